@@ -1,0 +1,43 @@
+// CP932 <-> UTF-8 conversion and cutting at character boundaries.
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cp932, RoundTrip_JapaneseAndAscii) {
+    const std::string texts[] = {
+        "LUMARINDはすでに起動しています。",
+        "Fatal Windows error, Lumarind will now terminate",
+        "ｶﾀｶﾅ and \\ backslash",  // half-width katakana; 0x5C stays a backslash in CP932
+        "",
+    };
+    for (const auto& utf8 : texts) {
+        auto cp = plat::utf8_to_cp932(utf8);
+        ASSERT_TRUE(cp) << utf8;
+        EXPECT_EQ(plat::cp932_to_utf8(*cp), utf8);
+    }
+    EXPECT_EQ(*plat::utf8_to_cp932("\\"), "\\");
+    EXPECT_EQ(*plat::utf8_to_cp932("あ"), "\x82\xa0");
+}
+
+TEST(Cp932, InvalidInput_GivesNothing) {
+    EXPECT_FALSE(plat::cp932_to_utf8("\x82"));          // lead byte without its trail
+    EXPECT_FALSE(plat::cp932_to_utf8("ab\x81\x20"));    // trail byte out of range
+    EXPECT_FALSE(plat::utf8_to_cp932("\xff\xfe"));      // not UTF-8
+    EXPECT_FALSE(plat::utf8_to_cp932("\xf0\x9f\x90\x9f"));  // a fish emoji has no CP932 code
+    EXPECT_EQ(plat::cp932_to_utf8_lossy("a\x82"), "a?");
+}
+
+TEST(Cp932, CutLength_NeverSplitsACharacter) {
+    const std::string cp = *plat::utf8_to_cp932("aあい");  // 1 + 2 + 2 bytes
+    const struct {
+        size_t max;
+        size_t expected;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {99, 5}};
+    for (const auto& c : cases) EXPECT_EQ(plat::cp932_cut_length(cp, c.max), c.expected) << c.max;
+    EXPECT_EQ(plat::utf8_cut_length("aあ", 3), 1u);
+    EXPECT_EQ(plat::utf8_cut_length("aあ", 4), 4u);
+}
+
+}  // namespace

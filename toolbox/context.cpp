@@ -1,0 +1,11 @@
+// The single toolbox context of the deliverable this library is linked into.
+#include "toolbox/context.h"
+
+namespace toolbox {
+
+Context& context() {
+    static Context instance;
+    return instance;
+}
+
+}  // namespace toolbox

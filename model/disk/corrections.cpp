@@ -7,20 +7,20 @@
 
 namespace disk {
 
-Live_Rate_Table read_live_rates(const Fish_Type_Disk& fish_type) {
-    Live_Rate_Table table{};
+LiveRateTable read_live_rates(const FishTypeDisk& fish_type) {
+    LiveRateTable table{};
     for (std::size_t row = 0; row < kLiveRowCount; ++row) {
-        const Live_Rate_Disk& stored = fish_type.live_rates[row];
-        table[row] = Live_Rate{milli_to_real(stored.ideal.max), milli_to_real(stored.ideal.min),
-                               milli_to_real(stored.live.max), milli_to_real(stored.live.min),
-                               static_cast<i16>(stored.rateOfChange)};
+        const LiveRateDisk& stored = fish_type.live_rates[row];
+        table[row] = LiveRate{milli_to_real(stored.ideal.max), milli_to_real(stored.ideal.min),
+                              milli_to_real(stored.live.max), milli_to_real(stored.live.min),
+                              static_cast<i16>(stored.rateOfChange)};
     }
     return table;
 }
 
 namespace {
 
-void set_row(Live_Rate& row, double ideal_max, double ideal_min, double live_max, double live_min) {
+void set_row(LiveRate& row, double ideal_max, double ideal_min, double live_max, double live_min) {
     row.ideal_max = ideal_max;
     row.ideal_min = ideal_min;
     row.live_max = live_max;
@@ -29,7 +29,7 @@ void set_row(Live_Rate& row, double ideal_max, double ideal_min, double live_max
 
 }  // namespace
 
-bool correct_old_live_rates(i16 species_id, Live_Rate_Table& table) {
+bool correct_old_live_rates(i16 species_id, LiveRateTable& table) {
     const bool corrected_species = species_id == 200 || species_id == 400 || species_id == 600 ||
                                    species_id == 800 || species_id == 1000 || species_id == 1200;
     if (!corrected_species || !(table[kLiveMineral].ideal_max < 999.0)) return false;
@@ -64,8 +64,8 @@ bool correct_old_live_rates(i16 species_id, Live_Rate_Table& table) {
     return true;
 }
 
-Live_Rate_Table live_rate_table(const Fish_Type_Disk& fish_type) {
-    Live_Rate_Table table = read_live_rates(fish_type);
+LiveRateTable live_rate_table(const FishTypeDisk& fish_type) {
+    LiveRateTable table = read_live_rates(fish_type);
     correct_old_live_rates(fish_type.startId, table);
     return table;
 }
@@ -95,8 +95,8 @@ std::vector<i16> fixed_preferred_foods(i16 species_id) {
 
 }  // namespace
 
-Preferred_Foods preferred_foods(i16 species_id, const std::optional<Word_List_Disk>& stored) {
-    Preferred_Foods result;
+PreferredFoods preferred_foods(i16 species_id, const std::optional<WordListDisk>& stored) {
+    PreferredFoods result;
     if (!stored) {
         result.status = kCodeMissingPreferredFoods;
         return result;
@@ -115,7 +115,7 @@ Preferred_Foods preferred_foods(i16 species_id, const std::optional<Word_List_Di
     return result;
 }
 
-std::vector<i16> susceptible_sicknesses(const std::optional<Word_List_Disk>& stored) {
+std::vector<i16> susceptible_sicknesses(const std::optional<WordListDisk>& stored) {
     if (!stored) return {400, 401, 402, 403, 404};
     const std::size_t count = std::min(stored->values.size(), kSusceptibilityCapacity);
     return {stored->values.begin(), stored->values.begin() + static_cast<std::ptrdiff_t>(count)};
@@ -125,7 +125,7 @@ namespace {
 
 constexpr double kFishWaterEffect = 0.0957;
 
-void set_default_effects(Fish_Type_Extra& extra) {
+void set_default_effects(FishTypeExtra& extra) {
     extra.live_effect[kOxygen] = -kFishWaterEffect;
     extra.live_effect[kCarbonDioxide] = kFishWaterEffect;
     extra.dead_effect[kAmmonia] = kFishWaterEffect;
@@ -133,8 +133,8 @@ void set_default_effects(Fish_Type_Extra& extra) {
 
 }  // namespace
 
-Fish_Type_Extra fish_type_extra(i16 species_id, const std::optional<Fish_Type_Extra_Disk>& stored) {
-    Fish_Type_Extra extra;
+FishTypeExtra fish_type_extra(i16 species_id, const std::optional<FishTypeExtraDisk>& stored) {
+    FishTypeExtra extra;
     if (!stored) {
         extra.move_percent = species_id == 400 ? 70 : 0;
         extra.floor_egg_width = 40;
@@ -161,7 +161,7 @@ Fish_Type_Extra fish_type_extra(i16 species_id, const std::optional<Fish_Type_Ex
     return extra;
 }
 
-void fix_food_record(Food_Disk& food, i16 food_id) {
+void fix_food_record(FoodDisk& food, i16 food_id) {
     auto& c = food.composition;
     if (food_id == 200 && c[kFoodProtein] > 10) c = {10, 2, 1, 15, 13, 7};
     if (food_id == 300 && (c[kFoodProtein] > 15 || c[kFoodCalcium] > 3)) {
@@ -170,7 +170,7 @@ void fix_food_record(Food_Disk& food, i16 food_id) {
     if (food_id == 1100) food.type_code = 8;
 }
 
-void fix_drug_resource(Drug_Disk& drug, i16 drug_id) {
+void fix_drug_resource(DrugDisk& drug, i16 drug_id) {
     if (drug_id == 1100 || drug_id == 1700) drug.effects[kOxygen] = Milli_Value{-50};
 }
 

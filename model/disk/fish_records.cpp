@@ -27,13 +27,13 @@ i16 id_or_none(i16 index, const std::function<i16(i16)>& get) {
 
 }  // namespace
 
-Fish_Links resolve_fish_links(const Fish_Info_Record& record, const Id_To_Index& lookup) {
-    return Fish_Links{index_or_none(record.carried_egg_id, lookup.egg),
-                      index_or_none(record.mate_id, lookup.fish),
-                      index_or_none(record.condition.sickness_id, lookup.sickness)};
+FishLinks resolve_fish_links(const Fish_Info_Record& record, const IdToIndex& lookup) {
+    return FishLinks{index_or_none(record.carried_egg_id, lookup.egg),
+                     index_or_none(record.mate_id, lookup.fish),
+                     index_or_none(record.condition.sickness_id, lookup.sickness)};
 }
 
-void store_fish_links(Fish_Info_Record& record, const Fish_Links& links, const Index_To_Id& ids) {
+void store_fish_links(Fish_Info_Record& record, const FishLinks& links, const IndexToId& ids) {
     record.carried_egg_id = id_or_none(links.carried_egg, ids.egg);
     record.mate_id = id_or_none(links.mate, ids.fish);
     record.condition.sickness_id = id_or_none(links.sickness, ids.sickness);

@@ -11,7 +11,7 @@
 namespace disk {
 
 // Fourteen words of health and body values; on disk `sickness_id` is the pathogen's 'SicI' id.
-struct Condition_Disk {
+struct ConditionDisk {
     static constexpr std::size_t kSize = 28;
     i16 health = 0;
     i16 death_limit = 0;
@@ -42,15 +42,15 @@ struct Condition_Disk {
         io.at(22, r.sick_level);
         io.at(24, r.sick_since);
     }
-    friend bool operator==(const Condition_Disk&, const Condition_Disk&) = default;
+    friend bool operator==(const ConditionDisk&, const ConditionDisk&) = default;
 };
 
 // Traits handed on to a new clutch: health, death limit, sickness threshold, health maximum,
 // power base, inertia, vigour, courage.
-using Inherited_Block = std::array<i16, 8>;
+using InheritedBlock = std::array<i16, 8>;
 
 // A parent entry: name and own id.
-struct Parent_Disk {
+struct ParentDisk {
     static constexpr std::size_t kSize = 38;
     Name34 name;
     u32 own_id = 0;
@@ -59,7 +59,7 @@ struct Parent_Disk {
         io.at(0, r.name);
         io.at(34, r.own_id);
     }
-    friend bool operator==(const Parent_Disk&, const Parent_Disk&) = default;
+    friend bool operator==(const ParentDisk&, const ParentDisk&) = default;
 };
 
 // 'FshI' (id = the fish's object id).
@@ -67,7 +67,7 @@ struct Fish_Info_Record {
     static constexpr Res_Type kType = Four_CC("FshI");
     static constexpr std::size_t kSize = 464;
     // A write-back packs from memory all but the species name and the two unused fields.
-    static constexpr std::array<Byte_Range, 3> kKeptOnWriteBack{{{0, 256}, {261, 1}, {366, 2}}};
+    static constexpr std::array<ByteRange, 3> kKeptOnWriteBack{{{0, 256}, {261, 1}, {366, 2}}};
     Name256 species_name;
     i16 size_v = 0;  // percent
     i16 size_h = 0;
@@ -77,8 +77,8 @@ struct Fish_Info_Record {
     u32 death_time = 0;  // 0 while alive
     u16 death_cause = 0;
     u32 age = 0;  // minutes
-    Condition_Disk condition;
-    Inherited_Block inherited{};
+    ConditionDisk condition;
+    InheritedBlock inherited{};
     Bool_Word pregnant;
     u32 conception_time = 0;
     i16 carried_egg_id = -1;  // object id of the carried clutch, -1 for none
@@ -92,8 +92,8 @@ struct Fish_Info_Record {
     u16 highest_speed = 0;
     Milli_Value acceleration;
     Milli_Value deceleration;
-    Parent_Disk mother;
-    Parent_Disk father;
+    ParentDisk mother;
+    ParentDisk father;
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.species_name);
@@ -130,20 +130,20 @@ struct Fish_Info_Record {
 struct Egg_Info_Record {
     static constexpr Res_Type kType = Four_CC("EggI");
     static constexpr std::size_t kSize = 418;
-    static constexpr std::array<Byte_Range, 1> kKeptOnWriteBack{{{0, 256}}};
+    static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{0, 256}}};
     Name256 species_name;
     i16 count = 0;
     u32 laid_time = 0;  // 0 while carried
     u32 age = 0;        // minutes
-    Inherited_Block father_block{};
-    Inherited_Block mother_block{};
+    InheritedBlock father_block{};
+    InheritedBlock mother_block{};
     Name34 name;
     u32 own_id = 0;
     i16 position_h = 0;
     i16 position_v = 0;
     i16 depth = 0;  // 0..400
-    Parent_Disk mother;
-    Parent_Disk father;
+    ParentDisk mother;
+    ParentDisk father;
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.species_name);
@@ -169,7 +169,7 @@ struct Fish_Header_Record {
     static constexpr Res_Type kEggType = Four_CC("EggH");
     static constexpr std::size_t kSize = 1134;
     // Bytes 546..1133, the parents' part, pass unchanged from a clutch's header to its young.
-    static constexpr Byte_Range kParentsPart{546, 588};
+    static constexpr ByteRange kParentsPart{546, 588};
     Name34 name;
     Name256 description;
     Name256 birthPlace;
@@ -198,23 +198,23 @@ struct Fish_Header_Record {
 void copy_parents_part(const Fish_Header_Record& from, Fish_Header_Record& to);
 
 // Links of a fish as table indexes (-1 for none).
-struct Fish_Links {
+struct FishLinks {
     i16 carried_egg = -1;
     i16 mate = -1;
     i16 sickness = -1;  // sickness-table slot
-    friend bool operator==(const Fish_Links&, const Fish_Links&) = default;
+    friend bool operator==(const FishLinks&, const FishLinks&) = default;
 };
 
 // The world's lookups from stored ids to table indexes; each answers -1 (or 65535) when no
 // loaded item has the id.
-struct Id_To_Index {
+struct IdToIndex {
     std::function<i16(i16 id)> egg;       // Find_Egg_By_Id
     std::function<i16(i16 id)> fish;      // Find_Fish_By_Id
     std::function<i16(i16 id)> sickness;  // Find_Sickness_Index
 };
 
 // The world's lookups from table indexes to stored ids.
-struct Index_To_Id {
+struct IndexToId {
     std::function<i16(i16 index)> egg;      // Get_Egg_Id
     std::function<i16(i16 index)> fish;     // Get_Fish_Id
     std::function<i16(i16 slot)> sickness;  // Get_Sickness_Id
@@ -222,9 +222,9 @@ struct Index_To_Id {
 
 // The indexes of the clutch, mate and sickness a stored fish names. An id of -1 gives -1 without
 // a lookup, and so does an id that no loaded item has.
-Fish_Links resolve_fish_links(const Fish_Info_Record& record, const Id_To_Index& lookup);
+FishLinks resolve_fish_links(const Fish_Info_Record& record, const IdToIndex& lookup);
 
 // Stores the ids of the linked items into `record`; an index of -1 is stored as -1.
-void store_fish_links(Fish_Info_Record& record, const Fish_Links& links, const Index_To_Id& ids);
+void store_fish_links(Fish_Info_Record& record, const FishLinks& links, const IndexToId& ids);
 
 }  // namespace disk

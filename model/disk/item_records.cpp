@@ -7,17 +7,17 @@
 
 namespace disk {
 
-std::optional<Word_List_Disk> unpack_word_list(std::span<const u8> bytes) {
+std::optional<WordListDisk> unpack_word_list(std::span<const u8> bytes) {
     if (bytes.size() < 2) return std::nullopt;
     const i16 count = get_i16_le(bytes, 0);
     if (count < 0 || static_cast<std::size_t>(count) > (bytes.size() - 2) / 2) return std::nullopt;
-    Word_List_Disk list;
+    WordListDisk list;
     list.values.reserve(static_cast<std::size_t>(count));
     for (i16 i = 0; i < count; ++i) list.values.push_back(get_i16_le(bytes, 2 + 2 * i));
     return list;
 }
 
-std::optional<std::vector<u8>> pack_word_list(const Word_List_Disk& list) {
+std::optional<std::vector<u8>> pack_word_list(const WordListDisk& list) {
     if (list.values.size() > static_cast<std::size_t>(std::numeric_limits<i16>::max())) {
         return std::nullopt;
     }

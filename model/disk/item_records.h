@@ -14,7 +14,7 @@
 namespace disk {
 
 // One row of a tolerance table: the ideal and the bearable range, and the largest sudden change.
-struct Live_Rate_Disk {
+struct LiveRateDisk {
     static constexpr std::size_t kSize = 18;
     struct Range {
         static constexpr std::size_t kSize = 8;
@@ -36,11 +36,11 @@ struct Live_Rate_Disk {
         io.at(8, r.live);
         io.at(16, r.rateOfChange);
     }
-    friend bool operator==(const Live_Rate_Disk&, const Live_Rate_Disk&) = default;
+    friend bool operator==(const LiveRateDisk&, const LiveRateDisk&) = default;
 };
 
 // Rows of the tolerance table.
-enum Live_Row : std::size_t {
+enum LiveRow : std::size_t {
     kLiveTemp,
     kLivePh,
     kLiveGh,
@@ -52,7 +52,7 @@ enum Live_Row : std::size_t {
     kLiveRowCount
 };
 
-struct Grow_Block_Disk {
+struct GrowBlockDisk {
     static constexpr std::size_t kSize = 18;
     i16 babyShrinkV = 0;
     i16 babyShrinkH = 0;
@@ -69,12 +69,12 @@ struct Grow_Block_Disk {
         io.at(12, r.growthSpeed);
         io.at(14, r.lifeSpan);
     }
-    friend bool operator==(const Grow_Block_Disk&, const Grow_Block_Disk&) = default;
+    friend bool operator==(const GrowBlockDisk&, const GrowBlockDisk&) = default;
 };
 
 // 'FsTI' (id = the species id; the name of the resource is the species name). Only the first
 // 210 bytes are read; a longer resource keeps the rest.
-struct Fish_Type_Disk {
+struct FishTypeDisk {
     static constexpr Res_Type kType = Four_CC("FsTI");
     static constexpr std::size_t kSize = 210;
     i16 breedAge = 0;
@@ -83,7 +83,7 @@ struct Fish_Type_Disk {
     i16 birthrate = 0;
     i16 livingChance = 0;
     u32 eggOutTime = 0;
-    std::array<Live_Rate_Disk, kLiveRowCount> live_rates{};
+    std::array<LiveRateDisk, kLiveRowCount> live_rates{};
     i16 unhealthyValRes = 0;
     std::array<u8, 4> unread_160{};
     i16 startId = 0;                      // the species id
@@ -91,7 +91,7 @@ struct Fish_Type_Disk {
     std::array<i16, 3> adult_swim_area{};
     i16 babySwimPerc = 0;
     i16 adultSwimPerc = 0;
-    Grow_Block_Disk grow;
+    GrowBlockDisk grow;
     i16 angle = 0;  // degrees
     Milli_Value speed_factor_max;
     Milli_Value speed_factor_min;
@@ -116,24 +116,24 @@ struct Fish_Type_Disk {
         io.at(202, r.speed_factor_max);
         io.at(206, r.speed_factor_min);
     }
-    friend bool operator==(const Fish_Type_Disk&, const Fish_Type_Disk&) = default;
+    friend bool operator==(const FishTypeDisk&, const FishTypeDisk&) = default;
 };
 
 // 'PrF#' and 'SuS#' (id = the species id): an i16 count, then that many i16 values.
-struct Word_List_Disk {
+struct WordListDisk {
     static constexpr Res_Type kPreferredFoodsType = Four_CC("PrF#");
     static constexpr Res_Type kSusceptibilitiesType = Four_CC("SuS#");
     std::vector<i16> values;
-    friend bool operator==(const Word_List_Disk&, const Word_List_Disk&) = default;
+    friend bool operator==(const WordListDisk&, const WordListDisk&) = default;
 };
 
 // The list in `bytes`; nothing when the count is negative or larger than the data holds.
-std::optional<Word_List_Disk> unpack_word_list(std::span<const u8> bytes);
+std::optional<WordListDisk> unpack_word_list(std::span<const u8> bytes);
 // Nothing when the list is too long for its count word.
-std::optional<std::vector<u8>> pack_word_list(const Word_List_Disk& list);
+std::optional<std::vector<u8>> pack_word_list(const WordListDisk& list);
 
 // 'FsT2' (id = the species id): further species values.
-struct Fish_Type_Extra_Disk {
+struct FishTypeExtraDisk {
     static constexpr Res_Type kType = Four_CC("FsT2");
     static constexpr std::size_t kSize = 102;
     i16 move_percent = 0;
@@ -143,8 +143,8 @@ struct Fish_Type_Extra_Disk {
     i16 spawn_egg_height = 0;
     i16 min_clutch = 0;
     i16 max_clutch = 0;
-    Amounts_Disk live_effect{};  // a living fish's effect on the water, per water amount
-    Amounts_Disk dead_effect{};
+    AmountsDisk live_effect{};  // a living fish's effect on the water, per water amount
+    AmountsDisk dead_effect{};
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.move_percent);
@@ -157,11 +157,11 @@ struct Fish_Type_Extra_Disk {
         io.at(14, r.live_effect);
         io.at(58, r.dead_effect);
     }
-    friend bool operator==(const Fish_Type_Extra_Disk&, const Fish_Type_Extra_Disk&) = default;
+    friend bool operator==(const FishTypeExtraDisk&, const FishTypeExtraDisk&) = default;
 };
 
 // 'PlTI' (id = the plant type code; the resource name is the type's name).
-struct Plant_Type_Disk {
+struct PlantTypeDisk {
     static constexpr Res_Type kType = Four_CC("PlTI");
     static constexpr std::size_t kSize = 14;
     u16 oxygen_factor = 0;
@@ -181,12 +181,12 @@ struct Plant_Type_Disk {
         io.at(10, r.type_code);
         io.at(12, r.spawning_place);
     }
-    static bool valid(const Plant_Type_Disk& r) { return r.picture_count <= kPictureListCapacity; }
-    friend bool operator==(const Plant_Type_Disk&, const Plant_Type_Disk&) = default;
+    static bool valid(const PlantTypeDisk& r) { return r.picture_count <= kPictureListCapacity; }
+    friend bool operator==(const PlantTypeDisk&, const PlantTypeDisk&) = default;
 };
 
 // 'PTSN' (id = the plant type code): the class its pictures are built with.
-struct Plant_Class_Disk {
+struct PlantClassDisk {
     static constexpr Res_Type kType = Four_CC("PTSN");
     static constexpr std::size_t kSize = 2;
     u16 picture_class = 0;
@@ -194,11 +194,11 @@ struct Plant_Class_Disk {
     static void layout(Io& io, Self& r) {
         io.at(0, r.picture_class);
     }
-    friend bool operator==(const Plant_Class_Disk&, const Plant_Class_Disk&) = default;
+    friend bool operator==(const PlantClassDisk&, const PlantClassDisk&) = default;
 };
 
 // 'PlPO' (id = the plant's object id): the entry of its type's picture list it shows.
-struct Plant_Origin_Disk {
+struct PlantOriginDisk {
     static constexpr Res_Type kType = Four_CC("PlPO");
     static constexpr std::size_t kSize = 2;
     u16 picture_entry = 0;
@@ -206,8 +206,8 @@ struct Plant_Origin_Disk {
     static void layout(Io& io, Self& r) {
         io.at(0, r.picture_entry);
     }
-    static bool valid(const Plant_Origin_Disk& r) { return r.picture_entry < kPictureListCapacity; }
-    friend bool operator==(const Plant_Origin_Disk&, const Plant_Origin_Disk&) = default;
+    static bool valid(const PlantOriginDisk& r) { return r.picture_entry < kPictureListCapacity; }
+    friend bool operator==(const PlantOriginDisk&, const PlantOriginDisk&) = default;
 };
 
 // Whether a plant's picture entry names one of the `count` pictures its type has loaded.
@@ -216,12 +216,12 @@ inline bool plant_picture_entry_ok(u16 picture_entry, i16 count) {
 }
 
 // 'PlPI' (id = the plant's object id). A write-back leaves the type name.
-struct Plant_Disk {
+struct PlantDisk {
     static constexpr Res_Type kType = Four_CC("PlPI");
     static constexpr std::size_t kSize = 270;
-    static constexpr std::array<Byte_Range, 1> kKeptOnWriteBack{{{0, 256}}};
+    static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{0, 256}}};
     Name256 type_name;
-    Rect16_Disk picture_rect;
+    Rect16Disk picture_rect;
     i16 position_h = 0;  // left edge in the tank
     i16 position_v = 0;  // top edge
     i16 depth = 0;       // 0..400
@@ -233,15 +233,15 @@ struct Plant_Disk {
         io.at(266, r.position_v);
         io.at(268, r.depth);
     }
-    friend bool operator==(const Plant_Disk&, const Plant_Disk&) = default;
+    friend bool operator==(const PlantDisk&, const PlantDisk&) = default;
 };
 
 // 'AccI' (id = the accessory's object id); also the layout of the floating-object template
 // 'FO_I'. A write-back leaves the picture count.
-struct Accessory_Disk {
+struct AccessoryDisk {
     static constexpr Res_Type kType = Four_CC("AccI");
     static constexpr std::size_t kSize = 16;
-    static constexpr std::array<Byte_Range, 1> kKeptOnWriteBack{{{10, 2}}};
+    static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{10, 2}}};
     i16 position_h = 0;
     i16 position_v = 0;
     u16 depth = 0;
@@ -261,8 +261,8 @@ struct Accessory_Disk {
         io.at(12, r.word);
         io.at(14, r.spawning_place);
     }
-    static bool valid(const Accessory_Disk& r) { return r.picture_count <= kPictureListCapacity; }
-    friend bool operator==(const Accessory_Disk&, const Accessory_Disk&) = default;
+    static bool valid(const AccessoryDisk& r) { return r.picture_count <= kPictureListCapacity; }
+    friend bool operator==(const AccessoryDisk&, const AccessoryDisk&) = default;
 };
 
 // Order of a food's composition.
@@ -277,10 +277,10 @@ enum Nutrient : std::size_t {
 };
 
 // 'Fd_I' (id = the food id). A write-back leaves bytes 20..23 (the picture count among them).
-struct Food_Disk {
+struct FoodDisk {
     static constexpr Res_Type kType = Four_CC("Fd_I");
     static constexpr std::size_t kSize = 26;
-    static constexpr std::array<Byte_Range, 1> kKeptOnWriteBack{{{20, 4}}};
+    static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{20, 4}}};
     i16 type_code = 0;
     i16 stock = 0;
     i16 portion = 0;
@@ -300,12 +300,12 @@ struct Food_Disk {
         io.at(22, r.picture_count);
         io.at(24, r.amount_lying);
     }
-    static bool valid(const Food_Disk& r) { return r.picture_count <= kPictureListCapacity; }
-    friend bool operator==(const Food_Disk&, const Food_Disk&) = default;
+    static bool valid(const FoodDisk& r) { return r.picture_count <= kPictureListCapacity; }
+    friend bool operator==(const FoodDisk&, const FoodDisk&) = default;
 };
 
 // 'Fd_2' (id = the food id): how its pieces sink.
-struct Food_Sink_Disk {
+struct FoodSinkDisk {
     static constexpr Res_Type kType = Four_CC("Fd_2");
     static constexpr std::size_t kSize = 2;
     static constexpr i16 kWhenMissing = 20;
@@ -314,18 +314,18 @@ struct Food_Sink_Disk {
     static void layout(Io& io, Self& r) {
         io.at(0, r.sink_value);
     }
-    friend bool operator==(const Food_Sink_Disk&, const Food_Sink_Disk&) = default;
+    friend bool operator==(const FoodSinkDisk&, const FoodSinkDisk&) = default;
 };
 
 // 'DrgI' (id = the medicine id). A write-back leaves the cure mask and the colour.
-struct Drug_Disk {
+struct DrugDisk {
     static constexpr Res_Type kType = Four_CC("DrgI");
     static constexpr std::size_t kSize = 60;
-    static constexpr std::array<Byte_Range, 2> kKeptOnWriteBack{{{4, 2}, {52, 6}}};
+    static constexpr std::array<ByteRange, 2> kKeptOnWriteBack{{{4, 2}, {52, 6}}};
     i16 kind = 0;  // 1 cures, 2 acts on the water
     i16 stock = 0;
     u16 cure_mask = 0;  // bit n: cures sickness slot n
-    Amounts_Disk effects{};
+    AmountsDisk effects{};
     i16 potency = 0;
     std::array<u16, 3> colour{};  // red, green, blue of its tablet
     i16 dose = 0;
@@ -339,7 +339,7 @@ struct Drug_Disk {
         io.at(52, r.colour);
         io.at(58, r.dose);
     }
-    friend bool operator==(const Drug_Disk&, const Drug_Disk&) = default;
+    friend bool operator==(const DrugDisk&, const DrugDisk&) = default;
 };
 
 }  // namespace disk

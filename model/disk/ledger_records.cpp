@@ -48,7 +48,7 @@ const Entry* find_entry(const std::vector<Entry>& ledger, const Ledger_Key& key)
 }
 
 template <class Entry>
-Ledger_Check check_entry(const Entry* entry, bool values_equal, i16 changed, i16 in_tank) {
+LedgerCheck check_entry(const Entry* entry, bool values_equal, i16 changed, i16 in_tank) {
     if (!entry) return {};
     if (!values_equal) return {true, changed};
     if (entry->exported == 0) return {true, in_tank};
@@ -79,15 +79,15 @@ const Egg_Ledger_Entry* find_ledger_entry(const std::vector<Egg_Ledger_Entry>& l
     return find_entry(ledger, key);
 }
 
-Ledger_Check check_fish_in_ledger(const std::vector<Fish_Ledger_Entry>& ledger,
-                                  const Ledger_Key& key, i16 health, u32 age) {
+LedgerCheck check_fish_in_ledger(const std::vector<Fish_Ledger_Entry>& ledger,
+                                 const Ledger_Key& key, i16 health, u32 age) {
     const Fish_Ledger_Entry* entry = find_entry(ledger, key);
     const bool equal = entry && entry->health == health && entry->age == age;
     return check_entry(entry, equal, kCodeFishChanged, kCodeFishAlreadyInTank);
 }
 
-Ledger_Check check_egg_in_ledger(const std::vector<Egg_Ledger_Entry>& ledger, const Ledger_Key& key,
-                                 i16 count, u32 age) {
+LedgerCheck check_egg_in_ledger(const std::vector<Egg_Ledger_Entry>& ledger, const Ledger_Key& key,
+                                i16 count, u32 age) {
     const Egg_Ledger_Entry* entry = find_entry(ledger, key);
     const bool equal = entry && entry->count == count && entry->age == age;
     return check_entry(entry, equal, kCodeEggsChanged, kCodeEggsAlreadyInTank);

@@ -21,7 +21,7 @@ constexpr i16 kLedgerPathId = 199;
 constexpr Res_Type kPreferencesType = Four_CC("LMOp");
 constexpr i16 kPreferencesId = 200;
 
-using Place_Field = PStringField<262>;
+using PlaceField = PStringField<262>;
 
 // The identity of an individual: the first 40 bytes of either kind of entry.
 struct Ledger_Key {
@@ -50,9 +50,9 @@ struct Fish_Ledger_Entry {
     Name34 father_name;
     u32 father_id = 0;
     i16 health = 0;
-    u32 age = 0;        // minutes
-    i16 exported = 0;   // 1 while it lives in an item file
-    Place_Field place;  // file name of its tank or item file
+    u32 age = 0;       // minutes
+    i16 exported = 0;  // 1 while it lives in an item file
+    PlaceField place;  // file name of its tank or item file
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.key);
@@ -82,7 +82,7 @@ struct Egg_Ledger_Entry {
     i16 count = 0;
     u32 age = 0;
     i16 exported = 0;
-    Place_Field place;  // full path of its tank or item file
+    PlaceField place;  // full path of its tank or item file
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.key);
@@ -106,8 +106,8 @@ struct Preferences_Record {
     Bool_Word normal_window;
     Bool_Word names_shown;
     Bool_Word sounds_enabled;
-    Bool_Word fifth;   // always 0
-    Rect16_Disk rect;  // always empty
+    Bool_Word fifth;  // always 0
+    Rect16Disk rect;  // always empty
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.full_screen);
@@ -134,17 +134,17 @@ const Fish_Ledger_Entry* find_ledger_entry(const std::vector<Fish_Ledger_Entry>&
 const Egg_Ledger_Entry* find_ledger_entry(const std::vector<Egg_Ledger_Entry>& ledger,
                                           const Ledger_Key& key);
 
-struct Ledger_Check {
+struct LedgerCheck {
     bool found = false;
     i16 status = 0;
 };
 
 // Import's check of a fish against the ledger: 87 when its entry holds another health or age,
 // 86 when the entry is unchanged but says it lives in a tank, else 0.
-Ledger_Check check_fish_in_ledger(const std::vector<Fish_Ledger_Entry>& ledger,
-                                  const Ledger_Key& key, i16 health, u32 age);
+LedgerCheck check_fish_in_ledger(const std::vector<Fish_Ledger_Entry>& ledger,
+                                 const Ledger_Key& key, i16 health, u32 age);
 // The same for a clutch with its count and age: 91 or 90.
-Ledger_Check check_egg_in_ledger(const std::vector<Egg_Ledger_Entry>& ledger, const Ledger_Key& key,
-                                 i16 count, u32 age);
+LedgerCheck check_egg_in_ledger(const std::vector<Egg_Ledger_Entry>& ledger, const Ledger_Key& key,
+                                i16 count, u32 age);
 
 }  // namespace disk

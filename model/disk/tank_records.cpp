@@ -22,7 +22,7 @@ i16 home_file_status(i16 home_file, i16 aquarium_file) {
     return home_file == aquarium_file ? 0 : kCodeNotAquariumFile;
 }
 
-i16 check_aqua_clock(Aqua_Disk& record, u32 now, const Ask_Question& ask) {
+i16 check_aqua_clock(AquaDisk& record, u32 now, const AskQuestion& ask) {
     if (record.clock <= now) return 0;
     if (ask(kQuestionClockSetBack, kCodeClockLater) == kAnswerStop) return kAnswerStop;
     record.clock = now;
@@ -51,8 +51,8 @@ Bool_Word normalised(Bool_Word word) {
 
 }  // namespace
 
-Light_Disk convert_old_light(const Old_Light_Disk& old_light, u32 now, double sim_speed) {
-    Light_Disk light;
+LightDisk convert_old_light(const OldLightDisk& old_light, u32 now, double sim_speed) {
+    LightDisk light;
     // The flags pass through memory's flag bytes, so any word but 256 is stored as 0.
     light.lamp_on = normalised(old_light.lamp_on);
     light.switch_stamp = old_light.switch_stamp;

@@ -13,7 +13,7 @@ namespace disk {
 
 constexpr i16 kTankRecordId = 400;  // id of every tank-wide record
 
-struct Rect16_Disk {
+struct Rect16Disk {
     static constexpr std::size_t kSize = 8;
     i16 top = 0;
     i16 left = 0;
@@ -26,16 +26,16 @@ struct Rect16_Disk {
         io.at(4, r.bottom);
         io.at(6, r.right);
     }
-    friend bool operator==(const Rect16_Disk&, const Rect16_Disk&) = default;
+    friend bool operator==(const Rect16Disk&, const Rect16Disk&) = default;
 };
 
 // 'AQUA' 400: the tank.
-struct Aqua_Disk {
+struct AquaDisk {
     static constexpr Res_Type kType = Four_CC("AQUA");
     static constexpr std::size_t kSize = 24;
     u32 clock = 0;  // Clock_Seconds up to which the tank has been simulated
-    Rect16_Disk tank;
-    Rect16_Disk second;
+    Rect16Disk tank;
+    Rect16Disk second;
     Milli_Value speed;  // 1000 = speed 1.0
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
@@ -44,7 +44,7 @@ struct Aqua_Disk {
         io.at(12, r.second);
         io.at(20, r.speed);
     }
-    friend bool operator==(const Aqua_Disk&, const Aqua_Disk&) = default;
+    friend bool operator==(const AquaDisk&, const AquaDisk&) = default;
 };
 
 // Order of the eleven amounts, shared by the water, the species' effects and the medicines.
@@ -62,17 +62,17 @@ enum Amount : std::size_t {
     kVitamin,
     kAmountCount
 };
-using Amounts_Disk = std::array<Milli_Value, kAmountCount>;
+using AmountsDisk = std::array<Milli_Value, kAmountCount>;
 
 // 'Watr' 400: fifteen milli-values.
-struct Water_Disk {
+struct WaterDisk {
     static constexpr Res_Type kType = Four_CC("Watr");
     static constexpr std::size_t kSize = 60;
     Milli_Value volume;
     Milli_Value temperature;
     Milli_Value ph;
     Milli_Value gh;
-    Amounts_Disk amounts{};  // oxygen .. vitamin
+    AmountsDisk amounts{};  // oxygen .. vitamin
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.volume);
@@ -81,11 +81,11 @@ struct Water_Disk {
         io.at(12, r.gh);
         io.at(16, r.amounts);
     }
-    friend bool operator==(const Water_Disk&, const Water_Disk&) = default;
+    friend bool operator==(const WaterDisk&, const WaterDisk&) = default;
 };
 
 // 'FdFd' 400: the automatic feeder.
-struct Food_Timer_Disk {
+struct FoodTimerDisk {
     static constexpr Res_Type kType = Four_CC("FdFd");
     static constexpr std::size_t kSize = 10;
     Bool_Word on;
@@ -97,14 +97,14 @@ struct Food_Timer_Disk {
         io.at(2, r.next_feeding);
         io.at(6, r.interval);
     }
-    friend bool operator==(const Food_Timer_Disk&, const Food_Timer_Disk&) = default;
+    friend bool operator==(const FoodTimerDisk&, const FoodTimerDisk&) = default;
 };
 
 // 'HtrI' 400: the heater. Only the setting is written back.
-struct Heater_Disk {
+struct HeaterDisk {
     static constexpr Res_Type kType = Four_CC("HtrI");
     static constexpr std::size_t kSize = 14;
-    static constexpr std::array<Byte_Range, 1> kKeptOnWriteBack{{{0, 10}}};
+    static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{0, 10}}};
     i16 power = 0;
     Milli_Value maximum;  // degrees Celsius
     Milli_Value minimum;
@@ -116,16 +116,16 @@ struct Heater_Disk {
         io.at(6, r.minimum);
         io.at(10, r.setting);
     }
-    friend bool operator==(const Heater_Disk&, const Heater_Disk&) = default;
+    friend bool operator==(const HeaterDisk&, const HeaterDisk&) = default;
 };
 
 constexpr u16 kPictureListCapacity = 32;  // entries of a picture list in memory
 
 // 'FltI' 400: the filter. Only the dirtiness is written back.
-struct Filter_Disk {
+struct FilterDisk {
     static constexpr Res_Type kType = Four_CC("FltI");
     static constexpr std::size_t kSize = 20;
-    static constexpr std::array<Byte_Range, 1> kKeptOnWriteBack{{{4, 16}}};
+    static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{4, 16}}};
     Milli_Value dirtiness;  // percent 0..100
     u16 strength = 0;
     std::array<i16, 2> point{};  // read into the record, not otherwise used
@@ -146,12 +146,12 @@ struct Filter_Disk {
         io.at(18, r.picture_count);
     }
     // More pictures than a picture list holds is corrupt.
-    static bool valid(const Filter_Disk& r) { return r.picture_count <= kPictureListCapacity; }
-    friend bool operator==(const Filter_Disk&, const Filter_Disk&) = default;
+    static bool valid(const FilterDisk& r) { return r.picture_count <= kPictureListCapacity; }
+    friend bool operator==(const FilterDisk&, const FilterDisk&) = default;
 };
 
 // 'Lig2' 400: the light.
-struct Light_Disk {
+struct LightDisk {
     static constexpr Res_Type kType = Four_CC("Lig2");
     static constexpr std::size_t kSize = 22;
     Bool_Word lamp_on;
@@ -175,11 +175,11 @@ struct Light_Disk {
         io.at(16, r.next_switch);
         io.at(20, r.speed_tenths);
     }
-    friend bool operator==(const Light_Disk&, const Light_Disk&) = default;
+    friend bool operator==(const LightDisk&, const LightDisk&) = default;
 };
 
 // 'Ligt' 400: the light record of older files, converted to 'Lig2' at their first load.
-struct Old_Light_Disk {
+struct OldLightDisk {
     static constexpr Res_Type kType = Four_CC("Ligt");
     static constexpr std::size_t kSize = 20;
     Bool_Word lamp_on;
@@ -199,11 +199,11 @@ struct Old_Light_Disk {
         io.at(14, r.dark_seconds);
         io.at(18, r.timer_phase);
     }
-    friend bool operator==(const Old_Light_Disk&, const Old_Light_Disk&) = default;
+    friend bool operator==(const OldLightDisk&, const OldLightDisk&) = default;
 };
 
 // 'SicI' 400..407: one pathogen.
-struct Sickness_Disk {
+struct SicknessDisk {
     static constexpr Res_Type kType = Four_CC("SicI");
     static constexpr std::size_t kSize = 8;
     u8 byte = 0;  // carried, not otherwise used
@@ -219,11 +219,11 @@ struct Sickness_Disk {
         io.at(4, r.percent);
         io.at(6, r.spread_chance);
     }
-    friend bool operator==(const Sickness_Disk&, const Sickness_Disk&) = default;
+    friend bool operator==(const SicknessDisk&, const SicknessDisk&) = default;
 };
 
 // 'Grvl' 4020: the user's gravel.
-struct Gravel_Info_Disk {
+struct GravelInfoDisk {
     static constexpr Res_Type kType = Four_CC("Grvl");
     static constexpr std::size_t kSize = 8;
     i16 height = 0;
@@ -235,7 +235,7 @@ struct Gravel_Info_Disk {
         io.at(2, r.band);
         io.at(4, r.kept);
     }
-    friend bool operator==(const Gravel_Info_Disk&, const Gravel_Info_Disk&) = default;
+    friend bool operator==(const GravelInfoDisk&, const GravelInfoDisk&) = default;
 };
 
 // The file record of the open aquarium (and of the ledger file in the global data file).
@@ -298,15 +298,15 @@ i16 version_status(std::optional<i16> stored_version);
 i16 home_file_status(i16 home_file, i16 aquarium_file);
 
 // Asks a question with a code through the error reporter and returns the answer.
-using Ask_Question = std::function<i16(i16 question, i16 code)>;
+using AskQuestion = std::function<i16(i16 question, i16 code)>;
 
 // The clock check of 'AQUA' at load: when the stored clock is later than `now`, question 2024 is
 // asked with code 68. The answer 4001 is returned and the record left as it was; any other answer
 // sets the stored clock to now. Returns 0 when the load may go on.
-i16 check_aqua_clock(Aqua_Disk& record, u32 now, const Ask_Question& ask);
+i16 check_aqua_clock(AquaDisk& record, u32 now, const AskQuestion& ask);
 
 // The 'Lig2' that replaces an old 'Ligt': lamp, stamp, word and flags as stored; the periods in
 // whole hours (rounded down); the next switch at `now`; the speed x 10 rounded.
-Light_Disk convert_old_light(const Old_Light_Disk& old_light, u32 now, double sim_speed);
+LightDisk convert_old_light(const OldLightDisk& old_light, u32 now, double sim_speed);
 
 }  // namespace disk

@@ -9,13 +9,13 @@
 
 namespace {
 
-using disk::Live_Rate;
-using disk::Live_Rate_Table;
+using disk::LiveRate;
+using disk::LiveRateTable;
 
 // A fish type whose every row holds 1 / 2 / 3 / 4 (and rate 5), with the mineral ideal maximum
 // given in thousandths.
-disk::Fish_Type_Disk fish_type(i16 species, i32 mineral_ideal_max) {
-    disk::Fish_Type_Disk type;
+disk::FishTypeDisk fish_type(i16 species, i32 mineral_ideal_max) {
+    disk::FishTypeDisk type;
     type.startId = species;
     for (auto& row : type.live_rates) {
         row.ideal = {disk::Milli_Value{1000}, disk::Milli_Value{2000}};
@@ -27,18 +27,18 @@ disk::Fish_Type_Disk fish_type(i16 species, i32 mineral_ideal_max) {
 }
 
 TEST(FishTypeCorrections, ReadRowsConvertTheStoredValues) {
-    const Live_Rate_Table table = disk::read_live_rates(fish_type(2400, 1500));
-    EXPECT_EQ(table[disk::kLiveTemp], (Live_Rate{1, 2, 3, 4, 5}));
+    const LiveRateTable table = disk::read_live_rates(fish_type(2400, 1500));
+    EXPECT_EQ(table[disk::kLiveTemp], (LiveRate{1, 2, 3, 4, 5}));
     EXPECT_DOUBLE_EQ(table[disk::kLiveMineral].ideal_max, 1.5);
 }
 
 TEST(FishTypeCorrections, OldTypesOfTheSixSpeciesGetTheTable) {
-    const Live_Rate kept{1, 2, 3, 4, 5};
-    const Live_Rate mineral{1000, 0, 1000, 0, 1000};
+    const LiveRate kept{1, 2, 3, 4, 5};
+    const LiveRate mineral{1000, 0, 1000, 0, 1000};
     struct Case {
         i16 species;
-        Live_Rate mineral, ph, gh;
-        Live_Rate carbon_dioxide, nitric_acid, ammonia, chlorine;
+        LiveRate mineral, ph, gh;
+        LiveRate carbon_dioxide, nitric_acid, ammonia, chlorine;
     };
     const Case cases[] = {
         {1200, mineral, {7.0, 5.0, 9.0, 3.0, 5}, {12, 4, 15, 0, 5}, kept, kept, kept, kept},
@@ -70,7 +70,7 @@ TEST(FishTypeCorrections, OldTypesOfTheSixSpeciesGetTheTable) {
          kept},
     };
     for (const Case& c : cases) {
-        const Live_Rate_Table table = disk::live_rate_table(fish_type(c.species, 998'999));
+        const LiveRateTable table = disk::live_rate_table(fish_type(c.species, 998'999));
         EXPECT_EQ(table[disk::kLiveMineral], c.mineral) << c.species;
         EXPECT_EQ(table[disk::kLivePh], c.ph) << c.species;
         EXPECT_EQ(table[disk::kLiveGh], c.gh) << c.species;
@@ -94,8 +94,8 @@ TEST(FishTypeCorrections, FilledMineralRowOrOtherSpecies_KeepTheirValues) {
     }
 }
 
-disk::Word_List_Disk codes(int count) {
-    disk::Word_List_Disk list;
+disk::WordListDisk codes(int count) {
+    disk::WordListDisk list;
     list.values.resize(static_cast<std::size_t>(count));
     std::iota(list.values.begin(), list.values.end(), i16{100});
     return list;
@@ -104,7 +104,7 @@ disk::Word_List_Disk codes(int count) {
 TEST(PreferredFoods, FixedCodesAreAppendedWhileThereIsRoom) {
     struct Case {
         i16 species;
-        std::optional<disk::Word_List_Disk> stored;
+        std::optional<disk::WordListDisk> stored;
         std::size_t count;
         std::vector<i16> tail;
         i16 status;
@@ -159,7 +159,7 @@ TEST(FishTypeExtra, MissingRecordGivesTheDefaults) {
 }
 
 TEST(FishTypeExtra, StoredValuesWithTheFixedOverrides) {
-    disk::Fish_Type_Extra_Disk stored;
+    disk::FishTypeExtraDisk stored;
     stored.move_percent = 5;
     stored.min_clutch = 3;
     stored.max_clutch = 9;
@@ -203,7 +203,7 @@ TEST(FoodCorrections, OldCompositionsAndTheTypeOfFood1100) {
         {400, 3, {50, 50, 0, 0, 0, 0}, {50, 50, 0, 0, 0, 0}, 3},
     };
     for (const Case& c : cases) {
-        disk::Food_Disk food;
+        disk::FoodDisk food;
         food.type_code = c.type_code;
         food.composition = c.stored;
         disk::fix_food_record(food, c.id);
@@ -214,7 +214,7 @@ TEST(FoodCorrections, OldCompositionsAndTheTypeOfFood1100) {
 
 TEST(DrugCorrections, Medicines1100And1700LowerOxygen) {
     for (i16 id : {1100, 1700, 900}) {
-        disk::Drug_Disk drug;
+        disk::DrugDisk drug;
         drug.effects[disk::kOxygen] = disk::Milli_Value{300};
         drug.effects[disk::kCarbonDioxide] = disk::Milli_Value{7};
         disk::fix_drug_resource(drug, id);

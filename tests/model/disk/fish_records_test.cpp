@@ -217,15 +217,15 @@ class FishLinks : public ::testing::Test {
     std::map<i16, i16> eggs{{1300, 4}};
     std::map<i16, i16> fish{{1290, 0}, {1310, 2}};
     std::map<i16, i16> sicknesses{{400, 0}, {402, 2}};
-    disk::Id_To_Index to_index;
-    disk::Index_To_Id to_id;
+    disk::IdToIndex to_index;
+    disk::IndexToId to_id;
     int lookups = 0;
 };
 
 TEST_F(FishLinks, StoredIdsBecomeIndexesAndBack) {
     auto record = *disk::unpack<disk::Fish_Info_Record>(fish_image(1300, 1310, 402).span());
-    const disk::Fish_Links links = disk::resolve_fish_links(record, to_index);
-    EXPECT_EQ(links, (disk::Fish_Links{4, 2, 2}));
+    const disk::FishLinks links = disk::resolve_fish_links(record, to_index);
+    EXPECT_EQ(links, (disk::FishLinks{4, 2, 2}));
 
     disk::Fish_Info_Record stored;
     disk::store_fish_links(stored, links, to_id);
@@ -236,14 +236,14 @@ TEST_F(FishLinks, StoredIdsBecomeIndexesAndBack) {
 
 TEST_F(FishLinks, MinusOneNeedsNoLookup_AndAnUnknownIdBecomesMinusOne) {
     auto none = *disk::unpack<disk::Fish_Info_Record>(fish_image(-1, -1, -1).span());
-    EXPECT_EQ(disk::resolve_fish_links(none, to_index), disk::Fish_Links{});
+    EXPECT_EQ(disk::resolve_fish_links(none, to_index), disk::FishLinks{});
     EXPECT_EQ(lookups, 0);
 
     // A mate that is not in the tank and a pathogen that was not loaded (the lookup answers 65535).
     to_index.sickness = [](i16) { return static_cast<i16>(u16{65535}); };
     auto strangers = *disk::unpack<disk::Fish_Info_Record>(fish_image(1300, 2000, 407).span());
-    const disk::Fish_Links links = disk::resolve_fish_links(strangers, to_index);
-    EXPECT_EQ(links, (disk::Fish_Links{4, -1, -1}));
+    const disk::FishLinks links = disk::resolve_fish_links(strangers, to_index);
+    EXPECT_EQ(links, (disk::FishLinks{4, -1, -1}));
 
     disk::store_fish_links(strangers, links, to_id);
     EXPECT_EQ(strangers.mate_id, -1);

@@ -12,16 +12,16 @@ using disk_test::round_trip;
 using disk_test::same_bytes;
 
 TEST(ItemRecords, LayoutsCoverEveryByteOnce) {
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Fish_Type_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Fish_Type_Extra_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Plant_Type_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Plant_Class_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Plant_Origin_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Plant_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Accessory_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Food_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Food_Sink_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Drug_Disk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::FishTypeDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::FishTypeExtraDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::PlantTypeDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::PlantClassDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::PlantOriginDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::PlantDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::AccessoryDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::FoodDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::FoodSinkDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::DrugDisk>());
 }
 
 Image fish_type_image() {
@@ -44,7 +44,7 @@ Image fish_type_image() {
 }
 
 TEST(ItemRecords, FishType_RoundTripsAtItsOffsets) {
-    const auto type = round_trip<disk::Fish_Type_Disk>(fish_type_image());
+    const auto type = round_trip<disk::FishTypeDisk>(fish_type_image());
     EXPECT_EQ(type.breedAge, 180);
     EXPECT_EQ(type.babyType, 2);
     EXPECT_EQ(type.eggType, 1);
@@ -71,18 +71,18 @@ TEST(ItemRecords, FishType_RoundTripsAtItsOffsets) {
     EXPECT_EQ(type.angle, 30);
     EXPECT_EQ(type.speed_factor_max.stored, 1500);
     EXPECT_EQ(type.speed_factor_min.stored, 500);
-    EXPECT_TRUE(disk_test::refuses_short<disk::Fish_Type_Disk>(fish_type_image()));
+    EXPECT_TRUE(disk_test::refuses_short<disk::FishTypeDisk>(fish_type_image()));
 
     Image longer = fish_type_image();
     longer.bytes().resize(260, 0x77);  // only the first 210 bytes are read
-    EXPECT_EQ(disk::unpack<disk::Fish_Type_Disk>(longer.span()), type);
+    EXPECT_EQ(disk::unpack<disk::FishTypeDisk>(longer.span()), type);
 }
 
 TEST(ItemRecords, FishTypeExtra_RoundTrips) {
     Image image(102);
     for (int i = 0; i < 7; ++i) image.i16_at(2 * i, static_cast<i16>(10 + i));
     for (int i = 0; i < 11; ++i) image.i32_at(14 + 4 * i, -96 - i).i32_at(58 + 4 * i, 96 + i);
-    const auto extra = round_trip<disk::Fish_Type_Extra_Disk>(image);
+    const auto extra = round_trip<disk::FishTypeExtraDisk>(image);
     EXPECT_EQ(extra.move_percent, 10);
     EXPECT_EQ(extra.floor_egg_width, 11);
     EXPECT_EQ(extra.floor_egg_height, 12);
@@ -113,7 +113,7 @@ TEST(ItemRecords, WordLists_RefuseCountsLargerThanTheData) {
     Image empty(2);
     ASSERT_TRUE(disk::unpack_word_list(empty.span()));
     EXPECT_TRUE(disk::unpack_word_list(empty.span())->values.empty());
-    disk::Word_List_Disk too_long;
+    disk::WordListDisk too_long;
     too_long.values.resize(32768);
     EXPECT_FALSE(disk::pack_word_list(too_long));
 }
@@ -122,7 +122,7 @@ TEST(ItemRecords, PlantRecords_RoundTrip) {
     Image type_image(14);
     type_image.u16_at(0, 11).u16_at(2, 12).u16_at(4, 13).i16_at(6, 256).u16_at(8, 32);
     type_image.u16_at(10, 3200).i16_at(12, 256);
-    const auto type = round_trip<disk::Plant_Type_Disk>(type_image);
+    const auto type = round_trip<disk::PlantTypeDisk>(type_image);
     EXPECT_EQ(type.oxygen_factor, 11);
     EXPECT_EQ(type.carbon_dioxide_factor, 12);
     EXPECT_EQ(type.nitric_acid_factor, 13);
@@ -133,18 +133,18 @@ TEST(ItemRecords, PlantRecords_RoundTrip) {
 
     Image class_image(2);
     class_image.u16_at(0, 3250);
-    EXPECT_EQ(round_trip<disk::Plant_Class_Disk>(class_image).picture_class, 3250);
+    EXPECT_EQ(round_trip<disk::PlantClassDisk>(class_image).picture_class, 3250);
 
     Image origin_image(2);
     origin_image.u16_at(0, 31);
-    EXPECT_EQ(round_trip<disk::Plant_Origin_Disk>(origin_image).picture_entry, 31);
+    EXPECT_EQ(round_trip<disk::PlantOriginDisk>(origin_image).picture_entry, 31);
 
     Image plant_image(270);
     plant_image.text_at(0, "BoiviniBIG").i16_at(256, 0).i16_at(258, 1).i16_at(260, 120);
     plant_image.i16_at(262, 80).i16_at(264, 500).i16_at(266, 250).i16_at(268, 399);
-    const auto plant = round_trip<disk::Plant_Disk>(plant_image);
+    const auto plant = round_trip<disk::PlantDisk>(plant_image);
     EXPECT_EQ(plant.type_name.view(), "BoiviniBIG");
-    EXPECT_EQ(plant.picture_rect, (disk::Rect16_Disk{0, 1, 120, 80}));
+    EXPECT_EQ(plant.picture_rect, (disk::Rect16Disk{0, 1, 120, 80}));
     EXPECT_EQ(plant.position_h, 500);
     EXPECT_EQ(plant.position_v, 250);
     EXPECT_EQ(plant.depth, 399);
@@ -174,7 +174,7 @@ Image drug_image() {
 }
 
 TEST(ItemRecords, AccessoryFoodAndMedicine_RoundTrip) {
-    const auto accessory = round_trip<disk::Accessory_Disk>(accessory_image(4));
+    const auto accessory = round_trip<disk::AccessoryDisk>(accessory_image(4));
     EXPECT_EQ(accessory.position_h, 310);
     EXPECT_EQ(accessory.position_v, 220);
     EXPECT_EQ(accessory.depth, 150);
@@ -184,7 +184,7 @@ TEST(ItemRecords, AccessoryFoodAndMedicine_RoundTrip) {
     EXPECT_EQ(accessory.word, 0x1234);
     EXPECT_EQ(disk::bool_word_to_flag(accessory.spawning_place), 1);
 
-    const auto food = round_trip<disk::Food_Disk>(food_image(2));
+    const auto food = round_trip<disk::FoodDisk>(food_image(2));
     EXPECT_EQ(food.type_code, 3);
     EXPECT_EQ(food.stock, 500);
     EXPECT_EQ(food.portion, 20);
@@ -195,9 +195,9 @@ TEST(ItemRecords, AccessoryFoodAndMedicine_RoundTrip) {
 
     Image sink(2);
     sink.i16_at(0, -5);
-    EXPECT_EQ(round_trip<disk::Food_Sink_Disk>(sink).sink_value, -5);
+    EXPECT_EQ(round_trip<disk::FoodSinkDisk>(sink).sink_value, -5);
 
-    const auto drug = round_trip<disk::Drug_Disk>(drug_image());
+    const auto drug = round_trip<disk::DrugDisk>(drug_image());
     EXPECT_EQ(drug.kind, 1);
     EXPECT_EQ(drug.stock, 40);
     EXPECT_EQ(drug.cure_mask, 0x0085);
@@ -209,14 +209,14 @@ TEST(ItemRecords, AccessoryFoodAndMedicine_RoundTrip) {
 }
 
 TEST(ItemRecords, PictureNumbersPastTheList_AreRefused) {
-    EXPECT_FALSE(disk::unpack<disk::Accessory_Disk>(accessory_image(33).span()));
-    EXPECT_FALSE(disk::unpack<disk::Food_Disk>(food_image(40000).span()));
+    EXPECT_FALSE(disk::unpack<disk::AccessoryDisk>(accessory_image(33).span()));
+    EXPECT_FALSE(disk::unpack<disk::FoodDisk>(food_image(40000).span()));
     Image type_image(14);
     type_image.u16_at(8, 33);
-    EXPECT_FALSE(disk::unpack<disk::Plant_Type_Disk>(type_image.span()));
+    EXPECT_FALSE(disk::unpack<disk::PlantTypeDisk>(type_image.span()));
     Image origin_image(2);
     origin_image.u16_at(0, 32);
-    EXPECT_FALSE(disk::unpack<disk::Plant_Origin_Disk>(origin_image.span()));
+    EXPECT_FALSE(disk::unpack<disk::PlantOriginDisk>(origin_image.span()));
 
     EXPECT_TRUE(disk::plant_picture_entry_ok(3, 4));
     EXPECT_FALSE(disk::plant_picture_entry_ok(4, 4));
@@ -225,7 +225,7 @@ TEST(ItemRecords, PictureNumbersPastTheList_AreRefused) {
 
 TEST(ItemRecords, WriteBack_LeavesWhatTheEngineDoesNotStore) {
     // Accessory: everything but the picture count.
-    auto accessory = *disk::unpack<disk::Accessory_Disk>(accessory_image(4).span());
+    auto accessory = *disk::unpack<disk::AccessoryDisk>(accessory_image(4).span());
     accessory.picture_count = 9;
     accessory.depth = 10;
     std::vector<u8> data = accessory_image(4).bytes();
@@ -233,7 +233,7 @@ TEST(ItemRecords, WriteBack_LeavesWhatTheEngineDoesNotStore) {
     EXPECT_TRUE(same_bytes(accessory_image(4).u16_at(4, 10).bytes(), data));
 
     // Food: offsets 0..19 and 24.
-    disk::Food_Disk food;
+    disk::FoodDisk food;
     food.amount_lying = 5;
     data = food_image(2).bytes();
     ASSERT_TRUE(disk::write_back(food, std::span<u8>(data)));
@@ -242,7 +242,7 @@ TEST(ItemRecords, WriteBack_LeavesWhatTheEngineDoesNotStore) {
     EXPECT_TRUE(same_bytes(expected_food.bytes(), data));
 
     // Medicine: not the cure mask and not the colour.
-    disk::Drug_Disk drug;
+    disk::DrugDisk drug;
     drug.dose = 3;
     data = drug_image().bytes();
     ASSERT_TRUE(disk::write_back(drug, std::span<u8>(data)));
@@ -254,7 +254,7 @@ TEST(ItemRecords, WriteBack_LeavesWhatTheEngineDoesNotStore) {
     // Plant: not the type name.
     Image plant_image(270);
     plant_image.text_at(0, "Vallisneria");
-    disk::Plant_Disk plant;
+    disk::PlantDisk plant;
     plant.depth = 12;
     ASSERT_TRUE(disk::write_back(plant, std::span<u8>(plant_image.bytes())));
     Image expected_plant(270);

@@ -80,17 +80,17 @@ R round_trip(const Image& image) {
 }
 
 // Counts how often each byte of a layout is claimed by a field.
-class Coverage_Io {
+class CoverageIo {
   public:
-    explicit Coverage_Io(std::size_t size) : hits_(size, 0) {}
+    explicit CoverageIo(std::size_t size) : hits_(size, 0) {}
 
     template <class T>
     void at(std::size_t offset, const T& field) {
         const std::size_t pos = base_ + offset;
-        if constexpr (disk::Is_Std_Array<T>::value) {
+        if constexpr (disk::IsStdArray<T>::value) {
             constexpr std::size_t kStep = disk::field_size<typename T::value_type>();
             for (std::size_t i = 0; i < field.size(); ++i) at(offset + i * kStep, field[i]);
-        } else if constexpr (disk::Has_Layout<T> && !disk::Is_PString_Field<T>::value) {
+        } else if constexpr (disk::HasLayout<T> && !disk::IsPStringField<T>::value) {
             const std::size_t saved = base_;
             base_ = pos;
             T::layout(*this, field);
@@ -118,7 +118,7 @@ class Coverage_Io {
 // Every byte of R's layout belongs to exactly one field and no field reaches past it.
 template <class R>
 ::testing::AssertionResult covers_every_byte_once() {
-    Coverage_Io io(R::kSize);
+    CoverageIo io(R::kSize);
     const R record{};
     R::layout(io, record);
     if (io.outside() != 0) return ::testing::AssertionFailure() << "fields reach past the layout";

@@ -15,15 +15,15 @@ using disk_test::round_trip;
 using disk_test::same_bytes;
 
 TEST(TankRecords, LayoutsCoverEveryByteOnce) {
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Aqua_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Water_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Food_Timer_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Heater_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Filter_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Light_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Old_Light_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Sickness_Disk>());
-    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Gravel_Info_Disk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::AquaDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::WaterDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::FoodTimerDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::HeaterDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::FilterDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::LightDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::OldLightDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::SicknessDisk>());
+    EXPECT_TRUE(disk_test::covers_every_byte_once<disk::GravelInfoDisk>());
     EXPECT_TRUE(disk_test::covers_every_byte_once<disk::File_Record>());
     EXPECT_TRUE(disk_test::covers_every_byte_once<disk::Version_Record>());
 }
@@ -32,38 +32,38 @@ TEST(TankRecords, Aqua_RoundTripsAtItsOffsets) {
     Image image(24);
     image.u32_at(0, 0xC0FFEE01).i16_at(4, 1).i16_at(6, 2).i16_at(8, 480).i16_at(10, 640);
     image.i16_at(12, -3).i16_at(14, 4).i16_at(16, 5).i16_at(18, 6).i32_at(20, 2500);
-    const auto aqua = round_trip<disk::Aqua_Disk>(image);
+    const auto aqua = round_trip<disk::AquaDisk>(image);
     EXPECT_EQ(aqua.clock, 0xC0FFEE01u);
-    EXPECT_EQ(aqua.tank, (disk::Rect16_Disk{1, 2, 480, 640}));
-    EXPECT_EQ(aqua.second, (disk::Rect16_Disk{-3, 4, 5, 6}));
+    EXPECT_EQ(aqua.tank, (disk::Rect16Disk{1, 2, 480, 640}));
+    EXPECT_EQ(aqua.second, (disk::Rect16Disk{-3, 4, 5, 6}));
     EXPECT_DOUBLE_EQ(disk::milli_to_real(aqua.speed), 2.5);
-    EXPECT_TRUE(disk_test::refuses_short<disk::Aqua_Disk>(image));
+    EXPECT_TRUE(disk_test::refuses_short<disk::AquaDisk>(image));
 }
 
 TEST(TankRecords, Water_FifteenValuesInOrder) {
     Image image(60);
     for (int i = 0; i < 15; ++i) image.i32_at(4 * i, (i + 1) * 1000 + i);
-    const auto water = round_trip<disk::Water_Disk>(image);
+    const auto water = round_trip<disk::WaterDisk>(image);
     EXPECT_EQ(water.volume.stored, 1000);
     EXPECT_EQ(water.temperature.stored, 2001);
     EXPECT_EQ(water.ph.stored, 3002);
     EXPECT_EQ(water.gh.stored, 4003);
     EXPECT_EQ(water.amounts[disk::kOxygen].stored, 5004);
     EXPECT_EQ(water.amounts[disk::kVitamin].stored, 15014);
-    EXPECT_TRUE(disk_test::refuses_short<disk::Water_Disk>(image));
+    EXPECT_TRUE(disk_test::refuses_short<disk::WaterDisk>(image));
 }
 
 TEST(TankRecords, FoodTimerHeaterSicknessGravel_RoundTrip) {
     Image feeder(10);
     feeder.i16_at(0, 256).u32_at(2, 0x01020304).u32_at(6, 86400);
-    const auto timer = round_trip<disk::Food_Timer_Disk>(feeder);
+    const auto timer = round_trip<disk::FoodTimerDisk>(feeder);
     EXPECT_EQ(disk::bool_word_to_flag(timer.on), 1);
     EXPECT_EQ(timer.next_feeding, 0x01020304u);
     EXPECT_EQ(timer.interval, 86400u);
 
     Image heater_image(14);
     heater_image.i16_at(0, 350).i32_at(2, 32000).i32_at(6, 18000).i32_at(10, 25500);
-    const auto heater = round_trip<disk::Heater_Disk>(heater_image);
+    const auto heater = round_trip<disk::HeaterDisk>(heater_image);
     EXPECT_EQ(heater.power, 350);
     EXPECT_EQ(heater.maximum.stored, 32000);
     EXPECT_EQ(heater.minimum.stored, 18000);
@@ -71,7 +71,7 @@ TEST(TankRecords, FoodTimerHeaterSicknessGravel_RoundTrip) {
 
     Image sickness_image(8);
     sickness_image.u8_at(0, 7).u8_at(1, 0xAB).i16_at(2, -12).i16_at(4, 30).i16_at(6, 45);
-    const auto sickness = round_trip<disk::Sickness_Disk>(sickness_image);
+    const auto sickness = round_trip<disk::SicknessDisk>(sickness_image);
     EXPECT_EQ(sickness.byte, 7);
     EXPECT_EQ(sickness.rate, -12);
     EXPECT_EQ(sickness.percent, 30);
@@ -79,7 +79,7 @@ TEST(TankRecords, FoodTimerHeaterSicknessGravel_RoundTrip) {
 
     Image gravel_image(8);
     gravel_image.i16_at(0, 60).i16_at(2, 12).u8_at(4, 1).u8_at(5, 2).u8_at(6, 3).u8_at(7, 4);
-    const auto gravel = round_trip<disk::Gravel_Info_Disk>(gravel_image);
+    const auto gravel = round_trip<disk::GravelInfoDisk>(gravel_image);
     EXPECT_EQ(gravel.height, 60);
     EXPECT_EQ(gravel.band, 12);
     EXPECT_EQ(gravel.kept, (std::array<u8, 4>{1, 2, 3, 4}));
@@ -93,7 +93,7 @@ Image filter_image(u16 picture_count) {
 }
 
 TEST(TankRecords, Filter_RoundTripsAndRefusesMorePicturesThanAListHolds) {
-    const auto filter = round_trip<disk::Filter_Disk>(filter_image(32));
+    const auto filter = round_trip<disk::FilterDisk>(filter_image(32));
     EXPECT_EQ(filter.dirtiness.stored, 42125);
     EXPECT_EQ(filter.strength, 7);
     EXPECT_EQ(filter.point, (std::array<i16, 2>{-1, 9}));
@@ -101,22 +101,22 @@ TEST(TankRecords, Filter_RoundTripsAndRefusesMorePicturesThanAListHolds) {
     EXPECT_EQ(filter.position_h, 20);
     EXPECT_EQ(filter.first_picture, 5000);
     EXPECT_EQ(filter.picture_count, 32);
-    EXPECT_TRUE(disk::unpack<disk::Filter_Disk>(filter_image(0).span()).has_value());
-    EXPECT_FALSE(disk::unpack<disk::Filter_Disk>(filter_image(33).span()).has_value());
-    EXPECT_FALSE(disk::unpack<disk::Filter_Disk>(filter_image(65535).span()).has_value());
+    EXPECT_TRUE(disk::unpack<disk::FilterDisk>(filter_image(0).span()).has_value());
+    EXPECT_FALSE(disk::unpack<disk::FilterDisk>(filter_image(33).span()).has_value());
+    EXPECT_FALSE(disk::unpack<disk::FilterDisk>(filter_image(65535).span()).has_value());
 }
 
 TEST(TankRecords, HeaterAndFilterWriteBack_StoreOnlySettingAndDirtiness) {
     Image heater_image(14);
     heater_image.i16_at(0, 350).i32_at(2, 32000).i32_at(6, 18000).i32_at(10, 25500);
-    disk::Heater_Disk heater{1, {2}, {3}, {26000}};
+    disk::HeaterDisk heater{1, {2}, {3}, {26000}};
     ASSERT_TRUE(disk::write_back(heater, std::span<u8>(heater_image.bytes())));
     Image expected_heater(14);
     expected_heater.i16_at(0, 350).i32_at(2, 32000).i32_at(6, 18000).i32_at(10, 26000);
     EXPECT_TRUE(same_bytes(expected_heater.bytes(), heater_image.bytes()));
 
     Image filter = filter_image(3);
-    disk::Filter_Disk changed;
+    disk::FilterDisk changed;
     changed.dirtiness = disk::Milli_Value{99000};
     ASSERT_TRUE(disk::write_back(changed, std::span<u8>(filter.bytes())));
     Image expected = filter_image(3);
@@ -132,7 +132,7 @@ TEST(TankRecords, Light_RoundTripsAllNineFields) {
     Image image(22);
     image.i16_at(0, 256).u32_at(2, 0xA0B0C0D0).u16_at(6, 0xBEEF).i16_at(8, 1).u16_at(10, 12);
     image.u16_at(12, 11).i16_at(14, 256).u32_at(16, 0x11223344).u16_at(20, 15);
-    const auto light = round_trip<disk::Light_Disk>(image);
+    const auto light = round_trip<disk::LightDisk>(image);
     EXPECT_EQ(disk::bool_word_to_flag(light.lamp_on), 1);
     EXPECT_EQ(light.switch_stamp, 0xA0B0C0D0u);
     EXPECT_EQ(light.word, 0xBEEF);
@@ -142,7 +142,7 @@ TEST(TankRecords, Light_RoundTripsAllNineFields) {
     EXPECT_EQ(disk::bool_word_to_flag(light.timer_phase), 1);
     EXPECT_EQ(light.next_switch, 0x11223344u);
     EXPECT_EQ(light.speed_tenths, 15);
-    EXPECT_TRUE(disk_test::refuses_short<disk::Light_Disk>(image));
+    EXPECT_TRUE(disk_test::refuses_short<disk::LightDisk>(image));
 }
 
 Image old_light_image(u32 lit_seconds, u32 dark_seconds) {
@@ -153,8 +153,8 @@ Image old_light_image(u32 lit_seconds, u32 dark_seconds) {
 }
 
 TEST(TankRecords, OldLight_ConvertsToTheNewRecord) {
-    const auto old_light = round_trip<disk::Old_Light_Disk>(old_light_image(7199, 43200));
-    const disk::Light_Disk light = disk::convert_old_light(old_light, 999'000, 2.25);
+    const auto old_light = round_trip<disk::OldLightDisk>(old_light_image(7199, 43200));
+    const disk::LightDisk light = disk::convert_old_light(old_light, 999'000, 2.25);
 
     Image expected(22);
     expected.i16_at(0, 256).u32_at(2, 123456).u16_at(6, 77).i16_at(8, 256).u16_at(10, 1);
@@ -170,7 +170,7 @@ TEST(TankRecords, OldLight_HoursRoundDownAndSpeedRounds) {
     for (const Case& c : {Case{0, 0}, Case{3599, 0}, Case{3600, 1}, Case{7199, 1}, Case{7200, 2},
                           Case{0xFFFFFFFF, 0xFFFF}}) {
         const auto old_light =
-            disk::unpack<disk::Old_Light_Disk>(old_light_image(c.seconds, 0).span());
+            disk::unpack<disk::OldLightDisk>(old_light_image(c.seconds, 0).span());
         ASSERT_TRUE(old_light);
         EXPECT_EQ(disk::convert_old_light(*old_light, 0, 1.0).lit_hours, c.hours) << c.seconds;
     }
@@ -178,7 +178,7 @@ TEST(TankRecords, OldLight_HoursRoundDownAndSpeedRounds) {
         double speed;
         u16 tenths;
     };
-    const disk::Old_Light_Disk old_light;
+    const disk::OldLightDisk old_light;
     for (const Speed& s : {Speed{1.0, 10}, Speed{0.0, 0}, Speed{0.04, 0}, Speed{0.05, 1},
                            Speed{100.0, 1000}, Speed{-3.0, 0}}) {
         EXPECT_EQ(disk::convert_old_light(old_light, 0, s.speed).speed_tenths, s.tenths) << s.speed;
@@ -236,7 +236,7 @@ class AquaClock : public ::testing::Test {
             return answer;
         });
     }
-    disk::Aqua_Disk aqua;
+    disk::AquaDisk aqua;
     std::vector<std::pair<i16, i16>> asked;
 };
 

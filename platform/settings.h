@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plat {
 
@@ -19,7 +20,7 @@ namespace plat {
 //
 // A line "[key path]" starts a key; "name=text:bytes" and "name=number:decimal" are its values.
 // In key paths, names and text, the bytes below 0x20, 0x7F, '%' and bytes that are not part of
-// valid UTF-8 are written as %XX (in paths and names also '[', ']' and '='), so any bytes,
+// valid UTF-8 are written as %XX (in paths and names also '[', ']', '=' and '#'), so any bytes,
 // CP932 text included, come back exactly as written. Writers lock <hive file>.lock and replace
 // the file atomically; readers never see a half-written file. A file that does not parse is left
 // alone: every operation on that hive then fails until it is mended.

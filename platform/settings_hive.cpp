@@ -89,7 +89,7 @@ std::optional<std::string> unescape(std::string_view text) {
     return out;
 }
 
-constexpr std::string_view kNameSpecial = "[]=";
+constexpr std::string_view kNameSpecial = "[]=#";  // "#" would start a comment line
 
 std::optional<uint32_t> parse_number(std::string_view text) {
     uint32_t value = 0;

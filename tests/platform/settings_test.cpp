@@ -54,7 +54,7 @@ TEST_F(SettingsTest, ValuesRoundTripByteExact) {
         {"UTF-8", "\xE3\x83\xAB\xE3\x83\x9E"},
         {"Empty", ""},
         {"", "the unnamed value"},
-        {"Odd name [x]=%", "v"},
+        {"#Odd name [x]=%", "v"},
     };
     const struct {
         const char* name;

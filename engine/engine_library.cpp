@@ -1,0 +1,12 @@
+// The engine library's own code: its entry routine keeps the library's handle for the toolbox.
+#include "toolbox/notify.h"
+
+namespace {
+
+// Runs when the library is loaded: there is no worker yet, and the library's own address stands
+// for its module instance (window classes and cursors are named by it).
+__attribute__((constructor)) void engine_library_loaded() {
+    Set_Engine_Instance(reinterpret_cast<void*>(&engine_library_loaded));
+}
+
+}  // namespace

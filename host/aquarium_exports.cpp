@@ -1,0 +1,279 @@
+// Open, New, Close, Export and CloseImport: checked entries into the aquarium file operations.
+#include "host/aquarium_exports.h"
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "host/engine.h"
+#include "host/engine_lock.h"
+#include "host/pending_host.h"
+#include "host/registration.h"
+#include "model/aquarium_file/aquarium_file.h"
+#include "model/aquarium_file/aquarium_state.h"
+#include "model/aquarium_file/pending.h"
+#include "model/disk/tank_records.h"
+#include "toolbox/errors.h"
+#include "toolbox/notify.h"
+#include "toolbox/pstring.h"
+#include "toolbox/res/res_file.h"
+
+namespace fs = std::filesystem;
+
+namespace host {
+namespace {
+
+constexpr i16 kListKindFish = 2;
+constexpr i16 kListKindEgg = 4;
+
+// The path when it fits the 255-byte strings the files and records hold; a longer one is refused,
+// never cut.
+std::optional<std::string> checked_path(const char* path) {
+    if (path == nullptr) return std::nullopt;
+    const size_t length = std::strlen(path);
+    if (length == 0 || length > kPStringMaxLength) return std::nullopt;
+    return std::string(path, length);
+}
+
+void restart_write_back_clock() {
+    if (Engine* engine = current_engine()) engine->restart_write_back_clock();
+}
+
+// Closes the open aquarium the way Close does; false when it stays open (its save was refused).
+bool close_open_aquarium() {
+    if (Aquarium_File() <= 0) return true;
+    Set_Res_Write_Mode(1);
+    Close_Aquarium_File();
+    Set_Res_Write_Mode(2);
+    restart_write_back_clock();
+    return Aquarium_File() <= 0;
+}
+
+disk::File_Record record_for(const std::string& path, i16 file) {
+    disk::File_Record record = disk::Reset_File_Record();
+    record.path = *disk::Name256::from(path);
+    record.file_ref = file;
+    return record;
+}
+
+i16 open_aquarium_path(const std::string& path) {
+    Reset_Aquarium_File_Record();
+    const i16 file = Open_Res_File(std::string_view(path));
+    Get_Res_Error();
+    // The engine's own file is already open and must never be taken for (and closed as) a tank.
+    if (file <= 0 || file == Get_Engine_Data_File()) {
+        Report_Error(kAlertOpenFailed, kCodeNotResourceFile, 0);
+        return -1;
+    }
+    Copy_Egg_Pictures(file, Get_Engine_Data_File());
+    const i16 status = Open_Aquarium_File(record_for(path, file));
+    if (status != 0) Close_Tank_File();
+    restart_write_back_clock();
+    return status;
+}
+
+// A name for the new file in the target's folder that no file has yet.
+std::optional<std::string> fresh_sibling(const std::string& target, const char* tag) {
+    const fs::path folder = fs::path(target).parent_path();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const fs::path candidate = folder / ("~LM" + std::string(tag) + std::to_string(getpid()) +
+                                             "-" + std::to_string(attempt) + ".tmp");
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !ec) return candidate.string();
+    }
+    return std::nullopt;
+}
+
+void remove_quietly(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+// Creates and fills the new aquarium in a file of its own: 0 and that file's path, or the
+// status of the step that failed (the half-made file is removed).
+i16 build_new_file(const std::string& target, Point16 top_left, Point16 bottom_right,
+                   std::string& built) {
+    const auto temp = fresh_sibling(target, "NEW");
+    if (!temp) return kCodeCannotCreate;
+    Create_Res_File(std::string_view(*temp));
+    if (Get_Res_Error() != 0) return kCodeCannotCreate;
+    const i16 file = Open_Res_File(std::string_view(*temp));
+    Get_Res_Error();
+    if (file <= 0) {
+        remove_quietly(*temp);
+        return kCodeCannotOpen;
+    }
+    const i16 status = Create_Aquarium_File(file, top_left, bottom_right);
+    Close_Res_File(file);
+    const OsErr closed = Get_Res_Error();
+    if (status != 0 || closed != 0) {
+        remove_quietly(*temp);
+        return status != 0 ? status : Map_Os_Error(closed);
+    }
+    built = *temp;
+    return 0;
+}
+
+// Puts the built file in the target's place, keeping the old file (when there was one) under a
+// second name until the new aquarium has loaded. The target always names a whole file.
+struct Replacement {
+    std::string target;
+    std::optional<std::string> old_copy;
+
+    bool commit(const std::string& built) {
+        std::error_code ec;
+        if (fs::exists(target, ec)) {
+            old_copy = fresh_sibling(target, "OLD");
+            if (!old_copy) return false;
+            fs::create_hard_link(target, *old_copy, ec);
+            if (ec) {
+                old_copy.reset();
+                return false;
+            }
+        }
+        fs::rename(built, target, ec);
+        if (ec) {
+            drop_old_copy();
+            return false;
+        }
+        return true;
+    }
+    // The new aquarium did not load: the old file comes back (or the new one goes).
+    void roll_back() {
+        std::error_code ec;
+        if (old_copy) {
+            fs::rename(*old_copy, target, ec);
+            old_copy.reset();
+        } else {
+            fs::remove(target, ec);
+        }
+    }
+    void drop_old_copy() {
+        if (old_copy) remove_quietly(*old_copy);
+        old_copy.reset();
+    }
+};
+
+i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
+    if (width < kTankSideMin || height < kTankSideMin || width > kTankSideMax ||
+        height > kTankSideMax) {
+        Report_Error(kAlertNewFailed, kCodeTankTooSmall, 0);
+        return kCodeCannotCreate;
+    }
+    // The engine's own file is open under its path: it is never replaced by a tank.
+    std::error_code ec;
+    if (!engine_res_path().empty() && fs::equivalent(path, engine_res_path(), ec)) {
+        Report_Error(kAlertNewFailed, kCodeCannotCreate, 0);
+        return kCodeCannotCreate;
+    }
+    if (!close_open_aquarium()) return kCodeStopped;
+    const Point16 top_left{0, 0};
+    const Point16 bottom_right{static_cast<i16>(height), static_cast<i16>(width)};
+    std::string built;
+    i16 status = build_new_file(path, top_left, bottom_right, built);
+    if (status != 0) {
+        Report_Error(kAlertNewFailed, status, 0);
+        return status;
+    }
+    Replacement replacement{path, std::nullopt};
+    if (!replacement.commit(built)) {
+        remove_quietly(built);
+        Report_Error(kAlertNewFailed, kCodeCannotCreate, 0);
+        return kCodeCannotCreate;
+    }
+    Reset_Aquarium_File_Record();
+    const i16 file = Open_Res_File(std::string_view(path));
+    Get_Res_Error();
+    status = file > 0 ? Open_Aquarium_File(record_for(path, file)) : kCodeCannotOpen;
+    restart_write_back_clock();
+    if (status != 0) {
+        if (file > 0) Close_Tank_File();
+        replacement.roll_back();
+        Report_Error(kAlertNewFailed, status, 0);
+        return status;
+    }
+    replacement.drop_old_copy();
+    return 0;
+}
+
+}  // namespace
+
+bool Is_Read_Only_File(const char* path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::is_regular_file(status)) return true;
+    return access(path, R_OK | W_OK) != 0;
+}
+
+}  // namespace host
+
+using namespace host;
+
+i32 Open(i32, const char* path) {
+    const auto checked = checked_path(path);
+    if (!checked) return 0;
+    WriteLockGuard lock;
+    if (!lock.held()) return 0;
+    if (Is_Read_Only_File(checked->c_str())) {
+        Report_Error(kAlertOpenFailed, kCodeReadOnly, 0);
+        return 0;
+    }
+    if (!close_open_aquarium()) return 0;
+    return open_aquarium_path(*checked) == 0 ? 1 : 0;
+}
+
+i32 New(i32, const char* path, i32 width, i32 height) {
+    const auto checked = checked_path(path);
+    if (!checked) return 0;
+    WriteLockGuard lock;
+    if (!lock.held()) return 0;
+    if (create_new_aquarium(*checked, width, height) != 0) return 0;
+    Fit_Tank_Window();
+    return 1;
+}
+
+i32 Close(i32) {
+    WriteLockGuard lock;
+    if (!lock.held()) return 0;
+    Set_Res_Write_Mode(1);
+    Close_Aquarium_File();
+    Set_Res_Write_Mode(2);
+    restart_write_back_clock();
+    if (Engine* engine = current_engine()) engine->clear_tank_failure();
+    return 1;
+}
+
+i32 Export(i32, i32 source, i32 list_kind, i32 item_index, const char* path) {
+    const auto checked = checked_path(path);
+    if (!checked || source != 0) return 0;
+    WriteLockGuard lock;
+    if (!lock.held()) return 0;
+    Set_Import_Path(*checked);
+    bool exported = false;
+    if (list_kind == kListKindFish || list_kind == kListKindEgg) {
+        exported = Export_Item(static_cast<i16>(list_kind), static_cast<i16>(item_index), *checked);
+    }
+    Redraw_Whole_Tank();
+    Reset_Palette_Settings();
+    return exported ? 1 : 0;
+}
+
+i32 CloseImport(i32, i32 import_handle) {
+    WriteLockGuard lock;
+    if (!lock.held()) return 0;
+    if (import_handle == kImportPictureHandle) {
+        Forget_Import_Picture();
+    } else {
+        // Only an import source may be closed here, never the engine's file or the tank's.
+        const i16 file = static_cast<i16>(import_handle - 1);
+        if (file > 0 && file != Get_Engine_Data_File() && file != Aquarium_File()) {
+            Close_Res_File(file);
+            Get_Res_Error();
+        }
+    }
+    Reset_Palette_Settings();
+    return 1;
+}

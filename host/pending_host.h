@@ -1,0 +1,38 @@
+// Operations of the sound binding, the ledgers, the tank windows and the item exports that
+// registration and the aquarium exports call. Until their owners build them each does nothing
+// (pending_host.cpp); the owners replace the definitions.
+#pragma once
+
+#include <string_view>
+
+#include "host/export.h"
+#include "platform/window/window.h"
+#include "toolbox/types.h"
+
+// Sound binding: binds the sound library from the engine folder; no library is no failure.
+LM_EXPORT void Init_Play_Sound();
+void Disable_Sounds();
+void Close_Sound();
+
+// Ledgers and the global data file: 0, or the alert already shown (1083, 1087, 1088).
+i16 Open_Ledgers();
+// Writes both ledgers back and frees them: 0 or the first error.
+i16 Close_Ledgers();
+void Save_Preferences();
+// Closes the global data file and the ledger file.
+void Close_Ledger_Files();
+
+// The tank windows' procedures: painting, scrolling, clicks.
+intptr_t Tank_Window_Procedure(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam);
+intptr_t Full_Screen_Window_Procedure(plat::Window window, u32 message, uintptr_t wparam,
+                                      intptr_t lparam);
+// Fits the current tank window to its parent after a new tank was made.
+void Fit_Tank_Window();
+// Redraws the whole tank into the tank window.
+void Redraw_Whole_Tank();
+
+// Exports one fish (list kind 2) or one laid clutch (kind 4) into the item file at `path`,
+// asking about its relations first. True when an export was carried out.
+bool Export_Item(i16 list_kind, i16 item_index, std::string_view path);
+// Forgets the picture file remembered for import.
+void Forget_Import_Picture();

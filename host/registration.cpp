@@ -1,0 +1,307 @@
+// Register and UnRegister: the engine's start and shut-down, and everything between them owns.
+#include "host/registration.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "host/aquarium_turn.h"
+#include "host/engine.h"
+#include "host/engine_lock.h"
+#include "host/pending_host.h"
+#include "model/aquarium_file/aquarium_file.h"
+#include "model/aquarium_file/aquarium_state.h"
+#include "model/aquarium_file/tank_res.h"
+#include "model/lifecycle.h"
+#include "platform/diagnostics.h"
+#include "platform/dialogs.h"
+#include "platform/file.h"
+#include "platform/instance_lock.h"
+#include "platform/module.h"
+#include "toolbox/clock.h"
+#include "toolbox/draw/busy_cursor.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/errors.h"
+#include "toolbox/memory.h"
+#include "toolbox/message_text.h"
+#include "toolbox/notify.h"
+#include "toolbox/pstring.h"
+#include "toolbox/random.h"
+#include "toolbox/res/res_file.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kInterfaceVersion = "1.1";
+constexpr i32 kInterfaceWidth = 32;
+constexpr i32 kLanguageEnglish = 1;
+constexpr const char* kTankClass = "LUMARIND";
+constexpr const char* kTankTitle = "LUMARIND";
+constexpr const char* kFullScreenClass = "FullScreen";
+constexpr const char* kFullScreenTitle = "FULLSCREEN";
+constexpr const char* kWindowCursor = "CRSR500";
+constexpr Res_Type kEngineVersionType = Four_CC("LmVe");
+constexpr i16 kEngineVersionId = 128;
+// How long UnRegister serves the worker's messages while it waits for the write lock.
+constexpr std::chrono::seconds kShutdownLockWait{10};
+
+// The engine as registration runs it: the fatal end of Report_Error saves and closes through it.
+class RegisteredEngine : public Engine {
+public:
+    void close_aquarium_files() override;
+};
+
+// Everything that Register makes; Register fills it in order and teardown() undoes whatever of
+// it exists, in the reverse order.
+struct Registration {
+    bool registered = false;
+    i32 language = 0;
+    std::string folder;
+    plat::InstanceLock instance;
+    bool res_manager = false;
+    i16 engine_res = -1;
+    std::string engine_res_path;
+    bool tank_class = false;
+    bool full_screen_class = false;
+    plat::Window tank = plat::kNoWindow;
+    plat::Window full_screen = plat::kNoWindow;
+    bool drawing = false;
+    bool sound_bound = false;
+    AquariumTurn turn;
+    std::unique_ptr<RegisteredEngine> engine;
+    DisplayFlags flags;
+};
+
+Registration& reg() {
+    static Registration r;
+    return r;
+}
+
+void tell_user(const char* text) {
+    plat::message_box(kMessageBoxCaption, text, plat::MessageBoxButtons::Ok,
+                      plat::MessageBoxIcon::None);
+}
+
+const char* in_language(const char* english, const char* japanese) {
+    return reg().language == kLanguageEnglish ? english : japanese;
+}
+
+// The engine's string lists come from its resource file.
+void install_text_source() {
+    toolbox::set_string_list_source([](i16 list_id, i16 item) -> std::optional<std::string> {
+        u8 text[kPStringBufferSize] = {};
+        Get_Res_String(text, list_id, item);
+        Get_Res_Error();
+        if (text[0] == 0) return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    });
+}
+
+void close_aquarium_files_now() {
+    if (Aquarium_File() > 0) {
+        Set_Res_Write_Mode(1);
+        Close_Aquarium_File();
+        Set_Res_Write_Mode(2);
+    }
+    reg().flags.normal_window = 1;
+    Save_Preferences();
+    if (reg().sound_bound) {
+        Disable_Sounds();
+        Close_Sound();
+        reg().sound_bound = false;
+    }
+    Close_Ledger_Files();
+}
+
+// Undoes whatever registration made, the worker first so that nothing it uses goes before it.
+void teardown() {
+    Registration& r = reg();
+    if (r.engine) {
+        r.engine->stop_worker();
+        r.engine.reset();
+    }
+    if (r.sound_bound) {
+        Close_Sound();
+        r.sound_bound = false;
+    }
+    Close_Engine_Res_File();
+    if (r.drawing) {
+        Shutdown_Graphics();
+        r.drawing = false;
+    }
+    if (r.res_manager) {
+        Close_Res_Manager();
+        r.res_manager = false;
+    }
+    toolbox::set_string_list_source({});
+    Set_Engine_Data_File(-1);
+    Destroy_Memory_Pool();
+    Set_Tank_Window(plat::kNoWindow);
+    if (r.tank != plat::kNoWindow) plat::destroy_window(r.tank);
+    if (r.full_screen != plat::kNoWindow) plat::destroy_window(r.full_screen);
+    r.tank = r.full_screen = plat::kNoWindow;
+    if (r.full_screen_class) plat::unregister_class(kFullScreenClass);
+    if (r.tank_class) plat::unregister_class(kTankClass);
+    r.tank_class = r.full_screen_class = false;
+    r.instance.release();
+    r.registered = false;
+}
+
+i32 refuse_and_undo() {
+    teardown();
+    return 0;
+}
+
+void reset_engine_state() {
+    Registration& r = reg();
+    Set_Engine_Data_File(Get_Cur_Res_File());
+    Set_Random_Seed(Get_Current_Seconds());
+    Reset_Aquarium_File_Record();
+    Reset_Simulation();
+    r.flags = DisplayFlags{};
+    Idle_Hook(-1, 0);
+    r.engine->clear_tank_failure();
+    r.engine->restart_write_back_clock();
+}
+
+// The write lock for the shut-down. While the worker waits for the interface's answer to one of
+// its messages it keeps "WRITEMUTEX"; serving the interface thread's messages lets it finish its
+// turn. False when that cannot happen: the caller is itself inside such a message.
+bool take_write_lock_for_shutdown() {
+    const auto give_up = std::chrono::steady_clock::now() + kShutdownLockWait;
+    while (Acquire_Write_Lock() == 0) {
+        if (plat::in_cross_thread_send() || std::chrono::steady_clock::now() > give_up) {
+            return false;
+        }
+        plat::pump_messages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace
+
+void RegisteredEngine::close_aquarium_files() { close_aquarium_files_now(); }
+
+DisplayFlags& display_flags() { return reg().flags; }
+const std::string& engine_folder() { return reg().folder; }
+bool is_registered() { return reg().registered; }
+
+i16 Get_Engine_Res_File() { return reg().engine_res; }
+const std::string& engine_res_path() { return reg().engine_res_path; }
+
+i16 Open_Engine_Res_File() {
+    Registration& r = reg();
+    r.engine_res = -1;
+    const std::string path =
+        plat::resolve_in_folder(r.folder, kEngineResFileName).value_or(r.folder + kEngineResFileName);
+    if (path.size() > kPStringMaxLength) return -1;
+    const i16 file = Open_Res_File(std::string_view(path));
+    Get_Res_Error();
+    if (file <= 0) return -1;
+    if (Check_Version_Res(kEngineVersionType, kEngineVersionId) != 0) {
+        Close_Res_File(file);
+        Get_Res_Error();
+        return -1;
+    }
+    r.engine_res = file;
+    r.engine_res_path = path;
+    return file;
+}
+
+void Close_Engine_Res_File() {
+    Registration& r = reg();
+    if (r.engine_res > 0) Close_Res_File(r.engine_res);
+    Get_Res_Error();
+    r.engine_res = -1;
+    r.engine_res_path.clear();
+}
+
+}  // namespace host
+
+using namespace host;
+
+i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* version,
+             i32 interface_width, i32 language) {
+    Registration& r = reg();
+    r.language = language;
+    if (r.registered) {
+        tell_user(in_language(kTextAlreadyRunningEnglish, kTextAlreadyRunningJapanese));
+        return 0;
+    }
+    r.instance = plat::InstanceLock::try_acquire(kInstanceLockName);
+    if (r.instance.status() != plat::InstanceLock::Status::Acquired) {
+        if (r.instance.status() == plat::InstanceLock::Status::HeldElsewhere) {
+            tell_user(in_language(kTextAlreadyRunningEnglish, kTextAlreadyRunningJapanese));
+        } else {
+            plat::report_fault("Register: no single-instance lock: " + r.instance.error());
+        }
+        return refuse_and_undo();
+    }
+    if (version == nullptr || std::strcmp(version, kInterfaceVersion) != 0) {
+        tell_user(kTextIncompatibleVersion);
+        return refuse_and_undo();
+    }
+    if (interface_width != kInterfaceWidth) {
+        tell_user(kTextSixteenBit);
+        return refuse_and_undo();
+    }
+    const auto folder = plat::module_folder_of(reinterpret_cast<const void*>(&Register));
+    r.folder = folder ? folder->string() + "/" : std::string();
+    Init_Res_Manager();
+    r.res_manager = true;
+    if (r.folder.size() > kEngineFolderMax || Open_Engine_Res_File() == -1) {
+        tell_user(in_language(kTextReinstallEnglish, kTextReinstallJapanese));
+        return refuse_and_undo();
+    }
+    install_text_source();
+
+    r.tank_class = plat::register_class({kTankClass, Tank_Window_Procedure, kWindowCursor});
+    if (!r.tank_class) return refuse_and_undo();
+    r.full_screen_class =
+        plat::register_class({kFullScreenClass, Full_Screen_Window_Procedure, kWindowCursor});
+    if (!r.full_screen_class) return refuse_and_undo();
+    const auto host_bounds = plat::bounds_of(tank_host);
+    if (!host_bounds) return refuse_and_undo();
+    r.tank = plat::create_window(kTankClass, kTankTitle, tank_host,
+                                 plat::Bounds{0, 0, host_bounds->width, host_bounds->height}, false);
+    if (r.tank == plat::kNoWindow) return refuse_and_undo();
+    r.full_screen =
+        plat::create_window(kFullScreenClass, kFullScreenTitle, full_screen_host, plat::Bounds{}, false);
+    if (r.full_screen == plat::kNoWindow) return refuse_and_undo();
+
+    Set_Tank_Window(r.tank);
+    Init_Drawing();
+    r.drawing = true;
+    plat::set_visible(r.tank, true);
+    Init_Busy_Cursor();
+    r.engine = std::make_unique<RegisteredEngine>();
+    r.engine->set_language(language);
+    r.engine->set_turn_steps(&r.turn);
+    Init_Play_Sound();
+    r.sound_bound = true;
+    if (Open_Ledgers() != 0) return refuse_and_undo();
+
+    reset_engine_state();
+    r.engine->start_worker();
+    r.registered = true;
+    return static_cast<i32>(r.tank);
+}
+
+i32 UnRegister(i32 /*aquarium*/) {
+    Registration& r = reg();
+    if (!r.registered) return 0;
+    if (!take_write_lock_for_shutdown()) {
+        // The worker is waiting for this very thread: stopping it here would wait for ever, and
+        // nothing it uses may be freed while it runs.
+        plat::report_fault("UnRegister called while the worker waits for an answer: refused");
+        return 0;
+    }
+    if (const i16 e = Close_Ledgers(); e != 0) Report_Error(kAlertLedgersNotSaved, e, 0);
+    close_aquarium_files_now();
+    r.engine->stop_worker();
+    Release_Write_Lock();
+    teardown();
+    return 1;
+}

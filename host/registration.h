@@ -1,0 +1,71 @@
+// Registration of the engine by the user interface, its shut-down, and the engine-wide state
+// that registration sets up: language, engine folder, resource file, windows, display flags.
+#pragma once
+
+#include <string>
+
+#include "host/export.h"
+#include "platform/window/window.h"
+#include "toolbox/types.h"
+
+namespace host {
+
+// The display flags that the preferences record saves (one byte each) and its empty rectangle.
+struct DisplayFlags {
+    u8 full_screen = 0;    // Full_Screen_Flag
+    u8 normal_window = 1;  // Normal_Window_Flag
+    u8 names_shown = 0;    // Names_Shown_Flag
+    u8 sounds_enabled = 1; // Sounds_Enabled_Flag
+    u8 fifth = 0;          // always false
+    Rect16 saved_rect;     // always empty
+};
+
+// The flags of the registered engine (their initial values while unregistered).
+DisplayFlags& display_flags();
+
+// Texts of Register's refusals, exactly as the user sees them (UTF-8).
+constexpr const char* kTextAlreadyRunningEnglish = "LUMARIND is already running";
+constexpr const char* kTextAlreadyRunningJapanese = "LUMARINDはすでに起動しています。";
+constexpr const char* kTextIncompatibleVersion = "Incompatible interface/object versions";
+constexpr const char* kTextSixteenBit =
+    "This version of the DLL is for use with the 16-bit user interface";
+constexpr const char* kTextReinstallEnglish =
+    "LUMARIND.REZ was not found or a old version is in use. Please re-install LUMARIND";
+constexpr const char* kTextReinstallJapanese =
+    "古いバージョンのファイルが見つかりました。LUMARINDを再インストールしてください。";
+constexpr const char* kMessageBoxCaption = "LUMARIND";
+
+// The name of the single-instance lock and of the engine's resource file.
+constexpr const char* kInstanceLockName = "LUMARIND APPLICATION";
+constexpr const char* kEngineResFileName = "lumarind.rez";
+// The longest engine folder (separator included): a longer one is refused rather than cut.
+constexpr size_t kEngineFolderMax = 128;
+// Alert shown when the ledgers cannot be written back at shut-down.
+constexpr i16 kAlertLedgersNotSaved = 1084;
+
+// The engine folder (ending in its separator; empty when the library's file had no folder).
+const std::string& engine_folder();
+
+// The path of the open "lumarind.rez" (empty while it is closed).
+const std::string& engine_res_path();
+// The open "lumarind.rez", or -1.
+i16 Get_Engine_Res_File();
+// Opens "lumarind.rez" from the engine folder and checks its version record 'LmVe' 128
+// (150..170); the file reference, or -1 (the file is closed again when the version is wrong).
+i16 Open_Engine_Res_File();
+void Close_Engine_Res_File();
+
+// True between a successful Register and UnRegister.
+bool is_registered();
+
+}  // namespace host
+
+// Registers the engine with the user interface's tank picture and full-screen picture. The
+// interface passes "1.1", 32 and its language (1 English, anything else Japanese). The result is
+// the tank window, which is the aquarium handle; 0 when registration was refused (the reason has
+// been shown). A refused registration leaves nothing behind, so a later one may succeed.
+LM_EXPORT i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* version,
+                       i32 interface_width, i32 language);
+// Saves and closes everything, stops the worker and frees all that Register made. The result
+// carries no meaning.
+LM_EXPORT i32 UnRegister(i32 aquarium);

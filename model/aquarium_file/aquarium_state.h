@@ -1,0 +1,36 @@
+// The open aquarium's file record, the engine's data file and the switch of the current file.
+#pragma once
+
+#include <string>
+
+#include "model/disk/tank_records.h"
+#include "toolbox/types.h"
+
+// The file record of the open aquarium; its reference is -1 while none is open.
+disk::File_Record& Aquarium_File_Record();
+// The open aquarium's resource file, or -1.
+i16 Aquarium_File();
+// Marks the aquarium file record closed (reference -1, type "XXXX", empty texts).
+void Reset_Aquarium_File_Record();
+// The tank's name: the full path of the open aquarium (empty when none is open).
+std::string Get_Tank_Name();
+
+// When the open aquarium was opened (Clock_Seconds).
+void Set_Tank_Start_Time(u32 seconds);
+u32 Get_Tank_Start_Time();
+
+// The engine's own resource file, from which templates are copied (-1 while not registered).
+void Set_Engine_Data_File(i16 file);
+i16 Get_Engine_Data_File();
+
+// Makes `file` the current resource file for a scope and restores the previous one after.
+class CurrentResFile {
+public:
+    explicit CurrentResFile(i16 file);
+    ~CurrentResFile();
+    CurrentResFile(const CurrentResFile&) = delete;
+    CurrentResFile& operator=(const CurrentResFile&) = delete;
+
+private:
+    i16 previous_;
+};

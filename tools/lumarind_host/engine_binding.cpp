@@ -1,0 +1,111 @@
+// Binding the engine's exports and answering its messages as the program would.
+#include "tools/lumarind_host/engine_binding.h"
+
+#include "platform/cp932.h"
+#include "toolbox/deliverables.h"
+
+namespace driver {
+namespace {
+
+constexpr uint32_t kMsgPopupMenu = 1024;
+constexpr uint32_t kMsgEvent = 1025;
+constexpr uint32_t kMsgProgress = 1026;
+constexpr uint32_t kMsgAlert = 1027;
+constexpr uint32_t kMsgNameFish = 1028;
+constexpr uint32_t kMsgRefresh = 1033;
+constexpr uint32_t kMsgCloseAquarium = 1034;
+constexpr uintptr_t kQuestionGoOn = 2203;
+constexpr uintptr_t kQuestion = 2204;
+constexpr intptr_t kAnswerGoOn = 1;
+constexpr intptr_t kAnswerStop = 2;
+
+template <class F>
+bool bind_one(plat::Module& engine, F*& target, const char* name, std::string& error) {
+    target = engine.function<F>(name);
+    if (target == nullptr) error = std::string("missing export ") + name + ": " + engine.error();
+    return target != nullptr;
+}
+
+int g_pictures = 0;
+
+}  // namespace
+
+std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& error) {
+    EngineApi api;
+    if (!bind_one(engine, api.Register, "Register", error) ||
+        !bind_one(engine, api.UnRegister, "UnRegister", error) ||
+        !bind_one(engine, api.Open, "Open", error) || !bind_one(engine, api.New, "New", error) ||
+        !bind_one(engine, api.Close, "Close", error)) {
+        return std::nullopt;
+    }
+    return api;
+}
+
+HostPictures::HostPictures(AnswerPolicy policy, std::FILE* log)
+    : policy_(policy), log_(log), class_name_("LumarindHostPicture" + std::to_string(++g_pictures)) {
+    plat::register_class({class_name_,
+                          [this](plat::Window, uint32_t message, uintptr_t wparam,
+                                 intptr_t lparam) { return answer(message, wparam, lparam); },
+                          ""});
+    tank_ = plat::create_window(class_name_, "picAquarium", plat::kNoWindow,
+                                plat::Bounds{0, 0, 640, 480}, true);
+    full_screen_ = plat::create_window(class_name_, "picFullScreen", plat::kNoWindow,
+                                       plat::Bounds{0, 0, 800, 600}, false);
+}
+
+HostPictures::~HostPictures() {
+    if (tank_ != plat::kNoWindow) plat::destroy_window(tank_);
+    if (full_screen_ != plat::kNoWindow) plat::destroy_window(full_screen_);
+    plat::unregister_class(class_name_);
+}
+
+intptr_t HostPictures::answer(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (message < kMsgPopupMenu || message > kMsgCloseAquarium) return 0;
+    HostMessage seen;
+    seen.message = message;
+    seen.code = wparam;
+    const bool has_text = message == kMsgEvent || message == kMsgAlert || message == kMsgRefresh;
+    if (has_text && lparam != 0) {
+        seen.text = plat::cp932_to_utf8_lossy(reinterpret_cast<const char*>(lparam));
+    }
+    switch (message) {
+        case kMsgProgress:
+            seen.answer = policy_.cancel_progress != 0 && wparam == policy_.cancel_progress
+                              ? kAnswerStop
+                              : kAnswerGoOn;
+            break;
+        case kMsgAlert:
+            if (wparam == kQuestionGoOn || wparam == kQuestion) {
+                seen.answer = policy_.yes ? kAnswerGoOn : 0;
+            }
+            break;
+        case kMsgNameFish:
+            seen.answer = policy_.yes ? kAnswerGoOn : kAnswerStop;
+            break;
+        case kMsgCloseAquarium:
+            close_requested_.store(true);
+            break;
+        default:
+            break;
+    }
+    if (log_ != nullptr) {
+        // One line per message: the text's own line breaks are shown as "\n".
+        std::string line;
+        for (char c : seen.text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+        std::fprintf(log_, "message %u code %lu answer %ld: %s\n", seen.message,
+                     static_cast<unsigned long>(seen.code), static_cast<long>(seen.answer),
+                     line.c_str());
+        std::fflush(log_);
+    }
+    const intptr_t result = seen.answer;
+    messages_.push_back(std::move(seen));
+    return result;
+}
+
+std::filesystem::path default_engine_path() {
+    const auto here = plat::module_folder_of(reinterpret_cast<const void*>(&default_engine_path));
+    return here.value_or(std::filesystem::path(".")) /
+           toolbox::deliverable_file_name("Lumarind.dll");
+}
+
+}  // namespace driver

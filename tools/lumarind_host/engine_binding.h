@@ -1,0 +1,78 @@
+// Stands in for the user-interface program around the engine library: binds its exports, owns
+// the two host pictures it registers with and answers the engine's messages.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/module.h"
+#include "platform/window/window.h"
+
+namespace driver {
+
+// The engine's exports that a host program calls.
+struct EngineApi {
+    int32_t (*Register)(uint32_t, uint32_t, const char*, int32_t, int32_t) = nullptr;
+    int32_t (*UnRegister)(int32_t) = nullptr;
+    int32_t (*Open)(int32_t, const char*) = nullptr;
+    int32_t (*New)(int32_t, const char*, int32_t, int32_t) = nullptr;
+    int32_t (*Close)(int32_t) = nullptr;
+
+    // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.
+    static std::optional<EngineApi> bind(plat::Module& engine, std::string& error);
+};
+
+// One engine message as the host saw it.
+struct HostMessage {
+    uint32_t message = 0;
+    uintptr_t code = 0;
+    std::string text;  // UTF-8
+    intptr_t answer = 0;
+};
+
+// How the host answers.
+struct AnswerPolicy {
+    bool yes = true;                // questions (1027 with 2203/2204) and the naming dialog (1028)
+    uintptr_t cancel_progress = 0;  // a set-up step code to answer with "cancel" (0: never)
+};
+
+// The host's tank picture and full-screen picture: top-level windows of the calling thread whose
+// procedure answers messages 1024-1034, writes each as one line to `log` (when given) and keeps
+// it. Destroyed with the object.
+class HostPictures {
+public:
+    HostPictures(AnswerPolicy policy, std::FILE* log);
+    ~HostPictures();
+    HostPictures(const HostPictures&) = delete;
+    HostPictures& operator=(const HostPictures&) = delete;
+
+    bool ok() const { return tank_ != plat::kNoWindow && full_screen_ != plat::kNoWindow; }
+    plat::Window tank_picture() const { return tank_; }
+    plat::Window full_screen_picture() const { return full_screen_; }
+    AnswerPolicy& policy() { return policy_; }
+    const std::vector<HostMessage>& messages() const { return messages_; }
+    void clear_messages() { messages_.clear(); }
+    // The engine asked for the aquarium to be closed (message 1034) since the last call.
+    bool take_close_request() { return close_requested_.exchange(false); }
+
+private:
+    intptr_t answer(uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+    AnswerPolicy policy_;
+    std::FILE* log_;
+    std::string class_name_;
+    plat::Window tank_ = plat::kNoWindow;
+    plat::Window full_screen_ = plat::kNoWindow;
+    std::vector<HostMessage> messages_;
+    std::atomic<bool> close_requested_{false};
+};
+
+// Where the engine library is by default: "Lumarind.so" beside the running program.
+std::filesystem::path default_engine_path();
+
+}  // namespace driver

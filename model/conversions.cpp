@@ -1,0 +1,47 @@
+// Milli-values and Boolean words.
+#include "model/conversions.h"
+
+#include <cmath>
+#include <limits>
+
+Milli_Value Double_To_Milli(double value) {
+    const double scaled = std::trunc(value * 1000.0);
+    if (std::isnan(scaled)) return 0;
+    // A cast of an out-of-range double is undefined; hold it to what the field can store.
+    if (scaled >= static_cast<double>(std::numeric_limits<Milli_Value>::max())) {
+        return std::numeric_limits<Milli_Value>::max();
+    }
+    if (scaled <= static_cast<double>(std::numeric_limits<Milli_Value>::min())) {
+        return std::numeric_limits<Milli_Value>::min();
+    }
+    return static_cast<Milli_Value>(scaled);
+}
+
+void Milli_Pair_To_Doubles(std::array<double, 2>& out, Milli_Value a, Milli_Value b) {
+    out = {Milli_To_Double(a), Milli_To_Double(b)};
+}
+
+void Read_Live_Rate_Row(Live_Rate_Row& row, Milli_Value ideal_max, Milli_Value ideal_min,
+                        Milli_Value live_max, Milli_Value live_min, i16 rate_of_change) {
+    row.ideal_max = Milli_To_Double(ideal_max);
+    row.ideal_min = Milli_To_Double(ideal_min);
+    row.live_max = Milli_To_Double(live_max);
+    row.live_min = Milli_To_Double(live_min);
+    row.rateOfChange = rate_of_change;
+}
+
+void Milli_To_Doubles(Eleven_Doubles& out, const std::array<Milli_Value, 11>& values) {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = Milli_To_Double(values[i]);
+}
+
+void Doubles_To_Milli(const Eleven_Doubles& values, std::array<Milli_Value, 11>& out) {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = Double_To_Milli(values[i]);
+}
+
+void Word_To_Bool(u8& out, Bool_Word word) {
+    out = word == kBoolWordTrue ? 1 : 0;
+}
+
+void Bool_To_Word(u8 value, Bool_Word& out) {
+    out = value == 1 ? kBoolWordTrue : 0;
+}

@@ -1,0 +1,135 @@
+// The state of the one open aquarium: every record table, the tank-wide records and the lists,
+// reached through world() under the engine lock.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/basic_types.h"
+#include "model/fish_records.h"
+#include "model/item_records.h"
+#include "model/list_records.h"
+#include "model/tables.h"
+#include "model/tank_records.h"
+
+using Fish_Table = HandleTable<Fish_Record, 256, kErrFishFull>;
+using Egg_Table = HandleTable<Egg_Record, 256, kErrEggsFull>;
+using Species_Table = HandleTable<Species_Record, 32, kErrSpeciesFull>;
+using Plant_Type_Table = HandleTable<Plant_Type_Record, 128, kErrPlantTypesFull>;
+using Plant_Table = HandleTable<Plant_Record, 256, kErrPlantsFull>;
+using Accessory_Table = InlineTable<Accessory_Record, 256, kErrAccessoriesFull>;
+using Food_Table = InlineTable<Food_Record, 32, kErrFoodsFull>;
+using Drug_Table = InlineTable<Drug_Record, 32, kErrDrugsFull>;
+using Scene_List = HandleTable<Scene_Object, 770, kErrSceneFull>;
+using Process_List = HandleTable<Process_Entry, 2307, kErrProcessesFull>;
+using Food_Piece_List = HandleTable<Food_Piece, 100, kErrFoodPiecesFull>;
+using Tablet_List = HandleTable<Drug_Tablet, 100, kErrTabletsFull>;
+
+constexpr int kSicknessSlots = 8;
+
+// The simulation clock's run state (catch-up and periodic runs).
+struct Simulation_Run_State {
+    u8 Catch_Up_Flag = 0;    // set while a catch-up or the close-time run is in progress
+    u32 Catch_Up_Clock = 0;  // how far the catch-up has come
+    u64 periodic_stamp = 0;  // ticks of the last periodic run
+};
+
+// The tank display's part of the world that the reset and the disposal handle.
+struct Tank_Display_State {
+    // Animation pacing: the next scene entry to move (entry 0 is the background), the next
+    // food piece and dropped item, and the last-pass stamps of the three lists (ticks).
+    i16 sprite_cursor = 1;
+    i16 food_piece_cursor = 0;
+    i16 dropped_item_cursor = 0;
+    std::array<u32, 3> last_pass{};
+    // The tank display's two offscreens, its scroll origin and update region.
+    std::array<Offscreen_Ref, 2> offscreens{};
+    Point16 scroll_origin;
+    Region_Ref update_region;
+    // Work regions of the animation, made when the tank picture is opened.
+    std::array<Region_Ref, 4> work_regions{};
+    // Set by the tank background: the height of its gravel band and its depth band in pixels.
+    // They place plants and accessories by depth; the reset leaves them.
+    i16 gravel_height = 0;
+    i16 depth_band = 0;
+};
+
+// State owned by later subsystems that lives in the world and follows its reset and disposal.
+// The slots run in this order, which is the order the reset and the disposal require.
+enum class WorldPartSlot {
+    kSocialGroups,       // the four groups, chase list, school mode, species-2800 counters
+    kBroods,             // the brood table
+    kSpecialObjects,     // special-object tables A and B
+    kColourVariant,      // the sprite drawing's current colour variant
+    kPatternCache,       // the 54 pattern slots
+    kEatenSlots,         // the eaten-fish and eaten-clutch slots
+    kGrowthStageFrames,  // the 7 growth-stage frame sets
+    kCount
+};
+
+class WorldPart {
+  public:
+    virtual ~WorldPart() = default;
+    // Puts the state into its initial values (called by Reset_Simulation).
+    virtual void reset() = 0;
+    // Frees what the state owns (called by Dispose_World); the reset follows.
+    virtual void dispose() {}
+};
+
+// What the model asks of the engine host and the tank presentation. Each starts empty, which
+// does nothing; the host and the presentation install theirs at registration.
+struct World_Services {
+    // Posts message 1033 (a change notice) with the change code and its text.
+    std::function<void(u16 change_code, const std::string& text)> post_change_notice;
+    // Rebuilds the tank picture inside the rectangle and shows it.
+    std::function<void(const Rect16& area)> redraw_tank_area;
+    // The speed block of a staged fish's growth stage for its age (species 3400); without it
+    // such a fish uses its species' block.
+    std::function<Speed_Info(const Fish_Record& fish)> growth_stage_speed;
+};
+
+struct World {
+    Fish_Table fish;
+    Egg_Table eggs;
+    Species_Table species;
+    Plant_Type_Table plant_types;
+    Plant_Table plants;
+    Accessory_Table accessories;
+    Food_Table foods;
+    Drug_Table drugs;
+    std::array<Sickness_Slot, kSicknessSlots> sicknesses{};
+    i16 sickness_count = 0;
+
+    Aquarium_Record aquarium;
+    Offscreen_Ref tank_picture;
+    Water_Record water;
+    Heater_Record heater;
+    Filter_Record filter;
+    Light_Record light;
+    Food_Timer_Record food_timer;
+
+    Scene_List scene;
+    Process_List processes;
+    Food_Piece_List food_pieces;
+    Tablet_List tablets;
+    // The process entry the simulation tick looks at next; the reset leaves it.
+    i16 Process_Cursor = 0;
+
+    Simulation_Run_State run;
+    Tank_Display_State display;
+    i16 pending_gift = kNoIndex;  // the gift object waiting to be placed after loading
+
+    World_Services services;
+    std::array<std::unique_ptr<WorldPart>, static_cast<size_t>(WorldPartSlot::kCount)> parts{};
+
+    // Installs (or with null removes) the state of a later subsystem.
+    void install_part(WorldPartSlot slot, std::unique_ptr<WorldPart> part) {
+        parts[static_cast<size_t>(slot)] = std::move(part);
+    }
+    WorldPart* part(WorldPartSlot slot) { return parts[static_cast<size_t>(slot)].get(); }
+};
+
+// The engine's world. Reached only under the engine lock.
+World& world();

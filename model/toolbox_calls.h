@@ -9,3 +9,5 @@
 u32 Get_Current_Seconds();
 // A number in lo..hi, both included, from the engine's generator.
 i16 Ranged_Random(i16 lo, i16 hi);
+// Simulated minutes between two calendar times at the current simulation speed.
+u32 Elapsed_Sim_Minutes(u32 start, u32 end);

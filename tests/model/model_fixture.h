@@ -58,6 +58,7 @@ class ModelTest : public ::testing::Test {
         Dispose_World();
         Reset_Simulation();
         w.display = Tank_Display_State{};
+        w.run = Simulation_Run_State{};
         w.Process_Cursor = 0;
         clear_random();
         set_current_seconds(0);

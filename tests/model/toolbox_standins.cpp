@@ -1,5 +1,5 @@
 // Scripted stand-ins for the toolbox's clock and random numbers. Remove this file once the
-// toolbox defines Get_Current_Seconds and Ranged_Random.
+// toolbox defines Get_Current_Seconds, Elapsed_Sim_Minutes and Ranged_Random.
 #include "tests/model/toolbox_standins.h"
 
 #include <deque>
@@ -25,6 +25,11 @@ void clear_random() {
 
 u32 Get_Current_Seconds() {
     return g_seconds;
+}
+
+// Whole minutes at speed 1.0, which is all the model's tests need.
+u32 Elapsed_Sim_Minutes(u32 start, u32 end) {
+    return end < start ? 0 : (end - start) / 60;
 }
 
 i16 Ranged_Random(i16 lo, i16) {

@@ -39,8 +39,8 @@ using Name33 = std::array<u8, 34>;
 using Name255 = std::array<u8, 256>;
 
 // A table index: signed 16 bits, -1 for none.
-using Table_Index = i16;
-constexpr Table_Index kNoIndex = -1;
+using TableIndex = i16;
+constexpr TableIndex kNoIndex = -1;
 
 // Status codes of the record tables.
 constexpr OsErr kErrOutOfMemory = 18;

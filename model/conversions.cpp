@@ -21,7 +21,7 @@ void Milli_Pair_To_Doubles(std::array<double, 2>& out, Milli_Value a, Milli_Valu
     out = {Milli_To_Double(a), Milli_To_Double(b)};
 }
 
-void Read_Live_Rate_Row(Live_Rate_Row& row, Milli_Value ideal_max, Milli_Value ideal_min,
+void Read_Live_Rate_Row(LiveRateRow& row, Milli_Value ideal_max, Milli_Value ideal_min,
                         Milli_Value live_max, Milli_Value live_min, i16 rate_of_change) {
     row.ideal_max = Milli_To_Double(ideal_max);
     row.ideal_min = Milli_To_Double(ideal_min);
@@ -30,11 +30,11 @@ void Read_Live_Rate_Row(Live_Rate_Row& row, Milli_Value ideal_max, Milli_Value i
     row.rateOfChange = rate_of_change;
 }
 
-void Milli_To_Doubles(Eleven_Doubles& out, const std::array<Milli_Value, 11>& values) {
+void Milli_To_Doubles(ElevenDoubles& out, const std::array<Milli_Value, 11>& values) {
     for (size_t i = 0; i < out.size(); ++i) out[i] = Milli_To_Double(values[i]);
 }
 
-void Doubles_To_Milli(const Eleven_Doubles& values, std::array<Milli_Value, 11>& out) {
+void Doubles_To_Milli(const ElevenDoubles& values, std::array<Milli_Value, 11>& out) {
     for (size_t i = 0; i < out.size(); ++i) out[i] = Double_To_Milli(values[i]);
 }
 

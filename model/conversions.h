@@ -19,10 +19,10 @@ inline double Milli_To_Double(Milli_Value value) {
 Milli_Value Double_To_Milli(double value);
 
 void Milli_Pair_To_Doubles(std::array<double, 2>& out, Milli_Value a, Milli_Value b);
-void Read_Live_Rate_Row(Live_Rate_Row& row, Milli_Value ideal_max, Milli_Value ideal_min,
+void Read_Live_Rate_Row(LiveRateRow& row, Milli_Value ideal_max, Milli_Value ideal_min,
                         Milli_Value live_max, Milli_Value live_min, i16 rate_of_change);
-void Milli_To_Doubles(Eleven_Doubles& out, const std::array<Milli_Value, 11>& values);
-void Doubles_To_Milli(const Eleven_Doubles& values, std::array<Milli_Value, 11>& out);
+void Milli_To_Doubles(ElevenDoubles& out, const std::array<Milli_Value, 11>& values);
+void Doubles_To_Milli(const ElevenDoubles& values, std::array<Milli_Value, 11>& out);
 // 1 when the word is 256, else 0.
 void Word_To_Bool(u8& out, Bool_Word word);
 // 256 when the byte is 1, else 0.

@@ -70,10 +70,10 @@ i16 Get_Fish_Eaten(i16 fish) {
 i16 Get_Fish_Sickness(i16 fish) {
     return fish_at(fish).condition.sickness;
 }
-void Get_Fish_Inherit_Block(i16 fish, Inherit_Block& out) {
+void Get_Fish_Inherit_Block(i16 fish, InheritBlock& out) {
     out = fish_at(fish).inherited;
 }
-void Get_Fish_Pregnancy(i16 fish, Fish_Pregnancy& out) {
+void Get_Fish_Pregnancy(i16 fish, FishPregnancy& out) {
     out = fish_at(fish).pregnancy;
 }
 i16 Get_Fish_Carried_Egg(i16 fish) {
@@ -85,7 +85,7 @@ OsErr Get_Fish_Name(i16 fish, Name33& out) {
     return 0;
 }
 
-void Get_Fish_Name_And_Id(i16 fish, Named_Id& out) {
+void Get_Fish_Name_And_Id(i16 fish, NamedId& out) {
     out.name = fish_at(fish).name;
     out.own_id = fish_at(fish).own_id;
 }
@@ -102,7 +102,7 @@ u32 Get_Fish_Mating_Time(i16 fish) {
 i16 Get_Fish_Mate(i16 fish) {
     return fish_at(fish).mate;
 }
-void Get_Fish_Speed_Params(i16 fish, Fish_Speed_Params& out) {
+void Get_Fish_Speed_Params(i16 fish, FishSpeedParams& out) {
     out = fish_at(fish).speed;
 }
 i16 Get_Fish_Social_Group(i16 fish) {
@@ -157,10 +157,10 @@ u16 Get_Fish_Species_Id(i16 fish) {
 u32 Get_Fish_Life_Span(i16 fish) {
     return species_of(fish).grow.lifeSpan;
 }
-void Get_Fish_Grow_Info(i16 fish, Grow_Info& out) {
+void Get_Fish_Grow_Info(i16 fish, GrowInfo& out) {
     out = species_of(fish).grow;
 }
-void Get_Preferred_Foods(i16 fish, Preferred_Foods& out) {
+void Get_Preferred_Foods(i16 fish, PreferredFoods& out) {
     out = species_of(fish).preferred_foods;
 }
 
@@ -172,38 +172,38 @@ u16 Get_Species_Move_Percent(i16 fish) {
     return species_of(fish).move_percent;
 }
 
-void Get_Species_Live_Water_Effect(i16 fish, Eleven_Doubles& out) {
+void Get_Species_Live_Water_Effect(i16 fish, ElevenDoubles& out) {
     out = species_of(fish).live_water_effect;
 }
 
-void Get_Species_Dead_Water_Effect(i16 fish, Eleven_Doubles& out) {
+void Get_Species_Dead_Water_Effect(i16 fish, ElevenDoubles& out) {
     out = species_of(fish).dead_water_effect;
 }
 
-void Get_Fish_Swim_Area(i16 fish, Swim_Area& out) {
-    const Sprite_Block& sprites = species_of(fish).sprites;
+void Get_Fish_Swim_Area(i16 fish, SwimArea& out) {
+    const SpriteBlock& sprites = species_of(fish).sprites;
     out = is_young(fish_at(fish)) ? sprites.baby_swim_area : sprites.adult_swim_area;
 }
 
 i16 Get_Fish_Swim_Percent(i16 fish) {
-    const Sprite_Block& sprites = species_of(fish).sprites;
+    const SpriteBlock& sprites = species_of(fish).sprites;
     return is_young(fish_at(fish)) ? sprites.babySwimPerc : sprites.adultSwimPerc;
 }
 
-void Get_Fish_Speed_Info(i16 fish, Speed_Info& out) {
+void Get_Fish_Speed_Info(i16 fish, SpeedInfo& out) {
     const Species_Record& species = species_of(fish);
     const auto& staged = world().services.growth_stage_speed;
     out = species.id == kStagedSpecies && staged ? staged(fish_at(fish)) : species.speed;
 }
 
 double Get_Fish_Swim_Slope(i16 fish) {
-    Speed_Info info;
+    SpeedInfo info;
     Get_Fish_Speed_Info(fish, info);
     return std::tan(info.angle * 3.14 / 180.0);  // 3.14 as the swimming has always used
 }
 
 bool Fish_Likes_Food(i16 fish, i16 food) {
-    const Preferred_Foods& liked = species_of(fish).preferred_foods;
+    const PreferredFoods& liked = species_of(fish).preferred_foods;
     const u16 code = static_cast<u16>(world().foods[food].type_code);
     const int count = std::min<int>(liked.count, liked.codes.size());
     for (int i = 0; i < count; ++i) {
@@ -229,7 +229,7 @@ i16 Get_Fish_Link_State(i16 fish) {
 }
 
 i16 Find_Weakest_Fish() {
-    const Fish_Table& fish = world().fish;
+    const FishTable& fish = world().fish;
     i16 weakest = kNoIndex;
     i16 lowest = 9999;
     for (i16 i = 0; i < fish.count(); ++i) {
@@ -279,17 +279,17 @@ bool Is_Egg_Laid(i16 egg) {
     return egg_at(egg).laid_time != 0;
 }
 
-void Get_Egg_Location(i16 egg, Egg_Location& out) {
+void Get_Egg_Location(i16 egg, EggLocation& out) {
     const Egg_Record& e = egg_at(egg);
-    out = Egg_Location{e.horizontal, e.vertical, e.depth};
+    out = EggLocation{e.horizontal, e.vertical, e.depth};
 }
 
-void Get_Egg_Name_And_Id(i16 egg, Named_Id& out) {
+void Get_Egg_Name_And_Id(i16 egg, NamedId& out) {
     out.name = egg_at(egg).name;
     out.own_id = egg_at(egg).own_id;
 }
 
-void Get_Egg_Parents(i16 egg, Egg_Parents& out) {
+void Get_Egg_Parents(i16 egg, EggParents& out) {
     out.mother = egg_at(egg).mother;
     out.father = egg_at(egg).father;
 }

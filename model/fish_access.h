@@ -10,12 +10,12 @@ constexpr i16 kLinkPregnant = 9;
 constexpr i16 kLinkCoupled = 13;
 constexpr i16 kLinkPaired = 14;
 
-struct Egg_Parents {
-    Named_Id mother;
-    Named_Id father;
+struct EggParents {
+    NamedId mother;
+    NamedId father;
 };
 
-struct Egg_Location {
+struct EggLocation {
     i16 horizontal = 0;
     i16 vertical = 0;
     i16 depth = 0;
@@ -36,16 +36,16 @@ void Get_Fish_Condition(i16 fish, Fish_Condition& out);
 i16 Get_Fish_Stomach_Capacity(i16 fish);
 i16 Get_Fish_Eaten(i16 fish);
 i16 Get_Fish_Sickness(i16 fish);
-void Get_Fish_Inherit_Block(i16 fish, Inherit_Block& out);
-void Get_Fish_Pregnancy(i16 fish, Fish_Pregnancy& out);
+void Get_Fish_Inherit_Block(i16 fish, InheritBlock& out);
+void Get_Fish_Pregnancy(i16 fish, FishPregnancy& out);
 i16 Get_Fish_Carried_Egg(i16 fish);
 OsErr Get_Fish_Name(i16 fish, Name33& out);
-void Get_Fish_Name_And_Id(i16 fish, Named_Id& out);
+void Get_Fish_Name_And_Id(i16 fish, NamedId& out);
 // Mating state in the low byte, the mate in bits 16-31, the mating time in the high half.
 u64 Get_Fish_Mating_Info(i16 fish);
 u32 Get_Fish_Mating_Time(i16 fish);
 i16 Get_Fish_Mate(i16 fish);
-void Get_Fish_Speed_Params(i16 fish, Fish_Speed_Params& out);
+void Get_Fish_Speed_Params(i16 fish, FishSpeedParams& out);
 i16 Get_Fish_Social_Group(i16 fish);
 bool Fish_Has_Social_Group(i16 fish);
 bool Is_Fish_Fighting(i16 fish);
@@ -65,17 +65,17 @@ bool Is_Fish_Pregnant(i16 fish);
 void Get_Fish_Species_Name(i16 fish, Name255& out);
 u16 Get_Fish_Species_Id(i16 fish);
 u32 Get_Fish_Life_Span(i16 fish);
-void Get_Fish_Grow_Info(i16 fish, Grow_Info& out);
-void Get_Preferred_Foods(i16 fish, Preferred_Foods& out);
+void Get_Fish_Grow_Info(i16 fish, GrowInfo& out);
+void Get_Preferred_Foods(i16 fish, PreferredFoods& out);
 void Get_Fish_Susceptibilities(i16 fish, Susceptibilities& out);
 u16 Get_Species_Move_Percent(i16 fish);
-void Get_Species_Live_Water_Effect(i16 fish, Eleven_Doubles& out);
-void Get_Species_Dead_Water_Effect(i16 fish, Eleven_Doubles& out);
+void Get_Species_Live_Water_Effect(i16 fish, ElevenDoubles& out);
+void Get_Species_Dead_Water_Effect(i16 fish, ElevenDoubles& out);
 // The swim-area weights and swim percentage of the fish's life stage (baby ones when young).
-void Get_Fish_Swim_Area(i16 fish, Swim_Area& out);
+void Get_Fish_Swim_Area(i16 fish, SwimArea& out);
 i16 Get_Fish_Swim_Percent(i16 fish);
 // The species' speed block; a staged fish uses the block of its growth stage.
-void Get_Fish_Speed_Info(i16 fish, Speed_Info& out);
+void Get_Fish_Speed_Info(i16 fish, SpeedInfo& out);
 // tan(angle x 3.14 / 180) of the fish's speed block.
 double Get_Fish_Swim_Slope(i16 fish);
 // The food's type code is among the first count preferred foods of the fish's species.
@@ -100,7 +100,7 @@ u32 Get_Egg_Laid_Time(i16 egg);
 u32 Get_Egg_Age(i16 egg);
 i16 Get_Egg_Guard_Flags(i16 egg);
 bool Is_Egg_Laid(i16 egg);
-void Get_Egg_Location(i16 egg, Egg_Location& out);
-void Get_Egg_Name_And_Id(i16 egg, Named_Id& out);
-void Get_Egg_Parents(i16 egg, Egg_Parents& out);
+void Get_Egg_Location(i16 egg, EggLocation& out);
+void Get_Egg_Name_And_Id(i16 egg, NamedId& out);
+void Get_Egg_Parents(i16 egg, EggParents& out);
 void Get_Egg_Species_Name(i16 egg, Name255& out);

@@ -25,7 +25,7 @@ struct Fish_Condition {
 };
 
 // Traits a new clutch receives from a parent, in this order.
-struct Inherit_Block {
+struct InheritBlock {
     i16 health = 0;
     i16 death_limit = 0;
     i16 sick_threshold = 0;
@@ -34,25 +34,25 @@ struct Inherit_Block {
     i16 inertia = 0;
     i16 vigour = 0;
     i16 courage = 0;
-    bool operator==(const Inherit_Block&) const = default;
+    bool operator==(const InheritBlock&) const = default;
 };
 
 // A name followed by an own id: the parent entries of fish and clutches, and their keys.
-struct Named_Id {
+struct NamedId {
     Name33 name{};
     u32 own_id = 0;
-    bool operator==(const Named_Id&) const = default;
+    bool operator==(const NamedId&) const = default;
 };
 
-struct Fish_Pregnancy {
+struct FishPregnancy {
     u8 pregnant = 0;
     u32 pregnancy_time = 0;
     i16 carried_egg = kNoIndex;
     u32 brood_development = 0;
-    bool operator==(const Fish_Pregnancy&) const = default;
+    bool operator==(const FishPregnancy&) const = default;
 };
 
-struct Fish_Speed_Params {
+struct FishSpeedParams {
     u16 lowest_speed = 0;
     u16 highest_speed = 0;
     double acceleration = 0;
@@ -71,17 +71,17 @@ struct Fish_Record {
     u16 death_cause = 0;
     u32 age = 0;  // minutes
     Fish_Condition condition;
-    Inherit_Block inherited;
-    Fish_Pregnancy pregnancy;
+    InheritBlock inherited;
+    FishPregnancy pregnancy;
     Name33 name{};
     u32 own_id = 0;
     u8 mating_state = 0;  // 1 while paired
     i16 mate = kNoIndex;
     u32 mating_time = 0;
-    Fish_Speed_Params speed;
+    FishSpeedParams speed;
     u8 changed = 0;
-    Named_Id mother;
-    Named_Id father;
+    NamedId mother;
+    NamedId father;
     i16 social_group = kNoIndex;
     u8 paired = 0;  // set on both fish of a fighting pair
     u8 leader = 1;
@@ -92,7 +92,7 @@ struct Fish_Record {
     u16 aggression_points = 0;
     u8 fight_ready = 1;
     i16 brood = kNoIndex;
-    Care_Ref care_record;
+    CareRef care_record;
     u32 special_state = 0;  // 0 none, 1 going to rest, 2 resting
     u8 grown = 0;
     i16 special_target_a = kNoIndex;
@@ -120,19 +120,19 @@ struct Egg_Record {
     i16 count = 0;
     u32 laid_time = 0;  // 0 while the clutch is carried by its mother
     u32 age = 0;        // minutes
-    Inherit_Block father_block;
-    Inherit_Block mother_block;
+    InheritBlock father_block;
+    InheritBlock mother_block;
     Name33 name{};
     u32 own_id = 0;
     i16 horizontal = 0;
     i16 vertical = 0;
     i16 depth = 0;  // 0..400
-    Offscreen_Ref picture;
+    OffscreenRef picture;
     Point16 picture_centre;  // half the picture's height, half its width
     u8 changed = 0;
     u8 picture_changed = 0;
-    Named_Id mother;
-    Named_Id father;
+    NamedId mother;
+    NamedId father;
     i16 guard_flags = 0;  // 1 male, 2 female, 3 both
     i16 picture_stage = 0;
     i16 guard_state = kNoIndex;

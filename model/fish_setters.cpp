@@ -79,7 +79,7 @@ OsErr Set_Fish_Death_Time(i16 fish, u32 clock_seconds) {
     return 0;
 }
 
-OsErr Set_Fish_Pregnancy(i16 fish, const Fish_Pregnancy& pregnancy) {
+OsErr Set_Fish_Pregnancy(i16 fish, const FishPregnancy& pregnancy) {
     changed_fish(fish).pregnancy = pregnancy;
     Post_Fish_Changed(fish, "217");
     return 0;
@@ -112,7 +112,7 @@ void Set_Fish_Size_Percent(i16 fish, u32 percents) {
 }
 
 void Set_Fish_Motion(i16 fish, u32 speeds, double acceleration, double deceleration) {
-    Fish_Speed_Params& speed = changed_fish(fish).speed;
+    FishSpeedParams& speed = changed_fish(fish).speed;
     speed.lowest_speed = static_cast<u16>(speeds & 0xFFFF);
     speed.highest_speed = static_cast<u16>(speeds >> 16);
     speed.acceleration = acceleration;

@@ -17,7 +17,7 @@ void Remove_Food_Piece_At(i16 index) {
 }
 
 void Remove_Drug_Tablet_At(i16 index) {
-    Tablet_List& tablets = world().tablets;
+    TabletList& tablets = world().tablets;
     if (index >= 0 && index < tablets.count()) tablets.remove(index);
 }
 
@@ -52,7 +52,7 @@ void Remove_Drug_Tablet_Redraw(i16 index) {
 }
 
 bool Food_Piece_Of_Food_Exists(i16 food) {
-    const Food_Piece_List& pieces = world().food_pieces;
+    const FoodPieceList& pieces = world().food_pieces;
     for (i16 i = 0; i < pieces.count(); ++i) {
         if (pieces[i].food == food) return true;
     }
@@ -60,7 +60,7 @@ bool Food_Piece_Of_Food_Exists(i16 food) {
 }
 
 bool Drug_Tablet_Of_Drug_Exists(i16 drug) {
-    const Tablet_List& tablets = world().tablets;
+    const TabletList& tablets = world().tablets;
     for (i16 i = 0; i < tablets.count(); ++i) {
         if (tablets[i].medicine == drug) return true;
     }
@@ -68,7 +68,7 @@ bool Drug_Tablet_Of_Drug_Exists(i16 drug) {
 }
 
 i16 Find_Food_Piece_At(const Rect16& rect) {
-    const Food_Piece_List& pieces = world().food_pieces;
+    const FoodPieceList& pieces = world().food_pieces;
     for (i16 i = 0; i < pieces.count(); ++i) {
         if (point_in_rect(pieces[i].position, rect)) return i;
     }

@@ -25,21 +25,21 @@ u16 Get_Species_Id(i16 species) {
     return species_at(species).id;
 }
 
-void Get_Species_Live_Rates(i16 species, Live_Rate_Table& out) {
+void Get_Species_Live_Rates(i16 species, LiveRateTable& out) {
     out = species_at(species).LIVE_RATE;
 }
 
-void Get_Species_Breed_Info(i16 species, Breed_Info& out) {
+void Get_Species_Breed_Info(i16 species, BreedInfo& out) {
     out = species_at(species).breed;
 }
-void Get_Species_Grow_Info(i16 species, Grow_Info& out) {
+void Get_Species_Grow_Info(i16 species, GrowInfo& out) {
     out = species_at(species).grow;
 }
 i16 Get_Species_Unhealthy_Value(i16 species) {
     return species_at(species).unhealthyValRes;
 }
 
-void Get_Species_Adult_Swim_Area(i16 species, Swim_Area& out) {
+void Get_Species_Adult_Swim_Area(i16 species, SwimArea& out) {
     out = species_at(species).sprites.adult_swim_area;
 }
 
@@ -100,7 +100,7 @@ void Get_Plant_Type_Name_Of(i16 plant, Name255& out) {
 }
 
 bool Is_Plant_Type_Unused(i16 plant_type) {
-    const Plant_Table& plants = world().plants;
+    const PlantTable& plants = world().plants;
     for (i16 i = 0; i < plants.count(); ++i) {
         if (plants[i].type == plant_type) return false;
     }

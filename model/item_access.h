@@ -6,11 +6,11 @@
 
 void Get_Species_Name(i16 species, Name255& out);
 u16 Get_Species_Id(i16 species);
-void Get_Species_Live_Rates(i16 species, Live_Rate_Table& out);
-void Get_Species_Breed_Info(i16 species, Breed_Info& out);
-void Get_Species_Grow_Info(i16 species, Grow_Info& out);
+void Get_Species_Live_Rates(i16 species, LiveRateTable& out);
+void Get_Species_Breed_Info(i16 species, BreedInfo& out);
+void Get_Species_Grow_Info(i16 species, GrowInfo& out);
 i16 Get_Species_Unhealthy_Value(i16 species);
-void Get_Species_Adult_Swim_Area(i16 species, Swim_Area& out);
+void Get_Species_Adult_Swim_Area(i16 species, SwimArea& out);
 // Clutch picture sizes held to 0..256.
 i16 Get_Species_Floor_Egg_Width(i16 species);
 i16 Get_Species_Floor_Egg_Height(i16 species);

@@ -5,15 +5,15 @@ void Init_Picture_List(Picture_List& list) {
     list = Picture_List{};
 }
 
-void Init_Live_Rate_Row(Live_Rate_Row& row) {
-    row = Live_Rate_Row{};
+void Init_Live_Rate_Row(LiveRateRow& row) {
+    row = LiveRateRow{};
 }
 
-void Init_Sprite_Tables(Sprite_Block& block) {
-    block = Sprite_Block{};
+void Init_Sprite_Tables(SpriteBlock& block) {
+    block = SpriteBlock{};
 }
 
-void Clear_Eleven_Doubles(Eleven_Doubles& values) {
+void Clear_Eleven_Doubles(ElevenDoubles& values) {
     values.fill(0.0);
 }
 

@@ -12,7 +12,7 @@ constexpr int kPictureListSize = 32;
 // Up to 32 pictures loaded from consecutive resource ids, each with its centre point.
 struct Picture_List {
     struct Entry {
-        Offscreen_Ref picture;
+        OffscreenRef picture;
         Point16 centre;
     };
     std::array<Entry, kPictureListSize> entries{};
@@ -20,23 +20,23 @@ struct Picture_List {
 };
 
 // The oxygen .. vitamin block: water values, the species' water effects, the medicines' effects.
-using Eleven_Doubles = std::array<double, 11>;
+using ElevenDoubles = std::array<double, 11>;
 
 // One row of a species' tolerance table.
-struct Live_Rate_Row {
+struct LiveRateRow {
     double ideal_max = 0;
     double ideal_min = 0;
     double live_max = 0;
     double live_min = 0;
     i16 rateOfChange = 0;  // the largest sudden change borne without damage
-    bool operator==(const Live_Rate_Row&) const = default;
+    bool operator==(const LiveRateRow&) const = default;
 };
 
 // Rows liveTemp, livePh, liveGh, liveCarbonDioxide, liveNitricAcid, liveAmmonia, liveChlorine,
 // liveMineral.
-using Live_Rate_Table = std::array<Live_Rate_Row, 8>;
+using LiveRateTable = std::array<LiveRateRow, 8>;
 
-struct Breed_Info {
+struct BreedInfo {
     i16 breedAge = 0;      // days
     i16 babyType = 0;      // 1 egg layer, 2 carried inside the mother
     i16 eggType = 0;       // 2 placed on a spawning plant or accessory
@@ -45,7 +45,7 @@ struct Breed_Info {
     u32 eggOutTime = 0;    // egg age in minutes at hatching
 };
 
-struct Preferred_Foods {
+struct PreferredFoods {
     u16 count = 0;
     std::array<u16, 32> codes{};
 };
@@ -55,7 +55,7 @@ struct Susceptibilities {
     std::array<u16, 8> sickness_ids{};
 };
 
-struct Grow_Info {
+struct GrowInfo {
     i16 babyShrinkV = 0;
     i16 babyShrinkH = 0;
     u32 babyStart = 0;
@@ -64,28 +64,28 @@ struct Grow_Info {
     u32 lifeSpan = 0;
 };
 
-struct Speed_Info {
+struct SpeedInfo {
     i16 angle = 0;  // degrees
     double speed_factor_max = 0;
     double speed_factor_min = 0;
 };
 
 // Swim-area weights of a life stage: top, middle, bottom.
-using Swim_Area = std::array<i16, 3>;
+using SwimArea = std::array<i16, 3>;
 
 // The species' pictures: a leading picture and eight groups of frame sets (baby and adult,
 // and the extra sets of the special species), with the swim values of both life stages.
-struct Sprite_Block {
+struct SpriteBlock {
     static constexpr int kGroupCount = 8;
-    Offscreen_Ref leading_picture;
-    std::array<Sprite_Group_Ref, kGroupCount> groups{};
-    Swim_Area baby_swim_area{};
-    Swim_Area adult_swim_area{};
+    OffscreenRef leading_picture;
+    std::array<SpriteGroupRef, kGroupCount> groups{};
+    SwimArea baby_swim_area{};
+    SwimArea adult_swim_area{};
     i16 babySwimPerc = 0;
     i16 adultSwimPerc = 0;
 };
 
-struct Clutch_Picture_Size {
+struct ClutchPictureSize {
     i16 width = 0;
     i16 height = 0;
 };
@@ -93,21 +93,21 @@ struct Clutch_Picture_Size {
 struct Species_Record {
     u16 id = 0;  // species code, also the id of its 'FsTI'
     Name255 name{};
-    Breed_Info breed;
-    Preferred_Foods preferred_foods;
-    Live_Rate_Table LIVE_RATE{};
+    BreedInfo breed;
+    PreferredFoods preferred_foods;
+    LiveRateTable LIVE_RATE{};
     i16 unhealthyValRes = 0;
-    Sprite_Block sprites;
-    Grow_Info grow;
-    Speed_Info speed;
+    SpriteBlock sprites;
+    GrowInfo grow;
+    SpeedInfo speed;
     Susceptibilities susceptibilities;
     u16 move_percent = 0;
-    Clutch_Picture_Size floor_clutch;
-    Clutch_Picture_Size spawning_clutch;
+    ClutchPictureSize floor_clutch;
+    ClutchPictureSize spawning_clutch;
     i16 min_clutch = 0;
     i16 max_clutch = 0;
-    Eleven_Doubles live_water_effect{};
-    Eleven_Doubles dead_water_effect{};
+    ElevenDoubles live_water_effect{};
+    ElevenDoubles dead_water_effect{};
     u8 zone_flag = 0;
     std::vector<u8> zone_data;  // the 'FsT3' block; empty when there is none
     i16 egg_stages = 0;
@@ -167,7 +167,7 @@ struct Drug_Record {
     i16 kind = 0;  // 1 cure, 2 water medicine
     i16 stock = 0;
     u16 cure_mask = 0;  // bit n: cures the sickness in slot n
-    Eleven_Doubles effects{};
+    ElevenDoubles effects{};
     i16 potency = 0;
     Rgb48 colour;
     i16 dose = 0;  // dissolved dose still to be released
@@ -184,9 +184,9 @@ struct Sickness_Slot {
 
 // Initialisers: each writes the initial values of its record.
 void Init_Picture_List(Picture_List& list);
-void Init_Live_Rate_Row(Live_Rate_Row& row);
-void Init_Sprite_Tables(Sprite_Block& block);
-void Clear_Eleven_Doubles(Eleven_Doubles& values);
+void Init_Live_Rate_Row(LiveRateRow& row);
+void Init_Sprite_Tables(SpriteBlock& block);
+void Clear_Eleven_Doubles(ElevenDoubles& values);
 void Init_Species_Record(Species_Record& species);
 void Init_Plant_Type_Record(Plant_Type_Record& type);
 void Init_Plant_Record(Plant_Record& plant);

@@ -41,7 +41,7 @@ void Reset_Run_State() {
 
 namespace {
 
-void reset_animation_pacing(Tank_Display_State& display) {
+void reset_animation_pacing(TankDisplayState& display) {
     display.sprite_cursor = 1;  // entry 0 of the scene list is the tank background
     display.food_piece_cursor = 0;
     display.dropped_item_cursor = 0;
@@ -89,22 +89,34 @@ OsErr Reset_Simulation() {
     return 0;
 }
 
+OsErr Start_Tank_Display() {
+    World& w = world();
+    constexpr i16 kProgressStartDisplay = 11;
+    if (w.services.report_progress) {
+        if (const i16 answer = w.services.report_progress(kProgressStartDisplay)) return answer;
+    }
+    if (w.services.new_region) w.display.update_region = w.services.new_region();
+    if (w.services.redraw_tank_area) w.services.redraw_tank_area(w.aquarium.tank_rect);
+    reset_animation_pacing(w.display);
+    return 0;
+}
+
 void Free_Picture_List(Picture_List& list) {
     for (i16 i = 0; i < list.count && i < kPictureListSize; ++i) {
         list.entries[i].picture = nullptr;
     }
 }
 
-void Dispose_Picture_Entry(Offscreen_Ref& picture) {
+void Dispose_Picture_Entry(OffscreenRef& picture) {
     picture = nullptr;
 }
 
-void Dispose_Fish_Type_Sprites(Sprite_Block& block) {
+void Dispose_Fish_Type_Sprites(SpriteBlock& block) {
     block.groups.fill(nullptr);
 }
 
 void Dispose_Fish(i16 fish_index) {
-    Fish_Table& fish = world().fish;
+    FishTable& fish = world().fish;
     if (Fish_Record* record = fish.get(fish_index)) {
         record->care_record = nullptr;
         fish.dispose(fish_index);
@@ -112,7 +124,7 @@ void Dispose_Fish(i16 fish_index) {
 }
 
 void Dispose_Egg(i16 egg_index) {
-    Egg_Table& eggs = world().eggs;
+    EggTable& eggs = world().eggs;
     if (Egg_Record* record = eggs.get(egg_index)) {
         Dispose_Picture_Entry(record->picture);
         eggs.dispose(egg_index);
@@ -120,7 +132,7 @@ void Dispose_Egg(i16 egg_index) {
 }
 
 void Dispose_Species(i16 species_index) {
-    Species_Table& species = world().species;
+    SpeciesTable& species = world().species;
     if (Species_Record* record = species.get(species_index)) {
         Dispose_Fish_Type_Sprites(record->sprites);
         Dispose_Picture_Entry(record->sprites.leading_picture);
@@ -131,7 +143,7 @@ void Dispose_Species(i16 species_index) {
 }
 
 void Dispose_Plant_Type(i16 plant_type_index) {
-    Plant_Type_Table& types = world().plant_types;
+    PlantTypeTable& types = world().plant_types;
     if (Plant_Type_Record* record = types.get(plant_type_index)) {
         Free_Picture_List(record->pictures);
         if (record->segment_pictures) {

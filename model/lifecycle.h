@@ -23,6 +23,11 @@ OsErr Reset_Simulation();
 // on; counts stay until the Reset_Simulation that always follows. Returns 0.
 OsErr Dispose_World();
 
+// The first step after a successful load: reports progress stage 11 (its non-zero answer, -1
+// when the user cancelled, is returned at once), makes the update region, rebuilds the whole
+// tank picture and restarts the animation pacing. Returns 0.
+OsErr Start_Tank_Display();
+
 // Stamps the periodic-run stamp with the current tick count.
 void Reset_Run_State();
 
@@ -37,6 +42,6 @@ void Dispose_Food_Piece(i16 list_index);
 // Frees the pictures of the list's first count entries.
 void Free_Picture_List(Picture_List& list);
 // Frees the picture when there is one.
-void Dispose_Picture_Entry(Offscreen_Ref& picture);
+void Dispose_Picture_Entry(OffscreenRef& picture);
 // Frees the frame sets of all eight groups of a species' sprite block.
-void Dispose_Fish_Type_Sprites(Sprite_Block& block);
+void Dispose_Fish_Type_Sprites(SpriteBlock& block);

@@ -38,7 +38,7 @@ struct Scene_Object {
     Rect16 rect;
     Point16 point;
     i16 depth = 0;  // 0..400; the list is sorted by it, ascending
-    Offscreen_Ref picture;
+    OffscreenRef picture;
     i16 move_state = 0;
     u16 step = 0;
     u8 sideways = 0;
@@ -51,7 +51,7 @@ struct Scene_Object {
     u8 need_move = 0;
     Point16 target;
     i16 mover = kMoverFree;
-    Link_Ref link;
+    LinkRef link;
     Rect16 approach_rect;
     Food_Piece* held_piece = nullptr;  // the piece it heads for; pieces never move in memory
     u16 wander_count = 0;
@@ -80,7 +80,7 @@ struct Process_Entry {
     i16 sub_kind = 0;
     i16 index = 0;
     i16 value = 0;
-    Link_Ref link;     // the entry owns its link record
+    LinkRef link;      // the entry owns its link record
     u32 last_run = 0;  // Clock_Seconds
 };
 
@@ -91,7 +91,7 @@ struct Food_Piece {
     i16 amount = 0;
     Rect16 rect;
     Point16 position;
-    Offscreen_Ref picture;
+    OffscreenRef picture;
     i16 phase = 0;  // 0 drifting, 1 sinking, 2 resting
     i16 step = 0;
     i16 step_limit = 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-bool Same_Name(const u8* a, const u8* b) {
+bool same_name(const u8* a, const u8* b) {
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
@@ -14,7 +14,7 @@ template <class Table>
 OsErr find_by_name(const Table& table, i16& out_index, const u8* name) {
     for (i16 i = 0; i < table.count(); ++i) {
         const auto* record = table.get(i);
-        if (record && Same_Name(record->name.data(), name)) {
+        if (record && same_name(record->name.data(), name)) {
             out_index = i;
             return 0;
         }
@@ -23,16 +23,16 @@ OsErr find_by_name(const Table& table, i16& out_index, const u8* name) {
 }
 
 template <class Table>
-OsErr find_by_key(const Table& table, i16& out_index, const Animal_Key& key) {
-    const Species_Table& species = world().species;
+OsErr find_by_key(const Table& table, i16& out_index, const AnimalKey& key) {
+    const SpeciesTable& species = world().species;
     for (i16 i = 0; i < table.count(); ++i) {
         const auto* record = table.get(i);
         if (!record || record->own_id != key.own_id ||
-            !Same_Name(record->name.data(), key.name.data())) {
+            !same_name(record->name.data(), key.name.data())) {
             continue;
         }
         const Species_Record* kind = species.get(record->species);
-        if (kind && Same_Name(kind->name.data(), key.species_name)) {
+        if (kind && same_name(kind->name.data(), key.species_name)) {
             out_index = i;
             return 0;
         }
@@ -63,11 +63,11 @@ OsErr Find_Plant_Type_By_Name(i16& out_index, const u8* name) {
     return find_by_name(world().plant_types, out_index, name);
 }
 
-OsErr Find_Fish(i16& out_index, const Animal_Key& key) {
+OsErr Find_Fish(i16& out_index, const AnimalKey& key) {
     return find_by_key(world().fish, out_index, key);
 }
 
-OsErr Find_Egg(i16& out_index, const Animal_Key& key) {
+OsErr Find_Egg(i16& out_index, const AnimalKey& key) {
     return find_by_key(world().eggs, out_index, key);
 }
 
@@ -92,7 +92,7 @@ OsErr Find_Sickness_Index(i16& out_index, u16 sickness_id) {
 }
 
 i16 Find_Food_By_Id(i16 food_id) {
-    const Food_Table& foods = world().foods;
+    const FoodTable& foods = world().foods;
     for (i16 i = 0; i < foods.count(); ++i) {
         if (foods[i].id == food_id) return i;
     }
@@ -100,7 +100,7 @@ i16 Find_Food_By_Id(i16 food_id) {
 }
 
 i16 Find_Drug_By_Id(i16 drug_id) {
-    const Drug_Table& drugs = world().drugs;
+    const DrugTable& drugs = world().drugs;
     for (i16 i = 0; i < drugs.count(); ++i) {
         if (drugs[i].id == drug_id) return i;
     }
@@ -108,11 +108,11 @@ i16 Find_Drug_By_Id(i16 drug_id) {
 }
 
 bool Is_Fish_Name_Unused(i16 first, i16 last, const u8* name) {
-    const Fish_Table& fish = world().fish;
+    const FishTable& fish = world().fish;
     last = std::min<i16>(last, static_cast<i16>(fish.count() - 1));
     for (i16 i = std::max<i16>(first, 0); i <= last; ++i) {
         const Fish_Record* record = fish.get(i);
-        if (record && Same_Name(record->name.data(), name)) return false;
+        if (record && same_name(record->name.data(), name)) return false;
     }
     return true;
 }

@@ -10,14 +10,14 @@
 struct Offscreen_Port;
 struct Region;
 // Defined by the tank presentation: one group of frame sets with its step tables.
-struct Sprite_Group;
+struct SpriteGroup;
 // Defined by the group processes: the care duty of a parent fish.
 struct Care_Record;
 // Defined by the breeding processes: the record of a pair or coupling link.
-struct Link_Record;
+struct LinkRecord;
 
-using Offscreen_Ref = std::shared_ptr<Offscreen_Port>;
-using Region_Ref = std::shared_ptr<Region>;
-using Sprite_Group_Ref = std::shared_ptr<Sprite_Group>;
-using Care_Ref = std::shared_ptr<Care_Record>;
-using Link_Ref = std::shared_ptr<Link_Record>;
+using OffscreenRef = std::shared_ptr<Offscreen_Port>;
+using RegionRef = std::shared_ptr<Region>;
+using SpriteGroupRef = std::shared_ptr<SpriteGroup>;
+using CareRef = std::shared_ptr<Care_Record>;
+using LinkRef = std::shared_ptr<LinkRecord>;

@@ -19,7 +19,7 @@ void Remove_Process_At(i16 list_index) {
 }
 
 void Remove_Processes_Of(i16 kind, i16 index) {
-    Process_List& processes = world().processes;
+    ProcessList& processes = world().processes;
     i16 i = 0;
     while (i < processes.count()) {
         const Process_Entry& entry = processes[i];
@@ -32,7 +32,7 @@ void Remove_Processes_Of(i16 kind, i16 index) {
 }
 
 bool Process_Exists(i16 kind, i16 index) {
-    const Process_List& processes = world().processes;
+    const ProcessList& processes = world().processes;
     for (i16 i = 0; i < processes.count(); ++i) {
         if (processes[i].kind == kind && processes[i].index == index) return true;
     }
@@ -40,7 +40,7 @@ bool Process_Exists(i16 kind, i16 index) {
 }
 
 i16 Find_Process(i16 kind, i16 sub_kind, i16 index) {
-    const Process_List& processes = world().processes;
+    const ProcessList& processes = world().processes;
     for (i16 i = 0; i < processes.count(); ++i) {
         const Process_Entry& e = processes[i];
         if (e.kind == kind && e.sub_kind == sub_kind && e.index == index) return i;

@@ -2,7 +2,7 @@
 #include "model/scene_list.h"
 
 OsErr Insert_Sprite(Scene_Object& object, i16& out_index) {
-    Scene_List& scene = world().scene;
+    SceneList& scene = world().scene;
     if (scene.full()) return kErrSceneFull;
     i16 position = 0;
     while (position < scene.count() && scene[position].depth < object.depth) ++position;
@@ -24,7 +24,7 @@ void Remove_Sprite_At(i16 list_index) {
 }
 
 void Remove_Sprite_Redraw(i16 list_index) {
-    Scene_List& scene = world().scene;
+    SceneList& scene = world().scene;
     if (list_index < 0 || list_index >= scene.count()) return;
     const Rect16 area = scene[list_index].rect;
     Remove_Sprite_At(list_index);
@@ -36,7 +36,7 @@ void Swap_Sprites(i16 a, i16 b) {
 }
 
 i16 Find_Sprite_Index(i16 type, i16 index) {
-    const Scene_List& scene = world().scene;
+    const SceneList& scene = world().scene;
     for (i16 i = 0; i < scene.count(); ++i) {
         const Scene_Object* object = scene.get(i);
         if (object && object->type == type && object->index == index) return i;
@@ -45,7 +45,7 @@ i16 Find_Sprite_Index(i16 type, i16 index) {
 }
 
 Scene_Object* Find_Fish_Sprite_Handle(i16 fish) {
-    Scene_List& scene = world().scene;
+    SceneList& scene = world().scene;
     for (i16 i = 1; i < scene.count(); ++i) {
         Scene_Object* object = scene.get(i);
         if (object && object->type == kSceneFish && object->index == fish) return object;
@@ -54,7 +54,7 @@ Scene_Object* Find_Fish_Sprite_Handle(i16 fish) {
 }
 
 void Place_By_Depth(i16 depth, Rect16& rect, Point16& centre) {
-    const Tank_Display_State& display = world().display;
+    const TankDisplayState& display = world().display;
     const double band = display.depth_band;
     const int shift = static_cast<int>(display.gravel_height + band - depth * (band / 400.0));
     rect.top = static_cast<i16>(rect.top - shift);

@@ -18,7 +18,7 @@ struct Water_Record {
     double temperature = 0;
     double ph = 0;
     double gh = 0;
-    // Amounts in the whole volume, in the order of Eleven_Doubles.
+    // Amounts in the whole volume, in the order of ElevenDoubles.
     double oxygen = 0;
     double carbon_dioxide = 0;
     double nitric_acid = 0;
@@ -48,7 +48,7 @@ struct Filter_Record {
     i16 strength = 0;
     Point16 point;
     Point16 position;  // where its picture stands (vertical, horizontal)
-    Offscreen_Ref working_picture;
+    OffscreenRef working_picture;
     Picture_List pictures;
     u8 changed = 0;
 };

@@ -14,30 +14,30 @@
 #include "model/tables.h"
 #include "model/tank_records.h"
 
-using Fish_Table = HandleTable<Fish_Record, 256, kErrFishFull>;
-using Egg_Table = HandleTable<Egg_Record, 256, kErrEggsFull>;
-using Species_Table = HandleTable<Species_Record, 32, kErrSpeciesFull>;
-using Plant_Type_Table = HandleTable<Plant_Type_Record, 128, kErrPlantTypesFull>;
-using Plant_Table = HandleTable<Plant_Record, 256, kErrPlantsFull>;
-using Accessory_Table = InlineTable<Accessory_Record, 256, kErrAccessoriesFull>;
-using Food_Table = InlineTable<Food_Record, 32, kErrFoodsFull>;
-using Drug_Table = InlineTable<Drug_Record, 32, kErrDrugsFull>;
-using Scene_List = HandleTable<Scene_Object, 770, kErrSceneFull>;
-using Process_List = HandleTable<Process_Entry, 2307, kErrProcessesFull>;
-using Food_Piece_List = HandleTable<Food_Piece, 100, kErrFoodPiecesFull>;
-using Tablet_List = HandleTable<Drug_Tablet, 100, kErrTabletsFull>;
+using FishTable = HandleTable<Fish_Record, 256, kErrFishFull>;
+using EggTable = HandleTable<Egg_Record, 256, kErrEggsFull>;
+using SpeciesTable = HandleTable<Species_Record, 32, kErrSpeciesFull>;
+using PlantTypeTable = HandleTable<Plant_Type_Record, 128, kErrPlantTypesFull>;
+using PlantTable = HandleTable<Plant_Record, 256, kErrPlantsFull>;
+using AccessoryTable = InlineTable<Accessory_Record, 256, kErrAccessoriesFull>;
+using FoodTable = InlineTable<Food_Record, 32, kErrFoodsFull>;
+using DrugTable = InlineTable<Drug_Record, 32, kErrDrugsFull>;
+using SceneList = HandleTable<Scene_Object, 770, kErrSceneFull>;
+using ProcessList = HandleTable<Process_Entry, 2307, kErrProcessesFull>;
+using FoodPieceList = HandleTable<Food_Piece, 100, kErrFoodPiecesFull>;
+using TabletList = HandleTable<Drug_Tablet, 100, kErrTabletsFull>;
 
 constexpr int kSicknessSlots = 8;
 
 // The simulation clock's run state (catch-up and periodic runs).
-struct Simulation_Run_State {
+struct SimulationRunState {
     u8 Catch_Up_Flag = 0;    // set while a catch-up or the close-time run is in progress
     u32 Catch_Up_Clock = 0;  // how far the catch-up has come
     u64 periodic_stamp = 0;  // ticks of the last periodic run
 };
 
 // The tank display's part of the world that the reset and the disposal handle.
-struct Tank_Display_State {
+struct TankDisplayState {
     // Animation pacing: the next scene entry to move (entry 0 is the background), the next
     // food piece and dropped item, and the last-pass stamps of the three lists (ticks).
     i16 sprite_cursor = 1;
@@ -45,11 +45,11 @@ struct Tank_Display_State {
     i16 dropped_item_cursor = 0;
     std::array<u32, 3> last_pass{};
     // The tank display's two offscreens, its scroll origin and update region.
-    std::array<Offscreen_Ref, 2> offscreens{};
+    std::array<OffscreenRef, 2> offscreens{};
     Point16 scroll_origin;
-    Region_Ref update_region;
+    RegionRef update_region;
     // Work regions of the animation, made when the tank picture is opened.
-    std::array<Region_Ref, 4> work_regions{};
+    std::array<RegionRef, 4> work_regions{};
     // Set by the tank background: the height of its gravel band and its depth band in pixels.
     // They place plants and accessories by depth; the reset leaves them.
     i16 gravel_height = 0;
@@ -78,50 +78,55 @@ class WorldPart {
     virtual void dispose() {}
 };
 
-// What the model asks of the engine host and the tank presentation. Each starts empty, which
-// does nothing; the host and the presentation install theirs at registration.
-struct World_Services {
+// What the model asks of the engine host, the drawing layer and the tank presentation. Each
+// starts empty, which does nothing (or answers 0, or makes nothing); the host, the drawing layer
+// and the presentation install theirs at registration.
+struct WorldServices {
     // Posts message 1033 (a change notice) with the change code and its text.
     std::function<void(u16 change_code, const std::string& text)> post_change_notice;
+    // Reports a set-up progress stage; -1 when the user cancels, else 0.
+    std::function<i16(i16 stage)> report_progress;
+    // Makes an empty region.
+    std::function<RegionRef()> new_region;
     // Rebuilds the tank picture inside the rectangle and shows it.
     std::function<void(const Rect16& area)> redraw_tank_area;
     // The speed block of a staged fish's growth stage for its age (species 3400); without it
     // such a fish uses its species' block.
-    std::function<Speed_Info(const Fish_Record& fish)> growth_stage_speed;
+    std::function<SpeedInfo(const Fish_Record& fish)> growth_stage_speed;
 };
 
 struct World {
-    Fish_Table fish;
-    Egg_Table eggs;
-    Species_Table species;
-    Plant_Type_Table plant_types;
-    Plant_Table plants;
-    Accessory_Table accessories;
-    Food_Table foods;
-    Drug_Table drugs;
+    FishTable fish;
+    EggTable eggs;
+    SpeciesTable species;
+    PlantTypeTable plant_types;
+    PlantTable plants;
+    AccessoryTable accessories;
+    FoodTable foods;
+    DrugTable drugs;
     std::array<Sickness_Slot, kSicknessSlots> sicknesses{};
     i16 sickness_count = 0;
 
     Aquarium_Record aquarium;
-    Offscreen_Ref tank_picture;
+    OffscreenRef tank_picture;
     Water_Record water;
     Heater_Record heater;
     Filter_Record filter;
     Light_Record light;
     Food_Timer_Record food_timer;
 
-    Scene_List scene;
-    Process_List processes;
-    Food_Piece_List food_pieces;
-    Tablet_List tablets;
+    SceneList scene;
+    ProcessList processes;
+    FoodPieceList food_pieces;
+    TabletList tablets;
     // The process entry the simulation tick looks at next; the reset leaves it.
     i16 Process_Cursor = 0;
 
-    Simulation_Run_State run;
-    Tank_Display_State display;
+    SimulationRunState run;
+    TankDisplayState display;
     i16 pending_gift = kNoIndex;  // the gift object waiting to be placed after loading
 
-    World_Services services;
+    WorldServices services;
     std::array<std::unique_ptr<WorldPart>, static_cast<size_t>(WorldPartSlot::kCount)> parts{};
 
     // Installs (or with null removes) the state of a later subsystem.

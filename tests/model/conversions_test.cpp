@@ -27,7 +27,7 @@ TEST(Conversions, MilliValueTruncatesTowardZero) {
 TEST(Conversions, BlocksAndRowsConvertEveryValue) {
     std::array<Milli_Value, 11> stored{};
     for (int i = 0; i < 11; ++i) stored[i] = (i - 5) * 1500;
-    Eleven_Doubles values;
+    ElevenDoubles values;
     Milli_To_Doubles(values, stored);
     EXPECT_DOUBLE_EQ(values[0], -7.5);
     EXPECT_DOUBLE_EQ(values[10], 7.5);
@@ -35,7 +35,7 @@ TEST(Conversions, BlocksAndRowsConvertEveryValue) {
     Doubles_To_Milli(values, back);
     EXPECT_EQ(back, stored);
 
-    Live_Rate_Row row;
+    LiveRateRow row;
     Read_Live_Rate_Row(row, 28000, 22000, 32000, 18000, 3);
     EXPECT_DOUBLE_EQ(row.ideal_max, 28.0);
     EXPECT_DOUBLE_EQ(row.ideal_min, 22.0);

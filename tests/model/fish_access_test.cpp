@@ -120,16 +120,16 @@ TEST_F(FishAccessTest, SwimValuesFollowTheLifeStage) {
     i16 s;
     ASSERT_EQ(Add_Species_Record(species, s), 0);
     const i16 fish = add_fish(s, 50);
-    Swim_Area area;
+    SwimArea area;
 
     world().fish[fish].life_stage = 2;
     Get_Fish_Swim_Area(fish, area);
-    EXPECT_EQ(area, (Swim_Area{1, 2, 3}));
+    EXPECT_EQ(area, (SwimArea{1, 2, 3}));
     EXPECT_EQ(Get_Fish_Swim_Percent(fish), 11);
 
     world().fish[fish].life_stage = 3;
     Get_Fish_Swim_Area(fish, area);
-    EXPECT_EQ(area, (Swim_Area{4, 5, 6}));
+    EXPECT_EQ(area, (SwimArea{4, 5, 6}));
     EXPECT_EQ(Get_Fish_Swim_Percent(fish), 22);
 
     EXPECT_DOUBLE_EQ(Get_Fish_Swim_Slope(fish), std::tan(0.785));
@@ -142,12 +142,12 @@ TEST_F(FishAccessTest, StagedSpeciesTakesTheSpeedOfItsGrowthStage) {
     world().species[staged].speed.angle = 10;
     world().species[plain].speed.angle = 10;
     world().services.growth_stage_speed = [](const Fish_Record& f) {
-        return Speed_Info{static_cast<i16>(f.growth_stage * 10), 1.0, 0.5};
+        return SpeedInfo{static_cast<i16>(f.growth_stage * 10), 1.0, 0.5};
     };
     const i16 young = add_fish(staged, 50);
     world().fish[young].growth_stage = 3;
     const i16 other = add_fish(plain, 50);
-    Speed_Info info;
+    SpeedInfo info;
     Get_Fish_Speed_Info(young, info);
     EXPECT_EQ(info.angle, 30);
     Get_Fish_Speed_Info(other, info);

@@ -166,6 +166,31 @@ TEST_F(LifecycleTest, LaterSubsystemsAreResetAndDisposedInSlotOrder) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(LifecycleTest, StartTankDisplayStopsWhenTheUserCancels) {
+    std::vector<i16> stages;
+    int redraws = 0;
+    WorldServices& services = world().services;
+    services.report_progress = [&](i16 stage) -> i16 {
+        stages.push_back(stage);
+        return -1;
+    };
+    services.new_region = [] { return counted_region(); };
+    services.redraw_tank_area = [&](const Rect16&) { ++redraws; };
+    world().display.sprite_cursor = 9;
+
+    EXPECT_EQ(Start_Tank_Display(), -1);
+    EXPECT_EQ(stages, std::vector<i16>{11});
+    EXPECT_EQ(world().display.update_region, nullptr);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(world().display.sprite_cursor, 9);
+
+    services.report_progress = [](i16) -> i16 { return 0; };
+    EXPECT_EQ(Start_Tank_Display(), 0);
+    EXPECT_NE(world().display.update_region, nullptr);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(world().display.sprite_cursor, 1);
+}
+
 TEST_F(LifecycleTest, NoticesAreMutedWhileCatchingUp) {
     std::vector<std::pair<u16, std::string>> posted;
     Post_Change_Notice(2700, "201280|205");  // no host installed: nothing happens

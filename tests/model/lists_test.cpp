@@ -27,7 +27,7 @@ TEST_F(SceneListTest, EqualDepthGoesBeforeExistingEntries) {
     Scene_Object newcomer = object_at_depth(100, kSceneEgg, 7);
     ASSERT_EQ(Insert_Sprite(newcomer, index), 0);
     EXPECT_EQ(index, 1);
-    const Scene_List& scene = world().scene;
+    const SceneList& scene = world().scene;
     ASSERT_EQ(scene.count(), 5);
     const i16 expected_depths[] = {0, 100, 100, 100, 300};
     for (i16 i = 0; i < 5; ++i) EXPECT_EQ(scene[i].depth, expected_depths[i]) << "entry " << i;

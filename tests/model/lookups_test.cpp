@@ -38,7 +38,7 @@ TEST_F(LookupsTest, FishKeyNeedsNameOwnIdAndSpeciesName) {
         {"Rin", 42, other_species.data(), -1},
     };
     for (const Case& c : cases) {
-        const Animal_Key key{name_of<Name33>(c.name), c.own_id, c.species};
+        const AnimalKey key{name_of<Name33>(c.name), c.own_id, c.species};
         i16 found = -7;
         EXPECT_EQ(Find_Fish(found, key), c.expected) << c.name << " " << c.own_id;
         EXPECT_EQ(found, c.expected == 0 ? fish : -7);

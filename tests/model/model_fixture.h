@@ -30,10 +30,10 @@ std::shared_ptr<T> counted() {
     });
 }
 
-inline Offscreen_Ref counted_picture() {
+inline OffscreenRef counted_picture() {
     return counted<Offscreen_Port>();
 }
-inline Region_Ref counted_region() {
+inline RegionRef counted_region() {
     return counted<Region>();
 }
 
@@ -53,12 +53,12 @@ class ModelTest : public ::testing::Test {
 
     static void clean() {
         World& w = world();
-        w.services = World_Services{};
+        w.services = WorldServices{};
         for (auto& part : w.parts) part.reset();
         Dispose_World();
         Reset_Simulation();
-        w.display = Tank_Display_State{};
-        w.run = Simulation_Run_State{};
+        w.display = TankDisplayState{};
+        w.run = SimulationRunState{};
         w.Process_Cursor = 0;
         clear_random();
         set_current_seconds(0);

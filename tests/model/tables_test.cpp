@@ -83,7 +83,7 @@ TEST_F(TablesTest, AppendCopiesTheRecordAndTheCallerKeepsItsOwn) {
 }
 
 TEST_F(TablesTest, InlineRemovalCompactsAndInitialisesTheFreedSlot) {
-    Food_Table& foods = world().foods;
+    FoodTable& foods = world().foods;
     for (i16 id : {100, 200, 300}) {
         Food_Record food;
         food.id = id;

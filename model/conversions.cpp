@@ -1,20 +1,10 @@
-// Milli-values and Boolean words.
+// Milli-values and Boolean words, converted as the disk layouts convert them.
 #include "model/conversions.h"
 
-#include <cmath>
-#include <limits>
+#include "model/disk/stored_values.h"
 
 Milli_Value Double_To_Milli(double value) {
-    const double scaled = std::trunc(value * 1000.0);
-    if (std::isnan(scaled)) return 0;
-    // A cast of an out-of-range double is undefined; hold it to what the field can store.
-    if (scaled >= static_cast<double>(std::numeric_limits<Milli_Value>::max())) {
-        return std::numeric_limits<Milli_Value>::max();
-    }
-    if (scaled <= static_cast<double>(std::numeric_limits<Milli_Value>::min())) {
-        return std::numeric_limits<Milli_Value>::min();
-    }
-    return static_cast<Milli_Value>(scaled);
+    return disk::real_to_milli(value).stored;
 }
 
 void Milli_Pair_To_Doubles(std::array<double, 2>& out, Milli_Value a, Milli_Value b) {
@@ -39,9 +29,9 @@ void Doubles_To_Milli(const ElevenDoubles& values, std::array<Milli_Value, 11>& 
 }
 
 void Word_To_Bool(u8& out, Bool_Word word) {
-    out = word == kBoolWordTrue ? 1 : 0;
+    out = disk::bool_word_to_flag(disk::Bool_Word{word});
 }
 
 void Bool_To_Word(u8 value, Bool_Word& out) {
-    out = value == 1 ? kBoolWordTrue : 0;
+    out = disk::flag_to_bool_word(value).stored;
 }

@@ -9,7 +9,6 @@
 using Milli_Value = i32;
 // A Boolean stored as a 16-bit word: 256 is true, every other value false.
 using Bool_Word = i16;
-constexpr Bool_Word kBoolWordTrue = 256;
 
 inline double Milli_To_Double(Milli_Value value) {
     return value * 0.001;

@@ -1,7 +1,7 @@
 // Initial values of fish and egg records.
 #include "model/fish_records.h"
 
-#include "model/toolbox_calls.h"
+#include "toolbox/clock.h"
 
 void Init_Fish_Record(Fish_Record& fish) {
     fish = Fish_Record{};

@@ -2,7 +2,7 @@
 #include "model/food_lists.h"
 
 #include "model/fish_access.h"
-#include "model/toolbox_calls.h"
+#include "toolbox/random.h"
 
 OsErr Add_Food_Piece(const Food_Piece& piece, i16& out_index) {
     return world().food_pieces.append(piece, out_index);

@@ -1,7 +1,8 @@
 // Appending records, the world reset and the world disposal.
 #include "model/lifecycle.h"
 
-#include "platform/clock.h"
+#include "model/tank_access.h"
+#include "toolbox/clock.h"
 
 OsErr Add_Fish_Record(const Fish_Record& record, i16& out_index) {
     return world().fish.append(record, out_index);
@@ -36,7 +37,7 @@ OsErr Add_Drug_Record(const Drug_Record& record, i16& out_index) {
 }
 
 void Reset_Run_State() {
-    world().run.periodic_stamp = plat::ticks60();
+    world().run.periodic_stamp = Get_Ticks();
 }
 
 namespace {
@@ -58,6 +59,8 @@ void for_each_part(World& w, void (WorldPart::*step)()) {
 
 OsErr Reset_Simulation() {
     World& w = world();
+    // The toolbox converts calendar time to simulated minutes at this world's speed.
+    Set_Sim_Speed_Source(&Get_Sim_Speed);
     Reset_Run_State();
     Init_Aquarium_Record(w.aquarium);
     w.tank_picture = nullptr;

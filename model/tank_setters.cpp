@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/notices.h"
-#include "model/toolbox_calls.h"
+#include "toolbox/clock.h"
 
 namespace {
 

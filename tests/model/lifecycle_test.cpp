@@ -6,7 +6,9 @@
 #include "model/notices.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
+#include "platform/clock.h"
 #include "tests/model/model_fixture.h"
+#include "toolbox/clock.h"
 
 namespace model_test {
 namespace {
@@ -207,11 +209,16 @@ TEST_F(LifecycleTest, NoticesAreMutedWhileCatchingUp) {
 }
 
 TEST_F(LifecycleTest, NewFishIsBornNow) {
-    set_current_seconds(3'000'000'000u);
+    plat::ManualClock clock;
+    clock.set_local(plat::LocalTime{2026, 100, 4, 11, 9, 30, 0});
+    plat::set_clock_source(&clock);
     Fish_Record fish;
     fish.id = 5;
     Init_Fish_Record(fish);
-    EXPECT_EQ(fish.birth_time, 3'000'000'000u);
+    const Clock_Seconds now = Get_Current_Seconds();
+    plat::set_clock_source(nullptr);
+    EXPECT_NE(now, 0u);
+    EXPECT_EQ(fish.birth_time, now);
     EXPECT_EQ(fish.id, 0);
     EXPECT_EQ(fish.sex, 'M');
     EXPECT_EQ(fish.leader, 1);

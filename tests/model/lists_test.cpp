@@ -195,19 +195,20 @@ TEST_F(FoodListTest, RandomLikedPieceWrapsFromTheRandomStart) {
         i16 index;
         ASSERT_EQ(Add_Food_Piece(piece, index), 0);
     }
-    queue_random(3);  // start at piece 2
+    const i16 start_at_2 = toolbox::random_draw_for(1, 3, 3);
+    toolbox::script_random({start_at_2});
     EXPECT_EQ(Random_Liked_Food_Piece(fish), 2);
 
     world().food_pieces[2].amount = 0;  // nothing left in it: visits 2, then 0
-    queue_random(3);
+    toolbox::script_random({start_at_2});
     EXPECT_EQ(Random_Liked_Food_Piece(fish), 0);
 
     world().food_pieces[0].food = 1;  // a food the species does not like: on to piece 1
-    queue_random(3);
+    toolbox::script_random({start_at_2});
     EXPECT_EQ(Random_Liked_Food_Piece(fish), 1);
 
     world().fish[fish].condition.eaten = 10;  // full stomach
-    queue_random(1);
+    toolbox::script_random({start_at_2});
     EXPECT_EQ(Random_Liked_Food_Piece(fish), -1);
 }
 

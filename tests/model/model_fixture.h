@@ -7,7 +7,8 @@
 
 #include "model/lifecycle.h"
 #include "model/world.h"
-#include "tests/model/toolbox_standins.h"
+#include "toolbox/context.h"
+#include "toolbox/random.h"
 
 namespace model_test {
 
@@ -60,8 +61,7 @@ class ModelTest : public ::testing::Test {
         w.display = TankDisplayState{};
         w.run = SimulationRunState{};
         w.Process_Cursor = 0;
-        clear_random();
-        set_current_seconds(0);
+        toolbox::context().random.scripted.clear();
     }
 
     // Appends a fish of the species with the given health; returns its index.

@@ -5,8 +5,8 @@
 
 #include "toolbox/types.h"
 
-// These three geometric types are the drawing layer's; they are defined here until its header
-// lands, and then this block becomes an include of it.
+// These three types are the drawing layer's (toolbox/draw/draw_types.h, same fields); they are
+// defined here until that header is on main, and then this block becomes an include of it.
 struct Rect16 {
     i16 top = 0;
     i16 left = 0;

@@ -35,7 +35,7 @@ inline OffscreenRef counted_picture() {
     return counted<Offscreen_Port>();
 }
 inline RegionRef counted_region() {
-    return counted<Region>();
+    return counted<Region_Block>();
 }
 
 // A length-prefixed name.

@@ -17,8 +17,7 @@ void Remove_Food_Piece_At(i16 index) {
 }
 
 void Remove_Drug_Tablet_At(i16 index) {
-    TabletList& tablets = world().tablets;
-    if (index >= 0 && index < tablets.count()) tablets.remove(index);
+    world().tablets.remove(index);
 }
 
 namespace {

@@ -6,7 +6,7 @@
 // Append a copy: 0 and its index, 25 (pieces) or 79 (tablets) when full, 18 out of memory.
 OsErr Add_Food_Piece(const Food_Piece& piece, i16& out_index);
 OsErr Add_Drug_Tablet(const Drug_Tablet& tablet, i16& out_index);
-// Free the entry and close the gap; the tablet form ignores an index outside the list.
+// Free the entry and close the gap; an index outside the list does nothing.
 void Remove_Food_Piece_At(i16 index);
 void Remove_Drug_Tablet_At(i16 index);
 // For a present entry: remove it and rebuild the tank picture where it was drawn (a tablet's

@@ -12,6 +12,7 @@ OsErr Set_Process(const Process_Entry& entry, i16 list_index) {
 
 void Remove_Process_At(i16 list_index) {
     World& w = world();
+    if (!w.processes.get(list_index)) return;
     w.processes.remove(list_index);
     if (list_index < w.Process_Cursor) --w.Process_Cursor;
     const i16 count = w.processes.count();

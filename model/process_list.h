@@ -8,7 +8,8 @@ OsErr Add_Process(const Process_Entry& entry, i16& out_index);
 // Overwrites the entry at a list index in use. Returns 0.
 OsErr Set_Process(const Process_Entry& entry, i16 list_index);
 // Frees the entry and closes the gap. Process_Cursor keeps naming the entry it named; when it
-// falls off the end of a non-empty list it moves to the new last entry.
+// falls off the end of a non-empty list it moves to the new last entry. An index outside the
+// list does nothing.
 void Remove_Process_At(i16 list_index);
 // Removes every entry of that kind whose index field is `index`.
 void Remove_Processes_Of(i16 kind, i16 index);

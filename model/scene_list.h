@@ -9,7 +9,8 @@
 OsErr Insert_Sprite(Scene_Object& object, i16& out_index);
 // Insert_Sprite, then the tank picture is rebuilt under the new object's rectangle.
 OsErr Insert_Sprite_Redraw(Scene_Object& object, i16& out_index);
-// Frees the entry (not its picture, which belongs to its item) and closes the gap.
+// Frees the entry (not its picture, which belongs to its item) and closes the gap; an index
+// outside the list does nothing.
 void Remove_Sprite_At(i16 list_index);
 // For an index of 0 or more: removes the entry and rebuilds the tank picture where it was.
 void Remove_Sprite_Redraw(i16 list_index);

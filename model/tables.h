@@ -51,8 +51,11 @@ class HandleTable {
         return 0;
     }
 
-    // Frees the entry and moves the later ones down by one.
-    void remove(i16 index) { slots_.erase(slots_.begin() + index); }
+    // Frees the entry and moves the later ones down by one; an index outside the table does
+    // nothing.
+    void remove(i16 index) {
+        if (index >= 0 && index < count()) slots_.erase(slots_.begin() + index);
+    }
 
     void swap(i16 a, i16 b) { std::swap(slots_[a], slots_[b]); }
 
@@ -99,8 +102,10 @@ class InlineTable {
         return 0;
     }
 
-    // Moves the later records down by one; the slot that becomes free is initialised afresh.
+    // Moves the later records down by one; the slot that becomes free is initialised afresh. An
+    // index outside the table does nothing.
     void remove(i16 index) {
+        if (index < 0 || index >= count_) return;
         for (i16 i = index; i + 1 < count_; ++i) records_[i] = std::move(records_[i + 1]);
         records_[--count_] = T{};
     }

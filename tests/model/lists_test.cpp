@@ -145,6 +145,14 @@ TEST_F(ProcessListTest, RemovalKeepsTheCursorOnItsEntry) {
     }
 }
 
+TEST_F(ProcessListTest, RemovalOutsideTheListChangesNothing) {
+    make_processes(3, 2);
+    Remove_Process_At(-1);
+    Remove_Process_At(3);
+    EXPECT_EQ(world().processes.count(), 3);
+    EXPECT_EQ(world().Process_Cursor, 2);
+}
+
 TEST_F(ProcessListTest, RemoveProcessesOfTakesAdjacentMatchesAndLeavesOthers) {
     const i16 kinds[][2] = {{4, 1}, {4, 1}, {4, 2}, {9, 1}, {4, 1}};
     for (auto [kind, index] : kinds) {

@@ -84,7 +84,8 @@ OsErr Reset_Simulation() {
     w.processes.clear();
     w.food_pieces.clear();
     w.tablets.clear();
-    w.display.offscreens.fill(nullptr);
+    w.display.window_port = nullptr;
+    w.display.work_offscreen = nullptr;
     w.display.scroll_origin = Point16{};
     w.display.update_region = nullptr;
     w.pending_gift = kNoIndex;
@@ -194,7 +195,8 @@ OsErr Dispose_World() {
     for (i16 i = 0; i < w.scene.count(); ++i) Dispose_Scene_Object(i);
     for (i16 i = 0; i < w.food_pieces.count(); ++i) Dispose_Food_Piece(i);
     dispose_handles(w.tablets);
-    for (auto& offscreen : w.display.offscreens) Dispose_Picture_Entry(offscreen);
+    Dispose_Picture_Entry(w.display.window_port);
+    Dispose_Picture_Entry(w.display.work_offscreen);
     w.display.update_region = nullptr;
     w.display.work_regions.fill(nullptr);
     for_each_part(w, &WorldPart::dispose);

@@ -55,8 +55,8 @@ Scene_Object* Find_Fish_Sprite_Handle(i16 fish) {
 
 void Place_By_Depth(i16 depth, Rect16& rect, Point16& centre) {
     const TankDisplayState& display = world().display;
-    const double band = display.depth_band;
-    const int shift = static_cast<int>(display.gravel_height + band - depth * (band / 400.0));
+    const double band = display.gravel.band;
+    const int shift = static_cast<int>(display.gravel.height + band - depth * (band / 400.0));
     rect.top = static_cast<i16>(rect.top - shift);
     rect.bottom = static_cast<i16>(rect.bottom - shift);
     centre.v = static_cast<i16>((rect.top + rect.bottom) / 2);
@@ -66,7 +66,7 @@ void Place_By_Depth(i16 depth, Rect16& rect, Point16& centre) {
 bool Any_Egg_In_Tank() {
     const World& w = world();
     Rect16 area = w.aquarium.tank_rect;
-    area.top = static_cast<i16>(area.top - (w.display.gravel_height + w.display.depth_band));
+    area.top = static_cast<i16>(area.top - (w.display.gravel.height + w.display.gravel.band));
     for (i16 i = 1; i < w.scene.count(); ++i) {
         const Scene_Object* object = w.scene.get(i);
         if (object && object->type == kSceneEgg && point_in_rect(object->point, area)) return true;

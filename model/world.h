@@ -44,16 +44,21 @@ struct TankDisplayState {
     i16 food_piece_cursor = 0;
     i16 dropped_item_cursor = 0;
     std::array<u32, 3> last_pass{};
-    // The tank display's two offscreens, its scroll origin and update region.
-    std::array<OffscreenRef, 2> offscreens{};
+    // The port of the tank window, the display's working offscreen, its scroll origin and its
+    // update region.
+    OffscreenRef window_port;
+    OffscreenRef work_offscreen;
     Point16 scroll_origin;
     RegionRef update_region;
     // Work regions of the animation, made when the tank picture is opened.
     std::array<RegionRef, 4> work_regions{};
-    // Set by the tank background: the height of its gravel band and its depth band in pixels.
-    // They place plants and accessories by depth; the reset leaves them.
-    i16 gravel_height = 0;
-    i16 depth_band = 0;
+    // The tank's copy of its gravel info: the gravel height and the depth band in pixels place
+    // plants, accessories and clutches by depth. Set with the tank background; the reset leaves it.
+    struct GravelInfo {
+        i16 height = 0;
+        i16 band = 0;
+        std::array<u8, 4> kept{};
+    } gravel;
 };
 
 // State owned by later subsystems that lives in the world and follows its reset and disposal.

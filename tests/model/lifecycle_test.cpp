@@ -70,7 +70,8 @@ void populate_world() {
     w.filter.working_picture = counted_picture();
     w.filter.pictures.count = 1;
     w.filter.pictures.entries[0].picture = counted_picture();
-    w.display.offscreens = {counted_picture(), counted_picture()};
+    w.display.window_port = counted_picture();
+    w.display.work_offscreen = counted_picture();
     w.display.update_region = counted_region();
     for (auto& region : w.display.work_regions) region = counted_region();
     w.display.sprite_cursor = 7;
@@ -148,6 +149,8 @@ TEST_F(LifecycleTest, ResetAfterDisposeLeavesAnEmptyUnpausedWorld) {
     EXPECT_EQ(w.display.last_pass, (std::array<u32, 3>{0, 0, 0}));
     EXPECT_EQ(w.display.scroll_origin, Point16{});
     EXPECT_EQ(w.display.update_region, nullptr);
+    EXPECT_EQ(w.display.window_port, nullptr);
+    EXPECT_EQ(w.display.work_offscreen, nullptr);
     EXPECT_EQ(w.pending_gift, -1);
     EXPECT_EQ(w.Process_Cursor, 1) << "the reset leaves the process cursor";
 }

@@ -39,8 +39,8 @@ TEST_F(SceneListTest, EqualDepthGoesBeforeExistingEntries) {
 }
 
 TEST_F(SceneListTest, PlantsAreLiftedByDepthButNotWhenTheListIsFull) {
-    world().display.gravel_height = 20;
-    world().display.depth_band = 40;
+    world().display.gravel.height = 20;
+    world().display.gravel.band = 40;
     Scene_Object plant = object_at_depth(400, kScenePlant);
     plant.rect = {200, 10, 300, 50};
     i16 index;
@@ -60,8 +60,8 @@ TEST_F(SceneListTest, PlantsAreLiftedByDepthButNotWhenTheListIsFull) {
 }
 
 TEST_F(SceneListTest, PlaceByDepthLiftsByGravelAndBand) {
-    world().display.gravel_height = 20;
-    world().display.depth_band = 40;
+    world().display.gravel.height = 20;
+    world().display.gravel.band = 40;
     struct Case {
         i16 depth;
         i16 lift;

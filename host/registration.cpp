@@ -199,7 +199,8 @@ i16 Open_Engine_Res_File() {
     if (path.size() > kPStringMaxLength) return -1;
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();
-    if (file <= 0) return -1;
+    // The engine's file is the first one opened, so its number may be 0.
+    if (file < 0) return -1;
     if (Check_Version_Res(kEngineVersionType, kEngineVersionId) != 0) {
         Close_Res_File(file);
         Get_Res_Error();
@@ -212,7 +213,7 @@ i16 Open_Engine_Res_File() {
 
 void Close_Engine_Res_File() {
     Registration& r = reg();
-    if (r.engine_res > 0) Close_Res_File(r.engine_res);
+    if (r.engine_res >= 0) Close_Res_File(r.engine_res);
     Get_Res_Error();
     r.engine_res = -1;
     r.engine_res_path.clear();

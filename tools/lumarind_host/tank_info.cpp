@@ -29,7 +29,7 @@ std::optional<TankInfo> read_tank_info(const std::string& path) {
     Init_Res_Manager();
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();
-    if (file <= 0) {
+    if (file < 0) {
         Close_Res_Manager();
         return std::nullopt;
     }

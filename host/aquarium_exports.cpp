@@ -205,7 +205,9 @@ bool Is_Read_Only_File(const char* path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::is_regular_file(status)) return true;
-    return access(path, R_OK | W_OK) != 0;
+    // The read-only attribute: nobody may write the file.
+    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (status.permissions() & kWrite) == fs::perms::none || access(path, R_OK) != 0;
 }
 
 }  // namespace host

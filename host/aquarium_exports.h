@@ -19,7 +19,8 @@ constexpr i32 kTankSideMax = 32767;
 // The import handle of a picture file.
 constexpr i32 kImportPictureHandle = 999;
 
-// True when the file is missing, unreadable or not writable.
+// True when the file is missing, not a plain file, unreadable, or marked read-only (no write
+// permission for anyone).
 bool Is_Read_Only_File(const char* path);
 
 }  // namespace host

@@ -1,0 +1,103 @@
+// The engine test fixture: temporary folders, a copied engine library and the host pictures.
+#include "tests/host/engine_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace host_test {
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void EngineTest::SetUp() {
+    char pattern[] = "/tmp/lumarind-host-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    engine_dir_ = root_ / "engine";
+    work_ = root_ / "work";
+    fs::create_directories(engine_dir_);
+    fs::create_directories(work_);
+    fs::create_directories(root_ / "system");
+    // Every test has its own single-instance lock and settings.
+    setenv("LUMARIND_SYSTEM_ROOT", (root_ / "system").c_str(), 1);
+    fs::copy_file(LUMARIND_ENGINE_LIBRARY, engine_dir_ / "Lumarind.so");
+    write_rez();
+    window_host_ = std::make_unique<plat::HeadlessHost>();
+    previous_dialogs_ = plat::set_dialog_hook(&dialogs_);
+    engine_ = plat::Module::open(engine_dir_ / "Lumarind.so");
+    ASSERT_TRUE(engine_.is_open()) << engine_.error();
+    std::string error;
+    const auto api = driver::EngineApi::bind(engine_, error);
+    ASSERT_TRUE(api) << error;
+    api_ = *api;
+    pictures_ = std::make_unique<driver::HostPictures>(driver::AnswerPolicy{}, nullptr);
+    ASSERT_TRUE(pictures_->ok());
+}
+
+void EngineTest::TearDown() {
+    unregister_engine();
+    pictures_.reset();
+    engine_.close();
+    plat::set_dialog_hook(previous_dialogs_);
+    window_host_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void EngineTest::write_rez(const fixtures::EngineRezOptions& options) {
+    const std::string error = fixtures::write_engine_rez((engine_dir_ / "lumarind.rez").string(), options);
+    ASSERT_EQ(error, "");
+}
+
+int32_t EngineTest::register_engine(const char* version, int32_t width, int32_t language) {
+    aquarium_ = api_.Register(pictures_->tank_picture(), pictures_->full_screen_picture(), version,
+                              width, language);
+    return aquarium_;
+}
+
+void EngineTest::unregister_engine() {
+    if (aquarium_ != 0) api_.UnRegister(aquarium_);
+    aquarium_ = 0;
+}
+
+std::string EngineTest::make_aquarium(const std::string& name, int32_t width, int32_t height) {
+    const std::string path = path_in_work(name);
+    EXPECT_EQ(api_.New(aquarium_, path.c_str(), width, height), 1);
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    return path;
+}
+
+void EngineTest::pump_for(std::chrono::milliseconds duration) {
+    window_host_->pump_until([] { return false; }, duration);
+}
+
+std::vector<uintptr_t> EngineTest::progress_codes() const {
+    std::vector<uintptr_t> codes;
+    for (const auto& m : pictures_->messages()) {
+        if (m.message == 1026) codes.push_back(m.code);
+    }
+    return codes;
+}
+
+bool EngineTest::saw(uint32_t message, uintptr_t code) const {
+    for (const auto& m : pictures_->messages()) {
+        if (m.message == message && m.code == code) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> EngineTest::stray_files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("~LM", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace host_test

@@ -1,0 +1,234 @@
+// New, Open, run, Close: what reaches the file, set-up progress and its cancel, and refusals.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "model/disk/codes.h"
+#include "tests/host/engine_fixture.h"
+#include "toolbox/clock.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace host_test {
+namespace {
+
+constexpr uint32_t kProgress = 1026;
+constexpr uint32_t kAlert = 1027;
+constexpr uintptr_t kStopBox = 2200;
+constexpr uintptr_t kNoteBox = 2202;
+constexpr uintptr_t kQuestionBox = 2204;
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_NE(register_engine(), 0);
+    }
+};
+
+// The tank records that a reload must give back as they were written; the clock and the light's
+// switch stamp move on to the time of loading.
+void expect_same_tank(const driver::TankInfo& a, const driver::TankInfo& b) {
+    ASSERT_TRUE(a.aquarium && b.aquarium && a.water && b.water && a.light && b.light);
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.aquarium->tank, b.aquarium->tank);
+    EXPECT_EQ(a.aquarium->second, b.aquarium->second);
+    EXPECT_EQ(a.aquarium->speed, b.aquarium->speed);
+    EXPECT_LE(a.aquarium->clock, b.aquarium->clock);
+    EXPECT_EQ(a.water, b.water);
+    EXPECT_EQ(a.feeder, b.feeder);
+    EXPECT_EQ(a.heater, b.heater);
+    EXPECT_EQ(a.filter, b.filter);
+    disk::LightDisk la = *a.light;
+    disk::LightDisk lb = *b.light;
+    EXPECT_LE(la.switch_stamp, lb.switch_stamp);
+    la.switch_stamp = lb.switch_stamp;
+    EXPECT_EQ(la, lb);
+    EXPECT_EQ(a.fish, b.fish);
+    EXPECT_EQ(a.clutches, b.clutches);
+}
+
+// Moves the stored tank clock with the test's own resource manager.
+void set_stored_clock(const std::string& path, u32 clock) {
+    Init_Res_Manager();
+    const i16 file = Open_Res_File(std::string_view(path));
+    ASSERT_GE(file, 0);
+    Mem_Handle h = nullptr;
+    ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, disk::AquaDisk::kType, disk::kTankRecordId), 0);
+    auto aqua = disk::unpack<disk::AquaDisk>(std::span<const u8>(*h, Get_Handle_Size(h)));
+    ASSERT_TRUE(aqua);
+    aqua->clock = clock;
+    disk::pack_into(*aqua, std::span<u8>(*h, Get_Handle_Size(h)));
+    ASSERT_EQ(Mark_And_Write_Res(h), 0);
+    Release_Res(h);
+    Close_Res_File(file);
+    Close_Res_Manager();
+}
+
+TEST_F(LifecycleTest, NewOpenRunCloseOpen_GivesBackEveryTankRecord) {
+    const std::string path = make_aquarium("tank.lmn", 720, 360);
+    const auto created = driver::read_tank_info(path);
+    ASSERT_TRUE(created && created->aquarium);
+    EXPECT_EQ(created->version, 170);
+    EXPECT_EQ(created->aquarium->tank, (disk::Rect16Disk{0, 0, 360, 720}));
+    EXPECT_EQ(created->aquarium->second, created->aquarium->tank);
+    EXPECT_EQ(created->aquarium->speed.stored, 1000);
+    // 10 x 5 units of 72 pixels, 0.254 each: volume (2.54 x 2) x 1.27 x 2.54.
+    EXPECT_EQ(created->water->volume.stored, 16387);
+
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    pump_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    const auto after_run = driver::read_tank_info(path);
+    ASSERT_TRUE(after_run);
+    EXPECT_EQ(after_run->aquarium->tank, created->aquarium->tank);
+
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    const auto reloaded = driver::read_tank_info(path);
+    ASSERT_TRUE(reloaded);
+    expect_same_tank(*after_run, *reloaded);
+}
+
+TEST_F(LifecycleTest, New_ReportsEveryStepInOrder) {
+    const std::string path = path_in_work("steps.lmn");
+    ASSERT_EQ(api_.New(aquarium_, path.c_str(), 640, 480), 1);
+    const auto codes = progress_codes();
+    std::vector<uintptr_t> steps;
+    for (uintptr_t c : codes) {
+        if (steps.empty() || steps.back() != c) steps.push_back(c);
+    }
+    EXPECT_EQ(steps, (std::vector<uintptr_t>{2300, 2301, 2302, 2303, 2304, 2305, 2306, 2307, 2308,
+                                             2309, 2310, 2311}));
+    // The start, then once before each of the eight steps of the tank stage.
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2300u), 9);
+}
+
+TEST_F(LifecycleTest, CancelAtAnyStage_ClosesTheTankAndKeepsTheFileLoadable) {
+    for (uintptr_t stage : {2300u, 2301u, 2302u, 2303u, 2304u, 2305u, 2306u, 2307u, 2308u, 2309u,
+                            2310u}) {
+        SCOPED_TRACE(stage);
+        const std::string path = make_aquarium("cancel" + std::to_string(stage) + ".lmn");
+        const std::string before = file_bytes(path);
+        const auto saved = driver::read_tank_info(path);
+        pictures_->clear_messages();
+        pictures_->policy().cancel_progress = stage;
+        EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
+        pictures_->policy().cancel_progress = 0;
+        EXPECT_TRUE(saw(kAlert, kNoteBox));  // the load failed
+        // Cancelled before anything was read: not one byte changed.
+        if (stage == 2300) {
+            EXPECT_EQ(file_bytes(path), before);
+        }
+        // No tank stayed open: Close has nothing to write.
+        const std::string after_cancel = file_bytes(path);
+        EXPECT_EQ(api_.Close(aquarium_), 1);
+        EXPECT_EQ(file_bytes(path), after_cancel);
+        // The file loads again with what it held.
+        ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+        ASSERT_EQ(api_.Close(aquarium_), 1);
+        const auto reloaded = driver::read_tank_info(path);
+        ASSERT_TRUE(saved && reloaded);
+        expect_same_tank(*saved, *reloaded);
+    }
+}
+
+TEST_F(LifecycleTest, ClockLaterThanNow_AsksQuestion2024) {
+    const std::string path = make_aquarium("future.lmn");
+    const u32 future = Get_Current_Seconds() + 3600;
+    set_stored_clock(path, future);
+
+    pictures_->clear_messages();
+    pictures_->policy().yes = false;
+    EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
+    EXPECT_TRUE(saw(kAlert, kQuestionBox));
+    EXPECT_EQ(driver::read_tank_info(path)->aquarium->clock, future);
+
+    pictures_->clear_messages();
+    pictures_->policy().yes = true;
+    EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    EXPECT_TRUE(saw(kAlert, kQuestionBox));
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    EXPECT_LT(driver::read_tank_info(path)->aquarium->clock, future);
+}
+
+TEST_F(LifecycleTest, RefusedNew_LeavesTheExistingFileAsItWas) {
+    const std::string path = make_aquarium("keep.lmn");
+    const std::string before = file_bytes(path);
+
+    pictures_->clear_messages();
+    EXPECT_EQ(api_.New(aquarium_, path.c_str(), 249, 480), 0);
+    EXPECT_TRUE(saw(kAlert, kStopBox));
+    EXPECT_EQ(api_.New(aquarium_, path.c_str(), 640, 40000), 0);
+    EXPECT_EQ(file_bytes(path), before);
+
+    // A cancelled load of the new tank brings the old file back.
+    pictures_->policy().cancel_progress = 2304;
+    EXPECT_EQ(api_.New(aquarium_, path.c_str(), 800, 600), 0);
+    pictures_->policy().cancel_progress = 0;
+    EXPECT_EQ(file_bytes(path), before);
+
+    // A template missing from the engine's file: nothing is made, nothing is left.
+    fixtures::EngineRezOptions no_heater;
+    no_heater.omit = "HtrI";
+    unregister_engine();
+    write_rez(no_heater);
+    ASSERT_NE(register_engine(), 0);
+    pictures_->clear_messages();
+    EXPECT_EQ(api_.New(aquarium_, path.c_str(), 640, 480), 0);
+    EXPECT_TRUE(saw(kAlert, kStopBox));
+    EXPECT_EQ(file_bytes(path), before);
+    EXPECT_FALSE(fs::exists(path_in_work("fresh.lmn")));
+    EXPECT_EQ(api_.New(aquarium_, path_in_work("fresh.lmn").c_str(), 640, 480), 0);
+    EXPECT_FALSE(fs::exists(path_in_work("fresh.lmn")));
+    EXPECT_TRUE(stray_files().empty());
+}
+
+TEST_F(LifecycleTest, New_ReplacesAnExistingAquarium) {
+    const std::string path = make_aquarium("replace.lmn", 640, 480);
+    ASSERT_EQ(api_.New(aquarium_, path.c_str(), 800, 600), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    EXPECT_EQ(driver::read_tank_info(path)->aquarium->tank, (disk::Rect16Disk{0, 0, 600, 800}));
+    EXPECT_TRUE(stray_files().empty());
+}
+
+TEST_F(LifecycleTest, PathsThatDoNotFit_AreRefusedWithoutCutting) {
+    // 255 bytes fit the files' length-prefixed strings; 256 do not.
+    const std::string folder = work_.string() + "/";
+    const std::string fits = folder + std::string(255 - folder.size() - 4, 'a') + ".lmn";
+    const std::string too_long = folder + std::string(256 - folder.size() - 4, 'b') + ".lmn";
+    ASSERT_EQ(fits.size(), 255u);
+    ASSERT_EQ(too_long.size(), 256u);
+    pictures_->clear_messages();
+    EXPECT_EQ(api_.New(aquarium_, too_long.c_str(), 640, 480), 0);
+    EXPECT_EQ(api_.Open(aquarium_, too_long.c_str()), 0);
+    EXPECT_TRUE(pictures_->messages().empty());
+    EXPECT_FALSE(fs::exists(too_long));
+    EXPECT_EQ(api_.New(aquarium_, fits.c_str(), 640, 480), 1);
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    EXPECT_EQ(api_.Open(aquarium_, fits.c_str()), 1);
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+}
+
+TEST_F(LifecycleTest, OpenRefusals) {
+    const std::string garbage = path_in_work("garbage.lmn");
+    std::ofstream(garbage) << "not a resource file";
+    const std::string read_only = make_aquarium("locked.lmn");
+    chmod(read_only.c_str(), 0444);
+    const std::string engine_rez = (engine_dir_ / "lumarind.rez").string();
+    for (const std::string& path :
+         {path_in_work("missing.lmn"), read_only, garbage, engine_rez}) {
+        SCOPED_TRACE(path);
+        pictures_->clear_messages();
+        EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
+        EXPECT_TRUE(saw(kAlert, kStopBox));
+    }
+    // The engine's own file is still open and serves a new tank.
+    EXPECT_EQ(api_.New(aquarium_, path_in_work("after.lmn").c_str(), 640, 480), 1);
+    EXPECT_EQ(api_.New(aquarium_, engine_rez.c_str(), 640, 480), 0);
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+}
+
+}  // namespace
+}  // namespace host_test

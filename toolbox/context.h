@@ -2,11 +2,13 @@
 #pragma once
 
 #include "toolbox/memory.h"
+#include "toolbox/res/res_state.h"
 
 namespace toolbox {
 
 struct Context {
     MemoryState memory;
+    ResState res;
 };
 
 // The deliverable's context. Engine code reaches it under the engine lock only.

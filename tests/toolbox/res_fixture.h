@@ -162,11 +162,11 @@ inline Bytes old_format_image(const std::vector<OldEntry>& entries, bool version
         bytes::store_u16_le(map.data() + 26, static_cast<u16>(map.size()));
         bytes::store_i16_le(map.data() + 28, static_cast<i16>(types.size() - 1));
     }
-    Bytes file(256, 0);
+    Bytes file(256 + data.size() + map.size(), 0);
     std::memcpy(file.data(), head, 16);
     if (version2) std::memcpy(file.data() + 16, "Version 2.0 Resource File", 25);
-    file.insert(file.end(), data.begin(), data.end());
-    file.insert(file.end(), map.begin(), map.end());
+    std::copy(data.begin(), data.end(), file.begin() + 256);
+    std::copy(map.begin(), map.end(), file.begin() + 256 + static_cast<std::ptrdiff_t>(data.size()));
     return file;
 }
 

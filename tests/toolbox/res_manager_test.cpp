@@ -265,12 +265,20 @@ TEST_F(ResManager, Compaction_DueFromWastedAbove350000_OrFileBelowFiveTimesWaste
     }
 }
 
-TEST_F(ResManager, RewriteOfAFileWithoutTypes_FailsAndLeavesItAlone) {
+TEST_F(ResManager, CompactingAFileWithoutTypes_WritesItsEmptyMapInPlace) {
     const i16 f = fresh("a.rez");
     Set_Res_Compaction(3);
-    EXPECT_EQ(Update_Res_File(f), 0);
-    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(Update_Res_File(f), 1);
     EXPECT_EQ(read_file(path("a.rez")).size(), 286u);
+    // Removing the last resource reaches the disk even when a compaction is due.
+    Mem_Handle h = add(kData, 200, Bytes(10, 1));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Remove_Res(h);
+    ASSERT_EQ(wasted_of(path("a.rez")), 10);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    Open_Res_File(path("a.rez"));
+    EXPECT_EQ(Count_Res(kData), 0);
 }
 
 TEST_F(ResManager, WriteMode_OnlyCompactionRequestsForceARewrite) {

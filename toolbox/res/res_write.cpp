@@ -94,7 +94,6 @@ std::optional<u32> copy_record(plat::File& src, u64 src_size, u64 area_end, u64 
 bool rewrite(ResFile& f) {
     Map& m = f.map;
     const int types = type_count(m);
-    if (types == 0) return false;
     const Map saved = m;
     const std::string temp_path = plat::folder_of(f.path) + kRewriteTempName;
     bool ok = false;
@@ -189,6 +188,9 @@ i16 Update_Res_File(i16 number) {
     }
     set_error(0);
     if (!any_changed(f->map) && !compaction_due(*f)) return write_in_place(*f) ? 1 : 0;
+    // A map without types has no data to pack: its empty map is written in place, so that the
+    // removal of the last resources reaches the disk instead of being undone at the next open.
+    if (type_count(f->map) == 0) return write_in_place(*f) ? 1 : 0;
     return rewrite(*f) ? 1 : 0;
 }
 

@@ -557,6 +557,22 @@ u8* Get_Res_String(u8* dst, i16 list_id, i16 index) {
 
 i16 Res_Alloc_Error(i32, i32) { return 4001; }
 
+std::vector<Res_Entry_Info> List_Res_Entries(i16 number) {
+    std::vector<Res_Entry_Info> entries;
+    const ResFile* f = file_by_number(number);
+    if (f == nullptr) return entries;
+    const Map& m = f->map;
+    const int types = type_count(m);
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            const size_t r = ref_pos(m, te, j);
+            entries.push_back({entry_type(m, te), ref_id(m, r), std::string(ref_name(m, r)), ref_attr(m, r)});
+        }
+    }
+    return entries;
+}
+
 Mem_Handle Get_Str_Res(i16 id) { return Get_Res(Four_CC("STR "), static_cast<u16>(id)); }
 
 void Set_Res_Compaction(i32 mode) { state().write_mode = mode == 3 ? 8 : 0; }

@@ -1,7 +1,9 @@
 // The resource-file manager: a chain of open resource files, one current, and handle-based access.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolbox/memory.h"
 #include "toolbox/res/res_config.h"
@@ -82,6 +84,16 @@ i32 Set_Res_File_Converted(std::string_view path, i32 flag);
 
 // Hooks of the internal failure points: 4001 for every code.
 i16 Res_Alloc_Error(i32 code, i32 fatal);
+
+// One reference of an open file's map, for listing tools.
+struct Res_Entry_Info {
+    Res_Type type = 0;
+    u16 id = 0;
+    std::string name;
+    u8 attributes = 0;
+};
+// Every reference of `file` in map order; empty for an unknown number.
+std::vector<Res_Entry_Info> List_Res_Entries(i16 file);
 
 // Operations of the small libraries' build.
 // Get_Res with type 'STR '.

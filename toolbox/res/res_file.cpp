@@ -92,8 +92,33 @@ plat::File* reader_of(ResFile& f) {
     if (!f.reader || !f.reader->is_open()) {
         f.reader = plat::File::open(f.path, plat::OpenMode::Read);
         if (!f.reader) return nullptr;
+        const auto size = f.reader->size();
+        if (!size) {
+            f.reader.reset();
+            return nullptr;
+        }
+        f.reader_size = *size;
     }
     return &*f.reader;
+}
+
+constexpr u64 kReadAhead = 65536;
+
+// Reads through the file's read-ahead window: loading resources in map order then costs one
+// read per window instead of two per resource.
+bool read_cached(ResFile& f, plat::File& file, u64 at, std::span<u8> out) {
+    if (out.size() > kReadAhead) return file.read_at(at, out);
+    if (at < f.window_at || at + out.size() > f.window_at + f.window.size()) {
+        if (at > f.reader_size || out.size() > f.reader_size - at) return false;
+        f.window_at = at;
+        f.window.resize(static_cast<size_t>(std::min(kReadAhead, f.reader_size - at)));
+        if (!file.read_at(at, f.window)) {
+            f.window.clear();
+            return false;
+        }
+    }
+    std::memcpy(out.data(), f.window.data() + (at - f.window_at), out.size());
+    return true;
 }
 
 // Loads the data of reference `r` into a new handle and stores it in the slot; null on failure.
@@ -101,18 +126,18 @@ Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
     plat::File* file = reader_of(f);
     if (file == nullptr) return nullptr;
     const i32 offset = ref_data_offset(f.map, r);
-    const auto size = file->size();
+    const std::optional<u64> size = f.reader_size;
     const u64 area_end = u64{kDataOffset} + data_length(f.map);
     if (offset < 0 || !size) return nullptr;
     const u64 at = u64{kDataOffset} + static_cast<u64>(offset);
     u8 word[4];
-    if (at + 4 > area_end || at + 4 > *size || !file->read_at(at, word)) return nullptr;
+    if (at + 4 > area_end || at + 4 > *size || !read_cached(f, *file, at, word)) return nullptr;
     const u32 length = bytes::load_u32_le(word);
     if (length > area_end - at - 4 || length > *size - at - 4) return nullptr;
     Mem_Handle handle = nullptr;
     if (Is_Picture_Res_Type(type)) {
         std::vector<u8> image(length);
-        if (!file->read_at(at + 4, image)) return nullptr;
+        if (!read_cached(f, *file, at + 4, image)) return nullptr;
         handle = New_Handle(sizeof(Picture_Rec));
         if (handle == nullptr) return nullptr;
         if (Load_Picture_Data(image, handle) != 0) {
@@ -122,7 +147,7 @@ Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
     } else {
         handle = New_Handle(static_cast<i32>(length));
         if (handle == nullptr) return nullptr;
-        if (length > 0 && !file->read_at(at + 4, {*handle, length})) {
+        if (length > 0 && !read_cached(f, *file, at + 4, {*handle, length})) {
             Dispose_Handle(handle);
             return nullptr;
         }

@@ -17,7 +17,16 @@ struct ResFile {
     i16 ref_num = 0;
     std::string path;
     std::vector<u8> map;
-    std::optional<plat::File> reader;  // kept open for loading data; reopened after a rewrite
+    std::optional<plat::File> reader;  // kept open for loading data; dropped after every write
+    u64 reader_size = 0;               // the file's size when `reader` was opened
+    std::vector<u8> window;            // bytes read ahead through `reader`, from `window_at`
+    u64 window_at = 0;
+
+    // Forgets the descriptor and what was read through it (after the file was written).
+    void drop_reader() {
+        reader.reset();
+        window.clear();
+    }
 };
 
 struct ResState {

@@ -65,6 +65,7 @@ bool compaction_due(const ResFile& f) {
 }
 
 bool write_in_place(ResFile& f) {
+    f.drop_reader();
     auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
     if (!file) return false;
     auto stored = read_stored_map(*file);
@@ -73,18 +74,70 @@ bool write_in_place(ResFile& f) {
     return false;
 }
 
-// Copies the record (length word and data) at `from` in `src` to `to` in `dst`; its data length.
-std::optional<u32> copy_record(plat::File& src, u64 src_size, u64 area_end, u64 from, plat::File& dst, u64 to,
-                               std::vector<u8>& buffer) {
+// Reads through a window of at most kCopyChunk bytes, so that neighbouring records cost one read.
+class WindowReader {
+public:
+    WindowReader(plat::File& file, u64 end) : file_(file), end_(end) {}
+    bool read(u64 at, std::span<u8> out) {
+        if (at > end_ || out.size() > end_ - at) return false;
+        if (out.size() > kCopyChunk) return file_.read_at(at, out);
+        if (at < start_ || at + out.size() > start_ + window_.size()) {
+            start_ = at;
+            window_.resize(static_cast<size_t>(std::min<u64>(kCopyChunk, end_ - at)));
+            if (!file_.read_at(at, window_)) {
+                window_.clear();
+                return false;
+            }
+        }
+        std::memcpy(out.data(), window_.data() + (at - start_), out.size());
+        return true;
+    }
+
+private:
+    plat::File& file_;
+    u64 end_;
+    u64 start_ = 0;
+    std::vector<u8> window_;
+};
+
+// Gathers sequential writes into pieces of at most kCopyChunk bytes.
+class GatherWriter {
+public:
+    GatherWriter(plat::File& file, u64 at) : file_(file), at_(at) {}
+    bool append(std::span<const u8> data) {
+        if (pending_.size() + data.size() > kCopyChunk && !flush()) return false;
+        if (data.size() > kCopyChunk) {
+            if (!file_.write_at(at_, data)) return false;
+            at_ += data.size();
+            return true;
+        }
+        pending_.insert(pending_.end(), data.begin(), data.end());
+        return true;
+    }
+    bool flush() {
+        if (pending_.empty()) return true;
+        const bool ok = file_.write_at(at_, pending_);
+        at_ += pending_.size();
+        pending_.clear();
+        return ok;
+    }
+
+private:
+    plat::File& file_;
+    u64 at_;
+    std::vector<u8> pending_;
+};
+
+// Copies the record (length word and data) at `from` to the writer; its data length.
+std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst, std::vector<u8>& buffer) {
     u8 word[4];
-    if (from + 4 > area_end || from + 4 > src_size || !src.read_at(from, word)) return std::nullopt;
+    if (!src.read(from, word)) return std::nullopt;
     const u32 length = bytes::load_u32_le(word);
-    if (length > area_end - from - 4 || length > src_size - from - 4) return std::nullopt;
-    if (!dst.write_at(to, word)) return std::nullopt;
+    if (!dst.append(word)) return std::nullopt;
     for (u32 done = 0; done < length;) {
         const u32 piece = std::min(kCopyChunk, length - done);
         buffer.resize(piece);
-        if (!src.read_at(from + 4 + done, buffer) || !dst.write_at(to + 4 + done, buffer)) return std::nullopt;
+        if (!src.read(from + 4 + done, buffer) || !dst.append(buffer)) return std::nullopt;
         done += piece;
     }
     return length;
@@ -106,7 +159,8 @@ bool rewrite(ResFile& f) {
         auto temp = stored && old_size ? plat::create_temp(temp_path) : std::nullopt;
         if (temp) {
             const RefIndex index = index_refs(*stored);
-            const u64 area_end = u64{kDataOffset} + data_length(*stored);
+            WindowReader reader(*old_file, std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
+            GatherWriter writer(*temp, kDataOffset);
             std::vector<u8> buffer;
             u64 pos = kDataOffset;
             ok = true;
@@ -130,14 +184,13 @@ bool rewrite(ResFile& f) {
                         length = static_cast<u32>(data->size());
                         data->insert(data->begin(), 4, 0);
                         bytes::store_u32_le(data->data(), length);
-                        ok = temp->write_at(pos, *data);
+                        ok = writer.append(*data);
                     } else {
                         auto it = index.find(ref_key(type, ref_id(m, r)));
                         const auto copied =
                             it == index.end() || it->second < 0
                                 ? std::nullopt
-                                : copy_record(*old_file, *old_size, area_end,
-                                              u64{kDataOffset} + static_cast<u64>(it->second), *temp, pos, buffer);
+                                : copy_record(reader, u64{kDataOffset} + static_cast<u64>(it->second), writer, buffer);
                         ok = copied.has_value();
                         length = copied.value_or(0);
                     }
@@ -146,6 +199,7 @@ bool rewrite(ResFile& f) {
                 }
             }
             u8 info[kInfoSize];
+            ok = ok && writer.flush();
             if (ok && pos + m.size() > 0xFFFFFFFFull) ok = false;
             if (ok) {
                 set_header(m, static_cast<u32>(pos), static_cast<u32>(pos - kDataOffset));
@@ -168,7 +222,7 @@ bool rewrite(ResFile& f) {
         m = saved;
         return false;
     }
-    f.reader.reset();  // the old descriptor still reads the replaced file
+    f.drop_reader();  // the old descriptor still reads the replaced file
     return true;
 }
 
@@ -283,6 +337,7 @@ void Write_Res(Mem_Handle handle) {
         ok = file->write_at(*old_at, record);
     }
     ok = ok && write_header_and_map(*file, m) && (wasted <= 0 || add_wasted(*file, wasted));
+    f.drop_reader();  // the file's size has changed under the cached descriptor
     if (!ok) return fail(&*file, &undo);
     set_error(0);
 }

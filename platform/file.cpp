@@ -278,7 +278,7 @@ bool file_exists(const std::string& path) {
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-std::optional<std::vector<uint8_t>> read_whole_file(const std::string& path) {
+std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
     auto file = File::open(path, OpenMode::Read);
     if (!file) return std::nullopt;
     const auto size = file->size();

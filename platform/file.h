@@ -70,7 +70,7 @@ std::optional<uint64_t> free_disk_space(const std::string& path);
 
 bool file_exists(const std::string& path);
 bool remove_file(const std::string& path);
-std::optional<std::vector<uint8_t>> read_whole_file(const std::string& path);
+std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
 
 // Failures injected for tests. Writes are counted from the call to set_file_faults.
 struct FileFaults {

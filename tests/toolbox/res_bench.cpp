@@ -58,7 +58,7 @@ void open_read_change_write(const std::string& file) {
 
 void BM_PlainRead(benchmark::State& state) {
     const std::string& file = bench_file();
-    for (auto _ : state) benchmark::DoNotOptimize(plat::read_whole_file(file));
+    for (auto _ : state) benchmark::DoNotOptimize(plat::read_file_bytes(file));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
@@ -70,7 +70,7 @@ void BM_OpenReadChangeWrite(benchmark::State& state) {
     Clock::duration work{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(plat::read_whole_file(file));
+        benchmark::DoNotOptimize(plat::read_file_bytes(file));
         const auto t1 = Clock::now();
         open_read_change_write(file);
         work += Clock::now() - t1;

@@ -39,7 +39,7 @@ inline Bytes data_of(Mem_Handle h) {
     return Bytes(*h, *h + Get_Handle_Size(h));
 }
 
-inline Bytes read_file(const std::string& path) { return plat::read_whole_file(path).value_or(Bytes{}); }
+inline Bytes read_file(const std::string& path) { return plat::read_file_bytes(path).value_or(Bytes{}); }
 
 inline void write_file(const std::string& path, const Bytes& data) {
     std::filesystem::remove(path);

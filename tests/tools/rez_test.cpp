@@ -75,7 +75,7 @@ TEST_F(Rez, BuildListDumpExtract_RoundTrip) {
     ASSERT_EQ(run({"dump", path("out.rez"), "FshI", "1280"}), 0);
     EXPECT_EQ(out_.str(), "00000000  01 02 0a ff\n");
     ASSERT_EQ(run({"extract", path("out.rez"), "snd ", "200", path("x.bin")}), 0);
-    EXPECT_EQ(plat::read_whole_file(path("x.bin")).value(), (std::vector<u8>{'a', 'b', 'c'}));
+    EXPECT_EQ(plat::read_file_bytes(path("x.bin")).value(), (std::vector<u8>{'a', 'b', 'c'}));
     // The string list is stored as code page 932.
     std::string error;
     const auto entries = rez::parse_manifest("STR# 1 strings\n水\n.\n", "", error);
@@ -122,10 +122,10 @@ TEST_F(Rez, Errors_NameTheFileAndTheProblem) {
 TEST_F(Rez, FailedBuild_LeavesAnExistingOutputAlone) {
     write("good.txt", "FshI 1 hex 01\n");
     ASSERT_EQ(run({"build", path("good.txt"), path("out.rez")}), 0);
-    const auto before = plat::read_whole_file(path("out.rez"));
+    const auto before = plat::read_file_bytes(path("out.rez"));
     write("bad.txt", "FshI 1 hex 0\n");
     EXPECT_EQ(run({"build", path("bad.txt"), path("out.rez")}), 1);
-    EXPECT_EQ(plat::read_whole_file(path("out.rez")), before);
+    EXPECT_EQ(plat::read_file_bytes(path("out.rez")), before);
 }
 
 }  // namespace

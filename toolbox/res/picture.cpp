@@ -242,7 +242,7 @@ u8* Load_Dib_From_Memory(std::span<const u8> file) {
 }
 
 u8* Load_Dib(const std::string& path) {
-    const auto file = plat::read_whole_file(path);
+    const auto file = plat::read_file_bytes(path);
     if (!file) return nullptr;
     return Load_Dib_From_Memory(*file);
 }

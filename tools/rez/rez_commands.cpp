@@ -131,7 +131,7 @@ int cmd_extract(const std::vector<std::string>& a, std::ostream& err) {
 }
 
 int cmd_build(const std::string& manifest, const std::string& out_path, std::ostream& err) {
-    const auto text = plat::read_whole_file(manifest);
+    const auto text = plat::read_file_bytes(manifest);
     if (!text) {
         err << "rez: " << manifest << ": cannot be read\n";
         return 1;

@@ -182,7 +182,7 @@ std::optional<std::vector<Entry>> parse_manifest(std::string_view text, const st
             const auto arg = next_token(rest, bad);
             if (bad || !arg) return fail(line_no, *kind + " needs a path");
             const std::string path = resolve(base_folder, *arg);
-            const auto data = plat::read_whole_file(path);
+            const auto data = plat::read_file_bytes(path);
             if (!data) return fail(line_no, "cannot read " + path);
             if (*kind == "file") {
                 entry.data = *data;

@@ -106,3 +106,44 @@ TEST_F(ResFaults, CloseWithAFailedWriteBack_Reports34AndStillCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace restest;
+
+TEST_F(ResFaults, FailedShrinkInPlace_PutsTheOldRecordBack) {
+    const i16 f = prepared();
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const Bytes original = read_file(path("a.rez"));
+    Mem_Handle h = Get_Res(kData, 203);
+    ASSERT_EQ(Set_Handle_Size(h, 10), 0);
+    Set_Res_Changed(h);
+    for (i64 at = 0; at < 4; ++at) {
+        plat::FileFaults faults;
+        faults.fail_write_at = at;
+        plat::set_file_faults(faults);
+        Write_Res(h);
+        EXPECT_EQ(Get_Res_Error(), kDskFulErr) << at;
+        EXPECT_EQ(read_file(path("a.rez")), original) << at;
+    }
+}
+
+TEST_F(ResFaults, FailedConversion_LeavesTheOldFileAndNoTemporaryFile) {
+    const Bytes old = old_format_image({{Four_CC("PLPC"), 1280, "p", {1, 2}, 0}}, true);
+    write_file(path("old.rez"), old);
+    for (int failing = 0; failing < 3; ++failing) {
+        plat::FileFaults faults;
+        if (failing == 0) faults.fail_write_at = 2;
+        if (failing == 1) faults.fail_rename = true;
+        if (failing == 2) faults.free_space = 10;  // less room than the file needs
+        plat::set_file_faults(faults);
+        EXPECT_EQ(Open_Res_File(path("old.rez")), -1) << failing;
+        EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+        EXPECT_EQ(read_file(path("old.rez")), old) << failing;
+        EXPECT_FALSE(plat::file_exists(path("~RES0000.tmp"))) << failing;
+    }
+    plat::clear_file_faults();
+    EXPECT_GE(Open_Res_File(path("old.rez")), 0);
+}
+
+}  // namespace

@@ -73,7 +73,8 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
 
 bool sync_folder(const std::string& path) {
     const std::string folder = folder_of(path);
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -82,9 +83,13 @@ bool sync_folder(const std::string& path) {
 
 }  // namespace
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
-File::File(File&& other) noexcept : fd_(other.fd_), error_(other.error_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_), error_(other.error_) {
+    other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -126,8 +131,8 @@ std::optional<File> File::create_new(const std::string& path, FileError* error) 
 bool File::read_at(uint64_t offset, std::span<uint8_t> out) {
     size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             error_ = from_errno(errno);
@@ -276,7 +281,9 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool remove_file(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
     auto file = File::open(path, OpenMode::Read);
@@ -294,7 +301,9 @@ void set_file_faults(const FileFaults& faults) {
     g_writes = 0;
 }
 
-void clear_file_faults() { set_file_faults(FileFaults{}); }
+void clear_file_faults() {
+    set_file_faults(FileFaults{});
+}
 
 int64_t file_writes_counted() {
     std::lock_guard lock(g_faults_mutex);

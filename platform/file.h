@@ -16,7 +16,7 @@ enum class OpenMode { Read, ReadWrite };
 
 // An open file descriptor; closed when destroyed. Every read and write is positioned.
 class File {
-public:
+  public:
     File() = default;
     ~File();
     File(File&& other) noexcept;
@@ -42,7 +42,7 @@ public:
     bool close();
     FileError last_error() const { return error_; }
 
-private:
+  private:
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
     FileError error_ = FileError::None;

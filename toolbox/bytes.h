@@ -9,20 +9,32 @@
 namespace bytes {
 
 // Raw loads and stores: the caller has checked that the bytes exist.
-inline uint16_t load_u16_le(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t load_u16_le(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t load_u32_le(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-inline uint16_t load_u16_be(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+inline uint16_t load_u16_be(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 inline uint32_t load_u32_be(const uint8_t* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
            (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
 }
-inline int16_t load_i16_le(const uint8_t* p) { return static_cast<int16_t>(load_u16_le(p)); }
-inline int32_t load_i32_le(const uint8_t* p) { return static_cast<int32_t>(load_u32_le(p)); }
-inline int16_t load_i16_be(const uint8_t* p) { return static_cast<int16_t>(load_u16_be(p)); }
-inline int32_t load_i32_be(const uint8_t* p) { return static_cast<int32_t>(load_u32_be(p)); }
+inline int16_t load_i16_le(const uint8_t* p) {
+    return static_cast<int16_t>(load_u16_le(p));
+}
+inline int32_t load_i32_le(const uint8_t* p) {
+    return static_cast<int32_t>(load_u32_le(p));
+}
+inline int16_t load_i16_be(const uint8_t* p) {
+    return static_cast<int16_t>(load_u16_be(p));
+}
+inline int32_t load_i32_be(const uint8_t* p) {
+    return static_cast<int32_t>(load_u32_be(p));
+}
 
 inline void store_u16_le(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -44,10 +56,18 @@ inline void store_u32_be(uint8_t* p, uint32_t v) {
     p[2] = static_cast<uint8_t>(v >> 8);
     p[3] = static_cast<uint8_t>(v);
 }
-inline void store_i16_le(uint8_t* p, int16_t v) { store_u16_le(p, static_cast<uint16_t>(v)); }
-inline void store_i32_le(uint8_t* p, int32_t v) { store_u32_le(p, static_cast<uint32_t>(v)); }
-inline void store_i16_be(uint8_t* p, int16_t v) { store_u16_be(p, static_cast<uint16_t>(v)); }
-inline void store_i32_be(uint8_t* p, int32_t v) { store_u32_be(p, static_cast<uint32_t>(v)); }
+inline void store_i16_le(uint8_t* p, int16_t v) {
+    store_u16_le(p, static_cast<uint16_t>(v));
+}
+inline void store_i32_le(uint8_t* p, int32_t v) {
+    store_u32_le(p, static_cast<uint32_t>(v));
+}
+inline void store_i16_be(uint8_t* p, int16_t v) {
+    store_u16_be(p, static_cast<uint16_t>(v));
+}
+inline void store_i32_be(uint8_t* p, int32_t v) {
+    store_u32_be(p, static_cast<uint32_t>(v));
+}
 
 // Whether `count` bytes from `offset` lie inside a buffer of `size` bytes (no overflow).
 constexpr bool fits(size_t size, size_t offset, size_t count) {

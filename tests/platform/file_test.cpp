@@ -9,7 +9,7 @@
 namespace {
 
 class PlatFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/lumarind-file-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

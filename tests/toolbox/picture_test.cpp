@@ -10,7 +10,9 @@ using namespace restest;
 
 using Pictures = ResTest;
 
-const Picture_Rec& rec(Mem_Handle h) { return *reinterpret_cast<const Picture_Rec*>(*h); }
+const Picture_Rec& rec(Mem_Handle h) {
+    return *reinterpret_cast<const Picture_Rec*>(*h);
+}
 
 TEST_F(Pictures, Stored8Bit_LoadsWithFrameAndRecomputedSizes_AndWritesBackAs1114Bytes) {
     const Bytes image = bmp_image(8, 10, 3, 256, [](int x, int y) { return x * 10 + y; });
@@ -31,7 +33,8 @@ TEST_F(Pictures, Stored8Bit_LoadsWithFrameAndRecomputedSizes_AndWritesBackAs1114
 
 TEST_F(Pictures, FourAndOneBit_AreWidenedTo8Bits) {
     for (u16 bits : {u16{4}, u16{1}}) {
-        const Bytes image = bmp_image(bits, 5, 2, 0, [&](int x, int y) { return (x + y) % (1 << bits); });
+        const Bytes image =
+            bmp_image(bits, 5, 2, 0, [&](int x, int y) { return (x + y) % (1 << bits); });
         Mem_Handle h = New_Handle(sizeof(Picture_Rec));
         ASSERT_EQ(Load_Picture_Data(image, h), 0);
         EXPECT_EQ(bytes::load_u16_le(rec(h).dib + 14), 8);
@@ -93,7 +96,8 @@ TEST_F(Pictures, AllocDib_8Bit3x2) {
 }
 
 TEST_F(Pictures, LoadDib_WithoutFileHeader_TopDownAnd4Bit) {
-    const Bytes bare = bmp_image(8, 3, 2, 0, [](int x, int y) { return x + 3 * y; }, false);
+    const Bytes bare = bmp_image(
+        8, 3, 2, 0, [](int x, int y) { return x + 3 * y; }, false);
     u8* dib = Load_Dib_From_Memory(bare);
     ASSERT_NE(dib, nullptr);
     EXPECT_EQ(dib[1064 + 4 + 2], 5);  // second row, x 2

@@ -81,7 +81,8 @@ TEST_F(ResAccess, CopyOfAPicture_DuplicatesItsDib) {
     Use_Res_File(dst);
     Mem_Handle copy = Get_Cur_File_Res(Four_CC("PICT"), 300);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(reinterpret_cast<Picture_Rec*>(*copy)->dib, reinterpret_cast<Picture_Rec*>(*pic)->dib);
+    EXPECT_NE(reinterpret_cast<Picture_Rec*>(*copy)->dib,
+              reinterpret_cast<Picture_Rec*>(*pic)->dib);
 }
 
 TEST_F(ResAccess, AddToFile_FailureDisposesTheCallersHandle_NeverAMapsHandle) {

@@ -40,7 +40,8 @@ TEST_F(ResConvert, Recognition_ByHeaderMapCopyAndMarkers) {
         {"map copy differs", v1500, other_start, ResFormat::Refused},
         {"data offset not 256", bad_offset, bad_offset_start, ResFormat::Refused},
     };
-    for (const Case& c : cases) EXPECT_EQ(Recognise_Res_Format(c.first, c.map_start), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Recognise_Res_Format(c.first, c.map_start), c.expected) << c.what;
 }
 
 TEST_F(ResConvert, FileTypeGuess_FromTheOldTypes) {
@@ -49,7 +50,9 @@ TEST_F(ResConvert, FileTypeGuess_FromTheOldTypes) {
         char type[5];
     } cases[] = {
         {{entry("PLPC", 128), entry("PLDP", 128), entry("PlTI", 128)}, "LuPl"},
-        {{entry("FAPC", 128), entry("FBPC", 128), entry("FADP", 128), entry("FBDP", 128), entry("PICT", 128)}, "LuFs"},
+        {{entry("FAPC", 128), entry("FBPC", 128), entry("FADP", 128), entry("FBDP", 128),
+          entry("PICT", 128)},
+         "LuFs"},
         {{entry("PLPC", 128), entry("PLDP", 128), entry("PICT", 128)}, "XXXX"},
         {{entry("EvDP", 128), entry("Watr", 128)}, "LuRd"},
         {{entry("Watr", 128)}, "Luma"},
@@ -73,7 +76,8 @@ TEST_F(ResConvert, FileTypeGuess_FromTheOldTypes) {
 }
 
 TEST_F(ResConvert, Format1100_KeepsDataAreaOffsetsNamesAndAttributes) {
-    std::vector<OldEntry> entries = {entry("FshI", 1280, "Guppy", {9, 8, 7}), entry("Watr", 400, "", {1}),
+    std::vector<OldEntry> entries = {entry("FshI", 1280, "Guppy", {9, 8, 7}),
+                                     entry("Watr", 400, "", {1}),
                                      entry("FshI", 1281, "", Bytes(40, 5))};
     entries[2].attributes = 0x0104;  // only the low byte is the attribute byte
     const Bytes old = old_format_image(entries, true);
@@ -129,8 +133,9 @@ class SmallLibraryConvert : public ResTest {
 };
 
 TEST_F(SmallLibraryConvert, Format1100_ConvertsWithItsOwnCount) {
-    write_file(path("old.rez"),
-               old_format_image({entry("EvDP", 1280), entry("FshI", 1281), entry("FshI", 1282)}, true));
+    write_file(
+        path("old.rez"),
+        old_format_image({entry("EvDP", 1280), entry("FshI", 1281), entry("FshI", 1282)}, true));
     ASSERT_GE(Open_Res_File(path("old.rez")), 0);
     EXPECT_EQ(Count_Res(Four_CC("FshI")), 2);
     EXPECT_EQ(Get_Res_File_Type(path("old.rez")), Four_CC("LuRd"));

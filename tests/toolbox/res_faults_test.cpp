@@ -10,7 +10,7 @@ using namespace restest;
 constexpr Res_Type kData = Four_CC("FshI");
 
 class ResFaults : public ResTest {
-protected:
+  protected:
     // A file with a few resources written, one of them changed in memory.
     i16 prepared() {
         const i16 f = fresh("a.rez");

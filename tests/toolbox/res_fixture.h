@@ -39,7 +39,9 @@ inline Bytes data_of(Mem_Handle h) {
     return Bytes(*h, *h + Get_Handle_Size(h));
 }
 
-inline Bytes read_file(const std::string& path) { return plat::read_file_bytes(path).value_or(Bytes{}); }
+inline Bytes read_file(const std::string& path) {
+    return plat::read_file_bytes(path).value_or(Bytes{});
+}
 
 inline void write_file(const std::string& path, const Bytes& data) {
     std::filesystem::remove(path);
@@ -60,7 +62,7 @@ inline void set_wasted(const std::string& path, i32 wasted) {
 }
 
 class ResTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/lumarind-res-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -136,7 +138,8 @@ inline Bytes old_format_image(const std::vector<OldEntry>& entries, bool version
             bytes::store_u16_le(r, entries[i].id);
             bytes::store_i16_le(r + 2, -1);
             r[4] = static_cast<u8>(entries[i].name.size());
-            std::memcpy(r + 5, entries[i].name.data(), std::min<size_t>(entries[i].name.size(), 63));
+            std::memcpy(r + 5, entries[i].name.data(),
+                        std::min<size_t>(entries[i].name.size(), 63));
             bytes::store_u16_le(r + 68, entries[i].attributes);
             bytes::store_u32_le(r + 70, offsets[i]);
             slot += 78;
@@ -166,13 +169,15 @@ inline Bytes old_format_image(const std::vector<OldEntry>& entries, bool version
     std::memcpy(file.data(), head, 16);
     if (version2) std::memcpy(file.data() + 16, "Version 2.0 Resource File", 25);
     std::copy(data.begin(), data.end(), file.begin() + 256);
-    std::copy(map.begin(), map.end(), file.begin() + 256 + static_cast<std::ptrdiff_t>(data.size()));
+    std::copy(map.begin(), map.end(),
+              file.begin() + 256 + static_cast<std::ptrdiff_t>(data.size()));
     return file;
 }
 
 // An uncompressed bottom-up BMP file image; pixel (x, y) from the bottom row is `pixel(x, y)`.
 template <typename PixelFn>
-Bytes bmp_image(u16 bits, i32 width, i32 height, u32 colours_used, PixelFn pixel, bool file_header = true) {
+Bytes bmp_image(u16 bits, i32 width, i32 height, u32 colours_used, PixelFn pixel,
+                bool file_header = true) {
     const u32 table = colours_used != 0 ? colours_used : (1u << bits);
     const u32 row = (bits * static_cast<u32>(width) + 31) / 32 * 4;
     const u32 rows = static_cast<u32>(std::abs(height));
@@ -187,9 +192,9 @@ Bytes bmp_image(u16 bits, i32 width, i32 height, u32 colours_used, PixelFn pixel
     bytes::store_u32_le(info.data() + 32, colours_used);
     out.insert(out.end(), info.begin(), info.end());
     for (u32 i = 0; i < table; ++i) {
-        out.push_back(static_cast<u8>(i * 3));      // blue
-        out.push_back(static_cast<u8>(i * 5));      // green
-        out.push_back(static_cast<u8>(255 - i));    // red
+        out.push_back(static_cast<u8>(i * 3));    // blue
+        out.push_back(static_cast<u8>(i * 5));    // green
+        out.push_back(static_cast<u8>(255 - i));  // red
         out.push_back(0);
     }
     const size_t pixels_at = out.size();

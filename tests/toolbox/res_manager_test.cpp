@@ -204,7 +204,7 @@ TEST_F(ResManager, WriteRes_GrowAppendsAndShrinkWritesInPlace_CountingWaste) {
     Set_Res_Changed(h);
     Write_Res(h);
     EXPECT_EQ(wasted_of(path("a.rez")), 150 + 110);  // shrunk: in place, counted by the difference
-    Write_Res(h);  // unchanged: nothing written
+    Write_Res(h);                                    // unchanged: nothing written
     EXPECT_EQ(Get_Res_Error(), 0);
     Close_Res_File(f);
     Open_Res_File(path("a.rez"));
@@ -250,7 +250,7 @@ TEST_F(ResManager, Compaction_DueFromWastedAbove350000_OrFileBelowFiveTimesWaste
         u32 file_size;
         bool compacted;
     } cases[] = {{350000, 1750000, false}, {350001, 1750000, true}, {0, 1000, false},
-                 {100, 499, true},        {100, 500, false},       {-1, 1000, true}};
+                 {100, 499, true},         {100, 500, false},       {-1, 1000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wasted " << c.wasted << " size " << c.file_size);
         std::filesystem::remove(path("c.rez"));

@@ -14,9 +14,15 @@ using namespace restest;
 constexpr Res_Type kTypes[] = {Four_CC("FshI"), Four_CC("Watr"), Four_CC("STR#")};
 constexpr Res_Type kBig = Four_CC("Grvl");
 
-u64 key(Res_Type type, u16 id) { return (u64{type} << 16) | id; }
-Res_Type type_of(u64 k) { return static_cast<Res_Type>(k >> 16); }
-u16 id_of(u64 k) { return static_cast<u16>(k); }
+u64 key(Res_Type type, u16 id) {
+    return (u64{type} << 16) | id;
+}
+Res_Type type_of(u64 k) {
+    return static_cast<Res_Type>(k >> 16);
+}
+u16 id_of(u64 k) {
+    return static_cast<u16>(k);
+}
 
 // What the file should hold, at the level of records: no bytes of the layout are modelled.
 struct Model {
@@ -28,15 +34,16 @@ struct Model {
     };
     std::vector<std::pair<Res_Type, std::vector<u16>>> order;  // map order of types and ids
     std::map<u64, Ref> refs;
-    std::map<u64, i64> stored;    // the map on disk: key -> record offset
-    std::map<i64, u32> records;   // length word at each record offset of the data area
+    std::map<u64, i64> stored;   // the map on disk: key -> record offset
+    std::map<i64, u32> records;  // length word at each record offset of the data area
     i64 data_end = 0;
     i64 wasted = 0;
 
     void add(Res_Type type, u16 id, Bytes data, std::string name) {
         const u64 k = key(type, id);
         if (!refs.count(k)) {
-            auto it = std::find_if(order.begin(), order.end(), [&](auto& e) { return e.first == type; });
+            auto it =
+                std::find_if(order.begin(), order.end(), [&](auto& e) { return e.first == type; });
             if (it == order.end()) it = order.insert(order.end(), {type, {}});
             it->second.push_back(id);
         }
@@ -45,7 +52,8 @@ struct Model {
     void remove(u64 k) {
         wasted += refs[k].data.size();
         refs.erase(k);
-        auto it = std::find_if(order.begin(), order.end(), [&](auto& e) { return e.first == type_of(k); });
+        auto it = std::find_if(order.begin(), order.end(),
+                               [&](auto& e) { return e.first == type_of(k); });
         it->second.erase(std::find(it->second.begin(), it->second.end(), id_of(k)));
         if (it->second.empty()) order.erase(it);
     }
@@ -62,8 +70,10 @@ struct Model {
         bool in_place = false;
         if (existed) {
             const i64 at = stored[k];
-            const auto shared = std::count_if(stored.begin(), stored.end(), [&](auto& e) { return e.second == at; });
-            in_place = shared == 1 && at + 4 <= data_end && records.count(at) && records[at] >= length;
+            const auto shared = std::count_if(stored.begin(), stored.end(),
+                                              [&](auto& e) { return e.second == at; });
+            in_place =
+                shared == 1 && at + 4 <= data_end && records.count(at) && records[at] >= length;
         }
         if (in_place) {
             const i64 at = stored[k];
@@ -84,7 +94,8 @@ struct Model {
     int update(u64 file_size) {
         bool changed = false;
         for (auto& [k, r] : refs) changed |= r.changed;
-        const bool due = wasted != 0 && (wasted > 350000 || file_size / static_cast<u32>(wasted) < 5);
+        const bool due =
+            wasted != 0 && (wasted > 350000 || file_size / static_cast<u32>(wasted) < 5);
         if (!changed && !due) {
             map_written();
             return 1;
@@ -112,7 +123,7 @@ struct Model {
 };
 
 class ResModel : public ResTest {
-protected:
+  protected:
     Bytes random_bytes(std::mt19937& rng, size_t max) {
         Bytes b(std::uniform_int_distribution<size_t>(0, max)(rng));
         for (u8& v : b) v = static_cast<u8>(rng());
@@ -130,7 +141,8 @@ protected:
             EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), r.name);
         }
         for (Res_Type type : kTypes) {
-            const auto n = std::count_if(model.refs.begin(), model.refs.end(), [&](auto& e) { return type_of(e.first) == type; });
+            const auto n = std::count_if(model.refs.begin(), model.refs.end(),
+                                         [&](auto& e) { return type_of(e.first) == type; });
             EXPECT_EQ(Count_Res(type), n);
         }
     }

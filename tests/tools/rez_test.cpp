@@ -12,7 +12,7 @@
 namespace {
 
 class Rez : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/lumarind-rez-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -68,8 +68,10 @@ TEST_F(Rez, BuildListDumpExtract_RoundTrip) {
           ".\n");
     ASSERT_EQ(run({"build", path("m.txt"), path("out.rez")}), 0) << err_.str();
     ASSERT_EQ(run({"list", path("out.rez")}), 0) << err_.str();
-    EXPECT_NE(out_.str().find("FshI      1280         4  グッピー"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("PICT       128      1086"), std::string::npos) << out_.str();  // widened to 8 bits
+    EXPECT_NE(out_.str().find("FshI      1280         4  グッピー"), std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("PICT       128      1086"), std::string::npos)
+        << out_.str();  // widened to 8 bits
     ASSERT_EQ(run({"dump", path("out.rez"), "STR#", "6000"}), 0);
     EXPECT_EQ(out_.str(), "1: 水槽\n2: .\n");
     ASSERT_EQ(run({"dump", path("out.rez"), "FshI", "1280"}), 0);

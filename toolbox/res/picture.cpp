@@ -23,7 +23,9 @@ constexpr u32 kStandardColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x
 constexpr i32 kMaxSide = 32767;  // frames are 16-bit rectangles
 
 // Bytes of one row of `width` pixels at `bits` per pixel, padded to 4 bytes.
-u64 row_bytes(u32 bits, u32 width) { return (u64{bits} * width + 31) / 32 * 4; }
+u64 row_bytes(u32 bits, u32 width) {
+    return (u64{bits} * width + 31) / 32 * 4;
+}
 
 // DIB header fields as read (all positions within the block).
 struct DibHeader {
@@ -35,8 +37,8 @@ struct DibHeader {
 };
 
 DibHeader read_header(const u8* h) {
-    return {load_u32_le(h), bytes::load_i32_le(h + 4), bytes::load_i32_le(h + 8), load_u16_le(h + 14),
-            load_u32_le(h + 16)};
+    return {load_u32_le(h), bytes::load_i32_le(h + 4), bytes::load_i32_le(h + 8),
+            load_u16_le(h + 14), load_u32_le(h + 16)};
 }
 
 // Pixel value `x` of a source row of 1, 4 or 8 bits per pixel.
@@ -54,8 +56,8 @@ u8 source_pixel(const u8* row, u32 bits, u32 x) {
 // A new 8-bit DIB of the given size holding `colours` table entries (4-byte, or 3-byte when
 // `rgb_triples`) and bottom-up rows converted from `bits` per pixel; `top_down` source rows are
 // flipped. Null when memory runs out.
-u8* build_dib8(i32 width, i32 height, const u8* table, u32 colours, bool rgb_triples, const u8* pixels,
-               u32 bits, bool top_down) {
+u8* build_dib8(i32 width, i32 height, const u8* table, u32 colours, bool rgb_triples,
+               const u8* pixels, u32 bits, bool top_down) {
     u8* dib = Alloc_Dib(8, width, height);
     if (dib == nullptr) return nullptr;
     u8* out_table = dib + kDibHeaderSize;
@@ -82,7 +84,9 @@ u8* build_dib8(i32 width, i32 height, const u8* table, u32 colours, bool rgb_tri
     return dib;
 }
 
-bool supported_depth(u32 bits) { return bits == 1 || bits == 4 || bits == 8; }
+bool supported_depth(u32 bits) {
+    return bits == 1 || bits == 4 || bits == 8;
+}
 
 }  // namespace
 
@@ -106,29 +110,36 @@ u8* Alloc_Dib(u16 depth, i32 width, i32 height) {
     store_u32_le(dib + 20, static_cast<u32>(image));
     const u32 used = depth == 4 ? 16 : depth == 8 ? 256 : 0;
     store_u32_le(dib + 32, used);
-    for (u32 i = 0; i < used; ++i) store_u32_le(dib + kDibHeaderSize + 4 * i, kStandardColours[i % 16]);
+    for (u32 i = 0; i < used; ++i)
+        store_u32_le(dib + kDibHeaderSize + 4 * i, kStandardColours[i % 16]);
     return dib;
 }
 
-void Free_Dib(u8* dib) { Dispose_Ptr(dib); }
+void Free_Dib(u8* dib) {
+    Dispose_Ptr(dib);
+}
 
 u32 Dib_Block_Size(const u8* dib) {
     const DibHeader h = read_header(dib);
-    const u32 colours = load_u32_le(dib + 32) != 0 ? load_u32_le(dib + 32) : (h.bits <= 8 ? 1u << h.bits : 0);
+    const u32 colours =
+        load_u32_le(dib + 32) != 0 ? load_u32_le(dib + 32) : (h.bits <= 8 ? 1u << h.bits : 0);
     const u64 image = row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
                       static_cast<u64>(std::abs(h.height));
     return static_cast<u32>(h.size + 4 * colours + image);
 }
 
 i16 Load_Picture_Data(std::span<const u8> image, Mem_Handle picture) {
-    if (picture == nullptr || *picture == nullptr || Get_Handle_Size(picture) < sizeof(Picture_Rec)) return 1;
-    if (image.size() < kBmpFileHeaderSize + kDibHeaderSize || image[0] != 'B' || image[1] != 'M') return 99;
+    if (picture == nullptr || *picture == nullptr || Get_Handle_Size(picture) < sizeof(Picture_Rec))
+        return 1;
+    if (image.size() < kBmpFileHeaderSize + kDibHeaderSize || image[0] != 'B' || image[1] != 'M')
+        return 99;
     const u8* info = image.data() + kBmpFileHeaderSize;
     const DibHeader h = read_header(info);
     if (h.size != kDibHeaderSize || !supported_depth(h.bits) || h.compression != 0) return 99;
     if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) return 99;
     const u32 colours = 1u << h.bits;
-    const u64 pixels_size = row_bytes(h.bits, static_cast<u32>(h.width)) * static_cast<u64>(h.height);
+    const u64 pixels_size =
+        row_bytes(h.bits, static_cast<u32>(h.width)) * static_cast<u64>(h.height);
     const u64 table_at = kBmpFileHeaderSize + kDibHeaderSize;
     const u64 pixels_at = table_at + 4 * u64{colours};
     if (pixels_at > image.size() || pixels_size > image.size() - pixels_at) return 99;
@@ -154,7 +165,8 @@ std::vector<u8> Picture_To_Bmp_Image(const Picture_Rec& picture) {
     u8* dib = picture.dib;
     const DibHeader h = read_header(dib);
     const u32 colours = h.bits <= 8 ? 1u << h.bits : 0;
-    const u64 image = row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) * static_cast<u64>(std::abs(h.height));
+    const u64 image = row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
+                      static_cast<u64>(std::abs(h.height));
     store_u32_le(dib + 20, static_cast<u32>(image));
     store_u32_le(dib + 32, colours);
     const u64 n = u64{h.size} + 4 * u64{colours} + image;
@@ -174,7 +186,8 @@ u32 Get_Picture_Data_Size(std::span<const u8> image, u32 kind) {
     const DibHeader h = read_header(image.data() + kBmpFileHeaderSize);
     const u64 table = h.bits >= 24 ? 0 : (u64{4} << std::min<u32>(h.bits, 16));
     const u64 total = kBmpFileHeaderSize + u64{h.size} + table +
-                      row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) * static_cast<u64>(std::abs(h.height));
+                      row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
+                          static_cast<u64>(std::abs(h.height));
     return total > std::numeric_limits<u32>::max() ? 0 : static_cast<u32>(total);
 }
 
@@ -186,7 +199,8 @@ u32 Get_Res_Data_Size(Res_Type type, Mem_Handle handle, u32 kind) {
 }
 
 void Dispose_Picture(Mem_Handle picture) {
-    if (picture != nullptr && *picture != nullptr && Get_Handle_Size(picture) >= sizeof(Picture_Rec)) {
+    if (picture != nullptr && *picture != nullptr &&
+        Get_Handle_Size(picture) >= sizeof(Picture_Rec)) {
         auto* rec = reinterpret_cast<Picture_Rec*>(*picture);
         if (rec->dib != nullptr) Dispose_Ptr(rec->dib);
         rec->dib = nullptr;
@@ -237,8 +251,8 @@ u8* Load_Dib_From_Memory(std::span<const u8> file) {
     const u64 pixels_at = pixel_offset ? *pixel_offset : table_at + colours * entry;
     const u64 pixels_size = row_bytes(bits, static_cast<u32>(width)) * static_cast<u64>(height);
     if (!fits(file.size(), pixels_at, pixels_size)) return nullptr;
-    return build_dib8(width, height, file.data() + table_at, colours, old_style, file.data() + pixels_at,
-                      bits, top_down);
+    return build_dib8(width, height, file.data() + table_at, colours, old_style,
+                      file.data() + pixels_at, bits, top_down);
 }
 
 u8* Load_Dib(const std::string& path) {
@@ -253,7 +267,8 @@ u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
     if (h.bits != 8 || h.compression != 0) return dib;
     const u32 c = load_u32_le(dib + 32) != 0 ? std::min<u32>(load_u32_le(dib + 32), 256) : 256;
     const u32 n = static_cast<u32>(palette.size());
-    const u64 s = row_bytes(8, static_cast<u32>(std::abs(h.width))) * static_cast<u64>(std::abs(h.height));
+    const u64 s =
+        row_bytes(8, static_cast<u32>(std::abs(h.width))) * static_cast<u64>(std::abs(h.height));
     u8 map[256] = {};
     for (u32 i = 0; i < c; ++i) {
         const u8* e = dib + h.size + 4 * i;  // blue, green, red

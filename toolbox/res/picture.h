@@ -41,7 +41,9 @@ void Dispose_Picture(Mem_Handle picture);
 
 // A zeroed packed DIB of 1064 + rows bytes with the 16-colour table repeated; null on failure.
 u8* Alloc_Dib(u16 depth, i32 width, i32 height);
-inline u8* New_Empty_Dib(u16 depth, i32 width, i32 height) { return Alloc_Dib(depth, width, height); }
+inline u8* New_Empty_Dib(u16 depth, i32 width, i32 height) {
+    return Alloc_Dib(depth, width, height);
+}
 void Free_Dib(u8* dib);
 // Bytes of a packed DIB: header + colour table + image, from its header.
 u32 Dib_Block_Size(const u8* dib);

@@ -11,13 +11,13 @@ namespace {
 
 // Makes `file` current for the scope and restores the previous current file on every path.
 class CurrentFile {
-public:
+  public:
     explicit CurrentFile(i16 file) : saved_(Get_Cur_Res_File()) { Use_Res_File(file); }
     ~CurrentFile() { Use_Res_File(saved_); }
     CurrentFile(const CurrentFile&) = delete;
     CurrentFile& operator=(const CurrentFile&) = delete;
 
-private:
+  private:
     i16 saved_;
 };
 
@@ -129,7 +129,9 @@ i16 Load_Res(i16 id, const u8* name, i16 index, Res_Type type, Mem_Handle* handl
     return Load_Res_By_Index(handle, type, index);
 }
 
-Mem_Handle Get_Picture_Res(i16 id) { return Get_Res(Four_CC("PICT"), static_cast<u16>(id)); }
+Mem_Handle Get_Picture_Res(i16 id) {
+    return Get_Res(Four_CC("PICT"), static_cast<u16>(id));
+}
 
 u8 Res_Exists(i16 id, Res_Type type) {
     Mem_Handle h = nullptr;
@@ -208,7 +210,9 @@ i16 Touch_LMCh_Res(i16 file) {
     return code;
 }
 
-i16 Copy_Res_By_Id(i16 id, Res_Type type, i16 src, i16 dst) { return Copy_Res_By_Id_As(id, id, type, src, dst); }
+i16 Copy_Res_By_Id(i16 id, Res_Type type, i16 src, i16 dst) {
+    return Copy_Res_By_Id_As(id, id, type, src, dst);
+}
 
 i16 Copy_Res_By_Id_As(i16 id, i16 new_id, Res_Type type, i16 src, i16 dst) {
     CurrentFile current(src);
@@ -240,7 +244,8 @@ i16 Copy_Res_Range_By_Id(i16 first, i16 last, Res_Type type, i16 src, i16 dst) {
     return 0;
 }
 
-i16 Replace_Res_From_File(Res_Type src_type, i16 src_id, i16 src, Res_Type dst_type, i16 dst_id, i16 dst) {
+i16 Replace_Res_From_File(Res_Type src_type, i16 src_id, i16 src, Res_Type dst_type, i16 dst_id,
+                          i16 dst) {
     Mem_Handle h = nullptr;
     i16 load;
     {
@@ -251,7 +256,9 @@ i16 Replace_Res_From_File(Res_Type src_type, i16 src_id, i16 src, Res_Type dst_t
     Remove_Res_By_Id_No_Update(dst_id, dst_type, dst);
     u8 name[256] = {};
     Get_Res_Name(name, h);
-    Mem_Handle copy = Is_Picture_Res_Type(src_type) == Is_Picture_Res_Type(dst_type) ? duplicate(src_type, h) : nullptr;
+    Mem_Handle copy = Is_Picture_Res_Type(src_type) == Is_Picture_Res_Type(dst_type)
+                          ? duplicate(src_type, h)
+                          : nullptr;
     Release_Res(h);
     Get_Res_Error();
     if (copy == nullptr) return Map_Os_Error(kMemFullErr);

@@ -39,7 +39,8 @@ i16 Touch_LMCh_Res(i16 file);
 i16 Copy_Res_By_Id(i16 id, Res_Type type, i16 src, i16 dst);
 i16 Copy_Res_By_Id_As(i16 id, i16 new_id, Res_Type type, i16 src, i16 dst);
 i16 Copy_Res_Range_By_Id(i16 first, i16 last, Res_Type type, i16 src, i16 dst);
-i16 Replace_Res_From_File(Res_Type src_type, i16 src_id, i16 src, Res_Type dst_type, i16 dst_id, i16 dst);
+i16 Replace_Res_From_File(Res_Type src_type, i16 src_id, i16 src, Res_Type dst_type, i16 dst_id,
+                          i16 dst);
 
 // Removals. The first two return a raw Os_Error_Code.
 OsErr Remove_And_Free_Res(i16 file, Mem_Handle handle, Res_Type type);

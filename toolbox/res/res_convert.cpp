@@ -89,12 +89,17 @@ bool convert_1000_to_1100(const std::string& path) {
         const Res_Type type = load_u32_le(old.data() + te);
         const int count = load_i16_le(old.data() + te + 4) + 1;
         const size_t list = type_list + load_u16_le(old.data() + te + 6);
-        if (count < 0 || !bytes::fits(old.size(), list, size_t{kOldRefSize} * static_cast<size_t>(count))) return false;
-        auto it = std::find_if(grouped.begin(), grouped.end(), [&](const OldType& g) { return g.type == type; });
+        if (count < 0 ||
+            !bytes::fits(old.size(), list, size_t{kOldRefSize} * static_cast<size_t>(count)))
+            return false;
+        auto it = std::find_if(grouped.begin(), grouped.end(),
+                               [&](const OldType& g) { return g.type == type; });
         if (it == grouped.end()) it = grouped.insert(grouped.end(), OldType{type, {}});
         for (int j = 0; j < count; ++j) {
-            const OldRef ref = read_old_ref(old.data() + list + kOldRefSize * static_cast<size_t>(j));
-            auto same = std::find_if(it->refs.begin(), it->refs.end(), [&](const OldRef& r) { return r.id == ref.id; });
+            const OldRef ref =
+                read_old_ref(old.data() + list + kOldRefSize * static_cast<size_t>(j));
+            auto same = std::find_if(it->refs.begin(), it->refs.end(),
+                                     [&](const OldRef& r) { return r.id == ref.id; });
             if (same != it->refs.end()) {
                 *same = ref;
             } else {
@@ -104,7 +109,8 @@ bool convert_1000_to_1100(const std::string& path) {
     }
     size_t ref_total = 0;
     for (const auto& g : grouped) ref_total += g.refs.size();
-    const size_t new_len = kMap1100HeaderSize + kType1100Size * grouped.size() + kOldRefSize * ref_total;
+    const size_t new_len =
+        kMap1100HeaderSize + kType1100Size * grouped.size() + kOldRefSize * ref_total;
     if (new_len > 0xFFFFFFFFull) return false;
     std::vector<u8> map(new_len, 0);
     std::memcpy(map.data(), old.data(), 20);
@@ -136,10 +142,11 @@ Res_Type guess_file_type(const std::vector<Res_Type>& types) {
     static constexpr struct {
         char code[5];
         u32 bit;
-    } kBits[] = {{"BAPC", 0x1},     {"BADP", 0x2},     {"DRDP", 0x4},     {"FDPC", 0x8},    {"FDDP", 0x10},
-                 {"ACPC", 0x20},    {"ACDP", 0x40},    {"PLPC", 0x80},    {"PLDP", 0x100},  {"EGPP", 0x200},
-                 {"EGPC", 0x400},   {"EGDP", 0x800},   {"FBPC", 0x1000},  {"FAPC", 0x2000}, {"FBDP", 0x4000},
-                 {"FADP", 0x8000},  {"PICT", 0x10000}, {"Watr", 0x20000}, {"EvDP", 0x40000}};
+    } kBits[] = {{"BAPC", 0x1},     {"BADP", 0x2},     {"DRDP", 0x4},    {"FDPC", 0x8},
+                 {"FDDP", 0x10},    {"ACPC", 0x20},    {"ACDP", 0x40},   {"PLPC", 0x80},
+                 {"PLDP", 0x100},   {"EGPP", 0x200},   {"EGPC", 0x400},  {"EGDP", 0x800},
+                 {"FBPC", 0x1000},  {"FAPC", 0x2000},  {"FBDP", 0x4000}, {"FADP", 0x8000},
+                 {"PICT", 0x10000}, {"Watr", 0x20000}, {"EvDP", 0x40000}};
     u32 bits = 0;
     for (Res_Type type : types) {
         for (const auto& b : kBits) {
@@ -150,12 +157,18 @@ Res_Type guess_file_type(const std::vector<Res_Type>& types) {
     if (bits & 0x20000) return Four_CC("Luma");
     if ((bits & 0xF000) == 0xF000) return Four_CC("LuFs");
     switch (bits) {
-        case 0x80 | 0x100: return Four_CC("LuPl");
-        case 0x20 | 0x40: return Four_CC("LuAc");
-        case 0x8 | 0x10: return Four_CC("LuFd");
-        case 0x4: return Four_CC("LuDr");
-        case 0x1 | 0x2: return Four_CC("LuGr");
-        default: return Four_CC("XXXX");
+        case 0x80 | 0x100:
+            return Four_CC("LuPl");
+        case 0x20 | 0x40:
+            return Four_CC("LuAc");
+        case 0x8 | 0x10:
+            return Four_CC("LuFd");
+        case 0x4:
+            return Four_CC("LuDr");
+        case 0x1 | 0x2:
+            return Four_CC("LuGr");
+        default:
+            return Four_CC("XXXX");
     }
 }
 
@@ -170,7 +183,8 @@ bool convert_1100_to_1500(const std::string& path) {
     const u32 map_off = load_u32_le(first + 4);
     const u32 data_len = load_u32_le(first + 8);
     const u32 map_len = load_u32_le(first + 12);
-    if (map_off < kDataOffset || map_len < kMap1100HeaderSize || !bytes::fits(*size, map_off, map_len) || data_len > map_off - kDataOffset) {
+    if (map_off < kDataOffset || map_len < kMap1100HeaderSize ||
+        !bytes::fits(*size, map_off, map_len) || data_len > map_off - kDataOffset) {
         return false;
     }
     std::vector<u8> old(map_len);
@@ -178,7 +192,9 @@ bool convert_1100_to_1500(const std::string& path) {
     const u64 type_list = load_u32_le(old.data() + 24);
     const int types_m1 = load_i16_le(old.data() + 32);
     const int types = types_m1 + 1;
-    if (types <= 0 || type_list >= map_len || !bytes::fits(map_len, type_list, u64{kType1100Size} * types)) return false;
+    if (types <= 0 || type_list >= map_len ||
+        !bytes::fits(map_len, type_list, u64{kType1100Size} * types))
+        return false;
     std::vector<Res_Type> type_codes;
     std::vector<int> counts;
     for (int t = 0; t < types; ++t) {
@@ -189,13 +205,15 @@ bool convert_1100_to_1500(const std::string& path) {
     // The number of 78-byte references, as the configured build counts them; entries that would
     // run past the map's end are not read.
     const i64 counted = (i64{map_len} - 10 * i64{types_m1} -
-                         static_cast<i64>(toolbox::context().res.config->old_ref_count_bias)) / kOldRefSize;
+                         static_cast<i64>(toolbox::context().res.config->old_ref_count_bias)) /
+                        kOldRefSize;
     const u64 refs_at = type_list + u64{kType1100Size} * types;
     const u64 fitting = (map_len - refs_at) / kOldRefSize;
     const u64 refs = counted < 0 ? fitting : std::min<u64>(static_cast<u64>(counted), fitting);
 
     std::vector<OldRef> old_refs;
-    for (u64 i = 0; i < refs; ++i) old_refs.push_back(read_old_ref(old.data() + refs_at + kOldRefSize * i));
+    for (u64 i = 0; i < refs; ++i)
+        old_refs.push_back(read_old_ref(old.data() + refs_at + kOldRefSize * i));
     u64 names_size = 0;
     for (const OldRef& r : old_refs) names_size += r.name.empty() ? 0 : r.name.size() + 1;
     const u64 name_list = kMapHeaderSize + u64{kTypeEntrySize} * types + u64{kRefEntrySize} * refs;
@@ -230,7 +248,8 @@ bool convert_1100_to_1500(const std::string& path) {
             std::memcpy(n + 1, r.name.data(), r.name.size());
             name_offset += r.name.size() + 1;
         }
-        store_u32_le(e + 4, (r.data_offset & 0xFFFFFF) | (u32{static_cast<u8>(r.attributes)} << 24));
+        store_u32_le(e + 4,
+                     (r.data_offset & 0xFFFFFF) | (u32{static_cast<u8>(r.attributes)} << 24));
         store_u32_le(e + 8, r.slot);
     }
     set_header(map, map_off, data_len);
@@ -248,12 +267,14 @@ bool convert_1100_to_1500(const std::string& path) {
     const std::string temp_path = plat::folder_of(path) + kConvertTempName;
     auto temp = plat::create_temp(temp_path);
     if (!temp) return false;
-    bool ok = temp->write_at(0, std::span<const u8>(map.data(), kHeaderSize)) && temp->write_at(kInfoOffset, info);
+    bool ok = temp->write_at(0, std::span<const u8>(map.data(), kHeaderSize)) &&
+              temp->write_at(kInfoOffset, info);
     std::vector<u8> buffer;
     for (u32 done = 0; ok && done < data_len;) {
         const u32 piece = std::min<u32>(100000, data_len - done);
         buffer.resize(piece);
-        ok = file->read_at(kDataOffset + done, buffer) && temp->write_at(kDataOffset + done, buffer);
+        ok =
+            file->read_at(kDataOffset + done, buffer) && temp->write_at(kDataOffset + done, buffer);
         done += piece;
     }
     ok = ok && temp->write_at(map_off, map);
@@ -268,15 +289,19 @@ bool convert_1100_to_1500(const std::string& path) {
 
 ResFormat Recognise_Res_Format(std::span<const u8> first, std::span<const u8> map_start) {
     if (first.size() < kDataOffset || map_start.size() < kHeaderSize) return ResFormat::Refused;
-    if (load_u32_le(first.data()) != kDataOffset || !std::equal(first.begin(), first.begin() + kHeaderSize, map_start.begin())) {
+    if (load_u32_le(first.data()) != kDataOffset ||
+        !std::equal(first.begin(), first.begin() + kHeaderSize, map_start.begin())) {
         return ResFormat::Refused;
     }
     if (load_u32_le(first.data() + 20) == kFormat1500) return ResFormat::Format1500;
-    if (std::memcmp(first.data() + 16, kVersion2Marker, kMarkerLength) == 0) return ResFormat::Format1100;
+    if (std::memcmp(first.data() + 16, kVersion2Marker, kMarkerLength) == 0)
+        return ResFormat::Format1100;
     return ResFormat::Format1000;
 }
 
-i16 Check_And_Convert_Res_File(std::string_view path) { return toolbox::res::check_and_convert(std::string(path)) ? 1 : 0; }
+i16 Check_And_Convert_Res_File(std::string_view path) {
+    return toolbox::res::check_and_convert(std::string(path)) ? 1 : 0;
+}
 
 namespace toolbox::res {
 
@@ -289,10 +314,14 @@ bool check_and_convert(const std::string& path) {
         format = recognise(*file, first);
     }
     switch (format) {
-        case ResFormat::Format1500: return true;
-        case ResFormat::Format1000: return convert_1000_to_1100(path) && convert_1100_to_1500(path);
-        case ResFormat::Format1100: return convert_1100_to_1500(path);
-        default: return false;
+        case ResFormat::Format1500:
+            return true;
+        case ResFormat::Format1000:
+            return convert_1000_to_1100(path) && convert_1100_to_1500(path);
+        case ResFormat::Format1100:
+            return convert_1100_to_1500(path);
+        default:
+            return false;
     }
 }
 

@@ -65,12 +65,14 @@ std::optional<Map> read_stored_map(plat::File& file) {
     if (!size) return std::nullopt;
     const u32 map_off = bytes::load_u32_le(header + 4);
     const u32 map_len = bytes::load_u32_le(header + 12);
-    if (bytes::load_u32_le(header) != kDataOffset || map_off < kDataOffset || map_len < kMapHeaderSize ||
-        map_len > kMaxMapLength || !bytes::fits(*size, map_off, map_len)) {
+    if (bytes::load_u32_le(header) != kDataOffset || map_off < kDataOffset ||
+        map_len < kMapHeaderSize || map_len > kMaxMapLength ||
+        !bytes::fits(*size, map_off, map_len)) {
         return std::nullopt;
     }
     const u32 data_len = bytes::load_u32_le(header + 8);
-    if (data_len > map_off - kDataOffset) return std::nullopt;  // the data area ends where the map begins
+    if (data_len > map_off - kDataOffset)
+        return std::nullopt;  // the data area ends where the map begins
     Map m(map_len);
     if (!file.read_at(map_off, m)) return std::nullopt;
     if (!std::equal(header, header + kHeaderSize, m.begin()) || !validate(m)) return std::nullopt;
@@ -207,13 +209,16 @@ Mem_Handle get_by_index(const std::vector<ResFile*>& files, Res_Type type, i16 i
 
 std::vector<ResFile*> newest_first() {
     std::vector<ResFile*> files;
-    for (auto it = state().chain.rbegin(); it != state().chain.rend(); ++it) files.push_back(it->get());
+    for (auto it = state().chain.rbegin(); it != state().chain.rend(); ++it)
+        files.push_back(it->get());
     return files;
 }
 
 bool iequal(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+               auto lower = [](char c) {
+                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -258,7 +263,9 @@ void Init_Res_Manager(const toolbox::ResConfig& config) {
     s.write_mode = 0;
 }
 
-void Close_Res_Manager() { state().chain.clear(); }
+void Close_Res_Manager() {
+    state().chain.clear();
+}
 
 OsErr Get_Res_Error() {
     const OsErr e = state().error;
@@ -266,7 +273,9 @@ OsErr Get_Res_Error() {
     return e;
 }
 
-void Create_Res_File(const u8* path) { Create_Res_File(pstring_view(path)); }
+void Create_Res_File(const u8* path) {
+    Create_Res_File(pstring_view(path));
+}
 
 void Create_Res_File(std::string_view path) {
     set_error(0);
@@ -284,7 +293,9 @@ void Create_Res_File(std::string_view path) {
     }
 }
 
-i16 Open_Res_File(const u8* path) { return Open_Res_File(pstring_view(path)); }
+i16 Open_Res_File(const u8* path) {
+    return Open_Res_File(pstring_view(path));
+}
 
 i16 Open_Res_File(std::string_view path) {
     auto& s = state();
@@ -300,7 +311,8 @@ i16 Open_Res_File(std::string_view path) {
     }
     const std::string p(path);
     std::optional<Map> map;
-    if (!plat::File::open(p, plat::OpenMode::Read) || !check_and_convert(p) || !(map = read_map_for_open(p))) {
+    if (!plat::File::open(p, plat::OpenMode::Read) || !check_and_convert(p) ||
+        !(map = read_map_for_open(p))) {
         set_error(kResFNotFound);
         return -1;
     }
@@ -345,14 +357,20 @@ void Close_Res_File(i16 file) {
     set_error(written ? 0 : kDskFulErr);
 }
 
-i16 Get_Cur_Res_File() { return state().current; }
-void Use_Res_File(i16 file) { state().current = file; }
+i16 Get_Cur_Res_File() {
+    return state().current;
+}
+void Use_Res_File(i16 file) {
+    state().current = file;
+}
 
 void Set_Res_Write_Mode(i32 mode) {
     state().write_mode = mode == 0 ? 2 : mode == 1 ? 1 : mode == 2 ? 0 : 1;
 }
 
-void Set_Res_Load(u8 flag) { state().load_flag = flag != 0; }
+void Set_Res_Load(u8 flag) {
+    state().load_flag = flag != 0;
+}
 
 Mem_Handle Get_Res(Res_Type type, u16 id) {
     if (chain_index(state().current) < 0) {
@@ -404,7 +422,9 @@ i16 Count_Cur_File_Res(Res_Type type) {
     return te ? static_cast<i16>(ref_count(f->map, *te)) : i16{0};
 }
 
-Mem_Handle Get_Res_By_Index(Res_Type type, i16 index) { return get_by_index(newest_first(), type, index); }
+Mem_Handle Get_Res_By_Index(Res_Type type, i16 index) {
+    return get_by_index(newest_first(), type, index);
+}
 
 Mem_Handle Get_Cur_File_Res_By_Index(Res_Type type, i16 index) {
     ResFile* f = file_by_number(state().current);
@@ -466,7 +486,8 @@ u32 Res_Disk_Size(Res_Type type, Mem_Handle handle) {
         const u8* dib = reinterpret_cast<const Picture_Rec*>(*handle)->dib;
         size = 294;
         if (dib != nullptr) {
-            size += u64{bytes::load_u32_le(dib)} + bytes::load_u32_le(dib + 20) + 4 * u64{bytes::load_u32_le(dib + 32)};
+            size += u64{bytes::load_u32_le(dib)} + bytes::load_u32_le(dib + 20) +
+                    4 * u64{bytes::load_u32_le(dib + 32)};
         }
     }
     return static_cast<u32>(std::min<u64>(size, std::numeric_limits<u32>::max()));
@@ -580,7 +601,9 @@ u8* Get_Res_String(u8* dst, i16 list_id, i16 index) {
     return dst;
 }
 
-i16 Res_Alloc_Error(i32, i32) { return 4001; }
+i16 Res_Alloc_Error(i32, i32) {
+    return 4001;
+}
 
 std::vector<Res_Entry_Info> List_Res_Entries(i16 number) {
     std::vector<Res_Entry_Info> entries;
@@ -592,15 +615,20 @@ std::vector<Res_Entry_Info> List_Res_Entries(i16 number) {
         const size_t te = type_pos(t);
         for (int j = 0; j < ref_count(m, te); ++j) {
             const size_t r = ref_pos(m, te, j);
-            entries.push_back({entry_type(m, te), ref_id(m, r), std::string(ref_name(m, r)), ref_attr(m, r)});
+            entries.push_back(
+                {entry_type(m, te), ref_id(m, r), std::string(ref_name(m, r)), ref_attr(m, r)});
         }
     }
     return entries;
 }
 
-Mem_Handle Get_Str_Res(i16 id) { return Get_Res(Four_CC("STR "), static_cast<u16>(id)); }
+Mem_Handle Get_Str_Res(i16 id) {
+    return Get_Res(Four_CC("STR "), static_cast<u16>(id));
+}
 
-void Set_Res_Compaction(i32 mode) { state().write_mode = mode == 3 ? 8 : 0; }
+void Set_Res_Compaction(i32 mode) {
+    state().write_mode = mode == 3 ? 8 : 0;
+}
 
 namespace {
 

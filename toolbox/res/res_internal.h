@@ -13,8 +13,12 @@ namespace toolbox::res {
 
 constexpr size_t kMaxPathLength = 259;
 
-inline ResState& state() { return context().res; }
-inline void set_error(OsErr e) { state().error = e; }
+inline ResState& state() {
+    return context().res;
+}
+inline void set_error(OsErr e) {
+    state().error = e;
+}
 
 ResFile* file_by_number(i16 number);
 // Position of the file in the chain, or -1.
@@ -42,7 +46,8 @@ bool check_and_convert(const std::string& path);
 
 // A path given as a PString.
 inline std::string_view pstring_view(const u8* p) {
-    return p == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(p + 1), p[0]);
+    return p == nullptr ? std::string_view()
+                        : std::string_view(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 }  // namespace toolbox::res

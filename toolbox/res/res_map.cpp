@@ -14,12 +14,24 @@ using bytes::store_u32_le;
 
 namespace {
 
-void set_name_list_offset(Map& m, size_t v) { store_u16_le(m.data() + 26, static_cast<u16>(v)); }
-void set_type_count(Map& m, int n) { store_i16_le(m.data() + 28, static_cast<i16>(n - 1)); }
-void set_ref_count(Map& m, size_t te, int n) { store_i16_le(m.data() + te + 4, static_cast<i16>(n - 1)); }
-i16 list_offset(const Map& m, size_t te) { return load_i16_le(m.data() + te + 6); }
-void set_list_offset(Map& m, size_t te, size_t v) { store_i16_le(m.data() + te + 6, static_cast<i16>(v)); }
-void sync_length(Map& m) { store_u32_le(m.data() + 12, static_cast<u32>(m.size())); }
+void set_name_list_offset(Map& m, size_t v) {
+    store_u16_le(m.data() + 26, static_cast<u16>(v));
+}
+void set_type_count(Map& m, int n) {
+    store_i16_le(m.data() + 28, static_cast<i16>(n - 1));
+}
+void set_ref_count(Map& m, size_t te, int n) {
+    store_i16_le(m.data() + te + 4, static_cast<i16>(n - 1));
+}
+i16 list_offset(const Map& m, size_t te) {
+    return load_i16_le(m.data() + te + 6);
+}
+void set_list_offset(Map& m, size_t te, size_t v) {
+    store_i16_le(m.data() + te + 6, static_cast<i16>(v));
+}
+void sync_length(Map& m) {
+    store_u32_le(m.data() + 12, static_cast<u32>(m.size()));
+}
 
 // Every type entry whose list starts at or after `from` (absolute map position) moves by `delta`.
 void shift_lists(Map& m, size_t from, int delta, bool inclusive) {
@@ -27,7 +39,8 @@ void shift_lists(Map& m, size_t from, int delta, bool inclusive) {
     for (int t = 0; t < types; ++t) {
         const size_t te = type_pos(t);
         const size_t start = kMapHeaderSize + static_cast<u16>(list_offset(m, te));
-        if (inclusive ? start >= from : start > from) set_list_offset(m, te, static_cast<size_t>(list_offset(m, te) + delta));
+        if (inclusive ? start >= from : start > from)
+            set_list_offset(m, te, static_cast<size_t>(list_offset(m, te) + delta));
     }
 }
 
@@ -46,7 +59,8 @@ void remove_name(Map& m, size_t r) {
     const size_t at = name_list_offset(m) + static_cast<size_t>(offset);
     if (at >= m.size()) return;
     const size_t len = std::min<size_t>(m[at] + 1u, m.size() - at);
-    m.erase(m.begin() + static_cast<std::ptrdiff_t>(at), m.begin() + static_cast<std::ptrdiff_t>(at + len));
+    m.erase(m.begin() + static_cast<std::ptrdiff_t>(at),
+            m.begin() + static_cast<std::ptrdiff_t>(at + len));
     store_i16_le(m.data() + r + 2, -1);
     const int types = type_count(m);
     for (int t = 0; t < types; ++t) {
@@ -172,13 +186,15 @@ RefIndex index_refs(const Map& m) {
 
 std::optional<size_t> add_ref(Map& m, Res_Type type, u16 id, std::string_view name, u32 slot) {
     // The worst case grows the map by a type entry, a reference and the name.
-    if (m.size() + kTypeEntrySize + kRefEntrySize + 1 + name.size() > kMaxMapLength) return std::nullopt;
+    if (m.size() + kTypeEntrySize + kRefEntrySize + 1 + name.size() > kMaxMapLength)
+        return std::nullopt;
     auto te = find_type(m, type);
     if (!te) {
         const int types = type_count(m);
         const size_t at = type_pos(types);
         for (int t = 0; t < types; ++t) {
-            set_list_offset(m, type_pos(t), static_cast<size_t>(list_offset(m, type_pos(t)) + kTypeEntrySize));
+            set_list_offset(m, type_pos(t),
+                            static_cast<size_t>(list_offset(m, type_pos(t)) + kTypeEntrySize));
         }
         u8 entry[kTypeEntrySize] = {};
         store_u32_le(entry, type);
@@ -223,18 +239,21 @@ std::optional<size_t> add_ref(Map& m, Res_Type type, u16 id, std::string_view na
 
 void remove_ref(Map& m, size_t te, size_t r) {
     remove_name(m, r);
-    m.erase(m.begin() + static_cast<std::ptrdiff_t>(r), m.begin() + static_cast<std::ptrdiff_t>(r + kRefEntrySize));
+    m.erase(m.begin() + static_cast<std::ptrdiff_t>(r),
+            m.begin() + static_cast<std::ptrdiff_t>(r + kRefEntrySize));
     shift_lists(m, r, -static_cast<int>(kRefEntrySize), false);
     set_name_list_offset(m, name_list_offset(m) - kRefEntrySize);
     const int count = ref_count(m, te) - 1;
     set_ref_count(m, te, count);
     if (count == 0) {
-        m.erase(m.begin() + static_cast<std::ptrdiff_t>(te), m.begin() + static_cast<std::ptrdiff_t>(te + kTypeEntrySize));
+        m.erase(m.begin() + static_cast<std::ptrdiff_t>(te),
+                m.begin() + static_cast<std::ptrdiff_t>(te + kTypeEntrySize));
         const int types = type_count(m) - 1;
         set_type_count(m, types);
         set_name_list_offset(m, name_list_offset(m) - kTypeEntrySize);
         for (int t = 0; t < types; ++t) {
-            set_list_offset(m, type_pos(t), static_cast<size_t>(list_offset(m, type_pos(t)) - kTypeEntrySize));
+            set_list_offset(m, type_pos(t),
+                            static_cast<size_t>(list_offset(m, type_pos(t)) - kTypeEntrySize));
         }
     }
     sync_length(m);

@@ -33,7 +33,8 @@ struct InPlaceUndo {
 // Writes the in-memory header copy at 0 and the map at its offset: the map first, so that the
 // header never names a map that is not there yet.
 bool write_header_and_map(plat::File& file, const Map& m) {
-    return file.write_at(map_offset(m), m) && file.write_at(0, std::span<const u8>(m.data(), kHeaderSize));
+    return file.write_at(map_offset(m), m) &&
+           file.write_at(0, std::span<const u8>(m.data(), kHeaderSize));
 }
 
 bool any_changed(const Map& m) {
@@ -76,7 +77,7 @@ bool write_in_place(ResFile& f) {
 
 // Reads through a window of at most kCopyChunk bytes, so that neighbouring records cost one read.
 class WindowReader {
-public:
+  public:
     WindowReader(plat::File& file, u64 end) : file_(file), end_(end) {}
     bool read(u64 at, std::span<u8> out) {
         if (at > end_ || out.size() > end_ - at) return false;
@@ -93,7 +94,7 @@ public:
         return true;
     }
 
-private:
+  private:
     plat::File& file_;
     u64 end_;
     u64 start_ = 0;
@@ -102,7 +103,7 @@ private:
 
 // Gathers sequential writes into pieces of at most kCopyChunk bytes.
 class GatherWriter {
-public:
+  public:
     GatherWriter(plat::File& file, u64 at) : file_(file), at_(at) {}
     bool append(std::span<const u8> data) {
         if (pending_.size() + data.size() > kCopyChunk && !flush()) return false;
@@ -122,14 +123,15 @@ public:
         return ok;
     }
 
-private:
+  private:
     plat::File& file_;
     u64 at_;
     std::vector<u8> pending_;
 };
 
 // Copies the record (length word and data) at `from` to the writer; its data length.
-std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst, std::vector<u8>& buffer) {
+std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst,
+                               std::vector<u8>& buffer) {
     u8 word[4];
     if (!src.read(from, word)) return std::nullopt;
     const u32 length = bytes::load_u32_le(word);
@@ -159,7 +161,8 @@ bool rewrite(ResFile& f) {
         auto temp = stored && old_size ? plat::create_temp(temp_path) : std::nullopt;
         if (temp) {
             const RefIndex index = index_refs(*stored);
-            WindowReader reader(*old_file, std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
+            WindowReader reader(*old_file,
+                                std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
             GatherWriter writer(*temp, kDataOffset);
             std::vector<u8> buffer;
             u64 pos = kDataOffset;
@@ -190,7 +193,9 @@ bool rewrite(ResFile& f) {
                         const auto copied =
                             it == index.end() || it->second < 0
                                 ? std::nullopt
-                                : copy_record(reader, u64{kDataOffset} + static_cast<u64>(it->second), writer, buffer);
+                                : copy_record(reader,
+                                              u64{kDataOffset} + static_cast<u64>(it->second),
+                                              writer, buffer);
                         ok = copied.has_value();
                         length = copied.value_or(0);
                     }
@@ -293,11 +298,13 @@ void Write_Res(Mem_Handle handle) {
             existed = true;
             const i32 offset = ref_data_offset(*stored, *sr);
             const u64 at = u64{kDataOffset} + static_cast<u64>(std::max(offset, 0));
-            const auto shared = std::count_if(stored_index.begin(), stored_index.end(),
-                                              [&](const auto& entry) { return entry.second == offset; });
+            const auto shared =
+                std::count_if(stored_index.begin(), stored_index.end(),
+                              [&](const auto& entry) { return entry.second == offset; });
             u8 word[4];
             if (offset >= 0 && shared == 1 && at + 4 <= u64{kDataOffset} + data_length(*stored) &&
-                file->read_at(at, word) && bytes::load_u32_le(word) <= data_length(*stored) - (at - kDataOffset) - 4) {
+                file->read_at(at, word) &&
+                bytes::load_u32_le(word) <= data_length(*stored) - (at - kDataOffset) - 4) {
                 old_at = at;
                 old_length = bytes::load_u32_le(word);
             }

@@ -41,7 +41,8 @@ std::optional<u16> parse_id(const std::string& text) {
 // The bytes a loaded resource is stored as.
 std::optional<std::vector<u8>> stored_form(Res_Type type, Mem_Handle h) {
     if (h == nullptr) return std::nullopt;
-    if (Is_Picture_Res_Type(type)) return Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*h));
+    if (Is_Picture_Res_Type(type))
+        return Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*h));
     return std::vector<u8>(*h, *h + Get_Handle_Size(h));
 }
 
@@ -54,7 +55,8 @@ int open_or_fail(const std::string& path, std::ostream& err) {
 int cmd_new(const std::string& path, std::ostream& err) {
     Create_Res_File(path);
     if (Get_Res_Error() != 0) {
-        err << "rez: " << path << ": cannot be created (it exists, or the folder is not writable)\n";
+        err << "rez: " << path
+            << ": cannot be created (it exists, or the folder is not writable)\n";
         return 1;
     }
     return 0;
@@ -78,12 +80,14 @@ int cmd_list(const std::string& path, std::ostream& out, std::ostream& err) {
 }
 
 // The resource named on the command line, in its stored form; nothing after reporting why.
-std::optional<std::vector<u8>> find(const std::string& path, const std::string& type_arg, const std::string& id_arg,
-                                    Res_Type& type, std::ostream& err) {
+std::optional<std::vector<u8>> find(const std::string& path, const std::string& type_arg,
+                                    const std::string& id_arg, Res_Type& type, std::ostream& err) {
     const auto t = parse_type(type_arg);
     const auto id = parse_id(id_arg);
     if (!t || !id) {
-        err << "rez: " << (!t ? "type \"" + type_arg + "\" is not four characters" : "id \"" + id_arg + "\" is not 0-65535")
+        err << "rez: "
+            << (!t ? "type \"" + type_arg + "\" is not four characters"
+                   : "id \"" + id_arg + "\" is not 0-65535")
             << '\n';
         return std::nullopt;
     }
@@ -92,7 +96,9 @@ std::optional<std::vector<u8>> find(const std::string& path, const std::string& 
     if (f < 0) return std::nullopt;
     auto data = stored_form(type, Get_Cur_File_Res(type, *id));
     Close_Res_File(f);
-    if (!data) err << "rez: " << path << ": no readable resource " << type_text(type) << ' ' << *id << '\n';
+    if (!data)
+        err << "rez: " << path << ": no readable resource " << type_text(type) << ' ' << *id
+            << '\n';
     return data;
 }
 
@@ -102,7 +108,8 @@ int cmd_dump(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     if (!data) return 1;
     if (type == Four_CC("STR#")) {
         if (const auto strings = parse_string_list(*data)) {
-            for (size_t i = 0; i < strings->size(); ++i) out << i + 1 << ": " << plat::cp932_to_utf8_lossy((*strings)[i]) << '\n';
+            for (size_t i = 0; i < strings->size(); ++i)
+                out << i + 1 << ": " << plat::cp932_to_utf8_lossy((*strings)[i]) << '\n';
             return 0;
         }
         err << "rez: " << a[1] << ": the string list is damaged; its bytes follow\n";
@@ -110,7 +117,8 @@ int cmd_dump(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     for (size_t row = 0; row < data->size(); row += 16) {
         char line[80];
         int n = std::snprintf(line, sizeof line, "%08zx ", row);
-        for (size_t i = row; i < row + 16 && i < data->size(); ++i) n += std::snprintf(line + n, sizeof line - n, " %02x", (*data)[i]);
+        for (size_t i = row; i < row + 16 && i < data->size(); ++i)
+            n += std::snprintf(line + n, sizeof line - n, " %02x", (*data)[i]);
         out << line << '\n';
     }
     return 0;
@@ -122,7 +130,8 @@ int cmd_extract(const std::vector<std::string>& a, std::ostream& err) {
     if (!data) return 1;
     const std::string part = a[4] + ".part";
     auto file = plat::create_temp(part);
-    if (!file || !file->write_at(0, *data) || plat::commit_replace(*file, part, a[4]) != plat::FileError::None) {
+    if (!file || !file->write_at(0, *data) ||
+        plat::commit_replace(*file, part, a[4]) != plat::FileError::None) {
         if (file) plat::remove_file(part);
         err << "rez: " << a[4] << ": cannot be written\n";
         return 1;
@@ -137,8 +146,9 @@ int cmd_build(const std::string& manifest, const std::string& out_path, std::ost
         return 1;
     }
     std::string error;
-    const auto entries = parse_manifest(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
-                                        plat::folder_of(manifest), error);
+    const auto entries =
+        parse_manifest(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
+                       plat::folder_of(manifest), error);
     if (!entries) {
         err << "rez: " << manifest << ":" << error << '\n';
         return 1;

@@ -17,7 +17,8 @@ namespace {
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -49,10 +50,14 @@ std::optional<std::vector<u8>> parse_hex(std::string_view text) {
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\r') continue;
         int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            return std::nullopt;
         if (high < 0) {
             high = v;
         } else {
@@ -132,7 +137,8 @@ std::optional<std::vector<std::string>> parse_string_list(const std::vector<u8>&
     return out;
 }
 
-std::optional<std::vector<Entry>> parse_manifest(std::string_view text, const std::string& base_folder,
+std::optional<std::vector<Entry>> parse_manifest(std::string_view text,
+                                                 const std::string& base_folder,
                                                  std::string& error) {
     std::vector<Entry> entries;
     std::map<u64, int> seen;
@@ -158,7 +164,8 @@ std::optional<std::vector<Entry>> parse_manifest(std::string_view text, const st
         if (!type) return fail(line_no, "type \"" + *type_token + "\" is not four characters");
         entry.type = *type;
         unsigned id = 0;
-        const auto [ptr, ec] = std::from_chars(id_token->data(), id_token->data() + id_token->size(), id);
+        const auto [ptr, ec] =
+            std::from_chars(id_token->data(), id_token->data() + id_token->size(), id);
         if (ec != std::errc() || ptr != id_token->data() + id_token->size() || id > 65535) {
             return fail(line_no, "id \"" + *id_token + "\" is not a number from 0 to 65535");
         }
@@ -188,7 +195,8 @@ std::optional<std::vector<Entry>> parse_manifest(std::string_view text, const st
                 entry.data = *data;
             } else {
                 const auto picture = picture_from_bmp(*data);
-                if (!picture) return fail(line_no, path + " is not an uncompressed BMP of 1, 4 or 8 bits");
+                if (!picture)
+                    return fail(line_no, path + " is not an uncompressed BMP of 1, 4 or 8 bits");
                 entry.data = *picture;
             }
         } else if (*kind == "strings") {
@@ -208,7 +216,8 @@ std::optional<std::vector<Entry>> parse_manifest(std::string_view text, const st
                 if (!s.empty() && s.front() == '.') s.remove_prefix(1);
                 const auto cp932 = plat::utf8_to_cp932(s);
                 if (!cp932) return fail(line_no, "line is not text that code page 932 can hold");
-                if (cp932->size() > 255) return fail(line_no, "string is longer than 255 bytes in code page 932");
+                if (cp932->size() > 255)
+                    return fail(line_no, "string is longer than 255 bytes in code page 932");
                 strings.push_back(*cp932);
             }
             if (!closed) return fail(start, "string list is not ended by a line holding \".\"");
@@ -218,11 +227,12 @@ std::optional<std::vector<Entry>> parse_manifest(std::string_view text, const st
         } else {
             return fail(line_no, "unknown kind \"" + *kind + "\" (hex, file, bmp or strings)");
         }
-        if (!trim(rest).empty() && *kind != "hex") return fail(entry.line, "unexpected text after the entry");
+        if (!trim(rest).empty() && *kind != "hex")
+            return fail(entry.line, "unexpected text after the entry");
         const u64 key = (u64{entry.type} << 16) | entry.id;
         if (auto it = seen.find(key); it != seen.end()) {
-            return fail(entry.line, type_text(entry.type) + " " + std::to_string(entry.id) + " is already given on line " +
-                                        std::to_string(it->second));
+            return fail(entry.line, type_text(entry.type) + " " + std::to_string(entry.id) +
+                                        " is already given on line " + std::to_string(it->second));
         }
         seen[key] = entry.line;
         entries.push_back(std::move(entry));
@@ -262,7 +272,8 @@ bool build_file(const std::vector<Entry>& entries, const std::string& out, std::
         std::memcpy(name + 1, e.name.data(), e.name.size());
         Add_Res(h, e.type, e.id, name);
         if (const OsErr err = Get_Res_Error(); h == nullptr || err != 0) {
-            error = "line " + std::to_string(e.line) + ": cannot add the resource (error " + std::to_string(err) + ")";
+            error = "line " + std::to_string(e.line) + ": cannot add the resource (error " +
+                    std::to_string(err) + ")";
             ok = false;
         }
     }

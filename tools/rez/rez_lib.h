@@ -17,7 +17,7 @@ struct Entry {
     u16 id = 0;
     std::string name;  // CP932 bytes
     std::vector<u8> data;
-    int line = 0;      // where the manifest names it
+    int line = 0;  // where the manifest names it
 };
 
 // Parses a manifest. Each entry starts with a line
@@ -31,7 +31,8 @@ struct Entry {
 //                       that first dot (so ".." stands for ".").
 // Blank lines and lines starting with '#' are ignored. Nothing, and `error` set to
 // "LINE: problem", on the first fault.
-std::optional<std::vector<Entry>> parse_manifest(std::string_view text, const std::string& base_folder,
+std::optional<std::vector<Entry>> parse_manifest(std::string_view text,
+                                                 const std::string& base_folder,
                                                  std::string& error);
 
 // The 'STR#' bytes of a list of CP932 strings; nothing when one is longer than 255 bytes.

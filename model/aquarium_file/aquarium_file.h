@@ -65,5 +65,15 @@ i16 Save_Filter();
 i16 Close_Aquarium_File();
 // Closes the aquarium's resource file (writing it back) and marks the file record closed.
 void Close_Tank_File();
+// Foods and medicines by id, name or index (the tables pass the index): the record, corrected
+// as old files need, joins its table, with its process when it has food lying or a dose left.
+// 0, the table's full code (20 foods, 31 medicines) or the read's code.
+i16 Load_Food_Record(i16 id, const u8* name, i16 index);
+i16 Load_Drug_Record(i16 id, const u8* name, i16 index);
+// Write the changed foods' 'Fd_I' and medicines' 'DrgI' (their picture count, cure mask and
+// colour stay as stored); a failed write keeps the changed byte. The first error.
+i16 Save_Changed_Foods();
+i16 Save_Changed_Drugs();
+
 // Does nothing; called with (-1, 0) when the engine resets its state.
 inline void Idle_Hook(i16, i16) {}

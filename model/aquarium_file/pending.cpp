@@ -13,12 +13,8 @@ i16 Load_Fish_Record(i16) { return 0; }
 i16 Load_Plant_Type(i16, const u8*, i16) { return 0; }
 i16 Load_Plant(i16, const u8*, i16) { return 0; }
 i16 Load_Accessory_Record(i16, const u8*, i16) { return 0; }
-i16 Load_Drug_Record(i16, const u8*, i16) { return 0; }
-i16 Load_Food_Record(i16, const u8*, i16) { return 0; }
 i16 Save_All_Fish() { return 0; }
 i16 Save_All_Eggs() { return 0; }
-i16 Save_Changed_Foods() { return 0; }
-i16 Save_Changed_Drugs() { return 0; }
 i16 Save_Special_Objects_A() { return 0; }
 i16 Save_Special_Objects_B() { return 0; }
 i16 Init_Female_Fish_Events() { return 0; }

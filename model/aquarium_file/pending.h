@@ -13,8 +13,8 @@ void Invalidate_Tank();          // repaint the whole tank window
 // Sound binding.
 void Start_Ambient_Sound();
 void Stop_Ambient_Sound();
-// Item records of the aquarium file: fish types, clutches, fish, plant types, plants,
-// accessories, medicines and foods. Each loads the index-th record of its kind into its table:
+// Item records of the aquarium file: fish types, clutches, fish, plant types, plants and
+// accessories. Each loads the index-th record of its kind into its table:
 // 0, or the item's error code.
 i16 Load_Fish_Type_Record(i16 index);
 i16 Load_Egg_Record(i16 index);
@@ -22,14 +22,10 @@ i16 Load_Fish_Record(i16 index);
 i16 Load_Plant_Type(i16 id, const u8* name, i16 index);
 i16 Load_Plant(i16 id, const u8* name, i16 index);
 i16 Load_Accessory_Record(i16 id, const u8* name, i16 index);
-i16 Load_Drug_Record(i16 id, const u8* name, i16 index);
-i16 Load_Food_Record(i16 id, const u8* name, i16 index);
-// Writers of the changed item records: 0 or the first error; a record whose write failed keeps
+// Writers of the changed fish, clutches and special objects: 0 or the first error; a record whose write failed keeps
 // its changed flag.
 i16 Save_All_Fish();
 i16 Save_All_Eggs();
-i16 Save_Changed_Foods();
-i16 Save_Changed_Drugs();
 i16 Save_Special_Objects_A();
 i16 Save_Special_Objects_B();
 // What the fish loading rebuilds after the fish, and the ledgers' registration of the tank's

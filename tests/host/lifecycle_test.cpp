@@ -211,6 +211,33 @@ TEST_F(LifecycleTest, PathsThatDoNotFit_AreRefusedWithoutCutting) {
     EXPECT_EQ(api_.Close(aquarium_), 1);
 }
 
+// Counts the resources of a type in a file, with the test's own resource manager.
+i16 count_in_file(const std::string& path, Res_Type type) {
+    Init_Res_Manager();
+    const i16 file = Open_Res_File(std::string_view(path));
+    const i16 count = file >= 0 ? Count_Cur_File_Res(type) : -1;
+    Get_Res_Error();
+    Close_Res_Manager();
+    return count;
+}
+
+TEST_F(LifecycleTest, EnglishEdition_StartsWithTwoFoodsAndFourMedicines) {
+    const std::string japanese = make_aquarium("japanese.lmn");
+    EXPECT_EQ(count_in_file(japanese, Four_CC("Fd_I")), 0);
+    EXPECT_EQ(count_in_file(japanese, Four_CC("DrgI")), 0);
+    unregister_engine();
+    ASSERT_NE(register_engine("1.1", 32, 1), 0);
+    const std::string english = make_aquarium("english.lmn");
+    EXPECT_EQ(count_in_file(english, Four_CC("Fd_I")), 2);
+    EXPECT_EQ(count_in_file(english, Four_CC("DrgI")), 4);
+    // They load without a question and come back unchanged.
+    pictures_->clear_messages();
+    ASSERT_EQ(api_.Open(aquarium_, english.c_str()), 1);
+    EXPECT_FALSE(saw(kAlert, kQuestionBox));
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    EXPECT_EQ(count_in_file(english, Four_CC("Fd_I")), 2);
+}
+
 TEST_F(LifecycleTest, OpenRefusals) {
     const std::string garbage = path_in_work("garbage.lmn");
     std::ofstream(garbage) << "not a resource file";

@@ -1,12 +1,12 @@
 // Open, New, Close, Export and CloseImport: checked entries into the aquarium file operations.
 #include "host/aquarium_exports.h"
 
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "host/engine.h"
 #include "host/engine_lock.h"
@@ -206,7 +206,8 @@ bool Is_Read_Only_File(const char* path) {
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::is_regular_file(status)) return true;
     // The read-only attribute: nobody may write the file.
-    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    constexpr fs::perms kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     return (status.permissions() & kWrite) == fs::perms::none || access(path, R_OK) != 0;
 }
 

@@ -7,9 +7,13 @@
 
 namespace host {
 
-bool AquariumTurn::aquarium_open() { return Aquarium_File() > 0; }
+bool AquariumTurn::aquarium_open() {
+    return Aquarium_File() > 0;
+}
 
-StepResult AquariumTurn::animate() { return StepResult{}; }
+StepResult AquariumTurn::animate() {
+    return StepResult{};
+}
 
 // One process-list entry per turn; the worker then rests up to 1 ms, so an open aquarium runs
 // at most a thousand entries a second without holding a core.
@@ -19,6 +23,8 @@ StepResult AquariumTurn::simulation_tick() {
     return result;
 }
 
-void AquariumTurn::write_back() { Set_Run_Mode(1, 1, 1); }
+void AquariumTurn::write_back() {
+    Set_Run_Mode(1, 1, 1);
+}
 
 }  // namespace host

@@ -7,7 +7,7 @@
 namespace host {
 
 class AquariumTurn : public TurnSteps {
-public:
+  public:
     bool aquarium_open() override;
     // The tank animation belongs to the tank presentation; until it exists nothing moves.
     StepResult animate() override;

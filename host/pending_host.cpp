@@ -5,13 +5,23 @@
 void Init_Play_Sound() {}
 void Disable_Sounds() {}
 void Close_Sound() {}
-i16 Open_Ledgers() { return 0; }
-i16 Close_Ledgers() { return 0; }
+i16 Open_Ledgers() {
+    return 0;
+}
+i16 Close_Ledgers() {
+    return 0;
+}
 void Save_Preferences() {}
 void Close_Ledger_Files() {}
-intptr_t Tank_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) { return 0; }
-intptr_t Full_Screen_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) { return 0; }
+intptr_t Tank_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) {
+    return 0;
+}
+intptr_t Full_Screen_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) {
+    return 0;
+}
 void Fit_Tank_Window() {}
 void Redraw_Whole_Tank() {}
-bool Export_Item(i16, i16, std::string_view) { return false; }
+bool Export_Item(i16, i16, std::string_view) {
+    return false;
+}
 void Forget_Import_Picture() {}

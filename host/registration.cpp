@@ -48,7 +48,7 @@ constexpr std::chrono::seconds kShutdownLockWait{10};
 
 // The engine as registration runs it: the fatal end of Report_Error saves and closes through it.
 class RegisteredEngine : public Engine {
-public:
+  public:
     void close_aquarium_files() override;
 };
 
@@ -182,20 +182,32 @@ bool take_write_lock_for_shutdown() {
 
 }  // namespace
 
-void RegisteredEngine::close_aquarium_files() { close_aquarium_files_now(); }
+void RegisteredEngine::close_aquarium_files() {
+    close_aquarium_files_now();
+}
 
-DisplayFlags& display_flags() { return reg().flags; }
-const std::string& engine_folder() { return reg().folder; }
-bool is_registered() { return reg().registered; }
+DisplayFlags& display_flags() {
+    return reg().flags;
+}
+const std::string& engine_folder() {
+    return reg().folder;
+}
+bool is_registered() {
+    return reg().registered;
+}
 
-i16 Get_Engine_Res_File() { return reg().engine_res; }
-const std::string& engine_res_path() { return reg().engine_res_path; }
+i16 Get_Engine_Res_File() {
+    return reg().engine_res;
+}
+const std::string& engine_res_path() {
+    return reg().engine_res_path;
+}
 
 i16 Open_Engine_Res_File() {
     Registration& r = reg();
     r.engine_res = -1;
-    const std::string path =
-        plat::resolve_in_folder(r.folder, kEngineResFileName).value_or(r.folder + kEngineResFileName);
+    const std::string path = plat::resolve_in_folder(r.folder, kEngineResFileName)
+                                 .value_or(r.folder + kEngineResFileName);
     if (path.size() > kPStringMaxLength) return -1;
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();
@@ -265,11 +277,12 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     if (!r.full_screen_class) return refuse_and_undo();
     const auto host_bounds = plat::bounds_of(tank_host);
     if (!host_bounds) return refuse_and_undo();
-    r.tank = plat::create_window(kTankClass, kTankTitle, tank_host,
-                                 plat::Bounds{0, 0, host_bounds->width, host_bounds->height}, false);
+    r.tank =
+        plat::create_window(kTankClass, kTankTitle, tank_host,
+                            plat::Bounds{0, 0, host_bounds->width, host_bounds->height}, false);
     if (r.tank == plat::kNoWindow) return refuse_and_undo();
-    r.full_screen =
-        plat::create_window(kFullScreenClass, kFullScreenTitle, full_screen_host, plat::Bounds{}, false);
+    r.full_screen = plat::create_window(kFullScreenClass, kFullScreenTitle, full_screen_host,
+                                        plat::Bounds{}, false);
     if (r.full_screen == plat::kNoWindow) return refuse_and_undo();
 
     Set_Tank_Window(r.tank);

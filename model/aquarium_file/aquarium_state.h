@@ -25,12 +25,12 @@ i16 Get_Engine_Data_File();
 
 // Makes `file` the current resource file for a scope and restores the previous one after.
 class CurrentResFile {
-public:
+  public:
     explicit CurrentResFile(i16 file);
     ~CurrentResFile();
     CurrentResFile(const CurrentResFile&) = delete;
     CurrentResFile& operator=(const CurrentResFile&) = delete;
 
-private:
+  private:
     i16 previous_;
 };

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::span<u8> bytes_of(Mem_Handle h) { return {*h, Get_Handle_Size(h)}; }
+std::span<u8> bytes_of(Mem_Handle h) {
+    return {*h, Get_Handle_Size(h)};
+}
 
 // The info record of type `D` by id, name or index, and the id it has in its file.
 template <class D>
@@ -138,5 +140,9 @@ i16 Load_Drug_Record(i16 id, const u8* name, i16 index) {
     return record.dose > 0 ? Add_Drug_Process(slot) : 0;
 }
 
-i16 Save_Changed_Foods() { return save_changed(world().foods, food_disk_of); }
-i16 Save_Changed_Drugs() { return save_changed(world().drugs, drug_disk_of); }
+i16 Save_Changed_Foods() {
+    return save_changed(world().foods, food_disk_of);
+}
+i16 Save_Changed_Drugs() {
+    return save_changed(world().drugs, drug_disk_of);
+}

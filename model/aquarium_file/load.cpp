@@ -141,8 +141,8 @@ i16 load_tank_stage() {
 }
 
 i16 load_fish_and_eggs() {
-    if (i16 e = load_table({kStageFishTypes, Four_CC("FsTI"), true, 2003, false,
-                            Load_Fish_Type_Record});
+    if (i16 e = load_table(
+            {kStageFishTypes, Four_CC("FsTI"), true, 2003, false, Load_Fish_Type_Record});
         e) {
         return e;
     }
@@ -181,23 +181,23 @@ i16 Load_Aquarium() {
         return e;
     }
     if (i16 e = load_fish_and_eggs(); e != 0) return e;
-    if (i16 e = load_table({kStagePlantTypes, Four_CC("PlTI"), false, 2005, false,
-                            by_index(Load_Plant_Type)});
+    if (i16 e = load_table(
+            {kStagePlantTypes, Four_CC("PlTI"), false, 2005, false, by_index(Load_Plant_Type)});
         e) {
         return e;
     }
-    if (i16 e = load_table({kStagePlants, Four_CC("PlPI"), false, 2006, false,
-                            by_index(Load_Plant)});
+    if (i16 e =
+            load_table({kStagePlants, Four_CC("PlPI"), false, 2006, false, by_index(Load_Plant)});
         e) {
         return e;
     }
-    if (i16 e = load_table({kStageDrugs, Four_CC("DrgI"), true, 2008, false,
-                            by_index(Load_Drug_Record)});
+    if (i16 e = load_table(
+            {kStageDrugs, Four_CC("DrgI"), true, 2008, false, by_index(Load_Drug_Record)});
         e) {
         return e;
     }
-    if (i16 e = load_table({kStageFoods, Four_CC("Fd_I"), true, 2010, false,
-                            by_index(Load_Food_Record)});
+    if (i16 e = load_table(
+            {kStageFoods, Four_CC("Fd_I"), true, 2010, false, by_index(Load_Food_Record)});
         e) {
         return e;
     }

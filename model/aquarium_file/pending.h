@@ -6,10 +6,10 @@
 #include "toolbox/types.h"
 
 // Tank presentation.
-i16 Open_Tank_World();           // the tank's world and its work regions
-i16 New_Filter_Scene_Object();   // the filter's scene object
-i16 Compose_Tank_Picture();      // old backdrop conversion and the composed tank picture
-void Invalidate_Tank();          // repaint the whole tank window
+i16 Open_Tank_World();          // the tank's world and its work regions
+i16 New_Filter_Scene_Object();  // the filter's scene object
+i16 Compose_Tank_Picture();     // old backdrop conversion and the composed tank picture
+void Invalidate_Tank();         // repaint the whole tank window
 // Sound binding.
 void Start_Ambient_Sound();
 void Stop_Ambient_Sound();
@@ -22,8 +22,8 @@ i16 Load_Fish_Record(i16 index);
 i16 Load_Plant_Type(i16 id, const u8* name, i16 index);
 i16 Load_Plant(i16 id, const u8* name, i16 index);
 i16 Load_Accessory_Record(i16 id, const u8* name, i16 index);
-// Writers of the changed fish, clutches and special objects: 0 or the first error; a record whose write failed keeps
-// its changed flag.
+// Writers of the changed fish, clutches and special objects: 0 or the first error; a record whose
+// write failed keeps its changed flag.
 i16 Save_All_Fish();
 i16 Save_All_Eggs();
 i16 Save_Special_Objects_A();

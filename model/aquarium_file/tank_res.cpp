@@ -17,7 +17,9 @@ namespace {
 
 using disk::kTankRecordId;
 
-std::span<u8> bytes_of(Mem_Handle h) { return {*h, Get_Handle_Size(h)}; }
+std::span<u8> bytes_of(Mem_Handle h) {
+    return {*h, Get_Handle_Size(h)};
+}
 
 // The tank record `D` of the aquarium file, loaded through the open-file chain. On success the
 // caller owns `h` and releases it.
@@ -73,8 +75,12 @@ i16 add_tank_res(const D& record, i16 file) {
     return Add_Res_To_File(h, D::kType, kTankRecordId, empty_name, file);
 }
 
-Rect16 rect_of(const disk::Rect16Disk& r) { return Rect16{r.top, r.left, r.bottom, r.right}; }
-disk::Rect16Disk disk_rect_of(const Rect16& r) { return {r.top, r.left, r.bottom, r.right}; }
+Rect16 rect_of(const disk::Rect16Disk& r) {
+    return Rect16{r.top, r.left, r.bottom, r.right};
+}
+disk::Rect16Disk disk_rect_of(const Rect16& r) {
+    return {r.top, r.left, r.bottom, r.right};
+}
 
 disk::AquaDisk aqua_of(const Aquarium_Record& r) {
     disk::AquaDisk d;
@@ -126,9 +132,8 @@ i16 Read_Aquarium_Res(Aquarium_Record& record) {
     std::optional<disk::AquaDisk> aqua;
     const i16 e = load_tank_res(h, aqua);
     if (e != 0) return e;
-    const i16 check = disk::check_aqua_clock(*aqua, Get_Current_Seconds(), [](i16 q, i16 code) {
-        return Report_Error(q, code, 0);
-    });
+    const i16 check = disk::check_aqua_clock(
+        *aqua, Get_Current_Seconds(), [](i16 q, i16 code) { return Report_Error(q, code, 0); });
     if (check != 0) {
         Release_Res(h);
         return check;
@@ -223,8 +228,12 @@ i16 Read_Light_Res(Light_Record& record) {
     return 0;
 }
 
-i16 Write_Aquarium_Res(const Aquarium_Record& record) { return write_tank_res(aqua_of(record)); }
-i16 Write_Water_Res(const Water_Record& record) { return write_tank_res(water_of(record)); }
+i16 Write_Aquarium_Res(const Aquarium_Record& record) {
+    return write_tank_res(aqua_of(record));
+}
+i16 Write_Water_Res(const Water_Record& record) {
+    return write_tank_res(water_of(record));
+}
 i16 Write_Food_Timer_Res(const Food_Timer_Record& record) {
     return write_tank_res(food_timer_of(record));
 }
@@ -241,7 +250,9 @@ i16 Write_Filter_Res(const Filter_Record& record) {
     return write_tank_res(d);
 }
 
-i16 Write_Light_Res(const Light_Record& record) { return write_tank_res(light_of(record)); }
+i16 Write_Light_Res(const Light_Record& record) {
+    return write_tank_res(light_of(record));
+}
 
 i16 Add_Aquarium_Res(const Aquarium_Record& record, i16 file) {
     return add_tank_res(aqua_of(record), file);

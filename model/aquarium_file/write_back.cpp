@@ -19,21 +19,33 @@ i16 save_if_changed(Record& record, i16 (*writer)(const Record&)) {
 
 }  // namespace
 
-i16 Save_Aquarium_Record() { return Write_Aquarium_Res(world().aquarium); }
-i16 Save_Water() { return Write_Water_Res(world().water); }
-i16 Save_Light() { return save_if_changed(world().light, Write_Light_Res); }
-i16 Save_Food_Timer() { return save_if_changed(world().food_timer, Write_Food_Timer_Res); }
-i16 Save_Heater() { return save_if_changed(world().heater, Write_Heater_Res); }
-i16 Save_Filter() { return save_if_changed(world().filter, Write_Filter_Res); }
+i16 Save_Aquarium_Record() {
+    return Write_Aquarium_Res(world().aquarium);
+}
+i16 Save_Water() {
+    return Write_Water_Res(world().water);
+}
+i16 Save_Light() {
+    return save_if_changed(world().light, Write_Light_Res);
+}
+i16 Save_Food_Timer() {
+    return save_if_changed(world().food_timer, Write_Food_Timer_Res);
+}
+i16 Save_Heater() {
+    return save_if_changed(world().heater, Write_Heater_Res);
+}
+i16 Save_Filter() {
+    return save_if_changed(world().filter, Write_Filter_Res);
+}
 
 i16 Save_All_Records() {
     CurrentResFile current(Aquarium_File());
     i16 first_error = 0;
     // One record that cannot be written must not keep every later one from reaching the file.
-    for (i16 (*step)() : {Save_Aquarium_Record, Save_Light, Save_Water, Save_Food_Timer,
-                          Save_Heater, Save_Filter, Save_All_Fish, Save_All_Eggs,
-                          Save_Changed_Foods, Save_Changed_Drugs, Save_Special_Objects_A,
-                          Save_Special_Objects_B}) {
+    for (i16 (*step)() :
+         {Save_Aquarium_Record, Save_Light, Save_Water, Save_Food_Timer, Save_Heater, Save_Filter,
+          Save_All_Fish, Save_All_Eggs, Save_Changed_Foods, Save_Changed_Drugs,
+          Save_Special_Objects_A, Save_Special_Objects_B}) {
         const i16 e = step();
         if (first_error == 0) first_error = e;
     }

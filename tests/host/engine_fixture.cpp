@@ -50,7 +50,8 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::write_rez(const fixtures::EngineRezOptions& options) {
-    const std::string error = fixtures::write_engine_rez((engine_dir_ / "lumarind.rez").string(), options);
+    const std::string error =
+        fixtures::write_engine_rez((engine_dir_ / "lumarind.rez").string(), options);
     ASSERT_EQ(error, "");
 }
 

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Message boxes the engine showed (Register's refusals), answered with OK.
 class RecordedDialogs : public plat::DialogHook {
-public:
+  public:
     plat::DialogAnswer message_box(std::string_view title, std::string_view text,
                                    plat::MessageBoxButtons, plat::MessageBoxIcon) override {
         boxes.push_back(std::string(title) + ": " + std::string(text));
@@ -36,7 +36,7 @@ public:
 // Each test gets a system root, an engine folder with a fresh copy of Lumarind.so (so the library
 // starts from its initial state) and "lumarind.rez", the host's two pictures and the exports.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -16,12 +16,12 @@
 #include "model/world.h"
 #include "platform/module.h"
 #include "platform/window/headless_host.h"
-#include "tools/fixtures/engine_rez_fixture.h"
-#include "tools/lumarind_host/engine_binding.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tools/fixtures/engine_rez_fixture.h"
+#include "tools/lumarind_host/engine_binding.h"
 
 namespace fs = std::filesystem;
 
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     setenv("LUMARIND_SYSTEM_ROOT", (root / "system").c_str(), 1);
     // The engine is linked in: its folder is this program's.
     const auto folder = plat::module_folder_of(reinterpret_cast<const void*>(&Register));
-    if (!folder || !fixtures::write_engine_rez((*folder / "lumarind.rez").string()).empty()) return 1;
+    if (!folder || !fixtures::write_engine_rez((*folder / "lumarind.rez").string()).empty())
+        return 1;
     plat::HeadlessHost window_host;
     driver::HostPictures pictures(driver::AnswerPolicy{}, nullptr);
     g_aquarium = Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, 0);

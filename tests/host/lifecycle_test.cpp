@@ -20,7 +20,7 @@ constexpr uintptr_t kNoteBox = 2202;
 constexpr uintptr_t kQuestionBox = 2204;
 
 class LifecycleTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_NE(register_engine(), 0);
@@ -106,8 +106,8 @@ TEST_F(LifecycleTest, New_ReportsEveryStepInOrder) {
 }
 
 TEST_F(LifecycleTest, CancelAtAnyStage_ClosesTheTankAndKeepsTheFileLoadable) {
-    for (uintptr_t stage : {2300u, 2301u, 2302u, 2303u, 2304u, 2305u, 2306u, 2307u, 2308u, 2309u,
-                            2310u}) {
+    for (uintptr_t stage :
+         {2300u, 2301u, 2302u, 2303u, 2304u, 2305u, 2306u, 2307u, 2308u, 2309u, 2310u}) {
         SCOPED_TRACE(stage);
         const std::string path = make_aquarium("cancel" + std::to_string(stage) + ".lmn");
         const std::string before = file_bytes(path);
@@ -244,8 +244,7 @@ TEST_F(LifecycleTest, OpenRefusals) {
     const std::string read_only = make_aquarium("locked.lmn");
     chmod(read_only.c_str(), 0444);
     const std::string engine_rez = (engine_dir_ / "lumarind.rez").string();
-    for (const std::string& path :
-         {path_in_work("missing.lmn"), read_only, garbage, engine_rez}) {
+    for (const std::string& path : {path_in_work("missing.lmn"), read_only, garbage, engine_rez}) {
         SCOPED_TRACE(path);
         pictures_->clear_messages();
         EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);

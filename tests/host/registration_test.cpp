@@ -75,9 +75,9 @@ TEST_F(RegistrationTest, Refusals_ShowTheirTextAndLeaveNothingBehind) {
 TEST_F(RegistrationTest, SecondRegisterInTheSameProcess_IsRefusedUntilUnRegister) {
     ASSERT_NE(register_engine(), 0);
     const int32_t first = aquarium_;
-    EXPECT_EQ(api_.Register(pictures_->tank_picture(), pictures_->full_screen_picture(), "1.1",
-                            32, 1),
-              0);
+    EXPECT_EQ(
+        api_.Register(pictures_->tank_picture(), pictures_->full_screen_picture(), "1.1", 32, 1),
+        0);
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0], kRunningEnglish);
     aquarium_ = first;

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class WriteBackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/lumarind-write-back-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -10,12 +10,18 @@ TEST(Deliverables, WindowsNamesMapToOurFiles) {
         const char* windows;
         const char* ours;
     } cases[] = {
-        {"Lumarind.dll", "Lumarind.so"},   {"LUMARIND.DLL", "Lumarind.so"},
-        {"LMDSOUND.DLL", "LMDSOUND.so"},   {"LMDSOUND", "LMDSOUND.so"},
-        {"lmdsound.dll", "LMDSOUND.so"},   {"updater.dll", "updater.so"},
-        {"Velomend.dll", "Velomend.so"},   {"Spawnel.dll", "Spawnel.so"},
-        {"Lumarind.exe", "lumarind"},      {"lumarind.rez", "lumarind.rez"},
-        {"Other.dll", "Other.dll"},        {"", ""},
+        {"Lumarind.dll", "Lumarind.so"},
+        {"LUMARIND.DLL", "Lumarind.so"},
+        {"LMDSOUND.DLL", "LMDSOUND.so"},
+        {"LMDSOUND", "LMDSOUND.so"},
+        {"lmdsound.dll", "LMDSOUND.so"},
+        {"updater.dll", "updater.so"},
+        {"Velomend.dll", "Velomend.so"},
+        {"Spawnel.dll", "Spawnel.so"},
+        {"Lumarind.exe", "lumarind"},
+        {"lumarind.rez", "lumarind.rez"},
+        {"Other.dll", "Other.dll"},
+        {"", ""},
         {"LMDSOUND.DLL.bak", "LMDSOUND.DLL.bak"},
     };
     for (const auto& c : cases) {

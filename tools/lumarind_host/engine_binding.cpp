@@ -42,7 +42,9 @@ std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& erro
 }
 
 HostPictures::HostPictures(AnswerPolicy policy, std::FILE* log)
-    : policy_(policy), log_(log), class_name_("LumarindHostPicture" + std::to_string(++g_pictures)) {
+    : policy_(policy),
+      log_(log),
+      class_name_("LumarindHostPicture" + std::to_string(++g_pictures)) {
     plat::register_class({class_name_,
                           [this](plat::Window, uint32_t message, uintptr_t wparam,
                                  intptr_t lparam) { return answer(message, wparam, lparam); },

@@ -45,7 +45,7 @@ struct AnswerPolicy {
 // procedure answers messages 1024-1034, writes each as one line to `log` (when given) and keeps
 // it. Destroyed with the object.
 class HostPictures {
-public:
+  public:
     HostPictures(AnswerPolicy policy, std::FILE* log);
     ~HostPictures();
     HostPictures(const HostPictures&) = delete;
@@ -60,7 +60,7 @@ public:
     // The engine asked for the aquarium to be closed (message 1034) since the last call.
     bool take_close_request() { return close_requested_.exchange(false); }
 
-private:
+  private:
     intptr_t answer(uint32_t message, uintptr_t wparam, intptr_t lparam);
 
     AnswerPolicy policy_;

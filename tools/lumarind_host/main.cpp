@@ -18,10 +18,11 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT\n"
-                 "       lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS\n"
-                 "       lumarind-host info FILE.lmn\n");
+    std::fprintf(
+        stderr,
+        "usage: lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT\n"
+        "       lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS\n"
+        "       lumarind-host info FILE.lmn\n");
     return 2;
 }
 
@@ -51,8 +52,8 @@ int with_engine(const std::string& engine_path, bool yes, Body body) {
     }
     driver::HostPictures pictures(driver::AnswerPolicy{yes, 0}, stderr);
     if (!pictures.ok()) return 1;
-    const int32_t aquarium = api->Register(pictures.tank_picture(),
-                                           pictures.full_screen_picture(), "1.1", 32, 0);
+    const int32_t aquarium =
+        api->Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, 0);
     if (aquarium == 0) {
         std::fprintf(stderr, "lumarind-host: Register refused\n");
         return 1;
@@ -87,31 +88,34 @@ int main(int argc, char** argv) {
             !parse_int(args[3].c_str(), 1, 32767, height)) {
             return usage();
         }
-        return with_engine(engine_path, yes, [&](const driver::EngineApi& api, int32_t aquarium,
-                                                 plat::HeadlessHost&, driver::HostPictures&) {
-            const int32_t made = api.New(aquarium, args[1].c_str(), width, height);
-            if (made != 0) api.Close(aquarium);
-            std::fprintf(stderr, "lumarind-host: New %s\n", made ? "done" : "refused");
-            return made ? 0 : 1;
-        });
+        return with_engine(
+            engine_path, yes,
+            [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
+                driver::HostPictures&) {
+                const int32_t made = api.New(aquarium, args[1].c_str(), width, height);
+                if (made != 0) api.Close(aquarium);
+                std::fprintf(stderr, "lumarind-host: New %s\n", made ? "done" : "refused");
+                return made ? 0 : 1;
+            });
     }
     if (args.size() == 3 && args[0] == "run") {
         long seconds = 0;
         if (!parse_int(args[2].c_str(), 0, 86400, seconds)) return usage();
-        return with_engine(engine_path, yes, [&](const driver::EngineApi& api, int32_t aquarium,
-                                                 plat::HeadlessHost& host,
-                                                 driver::HostPictures& pictures) {
-            if (api.Open(aquarium, args[1].c_str()) == 0) {
-                std::fprintf(stderr, "lumarind-host: Open refused\n");
-                return 1;
-            }
-            // The worker runs the tank meanwhile; its messages are answered here.
-            const bool asked = host.pump_until([&] { return pictures.take_close_request(); },
-                                               std::chrono::seconds(seconds));
-            if (asked) std::fprintf(stderr, "lumarind-host: the engine asked to close\n");
-            api.Close(aquarium);
-            return 0;
-        });
+        return with_engine(
+            engine_path, yes,
+            [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost& host,
+                driver::HostPictures& pictures) {
+                if (api.Open(aquarium, args[1].c_str()) == 0) {
+                    std::fprintf(stderr, "lumarind-host: Open refused\n");
+                    return 1;
+                }
+                // The worker runs the tank meanwhile; its messages are answered here.
+                const bool asked = host.pump_until([&] { return pictures.take_close_request(); },
+                                                   std::chrono::seconds(seconds));
+                if (asked) std::fprintf(stderr, "lumarind-host: the engine asked to close\n");
+                api.Close(aquarium);
+                return 0;
+            });
     }
     return usage();
 }

@@ -21,7 +21,9 @@ std::optional<D> read_record(Res_Type type, i16 id) {
     return record;
 }
 
-double real(disk::Milli_Value v) { return disk::milli_to_real(v); }
+double real(disk::Milli_Value v) {
+    return disk::milli_to_real(v);
+}
 
 }  // namespace
 
@@ -69,12 +71,11 @@ int print_tank_info(const std::string& path, std::FILE* out) {
                  date.day, date.hour, date.minute, date.second);
     if (info->water) {
         const disk::WaterDisk& w = *info->water;
-        static const char* const kAmounts[] = {"oxygen",  "carbon dioxide", "nitric acid",
-                                               "ammonia", "chlorine",       "calcium",
-                                               "magnesium", "protein",      "carbohydrate",
-                                               "fat",     "vitamin"};
-        std::fprintf(out, "water volume %.3f, temperature %.3f, pH %.3f, GH %.3f\n",
-                     real(w.volume), real(w.temperature), real(w.ph), real(w.gh));
+        static const char* const kAmounts[] = {
+            "oxygen",    "carbon dioxide", "nitric acid",  "ammonia", "chlorine", "calcium",
+            "magnesium", "protein",        "carbohydrate", "fat",     "vitamin"};
+        std::fprintf(out, "water volume %.3f, temperature %.3f, pH %.3f, GH %.3f\n", real(w.volume),
+                     real(w.temperature), real(w.ph), real(w.gh));
         for (size_t i = 0; i < w.amounts.size(); ++i) {
             std::fprintf(out, "  %s %.3f\n", kAmounts[i], real(w.amounts[i]));
         }

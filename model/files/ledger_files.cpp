@@ -1,11 +1,13 @@
 // The fish and egg ledgers, the ledger file and the global data file.
 #include "model/files/ledger_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <span>
 
+#include "model/disk/item_records.h"
 #include "model/disk/layout_io.h"
 #include "model/files/install_folder.h"
 #include "model/files/res_scope.h"
@@ -289,6 +291,59 @@ std::optional<disk::PlaceField> fish_ledger_place(std::string_view path) {
 
 std::optional<disk::PlaceField> egg_ledger_place(std::string_view path) {
     return disk::PlaceField::from(path);
+}
+
+i16 Get_Species_Res_Info(std::string_view species_name, i16& id) {
+    const auto name = disk::Name256::from(species_name);
+    if (!name) return kMsgResMissing;
+    u8 pstring[kPStringBufferSize] = {};
+    pstring[0] = static_cast<u8>(name->size());
+    std::copy(species_name.begin(), species_name.end(), pstring + 1);
+    LoadedRes res;
+    const i16 code = Load_Res_By_Name(res.out(), disk::FishTypeDisk::kType, pstring);
+    if (code != 0) return code;
+    return Get_Res_Id(&id, res.get());
+}
+
+std::optional<disk::Fish_Ledger_Entry> Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish,
+                                                              i16 species,
+                                                              const disk::Name34& header_name,
+                                                              std::string_view path, i16 exported) {
+    const auto place = fish_ledger_place(path);
+    if (!place) return std::nullopt;
+    disk::Fish_Ledger_Entry entry;
+    entry.key = {species, fish.name, fish.own_id};
+    entry.header_name = header_name;
+    entry.sex = fish.sex;
+    entry.mother_name = fish.mother.name;
+    entry.mother_id = fish.mother.own_id;
+    entry.father_name = fish.father.name;
+    entry.father_id = fish.father.own_id;
+    entry.health = fish.condition.health;
+    entry.age = fish.age;
+    entry.exported = exported;
+    entry.place = *place;
+    return entry;
+}
+
+std::optional<disk::Egg_Ledger_Entry> Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch,
+                                                            i16 species,
+                                                            const disk::Name34& header_name,
+                                                            std::string_view path, i16 exported) {
+    const auto place = egg_ledger_place(path);
+    if (!place) return std::nullopt;
+    disk::Egg_Ledger_Entry entry;
+    entry.key = {species, clutch.name, clutch.own_id};
+    entry.header_name = header_name;
+    entry.mother_name = clutch.mother.name;
+    entry.mother_id = clutch.mother.own_id;
+    entry.father_name = clutch.father.name;
+    entry.father_id = clutch.father.own_id;
+    entry.count = clutch.count;
+    entry.age = clutch.age;
+    entry.exported = exported;
+    entry.place = *place;
+    return entry;
 }
 
 bool Update_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/disk/item_records.h"
 #include "model/files/install_folder.h"
 #include "platform/settings.h"
 #include "tests/model/files/files_fixture.h"
@@ -326,6 +327,48 @@ TEST_F(LedgerFilesTest, GlobalDataFile_IsCreatedOnceAndOpens) {
     const auto before = plat::read_whole_file(global_path());
     ASSERT_EQ(files::Create_Global_Data_File(), 0);
     EXPECT_EQ(plat::read_whole_file(global_path()), before);
+}
+
+TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRecord) {
+    const i16 tank = fresh(path("tank.lmn"));
+    Mem_Handle type = New_Handle(210);
+    u8 name[16] = {5, 'G', 'u', 'p', 'p', 'y'};
+    ASSERT_EQ(Add_Res_To_File(type, disk::FishTypeDisk::kType, 2400, name, tank), 0);
+    i16 species = 0;
+    ASSERT_EQ(files::Get_Species_Res_Info("Guppy", species), 0);
+    EXPECT_EQ(species, 2400);
+    EXPECT_EQ(files::Get_Species_Res_Info("Molly", species), kMsgResMissing);
+
+    disk::Fish_Info_Record fish;
+    fish.name = *disk::Name34::from("Nemo");
+    fish.own_id = 7;
+    fish.sex = 'F';
+    fish.condition.health = 55;
+    fish.age = 2880;
+    fish.mother = {*disk::Name34::from("Mum"), 3};
+    fish.father = {*disk::Name34::from("Dad"), 4};
+    const auto entry = files::Fill_Fish_Ledger_Entry(fish, species, *disk::Name34::from("Nemo"),
+                                                     "/tanks/Home.lmn", 1);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->key, (disk::Ledger_Key{2400, fish.name, 7}));
+    EXPECT_EQ(entry->sex, 'F');
+    EXPECT_EQ(entry->mother_id, 3u);
+    EXPECT_EQ(entry->father_name.view(), "Dad");
+    EXPECT_EQ(entry->health, 55);
+    EXPECT_EQ(entry->age, 2880u);
+    EXPECT_EQ(entry->exported, 1);
+    EXPECT_EQ(entry->place.view(), "Home.lmn");
+
+    disk::Egg_Info_Record clutch;
+    clutch.name = *disk::Name34::from("Clutch");
+    clutch.own_id = 9;
+    clutch.count = 31;
+    clutch.age = 60;
+    const auto eggs = files::Fill_Egg_Ledger_Entry(clutch, species, {}, "/tanks/Home.lmn", 0);
+    ASSERT_TRUE(eggs);
+    EXPECT_EQ(eggs->count, 31);
+    EXPECT_EQ(eggs->place.view(), "/tanks/Home.lmn");
+    EXPECT_FALSE(files::Fill_Egg_Ledger_Entry(clutch, species, {}, std::string(300, 'a'), 0));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,12 @@ using Bytes = std::vector<u8>;
 inline Bytes data_of(Mem_Handle h) {
     if (h == nullptr || *h == nullptr) return {};
     return Bytes(*h, *h + Get_Handle_Size(h));
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline Bytes file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class FilesTest : public ::testing::Test {

@@ -183,8 +183,7 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
             EXPECT_EQ(ledgers.global_file, files::kNoFile);
             EXPECT_EQ(ledgers.ledger_file, files::kNoFile);
             if (c.at_default == Default::Garbage) {
-                EXPECT_EQ(filestest::Bytes(plat::read_whole_file(default_ledger()).value()).size(),
-                          12u);
+                EXPECT_EQ(filestest::file_bytes(default_ledger()).size(), 12u);
             }
         } else {
             EXPECT_EQ(ledgers.fish.size(), c.fish);
@@ -324,9 +323,9 @@ TEST_F(LedgerFilesTest, GlobalDataFile_IsCreatedOnceAndOpens) {
     ASSERT_EQ(files::Open_Global_Data_File(file), 0);
     put(file, disk::kPreferencesType, disk::kPreferencesId, Bytes(18, 0));
     Close_Res_File(file);
-    const auto before = plat::read_whole_file(global_path());
+    const auto before = filestest::file_bytes(global_path());
     ASSERT_EQ(files::Create_Global_Data_File(), 0);
-    EXPECT_EQ(plat::read_whole_file(global_path()), before);
+    EXPECT_EQ(filestest::file_bytes(global_path()), before);
 }
 
 TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRecord) {

@@ -11,8 +11,6 @@ i16 Open_Ledgers() {
 i16 Close_Ledgers() {
     return 0;
 }
-void Save_Preferences() {}
-void Close_Ledger_Files() {}
 intptr_t Tank_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) {
     return 0;
 }

@@ -1,4 +1,4 @@
-// Operations of the sound binding, the ledgers, the tank windows and the item exports that
+// Operations of the sound binding, the tank windows and the item exports that
 // registration and the aquarium exports call. Until their owners build them each does nothing
 // (pending_host.cpp); the owners replace the definitions.
 #pragma once
@@ -13,14 +13,6 @@
 LM_EXPORT void Init_Play_Sound();
 void Disable_Sounds();
 void Close_Sound();
-
-// Ledgers and the global data file: 0, or the alert already shown (1083, 1087, 1088).
-i16 Open_Ledgers();
-// Writes both ledgers back and frees them: 0 or the first error.
-i16 Close_Ledgers();
-void Save_Preferences();
-// Closes the global data file and the ledger file.
-void Close_Ledger_Files();
 
 // The tank windows' procedures: painting, scrolling, clicks.
 intptr_t Tank_Window_Procedure(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam);

@@ -13,6 +13,8 @@
 #include "model/aquarium_file/aquarium_file.h"
 #include "model/aquarium_file/aquarium_state.h"
 #include "model/aquarium_file/tank_res.h"
+#include "model/files/ledger_files.h"
+#include "model/files/version_files.h"
 #include "model/lifecycle.h"
 #include "platform/diagnostics.h"
 #include "platform/dialogs.h"
@@ -44,7 +46,7 @@ constexpr const char* kWindowCursor = "CRSR500";
 constexpr Res_Type kEngineVersionType = Four_CC("LmVe");
 constexpr i16 kEngineVersionId = 128;
 // How long UnRegister serves the worker's messages while it waits for the write lock.
-constexpr std::chrono::seconds kShutdownLockWait{10};
+constexpr std::chrono::seconds kShutdownLockWait{2};
 
 // The engine as registration runs it: the fatal end of Report_Error saves and closes through it.
 class RegisteredEngine : public Engine {
@@ -68,6 +70,8 @@ struct Registration {
     plat::Window full_screen = plat::kNoWindow;
     bool drawing = false;
     bool sound_bound = false;
+    files::Ledgers ledgers;
+    bool ledgers_open = false;
     AquariumTurn turn;
     std::unique_ptr<RegisteredEngine> engine;
     DisplayFlags flags;
@@ -98,20 +102,36 @@ void install_text_source() {
     });
 }
 
+disk::Preferences_Record preferences_of(const DisplayFlags& flags) {
+    disk::Preferences_Record p;
+    p.full_screen = disk::flag_to_bool_word(flags.full_screen);
+    p.normal_window = disk::flag_to_bool_word(flags.normal_window);
+    p.names_shown = disk::flag_to_bool_word(flags.names_shown);
+    p.sounds_enabled = disk::flag_to_bool_word(flags.sounds_enabled);
+    p.fifth = disk::flag_to_bool_word(flags.fifth);
+    p.rect = {flags.saved_rect.top, flags.saved_rect.left, flags.saved_rect.bottom,
+              flags.saved_rect.right};
+    return p;
+}
+
 void close_aquarium_files_now() {
     if (Aquarium_File() > 0) {
         Set_Res_Write_Mode(1);
         Close_Aquarium_File();
         Set_Res_Write_Mode(2);
     }
-    reg().flags.normal_window = 1;
-    Save_Preferences();
-    if (reg().sound_bound) {
+    Registration& r = reg();
+    r.flags.normal_window = 1;
+    if (r.ledgers_open) files::Save_Preferences(r.ledgers, preferences_of(r.flags));
+    if (r.sound_bound) {
         Disable_Sounds();
         Close_Sound();
-        reg().sound_bound = false;
+        r.sound_bound = false;
     }
-    Close_Ledger_Files();
+    if (r.ledgers_open) {
+        files::Close_Ledger_Files(r.ledgers);
+        r.ledgers_open = false;
+    }
 }
 
 // Undoes whatever registration made, the worker first so that nothing it uses goes before it.
@@ -125,6 +145,11 @@ void teardown() {
         Close_Sound();
         r.sound_bound = false;
     }
+    if (r.ledgers_open) {
+        files::Close_Ledger_Files(r.ledgers);
+        r.ledgers_open = false;
+    }
+    r.ledgers = files::Ledgers{};
     Close_Engine_Res_File();
     if (r.drawing) {
         Shutdown_Graphics();
@@ -167,14 +192,12 @@ void reset_engine_state() {
 
 // The write lock for the shut-down. While the worker waits for the interface's answer to one of
 // its messages it keeps "WRITEMUTEX"; serving the interface thread's messages lets it finish its
-// turn. False when that cannot happen: the caller is itself inside such a message.
+// turn. False when that does not happen in time: the caller is itself inside such a message.
 bool take_write_lock_for_shutdown() {
     const auto give_up = std::chrono::steady_clock::now() + kShutdownLockWait;
     while (Acquire_Write_Lock() == 0) {
-        if (plat::in_cross_thread_send() || std::chrono::steady_clock::now() > give_up) {
-            return false;
-        }
-        plat::pump_messages();
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        plat::serve_sent_messages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -213,7 +236,7 @@ i16 Open_Engine_Res_File() {
     Get_Res_Error();
     // The engine's file is the first one opened, so its number may be 0.
     if (file < 0) return -1;
-    if (Check_Version_Res(kEngineVersionType, kEngineVersionId) != 0) {
+    if (files::Check_Version_Res(kEngineVersionType, kEngineVersionId) != 0) {
         Close_Res_File(file);
         Get_Res_Error();
         return -1;
@@ -295,7 +318,10 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     r.engine->set_turn_steps(&r.turn);
     Init_Play_Sound();
     r.sound_bound = true;
-    if (Open_Ledgers() != 0) return refuse_and_undo();
+    const i16 ledgers = files::Open_Ledgers(
+        r.ledgers, [](i16 place, i16 code) { return Report_Error(place, code, 0); });
+    if (ledgers != 0) return refuse_and_undo();
+    r.ledgers_open = true;
 
     reset_engine_state();
     r.engine->start_worker();
@@ -312,7 +338,9 @@ i32 UnRegister(i32 /*aquarium*/) {
         plat::report_fault("UnRegister called while the worker waits for an answer: refused");
         return 0;
     }
-    if (const i16 e = Close_Ledgers(); e != 0) Report_Error(kAlertLedgersNotSaved, e, 0);
+    if (const i16 e = files::Close_Ledgers(r.ledgers); e != 0) {
+        Report_Error(files::kAlertLedgerWriteFailed, e, 0);
+    }
     close_aquarium_files_now();
     r.engine->stop_worker();
     Release_Write_Lock();

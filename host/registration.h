@@ -40,8 +40,6 @@ constexpr const char* kInstanceLockName = "LUMARIND APPLICATION";
 constexpr const char* kEngineResFileName = "lumarind.rez";
 // The longest engine folder (separator included): a longer one is refused rather than cut.
 constexpr size_t kEngineFolderMax = 128;
-// Alert shown when the ledgers cannot be written back at shut-down.
-constexpr i16 kAlertLedgersNotSaved = 1084;
 
 // The engine folder (ending in its separator; empty when the library's file had no folder).
 const std::string& engine_folder();

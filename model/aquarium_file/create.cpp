@@ -4,6 +4,7 @@
 #include "model/aquarium_file/aquarium_file.h"
 #include "model/aquarium_file/aquarium_state.h"
 #include "model/aquarium_file/tank_res.h"
+#include "model/files/version_files.h"
 #include "model/world.h"
 #include "simulation/water_chemistry.h"
 #include "toolbox/clock.h"
@@ -84,8 +85,8 @@ i16 Create_New_Water(i16 file, Point16 top_left, Point16 bottom_right) {
 i16 Create_Aquarium_File(i16 file, Point16 top_left, Point16 bottom_right) {
     const i16 engine = Get_Engine_Data_File();
     if (i16 e = add_marker(file); e != 0) return e;
-    Write_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId,
-                      disk::kVersionOfNewFiles, file);
+    files::Write_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId,
+                             disk::kVersionOfNewFiles, file);
     if (i16 e = Copy_Res_By_Id(disk::kTankRecordId, Four_CC("AQUH"), engine, file); e != 0) {
         return e;
     }

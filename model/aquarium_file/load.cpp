@@ -5,6 +5,7 @@
 #include "model/aquarium_file/aquarium_state.h"
 #include "model/aquarium_file/pending.h"
 #include "model/aquarium_file/tank_res.h"
+#include "model/files/version_files.h"
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/world.h"
@@ -171,7 +172,8 @@ i16 Load_Aquarium() {
     if (i16 e = Touch_LMCh_Res(file); e != 0) return Report_Error(kAlertLoadFailed, e, 0);
     {
         CurrentResFile current(file);
-        const i16 v = Check_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId);
+        const i16 v =
+            files::Check_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId);
         if (v != 0) return Report_Error(kAlertLoadFailed, v, 0);
     }
     if (i16 e = load_tank_stage(); e != 0) return e;

@@ -8,8 +8,9 @@
 // Codes of these operations besides the resource layer's (3 missing, ...).
 constexpr i16 kCodeRecordMissing = 3;  // also for a record too short to hold its fields
 
-// Readers: 0 and the record filled, or a code (the record is left as it was). A record found
-// only in another open file than the aquarium's is refused with 66.
+// Readers of the open aquarium's records into the records in memory: 0 and the record filled,
+// or a code (the record is left as it was). A record found only in another open file than the
+// aquarium's is refused with 66.
 // 'AQUA': the clock check may ask question 2024 (4001 when the user stops); the resource is
 // always written back, with the clock set to now when it lay in the future.
 i16 Read_Aquarium_Res(Aquarium_Record& record);
@@ -17,11 +18,11 @@ i16 Read_Water_Res(Water_Record& record);
 i16 Read_Food_Timer_Res(Food_Timer_Record& record);  // clears the changed flag
 i16 Read_Heater_Res(Heater_Record& record);          // clears the changed flag
 i16 Read_Filter_Res(Filter_Record& record);          // clears the changed flag
-// 'Lig2' from the aquarium file only; clears the changed flag.
+// 'Lig2' from the aquarium file only (an old 'Ligt' is converted); clears the changed flag.
 i16 Read_Light_Res(Light_Record& record);
 
 // Writers: 0, or a code with the resource unchanged. Only the aquarium file's own resource is
-// written, never a template of another open file (3 when the aquarium file has none).
+// written, never a template of another open file (66 when only another file has one).
 i16 Write_Aquarium_Res(const Aquarium_Record& record);
 i16 Write_Water_Res(const Water_Record& record);
 i16 Write_Food_Timer_Res(const Food_Timer_Record& record);
@@ -32,11 +33,6 @@ i16 Write_Light_Res(const Light_Record& record);
 // New 'AQUA' 400 / 'Watr' 400 resources of `file`, written at once.
 i16 Add_Aquarium_Res(const Aquarium_Record& record, i16 file);
 i16 Add_Water_Res(const Water_Record& record, i16 file);
-
-// The version record of the current file: 0 for 150..170, 83 missing or older, 84 newer.
-i16 Check_Version_Res(Res_Type type, i16 id);
-// Sets (or creates) the version record in `file`.
-i16 Write_Version_Res(Res_Type type, i16 id, i16 value, i16 file);
 
 // Reads 'SicI' `id` (from any open file) into the next free sickness slot: 0, or its code.
 i16 Load_Sickness(i16 id);

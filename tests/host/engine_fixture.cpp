@@ -27,6 +27,7 @@ void EngineTest::SetUp() {
     setenv("LUMARIND_SYSTEM_ROOT", (root_ / "system").c_str(), 1);
     fs::copy_file(LUMARIND_ENGINE_LIBRARY, engine_dir_ / "Lumarind.so");
     write_rez();
+    ASSERT_EQ(fixtures::set_up_system(engine_dir_.string()), "");
     window_host_ = std::make_unique<plat::HeadlessHost>();
     previous_dialogs_ = plat::set_dialog_hook(&dialogs_);
     engine_ = plat::Module::open(engine_dir_ / "Lumarind.so");

@@ -68,8 +68,8 @@ TEST_F(WriteBackTest, MissingRecord_DoesNotStopTheOthersAndKeepsItsFlag) {
     w.filter.dirtiness = 12.0;
     w.aquarium.speed = 2.0;
 
-    // 'Lig2' is written before the others and fails first.
-    EXPECT_EQ(Save_All_Records(), 3);
+    // 'Lig2' is written before the others and fails first: only the engine's file has one.
+    EXPECT_EQ(Save_All_Records(), 66);
     EXPECT_EQ(w.light.changed, 1);  // tried again at the next write-back
     EXPECT_EQ(w.heater.changed, 0);
     EXPECT_EQ(w.filter.changed, 0);
@@ -88,7 +88,7 @@ TEST_F(WriteBackTest, TemplatesOfTheEngineFile_AreNeverWritten) {
     remove_from_tank(Four_CC("HtrI"));  // the chain would now find the engine's template
     world().heater.changed = 1;
     world().heater.setting = 30.0;
-    EXPECT_EQ(Save_All_Records(), 3);
+    EXPECT_EQ(Save_All_Records(), 66);
     EXPECT_EQ(world().heater.changed, 1);
     Close_Tank_File();
     Close_Res_File(Get_Engine_Data_File());

@@ -50,4 +50,8 @@ private:
     std::vector<Rect> rects_;
 };
 
+Region unite(const Region& a, const Region& b);
+Region intersect(const Region& a, const Region& b);
+Region subtract(const Region& a, const Region& b);
+
 }  // namespace plat

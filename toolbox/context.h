@@ -1,13 +1,17 @@
 // The toolbox's process-wide state, one object per deliverable (each library links its own copy).
 #pragma once
 
+#include "toolbox/clock.h"
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/memory.h"
+#include "toolbox/random.h"
 
 namespace toolbox {
 
 struct Context {
     MemoryState memory;
+    RandomState random;
+    ClockState clock;
     DrawState draw;
 };
 

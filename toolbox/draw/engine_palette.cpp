@@ -7,6 +7,7 @@
 #include "toolbox/context.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/region.h"
+#include "toolbox/random.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void Reset_Palette_State() {
 
 void Init_Drawing() {
     auto& s = state();
+    Reset_Random();
     s.palette = plat::Palette(Make_Engine_Colour_Table());
     s.palette_ready = true;
     s.transparent_index = s.palette.nearest({0xFF, 0xFF, 0xFF});

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gfx/png_writer.h"
 #include "toolbox/context.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/engine_palette.h"
@@ -248,4 +249,9 @@ void Fill_Offscreen(Offscreen_Port* offscreen, Region region) {
         Paint_Rect(&offscreen->port_rect);
     Set_Pen_Mode(kModeNormal);
     Set_Cur_Offscreen(saved, 0);
+}
+
+bool Write_Port_Png(const Drawing_Port* port, const std::string& path) {
+    const Pixel_Map* map = Port_Pixel_Map(port);
+    return map != nullptr && plat::write_png(path, Pixel_Map_Surface(*map), Engine_Colours());
 }

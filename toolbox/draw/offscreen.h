@@ -1,6 +1,8 @@
 // Offscreen surfaces: ports with 8-bit pixel maps of their own, and whole-surface operations.
 #pragma once
 
+#include <string>
+
 #include "toolbox/draw/draw_types.h"
 
 // Size of a packed DIB's header and colour table.
@@ -39,3 +41,6 @@ u32 Dib_Row_Bytes(i32 width);
 // Fields of a packed DIB header.
 i32 Dib_Width(const u8* dib);
 i32 Dib_Height(const u8* dib);
+
+// Writes the port's pixels (kinds 0 and 1) with the engine colours as a PNG; false on failure.
+bool Write_Port_Png(const Drawing_Port* port, const std::string& path);

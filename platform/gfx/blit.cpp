@@ -61,11 +61,18 @@ struct Opaque {
     }
 };
 
+// Written as a select over every byte so that the compiler vectorises it; the AVX2 build is
+// picked at load time where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void transparent_row(
+    uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint8_t key) {
+    for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : s[i];
+}
+
 struct Transparent {
     uint8_t key;
-    // Written as a select over every byte so that the compiler vectorises it.
-    void run(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n) const {
-        for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : s[i];
+    void run(uint8_t* d, const uint8_t* s, size_t n) const {
+        if (d == s) return;
+        transparent_row(d, s, n, key);
     }
     void scaled(uint8_t* d, const uint8_t* s, const int32_t* cols, size_t n) const {
         for (size_t i = 0; i < n; ++i) {

@@ -84,9 +84,12 @@ struct RunDrawer {
         while (n > 0) {
             if (row >= h) return false;
             const i32 span = std::min(n, w - col);
-            if (b != transparent)
+            if (b != transparent && row_flags[row] == (kInClip | kOnSurface)) {
+                u8* line = surface.row(row_y[row]);
+                const u8 v = recolour ? Remap_Colour_Variant(b) : b;
                 for (i32 c = col; c < col + span; ++c)
-                    if (writable(c)) put(c, b);
+                    if (col_flags[c] == (kInClip | kOnSurface)) line[col_x[c]] = v;
+            }
             col += span;
             n -= span;
             if (col == w) next_row();
@@ -98,7 +101,7 @@ struct RunDrawer {
     bool literal(const u8* data, i32 n) {
         if (row >= h) return false;
         const i32 first = std::min(n, w - col);
-        {
+        if (row_flags[row] == (kInClip | kOnSurface)) {
             u8 last = destination_at(origin_x + kept_before(col) + clip_left);
             for (i32 i = 0; i < first; ++i) {
                 const i32 c = col + i;
@@ -123,7 +126,7 @@ struct RunDrawer {
             u8 last = destination_at(origin_x);
             for (i32 f = 0; f < full; ++f, data += w) {
                 if (row >= h) return false;
-                for (i32 c = 0; c < w; ++c) {
+                for (i32 c = 0; c < w && (row_flags[row] & kInClip); ++c) {
                     const u8 b = data[c];
                     if (!readable(c)) continue;
                     if (writable(c)) {

@@ -111,15 +111,32 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
+namespace {
+
+// The fontconfig configuration, loaded once and released at exit.
+FcConfig* font_config() {
+    struct Holder {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~Holder() {
+            if (config != nullptr) FcConfigDestroy(config);
+        }
+    };
+    static Holder holder;
+    return holder.config;
+}
+
+}  // namespace
+
 std::unique_ptr<Font> Font::open(const std::string& pattern, int cell_height) {
-    if (cell_height <= 0 || FcInit() == FcFalse) return nullptr;
+    FcConfig* config = font_config();
+    if (cell_height <= 0 || config == nullptr) return nullptr;
     std::string file;
     int face_index = 0;
     if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcConfigSubstitute(config, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        if (FcPattern* match = FcFontMatch(config, pat, &result)) {
             FcChar8* path = nullptr;
             if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr)
                 file = reinterpret_cast<const char*>(path);

@@ -9,14 +9,10 @@
 #include "toolbox/memory.h"
 #include "toolbox/types.h"
 
-// Empty when bottom <= top or right <= left.
-struct Rect16 {
-    i16 top = 0;
-    i16 left = 0;
-    i16 bottom = 0;
-    i16 right = 0;
-    bool operator==(const Rect16&) const = default;
-};
+// Rect16 (top, left, bottom, right) is one of the toolbox's shared types.
+inline bool operator==(const Rect16& a, const Rect16& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
 
 // Passed by value as one u32 with v in the low half (Pack_Point / Unpack_Point).
 struct Point16 {

@@ -30,9 +30,9 @@ constexpr u64 kMaxPixelBytes = 0x40000000;
 u8* new_dib(i32 width, i32 height) {
     const u64 pixels = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
     if (pixels > kMaxPixelBytes) return nullptr;
-    auto* dib = static_cast<u8*>(New_Ptr(static_cast<u32>(kDibHeaderSize + kDibColoursSize + pixels)));
+    auto* dib = static_cast<u8*>(New_Ptr(static_cast<u32>(kDibInfoHeaderSize + kDibColourTableSize + pixels)));
     if (dib == nullptr) return nullptr;
-    put_u32(dib, kDibHeaderSize);
+    put_u32(dib, kDibInfoHeaderSize);
     put_u32(dib + 4, static_cast<u32>(width));
     put_u32(dib + 8, static_cast<u32>(height));
     dib[12] = 1;  // planes
@@ -130,9 +130,9 @@ void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right
     map->window = nullptr;
     if (map->dib == nullptr) return;
     const bool bit_fields = get_u32(map->dib + 16) == 3;
-    map->bits = map->dib + kDibHeaderSize + (bit_fields ? 12 : kDibColoursSize);
+    map->bits = map->dib + kDibInfoHeaderSize + (bit_fields ? 12 : kDibColourTableSize);
     const plat::Palette& colours = Engine_Colours();
-    u8* table = map->dib + kDibHeaderSize;
+    u8* table = map->dib + kDibInfoHeaderSize;
     for (int i = 0; i < 256; ++i) {
         table[4 * i] = colours[i].b;
         table[4 * i + 1] = colours[i].g;
@@ -181,7 +181,7 @@ OsErr Attach_Port_To_Dib(Drawing_Port* port) {
     if (map == nullptr || map->kind != kPixelMapDib || map->dib == nullptr) return 0;
     const i32 width = Dib_Width(map->dib);
     const i32 height = std::abs(Dib_Height(map->dib));
-    auto* header = static_cast<u8*>(New_Ptr_Or_Null(kDibHeaderSize + kDibColoursSize));
+    auto* header = static_cast<u8*>(New_Ptr_Or_Null(kDibInfoHeaderSize + kDibColourTableSize));
     if (header == nullptr) return 0;
     const u64 size = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
     auto* section = static_cast<u8*>(New_Ptr_Or_Null(static_cast<u32>(size > 0 ? size : 1)));
@@ -189,7 +189,7 @@ OsErr Attach_Port_To_Dib(Drawing_Port* port) {
         Dispose_Ptr(header);
         return 0;
     }
-    std::memcpy(header, map->dib, kDibHeaderSize + kDibColoursSize);
+    std::memcpy(header, map->dib, kDibInfoHeaderSize + kDibColourTableSize);
     put_u32(header + 8, static_cast<u32>(-height));
     Dispose_Ptr(map->dib);
     map->dib = header;

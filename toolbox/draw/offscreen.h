@@ -6,8 +6,8 @@
 #include "toolbox/draw/draw_types.h"
 
 // Size of a packed DIB's header and colour table.
-constexpr u32 kDibHeaderSize = 40;
-constexpr u32 kDibColoursSize = 1024;
+constexpr u32 kDibInfoHeaderSize = 40;
+constexpr u32 kDibColourTableSize = 1024;
 
 // A new offscreen of rect's size, 8 bits whatever `depth` says, made current; 0 or the mapped
 // failure 60 (out pointer 0, nothing left behind).

@@ -15,7 +15,8 @@ bool inside(const Rect& inner, const Rect& outer) {
 
 // The source coordinate under the centre of destination pixel i of n, for a source span of m.
 inline int32_t sample(int32_t i, int32_t n, int32_t m) {
-    return static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * m) / (2 * static_cast<int64_t>(n)));
+    return static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * m) /
+                                (2 * static_cast<int64_t>(n)));
 }
 
 // The written area (destination coordinates), or empty when the copy is refused.
@@ -46,7 +47,8 @@ bool copy_rows(const Surface& dst, const Rect& dst_rect, const Surface& src, con
     }
     std::vector<int32_t> columns(count);
     for (size_t i = 0; i < count; ++i)
-        columns[i] = src_rect.left + sample(area.left + static_cast<int32_t>(i) - dst_rect.left, dw, sw);
+        columns[i] =
+            src_rect.left + sample(area.left + static_cast<int32_t>(i) - dst_rect.left, dw, sw);
     for (int32_t y = area.top; y < area.bottom; ++y) {
         const uint8_t* s = src.row(src_rect.top + sample(y - dst_rect.top, dh, sh));
         pixel.scaled(dst.row(y) + area.left, s, columns.data(), count);
@@ -63,8 +65,9 @@ struct Opaque {
 
 // Written as a select over every byte so that the compiler vectorises it; the AVX2 build is
 // picked at load time where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void transparent_row(
-    uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint8_t key) {
+__attribute__((target_clones("avx2", "default"))) void transparent_row(uint8_t* __restrict d,
+                                                                       const uint8_t* __restrict s,
+                                                                       size_t n, uint8_t key) {
     for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : s[i];
 }
 
@@ -86,13 +89,20 @@ struct Combine {
     RasterOp op;
     uint8_t apply(uint8_t s, uint8_t d) const {
         switch (op) {
-            case RasterOp::Copy: return s;
-            case RasterOp::Or: return s | d;
-            case RasterOp::Xor: return s ^ d;
-            case RasterOp::NotSource: return static_cast<uint8_t>(~s);
-            case RasterOp::Nor: return static_cast<uint8_t>(~(s | d));
-            case RasterOp::Xnor: return static_cast<uint8_t>(~(s ^ d));
-            case RasterOp::And: return s & d;
+            case RasterOp::Copy:
+                return s;
+            case RasterOp::Or:
+                return s | d;
+            case RasterOp::Xor:
+                return s ^ d;
+            case RasterOp::NotSource:
+                return static_cast<uint8_t>(~s);
+            case RasterOp::Nor:
+                return static_cast<uint8_t>(~(s | d));
+            case RasterOp::Xnor:
+                return static_cast<uint8_t>(~(s ^ d));
+            case RasterOp::And:
+                return s & d;
         }
         return s;
     }

@@ -14,7 +14,8 @@ using ColourMap = std::array<uint8_t, 256>;
 // Every pixel of `area` inside the surface (and inside `clip` when given) becomes `index`.
 void fill_region(const Surface& surface, const Region& area, uint8_t index,
                  const Region* clip = nullptr);
-void fill_rect(const Surface& surface, const Rect& area, uint8_t index, const Region* clip = nullptr);
+void fill_rect(const Surface& surface, const Rect& area, uint8_t index,
+               const Region* clip = nullptr);
 
 // Every pixel p of `area` inside the surface (and `clip`) becomes map[p].
 void map_region(const Surface& surface, const Region& area, const ColourMap& map,

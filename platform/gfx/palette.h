@@ -14,7 +14,7 @@ struct Rgb {
 };
 
 class Palette {
-public:
+  public:
     Palette() = default;
     explicit Palette(const std::array<Rgb, 256>& colours) : colours_(colours) {}
 
@@ -28,7 +28,7 @@ public:
 
     bool operator==(const Palette&) const = default;
 
-private:
+  private:
     std::array<Rgb, 256> colours_{};
 };
 

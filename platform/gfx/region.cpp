@@ -151,7 +151,9 @@ void Region::coalesce() {
         for (auto [l, r] : band.spans) rects_.push_back({l, band.top, r, band.bottom});
 }
 
-Region unite(const Region& a, const Region& b) { return Region::combine(a, b, Region::Op::Union); }
+Region unite(const Region& a, const Region& b) {
+    return Region::combine(a, b, Region::Op::Union);
+}
 Region intersect(const Region& a, const Region& b) {
     return Region::combine(a, b, Region::Op::Intersect);
 }

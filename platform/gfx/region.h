@@ -12,7 +12,7 @@ namespace plat {
 // bottom, never touch side by side, and equal neighbouring bands are merged. Two regions of the
 // same pixels therefore have the same list.
 class Region {
-public:
+  public:
     Region() = default;
     explicit Region(const Rect& rect);
 
@@ -40,7 +40,7 @@ public:
 
     bool operator==(const Region&) const = default;
 
-private:
+  private:
     enum class Op { Union, Intersect, Subtract };
     static Region combine(const Region& a, const Region& b, Op op);
     static Region from_rows(const std::vector<std::vector<std::pair<int32_t, int32_t>>>& rows,

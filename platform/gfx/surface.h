@@ -40,7 +40,7 @@ inline size_t row_bytes_8bit(int32_t width) {
 // A view of 8-bit pixel rows owned elsewhere. The pitch is the distance from one row to the
 // next and is negative for rows stored bottom-up.
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(uint8_t* first_row, int32_t width, int32_t height, ptrdiff_t pitch)
         : first_row_(first_row), width_(width), height_(height), pitch_(pitch) {}
@@ -62,7 +62,7 @@ public:
 
     void fill(uint8_t index) const;
 
-private:
+  private:
     uint8_t* first_row_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -71,7 +71,7 @@ private:
 
 // A surface that owns its pixels, rows padded to 4 bytes.
 class OwnedSurface {
-public:
+  public:
     OwnedSurface() = default;
     OwnedSurface(int32_t width, int32_t height, uint8_t fill_index = 0);
 
@@ -81,7 +81,7 @@ public:
     size_t pitch() const { return pitch_; }
     uint8_t* data() { return pixels_.data(); }
 
-private:
+  private:
     std::vector<uint8_t> pixels_;
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -91,7 +91,7 @@ private:
 // Pixels that belong to something else (a window's backing surface): drawing locks them for
 // one operation and reports the rectangle it changed when it unlocks.
 class SurfaceTarget {
-public:
+  public:
     virtual ~SurfaceTarget() = default;
     virtual Surface lock() = 0;
     virtual void unlock(const Rect& changed) = 0;
@@ -99,14 +99,14 @@ public:
 
 // A target over a surface of its own; stands in for a window in tests and headless runs.
 class PlainSurfaceTarget : public SurfaceTarget {
-public:
+  public:
     PlainSurfaceTarget(int32_t width, int32_t height) : surface_(width, height) {}
     Surface lock() override { return surface_.view(); }
     void unlock(const Rect& changed) override { last_changed_ = changed; }
     OwnedSurface& surface() { return surface_; }
     const Rect& last_changed() const { return last_changed_; }
 
-private:
+  private:
     OwnedSurface surface_;
     Rect last_changed_;
 };

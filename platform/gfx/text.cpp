@@ -85,7 +85,8 @@ struct Font::Impl {
         auto it = glyphs.find(cp);
         if (it != glyphs.end()) return it->second;
         Glyph g;
-        if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
+        if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
+            0) {
             const FT_GlyphSlot slot = face->glyph;
             const FT_Bitmap& bm = slot->bitmap;
             g.left = slot->bitmap_left;
@@ -157,11 +158,15 @@ std::unique_ptr<Font> Font::open(const std::string& pattern, int cell_height) {
     return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
-int Font::ascent() const { return static_cast<int>((impl_->face->size->metrics.ascender + 63) >> 6); }
+int Font::ascent() const {
+    return static_cast<int>((impl_->face->size->metrics.ascender + 63) >> 6);
+}
 int Font::descent() const {
     return static_cast<int>((-impl_->face->size->metrics.descender + 63) >> 6);
 }
-const std::string& Font::file() const { return impl_->file; }
+const std::string& Font::file() const {
+    return impl_->file;
+}
 
 int Font::text_width(std::u32string_view text) {
     int width = 0;
@@ -169,8 +174,8 @@ int Font::text_width(std::u32string_view text) {
     return width;
 }
 
-int Font::draw(const Surface& surface, int x, int baseline, std::u32string_view text,
-               uint8_t index, const Rect& clip) {
+int Font::draw(const Surface& surface, int x, int baseline, std::u32string_view text, uint8_t index,
+               const Rect& clip) {
     const Rect area = intersect(clip, surface.bounds());
     int pen = x;
     for (char32_t cp : text) {

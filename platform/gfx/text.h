@@ -16,7 +16,7 @@ std::u32string utf8_to_code_points(std::string_view utf8);
 // One face at one size. Glyphs are rendered without anti-aliasing (an indexed surface has no
 // colour between foreground and background) and cached.
 class Font {
-public:
+  public:
     // The best font fontconfig finds for `pattern` (e.g. "sans-serif:lang=ja"), sized so that
     // ascent plus descent is about `cell_height` pixels; nullptr when there is none.
     static std::unique_ptr<Font> open(const std::string& pattern, int cell_height);
@@ -34,7 +34,7 @@ public:
     // The file the face was loaded from.
     const std::string& file() const;
 
-private:
+  private:
     struct Impl;
     explicit Font(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

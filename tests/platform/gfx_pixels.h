@@ -11,8 +11,12 @@
 
 namespace gfx_test {
 
-inline uint8_t index_of(char c) { return c == '.' ? 255 : static_cast<uint8_t>(c - '0'); }
-inline char char_of(uint8_t v) { return v == 255 ? '.' : (v < 10 ? static_cast<char>('0' + v) : '#'); }
+inline uint8_t index_of(char c) {
+    return c == '.' ? 255 : static_cast<uint8_t>(c - '0');
+}
+inline char char_of(uint8_t v) {
+    return v == 255 ? '.' : (v < 10 ? static_cast<char>('0' + v) : '#');
+}
 
 inline void paint(const plat::Surface& s, const std::vector<std::string>& rows) {
     for (size_t y = 0; y < rows.size(); ++y)
@@ -38,7 +42,8 @@ inline ::testing::AssertionResult pixels_are(const plat::Surface& s,
             if (got != index_of(rows[y][x]))
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << int(got) << ", expected "
-                       << int(index_of(rows[y][x])) << "\n" << dump(s);
+                       << int(index_of(rows[y][x])) << "\n"
+                       << dump(s);
         }
     return ::testing::AssertionSuccess();
 }

@@ -110,9 +110,9 @@ TEST(Blit, RasterOps_CombineIndices) {
         plat::RasterOp op;
         uint8_t want;
     } cases[] = {
-        {plat::RasterOp::Copy, 0b1100},     {plat::RasterOp::Or, 0b1110},
-        {plat::RasterOp::Xor, 0b0110},      {plat::RasterOp::NotSource, 0b11110011},
-        {plat::RasterOp::Nor, 0b11110001},  {plat::RasterOp::Xnor, 0b11111001},
+        {plat::RasterOp::Copy, 0b1100},    {plat::RasterOp::Or, 0b1110},
+        {plat::RasterOp::Xor, 0b0110},     {plat::RasterOp::NotSource, 0b11110011},
+        {plat::RasterOp::Nor, 0b11110001}, {plat::RasterOp::Xnor, 0b11111001},
         {plat::RasterOp::And, 0b1000},
     };
     for (const auto& c : cases) {
@@ -161,7 +161,9 @@ TEST(Text, JapaneseFont_RendersInkInsideClip) {
 
 TEST(Text, Utf8Decoding_ReplacesInvalidBytes) {
     EXPECT_EQ(plat::utf8_to_code_points("a\xE3\x81\x82"), U"aあ");
-    EXPECT_EQ(plat::utf8_to_code_points("\xFF" "b"), U"\uFFFDb");
+    EXPECT_EQ(plat::utf8_to_code_points("\xFF"
+                                        "b"),
+              U"\uFFFDb");
     EXPECT_EQ(plat::utf8_to_code_points("\xE3\x81"), U"\uFFFD");
 }
 

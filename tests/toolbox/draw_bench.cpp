@@ -57,7 +57,8 @@ void BM_TransparentCopy_Surface(benchmark::State& state) {
     Attach_Port_To_Dib(dst);
     const plat::Surface s = Pixel_Map_Surface(*Port_Pixel_Map(src));
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) s.at(x, y) = static_cast<u8>((x / 7 + y / 5) % 3 ? 40 : 255);
+        for (int x = 0; x < kWidth; ++x)
+            s.at(x, y) = static_cast<u8>((x / 7 + y / 5) % 3 ? 40 : 255);
     for (auto _ : state) {
         Copy_Offscreen_Bits(src->pixel_map, dst->pixel_map, &src->port_rect, &dst->port_rect,
                             kCopyTransparent, nullptr);
@@ -138,7 +139,9 @@ BENCHMARK(BM_Sprite_Shrunk70)->Unit(benchmark::kMillisecond);
 // The name's box is about 10 x 12 by 12 pixels; the baseline copies that many bytes.
 constexpr int kTextBytes = 10 * 12 * 12;
 
-void BM_Memcpy_Text(benchmark::State& state) { memcpy_baseline(state, kTextBytes, kTextDraws); }
+void BM_Memcpy_Text(benchmark::State& state) {
+    memcpy_baseline(state, kTextBytes, kTextDraws);
+}
 BENCHMARK(BM_Memcpy_Text);
 
 void BM_Text_JapaneseName(benchmark::State& state) {
@@ -161,7 +164,7 @@ BENCHMARK(BM_Text_JapaneseName)->Unit(benchmark::kMillisecond);
 
 // Prints each measured path's bytes per second as a ratio to its memcpy baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -182,7 +185,7 @@ public:
         }
     }
 
-private:
+  private:
     double find(const std::string& prefix) const {
         for (const auto& [name, rate] : rates_)
             if (name.rfind(prefix, 0) == 0) return rate;

@@ -16,14 +16,10 @@ TEST_F(Copy, EveryMode_GoldenPixels) {
         i16 mode;
         std::vector<u8> want;
     } cases[] = {
-        {kCopyOr, {11, 10, 14, 255}},
-        {kCopyXor, {11, 8, 6, 245}},
-        {kCopyNotSource, {254, 253, 243, 0}},
-        {kCopyNor, {244, 245, 241, 0}},
-        {kCopyXnor, {244, 247, 249, 10}},
-        {kCopyBlit, {1, 2, 12, 255}},
-        {kCopyOpaque, {1, 2, 12, 255}},
-        {3, {1, 2, 12, 255}},  // unknown modes copy opaquely
+        {kCopyOr, {11, 10, 14, 255}},         {kCopyXor, {11, 8, 6, 245}},
+        {kCopyNotSource, {254, 253, 243, 0}}, {kCopyNor, {244, 245, 241, 0}},
+        {kCopyXnor, {244, 247, 249, 10}},     {kCopyBlit, {1, 2, 12, 255}},
+        {kCopyOpaque, {1, 2, 12, 255}},       {3, {1, 2, 12, 255}},  // unknown modes copy opaquely
         {kCopyTransparent, {1, 2, 12, 10}},
     };
     for (const auto& c : cases) {
@@ -53,8 +49,8 @@ TEST_F(Copy, Scaled_UpAndDownOn8x6) {
     Offscreen_Port* src = make(4, 3, {"1234", "5678", "9012"});
     Offscreen_Port* big = make(8, 6);
     Copy_Offscreen(big->port_rect, src, big, kCopyOpaque, nullptr);
-    EXPECT_TRUE(pixels_are(pixels(big), {"11223344", "11223344", "55667788", "55667788",
-                                         "99001122", "99001122"}));
+    EXPECT_TRUE(pixels_are(
+        pixels(big), {"11223344", "11223344", "55667788", "55667788", "99001122", "99001122"}));
     Offscreen_Port* small = make(2, 1, {"..", ".."});
     const Rect16 whole = small->port_rect;
     Copy_Offscreen(whole, big, small, kCopyOpaque, nullptr);
@@ -70,8 +66,8 @@ TEST_F(Copy, HalfOutside_CopiesMatchingHalfOfSource) {
                         nullptr);
     EXPECT_TRUE(pixels_are(pixels(dst), {"..12"}));
     const Rect16 zero_width{0, 1, 1, 1};
-    Copy_Offscreen_Bits(src->pixel_map, dst->pixel_map, &zero_width, &dst->port_rect,
-                        kCopyOpaque, nullptr);
+    Copy_Offscreen_Bits(src->pixel_map, dst->pixel_map, &zero_width, &dst->port_rect, kCopyOpaque,
+                        nullptr);
     EXPECT_TRUE(pixels_are(pixels(dst), {"..12"}));
 }
 

@@ -13,7 +13,7 @@
 #include "toolbox/draw/port.h"
 
 class DrawTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         Init_Drawing();
         Get_Draw_Error();
@@ -46,6 +46,6 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::vector<Offscreen_Port*> offscreens_;
 };

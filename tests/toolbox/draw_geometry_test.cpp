@@ -5,7 +5,9 @@
 
 namespace {
 
-Rect16 R(i16 top, i16 left, i16 bottom, i16 right) { return {top, left, bottom, right}; }
+Rect16 R(i16 top, i16 left, i16 bottom, i16 right) {
+    return {top, left, bottom, right};
+}
 
 TEST(Geometry, InsetRect_InvertsOrOverflowsToZero) {
     Rect16 r = R(0, 0, 10, 10);
@@ -52,8 +54,8 @@ TEST(Geometry, PointToAngle_Table) {
     const Rect16 square = R(0, 0, 100, 100);
     struct Case {
         i16 h, v, angle;
-    } cases[] = {{50, 0, 0}, {100, 50, 90}, {50, 100, 180}, {0, 50, 271}, {0, 0, 316}, {100, 0, 45},
-                 {50, 50, 0}};  // the centre has no direction
+    } cases[] = {{50, 0, 0},  {100, 50, 90}, {50, 100, 180}, {0, 50, 271},
+                 {0, 0, 316}, {100, 0, 45},  {50, 50, 0}};  // the centre has no direction
     for (const Case& c : cases) {
         Point16 p;
         Set_Point(&p, c.h, c.v);

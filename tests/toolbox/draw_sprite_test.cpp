@@ -12,7 +12,7 @@ using gfx_test::pixels_are;
 
 // Builds a run stream in a handle.
 class Stream {
-public:
+  public:
     Stream& literal(const std::vector<u8>& bytes) {
         count(static_cast<i16>(bytes.size()));
         data_.insert(data_.end(), bytes.begin(), bytes.end());
@@ -40,7 +40,7 @@ public:
         return {{0, 0, height, width}, 0, h};
     }
 
-private:
+  private:
     std::vector<u8> data_;
 };
 
@@ -51,9 +51,12 @@ TEST(KeepTable, Examples) {
         int n, m;
         std::vector<int> want;
     } cases[] = {
-        {10, 7, {1, 0, 1, 1, 0, 1, 1, 1, 0, 1}}, {10, 3, {0, 1, 0, 0, 0, 1, 0, 0, 1, 0}},
-        {5, 5, {1, 1, 1, 1, 1}},                 {4, 6, {1, 2, 1, 2}},
-        {4, 9, {3, 2, 2, 2}},                    {3, 0, {0, 0, 0}},
+        {10, 7, {1, 0, 1, 1, 0, 1, 1, 1, 0, 1}},
+        {10, 3, {0, 1, 0, 0, 0, 1, 0, 0, 1, 0}},
+        {5, 5, {1, 1, 1, 1, 1}},
+        {4, 6, {1, 2, 1, 2}},
+        {4, 9, {3, 2, 2, 2}},
+        {3, 0, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         std::array<i8, kKeepTableSize> t{};
@@ -155,7 +158,8 @@ TEST_F(Sprite, BadFramesAndShortStreams_DrawNothingOutside) {
         {"too wide", Stream().repeat(8, 7).sprite(201, 2)},
         // A literal run claiming 50 bytes with 3 present, and no end mark.
         {"literal past buffer", Stream().count(50).repeat(0, 7).sprite(4, 2, false)},
-        {"count cut in half", [] {
+        {"count cut in half",
+         [] {
              Packed_Sprite s = Stream().repeat(1, 7).sprite(4, 2, false);
              Set_Handle_Size(s.stream, 4);  // the repeat run and one byte of the next count
              return s;

@@ -92,7 +92,7 @@ struct FakeCursors {
 };
 
 class BusyCursor : public DrawTest {
-public:
+  public:
     void SetUp() override {
         DrawTest::SetUp();
         for (u32 id = 1000; id < 1008; ++id) fake.present["CRSR" + std::to_string(id)] = id;

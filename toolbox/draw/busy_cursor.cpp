@@ -8,7 +8,9 @@
 
 namespace {
 
-toolbox::DrawState& state() { return toolbox::context().draw; }
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
 
 u32 cursor_of(Mem_Handle handle) {
     if (handle == nullptr || *handle == nullptr) return 0;
@@ -19,7 +21,9 @@ u32 cursor_of(Mem_Handle handle) {
 
 }  // namespace
 
-void Set_Cursor_Hooks(Cursor_Hooks hooks) { state().cursor_hooks = std::move(hooks); }
+void Set_Cursor_Hooks(Cursor_Hooks hooks) {
+    state().cursor_hooks = std::move(hooks);
+}
 
 Mem_Handle Load_Cursor_Res(i16 id) {
     const auto& hooks = state().cursor_hooks;

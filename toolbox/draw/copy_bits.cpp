@@ -14,8 +14,7 @@ namespace {
 
 // A rect of a pixel map in the coordinates of its surface (which start at the bounds' corner).
 plat::Rect on_surface(const Rect16& r, const Rect16& bounds) {
-    return {r.left - bounds.left, r.top - bounds.top, r.right - bounds.left,
-            r.bottom - bounds.top};
+    return {r.left - bounds.left, r.top - bounds.top, r.right - bounds.left, r.bottom - bounds.top};
 }
 
 // The rects a copy may write (surface coordinates): the mask's rects or the whole destination.
@@ -36,13 +35,26 @@ std::vector<plat::Rect> clip_rects(Region mask, const Rect16& bounds, const plat
 
 bool rop_of(i16 mode, plat::RasterOp* op) {
     switch (mode) {
-        case kCopyOr: *op = plat::RasterOp::Or; return true;
-        case kCopyXor: *op = plat::RasterOp::Xor; return true;
-        case kCopyNotSource: *op = plat::RasterOp::NotSource; return true;
-        case kCopyNor: *op = plat::RasterOp::Nor; return true;
-        case kCopyXnor: *op = plat::RasterOp::Xnor; return true;
-        case kCopyBlit: *op = plat::RasterOp::Copy; return true;
-        default: return false;
+        case kCopyOr:
+            *op = plat::RasterOp::Or;
+            return true;
+        case kCopyXor:
+            *op = plat::RasterOp::Xor;
+            return true;
+        case kCopyNotSource:
+            *op = plat::RasterOp::NotSource;
+            return true;
+        case kCopyNor:
+            *op = plat::RasterOp::Nor;
+            return true;
+        case kCopyXnor:
+            *op = plat::RasterOp::Xnor;
+            return true;
+        case kCopyBlit:
+            *op = plat::RasterOp::Copy;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -156,8 +168,8 @@ OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,
         Copy_Offscreen_Bits(source->pixel_map, temporary->pixel_map, &s, &t, mode, nullptr);
         const OsErr e1 = Get_Draw_Error();
         if (e1 == 0) {
-            Copy_Offscreen_Bits(temporary->pixel_map, destination->pixel_map, &t,
-                                &destination_rect, mode, mask);
+            Copy_Offscreen_Bits(temporary->pixel_map, destination->pixel_map, &t, &destination_rect,
+                                mode, mask);
             if (Get_Draw_Error() == 0) break;
             s.right = t.right;
             s.bottom = t.bottom;

@@ -48,9 +48,9 @@ using Region = Region_Block*;
 
 // Where a pixel map's pixels live.
 enum Pixel_Map_Kind : u32 {
-    kPixelMapDib = 0,     // a packed bottom-up DIB in memory
-    kPixelMapTopDown = 1, // a top-down section of its own, the DIB a header-and-colours copy
-    kPixelMapWindow = 2,  // a window's backing surface
+    kPixelMapDib = 0,      // a packed bottom-up DIB in memory
+    kPixelMapTopDown = 1,  // a top-down section of its own, the DIB a header-and-colours copy
+    kPixelMapWindow = 2,   // a window's backing surface
 };
 
 // The pixels behind a port. The DIB is a packed bitmap: 40-byte header, 256 colours (blue,

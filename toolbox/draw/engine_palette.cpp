@@ -11,7 +11,9 @@
 
 namespace {
 
-toolbox::DrawState& state() { return toolbox::context().draw; }
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
 
 // Entries 0-19 of the engine palette; the rest is the second order read backwards.
 constexpr plat::Rgb kEnginePaletteHead[20] = {
@@ -97,7 +99,9 @@ const plat::Palette* Get_Engine_Palette() {
     return state().palette_ready ? &state().palette : nullptr;
 }
 
-u8 Get_Transparent_Index() { return state().transparent_index; }
+u8 Get_Transparent_Index() {
+    return state().transparent_index;
+}
 
 const u8* Get_Mac_To_System_Map() {
     return state().palette_ready ? state().mac_to_system.data() : nullptr;
@@ -107,7 +111,9 @@ const u8* Get_System_To_Mac_Map() {
     return state().palette_ready ? state().system_to_mac.data() : nullptr;
 }
 
-u8 Color_To_Index(Color_Value colour) { return Engine_Colours().nearest(rgb_of(colour)); }
+u8 Color_To_Index(Color_Value colour) {
+    return Engine_Colours().nearest(rgb_of(colour));
+}
 
 void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind) {
     auto& s = state();
@@ -118,7 +124,8 @@ void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind) 
     if (!surface.valid()) return;
     const plat::Rect bounds{map->bounds.left, map->bounds.top, map->bounds.right,
                             map->bounds.bottom};
-    const plat::Rect working = plat::intersect({rect.left, rect.top, rect.right, rect.bottom}, bounds);
+    const plat::Rect working =
+        plat::intersect({rect.left, rect.top, rect.right, rect.bottom}, bounds);
     if (working.empty()) return;
 
     if (port->highlight != s.blend_highlight || port->foreground != s.blend_foreground) {

@@ -6,9 +6,13 @@
 
 namespace {
 
-i16 clamp16(i64 v) { return static_cast<i16>(std::clamp<i64>(v, -32768, 32767)); }
+i16 clamp16(i64 v) {
+    return static_cast<i16>(std::clamp<i64>(v, -32768, 32767));
+}
 
-bool empty(const Rect16& r) { return r.bottom <= r.top || r.right <= r.left; }
+bool empty(const Rect16& r) {
+    return r.bottom <= r.top || r.right <= r.left;
+}
 
 }  // namespace
 
@@ -61,9 +65,13 @@ void Union_Rect(const Rect16* a, const Rect16* b, Rect16* result) {
     }
 }
 
-i16 Equal_Rect(const Rect16* a, const Rect16* b) { return *a == *b ? 1 : 0; }
+i16 Equal_Rect(const Rect16* a, const Rect16* b) {
+    return *a == *b ? 1 : 0;
+}
 
-i16 Empty_Rect(const Rect16* rect) { return empty(*rect) ? 1 : 0; }
+i16 Empty_Rect(const Rect16* rect) {
+    return empty(*rect) ? 1 : 0;
+}
 
 Rect16 Offset_Rect_To_Origin(Rect16 rect) {
     Offset_Rect(&rect, static_cast<i16>(-rect.left), static_cast<i16>(-rect.top));
@@ -91,7 +99,9 @@ i16 Floor_Mod(i16 a, i16 b) {
     return static_cast<i16>(r);
 }
 
-void Set_Point(Point16* point, i16 h, i16 v) { *point = {v, h}; }
+void Set_Point(Point16* point, i16 h, i16 v) {
+    *point = {v, h};
+}
 
 void Add_Point(u32 point, Point16* target) {
     const Point16 p = Unpack_Point(point);
@@ -108,7 +118,7 @@ void Subtract_Point(u32 point, Point16* target) {
 i16 Point_In_Rect(u32 point, const Rect16* rect) {
     const Point16 p = Unpack_Point(point);
     return (rect->left <= p.h && p.h < rect->right && rect->top <= p.v && p.v < rect->bottom) ? 1
-                                                                                             : 0;
+                                                                                              : 0;
 }
 
 void Point_To_Angle(const Rect16* rect, u32 point, i16* angle) {

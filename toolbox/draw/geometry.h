@@ -31,4 +31,6 @@ i16 Point_In_Rect(u32 point, const Rect16* rect);
 void Point_To_Angle(const Rect16* rect, u32 point, i16* angle);
 
 // The same rect as a platform rect.
-inline plat::Rect To_Plat_Rect(const Rect16& r) { return {r.left, r.top, r.right, r.bottom}; }
+inline plat::Rect To_Plat_Rect(const Rect16& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}

@@ -14,7 +14,9 @@
 
 namespace {
 
-toolbox::DrawState& state() { return toolbox::context().draw; }
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
 
 void put_u32(u8* at, u32 v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<u8>(v >> (8 * i));
@@ -30,7 +32,8 @@ constexpr u64 kMaxPixelBytes = 0x40000000;
 u8* new_dib(i32 width, i32 height) {
     const u64 pixels = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
     if (pixels > kMaxPixelBytes) return nullptr;
-    auto* dib = static_cast<u8*>(New_Ptr(static_cast<u32>(kDibInfoHeaderSize + kDibColourTableSize + pixels)));
+    auto* dib = static_cast<u8*>(
+        New_Ptr(static_cast<u32>(kDibInfoHeaderSize + kDibColourTableSize + pixels)));
     if (dib == nullptr) return nullptr;
     put_u32(dib, kDibInfoHeaderSize);
     put_u32(dib + 4, static_cast<u32>(width));
@@ -42,7 +45,9 @@ u8* new_dib(i32 width, i32 height) {
     return dib;
 }
 
-Rgb48 rgb(u16 v) { return {v, v, v}; }
+Rgb48 rgb(u16 v) {
+    return {v, v, v};
+}
 
 }  // namespace
 
@@ -55,9 +60,15 @@ Pixel_Map* Port_Pixel_Map(const Drawing_Port* port) {
     return port != nullptr ? Handle_Pixel_Map(port->pixel_map) : nullptr;
 }
 
-u32 Dib_Row_Bytes(i32 width) { return static_cast<u32>(plat::row_bytes_8bit(width)); }
-i32 Dib_Width(const u8* dib) { return static_cast<i32>(get_u32(dib + 4)); }
-i32 Dib_Height(const u8* dib) { return static_cast<i32>(get_u32(dib + 8)); }
+u32 Dib_Row_Bytes(i32 width) {
+    return static_cast<u32>(plat::row_bytes_8bit(width));
+}
+i32 Dib_Width(const u8* dib) {
+    return static_cast<i32>(get_u32(dib + 4));
+}
+i32 Dib_Height(const u8* dib) {
+    return static_cast<i32>(get_u32(dib + 8));
+}
 
 plat::Surface Pixel_Map_Surface(const Pixel_Map& map) {
     if (map.dib == nullptr || map.bits == nullptr) return {};
@@ -65,8 +76,7 @@ plat::Surface Pixel_Map_Surface(const Pixel_Map& map) {
     const i32 width = Dib_Width(map.dib);
     const i32 height = Dib_Height(map.dib);
     const u32 row_bytes = Dib_Row_Bytes(width);
-    if (height < 0)
-        return {map.bits, width, -height, static_cast<ptrdiff_t>(row_bytes)};
+    if (height < 0) return {map.bits, width, -height, static_cast<ptrdiff_t>(row_bytes)};
     return plat::Surface::bottom_up(map.bits, width, height, row_bytes);
 }
 
@@ -75,7 +85,9 @@ void* New_Ptr_Or_Null(u32 size) {
     return Get_Mem_Error() != 0 ? nullptr : p;
 }
 
-void Free_Ptr(void* ptr) { Dispose_Ptr(ptr); }
+void Free_Ptr(void* ptr) {
+    Dispose_Ptr(ptr);
+}
 
 OsErr New_Offscreen(Offscreen_Port** offscreen, i16 /*depth*/, const Rect16* rect) {
     const i32 width = std::abs(rect->right - rect->left);
@@ -162,7 +174,9 @@ void Get_Cur_Offscreen(Drawing_Port** port, u32* device) {
     if (device != nullptr) *device = 0;
 }
 
-void Set_Cur_Offscreen(Drawing_Port* port, u32 /*device*/) { Set_Port(port); }
+void Set_Cur_Offscreen(Drawing_Port* port, u32 /*device*/) {
+    Set_Port(port);
+}
 
 void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window) {
     Pixel_Map* map = Port_Pixel_Map(port);

@@ -16,9 +16,13 @@ void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right
 void Dispose_Offscreen(Offscreen_Port* offscreen);
 void Get_Cur_Offscreen(Drawing_Port** port, u32* device);
 void Set_Cur_Offscreen(Drawing_Port* port, u32 device);
-inline bool Lock_Offscreen_Pixels(Mem_Handle) { return true; }
+inline bool Lock_Offscreen_Pixels(Mem_Handle) {
+    return true;
+}
 inline void Unlock_Offscreen_Pixels(Mem_Handle) {}
-inline void* Get_Offscreen_Pixels(Offscreen_Port*) { return nullptr; }
+inline void* Get_Offscreen_Pixels(Offscreen_Port*) {
+    return nullptr;
+}
 void* New_Ptr_Or_Null(u32 size);
 void Free_Ptr(void* ptr);
 

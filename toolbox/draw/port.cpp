@@ -14,28 +14,84 @@
 
 namespace {
 
-toolbox::DrawState& state() { return toolbox::context().draw; }
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
 
 // The error-report table of internal failure points, as far as the drawing layer uses it.
 OsErr map_failure_point(i32 point) {
     switch (point) {
-        case 2: case 8: case 10: case 12: case 15: case 28: case 49: case 54: case 56: case 69:
-        case 70: case 71: case 74: case 75: case 86: case 105:
+        case 2:
+        case 8:
+        case 10:
+        case 12:
+        case 15:
+        case 28:
+        case 49:
+        case 54:
+        case 56:
+        case 69:
+        case 70:
+        case 71:
+        case 74:
+        case 75:
+        case 86:
+        case 105:
             return -117;
-        case 4: case 13:
+        case 4:
+        case 13:
             return -50;
-        case 7: case 14: case 16: case 17: case 19: case 20: case 25: case 48: case 52: case 57:
-        case 58: case 77: case 101: case 102: case 104:
+        case 7:
+        case 14:
+        case 16:
+        case 17:
+        case 19:
+        case 20:
+        case 25:
+        case 48:
+        case 52:
+        case 57:
+        case 58:
+        case 77:
+        case 101:
+        case 102:
+        case 104:
             return -151;
-        case 9: case 11: case 18: case 21: case 29: case 51: case 60: case 68: case 76: case 103:
+        case 9:
+        case 11:
+        case 18:
+        case 21:
+        case 29:
+        case 51:
+        case 60:
+        case 68:
+        case 76:
+        case 103:
             return -152;
-        case 22: case 23: case 24: case 26: case 45: case 46: case 53: case 55:
+        case 22:
+        case 23:
+        case 24:
+        case 26:
+        case 45:
+        case 46:
+        case 53:
+        case 55:
             return -143;
-        case 50: case 85:
+        case 50:
+        case 85:
             return -145;
         case 89:
             return -192;
-        case 5: case 6: case 31: case 32: case 36: case 38: case 39: case 72: case 73: case 87:
+        case 5:
+        case 6:
+        case 31:
+        case 32:
+        case 36:
+        case 38:
+        case 39:
+        case 72:
+        case 73:
+        case 87:
         case 88:
             return 0;
         default:
@@ -73,10 +129,11 @@ namespace toolbox {
 
 void PortCanvas::mark(const plat::Rect& r) {
     if (r.empty()) return;
-    changed = changed.empty() ? r
-                              : plat::Rect{std::min(changed.left, r.left), std::min(changed.top, r.top),
-                                           std::max(changed.right, r.right),
-                                           std::max(changed.bottom, r.bottom)};
+    changed =
+        changed.empty()
+            ? r
+            : plat::Rect{std::min(changed.left, r.left), std::min(changed.top, r.top),
+                         std::max(changed.right, r.right), std::max(changed.bottom, r.bottom)};
 }
 
 std::optional<PortCanvas> Get_Port_DC(Drawing_Port* port) {
@@ -125,7 +182,9 @@ void Release_Port_DC(PortCanvas& canvas) {
 
 }  // namespace toolbox
 
-void Set_Draw_Failure(i32 point) { state().draw_error = map_failure_point(point); }
+void Set_Draw_Failure(i32 point) {
+    state().draw_error = map_failure_point(point);
+}
 
 OsErr Get_Draw_Error() {
     const OsErr e = state().draw_error;
@@ -138,7 +197,9 @@ Drawing_Port* Set_Port(Drawing_Port* port) {
     return port;
 }
 
-void Get_Port(Drawing_Port** port) { *port = state().current_port; }
+void Get_Port(Drawing_Port** port) {
+    *port = state().current_port;
+}
 
 void Set_Port_Origin(i16 h, i16 v) {
     if (Drawing_Port* port = state().current_port) {

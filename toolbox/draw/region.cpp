@@ -13,7 +13,9 @@
 
 namespace {
 
-toolbox::DrawState& state() { return toolbox::context().draw; }
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
 
 // The region's pixels, empty for a null region or handle.
 plat::Region pixels_of(Region region) {
@@ -67,9 +69,13 @@ Region New_Region() {
     return block;
 }
 
-void Dispose_Region(Region region) { delete region; }
+void Dispose_Region(Region region) {
+    delete region;
+}
 
-void Set_Empty_Region(Region region) { store(region, plat::Region(), 14); }
+void Set_Empty_Region(Region region) {
+    store(region, plat::Region(), 14);
+}
 
 void Set_Rect_Region(Region region, const Rect16* rect) {
     store(region, plat::Region(To_Plat_Rect(*rect)), 14);

@@ -12,7 +12,9 @@
 
 namespace {
 
-toolbox::DrawState& state() { return toolbox::context().draw; }
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
 
 // Walks a run stream no further than its size. `literal(data, n)` and `repeat(byte&, n)` get the
 // runs; returns when the end mark, the run limit or the end of the data is reached.
@@ -196,8 +198,7 @@ bool Make_Scale_Table(i32 n, i32 m, i8* table) {
     return true;
 }
 
-void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width,
-                              i32 source_height) {
+void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, i32 source_height) {
     auto& s = state();
     Make_Scale_Table(source_width, destination_rect->right - destination_rect->left,
                      s.column_keep.data());
@@ -222,8 +223,7 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
     const i32 w = frame.right - frame.left;
     const i32 h = frame.bottom - frame.top;
     if (w <= 0 || h <= 0 || w > kKeepTableSize || h > kKeepTableSize) return 0;
-    if (destination == nullptr || sprite->stream == nullptr || *sprite->stream == nullptr)
-        return 0;
+    if (destination == nullptr || sprite->stream == nullptr || *sprite->stream == nullptr) return 0;
     RunDrawer d;
     d.surface = Pixel_Map_Surface(*destination);
     if (!d.surface.valid()) return 0;
@@ -241,18 +241,18 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
     for (i32 c = 0; c < w; ++c) {
         const bool kept = s.column_keep[c] != 0;
         d.col_x[c] = x;
-        d.col_flags[c] = static_cast<u8>(
-            (kept && c >= clip_rect->left && c < clip_rect->right ? kInClip : 0) |
-            (x >= 0 && x < d.surface.width() ? kOnSurface : 0));
+        d.col_flags[c] =
+            static_cast<u8>((kept && c >= clip_rect->left && c < clip_rect->right ? kInClip : 0) |
+                            (x >= 0 && x < d.surface.width() ? kOnSurface : 0));
         if (kept) ++x;
     }
     i32 y = origin_y;
     for (i32 r = 0; r < h; ++r) {
         const bool kept = s.row_keep[r] != 0;
         d.row_y[r] = y;
-        d.row_flags[r] = static_cast<u8>(
-            (kept && r >= clip_rect->top && r < clip_rect->bottom ? kInClip : 0) |
-            (y >= 0 && y < d.surface.height() ? kOnSurface : 0));
+        d.row_flags[r] =
+            static_cast<u8>((kept && r >= clip_rect->top && r < clip_rect->bottom ? kInClip : 0) |
+                            (y >= 0 && y < d.surface.height() ? kOnSurface : 0));
         if (kept) ++y;
     }
     walk_runs(
@@ -312,5 +312,9 @@ void Set_Colour_Variant_Table_Source(Colour_Variant_Table_Source source) {
     state().variant_tables = source;
 }
 
-i16 Get_Colour_Variant() { return state().colour_variant; }
-void Set_Colour_Variant(i16 variant) { state().colour_variant = variant; }
+i16 Get_Colour_Variant() {
+    return state().colour_variant;
+}
+void Set_Colour_Variant(i16 variant) {
+    state().colour_variant = variant;
+}

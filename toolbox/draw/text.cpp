@@ -11,7 +11,9 @@
 
 namespace {
 
-toolbox::DrawState& state() { return toolbox::context().draw; }
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
 
 // Cell height of the port's default font and of the family-tree font.
 constexpr int kPortFontHeight = 12;
@@ -41,8 +43,8 @@ void draw_clipped(toolbox::PortCanvas& canvas, plat::Font& font, int x, int base
     const u8 index = Color_To_Index(canvas.port->foreground);
     const plat::Rect area = plat::intersect(limit, canvas.surface.bounds());
     const int width = font.text_width(text);
-    canvas.mark(plat::intersect(area, {x, baseline - font.ascent(), x + width,
-                                       baseline + font.descent()}));
+    canvas.mark(
+        plat::intersect(area, {x, baseline - font.ascent(), x + width, baseline + font.descent()}));
     if (!canvas.clip) {
         font.draw(canvas.surface, x, baseline, text, index, area);
         return;
@@ -74,8 +76,7 @@ i16 Get_PString_Width(ConstPString text) {
     if (!canvas) return 0;
     i16 width = 0;
     if (plat::Font* font = port_font())
-        width = static_cast<i16>(
-            std::min(font->text_width(decode(pstring_bytes(text))), 32767));
+        width = static_cast<i16>(std::min(font->text_width(decode(pstring_bytes(text))), 32767));
     toolbox::Release_Port_DC(*canvas);
     return width;
 }
@@ -105,4 +106,6 @@ u32 Create_Tree_Font() {
     return s.tree_font ? 1 : 0;
 }
 
-void Delete_Tree_Font() { state().tree_font.reset(); }
+void Delete_Tree_Font() {
+    state().tree_font.reset();
+}

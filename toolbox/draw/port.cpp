@@ -1,7 +1,9 @@
 // The current port, its clip, pen and colours, the simple shapes and the drawing error.
 #include "toolbox/draw/port.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/gfx/draw.h"
@@ -18,87 +20,22 @@ toolbox::DrawState& state() {
     return toolbox::context().draw;
 }
 
-// The error-report table of internal failure points, as far as the drawing layer uses it.
+// The error-report table of internal failure points (until the error-report module is shared).
 OsErr map_failure_point(i32 point) {
-    switch (point) {
-        case 2:
-        case 8:
-        case 10:
-        case 12:
-        case 15:
-        case 28:
-        case 49:
-        case 54:
-        case 56:
-        case 69:
-        case 70:
-        case 71:
-        case 74:
-        case 75:
-        case 86:
-        case 105:
-            return -117;
-        case 4:
-        case 13:
-            return -50;
-        case 7:
-        case 14:
-        case 16:
-        case 17:
-        case 19:
-        case 20:
-        case 25:
-        case 48:
-        case 52:
-        case 57:
-        case 58:
-        case 77:
-        case 101:
-        case 102:
-        case 104:
-            return -151;
-        case 9:
-        case 11:
-        case 18:
-        case 21:
-        case 29:
-        case 51:
-        case 60:
-        case 68:
-        case 76:
-        case 103:
-            return -152;
-        case 22:
-        case 23:
-        case 24:
-        case 26:
-        case 45:
-        case 46:
-        case 53:
-        case 55:
-            return -143;
-        case 50:
-        case 85:
-            return -145;
-        case 89:
-            return -192;
-        case 5:
-        case 6:
-        case 31:
-        case 32:
-        case 36:
-        case 38:
-        case 39:
-        case 72:
-        case 73:
-        case 87:
-        case 88:
-            return 0;
-        default:
-            if (point >= 90 && point <= 99) return -151;
-            if (point >= 78 && point <= 84) return 0;
-            return 4001;
-    }
+    auto in = [point](std::initializer_list<i32> points) {
+        return std::find(points.begin(), points.end(), point) != points.end();
+    };
+    if (in({2, 8, 10, 12, 15, 28, 49, 54, 56, 69, 70, 71, 74, 75, 86, 105})) return -117;
+    if (in({4, 13})) return -50;
+    if (in({7, 14, 16, 17, 19, 20, 25, 48, 52, 57, 58, 77, 101, 102, 104}) ||
+        (point >= 90 && point <= 99))
+        return -151;
+    if (in({9, 11, 18, 21, 29, 51, 60, 68, 76, 103})) return -152;
+    if (in({22, 23, 24, 26, 45, 46, 53, 55})) return -143;
+    if (in({50, 85})) return -145;
+    if (point == 89) return -192;
+    if (in({5, 6, 31, 32, 36, 38, 39, 72, 73, 87, 88}) || (point >= 78 && point <= 84)) return 0;
+    return 4001;
 }
 
 Rgb48 color_to_rgb(Color_Value c) {

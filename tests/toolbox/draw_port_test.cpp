@@ -148,6 +148,40 @@ TEST_F(Port, RegionCalls_ArithmeticAndRectData) {
     Dispose_Region(nullptr);
 }
 
+TEST_F(Port, RegionShapes_PaintEraseFrameFill) {
+    // An L of two rects; brush and foreground index 1, background white.
+    const Rgb48 grey{0x3333, 0x3333, 0x3333};
+    const struct {
+        const char* name;
+        void (*draw)(Region);
+        std::vector<std::string> want;
+    } cases[] = {
+        {"paint", &Paint_Region, {"111.", "111.", "1...", "1..."}},
+        {"fill", &Fill_Region, {"111.", "111.", "1...", "1..."}},
+        {"erase", &Erase_Region, {"...0", "...0", ".000", ".000"}},
+        {"frame", &Region_Frame, {"111.", "111.", "1...", "1..."}},
+    };
+    for (const auto& c : cases) {
+        Offscreen_Port* o = make(4, 4);
+        Clear_Offscreen_Black(o);
+        Set_Port(o);
+        if (std::string(c.name) != "erase")
+            gfx_test::paint(pixels(o), {"....", "....", "....", "...."});
+        Set_Fore_Color(&grey);
+        Region l = New_Region();
+        Region foot = New_Region();
+        const Rect16 top{0, 0, 2, 3};
+        const Rect16 stem{2, 0, 4, 1};
+        Set_Rect_Region(l, &top);
+        Set_Rect_Region(foot, &stem);
+        Union_Region(l, foot, l);
+        c.draw(l);
+        EXPECT_TRUE(pixels_are(pixels(o), c.want)) << c.name;
+        Dispose_Region(l);
+        Dispose_Region(foot);
+    }
+}
+
 TEST_F(Port, BadPixelMapKind_SetsDrawErrorAndDrawsNothing) {
     Offscreen_Port* o = make(2, 1);
     Port_Pixel_Map(o)->kind = 7;

@@ -216,3 +216,41 @@ TEST_F(Sprite, RemapSpriteRows_TranslatesSecondOrderOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeded random streams, frames, destinations and clips: nothing is written outside the pixels
+// (the sanitizer builds catch any stray access) and the bytes around the surface stay intact.
+TEST_F(Sprite, RandomStreams_NeverWriteOutsideTheSurface) {
+    u32 seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<u32>(range));
+    };
+    Offscreen_Port* dst = make(13, 7);
+    Pixel_Map* map = Port_Pixel_Map(dst);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<u8> bytes(static_cast<size_t>(next(64)));
+        for (u8& b : bytes) b = static_cast<u8>(next(256));
+        Mem_Handle h = New_Handle(static_cast<i32>(bytes.size()));
+        if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), *h);
+        const Packed_Sprite s{{static_cast<i16>(next(5) - 2), static_cast<i16>(next(5) - 2),
+                               static_cast<i16>(next(20) - 2), static_cast<i16>(next(20) - 2)},
+                              static_cast<i16>(next(10) - 3),
+                              h};
+        const Rect16 at{static_cast<i16>(next(30) - 10), static_cast<i16>(next(40) - 15),
+                        static_cast<i16>(next(30) - 5), static_cast<i16>(next(40) - 5)};
+        Make_Sprite_Scale_Tables(&at, std::max(1, s.frame.right - s.frame.left),
+                                 std::max(1, s.frame.bottom - s.frame.top));
+        Rect16 clip{static_cast<i16>(next(20) - 5), static_cast<i16>(next(20) - 5),
+                    static_cast<i16>(next(30)), static_cast<i16>(next(30))};
+        Draw_Packed_Picture(static_cast<i16>(next(3) - 1), &s, map, &at, &clip);
+        Dispose_Handle(h);
+    }
+    // Row padding bytes (13 wide, rows of 16) are never touched.
+    const plat::Surface px = pixels(dst);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 13; x < 16; ++x) EXPECT_EQ(px.row(y)[x], 255) << x << "," << y;
+}
+
+}  // namespace

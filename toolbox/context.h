@@ -5,6 +5,7 @@
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/memory.h"
 #include "toolbox/random.h"
+#include "toolbox/res/res_state.h"
 
 namespace toolbox {
 
@@ -13,6 +14,7 @@ struct Context {
     RandomState random;
     ClockState clock;
     DrawState draw;
+    ResState res;
 };
 
 // The deliverable's context. Engine code reaches it under the engine lock only.

@@ -17,7 +17,7 @@ TEST_F(Port, NewOffscreen_TransparentPixelsPaletteColoursAndCurrent) {
     EXPECT_TRUE(pixels_are(pixels(o), {"...", "..."}));
     const Pixel_Map* map = Port_Pixel_Map(o);
     EXPECT_EQ(map->dib[14], 8);  // asked for 32 bits by nobody: always 8
-    const u8* table = map->dib + kDibInfoHeaderSize;
+    const u8* table = map->dib + kDibHeaderSize;
     EXPECT_EQ(table[4 * 19 + 1], 0xFF);  // entry 19 (00 FF 33) as blue, green, red
     EXPECT_EQ(table[4 * 19], 0x33);
     EXPECT_EQ(Dib_Height(map->dib), 2);

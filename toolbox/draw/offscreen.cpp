@@ -25,26 +25,6 @@ u32 get_u32(const u8* at) {
     return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<u32>(at[3]) << 24);
 }
 
-// Largest pixel block an offscreen may have; larger sizes are refused as out of memory.
-constexpr u64 kMaxPixelBytes = 0x40000000;
-
-// A packed 8-bit DIB of the given size with the engine palette's colours, or null.
-u8* new_dib(i32 width, i32 height) {
-    const u64 pixels = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
-    if (pixels > kMaxPixelBytes) return nullptr;
-    auto* dib = static_cast<u8*>(
-        New_Ptr(static_cast<u32>(kDibInfoHeaderSize + kDibColourTableSize + pixels)));
-    if (dib == nullptr) return nullptr;
-    put_u32(dib, kDibInfoHeaderSize);
-    put_u32(dib + 4, static_cast<u32>(width));
-    put_u32(dib + 8, static_cast<u32>(height));
-    dib[12] = 1;  // planes
-    dib[14] = 8;  // bits per pixel
-    put_u32(dib + 20, static_cast<u32>(pixels));
-    put_u32(dib + 32, 256);
-    return dib;
-}
-
 Rgb48 rgb(u16 v) {
     return {v, v, v};
 }
@@ -97,7 +77,7 @@ OsErr New_Offscreen(Offscreen_Port** offscreen, i16 /*depth*/, const Rect16* rec
     Mem_Handle map_handle = port_block != nullptr ? New_Handle(sizeof(Pixel_Map)) : nullptr;
     auto* visible = map_handle != nullptr ? new (std::nothrow) Region_Block : nullptr;
     auto* clip = visible != nullptr ? new (std::nothrow) Region_Block : nullptr;
-    u8* dib = clip != nullptr ? new_dib(width, height) : nullptr;
+    u8* dib = clip != nullptr ? Alloc_Dib(8, width, height) : nullptr;
     if (dib == nullptr) {
         delete clip;
         delete visible;
@@ -142,9 +122,9 @@ void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right
     map->window = nullptr;
     if (map->dib == nullptr) return;
     const bool bit_fields = get_u32(map->dib + 16) == 3;
-    map->bits = map->dib + kDibInfoHeaderSize + (bit_fields ? 12 : kDibColourTableSize);
+    map->bits = map->dib + kDibHeaderSize + (bit_fields ? 12 : kDibPaletteBytes);
     const plat::Palette& colours = Engine_Colours();
-    u8* table = map->dib + kDibInfoHeaderSize;
+    u8* table = map->dib + kDibHeaderSize;
     for (int i = 0; i < 256; ++i) {
         table[4 * i] = colours[i].b;
         table[4 * i + 1] = colours[i].g;
@@ -195,7 +175,7 @@ OsErr Attach_Port_To_Dib(Drawing_Port* port) {
     if (map == nullptr || map->kind != kPixelMapDib || map->dib == nullptr) return 0;
     const i32 width = Dib_Width(map->dib);
     const i32 height = std::abs(Dib_Height(map->dib));
-    auto* header = static_cast<u8*>(New_Ptr_Or_Null(kDibInfoHeaderSize + kDibColourTableSize));
+    auto* header = static_cast<u8*>(New_Ptr_Or_Null(kDibHeaderSize + kDibPaletteBytes));
     if (header == nullptr) return 0;
     const u64 size = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
     auto* section = static_cast<u8*>(New_Ptr_Or_Null(static_cast<u32>(size > 0 ? size : 1)));
@@ -203,7 +183,7 @@ OsErr Attach_Port_To_Dib(Drawing_Port* port) {
         Dispose_Ptr(header);
         return 0;
     }
-    std::memcpy(header, map->dib, kDibInfoHeaderSize + kDibColourTableSize);
+    std::memcpy(header, map->dib, kDibHeaderSize + kDibPaletteBytes);
     put_u32(header + 8, static_cast<u32>(-height));
     Dispose_Ptr(map->dib);
     map->dib = header;

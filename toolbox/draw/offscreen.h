@@ -4,10 +4,7 @@
 #include <string>
 
 #include "toolbox/draw/draw_types.h"
-
-// Size of a packed DIB's header and colour table.
-constexpr u32 kDibInfoHeaderSize = 40;
-constexpr u32 kDibColourTableSize = 1024;
+#include "toolbox/res/picture.h"
 
 // A new offscreen of rect's size, 8 bits whatever `depth` says, made current; 0 or the mapped
 // failure 60 (out pointer 0, nothing left behind).

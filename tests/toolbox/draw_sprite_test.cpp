@@ -125,6 +125,7 @@ TEST_F(Sprite, EdgeCases_Table) {
         {"run past the frame stops", overrun, {0, 0, 1, 4}, {"7777", "3333", "3333"}},
         {"partly off the surface", wrap, {-1, -2, 1, 2}, {"7733", "3333", "3333"}},
         {"below the surface", wrap, {2, 3, 4, 7}, {"3333", "3333", "3337"}},
+        {"inverted destination keeps nothing", wrap, {0, 4, 2, 0}, {"3333", "3333", "3333"}},
     };
     for (const auto& c : cases) {
         Offscreen_Port* dst = make(5, 3);

@@ -200,10 +200,13 @@ bool Make_Scale_Table(i32 n, i32 m, i8* table) {
 
 void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, i32 source_height) {
     auto& s = state();
-    Make_Scale_Table(source_width, destination_rect->right - destination_rect->left,
-                     s.column_keep.data());
-    Make_Scale_Table(source_height, destination_rect->bottom - destination_rect->top,
-                     s.row_keep.data());
+    // A refused size keeps nothing, so no stale table of an earlier drawing applies.
+    if (!Make_Scale_Table(source_width, destination_rect->right - destination_rect->left,
+                          s.column_keep.data()))
+        s.column_keep.fill(0);
+    if (!Make_Scale_Table(source_height, destination_rect->bottom - destination_rect->top,
+                          s.row_keep.data()))
+        s.row_keep.fill(0);
 }
 
 i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "toolbox/memory.h"
+#include "toolbox/reporting_state.h"
 
 namespace toolbox {
 
 struct Context {
     MemoryState memory;
+    ReportingState reporting;
 };
 
 // The deliverable's context. Engine code reaches it under the engine lock only.

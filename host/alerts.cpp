@@ -24,12 +24,14 @@ constexpr i32 kPointBadAlertKind = 62;
 constexpr u32 kStepCodes[12] = {2300, 2302, 2303, 2304, 2305, 2306,
                                 2301, 2307, 2308, 2309, 2310, 2311};
 
-plat::Window host_window() { return plat::parent_of(Get_Tank_Window()); }
+plat::Window host_window() {
+    return plat::parent_of(Get_Tank_Window());
+}
 
 }  // namespace
 
-void Engine::set_alert_texts(std::string_view text1, std::string_view text2,
-                             std::string_view text3, std::string_view text4) {
+void Engine::set_alert_texts(std::string_view text1, std::string_view text2, std::string_view text3,
+                             std::string_view text4) {
     std::string text;
     text.reserve(text1.size() + text2.size() + text3.size() + text4.size() + 1);
     text.append(text1).append(text2).append("\n").append(text3).append(text4);
@@ -49,7 +51,8 @@ i16 Engine::show_alert(i16 kind) {
         Map_System_Error(kPointBadAlertKind, 0);
         return 0;
     }
-    send_host_message(host_window(), HOST_MSG_ALERT, box, reinterpret_cast<intptr_t>(alert_.data()));
+    send_host_message(host_window(), HOST_MSG_ALERT, box,
+                      reinterpret_cast<intptr_t>(alert_.data()));
     return 0;
 }
 

@@ -7,7 +7,7 @@ namespace host {
 
 // The cursor module of the toolbox implements this.
 class BusyCursor {
-public:
+  public:
     virtual ~BusyCursor() = default;
     // Loads `frames` cursors from "CRSR<first_id>" on and shows the first; 0 or an error code.
     virtual i16 start(i16 frames, i16 first_id) = 0;

@@ -13,7 +13,9 @@ constexpr u64 kWriteBackTicks = 18000;
 
 }  // namespace
 
-Engine* current_engine() { return g_current.load(); }
+Engine* current_engine() {
+    return g_current.load();
+}
 
 Engine::Engine() {
     write_back_stamp_ = plat::ticks60();
@@ -28,7 +30,9 @@ Engine::~Engine() {
     g_current.compare_exchange_strong(self, nullptr);
 }
 
-void Engine::restart_write_back_clock() { write_back_stamp_ = plat::ticks60(); }
+void Engine::restart_write_back_clock() {
+    write_back_stamp_ = plat::ticks60();
+}
 
 bool Engine::write_back_due() {
     const u64 now = plat::ticks60();
@@ -50,8 +54,8 @@ intptr_t Engine::send_host_message(plat::Window window, u32 message, uintptr_t w
     return answer;
 }
 
-bool Engine::post_host_message(plat::Window window, u32 message, uintptr_t wparam,
-                               intptr_t lparam, plat::Payload payload) {
+bool Engine::post_host_message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam,
+                               plat::Payload payload) {
     return plat::post(window, message, wparam, lparam, std::move(payload));
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <string>
 
 #include "host/engine_lock.h"
@@ -24,7 +24,7 @@ constexpr size_t kAlertBufferSize = 1025;
 // destroying it stops its worker first and removes both. Until the worker is started nothing
 // turns.
 class Engine : public toolbox::HostServices {
-public:
+  public:
     Engine();
     ~Engine() override;
     Engine(const Engine&) = delete;
@@ -77,7 +77,7 @@ public:
     // The event parameters that the next notice carries.
     const std::array<std::string, 3>& event_parameters() const { return event_params_; }
 
-private:
+  private:
     EngineLock lock_;
     std::atomic<i16> tank_failure_{0};
     u64 write_back_stamp_ = 0;

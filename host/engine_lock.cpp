@@ -71,9 +71,13 @@ bool EngineLock::release_read() {
     return true;
 }
 
-i32 EngineLock::write_depth() { return mine().write; }
+i32 EngineLock::write_depth() {
+    return mine().write;
+}
 
-i32 EngineLock::read_depth() { return mine().read; }
+i32 EngineLock::read_depth() {
+    return mine().read;
+}
 
 WriteLockGuard::WriteLockGuard() : held_(Acquire_Write_Lock() != 0) {}
 
@@ -109,14 +113,18 @@ void Release_Read_Lock() {
     if (host::Engine* engine = current_engine()) engine->lock().release_read();
 }
 
-i32 LMGetSignalObject() { return Acquire_Write_Lock(); }
+i32 LMGetSignalObject() {
+    return Acquire_Write_Lock();
+}
 
 i32 LMReleaseSignalObject() {
     host::Engine* engine = current_engine();
     return engine && engine->lock().release_write() ? 1 : 0;
 }
 
-i32 LMGetReadSignalObject() { return Acquire_Read_Lock(); }
+i32 LMGetReadSignalObject() {
+    return Acquire_Read_Lock();
+}
 
 i32 LMReleaseReadSignalObject() {
     host::Engine* engine = current_engine();

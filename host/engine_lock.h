@@ -16,7 +16,7 @@ namespace host {
 // the counters serve every other thread, each its own, so nested calls only count and the
 // outermost release frees the mutexes.
 class EngineLock {
-public:
+  public:
     // 1 when taken, 0 when "WRITEMUTEX" stayed busy for 1 ms ("READMUTEX" is then given back).
     i32 acquire_write();
     // Frees both mutexes at the outermost level. A release with nothing held is refused and
@@ -32,7 +32,7 @@ public:
     plat::FifoRecursiveMutex& read_mutex() { return read_; }
     plat::FifoRecursiveMutex& write_mutex() { return write_; }
 
-private:
+  private:
     struct Nesting {
         i32 write = 0;
         i32 read = 0;
@@ -47,26 +47,26 @@ private:
 
 // Holds the write lock for a scope when it could be taken; every path out releases it.
 class WriteLockGuard {
-public:
+  public:
     WriteLockGuard();
     ~WriteLockGuard();
     WriteLockGuard(const WriteLockGuard&) = delete;
     WriteLockGuard& operator=(const WriteLockGuard&) = delete;
     bool held() const { return held_; }
 
-private:
+  private:
     bool held_;
 };
 
 class ReadLockGuard {
-public:
+  public:
     ReadLockGuard();
     ~ReadLockGuard();
     ReadLockGuard(const ReadLockGuard&) = delete;
     ReadLockGuard& operator=(const ReadLockGuard&) = delete;
     bool held() const { return held_; }
 
-private:
+  private:
     bool held_;
 };
 

@@ -10,7 +10,7 @@ namespace host {
 // The data model implements these. Each lookup returns 0 and fills its output, or the load's
 // error code.
 class EventRecords {
-public:
+  public:
     virtual ~EventRecords() = default;
     // The name in the item's header: 'FshH' by a fish's object id, 'EggH' by a clutch's.
     virtual i16 item_name(i16 index, Res_Type header, std::string& name) = 0;

@@ -90,7 +90,8 @@ i16 fish_field(i16 fish, i16 (EventRecords::*field)(i16)) {
 }  // namespace
 
 void Event_Item_Name(i16 index, std::string& name, Res_Type header) {
-    look_up(name, kAlertItemName, [&](EventRecords& r) { return r.item_name(index, header, name); });
+    look_up(name, kAlertItemName,
+            [&](EventRecords& r) { return r.item_name(index, header, name); });
 }
 
 void Event_Species_Name(i16 index, std::string& name, Res_Type header) {

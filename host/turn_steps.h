@@ -16,7 +16,7 @@ struct StepResult {
 
 // The tank presentation and the simulation implement these; without them no aquarium is open.
 class TurnSteps {
-public:
+  public:
     virtual ~TurnSteps() = default;
     virtual bool aquarium_open() = 0;
     // Food pieces, sprites, dropped items and the depth shuffle, each on its own interval.

@@ -23,12 +23,18 @@ constexpr i16 kAlertTurnFailed = 3019;
 void Worker::start(Engine& engine) {
     if (thread_.joinable()) return;
     stop_.store(false);
+    finished_.store(false);
     thread_ = std::thread([this, &engine] { run(engine); });
 }
 
 void Worker::stop() {
     if (!thread_.joinable()) return;
     stop_.store(true);
+    // The worker may be waiting for this thread to answer a message.
+    while (!finished_.load()) {
+        plat::serve_sent_messages();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     thread_.join();
     id_.store(std::thread::id());
 }
@@ -58,12 +64,13 @@ void Worker::run(Engine& engine) {
         read.unlock();
         // An idle turn sleeps instead of spinning, so an aquarium at rest does not hold a core.
         if (turn.idle) {
-            std::this_thread::sleep_for(std::clamp(turn.idle_for, std::chrono::microseconds(0),
-                                                   kMaxIdleSleep));
+            std::this_thread::sleep_for(
+                std::clamp(turn.idle_for, std::chrono::microseconds(0), kMaxIdleSleep));
         } else {
             std::this_thread::yield();
         }
     }
+    finished_.store(true);
 }
 
 Turn run_turn(Engine& engine) {

@@ -25,6 +25,8 @@ void report_fault(std::string_view what) {
     g_handler.load()(what);
 }
 
-uint64_t fault_count() { return g_count.load(); }
+uint64_t fault_count() {
+    return g_count.load();
+}
 
 }  // namespace plat

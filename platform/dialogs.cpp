@@ -21,16 +21,22 @@ void tell(std::string_view kind, std::string_view text) {
 
 }  // namespace
 
-DialogHook* set_dialog_hook(DialogHook* hook) { return g_hook.exchange(hook); }
+DialogHook* set_dialog_hook(DialogHook* hook) {
+    return g_hook.exchange(hook);
+}
 
 DialogAnswer message_box(std::string_view title, std::string_view text, MessageBoxButtons buttons,
                          MessageBoxIcon icon) {
     return hook().message_box(title, text, buttons, icon);
 }
 
-std::optional<std::string> save_as(const SaveAsRequest& request) { return hook().save_as(request); }
+std::optional<std::string> save_as(const SaveAsRequest& request) {
+    return hook().save_as(request);
+}
 
-bool insert_disk(std::string_view prompt) { return hook().insert_disk(prompt); }
+bool insert_disk(std::string_view prompt) {
+    return hook().insert_disk(prompt);
+}
 
 ScriptedDialogs& scripted_dialogs() {
     static ScriptedDialogs instance;
@@ -46,7 +52,7 @@ DialogAnswer ScriptedDialogs::message_box(std::string_view title, std::string_vi
         box_answers.pop_front();
         return answer;
     }
-    return buttons == MessageBoxButtons::YesNo        ? DialogAnswer::Yes
+    return buttons == MessageBoxButtons::YesNo         ? DialogAnswer::Yes
            : buttons == MessageBoxButtons::RetryCancel ? DialogAnswer::Retry
                                                        : DialogAnswer::Ok;
 }

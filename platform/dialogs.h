@@ -21,7 +21,7 @@ struct SaveAsRequest {
 
 // What a program implements to ask the user. Texts are UTF-8.
 class DialogHook {
-public:
+  public:
     virtual ~DialogHook() = default;
     virtual DialogAnswer message_box(std::string_view title, std::string_view text,
                                      MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
@@ -44,7 +44,7 @@ bool insert_disk(std::string_view prompt);
 // scripts. An empty script answers a message box with its first button (Ok or Yes), Save As with
 // a cancel, and an insert-disk prompt with "give up".
 class ScriptedDialogs : public DialogHook {
-public:
+  public:
     DialogAnswer message_box(std::string_view title, std::string_view text,
                              MessageBoxButtons buttons, MessageBoxIcon icon) override;
     std::optional<std::string> save_as(const SaveAsRequest& request) override;

@@ -15,7 +15,7 @@ namespace plat {
 // once cannot starve a waiter. Waiting only waits: it never serves window messages. An unlock by a
 // thread that does not own it is refused and reported (plat::report_fault), never fatal.
 class FifoRecursiveMutex {
-public:
+  public:
     FifoRecursiveMutex() = default;
     FifoRecursiveMutex(const FifoRecursiveMutex&) = delete;
     FifoRecursiveMutex& operator=(const FifoRecursiveMutex&) = delete;
@@ -33,7 +33,7 @@ public:
     bool owned_by_caller() const;
     uint32_t depth_of_caller() const;
 
-private:
+  private:
     struct Waiter {
         std::thread::id id;
         bool granted = false;

@@ -24,7 +24,9 @@ i16 Map_System_Error(i32 point, i32 fatal);
 i16 Res_Map_System_Error(i32 point, i32 fatal);
 
 // Hook for failed internal allocations and lookups; no effect, 4001.
-inline i16 Res_Alloc_Error(i32 /*point*/, i32 /*flag*/) { return 4001; }
+inline i16 Res_Alloc_Error(i32 /*point*/, i32 /*flag*/) {
+    return 4001;
+}
 
 // Tells the user "Fatal Error : Lumarind will now terminate" and ends the process.
 [[noreturn]] void Fatal_Exit();

@@ -38,7 +38,7 @@ namespace toolbox {
 // Every method has a quiet default (nothing is shown, sends answer 0), which is what a library
 // without a user interface gets.
 class HostServices {
-public:
+  public:
     virtual ~HostServices() = default;
 
     // Sends and waits for the answer; the host lets the interface thread's read-locked calls run
@@ -96,16 +96,36 @@ inline void Set_Alert_Texts(std::string_view t1, std::string_view t2, std::strin
                             std::string_view t4) {
     toolbox::host_services().set_alert_texts(t1, t2, t3, t4);
 }
-inline i16 Show_Alert(i16 kind, i16 /*unused*/ = 0) { return toolbox::host_services().show_alert(kind); }
-inline void Begin_Load_Progress() { toolbox::host_services().begin_load_progress(); }
-inline i16 Report_Progress(i16 stage) { return toolbox::host_services().report_progress(stage); }
-inline void End_Load_Progress() { toolbox::host_services().end_load_progress(); }
-inline i16 Set_Progress_Stage(i16 stage) { return toolbox::host_services().set_progress_stage(stage); }
-inline i16 Get_Progress_Stage() { return toolbox::host_services().get_progress_stage(); }
+inline i16 Show_Alert(i16 kind, i16 /*unused*/ = 0) {
+    return toolbox::host_services().show_alert(kind);
+}
+inline void Begin_Load_Progress() {
+    toolbox::host_services().begin_load_progress();
+}
+inline i16 Report_Progress(i16 stage) {
+    return toolbox::host_services().report_progress(stage);
+}
+inline void End_Load_Progress() {
+    toolbox::host_services().end_load_progress();
+}
+inline i16 Set_Progress_Stage(i16 stage) {
+    return toolbox::host_services().set_progress_stage(stage);
+}
+inline i16 Get_Progress_Stage() {
+    return toolbox::host_services().get_progress_stage();
+}
 inline i16 Report_Simulation_Event(i16 index, i16 code, i16 extra) {
     return toolbox::host_services().report_simulation_event(index, code, extra);
 }
-inline void Set_Event_Fish_Age(i16 fish) { toolbox::host_services().set_event_fish_age(fish); }
-inline void Set_Event_Fish_Egg(i16 fish, i16 egg) { toolbox::host_services().set_event_fish_egg(fish, egg); }
-inline void Close_Aquarium_Files() { toolbox::host_services().close_aquarium_files(); }
-inline i32 Get_Language() { return toolbox::host_services().get_language(); }
+inline void Set_Event_Fish_Age(i16 fish) {
+    toolbox::host_services().set_event_fish_age(fish);
+}
+inline void Set_Event_Fish_Egg(i16 fish, i16 egg) {
+    toolbox::host_services().set_event_fish_egg(fish, egg);
+}
+inline void Close_Aquarium_Files() {
+    toolbox::host_services().close_aquarium_files();
+}
+inline i32 Get_Language() {
+    return toolbox::host_services().get_language();
+}

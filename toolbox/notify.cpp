@@ -19,9 +19,13 @@ std::string cut(std::string text, size_t limit) {
     return text;
 }
 
-i16 list_of(i32 code) { return static_cast<i16>(20000 + (code - 2400)); }
+i16 list_of(i32 code) {
+    return static_cast<i16>(20000 + (code - 2400));
+}
 
-plat::Window host_window() { return plat::parent_of(Get_Tank_Window()); }
+plat::Window host_window() {
+    return plat::parent_of(Get_Tank_Window());
+}
 
 }  // namespace
 
@@ -74,13 +78,17 @@ intptr_t Post_Status_Text(const char*, const char* format, ...) {
                              reinterpret_cast<intptr_t>(text.c_str()));
 }
 
-plat::Window Get_Tank_Window() { return toolbox::context().reporting.tank_window.load(); }
+plat::Window Get_Tank_Window() {
+    return toolbox::context().reporting.tank_window.load();
+}
 
 plat::Window Set_Tank_Window(plat::Window window) {
     return toolbox::context().reporting.tank_window.exchange(window);
 }
 
-void* Get_Engine_Instance() { return toolbox::context().reporting.engine_instance; }
+void* Get_Engine_Instance() {
+    return toolbox::context().reporting.engine_instance;
+}
 
 void* Set_Engine_Instance(void* instance) {
     void* previous = toolbox::context().reporting.engine_instance;
@@ -88,7 +96,9 @@ void* Set_Engine_Instance(void* instance) {
     return previous;
 }
 
-const std::string& Get_Import_Path() { return toolbox::context().reporting.import_path; }
+const std::string& Get_Import_Path() {
+    return toolbox::context().reporting.import_path;
+}
 
 bool Set_Import_Path(std::string_view path) {
     if (path.size() > 256) return false;
@@ -96,4 +106,6 @@ bool Set_Import_Path(std::string_view path) {
     return true;
 }
 
-void Reset_Palette_Settings() { toolbox::context().reporting.import_path.clear(); }
+void Reset_Palette_Settings() {
+    toolbox::context().reporting.import_path.clear();
+}

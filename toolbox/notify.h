@@ -24,8 +24,8 @@ std::array<std::string, 4> Get_Notify_Lines(i16 list_id);
 
 // item 1 "\n" item 2 + text1 "\n" item 3 + text2 "\n" item 4 + text3; each line is cut to 255
 // bytes at a character boundary.
-std::string Build_Notify_Text(i16 list_id, std::string_view text1 = {},
-                              std::string_view text2 = {}, std::string_view text3 = {});
+std::string Build_Notify_Text(i16 list_id, std::string_view text1 = {}, std::string_view text2 = {},
+                              std::string_view text3 = {});
 
 // For 2401-2404: sends HOST_MSG_EVENT with the code and its text to the host window and waits
 // for the answer. Other codes do nothing.

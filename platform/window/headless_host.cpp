@@ -5,13 +5,21 @@
 
 namespace plat {
 
-HeadlessHost::HeadlessHost() { set_window_host(this); }
+HeadlessHost::HeadlessHost() {
+    set_window_host(this);
+}
 
-HeadlessHost::~HeadlessHost() { set_window_host(nullptr); }
+HeadlessHost::~HeadlessHost() {
+    set_window_host(nullptr);
+}
 
-void HeadlessHost::window_changed(Window, WindowChange) { changes_.fetch_add(1); }
+void HeadlessHost::window_changed(Window, WindowChange) {
+    changes_.fetch_add(1);
+}
 
-void HeadlessHost::present(Window, const Bounds&) { presents_.fetch_add(1); }
+void HeadlessHost::present(Window, const Bounds&) {
+    presents_.fetch_add(1);
+}
 
 bool HeadlessHost::pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -11,7 +11,7 @@ namespace plat {
 
 // Installed for the thread that constructs it (and removed by its destructor, on that thread).
 class HeadlessHost : public WindowHost {
-public:
+  public:
     HeadlessHost();
     ~HeadlessHost() override;
     HeadlessHost(const HeadlessHost&) = delete;
@@ -28,7 +28,7 @@ public:
     uint64_t changes() const { return changes_.load(); }
     uint64_t presents() const { return presents_.load(); }
 
-private:
+  private:
     std::atomic<uint64_t> changes_{0};
     std::atomic<uint64_t> presents_{0};
 };

@@ -180,9 +180,10 @@ bool register_class(WindowClass window_class) {
     auto& reg = registry();
     std::lock_guard guard(reg.mutex);
     if (reg.classes.count(window_class.name) != 0) return false;
-    reg.classes.emplace(window_class.name,
-                        ClassRecord{std::make_shared<const WindowProc>(std::move(window_class.proc)),
-                                    std::move(window_class.cursor)});
+    reg.classes.emplace(
+        window_class.name,
+        ClassRecord{std::make_shared<const WindowProc>(std::move(window_class.proc)),
+                    std::move(window_class.cursor)});
     return true;
 }
 
@@ -256,8 +257,9 @@ bool destroy_window(Window window) {
         std::deque<PostedMessage> dropped;
         {
             std::lock_guard guard(queue.mutex);
-            auto keep = std::stable_partition(queue.posts.begin(), queue.posts.end(),
-                                              [&](const PostedMessage& m) { return m.target != gone; });
+            auto keep =
+                std::stable_partition(queue.posts.begin(), queue.posts.end(),
+                                      [&](const PostedMessage& m) { return m.target != gone; });
             std::move(keep, queue.posts.end(), std::back_inserter(dropped));
             queue.posts.erase(keep, queue.posts.end());
         }
@@ -266,7 +268,9 @@ bool destroy_window(Window window) {
     return true;
 }
 
-bool is_window(Window window) { return find_target(window).has_value(); }
+bool is_window(Window window) {
+    return find_target(window).has_value();
+}
 
 Window parent_of(Window window) {
     return read_window<Window>(window, [](const WindowRecord& r) { return r.parent; })
@@ -294,7 +298,8 @@ bool set_bounds(Window window, const Bounds& bounds) {
 }
 
 bool is_visible(Window window) {
-    return read_window<bool>(window, [](const WindowRecord& r) { return r.visible; }).value_or(false);
+    return read_window<bool>(window, [](const WindowRecord& r) { return r.visible; })
+        .value_or(false);
 }
 
 bool set_visible(Window window, bool visible) {
@@ -389,14 +394,12 @@ bool post(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam, Pa
     return true;
 }
 
-size_t pump_messages() {
+namespace {
+
+// Serves sends first, then at most `post_budget` posts.
+size_t serve(size_t post_budget) {
     ThreadQueue& queue = my_queue();
     size_t served = 0;
-    size_t post_budget = 0;
-    {
-        std::lock_guard guard(queue.mutex);
-        post_budget = queue.posts.size();
-    }
     for (;;) {
         std::shared_ptr<SentCall> call;
         std::optional<PostedMessage> posted;
@@ -416,7 +419,8 @@ size_t pump_messages() {
         ++served;
         if (call) {
             ++t_cross_thread_depth;
-            const intptr_t result = dispatch(call->target, call->message, call->wparam, call->lparam);
+            const intptr_t result =
+                dispatch(call->target, call->message, call->wparam, call->lparam);
             --t_cross_thread_depth;
             std::lock_guard guard(queue.mutex);
             call->result = result;
@@ -426,6 +430,22 @@ size_t pump_messages() {
             dispatch(posted->target, posted->message, posted->wparam, posted->lparam);
         }
     }
+}
+
+}  // namespace
+
+size_t pump_messages() {
+    ThreadQueue& queue = my_queue();
+    size_t post_budget = 0;
+    {
+        std::lock_guard guard(queue.mutex);
+        post_budget = queue.posts.size();
+    }
+    return serve(post_budget);
+}
+
+size_t serve_sent_messages() {
+    return serve(0);
 }
 
 bool wait_for_message(std::chrono::milliseconds timeout) {
@@ -441,7 +461,9 @@ void stop_serving() {
     t_queue.queue.reset();
 }
 
-bool in_cross_thread_send() { return t_cross_thread_depth > 0; }
+bool in_cross_thread_send() {
+    return t_cross_thread_depth > 0;
+}
 
 size_t window_count() {
     auto& reg = registry();

@@ -54,7 +54,7 @@ enum class WindowChange { Bounds, Visibility, ScrollBars, Cursor, Destroyed };
 // What a program implements to show windows. Every method may be called from any thread (the
 // engine's worker presents what it drew), so an implementation hands the work to its own thread.
 class WindowHost {
-public:
+  public:
     virtual ~WindowHost() = default;
     virtual void window_changed(Window window, WindowChange change) = 0;
     // The rectangle (window client coordinates) of the window's surface must be shown again.
@@ -99,7 +99,9 @@ bool present(Window window, const Bounds& area);
 
 // A posted message's payload: freed once, after delivery or when the message is dropped.
 using Payload = std::unique_ptr<void, void (*)(void*)>;
-inline Payload no_payload() { return Payload(nullptr, [](void*) {}); }
+inline Payload no_payload() {
+    return Payload(nullptr, [](void*) {});
+}
 // A zero-terminated copy of `text`; the posted message's lparam then points at it.
 Payload text_payload(std::string_view text);
 
@@ -117,6 +119,10 @@ bool post(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam,
 // Serves the calling thread's queue: waiting sends first, then the posts that were queued when it
 // was called. Re-entrant: a procedure may run a nested loop. Returns how many were served.
 size_t pump_messages();
+
+// Serves only the sends waiting for the calling thread (posts stay queued); for a thread that
+// waits for another one that may be blocked in a send to it. Returns how many were served.
+size_t serve_sent_messages();
 
 // Blocks until a message waits for the calling thread or `timeout` passes; true when one waits.
 bool wait_for_message(std::chrono::milliseconds timeout);

@@ -19,12 +19,14 @@ constexpr uint32_t kMsgNested = plat::kMsgUser + 2;
 
 // One window class whose procedure records what it receives.
 class Windows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(plat::register_class({"TestWin", [this](plat::Window w, uint32_t msg,
-                                                             uintptr_t wp, intptr_t lp) {
-                                              return on_message(w, msg, wp, lp);
-                                          }, "arrow"}));
+        ASSERT_TRUE(
+            plat::register_class({"TestWin",
+                                  [this](plat::Window w, uint32_t msg, uintptr_t wp, intptr_t lp) {
+                                      return on_message(w, msg, wp, lp);
+                                  },
+                                  "arrow"}));
         top = plat::create_window("TestWin", "top", plat::kNoWindow, {0, 0, 100, 100}, true);
         ASSERT_NE(top, plat::kNoWindow);
     }

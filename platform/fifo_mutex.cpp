@@ -80,4 +80,9 @@ uint32_t FifoRecursiveMutex::depth_of_caller() const {
     return owner_ == std::this_thread::get_id() ? depth_ : 0;
 }
 
+size_t FifoRecursiveMutex::waiting() const {
+    std::lock_guard guard(state_);
+    return waiters_.size();
+}
+
 }  // namespace plat

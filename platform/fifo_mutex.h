@@ -32,6 +32,8 @@ class FifoRecursiveMutex {
     // Whether the calling thread owns the mutex, and how many levels deep.
     bool owned_by_caller() const;
     uint32_t depth_of_caller() const;
+    // How many threads wait for the mutex now (a snapshot, for diagnostics and tests).
+    size_t waiting() const;
 
   private:
     struct Waiter {

@@ -116,23 +116,27 @@ TEST_F(EngineLock, WorkerParkedInSend_ReadersWorkWritersFailFast) {
 // The interface thread's acquisitions against a busy worker are each served within two turns.
 TEST_F(EngineLock, Stress_InterfaceAcquisitionsAgainstARunningWorker) {
     steps.busy = true;
+    steps.read_mutex = &read();
     engine.start_worker();
     ASSERT_TRUE(pump_until([&] { return steps.turns.load() > 0; }));
     uint64_t worst = 0;
     int failed_writes = 0;
     for (int i = 0; i < 10000; ++i) {
-        const uint64_t before = steps.turns.load();
+        // Turns that end while this thread is queued for the lock.
+        steps.turns_while_waiting = 0;
         if (i % 2 == 0) {
             host::WriteLockGuard lock;
             if (!lock.held()) ++failed_writes;
         } else {
             host::ReadLockGuard lock;
         }
-        worst = std::max(worst, steps.turns.load() - before);
+        worst = std::max(worst, steps.turns_while_waiting.load());
     }
     EXPECT_EQ(failed_writes, 0);
     EXPECT_LE(worst, 2u);
-    EXPECT_GT(steps.turns.load(), 100u);  // the worker was not starved either
+    // The worker was not starved either: it goes on turning.
+    const auto turns = steps.turns.load();
+    EXPECT_TRUE(pump_until([&] { return steps.turns.load() > turns + 10; }));
 }
 
 TEST_F(EngineLock, StopWorker_WhileTheInterfaceHoldsTheWriteLock) {

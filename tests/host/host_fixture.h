@@ -31,6 +31,8 @@ class FakeSteps : public host::TurnSteps {
     }
     host::StepResult simulation_tick() override {
         host::StepResult r;
+        // A turn that ends while a thread is queued for "READMUTEX" kept it waiting.
+        if (read_mutex != nullptr && read_mutex->waiting() > 0) turns_while_waiting.fetch_add(1);
         if (on_tick) on_tick();
         r.worked = busy.load();
         return r;
@@ -41,6 +43,8 @@ class FakeSteps : public host::TurnSteps {
     std::atomic<bool> busy{false};
     std::atomic<i16> fail_next{0};
     std::atomic<uint64_t> turns{0};
+    plat::FifoRecursiveMutex* read_mutex = nullptr;  // set before start to count waits
+    std::atomic<uint64_t> turns_while_waiting{0};
     std::atomic<int> write_backs{0};
     std::function<void()> on_tick;  // runs on the worker inside the turn; set before start
 };

@@ -111,10 +111,8 @@ class WorkerStop : public HostFixture {};
 // Stopping from the interface thread while the worker waits for that thread's answer.
 TEST_F(WorkerStop, WhileTheWorkerWaitsForAnAnswer_AnswersAndJoins) {
     std::atomic<bool> sent{false};
-    std::atomic<bool> asked{false};
     steps.on_tick = [&] {
         if (!sent.exchange(true)) {
-            asked.store(true);
             Send_Host_Message(picture, HOST_MSG_NAME_FISH, 0, 0);
             // Sends after the stop request fail at once instead of waiting.
             EXPECT_EQ(Send_Host_Message(picture, HOST_MSG_NAME_FISH, 0, 0), 0);
@@ -122,7 +120,8 @@ TEST_F(WorkerStop, WhileTheWorkerWaitsForAnAnswer_AnswersAndJoins) {
     };
     answer = 7;
     engine.start_worker();
-    while (!asked.load()) std::this_thread::yield();
+    while (!plat::wait_for_message(std::chrono::milliseconds(1))) {
+    }  // the worker's send is queued: it waits for this thread
     engine.stop_worker();
     EXPECT_FALSE(engine.worker().running());
     EXPECT_EQ(received_copy().size(), 1u);

@@ -94,11 +94,17 @@ class Engine : public toolbox::HostServices {
 // The current engine, or nullptr.
 Engine* current_engine();
 
+// How long an idle worker sleeps: with an aquarium open until the next step is due, 1 ms at
+// most; with none open one 60 Hz tick, since no deadline is waiting and an interface call never
+// waits for a sleeping worker (it holds no mutex while it sleeps).
+constexpr std::chrono::microseconds kMaxIdleSleepOpen{1000};
+constexpr std::chrono::microseconds kIdleSleepNothingOpen{16000};
+
 // One turn: 0, or the status of the step that failed.
 struct Turn {
     i16 status = 0;
     bool idle = true;  // nothing worked: the worker may sleep
-    std::chrono::microseconds idle_for{1000};
+    std::chrono::microseconds idle_for = kIdleSleepNothingOpen;
 };
 Turn run_turn(Engine& engine);
 

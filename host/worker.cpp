@@ -14,7 +14,6 @@ namespace {
 
 // How often a worker kept from "READMUTEX" looks at its stop flag.
 constexpr std::chrono::milliseconds kStopPoll{20};
-constexpr std::chrono::microseconds kMaxIdleSleep{1000};
 // Note shown when a turn fails.
 constexpr i16 kAlertTurnFailed = 3019;
 
@@ -64,8 +63,7 @@ void Worker::run(Engine& engine) {
         read.unlock();
         // An idle turn sleeps instead of spinning, so an aquarium at rest does not hold a core.
         if (turn.idle) {
-            std::this_thread::sleep_for(
-                std::clamp(turn.idle_for, std::chrono::microseconds(0), kMaxIdleSleep));
+            std::this_thread::sleep_for(turn.idle_for);
         } else {
             std::this_thread::yield();
         }
@@ -92,7 +90,7 @@ Turn run_turn(Engine& engine) {
         worked = true;
     }
     turn.idle = !worked;
-    turn.idle_for = idle_for;
+    turn.idle_for = std::clamp(idle_for, std::chrono::microseconds(0), kMaxIdleSleepOpen);
     return turn;
 }
 

@@ -1,14 +1,18 @@
 // The toolbox's process-wide state, one object per deliverable (each library links its own copy).
 #pragma once
 
+#include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/reporting_state.h"
+#include "toolbox/random.h"
 
 namespace toolbox {
 
 struct Context {
     MemoryState memory;
     ReportingState reporting;
+    RandomState random;
+    ClockState clock;
 };
 
 // The deliverable's context. Engine code reaches it under the engine lock only.

@@ -33,14 +33,15 @@ void MemoryPool::release(void* block) {
 
 void* MemoryPool::resize(void* block, size_t old_size, size_t new_size) {
     if (block == nullptr) return allocate(new_size);
-    if (should_fail()) return nullptr;
+    if (should_fail() || blocks_.count(block) == 0) return nullptr;
+    blocks_.erase(block);  // forget it before realloc may free it; a failed realloc leaves it valid
     void* grown = std::realloc(block, new_size == 0 ? 1 : new_size);
-    if (grown == nullptr) return nullptr;
-    if (new_size > old_size) std::memset(static_cast<char*>(grown) + old_size, 0, new_size - old_size);
-    if (grown != block) {
-        blocks_.erase(block);
-        blocks_.insert(grown);
+    if (grown == nullptr) {
+        blocks_.insert(block);
+        return nullptr;
     }
+    if (new_size > old_size) std::memset(static_cast<char*>(grown) + old_size, 0, new_size - old_size);
+    blocks_.insert(grown);
     return grown;
 }
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Change codes posted with HOST_MSG_REFRESH after every simulation event: fish and clutches.
+constexpr u32 kRefreshFish = 2700;
+constexpr u32 kRefreshEgg = 2702;
 constexpr size_t kLineLimit = 255;
 constexpr size_t kStatusLimit = 1023;
 
@@ -62,8 +65,8 @@ i32 Notify_Host_Event(i32 code, std::string_view text1, std::string_view text2,
     const std::string text = Build_Notify_Text(list_of(code), text1, text2, text3);
     Send_Host_Message(host_window(), HOST_MSG_EVENT, static_cast<uintptr_t>(code),
                       reinterpret_cast<intptr_t>(text.c_str()));
-    Post_Host_Message(host_window(), HOST_MSG_REFRESH, kChangeFish, 0);
-    return Post_Host_Message(host_window(), HOST_MSG_REFRESH, kChangeTank, 0) ? 1 : 0;
+    Post_Host_Message(host_window(), HOST_MSG_REFRESH, kRefreshFish, 0);
+    return Post_Host_Message(host_window(), HOST_MSG_REFRESH, kRefreshEgg, 0) ? 1 : 0;
 }
 
 intptr_t Post_Status_Text(const char*, const char* format, ...) {

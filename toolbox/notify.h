@@ -15,10 +15,6 @@ constexpr i32 kNotifyLastCare = 2404;
 constexpr i32 kNotifyFirstEvent = 2405;
 constexpr i32 kNotifyLastEvent = 2426;
 
-// Change codes posted with HOST_MSG_REFRESH after every simulation event.
-constexpr u32 kChangeFish = 2700;
-constexpr u32 kChangeTank = 2702;
-
 // Items 1-4 of a string list (each at most 255 bytes; missing items are empty).
 std::array<std::string, 4> Get_Notify_Lines(i16 list_id);
 

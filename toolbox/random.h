@@ -1,0 +1,41 @@
+// The engine's pseudo-random generator: a 32-bit linear congruential sequence of 15-bit draws.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+
+#include "toolbox/types.h"
+
+namespace toolbox {
+
+// The random state in the toolbox context. The generator restarts from `seed` at the next draw
+// whenever `seed` differs from the value it was last started from.
+struct RandomState {
+    u32 seed = 1;       // the seed the engine asked for
+    u32 last_seed = 0;  // the seed the generator was last started from
+    u32 generator = 0;
+    // Test hook: draws handed out, front first, before the generator is asked (0-32767 each).
+    std::deque<i16> scripted;
+};
+
+// Test hook: queues draws for Draw_Random to return before the generator's own.
+void script_random(std::initializer_list<i16> draws);
+
+// The draw that makes Ranged_Random(lo, hi) give `value` (lo <= value <= hi, hi - lo < 32768).
+constexpr i16 random_draw_for(i16 lo, i16 hi, i16 value) {
+    const i32 span = i32{hi} + 1 - lo;
+    return static_cast<i16>(((i32{value} - lo) * 32768 + span - 1) / span);
+}
+
+}  // namespace toolbox
+
+// Asks for the sequence to restart from `seed`; asking again for the seed in use changes nothing.
+// Registration and the opening of an aquarium seed with the current calendar seconds.
+void Set_Random_Seed(u32 seed);
+// Seed 1 and no seed in use, so the next draw restarts the sequence from 1 (drawing start-up).
+void Reset_Random();
+
+// The next draw, 0-32767, restarting the generator first when a new seed was asked for.
+i16 Draw_Random();
+// lo + (hi + 1 - lo) * Draw_Random() / 32768, truncated: for lo <= hi a value in lo..hi.
+i16 Ranged_Random(i16 lo, i16 hi);

@@ -25,7 +25,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     worker_.stop();
-    toolbox::set_host_services(nullptr);
+    if (&toolbox::host_services() == this) toolbox::set_host_services(nullptr);
     Engine* self = this;
     g_current.compare_exchange_strong(self, nullptr);
 }

@@ -95,6 +95,26 @@ TEST_F(Windows, SendFromOtherThread_WaitsForTheOwnersAnswer) {
     EXPECT_FALSE(plat::in_cross_thread_send());
 }
 
+// A program's host learns of every message from another thread so that its loop can pump.
+TEST_F(Windows, MessagesFromOtherThreads_WakeTheHost) {
+    struct WakingHost : plat::HeadlessHost {
+        void wake() override { wakes.fetch_add(1); }
+        std::atomic<int> wakes{0};
+    };
+    {
+        WakingHost waking;
+        std::atomic<intptr_t> answer{-1};
+        std::thread sender([&] {
+            plat::post(top, kMsgEcho, 1, 0);
+            answer.store(plat::send(top, kMsgEcho, 2, 0));
+        });
+        EXPECT_TRUE(waking.pump_until([&] { return answer.load() != -1; }, 2s));
+        sender.join();
+        EXPECT_EQ(waking.wakes.load(), 2);
+    }
+    plat::set_window_host(&host);
+}
+
 TEST_F(Windows, Posts_AreFifoAndNeverBlock) {
     for (uintptr_t i = 0; i < 5; ++i) {
         EXPECT_TRUE(plat::post(top, kMsgEcho, i, 0, plat::text_payload(std::to_string(i))));

@@ -2,6 +2,7 @@
 // fatal end; the texts come from string lists 6000-6003 and 6100.
 #pragma once
 
+#include "toolbox/os_error.h"
 #include "toolbox/types.h"
 
 // Reports a failure at place `alert` with message code `code`:
@@ -15,18 +16,10 @@ i16 Report_Error(i16 alert, i16 code, i16 flag);
 // Asks the question of place `alert` (2000-2999) about `code`; 0 when the user goes on, else 4001.
 i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag);
 
-// The message code of a memory or resource error; unknown codes come back unchanged.
-i16 Map_Os_Error(i16 code);
-
 // The error code of a numbered internal failure point; fatal = 1 ends the process.
 i16 Map_System_Error(i32 point, i32 fatal);
 // The resource manager's copy of Map_System_Error (same table, same fatal end).
 i16 Res_Map_System_Error(i32 point, i32 fatal);
-
-// Hook for failed internal allocations and lookups; no effect, 4001.
-inline i16 Res_Alloc_Error(i32 /*point*/, i32 /*flag*/) {
-    return 4001;
-}
 
 // Tells the user "Fatal Error : Lumarind will now terminate" and ends the process.
 [[noreturn]] void Fatal_Exit();

@@ -5,6 +5,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/reporting_state.h"
 #include "toolbox/random.h"
+#include "toolbox/res/res_state.h"
 
 namespace toolbox {
 
@@ -13,6 +14,7 @@ struct Context {
     ReportingState reporting;
     RandomState random;
     ClockState clock;
+    ResState res;
 };
 
 // The deliverable's context. Engine code reaches it under the engine lock only.

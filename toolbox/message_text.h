@@ -1,4 +1,5 @@
-// Texts of the engine's string lists ('STR#'), through a replaceable source.
+// Texts of the engine's string lists ('STR#'), read from the open resource files or from a
+// source that tests and tools install.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,8 @@ namespace toolbox {
 // Item `item` (from 1) of string list `list_id`, code page 932; nothing when missing.
 using StringListSource = std::function<std::optional<std::string>(i16 list_id, i16 item)>;
 
-// Installs the source of the texts (an empty function: none, so every text is empty).
+// Installs a source of the texts; an empty function restores the default, the 'STR#' resources
+// of the open resource files (Get_Res_String).
 void set_string_list_source(StringListSource source);
 
 // The item's text, or empty when the list or the item is missing.

@@ -74,9 +74,6 @@ class Engine : public toolbox::HostServices {
     void set_event_fish_egg(i16 fish, i16 egg) override;
     i32 get_language() const override { return language_; }
 
-    // The event parameters that the next notice carries.
-    const std::array<std::string, 3>& event_parameters() const { return event_params_; }
-
   private:
     EngineLock lock_;
     std::atomic<i16> tank_failure_{0};

@@ -75,10 +75,6 @@ i32 EngineLock::write_depth() {
     return mine().write;
 }
 
-i32 EngineLock::read_depth() {
-    return mine().read;
-}
-
 WriteLockGuard::WriteLockGuard() : held_(Acquire_Write_Lock() != 0) {}
 
 WriteLockGuard::~WriteLockGuard() {

@@ -26,8 +26,7 @@ class EngineLock {
     i32 acquire_read();
     bool release_read();
 
-    i32 write_depth();  // the calling thread's counters
-    i32 read_depth();
+    i32 write_depth();  // the calling thread's write counter
 
     plat::FifoRecursiveMutex& read_mutex() { return read_; }
     plat::FifoRecursiveMutex& write_mutex() { return write_; }

@@ -5,6 +5,7 @@
 
 #include "host/engine.h"
 #include "host/turn_steps.h"
+#include "platform/thread_priority.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
@@ -40,6 +41,8 @@ void Worker::stop() {
 
 void Worker::run(Engine& engine) {
     id_.store(std::this_thread::get_id());
+    // The interface thread always wins the processor.
+    plat::lower_thread_priority();
     auto& read = engine.lock().read_mutex();
     auto& write = engine.lock().write_mutex();
     while (!stop_.load()) {

@@ -105,7 +105,6 @@ struct QueueHolder {
 };
 
 thread_local QueueHolder t_queue;
-thread_local int t_cross_thread_depth = 0;
 
 ThreadQueue& my_queue() {
     if (!t_queue.queue) t_queue.queue = std::make_shared<ThreadQueue>();
@@ -418,10 +417,8 @@ size_t serve(size_t post_budget) {
         }
         ++served;
         if (call) {
-            ++t_cross_thread_depth;
             const intptr_t result =
                 dispatch(call->target, call->message, call->wparam, call->lparam);
-            --t_cross_thread_depth;
             std::lock_guard guard(queue.mutex);
             call->result = result;
             call->done = true;
@@ -459,10 +456,6 @@ void stop_serving() {
     if (!t_queue.queue) return;
     close_queue(t_queue.queue);
     t_queue.queue.reset();
-}
-
-bool in_cross_thread_send() {
-    return t_cross_thread_depth > 0;
 }
 
 size_t window_count() {

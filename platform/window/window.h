@@ -131,9 +131,6 @@ bool wait_for_message(std::chrono::milliseconds timeout);
 // sends and posts to its windows fail at once. A thread that ends stops serving by itself.
 void stop_serving();
 
-// Whether the calling thread is inside the procedure of a message sent by another thread.
-bool in_cross_thread_send();
-
 // Number of windows alive (for tests that look for leaks).
 size_t window_count();
 

@@ -92,7 +92,6 @@ TEST_F(Windows, SendFromOtherThread_WaitsForTheOwnersAnswer) {
     EXPECT_TRUE(host.pump_until([&] { return answer.load() != -1; }, 2s));
     sender.join();
     EXPECT_EQ(answer.load(), 42);
-    EXPECT_FALSE(plat::in_cross_thread_send());
 }
 
 // A program's host learns of every message from another thread so that its loop can pump.

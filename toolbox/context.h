@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolbox/clock.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/memory.h"
 #include "toolbox/reporting_state.h"
 #include "toolbox/random.h"
@@ -14,6 +15,7 @@ struct Context {
     ReportingState reporting;
     RandomState random;
     ClockState clock;
+    DrawState draw;
     ResState res;
 };
 

@@ -1,9 +1,9 @@
 // Alerts and set-up progress sent to the host window.
 #include <cstring>
 
-#include "host/busy_cursor.h"
 #include "host/engine.h"
 #include "platform/cp932.h"
+#include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
@@ -57,15 +57,13 @@ i16 Engine::show_alert(i16 kind) {
 }
 
 void Engine::begin_load_progress() {
-    if (cursor_ != nullptr) {
-        const i16 error = cursor_->start(kBusyFrames, kBusyFirstCursor);
-        if (error != 0) Report_Error(kAlertNoBusyCursor, error, 0);
-    }
+    const OsErr error = Start_Busy_Cursor(kBusyFrames, kBusyFirstCursor);
+    if (error != 0) Report_Error(kAlertNoBusyCursor, error, 0);
     send_host_message(host_window(), HOST_MSG_PROGRESS, kStepStart, 0);
 }
 
 i16 Engine::report_progress(i16 stage) {
-    if (cursor_ != nullptr) cursor_->spin();
+    Spin_Busy_Cursor();
     if (forced_stage_ != 0) stage = forced_stage_;
     const u32 code = stage >= 1 && stage <= 12 ? kStepCodes[stage - 1] : 0;
     const intptr_t answer = send_host_message(host_window(), HOST_MSG_PROGRESS, code, 0);
@@ -73,7 +71,7 @@ i16 Engine::report_progress(i16 stage) {
 }
 
 void Engine::end_load_progress() {
-    if (cursor_ != nullptr) cursor_->stop();
+    Stop_Busy_Cursor();
     send_host_message(host_window(), HOST_MSG_PROGRESS, kStepDone, 0);
 }
 

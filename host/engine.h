@@ -13,7 +13,6 @@
 
 namespace host {
 
-class BusyCursor;
 class EventRecords;
 class TurnSteps;
 
@@ -41,7 +40,6 @@ class Engine : public toolbox::HostServices {
     TurnSteps* turn_steps() const { return steps_; }
     void set_event_records(EventRecords* records) { records_ = records; }
     EventRecords* event_records() const { return records_; }
-    void set_busy_cursor(BusyCursor* cursor) { cursor_ = cursor; }
     void set_language(i32 language) { language_ = language; }
 
     // The tank picture could not be rebuilt: the worker shows note 3019 and asks for a close.
@@ -84,7 +82,6 @@ class Engine : public toolbox::HostServices {
     i32 language_ = 0;
     TurnSteps* steps_ = nullptr;
     EventRecords* records_ = nullptr;
-    BusyCursor* cursor_ = nullptr;
     Worker worker_;  // last: stopped before anything it uses goes
 };
 

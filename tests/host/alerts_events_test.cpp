@@ -1,9 +1,9 @@
 // Alerts, set-up progress and event notices as they reach the user interface.
 #include <string>
 
-#include "host/busy_cursor.h"
 #include "host/event_records.h"
 #include "host_fixture.h"
+#include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 
 namespace {
@@ -35,14 +35,6 @@ TEST_F(Alerts, ShowAlert_BoxCodeByKind) {
     EXPECT_EQ(got[0].text, "t\n");
 }
 
-class FailingCursor : public host::BusyCursor {
-  public:
-    i16 start(i16, i16) override { return 12; }
-    void spin() { ++spins; }
-    void stop() override {}
-    int spins = 0;
-};
-
 TEST_F(Alerts, Progress_StageTableForcedStageAndCancel) {
     const u32 expected[] = {0,    2300, 2302, 2303, 2304, 2305, 2306,
                             2301, 2307, 2308, 2309, 2310, 2311, 0};
@@ -64,15 +56,23 @@ TEST_F(Alerts, Progress_StageTableForcedStageAndCancel) {
 }
 
 TEST_F(Alerts, BeginAndEndProgress_CursorFailureIsANote) {
-    FailingCursor cursor;
-    engine.set_busy_cursor(&cursor);
+    // With cursors to load the progress goes without a note.
+    Set_Cursor_Hooks({[](const std::string&) { return u32{1}; }, [](u32) {}, [](u32) {}});
     Begin_Load_Progress();
     End_Load_Progress();
-    engine.set_busy_cursor(nullptr);
-    const auto got = received_copy();
+    auto got = received_copy();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].wparam, 2300u);
+    EXPECT_EQ(got[1].wparam, 2311u);
+    // Without them the first frame is missing (40): note 3003, and the load goes on.
+    Set_Cursor_Hooks({});
+    received.clear();
+    Begin_Load_Progress();
+    End_Load_Progress();
+    got = received_copy();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].message, HOST_MSG_ALERT);
-    EXPECT_EQ(got[0].text, "[6100.12]  [6002.3]\n");
+    EXPECT_EQ(got[0].text, "[6100.40]  [6002.3]\n");
     EXPECT_EQ(got[1].wparam, 2300u);
     EXPECT_EQ(got[2].wparam, 2311u);
 }

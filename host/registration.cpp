@@ -8,6 +8,7 @@
 
 #include "host/aquarium_turn.h"
 #include "host/engine.h"
+#include "host/engine_cursors.h"
 #include "host/engine_lock.h"
 #include "host/pending_host.h"
 #include "model/aquarium_file/aquarium_file.h"
@@ -160,6 +161,7 @@ void teardown() {
         r.res_manager = false;
     }
     toolbox::set_string_list_source({});
+    remove_engine_cursors();
     Set_Engine_Data_File(-1);
     Destroy_Memory_Pool();
     Set_Tank_Window(plat::kNoWindow);
@@ -312,6 +314,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     Init_Drawing();
     r.drawing = true;
     plat::set_visible(r.tank, true);
+    install_engine_cursors();
     Init_Busy_Cursor();
     r.engine = std::make_unique<RegisteredEngine>();
     r.engine->set_language(language);

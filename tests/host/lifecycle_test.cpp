@@ -103,6 +103,9 @@ TEST_F(LifecycleTest, New_ReportsEveryStepInOrder) {
                                              2309, 2310, 2311}));
     // The start, then once before each of the eight steps of the tank stage.
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 2300u), 9);
+    // Nothing went wrong on the way (the busy cursor's frames were found, for one).
+    EXPECT_FALSE(saw(kAlert, kNoteBox));
+    EXPECT_FALSE(saw(kAlert, kStopBox));
 }
 
 TEST_F(LifecycleTest, CancelAtAnyStage_ClosesTheTankAndKeepsTheFileLoadable) {

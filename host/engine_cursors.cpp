@@ -1,0 +1,39 @@
+// The cursors the engine library carries, by name.
+#include "host/engine_cursors.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/window/window.h"
+#include "toolbox/draw/busy_cursor.h"
+#include "toolbox/notify.h"
+
+namespace host {
+namespace {
+
+// The tank cursor, the eight frames of the busy cursor and the three of the glass tap.
+constexpr std::array<std::string_view, 12> kCursors{
+    "CRSR500",  "CRSR1000", "CRSR1001", "CRSR1002", "CRSR1003", "CRSR1004",
+    "CRSR1005", "CRSR1006", "CRSR1007", "CRSR1100", "CRSR1101", "CRSR1102"};
+
+// A cursor's handle is its place in the table plus one.
+u32 load_cursor(const std::string& name) {
+    for (size_t i = 0; i < kCursors.size(); ++i) {
+        if (kCursors[i] == name) return static_cast<u32>(i + 1);
+    }
+    return 0;
+}
+
+void show_cursor(u32 cursor) {
+    if (cursor == 0 || cursor > kCursors.size()) return;
+    plat::set_cursor(Get_Tank_Window(), kCursors[cursor - 1]);
+}
+
+}  // namespace
+
+void install_engine_cursors() { Set_Cursor_Hooks({load_cursor, show_cursor, [](u32) {}}); }
+
+void remove_engine_cursors() { Set_Cursor_Hooks({}); }
+
+}  // namespace host

@@ -6,6 +6,7 @@
 
 #include "model/disk/header_records.h"
 #include "model/disk/layout_io.h"
+#include "model/disk/tank_records.h"
 #include "tools/contentgen/content_source.h"
 #include "tools/rez/rez_lib.h"
 

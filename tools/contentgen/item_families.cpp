@@ -21,7 +21,7 @@ constexpr plat::Rgb kOutline{0x33, 0x33, 0x33};
 
 i16 word(const Json& v, int lo, int hi, const std::string& what) { return static_cast<i16>(int_in(v, lo, hi, what)); }
 
-Bool_Word flag(const Json& v) { return disk::flag_to_bool_word(v.get<bool>() ? 1 : 0); }
+disk::Bool_Word flag(const Json& v) { return disk::flag_to_bool_word(v.get<bool>() ? 1 : 0); }
 
 std::string slug(const std::string& ascii) {
     std::string out;

@@ -3,8 +3,8 @@
 
 namespace disk {
 
-std::optional<std::vector<HeaderPageDisk>> unpack_header_pages(std::span<const u8> bytes, std::size_t head,
-                                                               i16 count) {
+std::optional<std::vector<HeaderPageDisk>> unpack_header_pages(std::span<const u8> bytes,
+                                                               std::size_t head, i16 count) {
     if (count < 0 || count > kMaxHeaderPages || head > bytes.size()) return std::nullopt;
     const std::size_t n = static_cast<std::size_t>(count);
     if ((bytes.size() - head) / HeaderPageDisk::kSize < n) return std::nullopt;
@@ -17,7 +17,8 @@ std::optional<std::vector<HeaderPageDisk>> unpack_header_pages(std::span<const u
     return pages;
 }
 
-std::vector<u8> append_header_pages(std::vector<u8> head, const std::vector<HeaderPageDisk>& pages) {
+std::vector<u8> append_header_pages(std::vector<u8> head,
+                                    const std::vector<HeaderPageDisk>& pages) {
     for (const HeaderPageDisk& page : pages) {
         const std::vector<u8> packed = pack(page);
         head.insert(head.end(), packed.begin(), packed.end());

@@ -25,7 +25,8 @@ using TextBytes = std::array<u8, N>;
 template <std::size_t N>
 std::string_view text_of(const TextBytes<N>& field) {
     const auto end = std::find(field.begin(), field.end(), u8{0});
-    return {reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(end - field.begin())};
+    return {reinterpret_cast<const char*>(field.data()),
+            static_cast<std::size_t>(end - field.begin())};
 }
 
 // The field holding `text` and zeros; nothing when it does not leave room for the final zero.
@@ -164,8 +165,8 @@ struct SpeciesHeaderDisk {
 
 // The pages of a paged header whose fixed part is `head` bytes long; nothing when the count is
 // negative, above nine or the data does not hold that many pages.
-std::optional<std::vector<HeaderPageDisk>> unpack_header_pages(std::span<const u8> bytes, std::size_t head,
-                                                               i16 count);
+std::optional<std::vector<HeaderPageDisk>> unpack_header_pages(std::span<const u8> bytes,
+                                                               std::size_t head, i16 count);
 // `head` (the packed fixed part) followed by the packed pages.
 std::vector<u8> append_header_pages(std::vector<u8> head, const std::vector<HeaderPageDisk>& pages);
 

@@ -15,7 +15,9 @@
 
 namespace datatest {
 
-void ResManagerTest::SetUp() { Init_Res_Manager(); }
+void ResManagerTest::SetUp() {
+    Init_Res_Manager();
+}
 
 void ResManagerTest::TearDown() {
     Close_Res_Manager();
@@ -28,32 +30,45 @@ i16 ResManagerTest::open(const fs::path& path) {
     return file;
 }
 
-std::string type_name(Res_Type type) { return rez::type_text(type); }
+std::string type_name(Res_Type type) {
+    return rez::type_text(type);
+}
 
-Res_Type four_cc(std::string_view text) { return rez::parse_type(text).value_or(0); }
+Res_Type four_cc(std::string_view text) {
+    return rez::parse_type(text).value_or(0);
+}
 
 std::optional<std::vector<u8>> resource_bytes(Res_Type type, int id) {
     Mem_Handle h = Get_Cur_File_Res(type, static_cast<u16>(id));
     if (h == nullptr) return std::nullopt;
-    if (Is_Picture_Res_Type(type)) return Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*h));
+    if (Is_Picture_Res_Type(type))
+        return Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*h));
     return std::vector<u8>(*h, *h + Get_Handle_Size(h));
 }
 
-bool has_resource(Res_Type type, int id) { return Get_Cur_File_Res(type, static_cast<u16>(id)) != nullptr; }
+bool has_resource(Res_Type type, int id) {
+    return Get_Cur_File_Res(type, static_cast<u16>(id)) != nullptr;
+}
 
 namespace {
 
-i16 load_i16(const u8* p) { return static_cast<i16>(p[0] | (p[1] << 8)); }
-u32 load_u32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
+i16 load_i16(const u8* p) {
+    return static_cast<i16>(p[0] | (p[1] << 8));
+}
+u32 load_u32(const u8* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24);
+}
 
 // A picture image: 8 bits, the engine palette, a plausible size.
 std::string check_picture(const std::vector<u8>& image) {
-    if (image.size() < kBmpFileHeaderSize + kDibHeaderSize + kDibPaletteBytes) return "picture too short";
+    if (image.size() < kBmpFileHeaderSize + kDibHeaderSize + kDibPaletteBytes)
+        return "picture too short";
     const u8* dib = image.data() + kBmpFileHeaderSize;
     const auto width = static_cast<i32>(load_u32(dib + 4));
     const auto height = static_cast<i32>(load_u32(dib + 8));
     if (load_i16(dib + 14) != 8) return "picture is not 8-bit";
-    if (width < 1 || width > 640 || height < 1 || height > 480) return "picture size " + std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || width > 640 || height < 1 || height > 480)
+        return "picture size " + std::to_string(width) + " x " + std::to_string(height);
     const auto colours = Make_Engine_Colour_Table();
     for (int i = 0; i < 256; ++i) {
         const u8* e = dib + kDibHeaderSize + 4 * i;
@@ -89,13 +104,15 @@ std::optional<FrameSet> decode_frame_set(const std::vector<u8>& bytes, std::stri
     if (!need(2)) return error = "no sequence count", std::nullopt;
     const int sequences = load_i16(&bytes[pos]);
     pos += 2;
-    if (sequences < 1 || sequences > 8) return error = "sequence count " + std::to_string(sequences), std::nullopt;
+    if (sequences < 1 || sequences > 8)
+        return error = "sequence count " + std::to_string(sequences), std::nullopt;
     FrameSet set;
     for (int s = 0; s < sequences; ++s) {
         if (!need(2)) return error = "sequence cut short", std::nullopt;
         const int frames = load_i16(&bytes[pos]);
         pos += 2;
-        if (frames < 1 || frames > 10) return error = "frame count " + std::to_string(frames), std::nullopt;
+        if (frames < 1 || frames > 10)
+            return error = "frame count " + std::to_string(frames), std::nullopt;
         set.emplace_back();
         for (int f = 0; f < frames; ++f) {
             if (!need(14)) return error = "frame cut short", std::nullopt;
@@ -122,15 +139,18 @@ std::optional<FrameSet> decode_frame_set(const std::vector<u8>& bytes, std::stri
                 }
                 if (count > 0) {
                     if (end - p < static_cast<std::size_t>(count)) break;
-                    frame.pixels.insert(frame.pixels.end(), bytes.begin() + static_cast<long>(p), bytes.begin() + static_cast<long>(p) + count);
+                    frame.pixels.insert(frame.pixels.end(), bytes.begin() + static_cast<long>(p),
+                                        bytes.begin() + static_cast<long>(p) + count);
                     p += static_cast<std::size_t>(count);
                 } else {
                     if (p >= end) break;
-                    frame.pixels.insert(frame.pixels.end(), static_cast<std::size_t>(-count), bytes[p]);
+                    frame.pixels.insert(frame.pixels.end(), static_cast<std::size_t>(-count),
+                                        bytes[p]);
                     p += 1;
                 }
             }
-            if (!ended || p != end) return error = "run stream not ended by its last run", std::nullopt;
+            if (!ended || p != end)
+                return error = "run stream not ended by its last run", std::nullopt;
             if (frame.pixels.size() != static_cast<std::size_t>(frame.width) * frame.height) {
                 return error = "run stream does not fill its frame", std::nullopt;
             }
@@ -161,7 +181,10 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
         {Four_CC("FdVe"), layout_of<disk::Version_Record>},
         {Four_CC("DrVe"), layout_of<disk::Version_Record>},
         {Four_CC("LMCh"), layout_of<disk::Version_Record>},
-        {Four_CC("STR#"), [](const std::vector<u8>& b) { return rez::parse_string_list(b) ? "" : "string list does not read"; }},
+        {Four_CC("STR#"),
+         [](const std::vector<u8>& b) {
+             return rez::parse_string_list(b) ? "" : "string list does not read";
+         }},
         {Four_CC("AQUH"), layout_of<disk::AquariumHeaderDisk>},
         {Four_CC("FdHd"), layout_of<disk::ItemHeaderDisk>},
         {Four_CC("FltH"), layout_of<disk::ItemHeaderDisk>},
@@ -170,7 +193,11 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
         {Four_CC("AccH"), layout_of<disk::ItemHeaderDisk>},
         {Four_CC("FdFd"), layout_of<disk::FoodTimerDisk>},
         {Four_CC("FltI"), layout_of<disk::FilterDisk>},
-        {Four_CC("HtrI"), [](const std::vector<u8>& b) { return b.size() >= 16 ? layout_of<disk::HeaterDisk>(b) : "heater record without its picture id"; }},
+        {Four_CC("HtrI"),
+         [](const std::vector<u8>& b) {
+             return b.size() >= 16 ? layout_of<disk::HeaterDisk>(b)
+                                   : "heater record without its picture id";
+         }},
         {Four_CC("Lig2"), layout_of<disk::LightDisk>},
         {Four_CC("SicI"), layout_of<disk::SicknessDisk>},
         {Four_CC("SicH"), paged_layout<disk::PagedHeaderDisk>},
@@ -192,10 +219,26 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
         {Four_CC("DrgI"), layout_of<disk::DrugDisk>},
         {Four_CC("DrgH"), layout_of<disk::DrugHeaderDisk>},
         {Four_CC("Grvl"), layout_of<disk::GravelInfoDisk>},
-        {Four_CC("ELRA"), [](const std::vector<u8>& b) { std::string e; decode_frame_set(b, e); return e; }},
-        {Four_CC("ELRB"), [](const std::vector<u8>& b) { std::string e; decode_frame_set(b, e); return e; }},
-        {Four_CC("AMV#"), [](const std::vector<u8>& b) { return decode_move_table(b) ? "" : "move table does not read"; }},
-        {Four_CC("BMV#"), [](const std::vector<u8>& b) { return decode_move_table(b) ? "" : "move table does not read"; }},
+        {Four_CC("ELRA"),
+         [](const std::vector<u8>& b) {
+             std::string e;
+             decode_frame_set(b, e);
+             return e;
+         }},
+        {Four_CC("ELRB"),
+         [](const std::vector<u8>& b) {
+             std::string e;
+             decode_frame_set(b, e);
+             return e;
+         }},
+        {Four_CC("AMV#"),
+         [](const std::vector<u8>& b) {
+             return decode_move_table(b) ? "" : "move table does not read";
+         }},
+        {Four_CC("BMV#"),
+         [](const std::vector<u8>& b) {
+             return decode_move_table(b) ? "" : "move table does not read";
+         }},
     };
     if (Is_Picture_Res_Type(type)) return check_picture(bytes);
     const auto it = kChecks.find(type);

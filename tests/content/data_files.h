@@ -18,8 +18,12 @@ namespace datatest {
 namespace fs = std::filesystem;
 
 // Folder of the data files the build generated.
-inline fs::path data_dir() { return fs::path(LUMARIND_DATA_DIR); }
-inline fs::path content_dir() { return fs::path(LUMARIND_CONTENT_DIR); }
+inline fs::path data_dir() {
+    return fs::path(LUMARIND_DATA_DIR);
+}
+inline fs::path content_dir() {
+    return fs::path(LUMARIND_CONTENT_DIR);
+}
 
 // Starts the manager for one test and stops it again, closing what the test left open.
 class ResManagerTest : public ::testing::Test {

@@ -68,9 +68,11 @@ TEST_P(EngineFileTest, EveryStringListHoldsTheTextsOfItsSource) {
         for (const Json& item : list.at("items")) {
             const int n = item.at("n").get<int>();
             for (int gap = highest + 1; gap < n; ++gap) {
-                EXPECT_EQ(string_item(id, gap), cp932(list.at("fill"), GetParam())) << "STR# " << id << " item " << gap;
+                EXPECT_EQ(string_item(id, gap), cp932(list.at("fill"), GetParam()))
+                    << "STR# " << id << " item " << gap;
             }
-            EXPECT_EQ(string_item(id, n), cp932(item, GetParam())) << "STR# " << id << " item " << n;
+            EXPECT_EQ(string_item(id, n), cp932(item, GetParam()))
+                << "STR# " << id << " item " << n;
             highest = n;
         }
         EXPECT_EQ(string_count(id), highest) << "STR# " << id;
@@ -82,8 +84,9 @@ TEST_P(EngineFileTest, EveryStringListTheEngineQuotesHasItsItems) {
         int id;
         int items;  // the highest item the engine asks for
     };
-    constexpr Quoted kQuoted[] = {{1, 1},     {128, 2},   {133, 1},   {310, 1},  {5020, 2}, {5070, 2}, {6000, 96},
-                                  {6001, 41}, {6002, 19}, {6003, 1},  {6100, 93}, {7100, 25}, {7200, 10}};
+    constexpr Quoted kQuoted[] = {{1, 1},     {128, 2},   {133, 1},   {310, 1},   {5020, 2},
+                                  {5070, 2},  {6000, 96}, {6001, 41}, {6002, 19}, {6003, 1},
+                                  {6100, 93}, {7100, 25}, {7200, 10}};
     for (const Quoted& q : kQuoted) EXPECT_GE(string_count(q.id), q.items) << "STR# " << q.id;
     for (int id = 20001; id <= 20026; ++id) {
         EXPECT_EQ(string_count(id), 4) << "STR# " << id;
@@ -92,7 +95,8 @@ TEST_P(EngineFileTest, EveryStringListTheEngineQuotesHasItsItems) {
 }
 
 TEST_P(EngineFileTest, TemplatesReadAndNameTheirPictures) {
-    for (const char* type : {"AQUH", "FdHd", "FdFd", "FltH", "FltI", "HtrH", "HtrI", "LigH", "Lig2"}) {
+    for (const char* type :
+         {"AQUH", "FdHd", "FdFd", "FltH", "FltI", "HtrH", "HtrI", "LigH", "Lig2"}) {
         const Res_Type t = four_cc(type);
         const auto bytes = resource_bytes(t, 400);
         ASSERT_TRUE(bytes) << type;
@@ -104,7 +108,8 @@ TEST_P(EngineFileTest, TemplatesReadAndNameTheirPictures) {
     const auto filter_bytes = *resource_bytes(Four_CC("FltI"), 400);
     EXPECT_EQ(filter_bytes[14] | (filter_bytes[15] << 8), filter->first_picture);
     for (int i = 0; i < filter->picture_count; ++i) {
-        EXPECT_TRUE(picture_size(Four_CC("BAPC"), filter->first_picture + i)) << "filter picture " << i;
+        EXPECT_TRUE(picture_size(Four_CC("BAPC"), filter->first_picture + i))
+            << "filter picture " << i;
     }
     const auto heater_bytes = *resource_bytes(Four_CC("HtrI"), 400);
     const auto heater = disk::unpack<disk::HeaterDisk>(heater_bytes);
@@ -136,7 +141,8 @@ TEST_P(EngineFileTest, PathogensReadInOrderWithTheirPictures) {
 }
 
 TEST_P(EngineFileTest, HoldsNoRecordThatBelongsInAnAquarium) {
-    for (const char* type : {"LMCh", "LuVe", "AQUA", "Watr", "Ligt", "Mail", "P512", "M6Wk", "FshI", "EggI"}) {
+    for (const char* type :
+         {"LMCh", "LuVe", "AQUA", "Watr", "Ligt", "Mail", "P512", "M6Wk", "FshI", "EggI"}) {
         EXPECT_EQ(Count_Cur_File_Res(four_cc(type)), 0) << type;
     }
 }
@@ -164,11 +170,11 @@ TEST_P(EngineFileTest, PicturesTheEngineQuotesExistInTheirSizes) {
         int height;
     };
     constexpr Quoted kPictures[] = {
-        {"PICT", 264, 264, 0, 0},    {"PICT", 500, 509, 0, 0},    {"PICT", 703, 704, 0, 0},
+        {"PICT", 264, 264, 0, 0},       {"PICT", 500, 509, 0, 0},      {"PICT", 703, 704, 0, 0},
         {"PICT", 2000, 2000, 385, 181}, {"PICT", 4000, 4000, 121, 60}, {"PICT", 4001, 4006, 20, 20},
-        {"PICT", 10000, 10000, 0, 0}, {"BADP", 400, 400, 0, 0},   {"BADP", 1000, 1000, 0, 0},
-        {"BADP", 4002, 4002, 0, 0},  {"BAPC", 4002, 4002, 640, 0}, {"BAPC", 3900, 3900, 640, 0},
-        {"BADP", 3900, 3900, 0, 0},  {"EGPC", 600, 600, 0, 0},
+        {"PICT", 10000, 10000, 0, 0},   {"BADP", 400, 400, 0, 0},      {"BADP", 1000, 1000, 0, 0},
+        {"BADP", 4002, 4002, 0, 0},     {"BAPC", 4002, 4002, 640, 0},  {"BAPC", 3900, 3900, 640, 0},
+        {"BADP", 3900, 3900, 0, 0},     {"EGPC", 600, 600, 0, 0},
     };
     for (const Quoted& q : kPictures) {
         for (int id = q.first; id <= q.last; ++id) {
@@ -183,7 +189,8 @@ TEST_P(EngineFileTest, PicturesTheEngineQuotesExistInTheirSizes) {
         }
     }
     for (int id : {4002, 3900}) {
-        const auto gravel = disk::unpack<disk::GravelInfoDisk>(*resource_bytes(Four_CC("Grvl"), id));
+        const auto gravel =
+            disk::unpack<disk::GravelInfoDisk>(*resource_bytes(Four_CC("Grvl"), id));
         ASSERT_TRUE(gravel);
         EXPECT_EQ(picture_size(Four_CC("BAPC"), id)->height, gravel->height);
     }
@@ -210,8 +217,11 @@ TEST_P(EngineFileTest, SwimZonesOfTheSpeciesThatHaveOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, EngineFileTest, ::testing::Values(Edition::kJapanese, Edition::kEnglish),
-                         [](const auto& info) { return std::string(contentgen::edition_key(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Editions, EngineFileTest,
+                         ::testing::Values(Edition::kJapanese, Edition::kEnglish),
+                         [](const auto& info) {
+                             return std::string(contentgen::edition_key(info.param));
+                         });
 
 TEST_F(ResManagerTest, GlobalDataFileIsAnEmptyResourceFile) {
     const i16 file = open(data_dir() / "lumarind.bin");

@@ -49,7 +49,8 @@ std::vector<Row> generated_rows() {
         const std::string& state = cells[5];
         if (state.rfind("generated", 0) != 0 && state.rfind("authored", 0) != 0) continue;
         Row row{n, section, {}, cells[1], cells[3].find("optional") != std::string::npos};
-        for (auto it = std::sregex_iterator(cells[0].begin(), cells[0].end(), type_re); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(cells[0].begin(), cells[0].end(), type_re);
+             it != std::sregex_iterator(); ++it) {
             row.types.push_back((*it)[1]);
         }
         rows.push_back(row);
@@ -68,10 +69,13 @@ std::optional<int> evaluate(const std::string& text, const std::map<char, int>& 
             ++i;
         } else if (expect_term && std::isdigit(static_cast<unsigned char>(c))) {
             int v = 0;
-            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) v = v * 10 + (text[i++] - '0');
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                v = v * 10 + (text[i++] - '0');
             total += sign * v;
             expect_term = false;
-        } else if (expect_term && vars.count(c) && (i + 1 == text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 1])))) {
+        } else if (expect_term && vars.count(c) &&
+                   (i + 1 == text.size() ||
+                    !std::isalpha(static_cast<unsigned char>(text[i + 1])))) {
             total += sign * vars.at(c);
             ++i;
             expect_term = false;
@@ -123,7 +127,8 @@ class InventoryTest : public ResManagerTest {
     std::vector<Target> targets(const std::string& section) {
         const fs::path ja = data_dir(), en = data_dir() / contentgen::kEnglishFolder;
         if (section == "1.5") return {{en / "lumarind.rez", {}}};
-        if (section.rfind("1", 0) == 0) return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};
+        if (section.rfind("1", 0) == 0)
+            return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};
         if (section == "8") return {{data_dir() / "lumarind.bin", {}}};
         struct Kind {
             const char* section;
@@ -131,14 +136,16 @@ class InventoryTest : public ResManagerTest {
             const char* info;
             char symbol;
         };
-        constexpr Kind kKinds[] = {{"2.1", "fish", "FsTI", 's'},        {"2.3", "plants", "PlTI", 'k'},
-                                   {"2.4", "accessories", "AccI", 'a'}, {"2.5", "foods", "Fd_I", 'f'},
-                                   {"2.6", "medicines", "DrgI", 'm'},   {"2.7", "gravel", "Grvl", 'g'}};
+        constexpr Kind kKinds[] = {
+            {"2.1", "fish", "FsTI", 's'},        {"2.3", "plants", "PlTI", 'k'},
+            {"2.4", "accessories", "AccI", 'a'}, {"2.5", "foods", "Fd_I", 'f'},
+            {"2.6", "medicines", "DrgI", 'm'},   {"2.7", "gravel", "Grvl", 'g'}};
         std::vector<Target> out;
         for (const Kind& kind : kKinds) {
             if (section != kind.section) continue;
             for (const fs::path& edition : {ja, en}) {
-                for (const auto& e : fs::directory_iterator(edition / contentgen::kItemFolder / kind.folder)) {
+                for (const auto& e :
+                     fs::directory_iterator(edition / contentgen::kItemFolder / kind.folder)) {
                     out.push_back({e.path(), item_vars(e.path(), four_cc(kind.info), kind.symbol)});
                 }
             }
@@ -155,12 +162,16 @@ class InventoryTest : public ResManagerTest {
         Get_Res_Id(&id, h);
         vars[symbol] = id;
         const auto bytes = resource_bytes(info, id);
-        if (info == Four_CC("PlTI")) vars['p'] = disk::unpack<disk::PlantTypeDisk>(*bytes)->picture_count;
-        if (info == Four_CC("AccI")) vars['p'] = disk::unpack<disk::AccessoryDisk>(*bytes)->picture_count;
-        if (info == Four_CC("Fd_I")) vars['p'] = disk::unpack<disk::FoodDisk>(*bytes)->picture_count;
+        if (info == Four_CC("PlTI"))
+            vars['p'] = disk::unpack<disk::PlantTypeDisk>(*bytes)->picture_count;
+        if (info == Four_CC("AccI"))
+            vars['p'] = disk::unpack<disk::AccessoryDisk>(*bytes)->picture_count;
+        if (info == Four_CC("Fd_I"))
+            vars['p'] = disk::unpack<disk::FoodDisk>(*bytes)->picture_count;
         if (info == Four_CC("FsTI")) {
             const auto stages = resource_bytes(disk::kEggStageDaysType, id);
-            vars['e'] = stages ? static_cast<int>(disk::unpack_word_list(*stages)->values.size()) : 0;
+            vars['e'] =
+                stages ? static_cast<int>(disk::unpack_word_list(*stages)->values.size()) : 0;
         }
         Close_Res_File(file);
         return vars;
@@ -185,8 +196,10 @@ TEST_F(InventoryTest, EveryGeneratedResourceIsPresentAndReadsThroughItsLayout) {
                     for (int id : *ids) {
                         const auto bytes = resource_bytes(four_cc(type), id);
                         if (!bytes && row.optional) continue;
-                        ASSERT_TRUE(bytes) << target.path.filename() << " lacks '" << type << "' " << id;
-                        EXPECT_EQ(check_layout(four_cc(type), *bytes), "") << "'" << type << "' " << id;
+                        ASSERT_TRUE(bytes)
+                            << target.path.filename() << " lacks '" << type << "' " << id;
+                        EXPECT_EQ(check_layout(four_cc(type), *bytes), "")
+                            << "'" << type << "' " << id;
                         ++checked;
                     }
                 }

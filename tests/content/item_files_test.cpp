@@ -26,7 +26,8 @@ const contentgen::Content& sources() {
 }
 
 fs::path item_dir(Edition edition) {
-    const fs::path base = edition == Edition::kJapanese ? data_dir() : data_dir() / contentgen::kEnglishFolder;
+    const fs::path base =
+        edition == Edition::kJapanese ? data_dir() : data_dir() / contentgen::kEnglishFolder;
     return base / contentgen::kItemFolder;
 }
 
@@ -67,9 +68,9 @@ struct TapValue {
 };
 // Fresh tap water as a new aquarium gets it, per litre.
 constexpr TapValue kTapWater[] = {
-    {disk::kLiveTemp, 26.0},        {disk::kLivePh, 7.0},        {disk::kLiveGh, 4.0},
+    {disk::kLiveTemp, 26.0},          {disk::kLivePh, 7.0},         {disk::kLiveGh, 4.0},
     {disk::kLiveCarbonDioxide, 15.0}, {disk::kLiveNitricAcid, 0.0}, {disk::kLiveAmmonia, 0.0},
-    {disk::kLiveChlorine, 1.1},     {disk::kLiveMineral, 52.0},
+    {disk::kLiveChlorine, 1.1},       {disk::kLiveMineral, 52.0},
 };
 
 class ItemFilesTest : public ResManagerTest, public ::testing::WithParamInterface<Edition> {};
@@ -87,11 +88,13 @@ TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
         EXPECT_EQ(checked_item_id(disk::FishTypeDisk::kType, Four_CC("FiVe")), id);
 
         // The species record as the loader builds it.
-        const auto type = disk::unpack<disk::FishTypeDisk>(*resource_bytes(disk::FishTypeDisk::kType, id));
+        const auto type =
+            disk::unpack<disk::FishTypeDisk>(*resource_bytes(disk::FishTypeDisk::kType, id));
         ASSERT_TRUE(type);
         EXPECT_EQ(type->startId, id);
         EXPECT_EQ(resource_name(disk::FishTypeDisk::kType, id), s.at("name").get<std::string>());
-        EXPECT_EQ(resource_name(disk::SpeciesHeaderDisk::kType, id), s.at("name").get<std::string>());
+        EXPECT_EQ(resource_name(disk::SpeciesHeaderDisk::kType, id),
+                  s.at("name").get<std::string>());
         EXPECT_GT(type->grow.lifeSpan, type->grow.adultStart);
         EXPECT_GT(type->birthrate, 0);
         EXPECT_GT(type->eggOutTime, 0u);
@@ -106,14 +109,16 @@ TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
             EXPECT_LE(r.live_min, r.ideal_min) << "row " << tap.row;
             EXPECT_LT(r.ideal_max, r.live_max) << "row " << tap.row;
         }
-        const auto foods = disk::preferred_foods(static_cast<i16>(id),
-                                                 disk::unpack_word_list(*resource_bytes(Four_CC("PrF#"), id)));
+        const auto foods = disk::preferred_foods(
+            static_cast<i16>(id), disk::unpack_word_list(*resource_bytes(Four_CC("PrF#"), id)));
         EXPECT_EQ(foods.status, 0);
         EXPECT_FALSE(foods.codes.empty());
-        const auto sick = disk::susceptible_sicknesses(disk::unpack_word_list(*resource_bytes(Four_CC("SuS#"), id)));
+        const auto sick = disk::susceptible_sicknesses(
+            disk::unpack_word_list(*resource_bytes(Four_CC("SuS#"), id)));
         for (i16 p : sick) EXPECT_TRUE(p >= 400 && p <= 407) << p;
-        const auto extra = disk::fish_type_extra(static_cast<i16>(id),
-                                                 disk::unpack<disk::FishTypeExtraDisk>(*resource_bytes(Four_CC("FsT2"), id)));
+        const auto extra = disk::fish_type_extra(
+            static_cast<i16>(id),
+            disk::unpack<disk::FishTypeExtraDisk>(*resource_bytes(Four_CC("FsT2"), id)));
         EXPECT_GE(extra.max_clutch, extra.min_clutch);
         EXPECT_GT(extra.min_clutch, 0);
 
@@ -121,9 +126,11 @@ TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
         const auto header = disk::unpack<disk::SpeciesHeaderDisk>(header_bytes);
         ASSERT_TRUE(header);
         EXPECT_EQ(header->name.view(),
-                  *plat::utf8_to_cp932(s.at("display").at(contentgen::edition_key(GetParam())).get<std::string>()));
+                  *plat::utf8_to_cp932(
+                      s.at("display").at(contentgen::edition_key(GetParam())).get<std::string>()));
         EXPECT_EQ(header->picture_id, id);
-        EXPECT_TRUE(disk::unpack_header_pages(header_bytes, disk::SpeciesHeaderDisk::kSize, header->page_count));
+        EXPECT_TRUE(disk::unpack_header_pages(header_bytes, disk::SpeciesHeaderDisk::kSize,
+                                              header->page_count));
 
         // Egg stages: the day list and one picture per stage.
         const auto stages = resource_bytes(disk::kEggStageDaysType, id);
@@ -132,8 +139,10 @@ TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
         if (stages) {
             EXPECT_EQ(disk::unpack_word_list(*stages)->values.size(), stage_count);
         }
-        for (std::size_t e = 0; e <= stage_count; ++e) EXPECT_TRUE(picture_size(Four_CC("EGPC"), id + static_cast<int>(e)));
-        for (const char* t : {"EGDP", "FADP", "FBDP"}) EXPECT_TRUE(picture_size(four_cc(t), id)) << t;
+        for (std::size_t e = 0; e <= stage_count; ++e)
+            EXPECT_TRUE(picture_size(Four_CC("EGPC"), id + static_cast<int>(e)));
+        for (const char* t : {"EGDP", "FADP", "FBDP"})
+            EXPECT_TRUE(picture_size(four_cc(t), id)) << t;
         Close_Res_File(file);
     }
 }
@@ -147,7 +156,8 @@ TEST_P(ItemFilesTest, FishFramesAndMoveTablesDecodeAsTheSpriteLoaderReadsThem) {
         ASSERT_EQ(Load_Cur_File_Res_By_Index(&h, disk::FishTypeDisk::kType, 1), 0);
         i16 id = 0;
         Get_Res_Id(&id, h);
-        for (const auto& [frames_type, moves_type] : {std::pair{"ELRA", "AMV#"}, std::pair{"ELRB", "BMV#"}}) {
+        for (const auto& [frames_type, moves_type] :
+             {std::pair{"ELRA", "AMV#"}, std::pair{"ELRB", "BMV#"}}) {
             std::vector<FrameSet> sets;
             for (int set = 0; set < 4; ++set) {
                 const auto bytes = resource_bytes(four_cc(frames_type), id + set);
@@ -161,11 +171,13 @@ TEST_P(ItemFilesTest, FishFramesAndMoveTablesDecodeAsTheSpriteLoaderReadsThem) {
             EXPECT_GE(sets[2].size(), 2u);
             EXPECT_GE(sets[3].size(), 2u);
             for (int set = 0; set < 2; ++set) {
-                const auto table = decode_move_table(*resource_bytes(four_cc(moves_type), id + set));
+                const auto table =
+                    decode_move_table(*resource_bytes(four_cc(moves_type), id + set));
                 ASSERT_TRUE(table);
                 EXPECT_EQ(table->size(), 64u);
                 for (const auto& sequence : sets[set]) {
-                    for (int frame : *table) EXPECT_LT(static_cast<std::size_t>(frame), sequence.size());
+                    for (int frame : *table)
+                        EXPECT_LT(static_cast<std::size_t>(frame), sequence.size());
                 }
             }
             // Every frame shows the fish (not only the transparent white, index 0 of the second
@@ -185,8 +197,9 @@ TEST_P(ItemFilesTest, EveryItemFileReadsThroughItsLayoutsAndPassesTheVersionChec
         const char* info;
         const char* version;  // nullptr: no version record (gravel)
     };
-    constexpr Kind kKinds[] = {{"fish", "FsTI", "FiVe"},    {"plants", "PlTI", "PlVe"}, {"accessories", "AccI", "AcVe"},
-                               {"foods", "Fd_I", "FdVe"},   {"medicines", "DrgI", "DrVe"}, {"gravel", "Grvl", nullptr}};
+    constexpr Kind kKinds[] = {{"fish", "FsTI", "FiVe"},        {"plants", "PlTI", "PlVe"},
+                               {"accessories", "AccI", "AcVe"}, {"foods", "Fd_I", "FdVe"},
+                               {"medicines", "DrgI", "DrVe"},   {"gravel", "Grvl", nullptr}};
     for (const Kind& kind : kKinds) {
         const auto files = files_in(item_dir(GetParam()) / kind.folder);
         EXPECT_FALSE(files.empty()) << kind.folder;
@@ -215,17 +228,21 @@ TEST_P(ItemFilesTest, ItemFamiliesAreCompleteAndKeepTheirValuesWhenRead) {
         SCOPED_TRACE(path.filename().string());
         const i16 file = open(path);
         const int code = checked_item_id(disk::PlantTypeDisk::kType, Four_CC("PlVe"));
-        const auto type = disk::unpack<disk::PlantTypeDisk>(*resource_bytes(disk::PlantTypeDisk::kType, code));
+        const auto type =
+            disk::unpack<disk::PlantTypeDisk>(*resource_bytes(disk::PlantTypeDisk::kType, code));
         ASSERT_TRUE(type);
         EXPECT_EQ(type->type_code, code);
-        for (int i = 0; i < type->picture_count; ++i) EXPECT_TRUE(picture_size(Four_CC("PLPC"), code + i));
+        for (int i = 0; i < type->picture_count; ++i)
+            EXPECT_TRUE(picture_size(Four_CC("PLPC"), code + i));
         EXPECT_TRUE(picture_size(Four_CC("PLDP"), code) && picture_size(Four_CC("PLDP"), code + 1));
-        EXPECT_EQ(resource_name(Four_CC("PlTH"), code), resource_name(disk::PlantTypeDisk::kType, code));
+        EXPECT_EQ(resource_name(Four_CC("PlTH"), code),
+                  resource_name(disk::PlantTypeDisk::kType, code));
         // Each placed plant names its type and shows one of its pictures.
         const int plants = Count_Cur_File_Res(disk::PlantDisk::kType);
         EXPECT_EQ(plants, type->picture_count);
         for (int j = 0; j < plants; ++j) {
-            const auto plant = disk::unpack<disk::PlantDisk>(*resource_bytes(disk::PlantDisk::kType, 128 + j));
+            const auto plant =
+                disk::unpack<disk::PlantDisk>(*resource_bytes(disk::PlantDisk::kType, 128 + j));
             ASSERT_TRUE(plant);
             EXPECT_EQ(plant->type_name.view(), resource_name(disk::PlantTypeDisk::kType, code));
             const auto size = picture_size(Four_CC("PLPC"), code + j);
@@ -241,10 +258,12 @@ TEST_P(ItemFilesTest, ItemFamiliesAreCompleteAndKeepTheirValuesWhenRead) {
         SCOPED_TRACE(path.filename().string());
         const i16 file = open(path);
         const int id = checked_item_id(disk::AccessoryDisk::kType, Four_CC("AcVe"));
-        const auto acc = disk::unpack<disk::AccessoryDisk>(*resource_bytes(disk::AccessoryDisk::kType, id));
+        const auto acc =
+            disk::unpack<disk::AccessoryDisk>(*resource_bytes(disk::AccessoryDisk::kType, id));
         ASSERT_TRUE(acc);
         EXPECT_LE(acc->depth, 400);
-        for (int i = 0; i < acc->picture_count; ++i) EXPECT_TRUE(picture_size(Four_CC("ACPC"), id + i));
+        for (int i = 0; i < acc->picture_count; ++i)
+            EXPECT_TRUE(picture_size(Four_CC("ACPC"), id + i));
         EXPECT_TRUE(picture_size(Four_CC("ACDP"), id) && picture_size(Four_CC("ACDP"), id + 1));
         EXPECT_TRUE(has_resource(Four_CC("AccH"), id));
         Close_Res_File(file);
@@ -262,8 +281,10 @@ TEST_P(ItemFilesTest, ItemFamiliesAreCompleteAndKeepTheirValuesWhenRead) {
         EXPECT_TRUE(food->type_code >= 1 && food->type_code <= 10);
         EXPECT_GT(food->portion, 0);
         EXPECT_GT(food->piece_size, 0);
-        for (int i = 0; i < food->picture_count; ++i) EXPECT_TRUE(picture_size(Four_CC("FDPC"), id + i));
-        const auto header = disk::unpack<disk::FoodHeaderDisk>(*resource_bytes(disk::FoodHeaderDisk::kType, id));
+        for (int i = 0; i < food->picture_count; ++i)
+            EXPECT_TRUE(picture_size(Four_CC("FDPC"), id + i));
+        const auto header =
+            disk::unpack<disk::FoodHeaderDisk>(*resource_bytes(disk::FoodHeaderDisk::kType, id));
         ASSERT_TRUE(header);
         EXPECT_TRUE(picture_size(Four_CC("FDDP"), header->picture_id));
         EXPECT_TRUE(has_resource(disk::FoodSinkDisk::kType, id));
@@ -280,7 +301,8 @@ TEST_P(ItemFilesTest, ItemFamiliesAreCompleteAndKeepTheirValuesWhenRead) {
         EXPECT_EQ(corrected, *drug);
         EXPECT_EQ(drug->kind == 1, drug->cure_mask != 0);
         EXPECT_LE(drug->potency, 10);
-        const auto header = disk::unpack<disk::DrugHeaderDisk>(*resource_bytes(disk::DrugHeaderDisk::kType, id));
+        const auto header =
+            disk::unpack<disk::DrugHeaderDisk>(*resource_bytes(disk::DrugHeaderDisk::kType, id));
         ASSERT_TRUE(header);
         EXPECT_TRUE(picture_size(Four_CC("DRDP"), header->picture_id));
         Close_Res_File(file);
@@ -288,7 +310,8 @@ TEST_P(ItemFilesTest, ItemFamiliesAreCompleteAndKeepTheirValuesWhenRead) {
     for (const fs::path& path : files_in(item_dir(GetParam()) / "gravel")) {
         SCOPED_TRACE(path.filename().string());
         const i16 file = open(path);
-        const auto gravel = disk::unpack<disk::GravelInfoDisk>(*resource_bytes(disk::GravelInfoDisk::kType, 4020));
+        const auto gravel =
+            disk::unpack<disk::GravelInfoDisk>(*resource_bytes(disk::GravelInfoDisk::kType, 4020));
         ASSERT_TRUE(gravel);
         const auto strip = picture_size(Four_CC("BAPC"), 4020);
         ASSERT_TRUE(strip);
@@ -299,8 +322,11 @@ TEST_P(ItemFilesTest, ItemFamiliesAreCompleteAndKeepTheirValuesWhenRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ItemFilesTest, ::testing::Values(Edition::kJapanese, Edition::kEnglish),
-                         [](const auto& info) { return std::string(contentgen::edition_key(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Editions, ItemFilesTest,
+                         ::testing::Values(Edition::kJapanese, Edition::kEnglish),
+                         [](const auto& info) {
+                             return std::string(contentgen::edition_key(info.param));
+                         });
 
 }  // namespace
 }  // namespace datatest

@@ -38,14 +38,17 @@ std::vector<Json> load_folder(const fs::path& dir) {
 
 }  // namespace
 
-const char* edition_key(Edition edition) { return edition == Edition::kJapanese ? "ja" : "en"; }
+const char* edition_key(Edition edition) {
+    return edition == Edition::kJapanese ? "ja" : "en";
+}
 
 Content load_content(const fs::path& dir) {
     Content c;
     c.string_lists = load_folder(dir / "strings");
     c.species = load_folder(dir / "species");
-    std::sort(c.species.begin(), c.species.end(),
-              [](const Json& a, const Json& b) { return a.at("species").get<int>() < b.at("species").get<int>(); });
+    std::sort(c.species.begin(), c.species.end(), [](const Json& a, const Json& b) {
+        return a.at("species").get<int>() < b.at("species").get<int>();
+    });
     c.pathogens = load_json(dir / "pathogens" / "pathogens.json");
     c.templates = load_json(dir / "templates" / "templates.json");
     c.foods = load_json(dir / "foods" / "foods.json");
@@ -60,12 +63,14 @@ std::string cp932_text(const std::string& utf8, std::size_t max_bytes, const std
     const auto bytes = plat::utf8_to_cp932(utf8);
     if (!bytes) throw ContentError(what + ": \"" + utf8 + "\" cannot be written in code page 932");
     if (bytes->size() > max_bytes) {
-        throw ContentError(what + ": \"" + utf8 + "\" is longer than " + std::to_string(max_bytes) + " bytes");
+        throw ContentError(what + ": \"" + utf8 + "\" is longer than " + std::to_string(max_bytes) +
+                           " bytes");
     }
     return *bytes;
 }
 
-std::string edition_text(const Json& texts, Edition edition, std::size_t max_bytes, const std::string& what) {
+std::string edition_text(const Json& texts, Edition edition, std::size_t max_bytes,
+                         const std::string& what) {
     const char* key = edition_key(edition);
     if (!texts.is_object() || !texts.contains(key) || !texts.at(key).is_string()) {
         throw ContentError(what + ": no \"" + key + "\" text");

@@ -41,7 +41,8 @@ Content load_content(const std::filesystem::path& dir);
 
 // The edition's text of a {"ja": ..., "en": ...} object as code page 932 bytes, at most
 // `max_bytes` long; ContentError naming `what` otherwise.
-std::string edition_text(const Json& texts, Edition edition, std::size_t max_bytes, const std::string& what);
+std::string edition_text(const Json& texts, Edition edition, std::size_t max_bytes,
+                         const std::string& what);
 // UTF-8 text as code page 932 bytes, at most `max_bytes` long; ContentError naming `what`.
 std::string cp932_text(const std::string& utf8, std::size_t max_bytes, const std::string& what);
 

@@ -33,12 +33,14 @@ disk::FilterDisk filter_record(const Json& f) {
     filter.strength = static_cast<u16>(int_in(f.at("strength"), 1, 10000, "filter strength"));
     filter.position_v = static_cast<i16>(int_in(f.at("position").at(0), 0, 480, "filter position"));
     filter.position_h = static_cast<i16>(int_in(f.at("position").at(1), 0, 640, "filter position"));
-    const auto first = static_cast<u16>(int_in(f.at("first_picture"), 128, 32767, "filter picture"));
+    const auto first =
+        static_cast<u16>(int_in(f.at("first_picture"), 128, 32767, "filter picture"));
     filter.first_picture = first;
     // The two readers of the record disagree on where the first picture id lies (14 or 16): both
     // hold it.
     filter.unread = {static_cast<u8>(first), static_cast<u8>(first >> 8)};
-    filter.picture_count = static_cast<u16>(int_in(f.at("picture_count"), 1, 32, "filter pictures"));
+    filter.picture_count =
+        static_cast<u16>(int_in(f.at("picture_count"), 1, 32, "filter pictures"));
     return filter;
 }
 
@@ -62,26 +64,32 @@ disk::ItemHeaderDisk equipment_header(const Json& j, Edition edition, const std:
 
 void add_templates(const Json& t, Edition edition, std::vector<rez::Entry>& out) {
     disk::AquariumHeaderDisk aquarium;
-    aquarium.memo = *disk::Name256::from(edition_text(t.at("aquarium").at("memo"), edition, 255, "tank memo"));
+    aquarium.memo =
+        *disk::Name256::from(edition_text(t.at("aquarium").at("memo"), edition, 255, "tank memo"));
     out.push_back(record_entry(disk::AquariumHeaderDisk::kType, kTemplateId, aquarium));
 
     const Json& feeder = t.at("feeder");
-    out.push_back(record_entry(Four_CC("FdHd"), kTemplateId, equipment_header(feeder, edition, "feeder")));
+    out.push_back(
+        record_entry(Four_CC("FdHd"), kTemplateId, equipment_header(feeder, edition, "feeder")));
     disk::FoodTimerDisk timer;
     timer.on = disk::flag_to_bool_word(feeder.at("on").get<bool>() ? 1 : 0);
-    timer.interval = static_cast<u32>(int_in(feeder.at("interval_seconds"), 60, 604800, "feeder interval"));
+    timer.interval =
+        static_cast<u32>(int_in(feeder.at("interval_seconds"), 60, 604800, "feeder interval"));
     out.push_back(record_entry(disk::FoodTimerDisk::kType, kTemplateId, timer));
 
     const Json& filter = t.at("filter");
-    out.push_back(record_entry(Four_CC("FltH"), kTemplateId, equipment_header(filter, edition, "filter")));
+    out.push_back(
+        record_entry(Four_CC("FltH"), kTemplateId, equipment_header(filter, edition, "filter")));
     out.push_back(record_entry(disk::FilterDisk::kType, kTemplateId, filter_record(filter)));
 
     const Json& heater = t.at("heater");
-    out.push_back(record_entry(Four_CC("HtrH"), kTemplateId, equipment_header(heater, edition, "heater")));
+    out.push_back(
+        record_entry(Four_CC("HtrH"), kTemplateId, equipment_header(heater, edition, "heater")));
     out.push_back(make_entry(disk::HeaterDisk::kType, kTemplateId, heater_bytes(heater)));
 
     const Json& light = t.at("light");
-    out.push_back(record_entry(Four_CC("LigH"), kTemplateId, equipment_header(light, edition, "light")));
+    out.push_back(
+        record_entry(Four_CC("LigH"), kTemplateId, equipment_header(light, edition, "light")));
     out.push_back(record_entry(disk::LightDisk::kType, kTemplateId, light_record(light)));
 }
 
@@ -116,7 +124,8 @@ std::vector<std::string> string_list_items(const Json& source, Edition edition) 
     const std::string what = "STR# " + std::to_string(id);
     std::vector<std::string> items;
     for (const Json& item : source.at("items")) {
-        const int n = int_in(item.at("n"), static_cast<int>(items.size()) + 1, 32767, what + " item number");
+        const int n =
+            int_in(item.at("n"), static_cast<int>(items.size()) + 1, 32767, what + " item number");
         while (static_cast<int>(items.size()) + 1 < n) {
             items.push_back(edition_text(source.at("fill"), edition, 255, what + " fill"));
         }

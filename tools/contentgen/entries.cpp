@@ -19,7 +19,8 @@ disk::HeaderName header_name(const Json& texts, Edition edition, const std::stri
     return header_name_cp932(edition_text(texts, edition, disk::HeaderName::kCapacity, what), what);
 }
 
-std::vector<disk::HeaderPageDisk> header_pages(const Json& pages, Edition edition, const std::string& what) {
+std::vector<disk::HeaderPageDisk> header_pages(const Json& pages, Edition edition,
+                                               const std::string& what) {
     if (!pages.is_array() || pages.size() > static_cast<std::size_t>(disk::kMaxHeaderPages)) {
         throw ContentError(what + ": pages must be a list of at most 9");
     }
@@ -37,13 +38,14 @@ int int_in(const Json& value, int lo, int hi, const std::string& what) {
     if (!value.is_number_integer()) throw ContentError(what + ": not a whole number");
     const auto v = value.get<long long>();
     if (v < lo || v > hi) {
-        throw ContentError(what + ": " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
-                           std::to_string(hi));
+        throw ContentError(what + ": " + std::to_string(v) + " is outside " + std::to_string(lo) +
+                           ".." + std::to_string(hi));
     }
     return static_cast<int>(v);
 }
 
-rez::Entry word_list_entry(Res_Type type, int id, const std::vector<i16>& values, const std::string& what) {
+rez::Entry word_list_entry(Res_Type type, int id, const std::vector<i16>& values,
+                           const std::string& what) {
     const auto bytes = disk::pack_word_list(disk::WordListDisk{values});
     if (!bytes) throw ContentError(what + ": list too long");
     return make_entry(type, id, *bytes);

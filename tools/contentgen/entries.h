@@ -41,11 +41,13 @@ disk::TextBytes<N> header_text(const Json& texts, Edition edition, const std::st
     return *disk::text_field<N>(edition_text(texts, edition, N - 1, what));
 }
 // Help pages [{heading, text}] of a paged header (at most nine).
-std::vector<disk::HeaderPageDisk> header_pages(const Json& pages, Edition edition, const std::string& what);
+std::vector<disk::HeaderPageDisk> header_pages(const Json& pages, Edition edition,
+                                               const std::string& what);
 
 // A number of the sources within [lo, hi]; ContentError naming `what` otherwise.
 int int_in(const Json& value, int lo, int hi, const std::string& what);
 // A word list ('PrF#', 'SuS#', 'EgTI') of i16 values.
-rez::Entry word_list_entry(Res_Type type, int id, const std::vector<i16>& values, const std::string& what);
+rez::Entry word_list_entry(Res_Type type, int id, const std::vector<i16>& values,
+                           const std::string& what);
 
 }  // namespace contentgen

@@ -28,7 +28,8 @@ void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     std::string error;
-    if (!rez::build_file(entries, path.string(), error)) throw ContentError(path.string() + ": " + error);
+    if (!rez::build_file(entries, path.string(), error))
+        throw ContentError(path.string() + ": " + error);
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
         for (Edition edition : kEditions) {
             const fs::path dir = edition == Edition::kJapanese ? out_dir : out_dir / kEnglishFolder;
             write_file(engine_file_entries(content, edition), dir / "lumarind.rez");
-            for (const ItemFile& item : item_files(content, edition)) write_file(item.entries, dir / kItemFolder / item.path);
+            for (const ItemFile& item : item_files(content, edition))
+                write_file(item.entries, dir / kItemFolder / item.path);
         }
         // The global data file the installation puts into the system's folder: empty, the
         // engine fills it.

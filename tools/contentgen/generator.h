@@ -15,6 +15,7 @@ constexpr const char* kItemFolder = "items";
 // Writes "lumarind.rez" and the item files of both editions and "lumarind.bin" into `out_dir`.
 // Each file is written whole or not at all. False, with `error` naming the file and the fault,
 // on the first failure. Starts and stops the resource manager itself.
-bool generate(const std::filesystem::path& content_dir, const std::filesystem::path& out_dir, std::string& error);
+bool generate(const std::filesystem::path& content_dir, const std::filesystem::path& out_dir,
+              std::string& error);
 
 }  // namespace contentgen

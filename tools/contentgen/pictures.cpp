@@ -29,7 +29,9 @@ const plat::Palette& second_order_palette() {
     return palette;
 }
 
-u8 index_of(plat::Rgb c) { return engine_palette().nearest(c); }
+u8 index_of(plat::Rgb c) {
+    return engine_palette().nearest(c);
+}
 
 plat::Rgb shade(plat::Rgb c, double f) {
     auto s = [f](u8 v) { return static_cast<u8>(std::clamp(v * f, 0.0, 255.0)); };
@@ -46,7 +48,8 @@ bool in_ellipse(double x, double y, double cx, double cy, double rx, double ry) 
 void draw_fish(Canvas& c, plat::Rgb body, plat::Rgb marking, double phase) {
     const double w = c.width(), h = c.height();
     const double body_len = w * 0.78, cx = w - body_len / 2 - 0.5, cy = h / 2 - 0.5;
-    const u8 body_i = index_of(body), mark_i = index_of(marking), fin_i = index_of(shade(body, 0.75));
+    const u8 body_i = index_of(body), mark_i = index_of(marking),
+             fin_i = index_of(shade(body, 0.75));
     const double tail_w = w - body_len;
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
@@ -62,7 +65,8 @@ void draw_fish(Canvas& c, plat::Rgb body, plat::Rgb marking, double phase) {
         }
     }
     const int eye_x = static_cast<int>(w - body_len * 0.18), eye_y = static_cast<int>(cy - h * 0.1);
-    if (eye_x >= 0 && eye_x < c.width() && eye_y >= 0 && eye_y < c.height()) c.at(eye_x, eye_y) = index_of(kBlack);
+    if (eye_x >= 0 && eye_x < c.width() && eye_y >= 0 && eye_y < c.height())
+        c.at(eye_x, eye_y) = index_of(kBlack);
 }
 
 void draw_plant(Canvas& c, plat::Rgb colour) {
@@ -85,9 +89,13 @@ void draw_plant(Canvas& c, plat::Rgb colour) {
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, index_of(kWhite)) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * height, index_of(kWhite)) {}
 
-void Canvas::put(int x, int y, plat::Rgb colour) { at(x, y) = index_of(colour); }
+void Canvas::put(int x, int y, plat::Rgb colour) {
+    at(x, y) = index_of(colour);
+}
 
 void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
     const u8 fill = index_of(colour), edge = index_of(detail);
@@ -98,8 +106,10 @@ void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
             for (int y = 0; y < height_; ++y) {
                 for (int x = 0; x < width_; ++x) {
                     const bool border = x < 2 || y < 2 || x >= width_ - 2 || y >= height_ - 2;
-                    if (border) at(x, y) = edge;
-                    else if (shape == Shape::kRectangle) at(x, y) = fill;
+                    if (border)
+                        at(x, y) = edge;
+                    else if (shape == Shape::kRectangle)
+                        at(x, y) = fill;
                 }
             }
             break;
@@ -125,7 +135,8 @@ void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
                 for (int x = 0; x < width_; ++x) {
                     const int gx = x / (2 * r + 1), gy = y / (2 * r + 1);
                     const double ex = gx * (2 * r + 1) + r + 0.5, ey = gy * (2 * r + 1) + r + 0.5;
-                    if ((gx + gy) % 2 == 0 && in_ellipse(x + 0.5, y + 0.5, ex, ey, r, r)) at(x, y) = fill;
+                    if ((gx + gy) % 2 == 0 && in_ellipse(x + 0.5, y + 0.5, ex, ey, r, r))
+                        at(x, y) = fill;
                 }
             }
             break;
@@ -148,7 +159,8 @@ std::vector<u8> Canvas::bmp_image() const {
     rec.bits = table + kDibPaletteBytes;
     const int row = (width_ + 3) / 4 * 4;
     for (int y = 0; y < height_; ++y) {
-        std::memcpy(rec.bits + static_cast<std::size_t>(height_ - 1 - y) * row, &pixels_[static_cast<std::size_t>(y) * width_],
+        std::memcpy(rec.bits + static_cast<std::size_t>(height_ - 1 - y) * row,
+                    &pixels_[static_cast<std::size_t>(y) * width_],
                     static_cast<std::size_t>(width_));
     }
     rec.frame = Rect16{0, 0, static_cast<i16>(height_), static_cast<i16>(width_)};
@@ -162,7 +174,8 @@ plat::Rgb rgb_of(const Json& triple) {
     return {part(0), part(1), part(2)};
 }
 
-std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour, plat::Rgb detail) {
+std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour,
+                              plat::Rgb detail) {
     Canvas c(width, height);
     c.draw(shape, colour, detail);
     return c.bmp_image();
@@ -185,7 +198,8 @@ int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
         while (literal_start < end) {
             const std::size_t n = std::min<std::size_t>(end - literal_start, 32767);
             put_u16(out, static_cast<u16>(n));
-            out.insert(out.end(), pixels.begin() + literal_start, pixels.begin() + literal_start + n);
+            out.insert(out.end(), pixels.begin() + literal_start,
+                       pixels.begin() + literal_start + n);
             literal_start += n;
             ++runs;
         }
@@ -209,7 +223,8 @@ int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
 
 }  // namespace
 
-std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking, int sequences, int frames) {
+std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
+                               int sequences, int frames) {
     std::vector<u8> out;
     put_u16(out, static_cast<u16>(sequences));
     for (int s = 0; s < sequences; ++s) {
@@ -228,7 +243,8 @@ std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb 
             }
             std::vector<u8> stream;
             const int runs = pack_runs(pixels, stream);
-            for (i16 v : {i16{0}, i16{0}, static_cast<i16>(height), static_cast<i16>(width)}) put_u16(out, static_cast<u16>(v));
+            for (i16 v : {i16{0}, i16{0}, static_cast<i16>(height), static_cast<i16>(width)})
+                put_u16(out, static_cast<u16>(v));
             put_u16(out, static_cast<u16>(runs));
             const auto length = static_cast<u32>(stream.size());
             put_u16(out, static_cast<u16>(length));
@@ -262,19 +278,29 @@ void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
         const bool taken = std::any_of(out.begin(), out.end(), [&](const rez::Entry& e) {
             return e.type == pict && e.id == 499 + code;
         });
-        if (!taken) out.push_back(make_entry(pict, 499 + code, shape_picture(48, 48, Shape::kEllipse, rgb_of(food.at("colour")), dark)));
+        if (!taken)
+            out.push_back(make_entry(
+                pict, 499 + code,
+                shape_picture(48, 48, Shape::kEllipse, rgb_of(food.at("colour")), dark)));
     }
-    out.push_back(make_entry(pict, 703, shape_picture(48, 48, Shape::kTablet, {0x33, 0x99, 0xCC}, dark)));
-    out.push_back(make_entry(pict, 704, shape_picture(48, 48, Shape::kTablet, {0xCC, 0xCC, 0xCC}, dark)));
+    out.push_back(
+        make_entry(pict, 703, shape_picture(48, 48, Shape::kTablet, {0x33, 0x99, 0xCC}, dark)));
+    out.push_back(
+        make_entry(pict, 704, shape_picture(48, 48, Shape::kTablet, {0xCC, 0xCC, 0xCC}, dark)));
     out.push_back(make_entry(pict, 2000, shape_picture(385, 181, Shape::kFrame, grey, dark)));
-    out.push_back(make_entry(pict, 4000, shape_picture(121, 60, Shape::kFrame, {0xFF, 0xFF, 0xCC}, dark)));
+    out.push_back(
+        make_entry(pict, 4000, shape_picture(121, 60, Shape::kFrame, {0xFF, 0xFF, 0xCC}, dark)));
     const plat::Rgb tree_marks[] = {{0xFF, 0x66, 0x99}, {0x33, 0x66, 0xFF}, {0x33, 0xCC, 0x33},
                                     {0xCC, 0xCC, 0xCC}, {0x33, 0xCC, 0x33}, {0x66, 0x66, 0x66}};
-    for (int i = 0; i < 6; ++i) out.push_back(make_entry(pict, 4001 + i, shape_picture(20, 20, Shape::kEllipse, tree_marks[i], dark)));
+    for (int i = 0; i < 6; ++i)
+        out.push_back(make_entry(pict, 4001 + i,
+                                 shape_picture(20, 20, Shape::kEllipse, tree_marks[i], dark)));
     out.push_back(make_entry(pict, 10000, shape_picture(40, 40, Shape::kFrame, kWhite, dark)));
     for (const Json& p : content.pathogens.at("pathogens")) {
         const int id = p.at("picture").get<int>();
-        out.push_back(make_entry(badp, id, shape_picture(64, 48, Shape::kEllipse, {0xCC, 0x99, 0x99}, {0x99, 0x33, 0x33})));
+        out.push_back(make_entry(
+            badp, id,
+            shape_picture(64, 48, Shape::kEllipse, {0xCC, 0x99, 0x99}, {0x99, 0x33, 0x33})));
     }
     out.push_back(make_entry(badp, 400, shape_picture(40, 24, Shape::kRectangle, dark, kBlack)));
     out.push_back(make_entry(badp, 1000, shape_picture(12, 40, Shape::kRectangle, blue, kBlack)));
@@ -297,7 +323,8 @@ void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
         out.push_back(record_entry(disk::GravelInfoDisk::kType, id, gravel_record(gravel)));
     }
     for (const Json& s : content.species) {
-        if (s.at("species").get<int>() == 600) out.push_back(make_entry(Four_CC("EGPC"), 600, egg_picture(s)));
+        if (s.at("species").get<int>() == 600)
+            out.push_back(make_entry(Four_CC("EGPC"), 600, egg_picture(s)));
     }
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/gfx/palette.h"
+#include "toolbox/types.h"
 #include "tools/contentgen/content_source.h"
 #include "tools/rez/rez_lib.h"
-#include "toolbox/types.h"
 
 namespace contentgen {
 
@@ -37,11 +37,13 @@ class Canvas {
 
 plat::Rgb rgb_of(const Json& triple);
 // A picture of `shape` at the given size, as stored.
-std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour, plat::Rgb detail);
+std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour,
+                              plat::Rgb detail);
 
 // A frame set ('ELRA', 'ELRB'): `sequences` sequences of `frames` frames of a fish of the given
 // size; sequences for the headings 2..5 (of 8) or the odd sequence of a pair face left.
-std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking, int sequences, int frames);
+std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
+                               int sequences, int frames);
 // A move table ('AMV#', 'BMV#') of 64 entries cycling through `frames` frames.
 std::vector<u8> move_table(int frames);
 

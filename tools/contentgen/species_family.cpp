@@ -13,14 +13,16 @@ namespace contentgen {
 
 namespace {
 
-constexpr const char* kRowKeys[disk::kLiveRowCount] = {"temperature",    "ph",      "gh",       "carbon_dioxide",
-                                                       "nitric_acid",    "ammonia", "chlorine", "mineral"};
+constexpr const char* kRowKeys[disk::kLiveRowCount] = {
+    "temperature", "ph", "gh", "carbon_dioxide", "nitric_acid", "ammonia", "chlorine", "mineral"};
 constexpr const char* kAmountKeys[disk::kAmountCount] = {
-    "oxygen", "carbon_dioxide", "nitric_acid", "ammonia", "chlorine", "calcium",
-    "magnesium", "protein", "carbohydrate", "fat", "vitamin"};
+    "oxygen",    "carbon_dioxide", "nitric_acid",  "ammonia", "chlorine", "calcium",
+    "magnesium", "protein",        "carbohydrate", "fat",     "vitamin"};
 constexpr int kFramesPerSequence = 4;
 
-i16 word(const Json& v, int lo, int hi, const std::string& what) { return static_cast<i16>(int_in(v, lo, hi, what)); }
+i16 word(const Json& v, int lo, int hi, const std::string& what) {
+    return static_cast<i16>(int_in(v, lo, hi, what));
+}
 
 disk::LiveRateDisk live_rate(const Json& row, const std::string& what) {
     disk::LiveRateDisk r;
@@ -33,7 +35,8 @@ disk::LiveRateDisk live_rate(const Json& row, const std::string& what) {
 }
 
 std::array<i16, 3> area(const Json& a, const std::string& what) {
-    return {word(a.at(0), 0, 1000, what), word(a.at(1), 0, 1000, what), word(a.at(2), 0, 1000, what)};
+    return {word(a.at(0), 0, 1000, what), word(a.at(1), 0, 1000, what),
+            word(a.at(2), 0, 1000, what)};
 }
 
 disk::FishTypeDisk fish_type(const Json& s, int id, const std::string& what) {
@@ -44,7 +47,8 @@ disk::FishTypeDisk fish_type(const Json& s, int id, const std::string& what) {
     t.eggType = word(b.at("egg_type"), 0, 2, what + " egg type");
     t.birthrate = word(b.at("births_per_year"), 1, 365, what + " birth rate");
     t.livingChance = word(b.at("living_chance_percent"), 1, 100, what + " living chance");
-    t.eggOutTime = static_cast<u32>(int_in(b.at("egg_out_minutes"), 1, 1000000, what + " egg time"));
+    t.eggOutTime =
+        static_cast<u32>(int_in(b.at("egg_out_minutes"), 1, 1000000, what + " egg time"));
     for (std::size_t i = 0; i < disk::kLiveRowCount; ++i) {
         t.live_rates[i] = live_rate(s.at("tolerance").at(kRowKeys[i]), what + " " + kRowKeys[i]);
     }
@@ -61,10 +65,13 @@ disk::FishTypeDisk fish_type(const Json& s, int id, const std::string& what) {
     const Json& g = s.at("growth");
     t.grow.babyShrinkV = word(g.at("baby_shrink_v"), 1, 100, what + " baby size");
     t.grow.babyShrinkH = word(g.at("baby_shrink_h"), 1, 100, what + " baby size");
-    t.grow.babyStart = static_cast<u32>(int_in(g.at("baby_start_minutes"), 0, 100000000, what + " growth"));
-    t.grow.adultStart = static_cast<u32>(int_in(g.at("adult_start_minutes"), 1, 100000000, what + " growth"));
+    t.grow.babyStart =
+        static_cast<u32>(int_in(g.at("baby_start_minutes"), 0, 100000000, what + " growth"));
+    t.grow.adultStart =
+        static_cast<u32>(int_in(g.at("adult_start_minutes"), 1, 100000000, what + " growth"));
     t.grow.growthSpeed = word(g.at("growth_speed"), 1, 32767, what + " growth speed");
-    t.grow.lifeSpan = static_cast<u32>(int_in(g.at("life_span_minutes"), 1, 100000000, what + " life span"));
+    t.grow.lifeSpan =
+        static_cast<u32>(int_in(g.at("life_span_minutes"), 1, 100000000, what + " life span"));
     return t;
 }
 
@@ -107,11 +114,12 @@ disk::HeaderPageDisk keeping_page(const Json& s, Edition edition, const std::str
     };
     const double years = s.at("growth").at("life_span_minutes").get<double>() / 525600.0;
     Json texts;
-    texts["ja"] = "適した水: 水温 " + range("temperature", "〜") + "℃、pH " + range("ph", "〜") + "、硬度 " +
-                  range("gh", "〜") + "。寿命はおよそ " + number(std::round(years * 10) / 10) + " 年です。";
-    texts["en"] = "Suitable water: " + range("temperature", "-") + " degrees C, pH " + range("ph", "-") +
-                  ", hardness " + range("gh", "-") + ". Lives about " + number(std::round(years * 10) / 10) +
-                  " years.";
+    texts["ja"] = "適した水: 水温 " + range("temperature", "〜") + "℃、pH " + range("ph", "〜") +
+                  "、硬度 " + range("gh", "〜") + "。寿命はおよそ " +
+                  number(std::round(years * 10) / 10) + " 年です。";
+    texts["en"] = "Suitable water: " + range("temperature", "-") + " degrees C, pH " +
+                  range("ph", "-") + ", hardness " + range("gh", "-") + ". Lives about " +
+                  number(std::round(years * 10) / 10) + " years.";
     Json heading{{"ja", "飼い方"}, {"en", "Keeping"}};
     disk::HeaderPageDisk page;
     page.title = header_name(heading, edition, what);
@@ -122,15 +130,20 @@ disk::HeaderPageDisk keeping_page(const Json& s, Edition edition, const std::str
 std::vector<u8> species_header(const Json& s, int id, Edition edition, const std::string& what) {
     disk::SpeciesHeaderDisk h;
     h.name = header_name(s.at("display"), edition, what + " display name");
-    h.scientific_name = header_name_cp932(cp932_text(s.at("scientific").get<std::string>(), 32, what), what);
+    h.scientific_name =
+        header_name_cp932(cp932_text(s.at("scientific").get<std::string>(), 32, what), what);
     h.origin = header_text<256>(s.at("habitat"), edition, what + " habitat");
     h.picture_id = static_cast<i16>(id);
     h.page_count = 1;
     return disk::append_header_pages(disk::pack(h), {keeping_page(s, edition, what)});
 }
 
-plat::Rgb body_colour(const Json& s) { return rgb_of(s.at("picture").at("body")); }
-plat::Rgb marking_colour(const Json& s) { return rgb_of(s.at("picture").at("marking")); }
+plat::Rgb body_colour(const Json& s) {
+    return rgb_of(s.at("picture").at("body"));
+}
+plat::Rgb marking_colour(const Json& s) {
+    return rgb_of(s.at("picture").at("marking"));
+}
 
 }  // namespace
 
@@ -151,7 +164,8 @@ std::optional<rez::Entry> swim_zone_entry(const Json& s) {
 
 std::vector<u8> egg_picture(const Json& s) {
     const Json& size = s.at("clutch").at("floor_picture");
-    return shape_picture(size.at(0).get<int>(), size.at(1).get<int>(), Shape::kEggs, {0xFF, 0xFF, 0xCC}, {0x99, 0x99, 0x66});
+    return shape_picture(size.at(0).get<int>(), size.at(1).get<int>(), Shape::kEggs,
+                         {0xFF, 0xFF, 0xCC}, {0x99, 0x99, 0x66});
 }
 
 std::vector<rez::Entry> species_family(const Json& s, Edition edition) {
@@ -162,17 +176,21 @@ std::vector<rez::Entry> species_family(const Json& s, Edition edition) {
     std::vector<rez::Entry> out;
     out.push_back(word_entry(Four_CC("FiVe"), id, kDataVersion));
     out.push_back(record_entry(disk::FishTypeDisk::kType, id, fish_type(s, id, what), name));
-    out.push_back(make_entry(disk::SpeciesHeaderDisk::kType, id, species_header(s, id, edition, what), name));
+    out.push_back(
+        make_entry(disk::SpeciesHeaderDisk::kType, id, species_header(s, id, edition, what), name));
     const auto foods = words_of(s.at("preferred_foods"), 1, 10, what + " preferred food");
-    if (foods.empty() || foods.size() > disk::kPreferredFoodCapacity) throw ContentError(what + ": 1..32 preferred foods");
+    if (foods.empty() || foods.size() > disk::kPreferredFoodCapacity)
+        throw ContentError(what + ": 1..32 preferred foods");
     out.push_back(word_list_entry(disk::WordListDisk::kPreferredFoodsType, id, foods, what));
     const auto sick = words_of(s.at("susceptible"), 400, 407, what + " susceptible");
-    if (sick.size() > disk::kSusceptibilityCapacity) throw ContentError(what + ": at most 8 pathogens");
+    if (sick.size() > disk::kSusceptibilityCapacity)
+        throw ContentError(what + ": at most 8 pathogens");
     out.push_back(word_list_entry(disk::WordListDisk::kSusceptibilitiesType, id, sick, what));
     out.push_back(record_entry(disk::FishTypeExtraDisk::kType, id, fish_type_extra(s, what)));
     if (auto zone = swim_zone_entry(s)) out.push_back(std::move(*zone));
     const auto stages = words_of(s.at("egg_stage_days"), 1, 3650, what + " egg stage day");
-    if (stages.size() > disk::kEggStageCapacity) throw ContentError(what + ": at most 10 egg stages");
+    if (stages.size() > disk::kEggStageCapacity)
+        throw ContentError(what + ": at most 10 egg stages");
 
     // Pictures: the clutch, its stages, the list pictures, the frame sets and their move tables.
     const Res_Type egpc = Four_CC("EGPC");
@@ -181,11 +199,13 @@ std::vector<rez::Entry> species_family(const Json& s, Edition edition) {
         out.push_back(word_list_entry(disk::kEggStageDaysType, id, stages, what));
         const Json& size = s.at("clutch").at("floor_picture");
         for (std::size_t i = 0; i < stages.size(); ++i) {
-            const double f = 1.0 - 0.25 * static_cast<double>(i + 1) / static_cast<double>(stages.size());
-            out.push_back(make_entry(egpc, id + 1 + static_cast<int>(i),
-                                     shape_picture(size.at(0).get<int>(), size.at(1).get<int>(), Shape::kEggs,
-                                                   {0xFF, static_cast<u8>(0xFF * f), static_cast<u8>(0xCC * f)},
-                                                   {0x99, 0x99, 0x66})));
+            const double f =
+                1.0 - 0.25 * static_cast<double>(i + 1) / static_cast<double>(stages.size());
+            out.push_back(make_entry(
+                egpc, id + 1 + static_cast<int>(i),
+                shape_picture(size.at(0).get<int>(), size.at(1).get<int>(), Shape::kEggs,
+                              {0xFF, static_cast<u8>(0xFF * f), static_cast<u8>(0xCC * f)},
+                              {0x99, 0x99, 0x66})));
         }
     }
     const Json& adult = s.at("picture").at("adult_size");
@@ -194,14 +214,17 @@ std::vector<rez::Entry> species_family(const Json& s, Edition edition) {
     const plat::Rgb body = body_colour(s), mark = marking_colour(s);
     out.push_back(make_entry(Four_CC("EGDP"), id, egg_picture(s)));
     out.push_back(make_entry(Four_CC("FADP"), id, shape_picture(w, h, Shape::kFish, body, mark)));
-    out.push_back(make_entry(Four_CC("FBDP"), id, shape_picture(std::max(8, w * 6 / 10), std::max(4, h * 6 / 10),
-                                                               Shape::kFish, body, mark)));
-    for (const auto& [frames_type, moves_type] :
-         {std::pair{Four_CC("ELRA"), Four_CC("AMV#")}, std::pair{Four_CC("ELRB"), Four_CC("BMV#")}}) {
+    out.push_back(make_entry(
+        Four_CC("FBDP"), id,
+        shape_picture(std::max(8, w * 6 / 10), std::max(4, h * 6 / 10), Shape::kFish, body, mark)));
+    for (const auto& [frames_type, moves_type] : {std::pair{Four_CC("ELRA"), Four_CC("AMV#")},
+                                                  std::pair{Four_CC("ELRB"), Four_CC("BMV#")}}) {
         // Sets 1 and 2 hold one sequence per heading (eight); sets 3 and 4 one per facing side.
         for (int set = 0; set < 4; ++set) {
             const int sequences = set < 2 ? 8 : 2;
-            out.push_back(make_entry(frames_type, id + set, fish_frame_set(w, h, body, mark, sequences, kFramesPerSequence)));
+            out.push_back(
+                make_entry(frames_type, id + set,
+                           fish_frame_set(w, h, body, mark, sequences, kFramesPerSequence)));
         }
         out.push_back(make_entry(moves_type, id, move_table(kFramesPerSequence)));
         out.push_back(make_entry(moves_type, id + 1, move_table(kFramesPerSequence)));

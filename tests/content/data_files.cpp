@@ -239,6 +239,10 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
          [](const std::vector<u8>& b) {
              return decode_move_table(b) ? "" : "move table does not read";
          }},
+        {Four_CC("BMV*"),
+         [](const std::vector<u8>& b) {
+             return decode_move_table(b) ? "" : "move table does not read";
+         }},
     };
     if (Is_Picture_Res_Type(type)) return check_picture(bytes);
     const auto it = kChecks.find(type);

@@ -148,6 +148,8 @@ std::vector<rez::Entry> engine_file_entries(const Content& content, Edition edit
         if (auto zone = swim_zone_entry(species)) out.push_back(std::move(*zone));
     }
     add_engine_pictures(content, out);
+    // The move table that replaces 'BMV#' 2800 of species-2800 files still marked old ('FiFV' 1).
+    out.push_back(make_entry(Four_CC("BMV*"), 2800, move_table(kFramesPerSequence)));
     if (edition == Edition::kEnglish) {
         // The English edition copies these foods and medicines into every new aquarium.
         for (const Json& food : content.foods.at("foods")) {

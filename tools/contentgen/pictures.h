@@ -44,6 +44,9 @@ std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colo
 // size; sequences for the headings 2..5 (of 8) or the odd sequence of a pair face left.
 std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
                                int sequences, int frames);
+// Frames of each sequence of a generated frame set.
+constexpr int kFramesPerSequence = 4;
+
 // A move table ('AMV#', 'BMV#') of 64 entries cycling through `frames` frames.
 std::vector<u8> move_table(int frames);
 

@@ -18,7 +18,6 @@ constexpr const char* kRowKeys[disk::kLiveRowCount] = {
 constexpr const char* kAmountKeys[disk::kAmountCount] = {
     "oxygen",    "carbon_dioxide", "nitric_acid",  "ammonia", "chlorine", "calcium",
     "magnesium", "protein",        "carbohydrate", "fat",     "vitamin"};
-constexpr int kFramesPerSequence = 4;
 
 i16 word(const Json& v, int lo, int hi, const std::string& what) {
     return static_cast<i16>(int_in(v, lo, hi, what));

@@ -191,6 +191,7 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
         {Four_CC("HtrH"), layout_of<disk::ItemHeaderDisk>},
         {Four_CC("LigH"), layout_of<disk::ItemHeaderDisk>},
         {Four_CC("AccH"), layout_of<disk::ItemHeaderDisk>},
+        {Four_CC("AcH*"), layout_of<disk::ItemHeaderDisk>},
         {Four_CC("FdFd"), layout_of<disk::FoodTimerDisk>},
         {Four_CC("FltI"), layout_of<disk::FilterDisk>},
         {Four_CC("HtrI"),

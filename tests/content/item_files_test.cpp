@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "model/disk/corrections.h"
 #include "model/disk/header_records.h"
@@ -320,6 +321,47 @@ TEST_P(ItemFilesTest, ItemFamiliesAreCompleteAndKeepTheirValuesWhenRead) {
         EXPECT_TRUE(picture_size(Four_CC("BADP"), 4020));
         Close_Res_File(file);
     }
+}
+
+TEST_P(ItemFilesTest, OnlyTheReferenceAccessoryMatchesASpecialAccessoryHeader) {
+    // The special-accessory rule compares the name and byte 291 of an accessory's header.
+    auto key = [](const std::vector<u8>& header) {
+        return std::pair{disk::unpack<disk::ItemHeaderDisk>(header)->name.view(), header.at(291)};
+    };
+    const fs::path engine =
+        (GetParam() == Edition::kJapanese ? data_dir() : data_dir() / contentgen::kEnglishFolder) /
+        "lumarind.rez";
+    const i16 engine_file = open(engine);
+    ASSERT_GE(engine_file, 0);
+    std::map<int, std::vector<u8>> references;
+    for (int id = 128; id <= 133; ++id) {
+        const auto bytes = resource_bytes(Four_CC("AcH*"), id);
+        ASSERT_TRUE(bytes) << id;
+        EXPECT_NE(bytes->at(291), 0) << id;
+        references[id] = *bytes;
+    }
+    u8 second_name[258] = {};
+    Get_Res_String(second_name, 133, 1);
+    int reference_matches = 0;
+    for (const fs::path& path : files_in(item_dir(GetParam()) / "accessories")) {
+        const i16 file = open(path);
+        const int id = checked_item_id(disk::AccessoryDisk::kType, Four_CC("AcVe"));
+        const auto header = *resource_bytes(Four_CC("AccH"), id);
+        for (const auto& [ref_id, ref] : references) {
+            const bool same = key(header) == key(ref) ||
+                              (ref_id == 130 && header.at(291) == ref.at(291) &&
+                               key(header).first ==
+                                   std::string_view(reinterpret_cast<const char*>(second_name + 1),
+                                                    second_name[0]));
+            if (ref_id == 130) {
+                reference_matches += same;
+            } else {
+                EXPECT_FALSE(same) << path.filename() << " would load as special object " << ref_id;
+            }
+        }
+        Close_Res_File(file);
+    }
+    EXPECT_EQ(reference_matches, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ItemFilesTest,

@@ -93,6 +93,25 @@ void add_templates(const Json& t, Edition edition, std::vector<rez::Entry>& out)
     out.push_back(record_entry(disk::LightDisk::kType, kTemplateId, light_record(light)));
 }
 
+// The reference headers of the special accessories ('AcH*' 128-133): accessories whose header
+// has the same name and tag are the engine's special objects.
+void add_special_references(const Json& t, Edition edition, std::vector<rez::Entry>& out) {
+    int expected = 128;
+    for (const Json& ref : t.at("special_accessories")) {
+        const int id =
+            int_in(ref.at("id"), expected, expected, "special accessory id (128..133 in order)");
+        ++expected;
+        const std::string what = "special accessory " + std::to_string(id);
+        disk::ItemHeaderDisk h;
+        h.name = header_name(ref.at("name"), edition, what);
+        h.description = header_text<512>(ref.at("description"), edition, what);
+        out.push_back(make_entry(
+            Four_CC("AcH*"), id,
+            accessory_header_bytes(h, int_in(ref.at("tag"), 1, 255, what + " tag"), what)));
+    }
+    if (expected != 134) throw ContentError("special accessories: 128..133 are needed");
+}
+
 void add_pathogens(const Json& source, Edition edition, std::vector<rez::Entry>& out) {
     int expected = 400;
     for (const Json& p : source.at("pathogens")) {
@@ -144,6 +163,7 @@ std::vector<rez::Entry> engine_file_entries(const Content& content, Edition edit
     }
     add_templates(content.templates, edition, out);
     add_pathogens(content.pathogens, edition, out);
+    add_special_references(content.templates, edition, out);
     for (const Json& species : content.species) {
         if (auto zone = swim_zone_entry(species)) out.push_back(std::move(*zone));
     }

@@ -34,6 +34,16 @@ std::vector<disk::HeaderPageDisk> header_pages(const Json& pages, Edition editio
     return out;
 }
 
+std::vector<u8> accessory_header_bytes(const disk::ItemHeaderDisk& header, int tag,
+                                       const std::string& what) {
+    if (disk::text_of(header.description).size() >= kSpecialTagOffset - 34) {
+        throw ContentError(what + ": description longer than 256 bytes leaves no room for the tag");
+    }
+    std::vector<u8> bytes = disk::pack(header);
+    bytes[kSpecialTagOffset] = static_cast<u8>(tag);
+    return bytes;
+}
+
 int int_in(const Json& value, int lo, int hi, const std::string& what) {
     if (!value.is_number_integer()) throw ContentError(what + ": not a whole number");
     const auto v = value.get<long long>();

@@ -32,6 +32,13 @@ rez::Entry record_entry(Res_Type type, int id, const R& record, std::string name
 // An i16 record ('LMCh', version records, 'Fd_2').
 rez::Entry word_entry(Res_Type type, int id, i16 value);
 
+// Offset of the byte in accessory headers that the special-accessory rule compares besides the
+// name; it lies behind a description of at most 256 bytes.
+constexpr std::size_t kSpecialTagOffset = 291;
+// The packed 'AccH' layout of a header, with the special-accessory tag (0 for none) in place.
+std::vector<u8> accessory_header_bytes(const disk::ItemHeaderDisk& header, int tag,
+                                       const std::string& what);
+
 // A header name field of the edition's text (at most 32 bytes).
 disk::HeaderName header_name(const Json& texts, Edition edition, const std::string& what);
 disk::HeaderName header_name_cp932(const std::string& cp932, const std::string& what);

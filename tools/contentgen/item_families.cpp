@@ -145,7 +145,10 @@ std::vector<rez::Entry> accessory_file(const Json& a, Edition edition) {
     disk::ItemHeaderDisk head;
     head.name = header_name(a.at("name"), edition, what);
     head.description = header_text<512>(a.at("memo"), edition, what + " memo");
-    out.push_back(record_entry(Four_CC("AccH"), id, head));
+    out.push_back(make_entry(
+        Four_CC("AccH"), id,
+        accessory_header_bytes(head, int_in(a.value("special_tag", Json(0)), 0, 255, what + " tag"),
+                               what)));
     add_pictures(out, Four_CC("ACPC"), id, pictures, w, h, shape, colour);
     out.push_back(make_entry(Four_CC("ACDP"), id, shape_picture(64, 48, shape, colour, kOutline)));
     out.push_back(

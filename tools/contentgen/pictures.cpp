@@ -2,6 +2,7 @@
 #include "tools/contentgen/pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -24,9 +25,15 @@ const plat::Palette& engine_palette() {
     return palette;
 }
 
-const plat::Palette& second_order_palette() {
-    static const plat::Palette palette(Make_Mac_Colour_Table());
-    return palette;
+// Engine index -> the second-order index of the same colour (both orders hold the same colours).
+const std::array<u8, 256>& engine_to_second_order() {
+    static const std::array<u8, 256> map = [] {
+        const plat::Palette second(Make_Mac_Colour_Table());
+        std::array<u8, 256> m{};
+        for (int i = 0; i < 256; ++i) m[i] = second.nearest(engine_palette()[i]);
+        return m;
+    }();
+    return map;
 }
 
 u8 index_of(plat::Rgb c) {
@@ -238,7 +245,7 @@ std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb 
                 for (int x = 0; x < width; ++x) {
                     const u8 engine = c.at(left ? width - 1 - x : x, y);
                     pixels[static_cast<std::size_t>(y) * width + x] =
-                        second_order_palette().nearest(engine_palette()[engine]);
+                        engine_to_second_order()[engine];
                 }
             }
             std::vector<u8> stream;

@@ -127,7 +127,7 @@ i16 Run_All_Processes(u32 time) {
 }
 
 void Restamp_All_Processes(u32 time) {
-    Process_List& processes = world().processes;
+    ProcessList& processes = world().processes;
     for (i16 i = 0; i < processes.count(); ++i) {
         if (processes[i].kind != kProcessLetter) processes[i].last_run = time;
     }

@@ -210,10 +210,10 @@ i16 Check_Fish_Water(i16 fish, u32 minutes) {
     if (Is_Fish_Species_3400(fish) && Unguarded_Young_Check(fish, minutes) == 0) done = true;
     const i16 species = fish_at(fish).species;
     if (Is_Water_Acceptable(species)) return Improve_Fish_Health(fish, minutes / 600.0 * 10.0);
-    const Live_Rate_Table& rows = world().species[species].LIVE_RATE;
+    const LiveRateTable& rows = world().species[species].LIVE_RATE;
     const std::array<double, 8> values = water_quantities(false);
     for (int row = 0; row < 8; ++row) {
-        const Live_Rate_Row& rate = rows[row];
+        const LiveRateRow& rate = rows[row];
         const i16 r = Check_Water_Value(fish, static_cast<u16>(kCauseTemperature + row), values[row],
                                         rate.ideal_max, rate.ideal_min, rate.live_max,
                                         rate.live_min, rate.rateOfChange, minutes);
@@ -255,7 +255,7 @@ bool Is_Water_Acceptable(i16 species) {
     if (!record) return false;
     const std::array<double, 8> values = water_quantities(true);
     for (int row = 0; row < 8; ++row) {
-        const Live_Rate_Row& rate = record->LIVE_RATE[row];
+        const LiveRateRow& rate = record->LIVE_RATE[row];
         if (!(rate.ideal_min <= values[row] && values[row] <= rate.ideal_max)) return false;
     }
     return true;

@@ -153,7 +153,7 @@ void Age_Fish(i16 fish, u32 minutes) {
     const u32 age = static_cast<u32>(std::min<u64>(u64{previous} + minutes, 0xFFFFFFFFu));
     Set_Fish_Age(fish, age);
 
-    Grow_Info grow;
+    GrowInfo grow;
     Get_Fish_Grow_Info(fish, grow);
     const u32 adult = adult_age(grow.lifeSpan);
     if (age > adult) {
@@ -189,7 +189,7 @@ void Age_Fish(i16 fish, u32 minutes) {
 }
 
 void Grow_Fish(i16 fish, u32 age) {
-    Grow_Info grow;
+    GrowInfo grow;
     Get_Fish_Grow_Info(fish, grow);
     // Signed: an adult start of 0 at an adult age of 0 becomes -1, not a wrapped 32-bit value.
     const i64 adult = adult_age(grow.lifeSpan);
@@ -269,7 +269,7 @@ i16 Update_Stomach_Capacity(i16 fish) {
 
 void Update_Fish_Speed(i16 fish, u32 age, u32 life_span) {
     const Fish_Record& f = fish_at(fish);
-    Speed_Info speed;
+    SpeedInfo speed;
     Get_Fish_Speed_Info(fish, speed);
     const double width = Fish_Scaled_Width(fish);
     const u32 adult = adult_age(life_span);
@@ -322,7 +322,7 @@ i32 Fish_Mass(i16 fish) {
 
 i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
     const i16 fish = entry.index;
-    Eleven_Doubles factors;
+    ElevenDoubles factors;
     if (fish_at(fish).death_time != 0) {
         Get_Species_Dead_Water_Effect(fish, factors);
     } else {

@@ -2,20 +2,40 @@
 // values, guarded divisions, the 3.14 of angle conversions and single-precision steps.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include "toolbox/numbers.h"
 #include "toolbox/types.h"
 
 namespace sim {
+
+namespace detail {
+template <class T>
+inline T saturating_trunc(double value) {
+    if (std::isnan(value)) return 0;
+    const double t = std::trunc(value);
+    if (t <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (t >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return static_cast<T>(t);
+}
+}  // namespace detail
 
 // The value of pi the swimming and slope rules use (not the exact constant).
 constexpr double kPi314 = 3.14;
 
 // Conversion toward zero. Values beyond the target range give its ends and NaN gives 0, so a
 // wild value from data never becomes undefined behaviour.
-i32 trunc_i32(double value);
-i16 trunc_i16(double value);
+inline i32 trunc_i32(double value) {
+    return detail::saturating_trunc<i32>(value);
+}
+inline i16 trunc_i16(double value) {
+    return detail::saturating_trunc<i16>(value);
+}
 // Toward zero, with every negative value (and NaN) giving 0.
-u32 trunc_u32(double value);
+inline u32 trunc_u32(double value) {
+    return detail::saturating_trunc<u32>(value);
+}
 
 // Rounding half away from zero (2.5 -> 3, -2.5 -> -3), saturating like trunc_i32.
 inline i32 round_i32(double value) {

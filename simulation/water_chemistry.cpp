@@ -46,13 +46,9 @@ double row_value(int row, int column, double fc) {
     return kPhTable[row][column] + fc * (kPhTable[row][column + 1] - kPhTable[row][column]);
 }
 
-double per_litre(double amount, double volume) {
-    return sim::ratio_or(amount, volume, 0.0);
-}
-
 }  // namespace
 
-double& Water_Amount_At(Water_Record& water, int k) {
+double& water_amount_at(Water_Record& water, int k) {
     double* amounts[kWaterAmountCount] = {
         &water.oxygen,  &water.carbon_dioxide, &water.nitric_acid, &water.ammonia,
         &water.chlorine, &water.calcium,       &water.magnesium,   &water.protein,
@@ -60,8 +56,8 @@ double& Water_Amount_At(Water_Record& water, int k) {
     return *amounts[k];
 }
 
-double Water_Amount_At(const Water_Record& water, int k) {
-    return Water_Amount_At(const_cast<Water_Record&>(water), k);
+double water_amount_at(const Water_Record& water, int k) {
+    return water_amount_at(const_cast<Water_Record&>(water), k);
 }
 
 double Oxygen_Saturation(double temperature) {
@@ -129,7 +125,7 @@ void Recompute_Water(const Water_Additions& additions, Water_Record* water) {
     for (int k = 0; k < kWaterAmountCount; ++k) {
         const double limit = k == kWaterOxygen ? Oxygen_Saturation(water->temperature)
                                                : kMixLimitPerLitre[k];
-        double& amount = Water_Amount_At(*water, k);
+        double& amount = water_amount_at(*water, k);
         amount = Clamp_Double(amount + additions[k], 0.0, limit * volume, 0.0);
     }
     water->gh = Calc_Hardness(water->calcium + water->magnesium, volume);
@@ -155,8 +151,8 @@ void Mix_Water(Water_Record* tank, const Water_Record& added) {
     tank->temperature = temperature;
     const double volume = tank->volume;
     for (int k = 0; k < kWaterAmountCount; ++k) {
-        double& amount = Water_Amount_At(*tank, k);
-        amount = Clamp_Double((1.0 - f) * amount + Water_Amount_At(added, k), 0.0,
+        double& amount = water_amount_at(*tank, k);
+        amount = Clamp_Double((1.0 - f) * amount + water_amount_at(added, k), 0.0,
                               kMixLimitPerLitre[k] * volume, 0.0);
     }
     tank->gh = Calc_Hardness(tank->calcium + tank->magnesium, volume);

@@ -12,7 +12,7 @@
 using Water_Additions = std::array<double, 11>;
 
 // Positions of the eleven amounts in that order.
-enum Water_Amount : int {
+enum WaterAmount : int {
     kWaterOxygen,
     kWaterCarbonDioxide,
     kWaterNitricAcid,
@@ -28,8 +28,8 @@ enum Water_Amount : int {
 };
 
 // The amount at position k (0..10) of a water record.
-double& Water_Amount_At(Water_Record& water, int k);
-double Water_Amount_At(const Water_Record& water, int k);
+double& water_amount_at(Water_Record& water, int k);
+double water_amount_at(const Water_Record& water, int k);
 
 // Limits per litre: pH 5..9, gH 0.1..20, and each amount's upper bound (its lower bound is 0).
 constexpr double kPhMin = 5.0;

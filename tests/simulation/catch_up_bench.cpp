@@ -58,7 +58,7 @@ void build_tank() {
     s.id = 600;
     s.grow = {40, 50, 0, 60 * 1440, 0, 20 * 365 * 1440};
     s.unhealthyValRes = 30;
-    for (Live_Rate_Row& row : s.LIVE_RATE) row = {1e6, -1e6, 2e6, -2e6, 0};
+    for (LiveRateRow& row : s.LIVE_RATE) row = {1e6, -1e6, 2e6, -2e6, 0};
     s.live_water_effect = {-0.001, 0.001, 0.001, 0.001, 0, 0, 0, 0.001, 0, 0, 0};
     s.dead_water_effect = {0, 0, 0, 0.01, 0, 0, 0, 0.01, 0.01, 0.01, 0};
     i16 species = -1;

@@ -212,7 +212,7 @@ TEST_F(FishHealth, Cure_WhenTheLevelReachedZero) {
 
 TEST_F(FishHealth, HealthCheck_Water) {
     World& w = world();
-    Live_Rate_Row& temp = w.species[species].LIVE_RATE[0];
+    LiveRateRow& temp = w.species[species].LIVE_RATE[0];
     temp = {28, 22, 34, 16, 0};
     const i16 f = add_fish();
     fish(f).condition.power = 0;

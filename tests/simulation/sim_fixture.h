@@ -67,6 +67,7 @@ protected:
         toolbox::context().random.scripted.clear();
         Reset_Simulation();
         world().Process_Cursor = 0;
+        world().run = {};
         sim::set_process_runner(nullptr);
         World& w = world();
         w.aquarium.clock = static_cast<u32>(calendar.seconds);
@@ -93,7 +94,7 @@ protected:
         s.grow.adultStart = 20 * 1440;
         s.grow.lifeSpan = 100 * 1440;
         s.unhealthyValRes = 30;
-        for (Live_Rate_Row& row : s.LIVE_RATE) row = {1000, -1000, 2000, -2000, 0};
+        for (LiveRateRow& row : s.LIVE_RATE) row = {1000, -1000, 2000, -2000, 0};
         i16 index = -1;
         EXPECT_EQ(Add_Species_Record(s, index), 0);
         return index;

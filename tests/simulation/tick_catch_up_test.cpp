@@ -74,7 +74,9 @@ TEST_F(SimTick, ResultCodes_StampAndCursor) {
         world().Process_Cursor = 1;
         EXPECT_EQ(Simulation_Tick(), c.result);
         EXPECT_EQ(calls().size(), c.ran ? 1u : 0u);
-        if (c.ran) EXPECT_EQ(calls()[0], (std::pair<u32, i16>{static_cast<u32>(c.gap * c.speed / 60), 1}));
+        if (c.ran) {
+            EXPECT_EQ(calls()[0], (std::pair<u32, i16>{static_cast<u32>(c.gap * c.speed / 60), 1}));
+        }
         EXPECT_EQ(world().processes[1].last_run, c.stamped ? now() : now() - c.gap);
         EXPECT_EQ(world().Process_Cursor, c.cursor_after);
     }
@@ -190,7 +192,9 @@ TEST_F(SimTick, CatchUp_Table) {
         EXPECT_EQ(w.aquarium.speed, c.speed);
         EXPECT_EQ(w.run.Catch_Up_Flag, 0);
         EXPECT_EQ(host.progress, c.progress);
-        if (c.passes > 0) EXPECT_EQ(w.Process_Cursor, 0);
+        if (c.passes > 0) {
+            EXPECT_EQ(w.Process_Cursor, 0);
+        }
     }
 }
 

@@ -60,8 +60,9 @@ i16 Simulation_Tick() {
         const double speed = w.aquarium.speed;
         if (speed * gap > 60.0) {
             r = sim::run_process(sim::trunc_u32(speed * gap / 60.0), cursor);
-            // The entry keeps its address while others are removed around it.
-            if (r == kStepRan) entry->last_run = clock;
+            // The entry keeps its address while others are removed around it; it is stamped
+            // only while it is still in the list (the cursor follows it through removals).
+            if (r == kStepRan && w.processes.get(w.Process_Cursor) == entry) entry->last_run = clock;
             if (r == kStepFatal) return kSimFailed;
         }
     }

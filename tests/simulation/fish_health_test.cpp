@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/process_list.h"
+#include "model/scene_list.h"
 #include "simulation/process_tick.h"
 #include "sim_fixture.h"
 #include "toolbox/random.h"
@@ -28,6 +29,20 @@ protected:
             if (world().processes[i].kind == kProcessFish && world().processes[i].index == fish_index) ++n;
         }
         return n;
+    }
+    // The fish's scene object behind the tank background (which is always entry 0).
+    i16 add_fish_object(i16 fish_index) {
+        Scene_Object background;
+        background.type = kSceneBackground;
+        i16 index = -1;
+        EXPECT_EQ(Insert_Sprite(background, index), 0);
+        Scene_Object object;
+        object.type = kSceneFish;
+        object.index = fish_index;
+        object.depth = 10;
+        object.move_state = 2;
+        EXPECT_EQ(Insert_Sprite(object, index), 0);
+        return index;
     }
     Process_Entry illness_entry(i16 fish_index) {
         Process_Entry e;
@@ -86,11 +101,30 @@ TEST_F(FishHealth, KillFish_TwiceGivesOneEvent_EvenWithoutASceneObject) {
     EXPECT_EQ(host.events.size(), 1u);
 }
 
-TEST_F(FishHealth, KillFish_WhileCatchingUp_TakesTheCatchUpClock) {
+TEST_F(FishHealth, KillFish_InView_FloatsUp) {
     const i16 f = add_fish();
+    const i16 index = add_fish_object(f);
+    Kill_Fish(f, kCauseOldAge);
+    const Scene_Object& dead = world().scene[index];
+    EXPECT_EQ(dead.active, 1);
+    EXPECT_EQ(dead.move_state, 0);  // rising
+    EXPECT_EQ(dead.mover, kMoverDead);
+    EXPECT_EQ(fish(f).death_time, world().aquarium.clock);
+}
+
+TEST_F(FishHealth, KillFish_WhileCatchingUp_LiesOnTheFloorAtTheCatchUpClock) {
+    const i16 f = add_fish();
+    world().display.gravel_height = 20;
+    const i16 index = add_fish_object(f);
     world().run.Catch_Up_Flag = 1;
     world().run.Catch_Up_Clock = now() - 1000;
+    toolbox::context().random.scripted = {random_draw_for(15, 625, 300)};
     Kill_Fish(f, kCauseOldAge);
+    const Scene_Object& dead = world().scene[index];
+    EXPECT_EQ(dead.active, 0);
+    EXPECT_EQ(dead.move_state, 3);
+    EXPECT_EQ(dead.mover, kMoverDead);
+    EXPECT_EQ(dead.point, (Point16{460, 300}));
     EXPECT_EQ(fish(f).death_time, now() - 1000);
 }
 

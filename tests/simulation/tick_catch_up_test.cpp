@@ -209,6 +209,25 @@ TEST_F(SimTick, CatchUp_EnglishEditionMarker_SkipsTheCatchUp) {
     EXPECT_TRUE(calls().empty());
 }
 
+TEST_F(SimTick, CatchUp_AWeekOfAFishLife) {
+    sim::set_process_runner(nullptr);
+    World& w = world();
+    w.water.oxygen = 700;
+    w.species[species].live_water_effect[0] = -10;
+    w.aquarium.clock = now() - 7 * 86400;
+    const i16 f = add_fish();
+    fish(f).age = 1440;
+    fish(f).inherited.power_base = 50;
+    ASSERT_EQ(Add_Fish_Processes(f), 0);
+    EXPECT_EQ(Catch_Up_Simulation(), 0);
+    EXPECT_EQ(fish(f).age, 8u * 1440);
+    EXPECT_EQ(fish(f).death_time, 0u);
+    EXPECT_LT(fish(f).condition.health, 80);  // nothing to eat all week
+    EXPECT_LT(w.water.oxygen, 700);
+    EXPECT_EQ(fish(f).life_stage, 2);
+    for (i16 i = 0; i < w.processes.count(); ++i) EXPECT_EQ(w.processes[i].last_run, now());
+}
+
 class SimFeeder : public SimTick {
 protected:
     i16 add_food(i16 stock, i16 portion) {

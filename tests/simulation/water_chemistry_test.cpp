@@ -116,6 +116,10 @@ TEST_F(WaterRecords, MixWater_ByFraction) {
     // Oxygen is held to 10 per litre here, not to the saturation.
     EXPECT_DOUBLE_EQ(half.oxygen, 0.5 * tank.oxygen + added.oxygen);
 
+    Water_Record empty_tank;
+    Mix_Water(&empty_tank, added);  // no water yet: no division by its volume
+    EXPECT_DOUBLE_EQ(empty_tank.volume, 50);
+
     Water_Record whole = tank;
     added.volume = 100;
     Mix_Water(&whole, added);

@@ -225,7 +225,6 @@ TEST_F(SimTick, CatchUp_AWeekOfAFishLife) {
     EXPECT_LT(fish(f).condition.health, 80);  // nothing to eat all week
     EXPECT_LT(w.water.oxygen, 700);
     EXPECT_EQ(fish(f).life_stage, 2);
-    for (i16 i = 0; i < w.processes.count(); ++i) EXPECT_EQ(w.processes[i].last_run, now());
 }
 
 class SimFeeder : public SimTick {

@@ -1,0 +1,21 @@
+// Change notices to the user interface (message 1033), muted while the simulation catches up.
+#pragma once
+
+#include <string>
+
+#include "toolbox/types.h"
+
+// Change codes of the notices the record setters post.
+constexpr u16 kChangeFish = 2700;
+constexpr u16 kChangeEgg = 2702;
+constexpr u16 kChangeWater = 2708;
+
+// Hands the change code and its text to the host's notice service, unless Catch_Up_Flag is
+// set or no host is installed.
+void Post_Change_Notice(u16 change_code, const std::string& text);
+
+// The item's identifier ("2" + id for a fish, "4" + id for a clutch, "1500000" for the water)
+// followed by "|" and the detail codes; an empty codes text gives the identifier alone.
+void Post_Fish_Changed(i16 fish, const std::string& codes);
+void Post_Egg_Changed(i16 egg, const std::string& codes);
+void Post_Water_Changed(const std::string& codes);

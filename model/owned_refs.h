@@ -1,0 +1,24 @@
+// References to things the records own but other layers define (pictures, regions, sprite sets,
+// care and link records).
+#pragma once
+
+#include <memory>
+
+// Defined by the drawing layer (a `Region` is a pointer to a Region_Block). Whoever creates one
+// hands it over with its own disposer (std::shared_ptr<Offscreen_Port>(port, &Dispose_Offscreen),
+// std::shared_ptr<Region_Block>(region, &Dispose_Region)), so the model frees it without knowing
+// its layout; copies of a record share the reference as copies of a handle would.
+struct Offscreen_Port;
+struct Region_Block;
+// Defined by the tank presentation: one group of frame sets with its step tables.
+struct SpriteGroup;
+// Defined by the group processes: the care duty of a parent fish.
+struct Care_Record;
+// Defined by the breeding processes: the record of a pair or coupling link.
+struct LinkRecord;
+
+using OffscreenRef = std::shared_ptr<Offscreen_Port>;
+using RegionRef = std::shared_ptr<Region_Block>;
+using SpriteGroupRef = std::shared_ptr<SpriteGroup>;
+using CareRef = std::shared_ptr<Care_Record>;
+using LinkRef = std::shared_ptr<LinkRecord>;

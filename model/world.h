@@ -1,0 +1,145 @@
+// The state of the one open aquarium: every record table, the tank-wide records and the lists,
+// reached through world() under the engine lock.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/basic_types.h"
+#include "model/fish_records.h"
+#include "model/item_records.h"
+#include "model/list_records.h"
+#include "model/tables.h"
+#include "model/tank_records.h"
+
+using FishTable = HandleTable<Fish_Record, 256, kErrFishFull>;
+using EggTable = HandleTable<Egg_Record, 256, kErrEggsFull>;
+using SpeciesTable = HandleTable<Species_Record, 32, kErrSpeciesFull>;
+using PlantTypeTable = HandleTable<Plant_Type_Record, 128, kErrPlantTypesFull>;
+using PlantTable = HandleTable<Plant_Record, 256, kErrPlantsFull>;
+using AccessoryTable = InlineTable<Accessory_Record, 256, kErrAccessoriesFull>;
+using FoodTable = InlineTable<Food_Record, 32, kErrFoodsFull>;
+using DrugTable = InlineTable<Drug_Record, 32, kErrDrugsFull>;
+using SceneList = HandleTable<Scene_Object, 770, kErrSceneFull>;
+using ProcessList = HandleTable<Process_Entry, 2307, kErrProcessesFull>;
+using FoodPieceList = HandleTable<Food_Piece, 100, kErrFoodPiecesFull>;
+using TabletList = HandleTable<Drug_Tablet, 100, kErrTabletsFull>;
+
+constexpr int kSicknessSlots = 8;
+
+// The simulation clock's run state (catch-up and periodic runs).
+struct SimulationRunState {
+    u8 Catch_Up_Flag = 0;    // set while a catch-up or the close-time run is in progress
+    u32 Catch_Up_Clock = 0;  // how far the catch-up has come
+    u64 periodic_stamp = 0;  // ticks of the last periodic run
+};
+
+// The tank display's part of the world that the reset and the disposal handle.
+struct TankDisplayState {
+    // Animation pacing: the next scene entry to move (entry 0 is the background), the next
+    // food piece and dropped item, and the last-pass stamps of the three lists (ticks).
+    i16 sprite_cursor = 1;
+    i16 food_piece_cursor = 0;
+    i16 dropped_item_cursor = 0;
+    std::array<u32, 3> last_pass{};
+    // The port of the tank window, the display's working offscreen, its scroll origin and its
+    // update region.
+    OffscreenRef window_port;
+    OffscreenRef work_offscreen;
+    Point16 scroll_origin;
+    RegionRef update_region;
+    // Work regions of the animation, made when the tank picture is opened.
+    std::array<RegionRef, 4> work_regions{};
+    // The tank's copy of its gravel info: the gravel height and the depth band in pixels place
+    // plants, accessories and clutches by depth. Set with the tank background; the reset leaves it.
+    struct GravelInfo {
+        i16 height = 0;
+        i16 band = 0;
+        std::array<u8, 4> kept{};
+    } gravel;
+};
+
+// State owned by later subsystems that lives in the world and follows its reset and disposal.
+// The slots run in this order, which is the order the reset and the disposal require.
+enum class WorldPartSlot {
+    kSocialGroups,       // the four groups, chase list, school mode, species-2800 counters
+    kBroods,             // the brood table
+    kSpecialObjects,     // special-object tables A and B
+    kColourVariant,      // the sprite drawing's current colour variant
+    kPatternCache,       // the 54 pattern slots
+    kEatenSlots,         // the eaten-fish and eaten-clutch slots
+    kGrowthStageFrames,  // the 7 growth-stage frame sets
+    kCount
+};
+
+class WorldPart {
+  public:
+    virtual ~WorldPart() = default;
+    // Puts the state into its initial values (called by Reset_Simulation).
+    virtual void reset() = 0;
+    // Frees what the state owns (called by Dispose_World); the reset follows.
+    virtual void dispose() {}
+};
+
+// What the model asks of the engine host, the drawing layer and the tank presentation. Each
+// starts empty, which does nothing (or answers 0, or makes nothing); the host, the drawing layer
+// and the presentation install theirs at registration.
+struct WorldServices {
+    // Posts message 1033 (a change notice) with the change code and its text.
+    std::function<void(u16 change_code, const std::string& text)> post_change_notice;
+    // Reports a set-up progress stage; -1 when the user cancels, else 0.
+    std::function<i16(i16 stage)> report_progress;
+    // Makes an empty region.
+    std::function<RegionRef()> new_region;
+    // Rebuilds the tank picture inside the rectangle and shows it.
+    std::function<void(const Rect16& area)> redraw_tank_area;
+    // The speed block of a staged fish's growth stage for its age (species 3400); without it
+    // such a fish uses its species' block.
+    std::function<SpeedInfo(const Fish_Record& fish)> growth_stage_speed;
+};
+
+struct World {
+    FishTable fish;
+    EggTable eggs;
+    SpeciesTable species;
+    PlantTypeTable plant_types;
+    PlantTable plants;
+    AccessoryTable accessories;
+    FoodTable foods;
+    DrugTable drugs;
+    std::array<Sickness_Slot, kSicknessSlots> sicknesses{};
+    i16 sickness_count = 0;
+
+    Aquarium_Record aquarium;
+    OffscreenRef tank_picture;
+    Water_Record water;
+    Heater_Record heater;
+    Filter_Record filter;
+    Light_Record light;
+    Food_Timer_Record food_timer;
+
+    SceneList scene;
+    ProcessList processes;
+    FoodPieceList food_pieces;
+    TabletList tablets;
+    // The process entry the simulation tick looks at next; the reset leaves it.
+    i16 Process_Cursor = 0;
+
+    SimulationRunState run;
+    TankDisplayState display;
+    i16 pending_gift = kNoIndex;  // the gift object waiting to be placed after loading
+
+    WorldServices services;
+    std::array<std::unique_ptr<WorldPart>, static_cast<size_t>(WorldPartSlot::kCount)> parts{};
+
+    // Installs (or with null removes) the state of a later subsystem.
+    void install_part(WorldPartSlot slot, std::unique_ptr<WorldPart> part) {
+        parts[static_cast<size_t>(slot)] = std::move(part);
+    }
+    WorldPart* part(WorldPartSlot slot) { return parts[static_cast<size_t>(slot)].get(); }
+};
+
+// The engine's world. Reached only under the engine lock.
+World& world();

@@ -1,0 +1,88 @@
+// A clean world for each model test, and pictures and regions that count how many are alive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/lifecycle.h"
+#include "model/world.h"
+#include "toolbox/context.h"
+#include "toolbox/random.h"
+
+namespace model_test {
+
+// Live pictures and regions made by the helpers below.
+inline int& live_objects() {
+    static int live = 0;
+    return live;
+}
+
+struct FakeObject {
+    int tag = 0;
+};
+
+template <class T>
+std::shared_ptr<T> counted() {
+    ++live_objects();
+    return std::shared_ptr<T>(reinterpret_cast<T*>(new FakeObject), [](T* p) {
+        --live_objects();
+        delete reinterpret_cast<FakeObject*>(p);
+    });
+}
+
+inline OffscreenRef counted_picture() {
+    return counted<Offscreen_Port>();
+}
+inline RegionRef counted_region() {
+    return counted<Region_Block>();
+}
+
+// A length-prefixed name.
+template <class Name>
+Name name_of(const char* text) {
+    Name name{};
+    name[0] = static_cast<u8>(std::strlen(text));
+    std::memcpy(name.data() + 1, text, name[0]);
+    return name;
+}
+
+class ModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override { clean(); }
+    void TearDown() override { clean(); }
+
+    static void clean() {
+        World& w = world();
+        w.services = WorldServices{};
+        for (auto& part : w.parts) part.reset();
+        Dispose_World();
+        Reset_Simulation();
+        w.display = TankDisplayState{};
+        w.run = SimulationRunState{};
+        w.Process_Cursor = 0;
+        toolbox::context().random.scripted.clear();
+    }
+
+    // Appends a fish of the species with the given health; returns its index.
+    static i16 add_fish(i16 species, i16 health, u8 sex = 'M') {
+        Fish_Record fish;
+        fish.species = species;
+        fish.sex = sex;
+        fish.condition.health = health;
+        i16 index = -1;
+        EXPECT_EQ(Add_Fish_Record(fish, index), 0);
+        return index;
+    }
+
+    static i16 add_species(const char* name, u16 id = 600) {
+        Species_Record species;
+        species.id = id;
+        species.name = name_of<Name255>(name);
+        i16 index = -1;
+        EXPECT_EQ(Add_Species_Record(species, index), 0);
+        return index;
+    }
+};
+
+}  // namespace model_test

@@ -340,7 +340,7 @@ void Init_Fish_Movement(Scene_Object& object) {
     Get_Fish_Move_Frame(object.sprite, fish, object.orientation, static_cast<i16>(object.step));
     const Rect16& tank = w.aquarium.tank_rect;
     const i16 half_width = static_cast<i16>((object.sprite.frame.right - object.sprite.frame.left) / 2);
-    object.point.v = static_cast<i16>(tank.bottom - w.display.gravel_height -
+    object.point.v = static_cast<i16>(tank.bottom - w.display.gravel.height -
                                       Bottom_Limit_For_Depth(object.depth));
     object.point.h = Ranged_Random(static_cast<i16>(15 + half_width),
                                    static_cast<i16>(tank.right - 15 - half_width));

@@ -114,7 +114,7 @@ TEST_F(FishHealth, KillFish_InView_FloatsUp) {
 
 TEST_F(FishHealth, KillFish_WhileCatchingUp_LiesOnTheFloorAtTheCatchUpClock) {
     const i16 f = add_fish();
-    world().display.gravel_height = 20;
+    world().display.gravel.height = 20;
     const i16 index = add_fish_object(f);
     world().run.Catch_Up_Flag = 1;
     world().run.Catch_Up_Clock = now() - 1000;

@@ -298,3 +298,68 @@ TEST_F(SimFeeder, CloseTimeRun_BringsEverythingToNow) {
 }
 
 }  // namespace
+
+namespace {
+
+class SimAdders : public simtest::SimTank {
+protected:
+    std::vector<std::pair<i16, u32>> fish_entries() {
+        std::vector<std::pair<i16, u32>> out;
+        for (i16 i = 0; i < world().processes.count(); ++i) {
+            out.emplace_back(world().processes[i].sub_kind, world().processes[i].last_run);
+        }
+        return out;
+    }
+};
+
+TEST_F(SimAdders, FishProcesses_ByTheFishsState) {
+    const u32 clock = world().aquarium.clock;
+    const i16 male = add_fish();
+    EXPECT_EQ(Add_Fish_Processes(male), 0);
+    EXPECT_EQ(fish_entries(), (std::vector<std::pair<i16, u32>>{
+                                  {5, clock}, {3, clock}, {4, clock}, {6, clock}}));
+
+    Dispose_World();
+    Reset_Simulation();
+    world().aquarium.clock = clock;
+    species = add_species();
+    const i16 female = add_fish();
+    fish(female).sex = 'F';
+    fish(female).condition.sickness = 0;
+    fish(female).pregnancy.pregnant = 1;
+    fish(female).pregnancy.carried_egg = 3;
+    fish(female).mating_state = 1;
+    fish(female).mating_time = clock - 99;
+    EXPECT_EQ(Add_Fish_Processes(female), 0);
+    EXPECT_EQ(fish_entries(), (std::vector<std::pair<i16, u32>>{{5, clock},
+                                                                {3, clock},
+                                                                {4, clock},
+                                                                {6, clock},
+                                                                {9, clock},
+                                                                {7, clock},
+                                                                {14, clock - 99}}));
+
+    const i16 dead = add_fish();
+    fish(dead).death_time = 5;
+    EXPECT_EQ(Add_Fish_Processes(dead), 0);
+    EXPECT_EQ(world().processes.count(), 8);  // the metabolism only
+}
+
+TEST_F(SimAdders, FullList_StopsAtTheFirstFailure) {
+    while (world().processes.count() < ProcessList::kCapacity - 2) {
+        add_process(kProcessTank, 1, 0, now());
+    }
+    EXPECT_EQ(Add_Fish_Processes(add_fish()), kErrProcessesFull);
+    EXPECT_EQ(world().processes.count(), ProcessList::kCapacity);
+}
+
+TEST_F(SimAdders, HeaterOnlyWhenItsSettingDiffers) {
+    world().heater.setting = 25;  // the water's temperature
+    EXPECT_EQ(Add_Heater_Process(), 0);
+    EXPECT_EQ(world().processes.count(), 0);
+    world().heater.setting = 26;
+    EXPECT_EQ(Add_Heater_Process(), 0);
+    EXPECT_EQ(world().processes.count(), 1);
+}
+
+}  // namespace

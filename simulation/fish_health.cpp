@@ -171,7 +171,8 @@ i16 Illness_Step(u32 minutes, Process_Entry& entry, i16 entry_index) {
     if (rise > 0 && spread >= 1 && spread >= Ranged_Random(1, 500)) {
         Infect_Weakest_Fish(fish, sickness);
     }
-    return Damage_Fish(fish, fish_at(fish).condition.sick_level * (minutes / 1440.0), kCauseIllness);
+    return Damage_Fish(fish, fish_at(fish).condition.sick_level * (minutes / 1440.0),
+                       kCauseIllness);
 }
 
 i16 Illness_Worsening(i16 fish, u32 minutes) {
@@ -214,8 +215,8 @@ i16 Check_Fish_Water(i16 fish, u32 minutes) {
     const std::array<double, 8> values = water_quantities(false);
     for (int row = 0; row < 8; ++row) {
         const LiveRateRow& rate = rows[row];
-        const i16 r = Check_Water_Value(fish, static_cast<u16>(kCauseTemperature + row), values[row],
-                                        rate.ideal_max, rate.ideal_min, rate.live_max,
+        const i16 r = Check_Water_Value(fish, static_cast<u16>(kCauseTemperature + row),
+                                        values[row], rate.ideal_max, rate.ideal_min, rate.live_max,
                                         rate.live_min, rate.rateOfChange, minutes);
         if (r == 0) {
             done = true;
@@ -310,7 +311,8 @@ void Kill_Fish(i16 fish, u16 cause) {
     i16 i = 0;
     while (i < w.processes.count()) {
         const Process_Entry& entry = w.processes[i];
-        if (entry.kind == kProcessFish && entry.index == fish && entry.sub_kind != kFishMetabolism) {
+        if (entry.kind == kProcessFish && entry.index == fish &&
+            entry.sub_kind != kFishMetabolism) {
             Remove_Process_At(i);
         } else {
             ++i;
@@ -332,14 +334,16 @@ void Init_Fish_Movement(Scene_Object& object) {
     const World& w = world();
     object.active = 0;
     object.move_state = 3;
-    const i16 frames = Is_Fish_Species_3400(fish) ? 4 : Get_Fish_Move_Count(fish, object.orientation);
+    const i16 frames =
+        Is_Fish_Species_3400(fish) ? 4 : Get_Fish_Move_Count(fish, object.orientation);
     object.step = static_cast<u16>(std::max<i16>(0, static_cast<i16>(frames - 1)));
     object.need_move = 1;
     object.target = Point16{0, 0};
     object.mover = kMoverDead;
     Get_Fish_Move_Frame(object.sprite, fish, object.orientation, static_cast<i16>(object.step));
     const Rect16& tank = w.aquarium.tank_rect;
-    const i16 half_width = static_cast<i16>((object.sprite.frame.right - object.sprite.frame.left) / 2);
+    const i16 half_width =
+        static_cast<i16>((object.sprite.frame.right - object.sprite.frame.left) / 2);
     object.point.v = static_cast<i16>(tank.bottom - w.display.gravel.height -
                                       Bottom_Limit_For_Depth(object.depth));
     object.point.h = Ranged_Random(static_cast<i16>(15 + half_width),
@@ -352,7 +356,8 @@ void Start_Dead_Float(Scene_Object& object) {
     object.active = 1;
     object.move_state = 0;
     object.step = 0;
-    const i16 frames = Is_Fish_Species_3400(fish) ? 4 : Get_Fish_Move_Count(fish, object.orientation);
+    const i16 frames =
+        Is_Fish_Species_3400(fish) ? 4 : Get_Fish_Move_Count(fish, object.orientation);
     object.step_limit = std::max<i16>(0, static_cast<i16>(frames - 1));
     object.speed = 0;
     object.turn_dir = 1;

@@ -99,8 +99,8 @@ i16 Hunger_Step(u32 minutes, Process_Entry& entry) {
     }
 
     const Fish_Record& f = fish_at(fish);
-    if (f.growth_stage >= 4 && f.hunting == 0 && f.mouth_clutch == kNoIndex &&
-        f.young_count <= 0 && f.death_time == 0) {
+    if (f.growth_stage >= 4 && f.hunting == 0 && f.mouth_clutch == kNoIndex && f.young_count <= 0 &&
+        f.death_time == 0) {
         Roll_Hunting_Flag(fish);
     }
     return r;
@@ -212,16 +212,27 @@ void Grow_Fish(i16 fish, u32 age) {
     }
     double p = 0;
     switch (species_of(fish).id) {
-        case 10600: p = 55; break;
-        case 10800: p = 50; break;
-        case 11200: p = 70; break;
-        case 3200: p = 55; break;
-        default: p = Adult_Start_Size(fish); break;
+        case 10600:
+            p = 55;
+            break;
+        case 10800:
+            p = 50;
+            break;
+        case 11200:
+            p = 70;
+            break;
+        case 3200:
+            p = 55;
+            break;
+        default:
+            p = Adult_Start_Size(fish);
+            break;
     }
     // start <= age <= adult and start != adult, so the span is at least 1; a fish past its
     // adult age (not grown here) would give a span the guard holds at full size.
     const double span = static_cast<double>(adult - start);
-    const double size = p + sim::ratio_or(100.0 - p, span, 0.0) * (static_cast<double>(age) - start);
+    const double size =
+        p + sim::ratio_or(100.0 - p, span, 0.0) * (static_cast<double>(age) - start);
     Set_Fish_Life_Stage(fish, 3);
     store_size(fish, size, size);
 }
@@ -280,10 +291,10 @@ void Update_Fish_Speed(i16 fish, u32 age, u32 life_span) {
         // 0 counts as many.
         double f_old = life_span == 0 ? 1.0 : static_cast<double>((age - adult) / life_span);
         if (f_old > 0.5) f_old = 0.5;
-        lowest = sim::trunc_i32(speed.speed_factor_min * width -
-                                speed.speed_factor_min * width * f_old);
-        highest = sim::trunc_i32(speed.speed_factor_max * width -
-                                 speed.speed_factor_max * width * f_old);
+        lowest =
+            sim::trunc_i32(speed.speed_factor_min * width - speed.speed_factor_min * width * f_old);
+        highest =
+            sim::trunc_i32(speed.speed_factor_max * width - speed.speed_factor_max * width * f_old);
     } else {
         lowest = sim::trunc_i32(speed.speed_factor_min * width);
         highest = sim::trunc_i32(speed.speed_factor_max * width);
@@ -330,9 +341,9 @@ i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
     }
     using Operation = i16 (*)(u32, i16, double);
     static constexpr Operation kOperations[11] = {
-        Use_Oxygen,    Emit_Carbon_Dioxide, Emit_Nitric_Acid, Emit_Ammonia,
-        Emit_Chlorine, Emit_Calcium,        Emit_Magnesium,   Emit_Protein,
-        Emit_Carbohydrate, Emit_Fat,        Emit_Vitamin};
+        Use_Oxygen,   Emit_Carbon_Dioxide, Emit_Nitric_Acid, Emit_Ammonia,      Emit_Chlorine,
+        Emit_Calcium, Emit_Magnesium,      Emit_Protein,     Emit_Carbohydrate, Emit_Fat,
+        Emit_Vitamin};
     for (int k = 0; k < 11; ++k) {
         if (kOperations[k](minutes, fish, factors[k]) != 0) break;
     }
@@ -343,8 +354,8 @@ i16 Use_Oxygen(u32 minutes, i16 fish, double factor) {
     if (factor == 0.0) return 0;
     const Water_Record& water = world().water;
     if (water.oxygen > 0.0) {
-        const double change = (water.temperature * 0.0076 + 0.00496) / 60.0 * minutes *
-                              (Fish_Mass(fish) * factor);
+        const double change =
+            (water.temperature * 0.0076 + 0.00496) / 60.0 * minutes * (Fish_Mass(fish) * factor);
         // No water: nothing to take oxygen from (no division by a volume of 0).
         Set_Water_O2(water.oxygen + sim::ratio_or(change, water.volume, 0.0));
     } else {
@@ -362,7 +373,8 @@ i16 Emit_Carbon_Dioxide(u32 minutes, i16 fish, double factor) {
 }
 
 i16 Emit_Nitric_Acid(u32 minutes, i16 fish, double factor) {
-    if (factor != 0.0) Set_Water_Nitric_Acid(world().water.nitric_acid + emission(minutes, fish, factor));
+    if (factor != 0.0)
+        Set_Water_Nitric_Acid(world().water.nitric_acid + emission(minutes, fish, factor));
     return 0;
 }
 
@@ -385,7 +397,8 @@ i16 Emit_Calcium(u32 minutes, i16 fish, double factor) {
 }
 
 i16 Emit_Magnesium(u32 minutes, i16 fish, double factor) {
-    if (factor != 0.0) Set_Water_Magnesium(world().water.magnesium + emission(minutes, fish, factor));
+    if (factor != 0.0)
+        Set_Water_Magnesium(world().water.magnesium + emission(minutes, fish, factor));
     return 0;
 }
 

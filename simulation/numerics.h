@@ -15,8 +15,10 @@ template <class T>
 inline T saturating_trunc(double value) {
     if (std::isnan(value)) return 0;
     const double t = std::trunc(value);
-    if (t <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-    if (t >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (t <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (t >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
     return static_cast<T>(t);
 }
 }  // namespace detail

@@ -62,7 +62,8 @@ i16 Simulation_Tick() {
             r = sim::run_process(sim::trunc_u32(speed * gap / 60.0), cursor);
             // The entry keeps its address while others are removed around it; it is stamped
             // only while it is still in the list (the cursor follows it through removals).
-            if (r == kStepRan && w.processes.get(w.Process_Cursor) == entry) entry->last_run = clock;
+            if (r == kStepRan && w.processes.get(w.Process_Cursor) == entry)
+                entry->last_run = clock;
             if (r == kStepFatal) return kSimFailed;
         }
     }
@@ -82,30 +83,49 @@ i16 Run_Process(u32 minutes, i16 entry_index) {
     Process_Entry* entry = world().processes.get(entry_index);
     if (!entry) return kStepNotDue;
     switch (entry->kind) {
-        case kProcessTank: return Tank_Process(minutes, entry_index, *entry);
-        case kProcessFilter: return Filter_Process(minutes, entry_index, *entry);
-        case kProcessFish: return Run_Fish_Process(minutes, entry_index, *entry);
-        case kProcessFood: return Food_Process(minutes, entry_index, *entry);
-        case kProcessPlant: return Plant_Process(minutes, entry_index, *entry);
-        case kProcessDrug: return Drug_Process(minutes, entry_index, *entry);
-        case kProcessAccessory: return Accessory_Process(minutes, entry_index, *entry);
-        case kProcessEgg: return Egg_Process(minutes, entry_index, *entry);
-        case kProcessWaste: return Waste_Process(minutes, entry_index, *entry);
-        default: return 0;
+        case kProcessTank:
+            return Tank_Process(minutes, entry_index, *entry);
+        case kProcessFilter:
+            return Filter_Process(minutes, entry_index, *entry);
+        case kProcessFish:
+            return Run_Fish_Process(minutes, entry_index, *entry);
+        case kProcessFood:
+            return Food_Process(minutes, entry_index, *entry);
+        case kProcessPlant:
+            return Plant_Process(minutes, entry_index, *entry);
+        case kProcessDrug:
+            return Drug_Process(minutes, entry_index, *entry);
+        case kProcessAccessory:
+            return Accessory_Process(minutes, entry_index, *entry);
+        case kProcessEgg:
+            return Egg_Process(minutes, entry_index, *entry);
+        case kProcessWaste:
+            return Waste_Process(minutes, entry_index, *entry);
+        default:
+            return 0;
     }
 }
 
 i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
     switch (entry.sub_kind) {
-        case kFishHunger: return Hunger_Step(minutes, entry);
-        case kFishAgeing: return Ageing_Step(minutes, entry);
-        case kFishMetabolism: return Metabolism_Step(minutes, entry);
-        case kFishHealthCheck: return Health_Check_Step(minutes, entry);
-        case kFishIllness: return Illness_Step(minutes, entry, entry_index);
-        case kFishCarriedBrood: return Carried_Brood_Step(minutes, entry, entry_index);
-        case kFishPregnancy: return Pregnancy_Step(minutes, entry, entry_index);
-        case kFishMating: return Mating_Step(minutes, entry, entry_index);
-        case kFishSpecialObject: return Special_Object_Step(minutes, entry, entry_index);
+        case kFishHunger:
+            return Hunger_Step(minutes, entry);
+        case kFishAgeing:
+            return Ageing_Step(minutes, entry);
+        case kFishMetabolism:
+            return Metabolism_Step(minutes, entry);
+        case kFishHealthCheck:
+            return Health_Check_Step(minutes, entry);
+        case kFishIllness:
+            return Illness_Step(minutes, entry, entry_index);
+        case kFishCarriedBrood:
+            return Carried_Brood_Step(minutes, entry, entry_index);
+        case kFishPregnancy:
+            return Pregnancy_Step(minutes, entry, entry_index);
+        case kFishMating:
+            return Mating_Step(minutes, entry, entry_index);
+        case kFishSpecialObject:
+            return Special_Object_Step(minutes, entry, entry_index);
         default:
             Report_Error(1070, 30, 3000);
             return kStepFatal;

@@ -19,7 +19,8 @@ constexpr std::array<i16, 22> kOxygenSaturation = {956, 937, 918, 901, 884, 868,
                                                    732, 722, 713, 704, 694, 683};
 
 // Hardness axis (gH x 100) and carbon-dioxide axis (mg/l x 100, falling) of the pH table.
-constexpr std::array<i32, 12> kGhPoints = {10, 50, 100, 200, 300, 400, 500, 700, 1000, 1500, 2000, 2100};
+constexpr std::array<i32, 12> kGhPoints = {10,  50,  100,  200,  300,  400,
+                                           500, 700, 1000, 1500, 2000, 2100};
 constexpr std::array<i32, 13> kCo2Points = {10000, 5000, 3000, 2000, 1500, 1000, 800,
                                             600,   400,  200,  100,  50,   10};
 
@@ -50,9 +51,10 @@ double row_value(int row, int column, double fc) {
 
 double& water_amount_at(Water_Record& water, int k) {
     double* amounts[kWaterAmountCount] = {
-        &water.oxygen,  &water.carbon_dioxide, &water.nitric_acid, &water.ammonia,
-        &water.chlorine, &water.calcium,       &water.magnesium,   &water.protein,
-        &water.carbohydrate, &water.fat,       &water.vitamin};
+        &water.oxygen,    &water.carbon_dioxide, &water.nitric_acid,
+        &water.ammonia,   &water.chlorine,       &water.calcium,
+        &water.magnesium, &water.protein,        &water.carbohydrate,
+        &water.fat,       &water.vitamin};
     return *amounts[k];
 }
 
@@ -123,8 +125,8 @@ void Recompute_Water(const Water_Additions& additions, Water_Record* water) {
     New_Water(water->temperature, water->volume, water);
     const double volume = water->volume;
     for (int k = 0; k < kWaterAmountCount; ++k) {
-        const double limit = k == kWaterOxygen ? Oxygen_Saturation(water->temperature)
-                                               : kMixLimitPerLitre[k];
+        const double limit =
+            k == kWaterOxygen ? Oxygen_Saturation(water->temperature) : kMixLimitPerLitre[k];
         double& amount = water_amount_at(*water, k);
         amount = Clamp_Double(amount + additions[k], 0.0, limit * volume, 0.0);
     }

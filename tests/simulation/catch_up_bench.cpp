@@ -14,7 +14,7 @@ constexpr u32 kYear = 365 * 86400;
 constexpr u64 kNow = 3'000'000'000;
 
 class FixedCalendar : public plat::ClockSource {
-public:
+  public:
     uint64_t monotonic_ms() override { return 0; }
     std::optional<plat::LocalTime> local_now() override {
         plat::LocalTime t;
@@ -89,7 +89,8 @@ void run_year(benchmark::State& state, sim::ProcessRunner runner) {
         benchmark::DoNotOptimize(Catch_Up_Simulation());
         runs += g_runs;
     }
-    state.counters["process_runs"] = benchmark::Counter(static_cast<double>(runs) / state.iterations());
+    state.counters["process_runs"] =
+        benchmark::Counter(static_cast<double>(runs) / state.iterations());
     state.counters["ns_per_run"] = benchmark::Counter(
         static_cast<double>(runs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     sim::set_process_runner(nullptr);

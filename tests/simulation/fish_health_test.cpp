@@ -5,8 +5,8 @@
 
 #include "model/process_list.h"
 #include "model/scene_list.h"
-#include "simulation/process_tick.h"
 #include "sim_fixture.h"
+#include "simulation/process_tick.h"
 #include "toolbox/random.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using toolbox::random_draw_for;
 
 class FishHealth : public simtest::SimTank {
-protected:
+  protected:
     void SetUp() override {
         SimTank::SetUp();
         World& w = world();
@@ -26,7 +26,9 @@ protected:
     i16 count_entries(i16 fish_index) {
         i16 n = 0;
         for (i16 i = 0; i < world().processes.count(); ++i) {
-            if (world().processes[i].kind == kProcessFish && world().processes[i].index == fish_index) ++n;
+            if (world().processes[i].kind == kProcessFish &&
+                world().processes[i].index == fish_index)
+                ++n;
         }
         return n;
     }
@@ -61,12 +63,10 @@ TEST_F(FishHealth, Damage_SoftenedByPower) {
         i16 health;
     };
     const Case cases[] = {
-        {99, 20, -1, 80},  // 1 x 0.2 rounds to 0
-        {0, 20, 0, 79},    // 1 x 1.2 rounds to 1
-        {0, 0, -1, 80},
-        {0, -50, -1, 80},
-        {99, 100, 0, 79},  // 5 x 0.2
-        {0, 100, 0, 74},   // 5 x 1.2
+        {99, 20, -1, 80},                                      // 1 x 0.2 rounds to 0
+        {0, 20, 0, 79},                                        // 1 x 1.2 rounds to 1
+        {0, 0, -1, 80},   {0, -50, -1, 80}, {99, 100, 0, 79},  // 5 x 0.2
+        {0, 100, 0, 74},                                       // 5 x 1.2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.power);
@@ -137,7 +137,11 @@ TEST_F(FishHealth, IllnessOnset) {
         bool falls_ill;
     };
     const Case cases[] = {
-        {"below the threshold, roll 1 of 5", 31, -1, {random_draw_for(1, 5, 1), random_draw_for(0, 0, 0)}, true},
+        {"below the threshold, roll 1 of 5",
+         31,
+         -1,
+         {random_draw_for(1, 5, 1), random_draw_for(0, 0, 0)},
+         true},
         {"below the threshold, roll 2 of 5", 31, -1, {random_draw_for(1, 5, 2)}, false},
         {"still above the threshold", 40, -1, {}, false},
         {"already ill: no roll", 31, 0, {}, false},

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "sim_fixture.h"
 #include "simulation/fish_health.h"
 #include "simulation/process_tick.h"
-#include "sim_fixture.h"
 
 namespace {
 
 class FishLife : public simtest::SimTank {
-protected:
+  protected:
     Process_Entry entry_for(i16 fish_index, i16 sub_kind) {
         Process_Entry e;
         e.kind = kProcessFish;
@@ -22,17 +22,17 @@ protected:
 
 TEST_F(FishLife, GrowFish_StageBoundaries) {
     const i16 s3200 = add_species(3200);
-    const u32 start = 20 * 1440;                  // adultStart
+    const u32 start = 20 * 1440;                           // adultStart
     const u32 adult = static_cast<u32>(0.8 * 100 * 1440);  // adult age 115200
     struct Case {
         u32 age;
         i16 stage, v, h;
     };
     const Case cases[] = {
-        {0, 2, 40, 50},              // the babyShrink percents
+        {0, 2, 40, 50},  // the babyShrink percents
         {start / 2, 2, 70, 75},
-        {start - 1, 2, 99, 99},      // truncated just below the full young sprite
-        {start, 3, 55, 55},          // adult at the start percent of species 3200
+        {start - 1, 2, 99, 99},  // truncated just below the full young sprite
+        {start, 3, 55, 55},      // adult at the start percent of species 3200
         {(start + adult) / 2, 3, 77, 77},
         {adult, 3, 100, 100},
     };

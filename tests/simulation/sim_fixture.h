@@ -18,7 +18,7 @@ namespace simtest {
 
 // Calendar seconds since 1904 that move only when told.
 class FakeCalendar : public plat::ClockSource {
-public:
+  public:
     u64 seconds = 3'000'000'000;
     u64 ms = 0;
     uint64_t monotonic_ms() override { return ms; }
@@ -52,7 +52,7 @@ struct RecordingHost {
 void install_host(RecordingHost* host);
 
 class SimTank : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::set_clock_source(&calendar);
         install_host(&host);

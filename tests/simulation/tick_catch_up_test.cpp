@@ -5,9 +5,9 @@
 #include <deque>
 #include <vector>
 
+#include "sim_fixture.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
-#include "sim_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct ScriptedRunner {
 };
 
 class SimTick : public simtest::SimTank {
-protected:
+  protected:
     void SetUp() override {
         SimTank::SetUp();
         ScriptedRunner::answers.clear();
@@ -45,12 +45,12 @@ TEST_F(SimTick, ResultCodes_StampAndCursor) {
     struct Case {
         const char* what;
         double speed;
-        u32 gap;            // seconds since the entry at the cursor last ran
+        u32 gap;  // seconds since the entry at the cursor last ran
         std::deque<i16> answers;
         i16 result;
         bool ran;
         bool stamped;
-        i16 cursor_after;   // cursor starts at 1 of 3 entries
+        i16 cursor_after;  // cursor starts at 1 of 3 entries
     };
     const Case cases[] = {
         {"due, ran", 1.0, 120, {0}, 0, true, true, 2},
@@ -170,8 +170,15 @@ TEST_F(SimTick, CatchUp_Table) {
         {"a week at speed 1: 28 steps", 1.0, week, false, {}, 0, 28, 0, {10}},
         {"a week at speed 2: 56 steps", 2.0, week, false, {}, 0, 56, 0, {10}},
         {"cancelled at the report", 1.0, week, true, {}, -1, 0, week, {10}},
-        {"a fatal body ends it early", 1.0, week, false, {0, 0, -3}, kSimFailed, 3,
-         week - 3 * 21600, {10}},
+        {"a fatal body ends it early",
+         1.0,
+         week,
+         false,
+         {0, 0, -3},
+         kSimFailed,
+         3,
+         week - 3 * 21600,
+         {10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,7 +235,7 @@ TEST_F(SimTick, CatchUp_AWeekOfAFishLife) {
 }
 
 class SimFeeder : public SimTick {
-protected:
+  protected:
     i16 add_food(i16 stock, i16 portion) {
         Food_Record food;
         food.id = 100;
@@ -302,7 +309,7 @@ TEST_F(SimFeeder, CloseTimeRun_BringsEverythingToNow) {
 namespace {
 
 class SimAdders : public simtest::SimTank {
-protected:
+  protected:
     std::vector<std::pair<i16, u32>> fish_entries() {
         std::vector<std::pair<i16, u32>> out;
         for (i16 i = 0; i < world().processes.count(); ++i) {
@@ -316,8 +323,8 @@ TEST_F(SimAdders, FishProcesses_ByTheFishsState) {
     const u32 clock = world().aquarium.clock;
     const i16 male = add_fish();
     EXPECT_EQ(Add_Fish_Processes(male), 0);
-    EXPECT_EQ(fish_entries(), (std::vector<std::pair<i16, u32>>{
-                                  {5, clock}, {3, clock}, {4, clock}, {6, clock}}));
+    EXPECT_EQ(fish_entries(),
+              (std::vector<std::pair<i16, u32>>{{5, clock}, {3, clock}, {4, clock}, {6, clock}}));
 
     Dispose_World();
     Reset_Simulation();

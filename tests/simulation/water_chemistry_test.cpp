@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "simulation/numerics.h"
 #include "sim_fixture.h"
+#include "simulation/numerics.h"
 
 namespace {
 
@@ -55,16 +55,14 @@ TEST(WaterChemistry, PH_FromTheTable) {
         double gh, co2_per_litre, expected;
     };
     const Case cases[] = {
-        {4, 15, 7.00},     // row 5, column 4, both fractions 0
-        {20, 100, 6.90},   // last row alone
-        {0.1, 100, 5.01},  // first row, first column
-        {0.1, 0.5, 6.90},  // the last column
-        {0.1, 0.2, 6.90},  // below 0.5 mg/l the last column holds
-        {0.1, 0.0, 6.90},
-        {20, 0.5, 8.51},
-        {4.5, 15, 7.05},   // halfway between rows 5 and 6
-        {4, 12.5, 7.10},   // halfway between columns 4 and 5
-        {20, 500, 6.90},   // beyond the axis: the first column alone
+        {4, 15, 7.00},                                       // row 5, column 4, both fractions 0
+        {20, 100, 6.90},                                     // last row alone
+        {0.1, 100, 5.01},                                    // first row, first column
+        {0.1, 0.5, 6.90},                                    // the last column
+        {0.1, 0.2, 6.90},                                    // below 0.5 mg/l the last column holds
+        {0.1, 0.0, 6.90}, {20, 0.5, 8.51}, {4.5, 15, 7.05},  // halfway between rows 5 and 6
+        {4, 12.5, 7.10},                                     // halfway between columns 4 and 5
+        {20, 500, 6.90},  // beyond the axis: the first column alone
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Calc_PH(c.gh, c.co2_per_litre * 10, 10), c.expected, 1e-9)
@@ -132,8 +130,8 @@ TEST_F(WaterRecords, RecomputeWater_AddsAndHoldsEachAmount) {
     w.temperature = 20;
     w.volume = 10;
     Water_Additions additions{};
-    additions[kWaterOxygen] = 1000;    // above saturation: 8.84 x 10
-    additions[kWaterAmmonia] = 150;    // above 10 per litre
+    additions[kWaterOxygen] = 1000;  // above saturation: 8.84 x 10
+    additions[kWaterAmmonia] = 150;  // above 10 per litre
     additions[kWaterCalcium] = 100;
     additions[kWaterChlorine] = -100;  // never below 0
     Recompute_Water(additions, &w);

@@ -7,13 +7,10 @@
 
 // These three types are the drawing layer's (toolbox/draw/draw_types.h, same fields); they are
 // defined here until that header is on main, and then this block becomes an include of it.
-struct Rect16 {
-    i16 top = 0;
-    i16 left = 0;
-    i16 bottom = 0;
-    i16 right = 0;
-    bool operator==(const Rect16&) const = default;
-};
+// Rect16 itself is the toolbox's (toolbox/types.h); its comparison is the drawing layer's.
+inline bool operator==(const Rect16& a, const Rect16& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
 
 struct Point16 {
     i16 v = 0;

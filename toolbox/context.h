@@ -4,6 +4,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/random.h"
+#include "toolbox/res/res_state.h"
 
 namespace toolbox {
 
@@ -11,6 +12,7 @@ struct Context {
     MemoryState memory;
     RandomState random;
     ClockState clock;
+    ResState res;
 };
 
 // The deliverable's context. Engine code reaches it under the engine lock only.

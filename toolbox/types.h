@@ -23,3 +23,11 @@ constexpr Res_Type Four_CC(const char (&code)[5]) {
            (static_cast<u32>(static_cast<u8>(code[1])) << 16) |
            (static_cast<u32>(static_cast<u8>(code[2])) << 8) | static_cast<u32>(static_cast<u8>(code[3]));
 }
+
+// A rectangle of 16-bit coordinates; empty when bottom <= top or right <= left.
+struct Rect16 {
+    i16 top = 0;
+    i16 left = 0;
+    i16 bottom = 0;
+    i16 right = 0;
+};

@@ -1,0 +1,313 @@
+// Linux files through POSIX descriptors: pread/pwrite, O_EXCL temporaries, rename and fsync.
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+std::mutex g_faults_mutex;
+FileFaults g_faults;
+int64_t g_writes = 0;
+
+FileError from_errno(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileError::NotFound;
+        case EEXIST:
+            return FileError::Exists;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileError::Access;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return FileError::NoSpace;
+        case EIO:
+            return FileError::Io;
+        default:
+            return FileError::Other;
+    }
+}
+
+// The injected failure for the write about to happen, or None.
+FileError next_write_fault() {
+    std::lock_guard lock(g_faults_mutex);
+    const int64_t index = g_writes++;
+    if (g_faults.fail_write_at >= 0 && index == g_faults.fail_write_at) return g_faults.write_error;
+    return FileError::None;
+}
+
+bool sync_fault() {
+    std::lock_guard lock(g_faults_mutex);
+    return g_faults.fail_sync;
+}
+
+bool rename_fault() {
+    std::lock_guard lock(g_faults_mutex);
+    return g_faults.fail_rename;
+}
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool sync_folder(const std::string& path) {
+    const std::string folder = folder_of(path);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+File::~File() {
+    close();
+}
+
+File::File(File&& other) noexcept : fd_(other.fd_), error_(other.error_) {
+    other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        error_ = other.error_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+std::optional<File> File::open(const std::string& path, OpenMode mode, FileError* error) {
+    const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        if (error) *error = from_errno(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // folders and devices are no files
+        ::close(fd);
+        if (error) *error = FileError::Other;
+        return std::nullopt;
+    }
+    if (error) *error = FileError::None;
+    return File(fd);
+}
+
+std::optional<File> File::create_new(const std::string& path, FileError* error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = from_errno(errno);
+        return std::nullopt;
+    }
+    if (error) *error = FileError::None;
+    return File(fd);
+}
+
+bool File::read_at(uint64_t offset, std::span<uint8_t> out) {
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error_ = from_errno(errno);
+            return false;
+        }
+        if (n == 0) {
+            error_ = FileError::Io;  // the file ends before the bytes asked for
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool File::write_at(uint64_t offset, std::span<const uint8_t> data) {
+    if (const FileError fault = next_write_fault(); fault != FileError::None) {
+        error_ = fault;
+        return false;
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error_ = from_errno(errno);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::optional<uint64_t> File::size() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        error_ = from_errno(errno);
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
+bool File::sync() {
+    if (sync_fault()) {
+        error_ = FileError::Io;
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        error_ = from_errno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool File::close() {
+    if (fd_ < 0) return true;
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) {
+        error_ = from_errno(errno);
+        return false;
+    }
+    return true;
+}
+
+std::optional<File> create_temp(const std::string& temp_path, FileError* error) {
+    ::unlink(temp_path.c_str());
+    return File::create_new(temp_path, error);
+}
+
+FileError commit_replace(File& temp, const std::string& temp_path, const std::string& target) {
+    FileError result = FileError::None;
+    if (!temp.sync()) {
+        result = temp.last_error();
+    } else if (!temp.close()) {
+        result = temp.last_error();
+    } else if (rename_fault()) {
+        result = FileError::Io;
+    } else if (::rename(temp_path.c_str(), target.c_str()) != 0) {
+        result = from_errno(errno);
+    }
+    if (result != FileError::None) {
+        temp.close();
+        ::unlink(temp_path.c_str());
+        return result;
+    }
+    // The rename is done; a failed folder sync only weakens durability after a power loss.
+    sync_folder(target);
+    return FileError::None;
+}
+
+std::string folder_of(std::string_view path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+std::optional<std::string> resolve_in_folder(std::string_view folder, std::string_view name) {
+    std::string current(folder.empty() ? std::string_view(".") : folder);
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            if (end == name.size()) break;
+            continue;
+        }
+        std::string base = current;
+        if (base.back() != '/') base += '/';
+        struct stat st {};
+        if (::stat((base + std::string(part)).c_str(), &st) == 0) {
+            current = base + std::string(part);
+        } else {
+            DIR* dir = ::opendir(base.c_str());
+            if (dir == nullptr) return std::nullopt;
+            std::vector<std::string> matches;
+            while (const dirent* entry = ::readdir(dir)) {
+                if (ascii_iequal(entry->d_name, part)) matches.emplace_back(entry->d_name);
+            }
+            ::closedir(dir);
+            if (matches.empty()) return std::nullopt;
+            std::sort(matches.begin(), matches.end());
+            current = base + matches.front();
+        }
+        if (end == name.size()) break;
+    }
+    return current;
+}
+
+std::optional<uint64_t> free_disk_space(const std::string& path) {
+    {
+        std::lock_guard lock(g_faults_mutex);
+        if (g_faults.free_space) return g_faults.free_space;
+    }
+    struct statvfs vfs {};
+    if (::statvfs(path.empty() ? "." : path.c_str(), &vfs) != 0) {
+        const std::string folder = folder_of(path);  // a file not made yet: its folder
+        if (::statvfs(folder.empty() ? "." : folder.c_str(), &vfs) != 0) return std::nullopt;
+    }
+    return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+}
+
+bool file_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool remove_file(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
+    auto file = File::open(path, OpenMode::Read);
+    if (!file) return std::nullopt;
+    const auto size = file->size();
+    if (!size) return std::nullopt;
+    std::vector<uint8_t> data(static_cast<size_t>(*size));
+    if (!file->read_at(0, data)) return std::nullopt;
+    return data;
+}
+
+void set_file_faults(const FileFaults& faults) {
+    std::lock_guard lock(g_faults_mutex);
+    g_faults = faults;
+    g_writes = 0;
+}
+
+void clear_file_faults() {
+    set_file_faults(FileFaults{});
+}
+
+int64_t file_writes_counted() {
+    std::lock_guard lock(g_faults_mutex);
+    return g_writes;
+}
+
+}  // namespace plat

@@ -1,0 +1,88 @@
+// Files: positioned reads and writes, atomic replacement, case-insensitive names, free space.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+enum class FileError { None, NotFound, Exists, Access, NoSpace, Io, Other };
+
+enum class OpenMode { Read, ReadWrite };
+
+// An open file descriptor; closed when destroyed. Every read and write is positioned.
+class File {
+  public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file; nothing on failure (`error` tells why when given).
+    static std::optional<File> open(const std::string& path, OpenMode mode,
+                                    FileError* error = nullptr);
+    // Creates a file that must not exist yet (O_EXCL), opened for reading and writing.
+    static std::optional<File> create_new(const std::string& path, FileError* error = nullptr);
+
+    bool is_open() const { return fd_ >= 0; }
+    // Reads exactly out.size() bytes at `offset`; false on an error or a short read.
+    bool read_at(uint64_t offset, std::span<uint8_t> out);
+    // Writes all of `data` at `offset`; false on an error (see last_error()).
+    bool write_at(uint64_t offset, std::span<const uint8_t> data);
+    std::optional<uint64_t> size();
+    // Flushes the file's data and metadata to the disk.
+    bool sync();
+    // Closes the descriptor; false when the close reported an error.
+    bool close();
+    FileError last_error() const { return error_; }
+
+  private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+    FileError error_ = FileError::None;
+};
+
+// Replaces `target` by the finished temporary file `temp` (open at `temp_path`, in the target's
+// folder): syncs and closes it, renames it over the target and syncs the folder. On failure the
+// target is untouched and the temporary file is removed.
+FileError commit_replace(File& temp, const std::string& temp_path, const std::string& target);
+
+// Creates `temp_path` anew for a replacement: an old file of that name is removed first, then the
+// file is created with O_EXCL so that nothing else's file is ever written through.
+std::optional<File> create_temp(const std::string& temp_path, FileError* error = nullptr);
+
+// The folder part of a path: up to and including its last '/' or '\'; empty when there is none.
+std::string folder_of(std::string_view path);
+
+// The existing entry `name` inside `folder`, matched without regard to ASCII letter case in each
+// component; `name` may use '/' or '\' between components. An exact match is preferred; among
+// several case-insensitive matches the first in byte order wins. Nothing when no entry matches.
+std::optional<std::string> resolve_in_folder(std::string_view folder, std::string_view name);
+
+// Free bytes available to us on the volume holding `path` (a file or a folder).
+std::optional<uint64_t> free_disk_space(const std::string& path);
+
+bool file_exists(const std::string& path);
+bool remove_file(const std::string& path);
+std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
+
+// Failures injected for tests. Writes are counted from the call to set_file_faults.
+struct FileFaults {
+    int64_t fail_write_at = -1;  // index of the write that fails (0 = the next one); -1 none
+    FileError write_error = FileError::NoSpace;
+    bool fail_sync = false;
+    bool fail_rename = false;
+    std::optional<uint64_t> free_space;  // reported by free_disk_space instead of the volume's
+};
+void set_file_faults(const FileFaults& faults);
+void clear_file_faults();
+// Writes attempted since the last set_file_faults/clear_file_faults.
+int64_t file_writes_counted();
+
+}  // namespace plat

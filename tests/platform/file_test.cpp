@@ -1,0 +1,127 @@
+// Platform files: case-insensitive names, atomic replacement, injected failures, free space.
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class PlatFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lumarind-file-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        plat::clear_file_faults();
+        std::filesystem::remove_all(dir_);
+    }
+    void make(const std::string& rel, std::string_view text) {
+        std::filesystem::create_directories(std::filesystem::path(dir_ + "/" + rel).parent_path());
+        auto f = plat::File::create_new(dir_ + "/" + rel);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->write_at(0, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+    }
+    std::string read(const std::string& path) {
+        const auto bytes = plat::read_file_bytes(path);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
+    }
+    std::string dir_;
+};
+
+TEST_F(PlatFile, ResolveInFolder_IgnoresCaseAndAcceptsBothSeparators) {
+    make("Items/Fish.REZ", "x");
+    make("exact.rez", "x");
+    make("EXACT.rez", "y");
+    struct Case {
+        const char* name;
+        const char* expected;  // relative to the folder; null when nothing matches
+    } cases[] = {
+        {"items/fish.rez", "Items/Fish.REZ"},
+        {"ITEMS\\fish.rez", "Items/Fish.REZ"},
+        {"./Items//FISH.rez", "Items/Fish.REZ"},
+        {"exact.rez", "exact.rez"},  // an exact match wins
+        {"Exact.rez", "EXACT.rez"},  // else the first in byte order
+        {"items/none.rez", nullptr},
+        {"none/fish.rez", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto found = plat::resolve_in_folder(dir_, c.name);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(found) << c.name;
+        } else {
+            ASSERT_TRUE(found) << c.name;
+            EXPECT_EQ(std::filesystem::path(*found).lexically_normal(),
+                      std::filesystem::path(dir_ + "/" + c.expected).lexically_normal())
+                << c.name;
+        }
+    }
+}
+
+TEST_F(PlatFile, CommitReplace_ReplacesOnlyWhenEveryStepSucceeds) {
+    const std::string target = dir_ + "/target";
+    const std::string temp = dir_ + "/~tmp";
+    make("target", "old");
+    for (int failing = 0; failing < 3; ++failing) {
+        plat::FileFaults faults;
+        if (failing == 0) faults.fail_write_at = 0;
+        if (failing == 1) faults.fail_sync = true;
+        if (failing == 2) faults.fail_rename = true;
+        plat::set_file_faults(faults);
+        auto f = plat::create_temp(temp);
+        ASSERT_TRUE(f);
+        const uint8_t data[] = {'n', 'e', 'w'};
+        if (f->write_at(0, data)) {
+            EXPECT_NE(plat::commit_replace(*f, temp, target), plat::FileError::None);
+        } else {
+            EXPECT_EQ(f->last_error(), plat::FileError::NoSpace);
+            plat::remove_file(temp);
+        }
+        EXPECT_EQ(read(target), "old") << failing;
+        EXPECT_FALSE(plat::file_exists(temp)) << failing;
+    }
+    plat::clear_file_faults();
+    make("~tmp", "stale");  // a leftover temporary file is replaced, not written through
+    auto f = plat::create_temp(temp);
+    ASSERT_TRUE(f);
+    const uint8_t data[] = {'n', 'e', 'w'};
+    ASSERT_TRUE(f->write_at(0, data));
+    EXPECT_EQ(plat::commit_replace(*f, temp, target), plat::FileError::None);
+    EXPECT_EQ(read(target), "new");
+    EXPECT_FALSE(plat::file_exists(temp));
+}
+
+TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {
+    make("a", "x");
+    plat::FileError error;
+    EXPECT_FALSE(plat::File::create_new(dir_ + "/a", &error));
+    EXPECT_EQ(error, plat::FileError::Exists);
+    EXPECT_FALSE(plat::File::open(dir_, plat::OpenMode::Read));
+    EXPECT_FALSE(plat::File::open(dir_ + "/none", plat::OpenMode::Read, &error));
+    EXPECT_EQ(error, plat::FileError::NotFound);
+    auto f = plat::File::open(dir_ + "/a", plat::OpenMode::Read);
+    ASSERT_TRUE(f);
+    uint8_t two[2];
+    EXPECT_FALSE(f->read_at(0, two));  // a short read is a failure
+}
+
+TEST_F(PlatFile, FreeSpace_Is64BitsAndInjectable) {
+    const auto real = plat::free_disk_space(dir_ + "/not-yet-made");
+    ASSERT_TRUE(real);
+    EXPECT_GT(*real, 0u);
+    plat::FileFaults faults;
+    faults.free_space = 5'000'000'000ull;
+    plat::set_file_faults(faults);
+    EXPECT_EQ(plat::free_disk_space(dir_), 5'000'000'000ull);
+}
+
+TEST_F(PlatFile, FolderOf_TakesBothSeparators) {
+    EXPECT_EQ(plat::folder_of("a/b\\c.rez"), "a/b\\");
+    EXPECT_EQ(plat::folder_of("c.rez"), "");
+    EXPECT_EQ(plat::folder_of("/c.rez"), "/");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Pictures: stored BMP images to 8-bit DIBs and back, BMP files, remapping.
+#include <gtest/gtest.h>
+
+#include "res_fixture.h"
+#include "toolbox/res/picture.h"
+
+namespace {
+
+using namespace restest;
+
+using Pictures = ResTest;
+
+const Picture_Rec& rec(Mem_Handle h) {
+    return *reinterpret_cast<const Picture_Rec*>(*h);
+}
+
+TEST_F(Pictures, Stored8Bit_LoadsWithFrameAndRecomputedSizes_AndWritesBackAs1114Bytes) {
+    const Bytes image = bmp_image(8, 10, 3, 256, [](int x, int y) { return x * 10 + y; });
+    Mem_Handle h = New_Handle(sizeof(Picture_Rec));
+    ASSERT_EQ(Load_Picture_Data(image, h), 0);
+    const Picture_Rec& p = rec(h);
+    EXPECT_EQ(p.frame.bottom, 3);
+    EXPECT_EQ(p.frame.right, 10);
+    EXPECT_EQ(bytes::load_u32_le(p.dib + 20), 36u);
+    EXPECT_EQ(bytes::load_u32_le(p.dib + 32), 256u);
+    EXPECT_EQ(p.bits[12 * 2 + 9], 92);  // row 2 from the bottom, x 9
+    const Bytes out = Picture_To_Bmp_Image(p);
+    EXPECT_EQ(out.size(), 1114u);
+    EXPECT_EQ(bytes::load_u32_le(out.data() + 10), 1078u);
+    EXPECT_EQ(out, image);
+    Dispose_Picture(h);
+}
+
+TEST_F(Pictures, FourAndOneBit_AreWidenedTo8Bits) {
+    for (u16 bits : {u16{4}, u16{1}}) {
+        const Bytes image =
+            bmp_image(bits, 5, 2, 0, [&](int x, int y) { return (x + y) % (1 << bits); });
+        Mem_Handle h = New_Handle(sizeof(Picture_Rec));
+        ASSERT_EQ(Load_Picture_Data(image, h), 0);
+        EXPECT_EQ(bytes::load_u16_le(rec(h).dib + 14), 8);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(rec(h).bits[8 * y + x], (x + y) % (1 << bits));
+        }
+        // The colour table is kept.
+        EXPECT_EQ(rec(h).dib[40 + 4 * 1 + 2], 254);
+        Dispose_Picture(h);
+    }
+}
+
+TEST_F(Pictures, UnusableImages_AreRefused) {
+    const Bytes good = bmp_image(8, 4, 4, 0, [](int, int) { return 1; });
+    auto with = [&](size_t at, u32 value, int width = 4) {
+        Bytes b = good;
+        if (width == 4) bytes::store_u32_le(b.data() + at, value);
+        if (width == 2) bytes::store_u16_le(b.data() + at, static_cast<u16>(value));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes image;
+        i16 expected;
+    } cases[] = {
+        {"no BM", with(0, 0x4141, 2), 99},
+        {"truncated pixels", Bytes(good.begin(), good.end() - 1), 99},
+        {"header only", Bytes(good.begin(), good.begin() + 20), 99},
+        {"24 bits", with(14 + 14, 24, 2), 99},
+        {"compressed", with(14 + 16, 1), 99},
+        {"top-down", with(14 + 8, static_cast<u32>(-4)), 99},
+        {"huge width", with(14 + 4, 0x7FFFFFFF), 99},
+        {"header size 12", with(14, 12), 99},
+    };
+    for (const Case& c : cases) {
+        Mem_Handle h = New_Handle(sizeof(Picture_Rec));
+        EXPECT_EQ(Load_Picture_Data(c.image, h), c.expected) << c.what;
+        Dispose_Picture(h);
+    }
+}
+
+TEST_F(Pictures, ColoursUsedZero_LoadsWithAFullTable) {
+    const Bytes image = bmp_image(4, 2, 2, 0, [](int, int) { return 3; });
+    ASSERT_EQ(bytes::load_u32_le(image.data() + 14 + 32), 0u);
+    EXPECT_EQ(Get_Picture_Data_Size(image, 1), image.size());
+    EXPECT_EQ(Get_Picture_Data_Size(image, 0), image.size());
+    EXPECT_EQ(Get_Picture_Data_Size(image, 7), 7u);
+}
+
+TEST_F(Pictures, AllocDib_8Bit3x2) {
+    u8* dib = Alloc_Dib(8, 3, 2);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(bytes::load_u32_le(dib + 20), 8u);
+    EXPECT_EQ(Dib_Block_Size(dib), 1072u);
+    EXPECT_EQ(bytes::load_u32_le(dib + 40 + 4 * 15), 0xFFFFFFu);
+    EXPECT_EQ(bytes::load_u32_le(dib + 40 + 4 * 31), 0xFFFFFFu);
+    EXPECT_EQ(bytes::load_u32_le(dib + 40 + 4 * 9), 0xFF0000u);
+    Free_Dib(dib);
+}
+
+TEST_F(Pictures, LoadDib_WithoutFileHeader_TopDownAnd4Bit) {
+    const Bytes bare = bmp_image(
+        8, 3, 2, 0, [](int x, int y) { return x + 3 * y; }, false);
+    u8* dib = Load_Dib_From_Memory(bare);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib[1064 + 4 + 2], 5);  // second row, x 2
+    Free_Dib(dib);
+
+    Bytes top_down = bmp_image(4, 3, 2, 0, [](int x, int y) { return x + 3 * y; });
+    bytes::store_i32_le(top_down.data() + 14 + 8, -2);  // the same rows read as top-down
+    dib = Load_Dib_From_Memory(top_down);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(bytes::load_i32_le(dib + 8), 2);
+    EXPECT_EQ(dib[1064 + 0], 3);  // the bottom row is the file's second row
+    EXPECT_EQ(dib[1064 + 4], 0);
+    Free_Dib(dib);
+
+    const std::string file = path("pic.bmp");
+    write_file(file, bmp_image(1, 9, 1, 2, [](int x, int) { return x & 1; }));
+    dib = Load_Dib(file);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib[1064 + 1], 1);
+    Free_Dib(dib);
+    EXPECT_EQ(Load_Dib(path("none.bmp")), nullptr);
+}
+
+TEST_F(Pictures, Remap_ToA256Palette_KeepsBlockAndPixelPosition) {
+    u8* dib = Load_Dib_From_Memory(bmp_image(8, 2, 1, 0, [](int x, int) { return x; }));
+    ASSERT_NE(dib, nullptr);
+    std::vector<u32> palette(256, 0xFFFFFF);
+    palette[7] = 0xFF0000;  // entry 0 of the picture is (255, 0, 0)
+    u8* same = Remap_Dib_To_Palette(dib, palette);
+    EXPECT_EQ(same, dib);
+    EXPECT_EQ(dib[1064], 7);
+    EXPECT_EQ(Dib_Block_Size(dib), 1064u + 4u);
+    Free_Dib(dib);
+}
+
+TEST_F(Pictures, PictureResources_RoundTripThroughAFile) {
+    const i16 f = fresh("a.rez");
+    const Bytes image = bmp_image(8, 10, 3, 256, [](int x, int y) { return x ^ y; });
+    Mem_Handle source = New_Handle(sizeof(Picture_Rec));
+    ASSERT_EQ(Load_Picture_Data(image, source), 0);
+    Add_Res(source, Four_CC("PICT"), 200, PStr(""));
+    ASSERT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(Res_Disk_Size(Four_CC("PICT"), source), 40u + 36u + 1024u + 294u);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    Dispose_Picture(source);
+    Open_Res_File(path("a.rez"));
+    Mem_Handle h = Get_Res(Four_CC("PICT"), 200);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Picture_To_Bmp_Image(rec(h)), image);
+    Remove_Res(h);
+    EXPECT_EQ(wasted_of(path("a.rez")), 1114);
+    Dispose_Picture(h);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Failures while writing: the file on disk stays as it was, the manager's state too.
+#include <gtest/gtest.h>
+
+#include "res_fixture.h"
+#include "toolbox/context.h"
+
+namespace {
+
+using namespace restest;
+constexpr Res_Type kData = Four_CC("FshI");
+
+class ResFaults : public ResTest {
+  protected:
+    // A file with a few resources written, one of them changed in memory.
+    i16 prepared() {
+        const i16 f = fresh("a.rez");
+        for (u16 id = 200; id < 205; ++id) add(kData, id, Bytes(100 + id, static_cast<u8>(id)));
+        EXPECT_EQ(Update_Res_File(f), 1);
+        Mem_Handle h = Get_Res(kData, 202);
+        EXPECT_EQ(Set_Handle_Size(h, 500), 0);
+        Set_Res_Changed(h);
+        return f;
+    }
+};
+
+TEST_F(ResFaults, RewriteFailingAtAnyWrite_LeavesTheFileByteIdenticalAndTheMapAsItWas) {
+    const i16 f = prepared();
+    const Bytes original = read_file(path("a.rez"));
+    const auto map = toolbox::context().res.chain.back()->map;
+    // Count the writes of a successful rewrite first, then fail each of them in turn.
+    const i64 writes = [&] {
+        Create_Res_File(path("count.rez"));
+        const i16 c = Open_Res_File(path("count.rez"));
+        for (u16 id = 200; id < 205; ++id) add(kData, id, Bytes(10, 1));
+        plat::set_file_faults({});
+        Update_Res_File(c);
+        const i64 n = plat::file_writes_counted();
+        Close_Res_File(c);
+        Use_Res_File(f);
+        return n;
+    }();
+    ASSERT_GT(writes, 3);
+    for (plat::FileError error : {plat::FileError::NoSpace, plat::FileError::Io}) {
+        for (i64 at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << "write " << at);
+            plat::FileFaults faults;
+            faults.fail_write_at = at;
+            faults.write_error = error;
+            plat::set_file_faults(faults);
+            EXPECT_EQ(Update_Res_File(f), 0);
+            EXPECT_EQ(read_file(path("a.rez")), original);
+            EXPECT_EQ(toolbox::context().res.chain.back()->map, map);
+            EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
+        }
+    }
+    for (int which = 0; which < 2; ++which) {
+        plat::FileFaults faults;
+        (which == 0 ? faults.fail_sync : faults.fail_rename) = true;
+        plat::set_file_faults(faults);
+        EXPECT_EQ(Update_Res_File(f), 0);
+        EXPECT_EQ(read_file(path("a.rez")), original);
+    }
+    plat::clear_file_faults();
+    EXPECT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    Open_Res_File(path("a.rez"));
+    EXPECT_EQ(Get_Handle_Size(Get_Res(kData, 202)), 500u);
+}
+
+TEST_F(ResFaults, FailedWriteRes_RestoresMarkAndMapAndKeepsTheFileReadable) {
+    const i16 f = prepared();
+    const Bytes original = read_file(path("a.rez"));
+    Mem_Handle h = Get_Res(kData, 202);
+    const auto map = toolbox::context().res.chain.back()->map;
+    for (i64 at = 0; at < 4; ++at) {
+        plat::FileFaults faults;
+        faults.fail_write_at = at;
+        plat::set_file_faults(faults);
+        Write_Res(h);
+        EXPECT_EQ(Get_Res_Error(), kDskFulErr) << at;
+        EXPECT_EQ(toolbox::context().res.chain.back()->map, map) << at;
+        EXPECT_EQ(read_file(path("a.rez")).size() >= original.size(), true);
+    }
+    plat::clear_file_faults();
+    Detach_Res(h);
+    EXPECT_EQ(Get_Res_Error(), kResAttrErr);  // still marked changed
+    // The file on disk still opens and reads as before (in another manager instance's view).
+    Close_Res_Manager();
+    Init_Res_Manager();
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(data_of(Get_Res(kData, 202)), Bytes(302, 202));
+    EXPECT_EQ(data_of(Get_Res(kData, 204)), Bytes(304, 204));
+    (void)f;
+}
+
+TEST_F(ResFaults, CloseWithAFailedWriteBack_Reports34AndStillCloses) {
+    const i16 f = prepared();
+    const Bytes original = read_file(path("a.rez"));
+    plat::FileFaults faults;
+    faults.fail_write_at = 0;
+    plat::set_file_faults(faults);
+    Close_Res_File(f);
+    EXPECT_EQ(Get_Res_Error(), kDskFulErr);
+    EXPECT_TRUE(toolbox::context().res.chain.empty());
+    EXPECT_EQ(read_file(path("a.rez")), original);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace restest;
+
+TEST_F(ResFaults, FailedShrinkInPlace_PutsTheOldRecordBack) {
+    const i16 f = prepared();
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const Bytes original = read_file(path("a.rez"));
+    Mem_Handle h = Get_Res(kData, 203);
+    ASSERT_EQ(Set_Handle_Size(h, 10), 0);
+    Set_Res_Changed(h);
+    for (i64 at = 0; at < 4; ++at) {
+        plat::FileFaults faults;
+        faults.fail_write_at = at;
+        plat::set_file_faults(faults);
+        Write_Res(h);
+        EXPECT_EQ(Get_Res_Error(), kDskFulErr) << at;
+        EXPECT_EQ(read_file(path("a.rez")), original) << at;
+    }
+}
+
+TEST_F(ResFaults, FailedConversion_LeavesTheOldFileAndNoTemporaryFile) {
+    const Bytes old = old_format_image({{Four_CC("PLPC"), 1280, "p", {1, 2}, 0}}, true);
+    write_file(path("old.rez"), old);
+    for (int failing = 0; failing < 3; ++failing) {
+        plat::FileFaults faults;
+        if (failing == 0) faults.fail_write_at = 2;
+        if (failing == 1) faults.fail_rename = true;
+        if (failing == 2) faults.free_space = 10;  // less room than the file needs
+        plat::set_file_faults(faults);
+        EXPECT_EQ(Open_Res_File(path("old.rez")), -1) << failing;
+        EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+        EXPECT_EQ(read_file(path("old.rez")), old) << failing;
+        EXPECT_FALSE(plat::file_exists(path("~RES0000.tmp"))) << failing;
+    }
+    plat::clear_file_faults();
+    EXPECT_GE(Open_Res_File(path("old.rez")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+// The resource-file manager: layout of new files, opening, searching, editing and write-back.
+#include <gtest/gtest.h>
+
+#include "res_fixture.h"
+#include "toolbox/context.h"
+#include "toolbox/res/picture.h"
+#include "toolbox/res/res_map.h"
+
+namespace {
+
+using namespace restest;
+constexpr Res_Type kData = Four_CC("FshI");
+constexpr Res_Type kOther = Four_CC("Watr");
+
+using ResManager = ResTest;
+
+TEST_F(ResManager, NewFile_IsTheExact286Bytes) {
+    Create_Res_File(path("a.rez"));
+    ASSERT_EQ(Get_Res_Error(), 0);
+    Bytes expected(286, 0);
+    const u32 header[] = {256, 256, 0, 30};
+    for (int i = 0; i < 4; ++i) {
+        bytes::store_u32_le(expected.data() + 4 * i, header[i]);
+        bytes::store_u32_le(expected.data() + 256 + 4 * i, header[i]);
+    }
+    std::memcpy(expected.data() + 16, "XXXX", 4);  // 'XXXX' little-endian reads the same
+    bytes::store_u32_le(expected.data() + 20, 1500);
+    bytes::store_u16_le(expected.data() + 24, 1);
+    bytes::store_u16_le(expected.data() + 26, 2);
+    bytes::store_u16_le(expected.data() + 28, 1);
+    bytes::store_u16_le(expected.data() + 256 + 24, 30);
+    bytes::store_u16_le(expected.data() + 256 + 26, 30);
+    bytes::store_i16_le(expected.data() + 256 + 28, -1);
+    EXPECT_EQ(read_file(path("a.rez")), expected);
+
+    Create_Res_File(path("a.rez"));
+    EXPECT_EQ(Get_Res_Error(), kDupFNErr);
+}
+
+TEST_F(ResManager, TypeCodes_AreStoredInReversedCharacterOrder) {
+    fresh("a.rez");
+    add(Four_CC("FshH"), 400, {1, 2, 3});
+    ASSERT_EQ(Update_Res_File(Get_Cur_Res_File()), 1);
+    const Bytes file = read_file(path("a.rez"));
+    const u32 map_off = bytes::load_u32_le(file.data() + 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data() + map_off + 30), 4), "HhsF");
+    // The record: length word then data, at 256.
+    EXPECT_EQ(bytes::load_u32_le(file.data() + 256), 3u);
+    EXPECT_EQ(file[260], 1);
+    EXPECT_EQ(map_off, 256u + 7u);
+}
+
+TEST_F(ResManager, OpenTwice_InOtherCase_ReturnsFirstNumberAndKeepsCurrent) {
+    const i16 a = fresh("a.rez");
+    const i16 b = fresh("b.rez");
+    EXPECT_EQ(Get_Cur_Res_File(), b);
+    EXPECT_EQ(Open_Res_File(path("A.REZ").replace(0, dir_.size(), dir_)), a);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(Get_Cur_Res_File(), b);
+}
+
+TEST_F(ResManager, ClosingTheLastOpened_GivesItsNumberToTheNext) {
+    fresh("a.rez");
+    const i16 b = fresh("b.rez");
+    Close_Res_File(b);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(fresh("c.rez"), b);
+}
+
+TEST_F(ResManager, OpenFailures_AreRefusedWith193) {
+    EXPECT_EQ(Open_Res_File(path("missing.rez")), -1);
+    EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+    write_file(path("junk.rez"), Bytes(300, 7));
+    EXPECT_EQ(Open_Res_File(path("junk.rez")), -1);
+    EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+    EXPECT_EQ(Open_Res_File(std::string(300, 'a')), -1);
+    Close_Res_File(42);
+    EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+    EXPECT_EQ(Update_Res_File(42), 0);
+    EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+}
+
+TEST_F(ResManager, SearchOrder_GetResSeesOlderFilesOnly_IndexSeesAllNewestFirst) {
+    const i16 a = fresh("a.rez");
+    add(kData, 1000, {1});
+    const i16 b = fresh("b.rez");
+    add(kData, 1001, {2});
+    Use_Res_File(a);
+    EXPECT_EQ(Get_Res(kData, 1001), nullptr);
+    EXPECT_EQ(Get_Res_Error(), kResNotFound);
+    EXPECT_NE(Get_Res(kData, 1000), nullptr);
+    EXPECT_EQ(Count_Res(kData), 2);
+    EXPECT_EQ(Count_Cur_File_Res(kData), 1);
+    EXPECT_EQ(data_of(Get_Res_By_Index(kData, 1)), Bytes{2});  // newest file first
+    EXPECT_EQ(data_of(Get_Res_By_Index(kData, 2)), Bytes{1});
+    EXPECT_EQ(Get_Res_By_Index(kData, 0), nullptr);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(Get_Res_By_Index(kData, 3), nullptr);
+    EXPECT_EQ(Get_Res_Error(), kResNotFound);
+    Use_Res_File(b);
+    EXPECT_NE(Get_Res(kData, 1000), nullptr);
+    EXPECT_EQ(Get_Cur_File_Res(kData, 1000), nullptr);
+    Use_Res_File(99);
+    EXPECT_EQ(Get_Res(kData, 1000), nullptr);
+    EXPECT_EQ(Get_Res_Error(), kResNotFound);
+}
+
+TEST_F(ResManager, UniqueId_SkipsIdsHeldInAnyFile) {
+    fresh("a.rez");
+    add(kData, 1280, {1});
+    fresh("b.rez");
+    add(kData, 1281, {1});
+    EXPECT_EQ(Get_Unique_Res_Id(kData), 1282);
+    EXPECT_EQ(Get_Unique_Res_Id(kOther), 1280);
+}
+
+TEST_F(ResManager, NamesInfoAndHomeFile) {
+    const i16 a = fresh("a.rez");
+    Mem_Handle h = add(kData, 130, {9}, "Nemo");
+    add(kData, 131, {8}, "nemo");
+    EXPECT_EQ(Get_Named_Res(kData, PStr("Nemo")), h);
+    EXPECT_EQ(data_of(Get_Named_Res(kData, PStr("nemo"))), Bytes{8});
+    EXPECT_EQ(Get_Named_Res(kData, PStr("NEMO")), nullptr);
+    u16 id = 0;
+    Res_Type type = 0;
+    u8 name[256] = {};
+    Get_Res_Info(h, &id, &type, name);
+    EXPECT_EQ(id, 130);
+    EXPECT_EQ(type, kData);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Nemo");
+    EXPECT_EQ(Get_Res_Home_File(h), a);
+    Mem_Handle stranger = New_Handle(4);
+    EXPECT_EQ(Get_Res_Home_File(stranger), -1);
+    EXPECT_EQ(Get_Res_Error(), kResNotFound);
+    Get_Res_Info(nullptr, &id, &type, name);
+    EXPECT_EQ(Get_Res_Error(), kResNotFound);
+}
+
+TEST_F(ResManager, AddRes_RefusesNullForeignAndNoCurrentFile) {
+    Mem_Handle h = handle_of({1});
+    Add_Res(h, kData, 200, PStr(""));
+    EXPECT_EQ(Get_Res_Error(), kAddResFailed);  // no file is current
+    fresh("a.rez");
+    Add_Res(nullptr, kData, 200, PStr(""));
+    EXPECT_EQ(Get_Res_Error(), kAddResFailed);
+    Add_Res(h, kData, 200, PStr(""));
+    EXPECT_EQ(Get_Res_Error(), 0);
+    Add_Res(h, kData, 201, PStr(""));
+    EXPECT_EQ(Get_Res_Error(), kAddResFailed);  // already a resource
+    plat::FileFaults full;
+    full.free_space = 100;
+    plat::set_file_faults(full);
+    Add_Res(handle_of({1}), kData, 202, PStr(""));
+    EXPECT_EQ(Get_Res_Error(), kDskFulErr);
+    Set_Res_Changed(h);
+    EXPECT_EQ(Get_Res_Error(), kAddResFailed);
+}
+
+TEST_F(ResManager, ChangedResource_IsNotReleasedNorDetached) {
+    const i16 f = fresh("a.rez");
+    Mem_Handle h = add(kData, 200, {1, 2});
+    Release_Res(h);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(Get_Res(kData, 200), h);  // still loaded
+    Detach_Res(h);
+    EXPECT_EQ(Get_Res_Error(), kResAttrErr);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Detach_Res(h);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    Mem_Handle again = Get_Res(kData, 200);
+    EXPECT_NE(again, h);
+    EXPECT_EQ(data_of(again), (Bytes{1, 2}));
+    Release_Res(again);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    Release_Res(again);
+    EXPECT_EQ(Get_Res_Error(), kResNotFound);
+    Dispose_Handle(h);
+}
+
+TEST_F(ResManager, UpdateWithAChange_RewritesThroughTheTemporaryFileAndResetsWasted) {
+    const i16 f = fresh("a.rez");
+    add(kData, 200, Bytes(50, 1));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    set_wasted(path("a.rez"), 10);
+    Mem_Handle h = Get_Res(kData, 200);
+    Set_Res_Changed(h);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    EXPECT_EQ(wasted_of(path("a.rez")), 0);
+    EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
+}
+
+TEST_F(ResManager, WriteRes_GrowAppendsAndShrinkWritesInPlace_CountingWaste) {
+    const i16 f = fresh("a.rez");
+    Mem_Handle h = add(kData, 200, Bytes(100, 1));
+    Write_Res(h);
+    ASSERT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(wasted_of(path("a.rez")), 0);  // not stored before: nothing wasted
+
+    ASSERT_EQ(Set_Handle_Size(h, 150), 0);
+    Set_Res_Changed(h);
+    Write_Res(h);
+    EXPECT_EQ(wasted_of(path("a.rez")), 150);  // grown: appended, counted by its new length
+    ASSERT_EQ(Set_Handle_Size(h, 40), 0);
+    Set_Res_Changed(h);
+    Write_Res(h);
+    EXPECT_EQ(wasted_of(path("a.rez")), 150 + 110);  // shrunk: in place, counted by the difference
+    Write_Res(h);                                    // unchanged: nothing written
+    EXPECT_EQ(Get_Res_Error(), 0);
+    Close_Res_File(f);
+    Open_Res_File(path("a.rez"));
+    EXPECT_EQ(Get_Handle_Size(Get_Res(kData, 200)), 40u);
+}
+
+TEST_F(ResManager, WriteRes_OfAnAddedResource_NeverOverwritesAnotherRecord) {
+    const i16 f = fresh("a.rez");
+    add(kData, 200, Bytes(100, 7));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Mem_Handle pending = add(kData, 201, Bytes(10, 1));  // listed with offset 0 until written
+    Mem_Handle other = add(kData, 202, Bytes(10, 2));
+    Write_Res(other);  // writes the map, 201 still at offset 0
+    Write_Res(pending);
+    Close_Res_File(f);
+    Open_Res_File(path("a.rez"));
+    EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes(100, 7));
+    EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(10, 1));
+}
+
+TEST_F(ResManager, RemoveThenUpdate_WritesTheShorterMapInPlaceAndKeepsTheData) {
+    const i16 f = fresh("a.rez");
+    add(kData, 200, Bytes(30, 1), "first");
+    add(kOther, 300, Bytes(20, 2));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const Bytes before = read_file(path("a.rez"));
+    Mem_Handle h = Get_Res(kOther, 300);
+    Remove_Res(h);
+    ASSERT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(wasted_of(path("a.rez")), 20);
+    Dispose_Handle(h);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const Bytes after = read_file(path("a.rez"));
+    EXPECT_EQ(after.size(), before.size());  // bytes after the shorter map remain
+    EXPECT_EQ(bytes::load_u32_le(after.data() + 8), bytes::load_u32_le(before.data() + 8));
+    Remove_Res(h);
+    EXPECT_EQ(Get_Res_Error(), kRmvResFailed);
+}
+
+TEST_F(ResManager, Compaction_DueFromWastedAbove350000_OrFileBelowFiveTimesWasted) {
+    struct Case {
+        i32 wasted;
+        u32 file_size;
+        bool compacted;
+    } cases[] = {{350000, 1750000, false}, {350001, 1750000, true}, {0, 1000, false},
+                 {100, 499, true},         {100, 500, false},       {-1, 1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wasted " << c.wasted << " size " << c.file_size);
+        std::filesystem::remove(path("c.rez"));
+        const i16 f = fresh("c.rez");
+        add(kData, 200, Bytes(c.file_size - 286 - 4 - 8 - 12, 1));
+        ASSERT_EQ(Update_Res_File(f), 1);
+        ASSERT_EQ(read_file(path("c.rez")).size(), c.file_size);
+        set_wasted(path("c.rez"), c.wasted);
+        ASSERT_EQ(Update_Res_File(f), 1);
+        EXPECT_EQ(wasted_of(path("c.rez")), c.compacted ? 0 : c.wasted);
+        Close_Res_File(f);
+    }
+}
+
+TEST_F(ResManager, CompactingAFileWithoutTypes_WritesItsEmptyMapInPlace) {
+    const i16 f = fresh("a.rez");
+    Set_Res_Compaction(3);
+    EXPECT_EQ(Update_Res_File(f), 1);
+    EXPECT_EQ(read_file(path("a.rez")).size(), 286u);
+    // Removing the last resource reaches the disk even when a compaction is due.
+    Mem_Handle h = add(kData, 200, Bytes(10, 1));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Remove_Res(h);
+    ASSERT_EQ(wasted_of(path("a.rez")), 10);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    Open_Res_File(path("a.rez"));
+    EXPECT_EQ(Count_Res(kData), 0);
+}
+
+TEST_F(ResManager, WriteMode_OnlyCompactionRequestsForceARewrite) {
+    const i16 f = fresh("a.rez");
+    add(kData, 200, Bytes(10, 1));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    set_wasted(path("a.rez"), 1);  // not due: 311 / 1 >= 5
+    Set_Res_Compaction(3);
+    Set_Res_Write_Mode(0);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    EXPECT_EQ(wasted_of(path("a.rez")), 1);
+    Set_Res_Compaction(3);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    EXPECT_EQ(wasted_of(path("a.rez")), 0);
+    set_wasted(path("a.rez"), 1);
+    ASSERT_EQ(Update_Res_File(f), 1);  // the request was used up
+    EXPECT_EQ(wasted_of(path("a.rez")), 1);
+}
+
+TEST_F(ResManager, ResString_IndexZeroAndOneGiveTheFirst_OutOfRangeGivesEmpty) {
+    fresh("a.rez");
+    Bytes list = {2, 0, 3, 'o', 'n', 'e', 3, 't', 'w', 'o'};
+    add(Four_CC("STR#"), 6100, list);
+    u8 out[257];
+    struct Case {
+        i16 index;
+        std::string text;
+    } cases[] = {{0, "one"}, {1, "one"}, {2, "two"}, {3, ""}, {-1, ""}};
+    for (const Case& c : cases) {
+        Get_Res_String(out, 6100, c.index);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), c.text) << c.index;
+        EXPECT_EQ(out[out[0] + 1], 0);
+    }
+    Get_Res_String(out, 6101, 1);
+    EXPECT_EQ(out[0], 0);
+    // A list whose count promises more than it holds stops at its end.
+    add(Four_CC("STR#"), 6102, {5, 0, 3, 'a'});
+    Get_Res_String(out, 6102, 1);
+    EXPECT_EQ(out[0], 0);
+}
+
+TEST_F(ResManager, Preload_IsLoadedOnOpenAndTheChangedMarkIsNotKept) {
+    const i16 f = fresh("a.rez");
+    add(kData, 200, {5});
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    // Set the preload and changed bits of the stored reference by hand.
+    Bytes file = read_file(path("a.rez"));
+    const u32 map_off = bytes::load_u32_le(file.data() + 4);
+    file[map_off + 30 + 8 + 7] = RES_ATTR_PRELOAD | RES_ATTR_CHANGED;
+    write_file(path("a.rez"), file);
+    Open_Res_File(path("a.rez"));
+    EXPECT_EQ(toolbox::context().res.chain.back()->map[30 + 8 + 7], RES_ATTR_PRELOAD);
+    EXPECT_NE(toolbox::resmap::ref_slot(toolbox::context().res.chain.back()->map, 30 + 8), 0u);
+}
+
+TEST_F(ResManager, DisposedByItsHolder_ReloadsInsteadOfUsingAStaleHandle) {
+    fresh("a.rez");
+    Mem_Handle h = add(kData, 200, {1});
+    Write_Res(h);
+    Dispose_Handle(h);  // wrongly, but the map names it only by id
+    EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes{1});
+}
+
+class SmallLibraryManager : public ResTest {
+    const toolbox::ResConfig& config() const override { return toolbox::kSmallLibraryResConfig; }
+};
+
+TEST_F(SmallLibraryManager, FoTypes_ArePlainData_OtherPicturesStayPictures) {
+    EXPECT_EQ(Is_Picture_Res_Type(Four_CC("FOPC")), 0);
+    EXPECT_EQ(Is_Picture_Res_Type(Four_CC("FODP")), 0);
+    EXPECT_EQ(Is_Picture_Res_Type(Four_CC("PICT")), 1);
+    const i16 f = fresh("a.rez");
+    const Bytes bmp = bmp_image(8, 2, 2, 0, [](int x, int y) { return x + y; });
+    add(Four_CC("FOPC"), 200, bmp);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    Open_Res_File(path("a.rez"));
+    Mem_Handle h = Get_Res(Four_CC("FOPC"), 200);
+    EXPECT_EQ(data_of(h), bmp);
+    EXPECT_EQ(Get_Res_Data_Size(Four_CC("FOPC"), h, 0), bmp.size());
+    EXPECT_EQ(Get_Str_Res(5), nullptr);
+    EXPECT_EQ(Get_Res_Error(), kResNotFound);
+}
+
+TEST_F(SmallLibraryManager, FileTypeAndConvertedFlag) {
+    fresh("a.rez");
+    EXPECT_EQ(Get_Res_File_Type(path("a.rez")), Four_CC("XXXX"));
+    EXPECT_EQ(Get_Res_File_Type(path("none.rez")), 0u);
+    EXPECT_EQ(Is_Res_File_Converted(path("a.rez")), 0);
+    EXPECT_EQ(Set_Res_File_Converted(path("a.rez"), 1), 1);
+    EXPECT_EQ(Is_Res_File_Converted(path("a.rez")), 1);
+    EXPECT_EQ(Set_Res_File_Converted(path("a.rez"), 5), 1);
+    EXPECT_EQ(Is_Res_File_Converted(path("a.rez")), 0);
+    EXPECT_EQ(Is_Res_File_Converted(path("none.rez")), 0);
+}
+
+}  // namespace

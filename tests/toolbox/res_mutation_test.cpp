@@ -1,0 +1,89 @@
+// Bounded random mutation of valid resource files and pictures: nothing crashes or reads out of
+// bounds (run under the asan preset to check the latter).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fuzz/res_targets.h"
+#include "res_fixture.h"
+#include "toolbox/res/picture.h"
+
+namespace {
+
+using namespace restest;
+
+class ResMutation : public ResTest {
+  protected:
+    Bytes valid_1500() {
+        const i16 f = fresh("seed.rez");
+        add(Four_CC("FshI"), 1280, Bytes(30, 1), "Guppy");
+        add(Four_CC("FshI"), 1281, {});
+        add(Four_CC("STR#"), 6000, {2, 0, 2, 'h', 'i', 1, '!'});
+        Mem_Handle pic = New_Handle(sizeof(Picture_Rec));
+        EXPECT_EQ(
+            Load_Picture_Data(bmp_image(8, 4, 3, 256, [](int x, int y) { return x + y; }), pic), 0);
+        Add_Res(pic, Four_CC("PICT"), 128, PStr("pic"));
+        EXPECT_EQ(Update_Res_File(f), 1);
+        Close_Res_File(f);
+        Close_Res_Manager();
+        Destroy_Memory_Pool();
+        return read_file(path("seed.rez"));
+    }
+
+    // A copy of `seed` with a few random changes: bytes, 16- and 32-bit fields set to edge values,
+    // or a cut.
+    static Bytes mutate(const Bytes& seed, std::mt19937& rng) {
+        Bytes b = seed;
+        static constexpr u32 kEdges[] = {0,      1,      0x7F,       0x80,       0xFF,      0x7FFF,
+                                         0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+        const int changes = 1 + static_cast<int>(rng() % 4);
+        for (int i = 0; i < changes && !b.empty(); ++i) {
+            const size_t at = rng() % b.size();
+            switch (rng() % 4) {
+                case 0:
+                    b[at] = static_cast<u8>(rng());
+                    break;
+                case 1:
+                    bytes::write_u16_le(b, at, static_cast<u16>(kEdges[rng() % std::size(kEdges)]));
+                    break;
+                case 2:
+                    bytes::write_u32_le(b, at, kEdges[rng() % std::size(kEdges)]);
+                    break;
+                case 3:
+                    bytes::write_u32_le(b, at & ~size_t{3},
+                                        static_cast<u32>(b.size() + rng() % 9 - 4));
+                    break;
+            }
+        }
+        if (rng() % 8 == 0) b.resize(rng() % (b.size() + 1));
+        return b;
+    }
+};
+
+TEST_F(ResMutation, MutatedResourceFiles_AreRefusedOrReadSafely) {
+    const std::vector<OldEntry> old = {
+        {Four_CC("PLPC"), 1280, "plant", {1, 2, 3}, 0},
+        {Four_CC("PLDP"), 1280, std::string(70, 'x'), Bytes(20, 4), 4},
+        {Four_CC("STR#"), 6000, "", {1, 0, 1, 'a'}, 0}};
+    const Bytes seeds[] = {valid_1500(), old_format_image(old, true), old_format_image(old, false)};
+    std::mt19937 rng(20261213);
+    for (const Bytes& seed : seeds) {
+        for (int i = 0; i < 400; ++i) fuzz::open_res_file(mutate(seed, rng), dir_);
+    }
+    Init_Res_Manager();
+}
+
+TEST_F(ResMutation, MutatedPictures_AreRefusedOrReadSafely) {
+    Bytes old_style = bmp_image(8, 3, 3, 0, [](int x, int) { return x; });
+    const Bytes seeds[] = {bmp_image(8, 5, 4, 256, [](int x, int y) { return x * y; }),
+                           bmp_image(4, 7, 3, 16, [](int x, int) { return x; }),
+                           bmp_image(1, 9, 2, 2, [](int x, int) { return x & 1; }),
+                           bmp_image(
+                               8, 3, 2, 0, [](int x, int) { return x; }, false)};
+    std::mt19937 rng(1904);
+    for (const Bytes& seed : seeds) {
+        for (int i = 0; i < 1500; ++i) fuzz::read_picture(mutate(seed, rng));
+    }
+}
+
+}  // namespace

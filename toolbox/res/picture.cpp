@@ -1,0 +1,316 @@
+// BMP file images to and from 8-bit packed DIBs; every header field is checked against the image.
+#include "toolbox/res/picture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/file.h"
+#include "toolbox/bytes.h"
+#include "toolbox/context.h"
+
+using bytes::fits;
+using bytes::load_u16_le;
+using bytes::load_u32_le;
+using bytes::store_u16_le;
+using bytes::store_u32_le;
+
+namespace {
+
+constexpr u32 kStandardColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                      0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                      0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr i32 kMaxSide = 32767;  // frames are 16-bit rectangles
+
+// Bytes of one row of `width` pixels at `bits` per pixel, padded to 4 bytes.
+u64 row_bytes(u32 bits, u32 width) {
+    return (u64{bits} * width + 31) / 32 * 4;
+}
+
+// DIB header fields as read (all positions within the block).
+struct DibHeader {
+    u32 size = 0;
+    i32 width = 0;
+    i32 height = 0;
+    u16 bits = 0;
+    u32 compression = 0;
+};
+
+DibHeader read_header(const u8* h) {
+    return {load_u32_le(h), bytes::load_i32_le(h + 4), bytes::load_i32_le(h + 8),
+            load_u16_le(h + 14), load_u32_le(h + 16)};
+}
+
+// Pixel value `x` of a source row of 1, 4 or 8 bits per pixel.
+u8 source_pixel(const u8* row, u32 bits, u32 x) {
+    switch (bits) {
+        case 8:
+            return row[x];
+        case 4:
+            return (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
+        default:
+            return (row[x / 8] >> (7 - (x & 7))) & 1;
+    }
+}
+
+// A new 8-bit DIB of the given size holding `colours` table entries (4-byte, or 3-byte when
+// `rgb_triples`) and bottom-up rows converted from `bits` per pixel; `top_down` source rows are
+// flipped. Null when memory runs out.
+u8* build_dib8(i32 width, i32 height, const u8* table, u32 colours, bool rgb_triples,
+               const u8* pixels, u32 bits, bool top_down) {
+    u8* dib = Alloc_Dib(8, width, height);
+    if (dib == nullptr) return nullptr;
+    u8* out_table = dib + kDibHeaderSize;
+    std::memset(out_table, 0, kDibPaletteBytes);
+    for (u32 i = 0; i < colours; ++i) {
+        const u8* entry = table + i * (rgb_triples ? 3 : 4);
+        out_table[i * 4] = entry[0];
+        out_table[i * 4 + 1] = entry[1];
+        out_table[i * 4 + 2] = entry[2];
+    }
+    const u64 src_row = row_bytes(bits, static_cast<u32>(width));
+    const u64 dst_row = row_bytes(8, static_cast<u32>(width));
+    u8* out = out_table + kDibPaletteBytes;
+    for (i32 y = 0; y < height; ++y) {
+        const i32 src_y = top_down ? height - 1 - y : y;
+        const u8* src = pixels + src_row * static_cast<u64>(src_y);
+        u8* dst = out + dst_row * static_cast<u64>(y);
+        if (bits == 8) {
+            std::memcpy(dst, src, static_cast<size_t>(width));
+        } else {
+            for (i32 x = 0; x < width; ++x) dst[x] = source_pixel(src, bits, static_cast<u32>(x));
+        }
+    }
+    return dib;
+}
+
+bool supported_depth(u32 bits) {
+    return bits == 1 || bits == 4 || bits == 8;
+}
+
+}  // namespace
+
+u8 Is_Picture_Res_Type(Res_Type type) {
+    const auto& types = toolbox::context().res.config->picture_types;
+    return std::find(types.begin(), types.end(), type) != types.end() ? 1 : 0;
+}
+
+u8* Alloc_Dib(u16 depth, i32 width, i32 height) {
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    const u64 row = (u64{depth} * static_cast<u64>(width) / 8 + 3) / 4 * 4;
+    const u64 image = row * static_cast<u64>(height);
+    if (image > std::numeric_limits<u32>::max() - 2048) return nullptr;
+    auto* dib = static_cast<u8*>(New_Ptr(static_cast<u32>(1064 + image)));
+    if (dib == nullptr) return nullptr;
+    store_u32_le(dib, kDibHeaderSize);
+    store_u32_le(dib + 4, static_cast<u32>(width));
+    store_u32_le(dib + 8, static_cast<u32>(height));
+    store_u16_le(dib + 12, 1);
+    store_u16_le(dib + 14, depth);
+    store_u32_le(dib + 20, static_cast<u32>(image));
+    const u32 used = depth == 4 ? 16 : depth == 8 ? 256 : 0;
+    store_u32_le(dib + 32, used);
+    for (u32 i = 0; i < used; ++i)
+        store_u32_le(dib + kDibHeaderSize + 4 * i, kStandardColours[i % 16]);
+    return dib;
+}
+
+void Free_Dib(u8* dib) {
+    Dispose_Ptr(dib);
+}
+
+u32 Dib_Block_Size(const u8* dib) {
+    const DibHeader h = read_header(dib);
+    const u32 colours =
+        load_u32_le(dib + 32) != 0 ? load_u32_le(dib + 32) : (h.bits <= 8 ? 1u << h.bits : 0);
+    const u64 image = row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
+                      static_cast<u64>(std::abs(h.height));
+    return static_cast<u32>(h.size + 4 * colours + image);
+}
+
+i16 Load_Picture_Data(std::span<const u8> image, Mem_Handle picture) {
+    if (picture == nullptr || *picture == nullptr || Get_Handle_Size(picture) < sizeof(Picture_Rec))
+        return 1;
+    if (image.size() < kBmpFileHeaderSize + kDibHeaderSize || image[0] != 'B' || image[1] != 'M')
+        return 99;
+    const u8* info = image.data() + kBmpFileHeaderSize;
+    const DibHeader h = read_header(info);
+    if (h.size != kDibHeaderSize || !supported_depth(h.bits) || h.compression != 0) return 99;
+    if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) return 99;
+    const u32 colours = 1u << h.bits;
+    const u64 pixels_size =
+        row_bytes(h.bits, static_cast<u32>(h.width)) * static_cast<u64>(h.height);
+    const u64 table_at = kBmpFileHeaderSize + kDibHeaderSize;
+    const u64 pixels_at = table_at + 4 * u64{colours};
+    if (pixels_at > image.size() || pixels_size > image.size() - pixels_at) return 99;
+
+    u8* dib = build_dib8(h.width, h.height, image.data() + table_at, colours, false,
+                         image.data() + pixels_at, h.bits, false);
+    if (dib == nullptr) return 1;
+    // Keep the stored resolution fields; the rest describes the 8-bit copy.
+    std::memcpy(dib + 24, info + 24, 8);
+    auto* rec = reinterpret_cast<Picture_Rec*>(*picture);
+    rec->frame = {0, 0, static_cast<i16>(h.height), static_cast<i16>(h.width)};
+    rec->dib = dib;
+    rec->bits = dib + kDibHeaderSize + kDibPaletteBytes;
+    return 0;
+}
+
+u32 Picture_Image_Size(const Picture_Rec& picture) {
+    return picture.dib == nullptr ? 0 : kBmpFileHeaderSize + Dib_Block_Size(picture.dib);
+}
+
+std::vector<u8> Picture_To_Bmp_Image(const Picture_Rec& picture) {
+    if (picture.dib == nullptr) return {};
+    u8* dib = picture.dib;
+    const DibHeader h = read_header(dib);
+    const u32 colours = h.bits <= 8 ? 1u << h.bits : 0;
+    const u64 image = row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
+                      static_cast<u64>(std::abs(h.height));
+    store_u32_le(dib + 20, static_cast<u32>(image));
+    store_u32_le(dib + 32, colours);
+    const u64 n = u64{h.size} + 4 * u64{colours} + image;
+    std::vector<u8> out(static_cast<size_t>(n + kBmpFileHeaderSize));
+    out[0] = 'B';
+    out[1] = 'M';
+    store_u32_le(out.data() + 2, static_cast<u32>(out.size()));
+    store_u32_le(out.data() + 10, kBmpFileHeaderSize + kDibHeaderSize + kDibPaletteBytes);
+    std::memcpy(out.data() + kBmpFileHeaderSize, dib, static_cast<size_t>(n));
+    return out;
+}
+
+u32 Get_Picture_Data_Size(std::span<const u8> image, u32 kind) {
+    if (kind == 0) return bytes::read_u32_le(image, 2).value_or(0);
+    if (kind != 1) return kind;
+    if (image.size() < kBmpFileHeaderSize + kDibHeaderSize) return 0;
+    const DibHeader h = read_header(image.data() + kBmpFileHeaderSize);
+    const u64 table = h.bits >= 24 ? 0 : (u64{4} << std::min<u32>(h.bits, 16));
+    const u64 total = kBmpFileHeaderSize + u64{h.size} + table +
+                      row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
+                          static_cast<u64>(std::abs(h.height));
+    return total > std::numeric_limits<u32>::max() ? 0 : static_cast<u32>(total);
+}
+
+u32 Get_Res_Data_Size(Res_Type type, Mem_Handle handle, u32 kind) {
+    const u32 size = Get_Handle_Size(handle);
+    if (!Is_Picture_Res_Type(type)) return size;
+    if (handle == nullptr || *handle == nullptr) return 0;
+    return Get_Picture_Data_Size({*handle, size}, kind);
+}
+
+void Dispose_Picture(Mem_Handle picture) {
+    if (picture != nullptr && *picture != nullptr &&
+        Get_Handle_Size(picture) >= sizeof(Picture_Rec)) {
+        auto* rec = reinterpret_cast<Picture_Rec*>(*picture);
+        if (rec->dib != nullptr) Dispose_Ptr(rec->dib);
+        rec->dib = nullptr;
+        rec->bits = nullptr;
+    }
+    Dispose_Handle(picture);
+}
+
+u8* Load_Dib_From_Memory(std::span<const u8> file) {
+    u64 pos = 0;
+    std::optional<u32> pixel_offset;
+    if (file.size() >= kBmpFileHeaderSize && file[0] == 'B' && file[1] == 'M') {
+        pixel_offset = load_u32_le(file.data() + 10);
+        pos = kBmpFileHeaderSize;
+    }
+    const auto header_size = bytes::read_u32_le(file, pos);
+    if (!header_size) return nullptr;
+    const bool old_style = *header_size == 12;
+    if (!old_style && (*header_size < kDibHeaderSize || *header_size > 256)) return nullptr;
+    if (!fits(file.size(), pos, *header_size)) return nullptr;
+    const u8* info = file.data() + pos;
+    i32 width;
+    i32 height;
+    u32 bits;
+    u32 colours;
+    if (old_style) {
+        width = load_u16_le(info + 4);
+        height = bytes::load_i16_le(info + 6);
+        bits = load_u16_le(info + 10);
+        colours = supported_depth(bits) ? 1u << bits : 0;
+    } else {
+        const DibHeader h = read_header(info);
+        if (h.compression != 0) return nullptr;
+        width = h.width;
+        height = h.height;
+        bits = h.bits;
+        colours = load_u32_le(info + 32);
+        if (colours == 0 && bits <= 8) colours = 1u << bits;
+    }
+    if (!supported_depth(bits) || colours > (1u << bits)) return nullptr;
+    const bool top_down = height < 0;
+    if (height == std::numeric_limits<i32>::min()) return nullptr;
+    height = std::abs(height);
+    if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    const u64 entry = old_style ? 3 : 4;
+    const u64 table_at = pos + *header_size;
+    if (!fits(file.size(), table_at, colours * entry)) return nullptr;
+    const u64 pixels_at = pixel_offset ? *pixel_offset : table_at + colours * entry;
+    const u64 pixels_size = row_bytes(bits, static_cast<u32>(width)) * static_cast<u64>(height);
+    if (!fits(file.size(), pixels_at, pixels_size)) return nullptr;
+    return build_dib8(width, height, file.data() + table_at, colours, old_style,
+                      file.data() + pixels_at, bits, top_down);
+}
+
+u8* Load_Dib(const std::string& path) {
+    const auto file = plat::read_file_bytes(path);
+    if (!file) return nullptr;
+    return Load_Dib_From_Memory(*file);
+}
+
+u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
+    if (dib == nullptr || palette.empty() || palette.size() > 256) return dib;
+    const DibHeader h = read_header(dib);
+    if (h.bits != 8 || h.compression != 0) return dib;
+    const u32 c = load_u32_le(dib + 32) != 0 ? std::min<u32>(load_u32_le(dib + 32), 256) : 256;
+    const u32 n = static_cast<u32>(palette.size());
+    const u64 s =
+        row_bytes(8, static_cast<u32>(std::abs(h.width))) * static_cast<u64>(std::abs(h.height));
+    u8 map[256] = {};
+    for (u32 i = 0; i < c; ++i) {
+        const u8* e = dib + h.size + 4 * i;  // blue, green, red
+        u32 best = 0;
+        u32 best_distance = std::numeric_limits<u32>::max();
+        for (u32 p = 0; p < n; ++p) {
+            const int dr = static_cast<int>((palette[p] >> 16) & 0xFF) - e[2];
+            const int dg = static_cast<int>((palette[p] >> 8) & 0xFF) - e[1];
+            const int db = static_cast<int>(palette[p] & 0xFF) - e[0];
+            const u32 d = static_cast<u32>(dr * dr + dg * dg + db * db);
+            if (d < best_distance) {
+                best_distance = d;
+                best = p;
+            }
+        }
+        map[i] = static_cast<u8>(best);
+    }
+    const u32 old_size = static_cast<u32>(h.size + 4 * c + s);
+    const u32 new_size = static_cast<u32>(h.size + 4 * n + s);
+    if (n > c) {  // grow first so that a failure leaves the DIB as it was
+        u8* grown = static_cast<u8*>(Resize_Ptr(dib, old_size, new_size));
+        if (grown == nullptr) return nullptr;
+        dib = grown;
+    }
+    u8* pixels = dib + h.size + 4 * c;
+    for (u64 i = 0; i < s; ++i) pixels[i] = map[pixels[i]];
+    if (n != c) {
+        if (n > c) {
+            std::memmove(dib + h.size + 4 * n, dib + h.size + 4 * c, static_cast<size_t>(s));
+        } else {
+            std::memmove(dib + h.size + 4 * n, dib + h.size + 4 * c, static_cast<size_t>(s));
+            u8* shrunk = static_cast<u8*>(Resize_Ptr(dib, old_size, new_size));
+            if (shrunk != nullptr) dib = shrunk;
+        }
+    }
+    store_u32_le(dib + 32, n);
+    for (u32 i = 0; i < n; ++i) {
+        u8* e = dib + h.size + 4 * i;
+        e[0] = static_cast<u8>(palette[i]);
+        e[1] = static_cast<u8>(palette[i] >> 8);
+        e[2] = static_cast<u8>(palette[i] >> 16);
+        e[3] = 0;
+    }
+    return dib;
+}

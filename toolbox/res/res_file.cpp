@@ -1,0 +1,660 @@
+// The resource-file manager: opening and closing files, finding, loading and editing resources.
+#include "toolbox/res/res_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "toolbox/res/picture.h"
+#include "toolbox/res/res_internal.h"
+
+namespace toolbox::res {
+
+using namespace resmap;
+
+ResFile* file_by_number(i16 number) {
+    for (auto& f : state().chain) {
+        if (f->ref_num == number) return f.get();
+    }
+    return nullptr;
+}
+
+int chain_index(i16 number) {
+    const auto& chain = state().chain;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (chain[i]->ref_num == number) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::optional<Located> locate(Mem_Handle handle) {
+    const u32 id = Handle_Id(handle);
+    if (handle == nullptr || id == 0) return std::nullopt;
+    auto& chain = state().chain;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Map& m = (*it)->map;
+        const int types = type_count(m);
+        for (int t = 0; t < types; ++t) {
+            const size_t te = type_pos(t);
+            for (int j = 0; j < ref_count(m, te); ++j) {
+                const size_t r = ref_pos(m, te, j);
+                if (ref_slot(m, r) == id) return Located{it->get(), te, r};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<u8>> stored_bytes(Res_Type type, Mem_Handle handle) {
+    if (handle == nullptr || *handle == nullptr) return std::vector<u8>();
+    if (Is_Picture_Res_Type(type)) {
+        if (Get_Handle_Size(handle) < sizeof(Picture_Rec)) return std::nullopt;
+        auto image = Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*handle));
+        if (image.empty()) return std::nullopt;
+        return image;
+    }
+    const u32 size = Get_Handle_Size(handle);
+    return std::vector<u8>(*handle, *handle + size);
+}
+
+std::optional<Map> read_stored_map(plat::File& file) {
+    u8 header[kHeaderSize];
+    if (!file.read_at(0, header)) return std::nullopt;
+    const auto size = file.size();
+    if (!size) return std::nullopt;
+    const u32 map_off = bytes::load_u32_le(header + 4);
+    const u32 map_len = bytes::load_u32_le(header + 12);
+    if (bytes::load_u32_le(header) != kDataOffset || map_off < kDataOffset ||
+        map_len < kMapHeaderSize || map_len > kMaxMapLength ||
+        !bytes::fits(*size, map_off, map_len)) {
+        return std::nullopt;
+    }
+    const u32 data_len = bytes::load_u32_le(header + 8);
+    if (data_len > map_off - kDataOffset)
+        return std::nullopt;  // the data area ends where the map begins
+    Map m(map_len);
+    if (!file.read_at(map_off, m)) return std::nullopt;
+    if (!std::equal(header, header + kHeaderSize, m.begin()) || !validate(m)) return std::nullopt;
+    return m;
+}
+
+bool add_wasted(plat::File& file, i64 amount) {
+    u8 info[kInfoSize];
+    if (!file.read_at(kInfoOffset, info)) return false;
+    i64 wasted = std::max<i32>(0, bytes::load_i32_le(info + kInfoWastedAt));
+    wasted = std::min<i64>(wasted + amount, std::numeric_limits<i32>::max());
+    bytes::store_i32_le(info + kInfoWastedAt, static_cast<i32>(wasted));
+    return file.write_at(kInfoOffset, info);
+}
+
+namespace {
+
+plat::File* reader_of(ResFile& f) {
+    if (!f.reader || !f.reader->is_open()) {
+        f.reader = plat::File::open(f.path, plat::OpenMode::Read);
+        if (!f.reader) return nullptr;
+        const auto size = f.reader->size();
+        if (!size) {
+            f.reader.reset();
+            return nullptr;
+        }
+        f.reader_size = *size;
+    }
+    return &*f.reader;
+}
+
+constexpr u64 kReadAhead = 65536;
+
+// Reads through the file's read-ahead window: loading resources in map order then costs one
+// read per window instead of two per resource.
+bool read_cached(ResFile& f, plat::File& file, u64 at, std::span<u8> out) {
+    if (out.size() > kReadAhead) return file.read_at(at, out);
+    if (at < f.window_at || at + out.size() > f.window_at + f.window.size()) {
+        if (at > f.reader_size || out.size() > f.reader_size - at) return false;
+        f.window_at = at;
+        f.window.resize(static_cast<size_t>(std::min(kReadAhead, f.reader_size - at)));
+        if (!file.read_at(at, f.window)) {
+            f.window.clear();
+            return false;
+        }
+    }
+    std::memcpy(out.data(), f.window.data() + (at - f.window_at), out.size());
+    return true;
+}
+
+// Loads the data of reference `r` into a new handle and stores it in the slot; null on failure.
+Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
+    plat::File* file = reader_of(f);
+    if (file == nullptr) return nullptr;
+    const i32 offset = ref_data_offset(f.map, r);
+    const std::optional<u64> size = f.reader_size;
+    const u64 area_end = u64{kDataOffset} + data_length(f.map);
+    if (offset < 0 || !size) return nullptr;
+    const u64 at = u64{kDataOffset} + static_cast<u64>(offset);
+    u8 word[4];
+    if (at + 4 > area_end || at + 4 > *size || !read_cached(f, *file, at, word)) return nullptr;
+    const u32 length = bytes::load_u32_le(word);
+    if (length > area_end - at - 4 || length > *size - at - 4) return nullptr;
+    Mem_Handle handle = nullptr;
+    if (Is_Picture_Res_Type(type)) {
+        std::vector<u8> image(length);
+        if (!read_cached(f, *file, at + 4, image)) return nullptr;
+        handle = New_Handle(sizeof(Picture_Rec));
+        if (handle == nullptr) return nullptr;
+        if (Load_Picture_Data(image, handle) != 0) {
+            Dispose_Handle(handle);
+            return nullptr;
+        }
+    } else {
+        handle = New_Handle(static_cast<i32>(length));
+        if (handle == nullptr) return nullptr;
+        if (length > 0 && !read_cached(f, *file, at + 4, {*handle, length})) {
+            Dispose_Handle(handle);
+            return nullptr;
+        }
+    }
+    set_ref_slot(f.map, r, Handle_Id(handle));
+    return handle;
+}
+
+// The loaded data of reference `r`, loading it on first use.
+Mem_Handle data_of(ResFile& f, Res_Type type, size_t r) {
+    if (Mem_Handle h = Handle_From_Id(ref_slot(f.map, r))) return h;
+    set_ref_slot(f.map, r, 0);  // a slot whose handle was disposed by its holder
+    return load_data(f, type, r);
+}
+
+// Files searched by Get_Res: the current one and those opened before it, newest first.
+std::vector<ResFile*> search_order() {
+    std::vector<ResFile*> files;
+    const int current = chain_index(state().current);
+    for (int i = current; i >= 0; --i) files.push_back(state().chain[static_cast<size_t>(i)].get());
+    return files;
+}
+
+Mem_Handle get_in(const std::vector<ResFile*>& files, Res_Type type, u16 id) {
+    set_error(0);
+    for (ResFile* f : files) {
+        auto te = find_type(f->map, type);
+        if (!te) continue;
+        auto r = find_ref(f->map, *te, id);
+        if (!r) continue;
+        Mem_Handle h = data_of(*f, type, *r);
+        if (h == nullptr) set_error(kResNotFound);
+        return h;
+    }
+    set_error(kResNotFound);
+    return nullptr;
+}
+
+Mem_Handle get_by_index(const std::vector<ResFile*>& files, Res_Type type, i16 index) {
+    set_error(0);
+    if (index < 1) return nullptr;
+    int remaining = index;
+    for (ResFile* f : files) {
+        auto te = find_type(f->map, type);
+        if (!te) continue;
+        const int count = ref_count(f->map, *te);
+        if (remaining <= count) {
+            Mem_Handle h = data_of(*f, type, ref_pos(f->map, *te, remaining - 1));
+            if (h == nullptr) set_error(kResNotFound);
+            return h;
+        }
+        remaining -= count;
+    }
+    set_error(kResNotFound);
+    return nullptr;
+}
+
+std::vector<ResFile*> newest_first() {
+    std::vector<ResFile*> files;
+    for (auto it = state().chain.rbegin(); it != state().chain.rend(); ++it)
+        files.push_back(it->get());
+    return files;
+}
+
+bool iequal(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) {
+                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+               };
+               return lower(x) == lower(y);
+           });
+}
+
+// Reads and checks the map of a format-1500 file; nothing when it is not usable.
+std::optional<Map> read_map_for_open(const std::string& path) {
+    auto file = plat::File::open(path, plat::OpenMode::Read);
+    if (!file) return std::nullopt;
+    return read_stored_map(*file);
+}
+
+bool has_room(u32 needed) {
+    const ResFile* f = file_by_number(state().current);
+    const auto free = plat::free_disk_space(f != nullptr ? f->path : std::string("."));
+    if (!free) return false;
+    const u32 room = static_cast<u32>(std::min<u64>(*free, std::numeric_limits<u32>::max()));
+    return room > needed;
+}
+
+void free_data(Res_Type type, Mem_Handle handle) {
+    if (Is_Picture_Res_Type(type)) {
+        Dispose_Picture(handle);
+    } else {
+        Dispose_Handle(handle);
+    }
+}
+
+}  // namespace
+
+}  // namespace toolbox::res
+
+using namespace toolbox::res;
+using namespace toolbox::resmap;
+using toolbox::ResFile;
+
+void Init_Res_Manager(const toolbox::ResConfig& config) {
+    auto& s = state();
+    s.chain.clear();
+    s.config = &config;
+    s.error = 0;
+    s.current = 0;
+    s.write_mode = 0;
+}
+
+void Close_Res_Manager() {
+    state().chain.clear();
+}
+
+OsErr Get_Res_Error() {
+    const OsErr e = state().error;
+    state().error = 0;
+    return e;
+}
+
+void Create_Res_File(const u8* path) {
+    Create_Res_File(pstring_view(path));
+}
+
+void Create_Res_File(std::string_view path) {
+    set_error(0);
+    const std::string p(path);
+    auto file = plat::File::create_new(p);
+    if (!file) {
+        set_error(kDupFNErr);
+        return;
+    }
+    const auto image = new_file_image();
+    if (!file->write_at(0, image) || !file->close()) {
+        file->close();
+        plat::remove_file(p);  // no half-written file is left behind
+        set_error(kDupFNErr);
+    }
+}
+
+i16 Open_Res_File(const u8* path) {
+    return Open_Res_File(pstring_view(path));
+}
+
+i16 Open_Res_File(std::string_view path) {
+    auto& s = state();
+    if (path.empty() || path.size() > kMaxPathLength) {
+        set_error(kResFNotFound);
+        return -1;
+    }
+    for (auto& f : s.chain) {
+        if (iequal(f->path, path)) {
+            set_error(0);
+            return f->ref_num;
+        }
+    }
+    const std::string p(path);
+    std::optional<Map> map;
+    if (!plat::File::open(p, plat::OpenMode::Read) || !check_and_convert(p) ||
+        !(map = read_map_for_open(p))) {
+        set_error(kResFNotFound);
+        return -1;
+    }
+    auto f = std::make_unique<ResFile>();
+    f->ref_num = s.chain.empty() ? i16{0} : static_cast<i16>(s.chain.back()->ref_num + 1);
+    f->path = p;
+    f->map = std::move(*map);
+    Map& m = f->map;
+    const int types = type_count(m);
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            const size_t r = ref_pos(m, te, j);
+            set_ref_slot(m, r, 0);
+            set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+        }
+    }
+    ResFile& added = *s.chain.emplace_back(std::move(f));
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            const size_t r = ref_pos(m, te, j);
+            if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r);
+        }
+    }
+    s.current = added.ref_num;
+    set_error(0);
+    return added.ref_num;
+}
+
+void Close_Res_File(i16 file) {
+    auto& s = state();
+    const int index = chain_index(file);
+    if (index < 0) {
+        set_error(kResFNotFound);
+        return;
+    }
+    const bool written = Update_Res_File(file) == 1;
+    s.write_mode = 0;
+    s.chain.erase(s.chain.begin() + index);
+    if (s.current == file && !s.chain.empty()) s.current = s.chain.back()->ref_num;
+    set_error(written ? 0 : kDskFulErr);
+}
+
+i16 Get_Cur_Res_File() {
+    return state().current;
+}
+void Use_Res_File(i16 file) {
+    state().current = file;
+}
+
+void Set_Res_Write_Mode(i32 mode) {
+    state().write_mode = mode == 0 ? 2 : mode == 1 ? 1 : mode == 2 ? 0 : 1;
+}
+
+void Set_Res_Load(u8 flag) {
+    state().load_flag = flag != 0;
+}
+
+Mem_Handle Get_Res(Res_Type type, u16 id) {
+    if (chain_index(state().current) < 0) {
+        set_error(kResNotFound);
+        return nullptr;
+    }
+    return get_in(search_order(), type, id);
+}
+
+Mem_Handle Get_Cur_File_Res(Res_Type type, u16 id) {
+    ResFile* f = file_by_number(state().current);
+    if (f == nullptr) {
+        set_error(kResNotFound);
+        return nullptr;
+    }
+    return get_in({f}, type, id);
+}
+
+Mem_Handle Get_Named_Res(Res_Type type, const u8* name) {
+    set_error(kResNotFound);
+    if (chain_index(state().current) < 0) return nullptr;
+    const std::string_view wanted = pstring_view(name);
+    for (ResFile* f : search_order()) {
+        auto te = find_type(f->map, type);
+        if (!te) continue;
+        for (int j = 0; j < ref_count(f->map, *te); ++j) {
+            const size_t r = ref_pos(f->map, *te, j);
+            if (ref_name_offset(f->map, r) < 0 || ref_name(f->map, r) != wanted) continue;
+            Mem_Handle h = data_of(*f, type, r);
+            set_error(h == nullptr ? kResNotFound : 0);
+            return h;
+        }
+    }
+    return nullptr;
+}
+
+i16 Count_Res(Res_Type type) {
+    int count = 0;
+    for (auto& f : state().chain) {
+        if (auto te = find_type(f->map, type)) count += ref_count(f->map, *te);
+    }
+    return static_cast<i16>(count);
+}
+
+i16 Count_Cur_File_Res(Res_Type type) {
+    ResFile* f = file_by_number(state().current);
+    if (f == nullptr) return 0;
+    auto te = find_type(f->map, type);
+    return te ? static_cast<i16>(ref_count(f->map, *te)) : i16{0};
+}
+
+Mem_Handle Get_Res_By_Index(Res_Type type, i16 index) {
+    return get_by_index(newest_first(), type, index);
+}
+
+Mem_Handle Get_Cur_File_Res_By_Index(Res_Type type, i16 index) {
+    ResFile* f = file_by_number(state().current);
+    if (f == nullptr) {
+        set_error(index < 1 ? 0 : kResNotFound);
+        return nullptr;
+    }
+    return get_by_index({f}, type, index);
+}
+
+i16 Get_Unique_Res_Id(Res_Type type) {
+    u32 id = 1280;
+    bool taken = true;
+    while (taken && id < 0xFFFF) {
+        taken = false;
+        for (ResFile* f : newest_first()) {
+            auto te = find_type(f->map, type);
+            if (te && find_ref(f->map, *te, static_cast<u16>(id))) {
+                taken = true;
+                ++id;
+                break;
+            }
+        }
+    }
+    return static_cast<i16>(id);
+}
+
+i16 Get_Res_Home_File(Mem_Handle handle) {
+    auto found = locate(handle);
+    if (!found) {
+        set_error(kResNotFound);
+        return -1;
+    }
+    set_error(0);
+    return found->file->ref_num;
+}
+
+void Get_Res_Info(Mem_Handle handle, u16* id, Res_Type* type, u8* name) {
+    auto found = locate(handle);
+    if (!found) {
+        set_error(kResNotFound);
+        return;
+    }
+    const Map& m = found->file->map;
+    if (id) *id = ref_id(m, found->ref);
+    if (type) *type = entry_type(m, found->type_entry);
+    if (name) {
+        const std::string_view n = ref_name(m, found->ref);
+        name[0] = static_cast<u8>(n.size());
+        std::memcpy(name + 1, n.data(), n.size());
+    }
+    set_error(0);
+}
+
+u32 Res_Disk_Size(Res_Type type, Mem_Handle handle) {
+    u64 size = u64{Get_Handle_Size(handle)} + 280;
+    if (Is_Picture_Res_Type(type) && handle != nullptr && *handle != nullptr &&
+        Get_Handle_Size(handle) >= sizeof(Picture_Rec)) {
+        const u8* dib = reinterpret_cast<const Picture_Rec*>(*handle)->dib;
+        size = 294;
+        if (dib != nullptr) {
+            size += u64{bytes::load_u32_le(dib)} + bytes::load_u32_le(dib + 20) +
+                    4 * u64{bytes::load_u32_le(dib + 32)};
+        }
+    }
+    return static_cast<u32>(std::min<u64>(size, std::numeric_limits<u32>::max()));
+}
+
+u8 Has_Disk_Space_For_Res(Res_Type type, Mem_Handle handle) {
+    return has_room(Res_Disk_Size(type, handle)) ? 1 : 0;
+}
+
+void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name) {
+    const u32 slot = Handle_Id(handle);
+    ResFile* f = file_by_number(state().current);
+    if (handle == nullptr || slot == 0 || locate(handle) || f == nullptr) {
+        set_error(kAddResFailed);
+        return;
+    }
+    if (!has_room(Res_Disk_Size(type, handle))) {
+        set_error(kDskFulErr);
+        return;
+    }
+    set_error(add_ref(f->map, type, id, pstring_view(name), slot) ? 0 : kAddResFailed);
+}
+
+void Set_Res_Changed(Mem_Handle handle) {
+    auto found = locate(handle);
+    if (!found) {
+        set_error(kResNotFound);
+        return;
+    }
+    Map& m = found->file->map;
+    if (!has_room(Res_Disk_Size(entry_type(m, found->type_entry), handle))) {
+        set_error(kAddResFailed);
+        return;
+    }
+    set_ref_attr(m, found->ref, ref_attr(m, found->ref) | RES_ATTR_CHANGED);
+    set_error(0);
+}
+
+void Release_Res(Mem_Handle handle) {
+    auto found = locate(handle);
+    if (!found) {
+        set_error(kResNotFound);
+        return;
+    }
+    set_error(0);
+    Map& m = found->file->map;
+    if (ref_attr(m, found->ref) & RES_ATTR_CHANGED) return;
+    set_ref_slot(m, found->ref, 0);
+    free_data(entry_type(m, found->type_entry), handle);
+}
+
+void Detach_Res(Mem_Handle handle) {
+    auto found = locate(handle);
+    if (!found) {
+        set_error(kResNotFound);
+        return;
+    }
+    Map& m = found->file->map;
+    if (ref_attr(m, found->ref) & RES_ATTR_CHANGED) {
+        set_error(kResAttrErr);
+        return;
+    }
+    set_ref_slot(m, found->ref, 0);
+    set_error(0);
+}
+
+void Remove_Res(Mem_Handle handle) {
+    auto found = locate(handle);
+    if (!found) {
+        set_error(kRmvResFailed);
+        return;
+    }
+    Map& m = found->file->map;
+    const Res_Type type = entry_type(m, found->type_entry);
+    u32 length = Get_Handle_Size(handle);
+    if (Is_Picture_Res_Type(type)) {
+        length = Get_Handle_Size(handle) >= sizeof(Picture_Rec) && *handle != nullptr
+                     ? Picture_Image_Size(*reinterpret_cast<const Picture_Rec*>(*handle))
+                     : 0;
+    }
+    // The wasted count is written first: when it cannot be, nothing has changed.
+    auto file = plat::File::open(found->file->path, plat::OpenMode::ReadWrite);
+    if (!file || !add_wasted(*file, length)) {
+        set_error(kRmvResFailed);
+        return;
+    }
+    remove_ref(m, found->type_entry, found->ref);
+    set_error(0);
+}
+
+u8* Get_Res_String(u8* dst, i16 list_id, i16 index) {
+    dst[0] = 0;
+    dst[1] = 0;
+    Mem_Handle list = Get_Res(Four_CC("STR#"), static_cast<u16>(list_id));
+    if (list == nullptr || *list == nullptr || index < 0) return dst;
+    const std::span<const u8> data(*list, Get_Handle_Size(list));
+    const auto count = bytes::read_u16_le(data, 0);
+    const int wanted = index == 0 ? 1 : index;
+    if (!count || wanted > static_cast<i16>(*count)) return dst;
+    size_t pos = 2;
+    for (int i = 1; i <= wanted; ++i) {
+        if (pos >= data.size() || !bytes::fits(data.size(), pos + 1, data[pos])) return dst;
+        if (i == wanted) {
+            const u8 len = data[pos];
+            std::memcpy(dst, data.data() + pos, size_t{len} + 1);
+            dst[len + 1] = 0;
+            return dst;
+        }
+        pos += size_t{data[pos]} + 1;
+    }
+    return dst;
+}
+
+i16 Res_Alloc_Error(i32, i32) {
+    return 4001;
+}
+
+std::vector<Res_Entry_Info> List_Res_Entries(i16 number) {
+    std::vector<Res_Entry_Info> entries;
+    const ResFile* f = file_by_number(number);
+    if (f == nullptr) return entries;
+    const Map& m = f->map;
+    const int types = type_count(m);
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            const size_t r = ref_pos(m, te, j);
+            entries.push_back(
+                {entry_type(m, te), ref_id(m, r), std::string(ref_name(m, r)), ref_attr(m, r)});
+        }
+    }
+    return entries;
+}
+
+Mem_Handle Get_Str_Res(i16 id) {
+    return Get_Res(Four_CC("STR "), static_cast<u16>(id));
+}
+
+void Set_Res_Compaction(i32 mode) {
+    state().write_mode = mode == 3 ? 8 : 0;
+}
+
+namespace {
+
+std::optional<std::array<u8, kInfoSize>> read_info(const std::string& path, plat::OpenMode mode) {
+    auto file = plat::File::open(path, mode);
+    std::array<u8, kInfoSize> info{};
+    if (!file || !file->read_at(kInfoOffset, info)) return std::nullopt;
+    return info;
+}
+
+}  // namespace
+
+i32 Set_Res_File_Converted(std::string_view path, i32 flag) {
+    auto file = plat::File::open(std::string(path), plat::OpenMode::ReadWrite);
+    u8 info[kInfoSize];
+    if (!file || !file->read_at(kInfoOffset, info)) return 0;
+    info[kInfoConvertedAt] = flag == 1 ? 1 : 0;
+    return file->write_at(kInfoOffset, info) ? 1 : 0;
+}
+
+i32 Is_Res_File_Converted(std::string_view path) {
+    const auto info = read_info(std::string(path), plat::OpenMode::ReadWrite);
+    return info && (*info)[kInfoConvertedAt] != 0 ? 1 : 0;
+}
+
+u32 Get_Res_File_Type(std::string_view path) {
+    const auto info = read_info(std::string(path), plat::OpenMode::Read);
+    return info ? bytes::load_u32_le(info->data()) : 0;
+}

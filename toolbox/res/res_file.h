@@ -1,0 +1,105 @@
+// The resource-file manager: a chain of open resource files, one current, and handle-based access.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolbox/memory.h"
+#include "toolbox/res/res_config.h"
+#include "toolbox/types.h"
+
+// Error codes of the manager (the resource-error slot).
+constexpr OsErr kDskFulErr = -34;      // no room on the disk, or a data write failed
+constexpr OsErr kDupFNErr = -48;       // the file could not be created (exists)
+constexpr OsErr kResNotFound = -192;   // resource or handle not found, or loading failed
+constexpr OsErr kResFNotFound = -193;  // unknown file number, or the file could not be opened
+constexpr OsErr kAddResFailed = -194;  // the resource could not be added or marked changed
+constexpr OsErr kRmvResFailed = -196;  // removal failed
+constexpr OsErr kResAttrErr = -198;    // the resource is changed and cannot be detached
+
+constexpr u8 RES_ATTR_CHANGED = 0x02;
+constexpr u8 RES_ATTR_PRELOAD = 0x04;
+
+// Paths and names are PStrings (length byte, then the bytes) as given by callers; the
+// std::string_view overloads take the bytes directly. A path longer than 259 bytes is refused.
+
+// Starts the manager with `config` (the engine's unless a small library passes its own).
+void Init_Res_Manager(const toolbox::ResConfig& config = toolbox::kEngineResConfig);
+// Forgets the chain; files still open are neither written nor closed.
+void Close_Res_Manager();
+// The error slot, cleared by the call.
+OsErr Get_Res_Error();
+
+// Writes a new empty file (286 bytes) that must not exist; error 0 or -48. Not opened.
+void Create_Res_File(const u8* path);
+void Create_Res_File(std::string_view path);
+// Opens (validating and converting old formats) and makes current; the file number, or -1 and
+// -193. A path already open (letter case ignored) returns its number, the current file unchanged.
+i16 Open_Res_File(const u8* path);
+i16 Open_Res_File(std::string_view path);
+// Writes the file back and closes it; -193 unknown number; -34 when the write-back failed (the
+// file is closed all the same). Loaded data handles stay with their holders.
+void Close_Res_File(i16 file);
+// Write-back: 1 written, 0 failed (-193 for an unknown number; other failures leave error 0).
+i16 Update_Res_File(i16 file);
+i16 Get_Cur_Res_File();
+void Use_Res_File(i16 file);
+// 0 -> 2, 1 -> 1, 2 -> 0, else 1; none of these forces a compaction.
+void Set_Res_Write_Mode(i32 mode);
+void Set_Res_Load(u8 flag);
+
+Mem_Handle Get_Res(Res_Type type, u16 id);
+Mem_Handle Get_Cur_File_Res(Res_Type type, u16 id);
+Mem_Handle Get_Named_Res(Res_Type type, const u8* name);
+i16 Count_Res(Res_Type type);
+i16 Count_Cur_File_Res(Res_Type type);
+Mem_Handle Get_Res_By_Index(Res_Type type, i16 index);
+Mem_Handle Get_Cur_File_Res_By_Index(Res_Type type, i16 index);
+i16 Get_Unique_Res_Id(Res_Type type);
+i16 Get_Res_Home_File(Mem_Handle handle);
+// `name` receives a PString (256 bytes); outputs untouched on -192.
+void Get_Res_Info(Mem_Handle handle, u16* id, Res_Type* type, u8* name);
+
+// Makes the handle's data a new changed resource of the current file (replacing one of the same
+// type and id); -194 or -34 on failure.
+void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name);
+void Set_Res_Changed(Mem_Handle handle);
+// Writes a changed resource now; -192 unknown, -34 failed (mark and map as before the call).
+void Write_Res(Mem_Handle handle);
+void Release_Res(Mem_Handle handle);
+void Detach_Res(Mem_Handle handle);
+void Remove_Res(Mem_Handle handle);
+
+// String `index` (0 and 1 give the first) of 'STR#' `list_id` as a PString plus a zero byte in
+// `dst` (at least 257 bytes); empty when missing. Returns dst.
+u8* Get_Res_String(u8* dst, i16 list_id, i16 index);
+
+// Room a resource may need on disk, and whether the current file's volume has it.
+u32 Res_Disk_Size(Res_Type type, Mem_Handle handle);
+u8 Has_Disk_Space_For_Res(Res_Type type, Mem_Handle handle);
+
+// Writes the converted byte (1 for flag 1, else 0); 1 on success.
+i32 Set_Res_File_Converted(std::string_view path, i32 flag);
+
+// Hooks of the internal failure points: 4001 for every code.
+i16 Res_Alloc_Error(i32 code, i32 fatal);
+
+// One reference of an open file's map, for listing tools.
+struct Res_Entry_Info {
+    Res_Type type = 0;
+    u16 id = 0;
+    std::string name;
+    u8 attributes = 0;
+};
+// Every reference of `file` in map order; empty for an unknown number.
+std::vector<Res_Entry_Info> List_Res_Entries(i16 file);
+
+// Operations of the small libraries' build.
+// Get_Res with type 'STR '.
+Mem_Handle Get_Str_Res(i16 id);
+// Mode 3 asks for a compaction at the next write-back of a file without changes; else withdraws.
+void Set_Res_Compaction(i32 mode);
+i32 Is_Res_File_Converted(std::string_view path);
+// The file type code at offset 16, or 0.
+u32 Get_Res_File_Type(std::string_view path);

@@ -1,0 +1,53 @@
+// Helpers shared by the parts of the resource-file manager (not for other modules).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "toolbox/context.h"
+#include "toolbox/res/res_map.h"
+
+namespace toolbox::res {
+
+constexpr size_t kMaxPathLength = 259;
+
+inline ResState& state() {
+    return context().res;
+}
+inline void set_error(OsErr e) {
+    state().error = e;
+}
+
+ResFile* file_by_number(i16 number);
+// Position of the file in the chain, or -1.
+int chain_index(i16 number);
+
+// The open file, type entry and reference whose handle slot holds `handle`.
+struct Located {
+    ResFile* file = nullptr;
+    size_t type_entry = 0;
+    size_t ref = 0;
+};
+std::optional<Located> locate(Mem_Handle handle);
+
+// The bytes a resource is stored as: the handle's data, or a picture's BMP file image.
+// Nothing when a picture's image cannot be made.
+std::optional<std::vector<u8>> stored_bytes(Res_Type type, Mem_Handle handle);
+
+// Reads and checks the header and map stored in an open file.
+std::optional<resmap::Map> read_stored_map(plat::File& file);
+// Adds `amount` to the wasted-bytes count in the file's information block (negative taken as 0).
+bool add_wasted(plat::File& file, i64 amount);
+
+// Format recognition and conversion of old files: true when the file is usable as format 1500.
+bool check_and_convert(const std::string& path);
+
+// A path given as a PString.
+inline std::string_view pstring_view(const u8* p) {
+    return p == nullptr ? std::string_view()
+                        : std::string_view(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+}  // namespace toolbox::res

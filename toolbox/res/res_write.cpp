@@ -1,0 +1,350 @@
+// Writing resources: one changed resource in place, the in-place write-back and the full rewrite.
+#include <algorithm>
+#include <cstring>
+
+#include "toolbox/res/picture.h"
+#include "toolbox/res/res_file.h"
+#include "toolbox/res/res_internal.h"
+
+namespace toolbox::res {
+
+using namespace resmap;
+
+namespace {
+
+constexpr const char* kRewriteTempName = "~LM12345.tmp";
+constexpr u32 kCopyChunk = 100000;
+constexpr i32 kCompactionWasted = 350000;
+
+// The header and map bytes on disk before an in-place write, put back when the write fails
+// part-way so that the file stays readable as it was.
+struct InPlaceUndo {
+    Map stored;
+    std::vector<u8> record;  // the bytes of a record about to be overwritten
+    u64 record_at = 0;
+
+    void restore(plat::File& file) const {
+        if (!record.empty()) file.write_at(record_at, record);
+        file.write_at(map_offset(stored), stored);
+        file.write_at(0, std::span<const u8>(stored.data(), kHeaderSize));
+    }
+};
+
+// Writes the in-memory header copy at 0 and the map at its offset: the map first, so that the
+// header never names a map that is not there yet.
+bool write_header_and_map(plat::File& file, const Map& m) {
+    return file.write_at(map_offset(m), m) &&
+           file.write_at(0, std::span<const u8>(m.data(), kHeaderSize));
+}
+
+bool any_changed(const Map& m) {
+    const int types = type_count(m);
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            if (ref_attr(m, ref_pos(m, te, j)) & RES_ATTR_CHANGED) return true;
+        }
+    }
+    return false;
+}
+
+bool compaction_due(const ResFile& f) {
+    auto& s = state();
+    if (s.write_mode == 8) {
+        s.write_mode = 0;
+        return true;
+    }
+    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
+    u8 info[kInfoSize];
+    if (!file || !file->read_at(kInfoOffset, info)) return false;
+    const i32 wasted = bytes::load_i32_le(info + kInfoWastedAt);
+    if (wasted == 0) return false;
+    const auto size = file->size();
+    if (!size) return false;
+    // A negative count, taken unsigned, makes the quotient 0: due.
+    return wasted > kCompactionWasted || *size / static_cast<u32>(wasted) < 5;
+}
+
+bool write_in_place(ResFile& f) {
+    f.drop_reader();
+    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
+    if (!file) return false;
+    auto stored = read_stored_map(*file);
+    if (write_header_and_map(*file, f.map)) return true;
+    if (stored) InPlaceUndo{std::move(*stored), {}, 0}.restore(*file);
+    return false;
+}
+
+// Reads through a window of at most kCopyChunk bytes, so that neighbouring records cost one read.
+class WindowReader {
+  public:
+    WindowReader(plat::File& file, u64 end) : file_(file), end_(end) {}
+    bool read(u64 at, std::span<u8> out) {
+        if (at > end_ || out.size() > end_ - at) return false;
+        if (out.size() > kCopyChunk) return file_.read_at(at, out);
+        if (at < start_ || at + out.size() > start_ + window_.size()) {
+            start_ = at;
+            window_.resize(static_cast<size_t>(std::min<u64>(kCopyChunk, end_ - at)));
+            if (!file_.read_at(at, window_)) {
+                window_.clear();
+                return false;
+            }
+        }
+        std::memcpy(out.data(), window_.data() + (at - start_), out.size());
+        return true;
+    }
+
+  private:
+    plat::File& file_;
+    u64 end_;
+    u64 start_ = 0;
+    std::vector<u8> window_;
+};
+
+// Gathers sequential writes into pieces of at most kCopyChunk bytes.
+class GatherWriter {
+  public:
+    GatherWriter(plat::File& file, u64 at) : file_(file), at_(at) {}
+    bool append(std::span<const u8> data) {
+        if (pending_.size() + data.size() > kCopyChunk && !flush()) return false;
+        if (data.size() > kCopyChunk) {
+            if (!file_.write_at(at_, data)) return false;
+            at_ += data.size();
+            return true;
+        }
+        pending_.insert(pending_.end(), data.begin(), data.end());
+        return true;
+    }
+    bool flush() {
+        if (pending_.empty()) return true;
+        const bool ok = file_.write_at(at_, pending_);
+        at_ += pending_.size();
+        pending_.clear();
+        return ok;
+    }
+
+  private:
+    plat::File& file_;
+    u64 at_;
+    std::vector<u8> pending_;
+};
+
+// Copies the record (length word and data) at `from` to the writer; its data length.
+std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst,
+                               std::vector<u8>& buffer) {
+    u8 word[4];
+    if (!src.read(from, word)) return std::nullopt;
+    const u32 length = bytes::load_u32_le(word);
+    if (!dst.append(word)) return std::nullopt;
+    for (u32 done = 0; done < length;) {
+        const u32 piece = std::min(kCopyChunk, length - done);
+        buffer.resize(piece);
+        if (!src.read(from + 4 + done, buffer) || !dst.append(buffer)) return std::nullopt;
+        done += piece;
+    }
+    return length;
+}
+
+// The full rewrite through the temporary file; the in-memory map is restored on failure.
+bool rewrite(ResFile& f) {
+    Map& m = f.map;
+    const int types = type_count(m);
+    const Map saved = m;
+    const std::string temp_path = plat::folder_of(f.path) + kRewriteTempName;
+    bool ok = false;
+    {
+        auto old_file = plat::File::open(f.path, plat::OpenMode::Read);
+        std::optional<Map> stored;
+        std::optional<u64> old_size;
+        if (old_file) stored = read_stored_map(*old_file);
+        if (old_file) old_size = old_file->size();
+        auto temp = stored && old_size ? plat::create_temp(temp_path) : std::nullopt;
+        if (temp) {
+            const RefIndex index = index_refs(*stored);
+            WindowReader reader(*old_file,
+                                std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
+            GatherWriter writer(*temp, kDataOffset);
+            std::vector<u8> buffer;
+            u64 pos = kDataOffset;
+            ok = true;
+            for (int t = 0; ok && t < types; ++t) {
+                const size_t te = type_pos(t);
+                const Res_Type type = entry_type(m, te);
+                for (int j = 0; ok && j < ref_count(m, te); ++j) {
+                    const size_t r = ref_pos(m, te, j);
+                    if (pos - kDataOffset > kMaxDataOffset) {
+                        ok = false;  // beyond what a 24-bit offset can name
+                        break;
+                    }
+                    u32 length = 0;
+                    if (ref_attr(m, r) & RES_ATTR_CHANGED) {
+                        set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+                        auto data = stored_bytes(type, Handle_From_Id(ref_slot(m, r)));
+                        if (!data) {
+                            ok = false;
+                            break;
+                        }
+                        length = static_cast<u32>(data->size());
+                        data->insert(data->begin(), 4, 0);
+                        bytes::store_u32_le(data->data(), length);
+                        ok = writer.append(*data);
+                    } else {
+                        auto it = index.find(ref_key(type, ref_id(m, r)));
+                        const auto copied =
+                            it == index.end() || it->second < 0
+                                ? std::nullopt
+                                : copy_record(reader,
+                                              u64{kDataOffset} + static_cast<u64>(it->second),
+                                              writer, buffer);
+                        ok = copied.has_value();
+                        length = copied.value_or(0);
+                    }
+                    set_ref_data_offset(m, r, static_cast<u32>(pos - kDataOffset));
+                    pos += u64{length} + 4;
+                }
+            }
+            u8 info[kInfoSize];
+            ok = ok && writer.flush();
+            if (ok && pos + m.size() > 0xFFFFFFFFull) ok = false;
+            if (ok) {
+                set_header(m, static_cast<u32>(pos), static_cast<u32>(pos - kDataOffset));
+                ok = old_file->read_at(kInfoOffset, info);
+            }
+            if (ok) {
+                bytes::store_i32_le(info + kInfoWastedAt, 0);
+                ok = temp->write_at(kInfoOffset, info) && write_header_and_map(*temp, m);
+            }
+            old_file.reset();
+            if (ok) {
+                ok = plat::commit_replace(*temp, temp_path, f.path) == plat::FileError::None;
+            } else {
+                temp->close();
+                plat::remove_file(temp_path);
+            }
+        }
+    }
+    if (!ok) {
+        m = saved;
+        return false;
+    }
+    f.drop_reader();  // the old descriptor still reads the replaced file
+    return true;
+}
+
+}  // namespace
+
+}  // namespace toolbox::res
+
+using namespace toolbox::res;
+using namespace toolbox::resmap;
+using toolbox::ResFile;
+
+i16 Update_Res_File(i16 number) {
+    ResFile* f = file_by_number(number);
+    if (f == nullptr) {
+        set_error(kResFNotFound);
+        return 0;
+    }
+    set_error(0);
+    if (!any_changed(f->map) && !compaction_due(*f)) return write_in_place(*f) ? 1 : 0;
+    // A map without types has no data to pack: its empty map is written in place, so that the
+    // removal of the last resources reaches the disk instead of being undone at the next open.
+    if (type_count(f->map) == 0) return write_in_place(*f) ? 1 : 0;
+    return rewrite(*f) ? 1 : 0;
+}
+
+void Write_Res(Mem_Handle handle) {
+    auto found = locate(handle);
+    if (!found) {
+        set_error(kResNotFound);
+        return;
+    }
+    ResFile& f = *found->file;
+    Map& m = f.map;
+    const size_t r = found->ref;
+    if (!(ref_attr(m, r) & RES_ATTR_CHANGED)) {
+        set_error(0);
+        return;
+    }
+    const Map saved = m;
+    set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+    const Res_Type type = entry_type(m, found->type_entry);
+    const u16 id = ref_id(m, r);
+
+    auto fail = [&](plat::File* file, const InPlaceUndo* undo) {
+        if (file != nullptr && undo != nullptr) undo->restore(*file);
+        m = saved;
+        set_error(kDskFulErr);
+    };
+    auto data = stored_bytes(type, handle);
+    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
+    std::optional<Map> stored = file ? read_stored_map(*file) : std::nullopt;
+    const auto size = file ? file->size() : std::nullopt;
+    if (!data || !stored || !size) return fail(nullptr, nullptr);
+    const RefIndex stored_index = index_refs(*stored);
+    const u32 length = static_cast<u32>(data->size());
+    std::vector<u8> record(4);
+    bytes::store_u32_le(record.data(), length);
+    record.insert(record.end(), data->begin(), data->end());
+
+    // The stored record of this resource and its length, when it has one of its own: a resource
+    // added but not yet written is listed with offset 0, which is another resource's record, so
+    // a record that a second stored reference also names is never overwritten.
+    std::optional<u64> old_at;
+    u32 old_length = 0;
+    bool existed = false;
+    if (auto te = find_type(*stored, type)) {
+        if (auto sr = find_ref(*stored, *te, id)) {
+            existed = true;
+            const i32 offset = ref_data_offset(*stored, *sr);
+            const u64 at = u64{kDataOffset} + static_cast<u64>(std::max(offset, 0));
+            const auto shared =
+                std::count_if(stored_index.begin(), stored_index.end(),
+                              [&](const auto& entry) { return entry.second == offset; });
+            u8 word[4];
+            if (offset >= 0 && shared == 1 && at + 4 <= u64{kDataOffset} + data_length(*stored) &&
+                file->read_at(at, word) &&
+                bytes::load_u32_le(word) <= data_length(*stored) - (at - kDataOffset) - 4) {
+                old_at = at;
+                old_length = bytes::load_u32_le(word);
+            }
+        }
+    }
+    InPlaceUndo undo{*stored, {}, 0};
+
+    bool ok;
+    i64 wasted = 0;
+    if (!old_at || old_length < length) {
+        const u32 stored_data = data_length(*stored);
+        if (stored_data > kMaxDataOffset) return fail(nullptr, nullptr);
+        const u64 new_data = u64{stored_data} + length + 4;
+        if (u64{kDataOffset} + new_data + m.size() > 0xFFFFFFFFull) return fail(nullptr, nullptr);
+        set_header(m, static_cast<u32>(kDataOffset + new_data), static_cast<u32>(new_data));
+        set_ref_data_offset(m, r, stored_data);
+        if (existed) wasted = length;
+        ok = file->write_at(u64{kDataOffset} + stored_data, record);
+    } else {
+        undo.record.resize(record.size());
+        undo.record_at = *old_at;
+        if (!file->read_at(*old_at, undo.record)) return fail(nullptr, nullptr);
+        wasted = i64{old_length} - length;
+        // The rest of the map follows the stored one: its offsets and header.
+        const RefIndex& index = stored_index;
+        const int types = type_count(m);
+        for (int t = 0; t < types; ++t) {
+            const size_t te = type_pos(t);
+            const Res_Type ty = entry_type(m, te);
+            for (int j = 0; j < ref_count(m, te); ++j) {
+                const size_t rr = ref_pos(m, te, j);
+                auto it = index.find(ref_key(ty, ref_id(m, rr)));
+                if (it != index.end()) set_ref_data_offset(m, rr, static_cast<u32>(it->second));
+            }
+        }
+        set_header(m, map_offset(*stored), data_length(*stored));
+        ok = file->write_at(*old_at, record);
+    }
+    ok = ok && write_header_and_map(*file, m) && (wasted <= 0 || add_wasted(*file, wasted));
+    f.drop_reader();  // the file's size has changed under the cached descriptor
+    if (!ok) return fail(&*file, &undo);
+    set_error(0);
+}

@@ -32,6 +32,14 @@ bool is_gift_egg_entry(const Process_Entry& entry) {
     return species && species->id == 10300;
 }
 
+// Whether the entry is still in the list (entries keep their addresses while others move).
+bool contains(const ProcessList& processes, const Process_Entry* entry) {
+    for (i16 i = 0; i < processes.count(); ++i) {
+        if (&processes[i] == entry) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 i16 Catch_Up_Simulation() {
@@ -114,9 +122,14 @@ i16 Run_All_Processes(u32 time) {
             continue;
         }
         // The gift egg of the English edition does not age until its day; it is only restamped.
+        Process_Entry* const ran = &entry;
         const i16 r = is_gift_egg_entry(entry) ? kStepRan : sim::run_process(minutes, i);
         if (r != kStepFatal && w.processes.count() != count) {
-            i = 0;  // entries moved: start again; those already run have 0 minutes left
+            // Entries moved: start again; those already run have 0 minutes left. An entry that
+            // ran and is still listed is stamped too, or the restart would simulate its minutes
+            // a second time.
+            if (r == kStepRan && contains(w.processes, ran)) ran->last_run = time;
+            i = 0;
             continue;
         }
         if (r == kStepRan) entry.last_run = time;

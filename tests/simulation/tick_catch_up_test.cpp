@@ -150,6 +150,26 @@ TEST_F(SimTick, AllProcesses_SkipsEntriesAheadAndRestartsAfterARemoval) {
     EXPECT_EQ(world().aquarium.clock, now());
 }
 
+TEST_F(SimTick, AllProcesses_ABodyThatAddsAnEntry_RunsOnce) {
+    // An illness that spreads adds an entry; the body that ran must not run its minutes again
+    // when the walk starts over.
+    add_process(kProcessTank, 1, 0, now() - 600);
+    sim::set_process_runner(+[](u32 minutes, i16 index) {
+        const i16 r = ScriptedRunner::run(minutes, index);
+        if (ScriptedRunner::calls.size() == 1) {
+            Process_Entry added;
+            added.kind = kProcessWaste;
+            added.last_run = world().aquarium.clock;
+            i16 out = -1;
+            Add_Process(added, out);
+        }
+        return r;
+    });
+    EXPECT_EQ(Run_All_Processes(now()), 0);
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(world().processes[0].last_run, now());
+}
+
 TEST_F(SimTick, CatchUp_Table) {
     struct Case {
         const char* what;

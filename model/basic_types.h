@@ -5,25 +5,8 @@
 
 #include "toolbox/types.h"
 
-// These three types are the drawing layer's (toolbox/draw/draw_types.h, same fields); they are
-// defined here until that header is on main, and then this block becomes an include of it.
-// Rect16 itself is the toolbox's (toolbox/types.h); its comparison is the drawing layer's.
-inline bool operator==(const Rect16& a, const Rect16& b) {
-    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
-struct Point16 {
-    i16 v = 0;
-    i16 h = 0;
-    bool operator==(const Point16&) const = default;
-};
-
-struct Rgb48 {
-    u16 red = 0;
-    u16 green = 0;
-    u16 blue = 0;
-    bool operator==(const Rgb48&) const = default;
-};
+// Rect16, Point16 and Rgb48 are the drawing layer's.
+#include "toolbox/draw/draw_types.h"
 
 // A point lies in a rectangle when top <= v < bottom and left <= h < right.
 inline bool point_in_rect(Point16 p, const Rect16& r) {

@@ -23,15 +23,8 @@ constexpr i16 kMoverDead = 8;
 constexpr i16 kMoverFree = 16;
 constexpr i16 kMoverWandering = 32;
 
-// The packed frame a fish is drawn from. The drawing layer owns this type (same fields); it is
-// defined here until that header is on main. The stream belongs to the species' sprite set, never
-// to the object.
-struct Packed_Sprite {
-    Rect16 frame;
-    i16 run_count = 0;
-    Mem_Handle stream = nullptr;
-};
-
+// The packed frame a fish is drawn from (the drawing layer's Packed_Sprite). The stream belongs
+// to the species' sprite set, never to the object.
 struct Scene_Object {
     u8 active = 0;
     i16 type = 0;

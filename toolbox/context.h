@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolbox/clock.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/memory.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_state.h"
@@ -12,6 +13,7 @@ struct Context {
     MemoryState memory;
     RandomState random;
     ClockState clock;
+    DrawState draw;
     ResState res;
 };
 

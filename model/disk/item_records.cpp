@@ -3,17 +3,19 @@
 
 #include <limits>
 
-#include "model/disk/bytes.h"
+#include "toolbox/bytes.h"
 
 namespace disk {
 
 std::optional<WordListDisk> unpack_word_list(std::span<const u8> bytes) {
     if (bytes.size() < 2) return std::nullopt;
-    const i16 count = get_i16_le(bytes, 0);
+    const i16 count = ::bytes::load_i16_le(bytes.data());
     if (count < 0 || static_cast<std::size_t>(count) > (bytes.size() - 2) / 2) return std::nullopt;
     WordListDisk list;
     list.values.reserve(static_cast<std::size_t>(count));
-    for (i16 i = 0; i < count; ++i) list.values.push_back(get_i16_le(bytes, 2 + 2 * i));
+    for (i16 i = 0; i < count; ++i) {
+        list.values.push_back(::bytes::load_i16_le(bytes.data() + 2 + 2 * i));
+    }
     return list;
 }
 
@@ -22,8 +24,10 @@ std::optional<std::vector<u8>> pack_word_list(const WordListDisk& list) {
         return std::nullopt;
     }
     std::vector<u8> out(2 + 2 * list.values.size(), 0);
-    put_i16_le(out, 0, static_cast<i16>(list.values.size()));
-    for (std::size_t i = 0; i < list.values.size(); ++i) put_i16_le(out, 2 + 2 * i, list.values[i]);
+    ::bytes::store_i16_le(out.data(), static_cast<i16>(list.values.size()));
+    for (std::size_t i = 0; i < list.values.size(); ++i) {
+        ::bytes::store_i16_le(out.data() + 2 + 2 * i, list.values[i]);
+    }
     return out;
 }
 

@@ -17,9 +17,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/disk/bytes.h"
 #include "model/disk/pstring_field.h"
 #include "model/disk/stored_values.h"
+#include "toolbox/bytes.h"
 
 namespace disk {
 
@@ -80,12 +80,16 @@ class ByteReader {
         }
         if constexpr (PlainInteger<T>) {
             if constexpr (sizeof(T) == 1) field = static_cast<T>(bytes_[pos]);
-            if constexpr (sizeof(T) == 2) field = static_cast<T>(get_u16_le(bytes_, pos));
-            if constexpr (sizeof(T) == 4) field = static_cast<T>(get_u32_le(bytes_, pos));
+            if constexpr (sizeof(T) == 2) {
+                field = static_cast<T>(::bytes::load_u16_le(bytes_.data() + pos));
+            }
+            if constexpr (sizeof(T) == 4) {
+                field = static_cast<T>(::bytes::load_u32_le(bytes_.data() + pos));
+            }
         } else if constexpr (std::is_same_v<T, Milli_Value>) {
-            field.stored = get_i32_le(bytes_, pos);
+            field.stored = ::bytes::load_i32_le(bytes_.data() + pos);
         } else if constexpr (std::is_same_v<T, Bool_Word>) {
-            field.stored = get_i16_le(bytes_, pos);
+            field.stored = ::bytes::load_i16_le(bytes_.data() + pos);
         } else if constexpr (IsPStringField<T>::value) {
             const u8 length = bytes_[pos];
             if (length > T::kCapacity) {
@@ -123,12 +127,16 @@ class ByteWriter {
         const std::size_t pos = base_ + offset;
         if constexpr (PlainInteger<T>) {
             if constexpr (sizeof(T) == 1) bytes_[pos] = static_cast<u8>(field);
-            if constexpr (sizeof(T) == 2) put_u16_le(bytes_, pos, static_cast<u16>(field));
-            if constexpr (sizeof(T) == 4) put_u32_le(bytes_, pos, static_cast<u32>(field));
+            if constexpr (sizeof(T) == 2) {
+                ::bytes::store_u16_le(bytes_.data() + pos, static_cast<u16>(field));
+            }
+            if constexpr (sizeof(T) == 4) {
+                ::bytes::store_u32_le(bytes_.data() + pos, static_cast<u32>(field));
+            }
         } else if constexpr (std::is_same_v<T, Milli_Value>) {
-            put_i32_le(bytes_, pos, field.stored);
+            ::bytes::store_i32_le(bytes_.data() + pos, field.stored);
         } else if constexpr (std::is_same_v<T, Bool_Word>) {
-            put_i16_le(bytes_, pos, field.stored);
+            ::bytes::store_i16_le(bytes_.data() + pos, field.stored);
         } else if constexpr (IsPStringField<T>::value) {
             const auto text = field.view();
             bytes_[pos] = static_cast<u8>(text.size());

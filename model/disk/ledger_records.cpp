@@ -12,7 +12,7 @@ namespace {
 template <class Entry>
 std::optional<std::vector<Entry>> unpack_ledger(std::span<const u8> bytes) {
     if (bytes.size() < 2) return std::nullopt;
-    const i16 count = get_i16_le(bytes, 0);
+    const i16 count = ::bytes::load_i16_le(bytes.data());
     if (count < 0 || static_cast<std::size_t>(count) > (bytes.size() - 2) / Entry::kSize) {
         return std::nullopt;
     }
@@ -32,7 +32,7 @@ std::optional<std::vector<u8>> pack_ledger(const std::vector<Entry>& entries) {
         return std::nullopt;
     }
     std::vector<u8> out(2 + entries.size() * Entry::kSize, 0);
-    put_i16_le(out, 0, static_cast<i16>(entries.size()));
+    ::bytes::store_i16_le(out.data(), static_cast<i16>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         pack_into(entries[i], std::span<u8>(out).subspan(2 + i * Entry::kSize, Entry::kSize));
     }

@@ -1,0 +1,29 @@
+// Where Lumarind is installed, from the user's "Path" setting, and the default ledger file there.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// The user's settings key of the program and its value naming the install folders.
+constexpr std::string_view kProgramSettingsKey =
+    "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
+constexpr std::string_view kPathSettingName = "Path";
+// The engine library whose folder is the install folder.
+constexpr std::string_view kEngineLibraryFile = "Lumarind.so";
+constexpr std::string_view kLedgerFileName = "lumarind.ljn";
+
+// The first folder of the "Path" setting (folders separated by ';', the text after the last ';'
+// included) that holds a readable engine library; nothing when the setting is missing or empty or
+// no folder holds it. File names are matched without regard to letter case.
+std::optional<std::string> Find_Install_Folder();
+
+// The ledger file in the install folder; nothing without an install folder.
+std::optional<std::string> Default_Ledger_Path();
+
+// Whether the file can be opened for reading.
+bool File_Exists(const std::string& path);
+
+}  // namespace files

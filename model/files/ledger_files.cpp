@@ -1,0 +1,376 @@
+// The fish and egg ledgers, the ledger file and the global data file.
+#include "model/files/ledger_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <span>
+
+#include "model/disk/item_records.h"
+#include "model/disk/layout_io.h"
+#include "model/files/install_folder.h"
+#include "model/files/res_scope.h"
+#include "platform/file.h"
+#include "platform/system_root.h"
+#include "toolbox/os_error.h"
+#include "toolbox/pstring.h"
+#include "toolbox/res/res_access.h"
+
+namespace files {
+
+namespace {
+
+constexpr u8 kEmptyName[1] = {0};
+constexpr std::size_t kMostEntries = std::numeric_limits<i16>::max();
+
+// Opens the ledger file at the default place, creating it first when there is none. An existing
+// file is opened, not refused: it is this installation's ledger whose record was lost (a new
+// global data file, a moved install folder), and refusing it would stop every later start.
+i16 open_default_ledger(const std::string& path, i16& file) {
+    if (!File_Exists(path)) {
+        Create_Res_File(path);
+        if (Get_Res_Error() != 0) return kCodeNoInstallFolder;
+    }
+    const i16 opened = Open_Res_File(path);
+    Get_Res_Error();
+    if (opened < 0) return kCodeLedgerNotOpened;
+    file = opened;
+    return 0;
+}
+
+disk::File_Record ledger_record(const disk::File_Record& base, i16 file, const std::string& path) {
+    disk::File_Record record = base;
+    record.file_ref = file;
+    if (const auto field = disk::Name256::from(path)) record.path = *field;
+    return record;
+}
+
+i16 open_ledger_file(i16 global_file, i16& file) {
+    LoadedRes stored;
+    std::optional<disk::File_Record> record;
+    if (Load_Cur_File_Res_By_Id(stored.out(), disk::kLedgerPathType, disk::kLedgerPathId) == 0) {
+        record = disk::unpack<disk::File_Record>(stored.bytes());
+        if (record && !record->path.empty()) {
+            const i16 opened = Open_Res_File(record->path.view());
+            Get_Res_Error();
+            if (opened >= 0) {
+                file = opened;
+                return 0;
+            }
+        }
+    }
+    const auto path = Default_Ledger_Path();
+    if (!path) return kCodeNoInstallFolder;
+    const i16 code = open_default_ledger(*path, file);
+    if (code != 0) return code;
+    const disk::File_Record updated =
+        ledger_record(record.value_or(disk::Reset_File_Record()), file, *path);
+    if (record && disk::write_back(updated, stored.bytes())) {
+        Mark_And_Write_Res(stored.get());
+    } else {
+        stored.reset(nullptr);
+        Store_Ledger_Path(updated, global_file);  // a ledger that cannot be recorded still opens
+    }
+    return 0;
+}
+
+template <class Entry, class Unpack>
+i16 load_ledger(const Ledgers& ledgers, Res_Type type, i16 id, Unpack unpack,
+                std::vector<Entry>& out) {
+    for (const i16 file : {ledgers.ledger_file, ledgers.global_file}) {
+        if (file == kNoFile) continue;
+        CurrentFileScope current(file);
+        LoadedRes res;
+        if (Load_Cur_File_Res_By_Id(res.out(), type, id) != 0) continue;
+        if (auto entries = unpack(res.bytes())) {
+            out = std::move(*entries);
+            return 0;
+        }
+    }
+    out.clear();
+    return kMsgResMissing;
+}
+
+// Replaces (type, id) of `file` by `bytes` and writes the file back.
+i16 write_copy(i16 file, Res_Type type, i16 id, std::span<const u8> bytes) {
+    if (file == kNoFile) return Map_Os_Error(kResFNotFound);
+    Mem_Handle handle = new_handle_of(bytes);
+    if (handle == nullptr) return Map_Os_Error(kMemFullErr);
+    // Adding replaces the old reference only once the new data is in place.
+    const i16 added = Add_Res_To_File(handle, type, id, kEmptyName, file);
+    if (added != 0) return added;
+    const bool written = Update_Res_File(file) == 1;
+    Get_Res_Error();
+    Release_Res(handle);
+    Get_Res_Error();
+    return written ? 0 : Map_Os_Error(kDskFulErr);
+}
+
+i16 write_ledger(const Ledgers& ledgers, Res_Type type, i16 id,
+                 const std::optional<std::vector<u8>>& bytes) {
+    if (!bytes) return Map_Os_Error(kMemFullErr);
+    write_copy(ledgers.global_file, type, id, *bytes);
+    return write_copy(ledgers.ledger_file, type, id, *bytes);
+}
+
+template <class Entry>
+bool update_entry(std::vector<Entry>& ledger, const Entry& entry) {
+    for (Entry& existing : ledger) {
+        if (existing.key == entry.key) {
+            existing = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Entry>
+i16 add_entry(std::vector<Entry>& ledger, const Entry& entry) {
+    if (ledger.size() >= kMostEntries) return kMemFullErr;
+    try {
+        ledger.push_back(entry);
+    } catch (const std::bad_alloc&) {
+        return kMemFullErr;
+    }
+    return 0;
+}
+
+template <class Entry>
+i16 register_entry(std::vector<Entry>& ledger, const Entry& entry) {
+    if (update_entry(ledger, entry)) return 0;
+    return add_entry(ledger, entry);
+}
+
+}  // namespace
+
+std::optional<std::string> Global_Data_File_Path() {
+    const auto folder = plat::windows_folder();
+    if (!folder) return std::nullopt;
+    if (auto found = plat::resolve_in_folder(folder->string(), kGlobalDataFileName)) return found;
+    return (*folder / kGlobalDataFileName).string();
+}
+
+i16 Create_Global_Data_File() {
+    const auto folder = plat::windows_folder();
+    if (!folder) return kResFNotFound;
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    const auto path = Global_Data_File_Path();
+    if (File_Exists(*path)) return 0;
+    Create_Res_File(*path);
+    return Get_Res_Error();
+}
+
+i16 Open_Global_Data_File(i16& file) {
+    file = kNoFile;
+    const auto path = Global_Data_File_Path();
+    if (!path) return kResFNotFound;
+    const i16 opened = Open_Res_File(*path);
+    const i16 error = Get_Res_Error();
+    if (opened < 0) return error != 0 ? error : kResFNotFound;
+    file = opened;
+    return 0;
+}
+
+i16 Open_Ledger_File(i16 global_file, i16& file) {
+    CurrentFileScope current(global_file);
+    file = kNoFile;
+    if (open_ledger_file(global_file, file) != 0) {
+        file = kNoFile;
+        return kCodeLedgerFileFailed;
+    }
+    return 0;
+}
+
+i16 Store_Ledger_Path(const disk::File_Record& record, i16 global_file) {
+    Mem_Handle handle = new_handle_of(disk::pack(record));
+    if (handle == nullptr) return kCodeLedgerPathNotStored;
+    if (Add_Res_To_File(handle, disk::kLedgerPathType, disk::kLedgerPathId, kEmptyName,
+                        global_file) != 0) {
+        return kCodeLedgerPathNotStored;
+    }
+    Update_Res_File(global_file);
+    Release_Res(handle);
+    Get_Res_Error();
+    return 0;
+}
+
+i16 Open_Ledger_Files(Ledgers& ledgers) {
+    CurrentFileScope current(Get_Cur_Res_File());
+    ledgers.global_file = kNoFile;
+    ledgers.ledger_file = kNoFile;
+    i16 global_file = kNoFile;
+    if (Open_Global_Data_File(global_file) != 0) return kCodeNoGlobalDataFile;
+    i16 ledger_file = kNoFile;
+    const i16 code = Open_Ledger_File(global_file, ledger_file);
+    if (code != 0) {
+        Close_Res_File(global_file);
+        Get_Res_Error();
+        return code;
+    }
+    ledgers.global_file = global_file;
+    ledgers.ledger_file = ledger_file;
+    Load_Fish_Ledger(ledgers);
+    Load_Egg_Ledger(ledgers);
+    return 0;
+}
+
+i16 Open_Ledgers(Ledgers& ledgers, const ReportAlert& report) {
+    const i16 code = Open_Ledger_Files(ledgers);
+    if (code == kCodeNoGlobalDataFile) {
+        report(kAlertNoGlobalDataFile, 2);
+    } else if (code != 0) {
+        report(kAlertLedgerFileFailed, code);
+    }
+    return code;
+}
+
+i16 Load_Fish_Ledger(Ledgers& ledgers) {
+    return load_ledger(ledgers, disk::kFishLedgerType, disk::kFishLedgerId,
+                       disk::unpack_fish_ledger, ledgers.fish);
+}
+
+i16 Load_Egg_Ledger(Ledgers& ledgers) {
+    return load_ledger(ledgers, disk::kEggLedgerType, disk::kEggLedgerId, disk::unpack_egg_ledger,
+                       ledgers.eggs);
+}
+
+i16 Write_Fish_Ledger(const Ledgers& ledgers) {
+    return write_ledger(ledgers, disk::kFishLedgerType, disk::kFishLedgerId,
+                        disk::pack_fish_ledger(ledgers.fish));
+}
+
+i16 Write_Egg_Ledger(const Ledgers& ledgers) {
+    return write_ledger(ledgers, disk::kEggLedgerType, disk::kEggLedgerId,
+                        disk::pack_egg_ledger(ledgers.eggs));
+}
+
+i16 Close_Ledgers(Ledgers& ledgers) {
+    const i16 fish = Write_Fish_Ledger(ledgers);
+    const i16 eggs = Write_Egg_Ledger(ledgers);
+    ledgers.fish.clear();
+    ledgers.eggs.clear();
+    return fish != 0 ? fish : eggs;
+}
+
+void Close_Ledger_Files(Ledgers& ledgers) {
+    for (i16* file : {&ledgers.ledger_file, &ledgers.global_file}) {
+        if (*file == kNoFile) continue;
+        Close_Res_File(*file);
+        Get_Res_Error();
+        *file = kNoFile;
+    }
+}
+
+i16 Save_Preferences(const Ledgers& ledgers, const disk::Preferences_Record& preferences) {
+    if (ledgers.global_file == kNoFile) return Map_Os_Error(kResFNotFound);
+    CurrentFileScope current(ledgers.global_file);
+    LoadedRes res;
+    if (Load_Cur_File_Res_By_Index(res.out(), disk::kPreferencesType, 1) != 0) {
+        Mem_Handle handle = new_handle_of(disk::pack(preferences));
+        if (handle == nullptr) return Map_Os_Error(kMemFullErr);
+        const i16 added =
+            Add_Res_To_Cur_File(handle, disk::kPreferencesType, disk::kPreferencesId, kEmptyName);
+        if (added != 0) {
+            Dispose_Handle(handle);
+            return added;
+        }
+        res.reset(handle);
+    }
+    if (!disk::write_back(preferences, res.bytes())) return kMsgResMissing;
+    return Mark_And_Write_Res(res.get());
+}
+
+std::optional<disk::PlaceField> fish_ledger_place(std::string_view path) {
+    const std::string text(path);
+    char name[kFileNameBufferSize];
+    if (Path_File_Name(text.c_str(), name) == nullptr) return std::nullopt;
+    return disk::PlaceField::from(name);
+}
+
+std::optional<disk::PlaceField> egg_ledger_place(std::string_view path) {
+    return disk::PlaceField::from(path);
+}
+
+i16 Get_Species_Res_Info(std::string_view species_name, i16& id) {
+    const auto name = disk::Name256::from(species_name);
+    if (!name) return kMsgResMissing;
+    u8 pstring[kPStringBufferSize] = {};
+    pstring[0] = static_cast<u8>(name->size());
+    std::copy(species_name.begin(), species_name.end(), pstring + 1);
+    LoadedRes res;
+    const i16 code = Load_Res_By_Name(res.out(), disk::FishTypeDisk::kType, pstring);
+    if (code != 0) return code;
+    return Get_Res_Id(&id, res.get());
+}
+
+std::optional<disk::Fish_Ledger_Entry> Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish,
+                                                              i16 species,
+                                                              const disk::Name34& header_name,
+                                                              std::string_view path, i16 exported) {
+    const auto place = fish_ledger_place(path);
+    if (!place) return std::nullopt;
+    disk::Fish_Ledger_Entry entry;
+    entry.key = {species, fish.name, fish.own_id};
+    entry.header_name = header_name;
+    entry.sex = fish.sex;
+    entry.mother_name = fish.mother.name;
+    entry.mother_id = fish.mother.own_id;
+    entry.father_name = fish.father.name;
+    entry.father_id = fish.father.own_id;
+    entry.health = fish.condition.health;
+    entry.age = fish.age;
+    entry.exported = exported;
+    entry.place = *place;
+    return entry;
+}
+
+std::optional<disk::Egg_Ledger_Entry> Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch,
+                                                            i16 species,
+                                                            const disk::Name34& header_name,
+                                                            std::string_view path, i16 exported) {
+    const auto place = egg_ledger_place(path);
+    if (!place) return std::nullopt;
+    disk::Egg_Ledger_Entry entry;
+    entry.key = {species, clutch.name, clutch.own_id};
+    entry.header_name = header_name;
+    entry.mother_name = clutch.mother.name;
+    entry.mother_id = clutch.mother.own_id;
+    entry.father_name = clutch.father.name;
+    entry.father_id = clutch.father.own_id;
+    entry.count = clutch.count;
+    entry.age = clutch.age;
+    entry.exported = exported;
+    entry.place = *place;
+    return entry;
+}
+
+bool Update_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,
+                              const disk::Fish_Ledger_Entry& entry) {
+    return update_entry(ledger, entry);
+}
+bool Update_Egg_Ledger_Entry(std::vector<disk::Egg_Ledger_Entry>& ledger,
+                             const disk::Egg_Ledger_Entry& entry) {
+    return update_entry(ledger, entry);
+}
+
+i16 Add_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,
+                          const disk::Fish_Ledger_Entry& entry) {
+    return add_entry(ledger, entry);
+}
+i16 Add_Egg_Ledger_Entry(std::vector<disk::Egg_Ledger_Entry>& ledger,
+                         const disk::Egg_Ledger_Entry& entry) {
+    return add_entry(ledger, entry);
+}
+
+i16 Register_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,
+                               const disk::Fish_Ledger_Entry& entry) {
+    return register_entry(ledger, entry);
+}
+i16 Register_Egg_Ledger_Entry(std::vector<disk::Egg_Ledger_Entry>& ledger,
+                              const disk::Egg_Ledger_Entry& entry) {
+    return register_entry(ledger, entry);
+}
+
+}  // namespace files

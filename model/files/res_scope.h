@@ -1,0 +1,61 @@
+// Scoped helpers over the resource-file manager: a loaded resource released on exit, and the
+// current file restored on exit.
+#pragma once
+
+#include <cstring>
+#include <span>
+
+#include "toolbox/memory.h"
+#include "toolbox/res/res_file.h"
+#include "toolbox/types.h"
+
+namespace files {
+
+// A resource loaded through the access layer; released when the holder goes (a resource still
+// marked changed is left to its file by the manager).
+class LoadedRes {
+  public:
+    LoadedRes() = default;
+    ~LoadedRes() { reset(nullptr); }
+    LoadedRes(const LoadedRes&) = delete;
+    LoadedRes& operator=(const LoadedRes&) = delete;
+
+    Mem_Handle* out() {
+        reset(nullptr);
+        return &handle_;
+    }
+    Mem_Handle get() const { return handle_; }
+    void reset(Mem_Handle handle) {
+        if (handle_ != nullptr) Release_Res(handle_);
+        handle_ = handle;
+    }
+    // The resource's data; empty for an empty resource.
+    std::span<u8> bytes() const {
+        if (handle_ == nullptr || *handle_ == nullptr) return {};
+        return {*handle_, Get_Handle_Size(handle_)};
+    }
+
+  private:
+    Mem_Handle handle_ = nullptr;
+};
+
+// A new handle holding a copy of `data`; null when memory runs out.
+inline Mem_Handle new_handle_of(std::span<const u8> data) {
+    Mem_Handle handle = New_Handle(static_cast<i32>(data.size()));
+    if (handle != nullptr && !data.empty()) std::memcpy(*handle, data.data(), data.size());
+    return handle;
+}
+
+// Makes `file` current for the scope.
+class CurrentFileScope {
+  public:
+    explicit CurrentFileScope(i16 file) : saved_(Get_Cur_Res_File()) { Use_Res_File(file); }
+    ~CurrentFileScope() { Use_Res_File(saved_); }
+    CurrentFileScope(const CurrentFileScope&) = delete;
+    CurrentFileScope& operator=(const CurrentFileScope&) = delete;
+
+  private:
+    i16 saved_;
+};
+
+}  // namespace files

@@ -1,0 +1,132 @@
+// Nearest-neighbour copies between 8-bit surfaces.
+#include "platform/gfx/blit.h"
+
+#include <cstring>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The source coordinate under the centre of destination pixel i of n, for a source span of m.
+inline int32_t sample(int32_t i, int32_t n, int32_t m) {
+    return static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * m) /
+                                (2 * static_cast<int64_t>(n)));
+}
+
+// The written area (destination coordinates), or empty when the copy is refused.
+Rect prepare(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+             const Rect& clip) {
+    if (!dst.valid() || !src.valid() || dst_rect.empty() || src_rect.empty()) return {};
+    if (!inside(src_rect, src.bounds())) return {};
+    return intersect(intersect(dst_rect, clip), dst.bounds());
+}
+
+// Runs `row(d, s, count)` or `scaled(d, s_row, columns, count)` for every written row.
+template <typename Pixel>
+bool copy_rows(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+               const Rect& clip, Pixel pixel) {
+    const Rect area = prepare(dst, dst_rect, src, src_rect, clip);
+    if (area.empty()) return false;
+    const int32_t dw = dst_rect.width();
+    const int32_t dh = dst_rect.height();
+    const int32_t sw = src_rect.width();
+    const int32_t sh = src_rect.height();
+    const auto count = static_cast<size_t>(area.width());
+    if (dw == sw && dh == sh) {
+        const int32_t ox = src_rect.left - dst_rect.left;
+        const int32_t oy = src_rect.top - dst_rect.top;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            pixel.run(dst.row(y) + area.left, src.row(y + oy) + area.left + ox, count);
+        return true;
+    }
+    std::vector<int32_t> columns(count);
+    for (size_t i = 0; i < count; ++i)
+        columns[i] =
+            src_rect.left + sample(area.left + static_cast<int32_t>(i) - dst_rect.left, dw, sw);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* s = src.row(src_rect.top + sample(y - dst_rect.top, dh, sh));
+        pixel.scaled(dst.row(y) + area.left, s, columns.data(), count);
+    }
+    return true;
+}
+
+struct Opaque {
+    void run(uint8_t* d, const uint8_t* s, size_t n) const { std::memmove(d, s, n); }
+    void scaled(uint8_t* d, const uint8_t* s, const int32_t* cols, size_t n) const {
+        for (size_t i = 0; i < n; ++i) d[i] = s[cols[i]];
+    }
+};
+
+// Written as a select over every byte so that the compiler vectorises it; the AVX2 build is
+// picked at load time where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void transparent_row(uint8_t* __restrict d,
+                                                                       const uint8_t* __restrict s,
+                                                                       size_t n, uint8_t key) {
+    for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : s[i];
+}
+
+struct Transparent {
+    uint8_t key;
+    void run(uint8_t* d, const uint8_t* s, size_t n) const {
+        if (d == s) return;
+        transparent_row(d, s, n, key);
+    }
+    void scaled(uint8_t* d, const uint8_t* s, const int32_t* cols, size_t n) const {
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t v = s[cols[i]];
+            if (v != key) d[i] = v;
+        }
+    }
+};
+
+struct Combine {
+    RasterOp op;
+    uint8_t apply(uint8_t s, uint8_t d) const {
+        switch (op) {
+            case RasterOp::Copy:
+                return s;
+            case RasterOp::Or:
+                return s | d;
+            case RasterOp::Xor:
+                return s ^ d;
+            case RasterOp::NotSource:
+                return static_cast<uint8_t>(~s);
+            case RasterOp::Nor:
+                return static_cast<uint8_t>(~(s | d));
+            case RasterOp::Xnor:
+                return static_cast<uint8_t>(~(s ^ d));
+            case RasterOp::And:
+                return s & d;
+        }
+        return s;
+    }
+    void run(uint8_t* d, const uint8_t* s, size_t n) const {
+        for (size_t i = 0; i < n; ++i) d[i] = apply(s[i], d[i]);
+    }
+    void scaled(uint8_t* d, const uint8_t* s, const int32_t* cols, size_t n) const {
+        for (size_t i = 0; i < n; ++i) d[i] = apply(s[cols[i]], d[i]);
+    }
+};
+
+}  // namespace
+
+bool blit(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+          const Rect& clip, int transparent) {
+    if (transparent >= 0 && transparent <= 255)
+        return copy_rows(dst, dst_rect, src, src_rect, clip,
+                         Transparent{static_cast<uint8_t>(transparent)});
+    return copy_rows(dst, dst_rect, src, src_rect, clip, Opaque{});
+}
+
+bool blit_rop(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+              const Rect& clip, RasterOp op) {
+    return copy_rows(dst, dst_rect, src, src_rect, clip, Combine{op});
+}
+
+}  // namespace plat

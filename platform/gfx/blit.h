@@ -1,0 +1,27 @@
+// Pixel copies between 8-bit surfaces: plain, transparent, scaled and raster operations.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gfx/surface.h"
+
+namespace plat {
+
+// How a copied source pixel s meets the destination pixel d (indices, bit by bit).
+enum class RasterOp { Copy, Or, Xor, NotSource, Nor, Xnor, And };
+
+constexpr int kNoTransparency = -1;
+
+// Copies `src_rect` of `src` onto `dst_rect` of `dst`, scaled by nearest neighbour when the
+// sizes differ (each destination pixel takes the source pixel under its centre). Only pixels
+// inside `clip` and inside `dst` are written; source pixels equal to `transparent` (0..255) are
+// skipped. Returns false and writes nothing when a rect is empty or `src_rect` does not lie
+// inside `src`.
+bool blit(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+          const Rect& clip, int transparent = kNoTransparency);
+
+// The same copy combining source and destination with a raster operation.
+bool blit_rop(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+              const Rect& clip, RasterOp op);
+
+}  // namespace plat

@@ -1,0 +1,373 @@
+// The ledgers, the ledger file and the global data file on real files.
+#include "model/files/ledger_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/disk/item_records.h"
+#include "model/files/install_folder.h"
+#include "platform/settings.h"
+#include "tests/model/files/files_fixture.h"
+
+namespace {
+
+using filestest::Bytes;
+namespace fs = std::filesystem;
+
+disk::Fish_Ledger_Entry fish_entry(i16 species, std::string_view name, u32 own_id) {
+    disk::Fish_Ledger_Entry e;
+    e.key.species = species;
+    e.key.name = *disk::Name34::from(name);
+    e.key.own_id = own_id;
+    e.health = 90;
+    e.age = 1440;
+    e.place = *files::fish_ledger_place("/tanks/Home.lmn");
+    return e;
+}
+
+disk::Egg_Ledger_Entry egg_entry(i16 species, std::string_view name, u32 own_id) {
+    disk::Egg_Ledger_Entry e;
+    e.key.species = species;
+    e.key.name = *disk::Name34::from(name);
+    e.key.own_id = own_id;
+    e.count = 30;
+    e.place = *files::egg_ledger_place("/tanks/Home.lmn");
+    return e;
+}
+
+std::vector<disk::Fish_Ledger_Entry> fish_entries(int n) {
+    std::vector<disk::Fish_Ledger_Entry> out;
+    for (int i = 0; i < n; ++i) out.push_back(fish_entry(2400, "Fish", static_cast<u32>(i + 1)));
+    return out;
+}
+
+class LedgerFilesTest : public filestest::FilesTest {
+  protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        prepare("base");
+    }
+
+    // A fresh system root and install folder under `name`.
+    void prepare(const std::string& name) {
+        const std::string top = path(name);
+        fs::create_directories(top);
+        setenv("LUMARIND_SYSTEM_ROOT", (top + "/system").c_str(), 1);
+        install_ = top + "/install";
+        elsewhere_ = top + "/elsewhere.ljn";
+        fs::create_directories(install_);
+        std::ofstream(install_ + "/Lumarind.so") << "engine";
+    }
+
+    void set_path_setting(const std::string& folders) {
+        auto key =
+            plat::SettingsKey::create(plat::SettingsHive::CurrentUser, files::kProgramSettingsKey);
+        ASSERT_TRUE(key);
+        ASSERT_TRUE(key->write_text(files::kPathSettingName, folders));
+    }
+
+    std::string default_ledger() const { return install_ + "/lumarind.ljn"; }
+    std::string global_path() const { return *files::Global_Data_File_Path(); }
+
+    // A resource file at `file_path` holding a fish ledger of `count` entries.
+    void write_ledger_file(const std::string& file_path, int count) {
+        const i16 f = fresh(file_path);
+        put(f, disk::kFishLedgerType, disk::kFishLedgerId,
+            *disk::pack_fish_ledger(fish_entries(count)));
+        Close_Res_File(f);
+    }
+
+    // Adds 'HTAP' 199 naming `ledger_path` (or raw bytes) to the global data file.
+    void record_ledger_path(const std::string& ledger_path) {
+        disk::File_Record record = disk::Reset_File_Record();
+        record.path = *disk::Name256::from(ledger_path);
+        record_raw(disk::pack(record));
+    }
+    void record_raw(const Bytes& data) {
+        const i16 f = Open_Res_File(global_path());
+        ASSERT_GE(f, 0);
+        put(f, disk::kLedgerPathType, disk::kLedgerPathId, data);
+        Close_Res_File(f);
+    }
+
+    // The path 'HTAP' 199 records; empty when there is none.
+    std::string recorded_path() {
+        const i16 f = Open_Res_File(global_path());
+        EXPECT_GE(f, 0);
+        const auto record =
+            get_record<disk::File_Record>(f, disk::kLedgerPathId, disk::kLedgerPathType);
+        Close_Res_File(f);
+        return record ? std::string(record->path.view()) : std::string();
+    }
+
+    std::string install_;
+    std::string elsewhere_;
+};
+
+TEST_F(LedgerFilesTest, OpeningSituations) {
+    enum class Htap { None, Elsewhere, Vanished, Corrupt };
+    enum class Default { None, Ledger, Garbage };
+    enum class Setting { None, Install, SecondFolder };
+    enum class Recorded { Nothing, Default, Elsewhere };
+    struct Case {
+        const char* what;
+        bool global_file;
+        Setting setting;
+        Htap htap;
+        Default at_default;
+        i16 code;
+        std::pair<i16, i16> alert;  // {0, 0} for none
+        size_t fish;                // entries loaded: default file 1, elsewhere 2
+        Recorded recorded;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        // what                                         bin    "Path"                 'HTAP'           at the default   code  alert       fish  'HTAP' after
+        {"no global data file",                         false, Setting::Install,      Htap::None,      Default::None,    85, {1088, 2},  0, Recorded::Nothing},
+        {"first start",                                 true,  Setting::Install,      Htap::None,      Default::None,     0, {0, 0},     0, Recorded::Default},
+        {"ledger at the default place, not recorded",   true,  Setting::Install,      Htap::None,      Default::Ledger,   0, {0, 0},     1, Recorded::Default},
+        {"not a resource file at the default place",    true,  Setting::Install,      Htap::None,      Default::Garbage, 88, {1083, 88}, 0, Recorded::Nothing},
+        {"recorded ledger elsewhere",                   true,  Setting::Install,      Htap::Elsewhere, Default::Ledger,   0, {0, 0},     2, Recorded::Elsewhere},
+        {"recorded ledger vanished",                    true,  Setting::Install,      Htap::Vanished,  Default::None,     0, {0, 0},     0, Recorded::Default},
+        {"recorded ledger vanished, one at the default",true,  Setting::Install,      Htap::Vanished,  Default::Ledger,   0, {0, 0},     1, Recorded::Default},
+        {"corrupt record",                              true,  Setting::Install,      Htap::Corrupt,   Default::None,     0, {0, 0},     0, Recorded::Default},
+        {"no Path setting",                             true,  Setting::None,         Htap::None,      Default::None,    88, {1083, 88}, 0, Recorded::Nothing},
+        {"library only in the second folder",           true,  Setting::SecondFolder, Htap::None,      Default::None,     0, {0, 0},     0, Recorded::Default},
+    };
+    // clang-format on
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close_Res_Manager();
+        Init_Res_Manager();
+        const std::string name = "case" + std::to_string(row++);
+        prepare(name);
+        if (c.global_file) {
+            ASSERT_EQ(files::Create_Global_Data_File(), 0);
+        }
+        if (c.setting == Setting::Install) set_path_setting(install_);
+        if (c.setting == Setting::SecondFolder) {
+            fs::create_directories(install_ + "/../empty");
+            set_path_setting(install_ + "/../empty;" + install_);
+        }
+        if (c.htap == Htap::Elsewhere) {
+            write_ledger_file(elsewhere_, 2);
+            record_ledger_path(elsewhere_);
+        }
+        if (c.htap == Htap::Vanished) record_ledger_path(elsewhere_);
+        if (c.htap == Htap::Corrupt) record_raw(Bytes(20, 0xFF));
+        if (c.at_default == Default::Ledger) write_ledger_file(default_ledger(), 1);
+        if (c.at_default == Default::Garbage) std::ofstream(default_ledger()) << "not a ledger";
+
+        const i16 before = fresh(path(name + "/current.rez"));
+        files::Ledgers ledgers;
+        std::vector<std::pair<i16, i16>> alerts;
+        const i16 code = files::Open_Ledgers(ledgers, [&](i16 place, i16 alert_code) {
+            alerts.emplace_back(place, alert_code);
+            return i16{4001};
+        });
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(Get_Cur_Res_File(), before);
+        if (c.alert.first == 0) {
+            EXPECT_TRUE(alerts.empty());
+        } else {
+            const std::vector<std::pair<i16, i16>> expected{c.alert};
+            EXPECT_EQ(alerts, expected);
+        }
+        if (code != 0) {
+            EXPECT_EQ(ledgers.global_file, files::kNoFile);
+            EXPECT_EQ(ledgers.ledger_file, files::kNoFile);
+            if (c.at_default == Default::Garbage) {
+                EXPECT_EQ(filestest::file_bytes(default_ledger()).size(), 12u);
+            }
+        } else {
+            EXPECT_EQ(ledgers.fish.size(), c.fish);
+            EXPECT_TRUE(ledgers.eggs.empty());
+            EXPECT_TRUE(files::File_Exists(c.recorded == Recorded::Elsewhere ? elsewhere_
+                                                                             : default_ledger()));
+        }
+        files::Close_Ledger_Files(ledgers);
+        if (c.global_file) {
+            const std::string expected = c.recorded == Recorded::Default     ? default_ledger()
+                                         : c.recorded == Recorded::Elsewhere ? elsewhere_
+                                                                             : "";
+            EXPECT_EQ(recorded_path(), expected);
+        }
+    }
+}
+
+TEST_F(LedgerFilesTest, Ledgers_AreWrittenToBothFilesAndReadBack) {
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    set_path_setting(install_);
+    files::Ledgers ledgers;
+    ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+    ASSERT_EQ(files::Register_Fish_Ledger_Entry(ledgers.fish, fish_entry(2400, "Nemo", 7)), 0);
+    ASSERT_EQ(files::Register_Egg_Ledger_Entry(ledgers.eggs, egg_entry(2400, "Clutch", 8)), 0);
+    const auto fish = ledgers.fish;
+    const auto eggs = ledgers.eggs;
+    ASSERT_EQ(files::Close_Ledgers(ledgers), 0);
+    EXPECT_TRUE(ledgers.fish.empty());
+    const i16 global = ledgers.global_file;
+    EXPECT_EQ(disk::unpack_fish_ledger(*get(global, disk::kFishLedgerType, disk::kFishLedgerId)),
+              fish);
+    files::Close_Ledger_Files(ledgers);
+
+    files::Ledgers again;
+    ASSERT_EQ(files::Open_Ledger_Files(again), 0);
+    EXPECT_EQ(again.fish, fish);
+    EXPECT_EQ(again.eggs, eggs);
+    files::Close_Ledger_Files(again);
+}
+
+TEST_F(LedgerFilesTest, UnreadableLedgerCopy_FallsBackToTheGlobalDataFile) {
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    set_path_setting(install_);
+    files::Ledgers ledgers;
+    ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+    ledgers.fish = fish_entries(3);
+    ASSERT_EQ(files::Write_Fish_Ledger(ledgers), 0);
+    // The ledger file's copy claims more entries than it holds.
+    Bytes broken = *disk::pack_fish_ledger(fish_entries(1));
+    broken[0] = 9;
+    put(ledgers.ledger_file, disk::kFishLedgerType, disk::kFishLedgerId, broken);
+
+    EXPECT_EQ(files::Load_Fish_Ledger(ledgers), 0);
+    EXPECT_EQ(ledgers.fish, fish_entries(3));
+    EXPECT_EQ(files::Load_Egg_Ledger(ledgers), kMsgResMissing);
+    EXPECT_TRUE(ledgers.eggs.empty());
+    files::Close_Ledger_Files(ledgers);
+}
+
+TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldCopy) {
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    set_path_setting(install_);
+    files::Ledgers ledgers;
+    ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+    ledgers.fish = fish_entries(2);
+    ASSERT_EQ(files::Write_Fish_Ledger(ledgers), 0);
+
+    ledgers.fish = fish_entries(5);
+    // A full disk: the new copy cannot be added, so the old one must stay in both files.
+    plat::FileFaults faults;
+    faults.free_space = 0;
+    plat::set_file_faults(faults);
+    EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 47);
+    plat::clear_file_faults();
+
+    // A later session (nothing more written) finds the old ledger.
+    Close_Res_Manager();
+    Init_Res_Manager();
+    files::Ledgers again;
+    ASSERT_EQ(files::Open_Ledger_Files(again), 0);
+    EXPECT_EQ(again.fish, fish_entries(2));
+    files::Close_Ledger_Files(again);
+}
+
+TEST_F(LedgerFilesTest, Entries_UpdateByKeyAppendOtherwiseAndStopAtTheCountLimit) {
+    std::vector<disk::Fish_Ledger_Entry> fish;
+    auto nemo = fish_entry(2400, "Nemo", 7);
+    ASSERT_EQ(files::Register_Fish_Ledger_Entry(fish, nemo), 0);
+    EXPECT_EQ(disk::pack_fish_ledger(fish)->size(), 2u + 422u);
+    nemo.health = 12;
+    nemo.exported = 1;
+    ASSERT_EQ(files::Register_Fish_Ledger_Entry(fish, nemo), 0);
+    ASSERT_EQ(fish.size(), 1u);
+    EXPECT_EQ(fish[0].health, 12);
+    // Same name and own id, another species: another individual.
+    ASSERT_EQ(files::Register_Fish_Ledger_Entry(fish, fish_entry(600, "Nemo", 7)), 0);
+    EXPECT_EQ(fish.size(), 2u);
+    EXPECT_FALSE(files::Update_Fish_Ledger_Entry(fish, fish_entry(600, "Nemo", 8)));
+
+    std::vector<disk::Egg_Ledger_Entry> eggs;
+    ASSERT_EQ(files::Add_Egg_Ledger_Entry(eggs, egg_entry(2400, "Clutch", 1)), 0);
+    EXPECT_EQ(disk::pack_egg_ledger(eggs)->size(), 2u + 420u);
+
+    std::vector<disk::Fish_Ledger_Entry> full(32767, fish_entry(2400, "Same", 1));
+    EXPECT_EQ(files::Add_Fish_Ledger_Entry(full, fish_entry(2400, "One", 2)), kMemFullErr);
+    EXPECT_EQ(full.size(), 32767u);
+    EXPECT_TRUE(disk::pack_fish_ledger(full).has_value());
+}
+
+TEST_F(LedgerFilesTest, Places_FishKeepTheFileNameClutchesTheWholePath) {
+    EXPECT_EQ(files::fish_ledger_place("E:\\Tanks\\Home.lmn")->view(), "Home.lmn");
+    EXPECT_EQ(files::fish_ledger_place("/home/u/Tanks/Home.lmn")->view(), "Home.lmn");
+    EXPECT_EQ(files::egg_ledger_place("E:\\Tanks\\Home.lmn")->view(), "E:\\Tanks\\Home.lmn");
+    EXPECT_FALSE(files::egg_ledger_place(std::string(300, 'a')));
+}
+
+TEST_F(LedgerFilesTest, Preferences_AreAddedOnceThenRewritten) {
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    files::Ledgers ledgers;
+    ASSERT_EQ(files::Open_Global_Data_File(ledgers.global_file), 0);
+    disk::Preferences_Record prefs;
+    prefs.sounds_enabled = {disk::kBoolWordTrue};
+    ASSERT_EQ(files::Save_Preferences(ledgers, prefs), 0);
+    prefs.full_screen = {disk::kBoolWordTrue};
+    ASSERT_EQ(files::Save_Preferences(ledgers, prefs), 0);
+    Use_Res_File(ledgers.global_file);
+    EXPECT_EQ(Count_Cur_File_Res(disk::kPreferencesType), 1);
+    const i16 again = reopen(ledgers.global_file, global_path());
+    EXPECT_EQ(
+        get_record<disk::Preferences_Record>(again, disk::kPreferencesId, disk::kPreferencesType),
+        prefs);
+}
+
+TEST_F(LedgerFilesTest, GlobalDataFile_IsCreatedOnceAndOpens) {
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    i16 file = files::kNoFile;
+    ASSERT_EQ(files::Open_Global_Data_File(file), 0);
+    put(file, disk::kPreferencesType, disk::kPreferencesId, Bytes(18, 0));
+    Close_Res_File(file);
+    const auto before = filestest::file_bytes(global_path());
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    EXPECT_EQ(filestest::file_bytes(global_path()), before);
+}
+
+TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRecord) {
+    const i16 tank = fresh(path("tank.lmn"));
+    Mem_Handle type = New_Handle(210);
+    u8 name[16] = {5, 'G', 'u', 'p', 'p', 'y'};
+    ASSERT_EQ(Add_Res_To_File(type, disk::FishTypeDisk::kType, 2400, name, tank), 0);
+    i16 species = 0;
+    ASSERT_EQ(files::Get_Species_Res_Info("Guppy", species), 0);
+    EXPECT_EQ(species, 2400);
+    EXPECT_EQ(files::Get_Species_Res_Info("Molly", species), kMsgResMissing);
+
+    disk::Fish_Info_Record fish;
+    fish.name = *disk::Name34::from("Nemo");
+    fish.own_id = 7;
+    fish.sex = 'F';
+    fish.condition.health = 55;
+    fish.age = 2880;
+    fish.mother = {*disk::Name34::from("Mum"), 3};
+    fish.father = {*disk::Name34::from("Dad"), 4};
+    const auto entry = files::Fill_Fish_Ledger_Entry(fish, species, *disk::Name34::from("Nemo"),
+                                                     "/tanks/Home.lmn", 1);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->key, (disk::Ledger_Key{2400, fish.name, 7}));
+    EXPECT_EQ(entry->sex, 'F');
+    EXPECT_EQ(entry->mother_id, 3u);
+    EXPECT_EQ(entry->father_name.view(), "Dad");
+    EXPECT_EQ(entry->health, 55);
+    EXPECT_EQ(entry->age, 2880u);
+    EXPECT_EQ(entry->exported, 1);
+    EXPECT_EQ(entry->place.view(), "Home.lmn");
+
+    disk::Egg_Info_Record clutch;
+    clutch.name = *disk::Name34::from("Clutch");
+    clutch.own_id = 9;
+    clutch.count = 31;
+    clutch.age = 60;
+    const auto eggs = files::Fill_Egg_Ledger_Entry(clutch, species, {}, "/tanks/Home.lmn", 0);
+    ASSERT_TRUE(eggs);
+    EXPECT_EQ(eggs->count, 31);
+    EXPECT_EQ(eggs->place.view(), "/tanks/Home.lmn");
+    EXPECT_FALSE(files::Fill_Egg_Ledger_Entry(clutch, species, {}, std::string(300, 'a'), 0));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Surfaces, regions, copies, lines, text and PNG output of the platform drawing layer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/gfx/blit.h"
+#include "platform/gfx/draw.h"
+#include "platform/gfx/palette.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/gfx/region.h"
+#include "platform/gfx/text.h"
+#include "tests/platform/gfx_pixels.h"
+
+namespace {
+
+using gfx_test::paint;
+using gfx_test::pixels_are;
+using plat::Rect;
+using plat::Region;
+
+TEST(Surface, BottomUpView_AddressesLastStoredRowFirst) {
+    uint8_t bits[8] = {1, 1, 1, 1, 2, 2, 2, 2};  // two rows of 3 pixels padded to 4
+    const plat::Surface s = plat::Surface::bottom_up(bits, 3, 2, 4);
+    EXPECT_EQ(s.at(0, 0), 2);
+    EXPECT_EQ(s.at(2, 1), 1);
+    EXPECT_EQ(s.subregion({1, 1, 9, 9}).width(), 2);
+}
+
+TEST(Region, Arithmetic_GivesCanonicalBands) {
+    const Region a(Rect{0, 0, 4, 4});
+    const Region b(Rect{2, 2, 6, 6});
+    struct Case {
+        const char* name;
+        Region got;
+        std::vector<Rect> want;
+    } cases[] = {
+        {"union", plat::unite(a, b), {{0, 0, 4, 2}, {0, 2, 6, 4}, {2, 4, 6, 6}}},
+        {"intersect", plat::intersect(a, b), {{2, 2, 4, 4}}},
+        {"difference", plat::subtract(a, b), {{0, 0, 4, 2}, {0, 2, 2, 4}}},
+        {"disjoint intersect", plat::intersect(a, Region(Rect{10, 10, 12, 12})), {}},
+        {"touching union merges", plat::unite(a, Region(Rect{0, 4, 4, 8})), {{0, 0, 4, 8}}},
+        {"side by side merges", plat::unite(a, Region(Rect{4, 0, 8, 4})), {{0, 0, 8, 4}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got.rects(), c.want) << c.name;
+}
+
+TEST(Region, Queries_RectInRegionAndBounds) {
+    const Region r = plat::unite(Region(Rect{0, 0, 2, 2}), Region(Rect{5, 5, 7, 7}));
+    EXPECT_TRUE(r.intersects({1, 1, 3, 3}));
+    EXPECT_FALSE(r.intersects({2, 2, 5, 5}));  // the gap between the two
+    EXPECT_FALSE(r.intersects({1, 1, 1, 5}));  // empty rect
+    EXPECT_EQ(r.bounds(), (Rect{0, 0, 7, 7}));
+    EXPECT_TRUE(r.contains(6, 6));
+    EXPECT_FALSE(r.contains(2, 2));
+}
+
+TEST(Region, Polygon_TriangleCoversPixelCentres) {
+    const plat::Point tri[] = {{0, 0}, {4, 0}, {0, 4}};
+    plat::OwnedSurface s(5, 4, 0);
+    plat::fill_region(s.view(), Region::from_polygon(tri), 1);
+    EXPECT_TRUE(pixels_are(s.view(), {"11100", "11000", "10000", "00000"}));
+}
+
+TEST(Region, Ellipse_IsSymmetricAndInsideItsRect) {
+    const Region e = Region::from_ellipse({0, 0, 6, 6});
+    plat::OwnedSurface s(6, 6, 0);
+    plat::fill_region(s.view(), e, 1);
+    EXPECT_TRUE(pixels_are(s.view(), {"011110", "111111", "111111", "111111", "111111", "011110"}));
+    EXPECT_TRUE(Region::from_ellipse({0, 0, 0, 5}).empty());
+}
+
+TEST(Region, Border_IsOnePixelInside) {
+    plat::OwnedSurface s(5, 4, 0);
+    plat::fill_region(s.view(), Region(Rect{0, 0, 5, 4}).border(), 1);
+    EXPECT_TRUE(pixels_are(s.view(), {"11111", "10001", "10001", "11111"}));
+}
+
+TEST(Blit, TransparentCopy_SkipsKey) {
+    plat::OwnedSurface src(2, 2);
+    paint(src.view(), {".7", "7."});
+    plat::OwnedSurface dst(2, 2, 3);
+    ASSERT_TRUE(plat::blit(dst.view(), {0, 0, 2, 2}, src.view(), {0, 0, 2, 2}, {0, 0, 2, 2}, 255));
+    EXPECT_TRUE(pixels_are(dst.view(), {"37", "73"}));
+}
+
+TEST(Blit, ScaledBothWays_NearestNeighbour) {
+    plat::OwnedSurface src(4, 2);
+    paint(src.view(), {"1234", "5678"});
+    plat::OwnedSurface up(8, 4, 0);
+    plat::blit(up.view(), {0, 0, 8, 4}, src.view(), {0, 0, 4, 2}, {0, 0, 8, 4});
+    EXPECT_TRUE(pixels_are(up.view(), {"11223344", "11223344", "55667788", "55667788"}));
+    plat::OwnedSurface down(2, 1, 0);
+    plat::blit(down.view(), {0, 0, 2, 1}, src.view(), {0, 0, 4, 2}, {0, 0, 2, 1});
+    EXPECT_TRUE(pixels_are(down.view(), {"68"}));
+}
+
+TEST(Blit, ClipAndSurfaceEdge_NothingWrittenOutside) {
+    plat::OwnedSurface src(4, 4, 9);
+    plat::OwnedSurface dst(4, 4, 0);
+    // Half outside the destination and clipped to its first column.
+    plat::blit(dst.view(), {-2, 0, 2, 4}, src.view(), {0, 0, 4, 4}, {0, 0, 1, 4});
+    EXPECT_TRUE(pixels_are(dst.view(), {"9000", "9000", "9000", "9000"}));
+    EXPECT_FALSE(plat::blit(dst.view(), {0, 0, 4, 4}, src.view(), {2, 2, 6, 6}, {0, 0, 4, 4}));
+}
+
+TEST(Blit, RasterOps_CombineIndices) {
+    plat::OwnedSurface src(1, 1, 0b1100);
+    const struct {
+        plat::RasterOp op;
+        uint8_t want;
+    } cases[] = {
+        {plat::RasterOp::Copy, 0b1100},    {plat::RasterOp::Or, 0b1110},
+        {plat::RasterOp::Xor, 0b0110},     {plat::RasterOp::NotSource, 0b11110011},
+        {plat::RasterOp::Nor, 0b11110001}, {plat::RasterOp::Xnor, 0b11111001},
+        {plat::RasterOp::And, 0b1000},
+    };
+    for (const auto& c : cases) {
+        plat::OwnedSurface dst(1, 1, 0b1010);
+        plat::blit_rop(dst.view(), {0, 0, 1, 1}, src.view(), {0, 0, 1, 1}, {0, 0, 1, 1}, c.op);
+        EXPECT_EQ(dst.view().at(0, 0), c.want) << static_cast<int>(c.op);
+    }
+}
+
+TEST(Draw, Line_ExcludesEndPointAndHonoursClip) {
+    plat::OwnedSurface s(5, 3, 0);
+    plat::draw_line(s.view(), {0, 0}, {4, 2}, 1, 0);
+    EXPECT_TRUE(pixels_are(s.view(), {"10000", "01100", "00010"}));
+    const Region clip(Rect{0, 0, 2, 3});
+    plat::draw_line(s.view(), {0, 2}, {5, 2}, 2, 1, &clip);
+    EXPECT_TRUE(pixels_are(s.view(), {"10000", "01100", "22010"}));
+}
+
+TEST(Palette, Nearest_LowestIndexWinsTie) {
+    plat::Palette p;
+    p[3] = {10, 10, 10};
+    p[7] = {10, 10, 10};
+    p[0] = {200, 200, 200};
+    for (int i = 1; i < 256; ++i)
+        if (i != 3 && i != 7) p[i] = {255, 255, 255};
+    EXPECT_EQ(p.nearest({12, 12, 12}), 3);
+}
+
+TEST(Text, JapaneseFont_RendersInkInsideClip) {
+    auto font = plat::Font::open("sans-serif:lang=ja", 16);
+    ASSERT_NE(font, nullptr) << "no Japanese font installed";
+    const std::u32string text = plat::utf8_to_code_points("あいう");
+    const int width = font->text_width(text);
+    EXPECT_GT(width, 20);
+    plat::OwnedSurface s(64, 24, 0);
+    font->draw(s.view(), 2, 18, text, 5, {0, 0, 20, 24});
+    int ink = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (s.view().at(x, y) == 5) {
+                ++ink;
+                EXPECT_LT(x, 20);
+            }
+    EXPECT_GT(ink, 10);
+}
+
+TEST(Text, Utf8Decoding_ReplacesInvalidBytes) {
+    EXPECT_EQ(plat::utf8_to_code_points("a\xE3\x81\x82"), U"aあ");
+    EXPECT_EQ(plat::utf8_to_code_points("\xFF"
+                                        "b"),
+              U"\uFFFDb");
+    EXPECT_EQ(plat::utf8_to_code_points("\xE3\x81"), U"\uFFFD");
+}
+
+TEST(Png, WritesIndexedImage) {
+    plat::OwnedSurface s(3, 2, 1);
+    plat::Palette p;
+    p[1] = {255, 0, 0};
+    const std::string path = ::testing::TempDir() + "gfx_test.png";
+    ASSERT_TRUE(plat::write_png(path, s.view(), p));
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    std::remove(path.c_str());
+    EXPECT_FALSE(plat::write_png("/nonexistent-dir/x.png", s.view(), p));
+}
+
+}  // namespace

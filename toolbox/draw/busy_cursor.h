@@ -1,0 +1,40 @@
+// Cursor resources and the animated busy cursor.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolbox/draw/draw_types.h"
+
+// What the engine library and the window layer supply: cursor resources by name ("CRSR%d") as
+// nonzero system cursors, showing and destroying them. Unset hooks find no cursor.
+struct Cursor_Hooks {
+    std::function<u32(const std::string& name)> load;
+    std::function<void(u32 cursor)> show;
+    std::function<void(u32 cursor)> destroy;
+};
+void Set_Cursor_Hooks(Cursor_Hooks hooks);
+
+constexpr i32 kBusyCursorSlots = 10;
+
+struct Busy_Cursor_State {
+    Mem_Handle slots[kBusyCursorSlots] = {};
+    i16 count = 0;
+    i16 index = 0;
+    Mem_Handle tank_cursor = nullptr;
+};
+
+// A 4-byte handle holding the system cursor "CRSR<id>"; null when missing or out of memory.
+Mem_Handle Load_Cursor_Res(i16 id);
+void Set_Cursor_Res(Mem_Handle cursor);
+void Dispose_Cursor_Res(Mem_Handle cursor);
+// No effect: the window's class cursor returns at the next mouse movement.
+inline void Set_Arrow_Cursor() {}
+
+void Init_Busy_Cursor();
+// 0, or 40 at the first missing frame.
+OsErr Start_Busy_Cursor(i16 count, i16 first_id);
+OsErr Spin_Busy_Cursor();
+void Stop_Busy_Cursor();
+Mem_Handle Load_Tank_Cursor();
+void Free_Tank_Cursor();

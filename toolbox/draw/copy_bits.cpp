@@ -1,0 +1,189 @@
+// Copies between pixel maps: proportional clipping, nearest-neighbour scaling, copy modes.
+#include "toolbox/draw/copy_bits.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gfx/blit.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/geometry.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/port.h"
+
+namespace {
+
+// A rect of a pixel map in the coordinates of its surface (which start at the bounds' corner).
+plat::Rect on_surface(const Rect16& r, const Rect16& bounds) {
+    return {r.left - bounds.left, r.top - bounds.top, r.right - bounds.left, r.bottom - bounds.top};
+}
+
+// The rects a copy may write (surface coordinates): the mask's rects or the whole destination.
+std::vector<plat::Rect> clip_rects(Region mask, const Rect16& bounds, const plat::Rect& whole) {
+    if (mask == nullptr || !mask->handle) return {whole};
+    std::vector<plat::Rect> rects;
+    for (const plat::Rect& r : mask->handle->rects()) {
+        plat::Rect c = r;
+        c.left -= bounds.left;
+        c.right -= bounds.left;
+        c.top -= bounds.top;
+        c.bottom -= bounds.top;
+        c = plat::intersect(c, whole);
+        if (!c.empty()) rects.push_back(c);
+    }
+    return rects;
+}
+
+bool rop_of(i16 mode, plat::RasterOp* op) {
+    switch (mode) {
+        case kCopyOr:
+            *op = plat::RasterOp::Or;
+            return true;
+        case kCopyXor:
+            *op = plat::RasterOp::Xor;
+            return true;
+        case kCopyNotSource:
+            *op = plat::RasterOp::NotSource;
+            return true;
+        case kCopyNor:
+            *op = plat::RasterOp::Nor;
+            return true;
+        case kCopyXnor:
+            *op = plat::RasterOp::Xnor;
+            return true;
+        case kCopyBlit:
+            *op = plat::RasterOp::Copy;
+            return true;
+        default:
+            return false;
+    }
+}
+
+OsErr copy_into_window(Pixel_Map* source, Pixel_Map* destination, const Rect16& source_rect,
+                       const Rect16& destination_rect, Region mask) {
+    const plat::Surface src = Pixel_Map_Surface(*source);
+    if (!src.valid() || destination->window == nullptr) return 23;
+    const plat::Surface dst = destination->window->lock();
+    const plat::Rect d = on_surface(destination_rect, destination->bounds);
+    const plat::Rect s = plat::intersect(on_surface(source_rect, source->bounds), src.bounds());
+    plat::Rect changed;
+    if (s == on_surface(source_rect, source->bounds))
+        for (const plat::Rect& clip : clip_rects(mask, destination->bounds, d))
+            if (plat::blit(dst, d, src, s, clip)) changed = plat::intersect(d, dst.bounds());
+    destination->window->unlock(changed);
+    return 0;
+}
+
+}  // namespace
+
+OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* source_rect,
+                      const Rect16* destination_rect, i16 mode, Region mask) {
+    if (source == nullptr || destination == nullptr) return 24;
+    if (destination->kind == kPixelMapWindow)
+        return copy_into_window(source, destination, *source_rect, *destination_rect, mask);
+
+    // Clip the destination, cutting the source in proportion, then the other way round.
+    Rect16 d = *destination_rect;
+    Rect16 s = *source_rect;
+    Rect16 clipped;
+    if (Intersect_Rect(&d, &destination->bounds, &clipped) == 0) return 0;
+    if (!(clipped == d)) {
+        Rect16 cut = clipped;
+        Map_Rect(&cut, &d, &s);
+        s = cut;
+        d = clipped;
+    }
+    if (Intersect_Rect(&s, &source->bounds, &clipped) == 0) return 0;
+    if (!(clipped == s)) {
+        Rect16 cut = clipped;
+        Map_Rect(&cut, &s, &d);
+        d = cut;
+        s = clipped;
+    }
+    if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) return 0;
+
+    const plat::Surface src = Pixel_Map_Surface(*source);
+    const plat::Surface dst = Pixel_Map_Surface(*destination);
+    if (!dst.valid() || !src.valid()) return 24;
+    const plat::Rect dr = on_surface(d, destination->bounds);
+    const plat::Rect sr = on_surface(s, source->bounds);
+    const auto clips = clip_rects(mask, destination->bounds, plat::intersect(dr, dst.bounds()));
+
+    plat::RasterOp op;
+    if (rop_of(mode, &op)) {
+        for (const plat::Rect& clip : clips) plat::blit_rop(dst, dr, src, sr, clip, op);
+        return 0;
+    }
+    const int key = mode == kCopyTransparent ? Get_Transparent_Index() : plat::kNoTransparency;
+    for (const plat::Rect& clip : clips) plat::blit(dst, dr, src, sr, clip, key);
+    return 0;
+}
+
+void Copy_Offscreen_Bits(Mem_Handle source, Mem_Handle destination, const Rect16* source_rect,
+                         const Rect16* destination_rect, i16 mode, Region mask) {
+    Copy_Pixel_Maps(Handle_Pixel_Map(source), Handle_Pixel_Map(destination), source_rect,
+                    destination_rect, mode, mask);
+}
+
+OsErr Copy_Offscreen_Stepped(Rect16 destination_rect, Offscreen_Port* source,
+                             Drawing_Port* destination, i16 mode, Region mask) {
+    Rgb48 fore;
+    Rgb48 back;
+    Get_Fore_Color(&fore);
+    Get_Back_Color(&back);
+    const Rgb48 black{0, 0, 0};
+    const Rgb48 white{65535, 65535, 65535};
+    Set_Fore_Color(&black);
+    Set_Back_Color(&white);
+    Copy_Offscreen_Bits(source->pixel_map, destination->pixel_map, &source->port_rect,
+                        &destination_rect, mode, mask);
+    OsErr result = 0;
+    if (Get_Draw_Error() != 0) {
+        const auto dy = static_cast<i16>(
+            std::abs(source->port_rect.bottom - (destination_rect.bottom - destination_rect.top)));
+        const auto dx = static_cast<i16>(
+            std::abs(source->port_rect.right - (destination_rect.right - destination_rect.left)));
+        result = Copy_Offscreen_Halving(destination_rect, source, destination, mode, mask, dx, dy);
+    }
+    Set_Fore_Color(&fore);
+    Set_Back_Color(&back);
+    return result;
+}
+
+OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,
+                             Drawing_Port* destination, i16 mode, Region mask, i16 dx, i16 dy) {
+    Rect16 s = source->port_rect;
+    Rect16 t = s;
+    Drawing_Port* saved = nullptr;
+    Get_Cur_Offscreen(&saved, nullptr);
+    Offscreen_Port* temporary = nullptr;
+    const OsErr made = New_Offscreen(&temporary, 8, &s);
+    Set_Cur_Offscreen(saved, 0);
+    if (made != 0) return made;
+    dx = static_cast<i16>(dx / 2);
+    dy = static_cast<i16>(dy / 2);
+    t.right = static_cast<i16>(s.right - dx / 2);
+    t.bottom = static_cast<i16>(s.bottom - dy / 2);
+    OsErr result = 0;
+    for (;;) {
+        Copy_Offscreen_Bits(source->pixel_map, temporary->pixel_map, &s, &t, mode, nullptr);
+        const OsErr e1 = Get_Draw_Error();
+        if (e1 == 0) {
+            Copy_Offscreen_Bits(temporary->pixel_map, destination->pixel_map, &t, &destination_rect,
+                                mode, mask);
+            if (Get_Draw_Error() == 0) break;
+            s.right = t.right;
+            s.bottom = t.bottom;
+        }
+        dx = static_cast<i16>(dx / 2);
+        dy = static_cast<i16>(dy / 2);
+        if (std::abs(dx) <= 1 || std::abs(dy) <= 1) {
+            result = e1;
+            break;
+        }
+        const i16 sign = e1 != 0 ? 1 : -1;
+        t.right = static_cast<i16>(t.right + sign * dx);
+        t.bottom = static_cast<i16>(t.bottom + sign * dy);
+    }
+    Dispose_Offscreen(temporary);
+    return result;
+}

@@ -1,0 +1,46 @@
+// The drawing layer's state in the toolbox context.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/gfx/palette.h"
+#include "platform/gfx/text.h"
+#include "toolbox/draw/busy_cursor.h"
+#include "toolbox/draw/draw_types.h"
+#include "toolbox/draw/sprite.h"
+
+namespace toolbox {
+
+struct DrawState {
+    Drawing_Port* current_port = nullptr;
+    OsErr draw_error = 0;
+
+    // Palette and colour orders, set up by Init_Drawing.
+    bool palette_ready = false;
+    plat::Palette palette;
+    u8 transparent_index = 255;
+    std::array<u8, 256> mac_to_system{};
+    std::array<u8, 256> system_to_mac{};
+
+    // The blend map and the colours it was built from.
+    std::array<u8, 256> blend_map{};
+    Color_Value blend_highlight = 0;
+    Color_Value blend_foreground = 0;
+
+    // Packed sprites.
+    std::array<i8, kKeepTableSize> column_keep{};
+    std::array<i8, kKeepTableSize> row_keep{};
+    i16 colour_variant = -1;
+    Colour_Variant_Table_Source variant_tables = nullptr;
+
+    // Text: the port font and the family-tree font, opened on first use.
+    std::unique_ptr<plat::Font> port_font;
+    std::unique_ptr<plat::Font> tree_font;
+    bool port_font_tried = false;
+
+    Busy_Cursor_State busy;
+    Cursor_Hooks cursor_hooks;
+};
+
+}  // namespace toolbox

@@ -1,0 +1,251 @@
+// Offscreen ports: making, attaching, disposing and whole-surface operations.
+#include "toolbox/draw/offscreen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/gfx/png_writer.h"
+#include "toolbox/context.h"
+#include "toolbox/draw/copy_bits.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/port.h"
+#include "toolbox/draw/region.h"
+
+namespace {
+
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
+
+void put_u32(u8* at, u32 v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<u8>(v >> (8 * i));
+}
+u32 get_u32(const u8* at) {
+    return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<u32>(at[3]) << 24);
+}
+
+Rgb48 rgb(u16 v) {
+    return {v, v, v};
+}
+
+}  // namespace
+
+Pixel_Map* Handle_Pixel_Map(Mem_Handle handle) {
+    return handle != nullptr && *handle != nullptr ? reinterpret_cast<Pixel_Map*>(*handle)
+                                                   : nullptr;
+}
+
+Pixel_Map* Port_Pixel_Map(const Drawing_Port* port) {
+    return port != nullptr ? Handle_Pixel_Map(port->pixel_map) : nullptr;
+}
+
+u32 Dib_Row_Bytes(i32 width) {
+    return static_cast<u32>(plat::row_bytes_8bit(width));
+}
+i32 Dib_Width(const u8* dib) {
+    return static_cast<i32>(get_u32(dib + 4));
+}
+i32 Dib_Height(const u8* dib) {
+    return static_cast<i32>(get_u32(dib + 8));
+}
+
+plat::Surface Pixel_Map_Surface(const Pixel_Map& map) {
+    if (map.dib == nullptr || map.bits == nullptr) return {};
+    if (map.kind != kPixelMapDib && map.kind != kPixelMapTopDown) return {};
+    const i32 width = Dib_Width(map.dib);
+    const i32 height = Dib_Height(map.dib);
+    const u32 row_bytes = Dib_Row_Bytes(width);
+    if (height < 0) return {map.bits, width, -height, static_cast<ptrdiff_t>(row_bytes)};
+    return plat::Surface::bottom_up(map.bits, width, height, row_bytes);
+}
+
+void* New_Ptr_Or_Null(u32 size) {
+    void* p = New_Ptr(size);
+    return Get_Mem_Error() != 0 ? nullptr : p;
+}
+
+void Free_Ptr(void* ptr) {
+    Dispose_Ptr(ptr);
+}
+
+OsErr New_Offscreen(Offscreen_Port** offscreen, i16 /*depth*/, const Rect16* rect) {
+    const i32 width = std::abs(rect->right - rect->left);
+    const i32 height = std::abs(rect->bottom - rect->top);
+    *offscreen = nullptr;
+    void* port_block = New_Ptr_Or_Null(sizeof(Offscreen_Port));
+    Mem_Handle map_handle = port_block != nullptr ? New_Handle(sizeof(Pixel_Map)) : nullptr;
+    auto* visible = map_handle != nullptr ? new (std::nothrow) Region_Block : nullptr;
+    auto* clip = visible != nullptr ? new (std::nothrow) Region_Block : nullptr;
+    u8* dib = clip != nullptr ? Alloc_Dib(8, width, height) : nullptr;
+    if (dib == nullptr) {
+        delete clip;
+        delete visible;
+        if (map_handle != nullptr) Dispose_Handle(map_handle);
+        if (port_block != nullptr) Dispose_Ptr(port_block);
+        Set_Draw_Failure(60);
+        return state().draw_error;
+    }
+    auto* port = new (port_block) Offscreen_Port;
+    auto* map = new (*map_handle) Pixel_Map;
+    map->dib = dib;
+    port->pixel_map = map_handle;
+    port->visible_region = visible;
+    port->clip_region = clip;
+    Init_Offscreen_Port(port, rect->left, rect->top, rect->right, rect->bottom);
+    Set_Port(port);
+    *offscreen = port;
+    return 0;
+}
+
+void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right, i16 bottom) {
+    Pixel_Map* map = Port_Pixel_Map(offscreen);
+    const Rect16 rect{top, left, bottom, right};
+    offscreen->port_rect = rect;
+    offscreen->transfer_mode = kModeNormal;
+    for (Region r : {offscreen->visible_region, offscreen->clip_region})
+        if (r != nullptr) r->handle.reset();
+    offscreen->foreground = kBlackColor;
+    offscreen->background = kWhiteColor;
+    offscreen->origin_h = offscreen->origin_v = 0;
+    offscreen->pen_h = offscreen->pen_v = 0;
+    offscreen->brush_origin_h = offscreen->brush_origin_v = 0;
+    offscreen->pen_style = 0;
+    offscreen->pen_width_h = 0;
+    offscreen->pen_width_v = 1;
+    offscreen->pen_colour = kBlackColor;
+    offscreen->brush_style = 0;
+    offscreen->brush_colour = kBlackColor;
+    if (map == nullptr) return;
+    map->bounds = rect;
+    map->kind = kPixelMapDib;
+    map->window = nullptr;
+    if (map->dib == nullptr) return;
+    const bool bit_fields = get_u32(map->dib + 16) == 3;
+    map->bits = map->dib + kDibHeaderSize + (bit_fields ? 12 : kDibPaletteBytes);
+    const plat::Palette& colours = Engine_Colours();
+    u8* table = map->dib + kDibHeaderSize;
+    for (int i = 0; i < 256; ++i) {
+        table[4 * i] = colours[i].b;
+        table[4 * i + 1] = colours[i].g;
+        table[4 * i + 2] = colours[i].r;
+        table[4 * i + 3] = 0;
+    }
+    const u64 size = u64{Dib_Row_Bytes(Dib_Width(map->dib))} * std::abs(Dib_Height(map->dib));
+    std::memset(map->bits, Get_Transparent_Index(), size);
+}
+
+void Dispose_Offscreen(Offscreen_Port* offscreen) {
+    if (offscreen == nullptr) return;
+    if (state().current_port == offscreen) state().current_port = nullptr;
+    if (Pixel_Map* map = Port_Pixel_Map(offscreen)) {
+        if (map->kind == kPixelMapTopDown && map->section != nullptr) Dispose_Ptr(map->section);
+        if (map->kind != kPixelMapWindow && map->dib != nullptr) Dispose_Ptr(map->dib);
+    }
+    Dispose_Region(offscreen->visible_region);
+    Dispose_Region(offscreen->clip_region);
+    if (offscreen->pixel_map != nullptr) Dispose_Handle(offscreen->pixel_map);
+    offscreen->~Offscreen_Port();
+    Dispose_Ptr(offscreen);
+}
+
+void Get_Cur_Offscreen(Drawing_Port** port, u32* device) {
+    *port = state().current_port;
+    if (device != nullptr) *device = 0;
+}
+
+void Set_Cur_Offscreen(Drawing_Port* port, u32 /*device*/) {
+    Set_Port(port);
+}
+
+void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window) {
+    Pixel_Map* map = Port_Pixel_Map(port);
+    if (map == nullptr) return;
+    if (map->kind == kPixelMapTopDown && map->section != nullptr) Dispose_Ptr(map->section);
+    if (map->kind != kPixelMapWindow && map->dib != nullptr) Dispose_Ptr(map->dib);
+    map->section = nullptr;
+    map->dib = nullptr;
+    map->bits = nullptr;
+    map->window = window;
+    map->kind = kPixelMapWindow;
+}
+
+OsErr Attach_Port_To_Dib(Drawing_Port* port) {
+    Pixel_Map* map = Port_Pixel_Map(port);
+    if (map == nullptr || map->kind != kPixelMapDib || map->dib == nullptr) return 0;
+    const i32 width = Dib_Width(map->dib);
+    const i32 height = std::abs(Dib_Height(map->dib));
+    auto* header = static_cast<u8*>(New_Ptr_Or_Null(kDibHeaderSize + kDibPaletteBytes));
+    if (header == nullptr) return 0;
+    const u64 size = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
+    auto* section = static_cast<u8*>(New_Ptr_Or_Null(static_cast<u32>(size > 0 ? size : 1)));
+    if (section == nullptr) {
+        Dispose_Ptr(header);
+        return 0;
+    }
+    std::memcpy(header, map->dib, kDibHeaderSize + kDibPaletteBytes);
+    put_u32(header + 8, static_cast<u32>(-height));
+    Dispose_Ptr(map->dib);
+    map->dib = header;
+    map->section = section;
+    map->bits = section;
+    map->kind = kPixelMapTopDown;
+    return 0;
+}
+
+OsErr Copy_Offscreen(Rect16 destination_rect, Offscreen_Port* source, Drawing_Port* destination,
+                     i16 mode, Region mask) {
+    Drawing_Port* saved = nullptr;
+    Get_Cur_Offscreen(&saved, nullptr);
+    Set_Cur_Offscreen(destination, 0);
+    Rgb48 fore;
+    Rgb48 back;
+    Get_Fore_Color(&fore);
+    Get_Back_Color(&back);
+    const Rgb48 black = rgb(0);
+    const Rgb48 white = rgb(65535);
+    Set_Fore_Color(&black);
+    Set_Back_Color(&white);
+    Copy_Offscreen_Bits(source->pixel_map, destination->pixel_map, &source->port_rect,
+                        &destination_rect, mode, mask);
+    Set_Fore_Color(&fore);
+    Set_Back_Color(&back);
+    Set_Cur_Offscreen(saved, 0);
+    return 0;
+}
+
+void Clear_Offscreen_Black(Offscreen_Port* offscreen) {
+    Drawing_Port* saved = nullptr;
+    Get_Cur_Offscreen(&saved, nullptr);
+    Set_Cur_Offscreen(offscreen, 0);
+    const Rgb48 black = rgb(0);
+    const Rgb48 white = rgb(65535);
+    Set_Back_Color(&white);
+    Set_Fore_Color(&black);
+    Paint_Rect(&offscreen->port_rect);
+    Set_Cur_Offscreen(saved, 0);
+}
+
+void Fill_Offscreen(Offscreen_Port* offscreen, Region region) {
+    Drawing_Port* saved = nullptr;
+    Get_Cur_Offscreen(&saved, nullptr);
+    Set_Cur_Offscreen(offscreen, 0);
+    const Rgb48 black = rgb(0);
+    const Rgb48 white = rgb(65535);
+    const Rgb48 shade = rgb(30000);
+    Set_Fore_Color(&black);
+    Set_Back_Color(&white);
+    Set_Pen_Mode(kModeBlend);
+    Set_Highlight_Color(&shade);
+    if (region != nullptr)
+        Paint_Region(region);
+    else
+        Paint_Rect(&offscreen->port_rect);
+    Set_Pen_Mode(kModeNormal);
+    Set_Cur_Offscreen(saved, 0);
+}
+
+bool Write_Port_Png(const Drawing_Port* port, const std::string& path) {
+    const Pixel_Map* map = Port_Pixel_Map(port);
+    return map != nullptr && plat::write_png(path, Pixel_Map_Surface(*map), Engine_Colours());
+}

@@ -1,0 +1,47 @@
+// Offscreen surfaces: ports with 8-bit pixel maps of their own, and whole-surface operations.
+#pragma once
+
+#include <string>
+
+#include "toolbox/draw/draw_types.h"
+#include "toolbox/res/picture.h"
+
+// A new offscreen of rect's size, 8 bits whatever `depth` says, made current; 0 or the mapped
+// failure 60 (out pointer 0, nothing left behind).
+OsErr New_Offscreen(Offscreen_Port** offscreen, i16 depth, const Rect16* rect);
+void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right, i16 bottom);
+void Dispose_Offscreen(Offscreen_Port* offscreen);
+void Get_Cur_Offscreen(Drawing_Port** port, u32* device);
+void Set_Cur_Offscreen(Drawing_Port* port, u32 device);
+inline bool Lock_Offscreen_Pixels(Mem_Handle) {
+    return true;
+}
+inline void Unlock_Offscreen_Pixels(Mem_Handle) {}
+inline void* Get_Offscreen_Pixels(Offscreen_Port*) {
+    return nullptr;
+}
+void* New_Ptr_Or_Null(u32 size);
+void Free_Ptr(void* ptr);
+
+// The pixel map becomes the window's backing surface (kind 2); its DIB is freed.
+void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window);
+// The pixel map becomes a top-down section (kind 1), every pixel 0; on failure it stays as it
+// was. Returns 0.
+OsErr Attach_Port_To_Dib(Drawing_Port* port);
+
+OsErr Copy_Offscreen(Rect16 destination_rect, Offscreen_Port* source, Drawing_Port* destination,
+                     i16 mode, Region mask);
+void Clear_Offscreen_Black(Offscreen_Port* offscreen);
+// The shade of an unlit tank over `region` (null: the whole port rect).
+void Fill_Offscreen(Offscreen_Port* offscreen, Region region);
+
+// A view of a pixel map's pixels (kinds 0 and 1; kind 2 needs locking, see Lock_Pixel_Map).
+plat::Surface Pixel_Map_Surface(const Pixel_Map& map);
+// Row bytes of an 8-bit row of `width` pixels.
+u32 Dib_Row_Bytes(i32 width);
+// Fields of a packed DIB header.
+i32 Dib_Width(const u8* dib);
+i32 Dib_Height(const u8* dib);
+
+// Writes the port's pixels (kinds 0 and 1) with the engine colours as a PNG; false on failure.
+bool Write_Port_Png(const Drawing_Port* port, const std::string& path);

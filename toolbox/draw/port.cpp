@@ -1,0 +1,349 @@
+// The current port, its clip, pen and colours, the simple shapes and the drawing error.
+#include "toolbox/draw/port.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/gfx/draw.h"
+#include "toolbox/context.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/geometry.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/port_canvas.h"
+#include "toolbox/draw/region.h"
+
+namespace {
+
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
+
+// The error-report table of internal failure points (until the error-report module is shared).
+OsErr map_failure_point(i32 point) {
+    auto in = [point](std::initializer_list<i32> points) {
+        return std::find(points.begin(), points.end(), point) != points.end();
+    };
+    if (in({2, 8, 10, 12, 15, 28, 49, 54, 56, 69, 70, 71, 74, 75, 86, 105})) return -117;
+    if (in({4, 13})) return -50;
+    if (in({7, 14, 16, 17, 19, 20, 25, 48, 52, 57, 58, 77, 101, 102, 104}) ||
+        (point >= 90 && point <= 99))
+        return -151;
+    if (in({9, 11, 18, 21, 29, 51, 60, 68, 76, 103})) return -152;
+    if (in({22, 23, 24, 26, 45, 46, 53, 55})) return -143;
+    if (in({50, 85})) return -145;
+    if (point == 89) return -192;
+    if (in({5, 6, 31, 32, 36, 38, 39, 72, 73, 87, 88}) || (point >= 78 && point <= 84)) return 0;
+    return 4001;
+}
+
+Rgb48 color_to_rgb(Color_Value c) {
+    return {static_cast<u16>((c & 0xFF) * 257), static_cast<u16>(((c >> 8) & 0xFF) * 257),
+            static_cast<u16>(((c >> 16) & 0xFF) * 257)};
+}
+
+// Runs `draw(canvas)` with a canvas for the current port, or records `no_dc_point`.
+template <typename Draw>
+void with_canvas(i32 no_dc_point, Draw draw) {
+    auto canvas = toolbox::Get_Port_DC(state().current_port);
+    if (!canvas) {
+        Set_Draw_Failure(no_dc_point);
+        return;
+    }
+    draw(*canvas);
+    toolbox::Release_Port_DC(*canvas);
+}
+
+void fill_device_region(toolbox::PortCanvas& canvas, const plat::Region& area, u8 index) {
+    plat::fill_region(canvas.surface, area, index, canvas.clip_ptr());
+    canvas.mark(area.bounds());
+}
+
+}  // namespace
+
+namespace toolbox {
+
+void PortCanvas::mark(const plat::Rect& r) {
+    if (r.empty()) return;
+    changed =
+        changed.empty()
+            ? r
+            : plat::Rect{std::min(changed.left, r.left), std::min(changed.top, r.top),
+                         std::max(changed.right, r.right), std::max(changed.bottom, r.bottom)};
+}
+
+std::optional<PortCanvas> Get_Port_DC(Drawing_Port* port) {
+    Pixel_Map* map = Port_Pixel_Map(port);
+    if (map == nullptr) {
+        Set_Draw_Failure(46);
+        return std::nullopt;
+    }
+    PortCanvas canvas;
+    canvas.port = port;
+    canvas.map = map;
+    canvas.shift_h = port->origin_h;
+    canvas.shift_v = port->origin_v;
+    switch (map->kind) {
+        case kPixelMapDib:
+        case kPixelMapTopDown:
+            canvas.surface = Pixel_Map_Surface(*map);
+            break;
+        case kPixelMapWindow:
+            if (map->window == nullptr) {
+                Set_Draw_Failure(45);
+                return std::nullopt;
+            }
+            canvas.surface = map->window->lock();
+            canvas.shift_h += map->bounds.left;
+            canvas.shift_v += map->bounds.top;
+            break;
+        default:
+            Set_Draw_Failure(46);
+            return std::nullopt;
+    }
+    if (!canvas.surface.valid()) {
+        if (map->kind == kPixelMapWindow) map->window->unlock({});
+        Set_Draw_Failure(46);
+        return std::nullopt;
+    }
+    if (port->clip_region != nullptr && port->clip_region->handle)
+        canvas.clip = *port->clip_region->handle;
+    return canvas;
+}
+
+void Release_Port_DC(PortCanvas& canvas) {
+    if (canvas.map->kind == kPixelMapWindow)
+        canvas.map->window->unlock(plat::intersect(canvas.changed, canvas.surface.bounds()));
+}
+
+}  // namespace toolbox
+
+void Set_Draw_Failure(i32 point) {
+    state().draw_error = map_failure_point(point);
+}
+
+OsErr Get_Draw_Error() {
+    const OsErr e = state().draw_error;
+    state().draw_error = 0;
+    return e;
+}
+
+Drawing_Port* Set_Port(Drawing_Port* port) {
+    state().current_port = port;
+    return port;
+}
+
+void Get_Port(Drawing_Port** port) {
+    *port = state().current_port;
+}
+
+void Set_Port_Origin(i16 h, i16 v) {
+    if (Drawing_Port* port = state().current_port) {
+        port->origin_h = h;
+        port->origin_v = v;
+    }
+}
+
+namespace {
+
+// The port's clip block, made when the port has none.
+Region clip_block(Drawing_Port* port) {
+    if (port->clip_region == nullptr) port->clip_region = new (std::nothrow) Region_Block;
+    return port->clip_region;
+}
+
+}  // namespace
+
+void Set_Clip_Region(Region region) {
+    Drawing_Port* port = state().current_port;
+    if (port == nullptr) return;
+    if (region == nullptr || !region->handle) {
+        if (port->clip_region != nullptr) port->clip_region->handle.reset();
+        return;
+    }
+    std::unique_ptr<plat::Region> copy(new (std::nothrow) plat::Region(*region->handle));
+    Region block = clip_block(port);
+    if (!copy || block == nullptr) {
+        Set_Draw_Failure(1);
+        return;
+    }
+    block->handle = std::move(copy);
+}
+
+void Get_Clip_Region(Region region) {
+    Drawing_Port* port = state().current_port;
+    if (port == nullptr || region == nullptr) return;
+    if (port->clip_region == nullptr || !port->clip_region->handle) {
+        region->handle.reset();
+        return;
+    }
+    std::unique_ptr<plat::Region> copy(new (std::nothrow) plat::Region(*port->clip_region->handle));
+    if (!copy) {
+        Set_Draw_Failure(3);
+        return;
+    }
+    region->handle = std::move(copy);
+}
+
+void Clip_To_Rect(const Rect16* rect) {
+    Drawing_Port* port = state().current_port;
+    if (port == nullptr) return;
+    Region block = clip_block(port);
+    std::unique_ptr<plat::Region> r(new (std::nothrow) plat::Region(To_Plat_Rect(*rect)));
+    if (block == nullptr || !r) {
+        Set_Draw_Failure(1);
+        return;
+    }
+    block->handle = std::move(r);
+}
+
+void Set_Pen_Size(i32 h, i32 v) {
+    if (Drawing_Port* port = state().current_port) {
+        port->pen_width_h = h;
+        port->pen_width_v = v;
+    }
+}
+
+void Set_Pen_Mode(u16 mode) {
+    if (Drawing_Port* port = state().current_port) port->transfer_mode = mode;
+}
+
+void Reset_Pen() {
+    if (Drawing_Port* port = state().current_port) {
+        port->pen_width_h = 0;
+        port->pen_width_v = 1;
+        port->pen_colour = kWhiteColor;
+    }
+}
+
+void Move_Pen_To(i16 h, i16 v) {
+    with_canvas(90, [&](toolbox::PortCanvas& canvas) {
+        canvas.port->pen_h = h;
+        canvas.port->pen_v = v;
+    });
+}
+
+void Draw_Line_To(i16 h, i16 v) {
+    Drawing_Port* port = state().current_port;
+    with_canvas(91, [&](toolbox::PortCanvas& canvas) {
+        const plat::Rect changed = plat::draw_line(
+            canvas.surface, canvas.to_device(port->pen_h, port->pen_v), canvas.to_device(h, v),
+            Color_To_Index(port->pen_colour), port->pen_width_h, canvas.clip_ptr());
+        canvas.mark(changed);
+    });
+    if (port != nullptr) {
+        port->pen_h = h;
+        port->pen_v = v;
+    }
+}
+
+void Paint_Rect(const Rect16* rect) {
+    Drawing_Port* port = state().current_port;
+    if (port != nullptr && port->transfer_mode == kModeBlend) {
+        Fill_Region_Pattern({rect->left, rect->top, rect->right, rect->bottom}, nullptr,
+                            kBlendAreaRect);
+        return;
+    }
+    with_canvas(94, [&](toolbox::PortCanvas& canvas) {
+        fill_device_region(canvas, plat::Region(canvas.to_device(*rect)),
+                           Color_To_Index(port->foreground));
+    });
+}
+
+void Erase_Rect(const Rect16* rect) {
+    with_canvas(93, [&](toolbox::PortCanvas& canvas) {
+        fill_device_region(canvas, plat::Region(canvas.to_device(*rect)),
+                           Color_To_Index(canvas.port->background));
+    });
+}
+
+void Rect_Frame(const Rect16* rect) {
+    with_canvas(92, [&](toolbox::PortCanvas& canvas) {
+        fill_device_region(canvas, plat::Region(canvas.to_device(*rect)).border(),
+                           Color_To_Index(canvas.port->brush_colour));
+    });
+}
+
+void Paint_Arc(const Rect16* rect, i16 start_angle, i16 arc_angle) {
+    Paint_Arc_Shape(rect, start_angle, arc_angle);
+}
+
+namespace {
+
+// The pie's outline: the centre, then points along the arc (mathematical angles, y up).
+std::vector<plat::Point> arc_outline(i32 ch, i32 cv, i32 radius, float start, float arc) {
+    const float from = arc <= 0 ? start + arc : start;
+    const float to = arc <= 0 ? start : start + arc;
+    const float a0 = from / 360.0f * 6.283184f;
+    const float a1 = to / 360.0f * 6.283184f;
+    std::vector<plat::Point> points{{ch, cv}};
+    auto at = [&](float a) {
+        return plat::Point{ch + static_cast<i32>(std::cos(a) * radius),
+                           cv - static_cast<i32>(std::sin(a) * radius)};
+    };
+    points.push_back(at(a0));
+    for (float a = a0; a <= a1; a += 0.03f) points.push_back(at(a));
+    return points;
+}
+
+}  // namespace
+
+void Paint_Arc_Shape(const Rect16* rect, i16 start_angle, i16 arc_angle) {
+    Drawing_Port* port = state().current_port;
+    const i32 w = std::abs(rect->right - rect->left);
+    const i32 h = std::abs(rect->bottom - rect->top);
+    const i32 radius = std::max(w / 2, h / 2);
+    const i32 ch = rect->left + w / 2;
+    const i32 cv = rect->top + h / 2;
+    const auto outline = arc_outline(ch, cv, radius, static_cast<float>(90 - start_angle),
+                                     static_cast<float>(-arc_angle));
+    const plat::Region pie = plat::intersect(plat::Region::from_polygon(outline),
+                                             plat::Region::from_ellipse(To_Plat_Rect(*rect)));
+    if (port != nullptr && port->transfer_mode == kModeBlend) {
+        if (Port_Pixel_Map(port) == nullptr) {
+            Set_Draw_Failure(97);
+            return;
+        }
+        Region_Block block;
+        block.handle = std::make_unique<plat::Region>(pie);
+        const plat::Rect b = pie.bounds();
+        Fill_Region_Pattern({b.left, b.top, b.right, b.bottom}, &block, kBlendAreaArc);
+        return;
+    }
+    with_canvas(97, [&](toolbox::PortCanvas& canvas) {
+        plat::Region device = pie;
+        device.offset(-canvas.shift_h, -canvas.shift_v);
+        fill_device_region(canvas, device, Color_To_Index(canvas.port->foreground));
+    });
+}
+
+Color_Value Rgb_To_Color(const Rgb48* rgb) {
+    auto byte = [](u16 c) { return static_cast<u32>(c) * 255 / 65535; };
+    return 0x02000000 + byte(rgb->blue) * 65536 + byte(rgb->green) * 256 + byte(rgb->red);
+}
+
+void Set_Fore_Color(const Rgb48* rgb) {
+    if (Drawing_Port* port = state().current_port) {
+        const Color_Value c = Rgb_To_Color(rgb);
+        port->foreground = c;
+        port->pen_colour = c;
+        port->brush_colour = c;
+    }
+}
+
+void Set_Back_Color(const Rgb48* rgb) {
+    if (Drawing_Port* port = state().current_port) port->background = Rgb_To_Color(rgb);
+}
+
+void Set_Highlight_Color(const Rgb48* rgb) {
+    if (Drawing_Port* port = state().current_port) port->highlight = Rgb_To_Color(rgb);
+}
+
+void Get_Fore_Color(Rgb48* rgb) {
+    if (Drawing_Port* port = state().current_port) *rgb = color_to_rgb(port->foreground);
+}
+
+void Get_Back_Color(Rgb48* rgb) {
+    if (Drawing_Port* port = state().current_port) *rgb = color_to_rgb(port->background);
+}

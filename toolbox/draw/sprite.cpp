@@ -1,0 +1,323 @@
+// Packed sprites: keep tables, the run drawing with clipping and gap filling, remapping and the
+// colour-variant hook.
+#include "toolbox/draw/sprite.h"
+
+#include <algorithm>
+#include <array>
+
+#include "toolbox/context.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/port.h"
+
+namespace {
+
+toolbox::DrawState& state() {
+    return toolbox::context().draw;
+}
+
+// Walks a run stream no further than its size. `literal(data, n)` and `repeat(byte&, n)` get the
+// runs; returns when the end mark, the run limit or the end of the data is reached.
+template <typename Literal, typename Repeat>
+void walk_runs(u8* data, u32 size, i16 run_limit, Literal literal, Repeat repeat) {
+    u32 pos = 0;
+    i32 runs = 0;
+    while (run_limit <= 0 || runs < run_limit) {
+        if (pos + 2 > size) return;
+        const auto count = static_cast<i16>(data[pos] | (data[pos + 1] << 8));
+        pos += 2;
+        ++runs;
+        if (count == 0) return;
+        if (count > 0) {
+            const auto n = static_cast<u32>(count);
+            if (pos + n > size) return;  // a run past the end of the stream is not drawn
+            if (!literal(data + pos, static_cast<i32>(n))) return;
+            pos += n;
+        } else {
+            if (pos + 1 > size) return;
+            if (!repeat(data[pos], -static_cast<i32>(count))) return;
+            pos += 1;
+        }
+    }
+}
+
+// Per-column and per-row facts of one drawing.
+constexpr u8 kInClip = 1;     // kept and inside the clip rect
+constexpr u8 kOnSurface = 2;  // its destination lies on the surface
+
+struct RunDrawer {
+    plat::Surface surface;
+    i32 w = 0;
+    i32 h = 0;
+    u8 transparent = 255;
+    bool fill_gaps = false;  // scale below 80 %
+    bool recolour = false;
+    std::array<u8, kKeepTableSize> col_flags{};
+    std::array<i32, kKeepTableSize> col_x{};
+    std::array<u8, kKeepTableSize> row_flags{};
+    std::array<i32, kKeepTableSize> row_y{};
+    i32 clip_left = 0;
+    i32 origin_x = 0;
+    i32 row = 0;
+    i32 col = 0;
+
+    bool writable(i32 c) const {
+        return col_flags[c] == (kInClip | kOnSurface) && row_flags[row] == (kInClip | kOnSurface);
+    }
+    bool readable(i32 c) const { return (col_flags[c] & kInClip) && (row_flags[row] & kInClip); }
+    void put(i32 c, u8 b) {
+        surface.at(col_x[c], row_y[row]) = recolour ? Remap_Colour_Variant(b) : b;
+    }
+    // The destination byte at (x, current row), or the transparent index off the surface.
+    u8 destination_at(i32 x) const {
+        const i32 y = row_y[row];
+        if (x < 0 || x >= surface.width() || y < 0 || y >= surface.height()) return transparent;
+        return surface.at(x, y);
+    }
+    i32 kept_before(i32 c) const { return col_x[c] - origin_x; }
+
+    void next_row() {
+        ++row;
+        col = 0;
+    }
+
+    // n pixels of one colour from the current position; false once past the frame.
+    bool repeat(u8 b, i32 n) {
+        while (n > 0) {
+            if (row >= h) return false;
+            const i32 span = std::min(n, w - col);
+            if (b != transparent && row_flags[row] == (kInClip | kOnSurface)) {
+                u8* line = surface.row(row_y[row]);
+                const u8 v = recolour ? Remap_Colour_Variant(b) : b;
+                for (i32 c = col; c < col + span; ++c)
+                    if (col_flags[c] == (kInClip | kOnSurface)) line[col_x[c]] = v;
+            }
+            col += span;
+            n -= span;
+            if (col == w) next_row();
+        }
+        return true;
+    }
+
+    // n literal bytes; the first span, the full rows and the rest fill gaps differently.
+    bool literal(const u8* data, i32 n) {
+        if (row >= h) return false;
+        const i32 first = std::min(n, w - col);
+        if (row_flags[row] == (kInClip | kOnSurface)) {
+            u8 last = destination_at(origin_x + kept_before(col) + clip_left);
+            for (i32 i = 0; i < first; ++i) {
+                const i32 c = col + i;
+                const u8 b = data[i];
+                if (b != transparent) last = b;
+                if (!writable(c)) continue;
+                if (b != transparent)
+                    put(c, b);
+                else if (fill_gaps && last != transparent)
+                    put(c, last);
+            }
+        }
+        col += first;
+        data += first;
+        n -= first;
+        if (col == w) next_row();
+        if (n == 0) return true;
+
+        const i32 full = n / w;
+        const i32 rest = n % w;
+        if (full > 0 && row < h) {
+            u8 last = destination_at(origin_x);
+            for (i32 f = 0; f < full; ++f, data += w) {
+                if (row >= h) return false;
+                for (i32 c = 0; c < w && (row_flags[row] & kInClip); ++c) {
+                    const u8 b = data[c];
+                    if (!readable(c)) continue;
+                    if (writable(c)) {
+                        if (b != transparent)
+                            put(c, b);
+                        else if (c != w - 1 && fill_gaps && last != transparent)
+                            put(c, last);
+                    }
+                    if (b != transparent) last = b;
+                }
+                next_row();
+            }
+        }
+        if (rest > 0) {
+            if (row >= h) return false;
+            for (i32 c = 0; c < rest; ++c)
+                if (data[c] != transparent && writable(c)) put(c, data[c]);
+            col = rest;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool Make_Scale_Table(i32 n, i32 m, i8* table) {
+    if (n < 1 || n > kKeepTableSize || m < 0) return false;
+    std::fill(table, table + n, 0);
+    i32 k = (2 * n < m || m < n) ? 1 : 0;
+    if (m < n) {
+        i32 e = 2 * m - n;
+        for (i32 i = 0; i < n; ++i) {
+            if (e > 0) {
+                table[i] = 1;
+                e += 2 * (m - n);
+            } else {
+                e += 2 * m;
+            }
+        }
+        return true;
+    }
+    // Growing: entries above 1 only say "kept"; they are held as counts up to 127.
+    auto add = [&](i32 i, i32 v) { table[i] = static_cast<i8>(std::min(table[i] + v, 127)); };
+    i32 e = 2 * n - m;
+    i32 i = 0;
+    i64 sum = 0;
+    for (i32 j = 0; j < m && i < n; ++j) {
+        if (e >= 1) {
+            add(i, k + 1);
+            sum += k + 1;
+            ++i;
+            k = 0;
+            e += 2 * (n - m);
+        } else {
+            ++k;
+            e += 2 * n;
+        }
+    }
+    while (sum < m) {
+        const i64 step = m / (m - sum);
+        for (i32 x = 0; x < n && sum < m; ++x)
+            if (x % step == 0) {
+                add(x, 1);
+                ++sum;
+            }
+    }
+    return true;
+}
+
+void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, i32 source_height) {
+    auto& s = state();
+    // A refused size keeps nothing, so no stale table of an earlier drawing applies.
+    if (!Make_Scale_Table(source_width, destination_rect->right - destination_rect->left,
+                          s.column_keep.data()))
+        s.column_keep.fill(0);
+    if (!Make_Scale_Table(source_height, destination_rect->bottom - destination_rect->top,
+                          s.row_keep.data()))
+        s.row_keep.fill(0);
+}
+
+i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
+                        const Rect16* destination_rect, Rect16* clip_rect) {
+    auto& s = state();
+    if (variant >= 0) s.colour_variant = variant;
+    struct VariantReset {
+        ~VariantReset() { toolbox::context().draw.colour_variant = -1; }
+    } reset;
+
+    const Rect16& frame = sprite->frame;
+    clip_rect->top = static_cast<i16>(clip_rect->top - frame.top);
+    clip_rect->bottom = static_cast<i16>(clip_rect->bottom - frame.top);
+    clip_rect->left = static_cast<i16>(clip_rect->left - frame.left);
+    clip_rect->right = static_cast<i16>(clip_rect->right - frame.left);
+
+    const i32 w = frame.right - frame.left;
+    const i32 h = frame.bottom - frame.top;
+    if (w <= 0 || h <= 0 || w > kKeepTableSize || h > kKeepTableSize) return 0;
+    if (destination == nullptr || sprite->stream == nullptr || *sprite->stream == nullptr) return 0;
+    RunDrawer d;
+    d.surface = Pixel_Map_Surface(*destination);
+    if (!d.surface.valid()) return 0;
+    d.w = w;
+    d.h = h;
+    d.transparent = Get_Transparent_Index();
+    const i32 destination_width = destination_rect->right - destination_rect->left;
+    d.fill_gaps = static_cast<i32>(destination_width * 100.0 / w) < 80;
+    d.recolour = s.colour_variant >= 0;
+    d.clip_left = clip_rect->left;
+    // Surface coordinates of the frame's corner.
+    d.origin_x = destination_rect->left - frame.left - destination->bounds.left;
+    const i32 origin_y = destination_rect->top - frame.top - destination->bounds.top;
+    i32 x = d.origin_x;
+    for (i32 c = 0; c < w; ++c) {
+        const bool kept = s.column_keep[c] != 0;
+        d.col_x[c] = x;
+        d.col_flags[c] =
+            static_cast<u8>((kept && c >= clip_rect->left && c < clip_rect->right ? kInClip : 0) |
+                            (x >= 0 && x < d.surface.width() ? kOnSurface : 0));
+        if (kept) ++x;
+    }
+    i32 y = origin_y;
+    for (i32 r = 0; r < h; ++r) {
+        const bool kept = s.row_keep[r] != 0;
+        d.row_y[r] = y;
+        d.row_flags[r] =
+            static_cast<u8>((kept && r >= clip_rect->top && r < clip_rect->bottom ? kInClip : 0) |
+                            (y >= 0 && y < d.surface.height() ? kOnSurface : 0));
+        if (kept) ++y;
+    }
+    walk_runs(
+        *sprite->stream, Get_Handle_Size(sprite->stream), sprite->run_count,
+        [&](u8* data, i32 n) { return d.literal(data, n); },
+        [&](u8& b, i32 n) { return d.repeat(b, n); });
+    return 0;
+}
+
+void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Sprite sprite,
+                        Offscreen_Port* destination) {
+    Drawing_Port* saved = nullptr;
+    Get_Cur_Offscreen(&saved, nullptr);
+    Set_Cur_Offscreen(destination, 0);
+    Rgb48 fore;
+    Rgb48 back;
+    Get_Fore_Color(&fore);
+    Get_Back_Color(&back);
+    const Rgb48 black{0, 0, 0};
+    const Rgb48 white{65535, 65535, 65535};
+    Set_Fore_Color(&black);
+    Set_Back_Color(&white);
+    Make_Sprite_Scale_Tables(destination_rect, sprite.frame.right - sprite.frame.left,
+                             sprite.frame.bottom - sprite.frame.top);
+    Rect16 clip = sprite.frame;
+    Draw_Packed_Picture(variant, &sprite, Port_Pixel_Map(destination), destination_rect, &clip);
+    Set_Fore_Color(&fore);
+    Set_Back_Color(&back);
+    Set_Cur_Offscreen(saved, 0);
+}
+
+i16 Remap_Sprite_Rows(const Packed_Sprite* sprite) {
+    const u8* map = Get_Mac_To_System_Map();
+    if (map == nullptr || sprite->stream == nullptr || *sprite->stream == nullptr) return 0;
+    walk_runs(
+        *sprite->stream, Get_Handle_Size(sprite->stream), sprite->run_count,
+        [&](u8* data, i32 n) {
+            for (i32 i = 0; i < n; ++i) data[i] = map[data[i]];
+            return true;
+        },
+        [&](u8& b, i32) {
+            b = map[b];
+            return true;
+        });
+    return 0;
+}
+
+u8 Remap_Colour_Variant(u8 index) {
+    const auto& s = state();
+    if (s.colour_variant < 0 || s.variant_tables == nullptr || !s.palette_ready) return index;
+    const u8* table = s.variant_tables(s.colour_variant);
+    if (table == nullptr) return index;
+    return s.mac_to_system[table[s.system_to_mac[index]]];
+}
+
+void Set_Colour_Variant_Table_Source(Colour_Variant_Table_Source source) {
+    state().variant_tables = source;
+}
+
+i16 Get_Colour_Variant() {
+    return state().colour_variant;
+}
+void Set_Colour_Variant(i16 variant) {
+    state().colour_variant = variant;
+}

@@ -1,0 +1,34 @@
+// Packed run-length sprites: keep tables for shrinking, run drawing, remapping and the
+// colour-variant hook.
+#pragma once
+
+#include "toolbox/draw/draw_types.h"
+
+constexpr i32 kKeepTableSize = 200;
+
+// Distributes m destination pixels over n source pixels (n <= 200); returns false and leaves the
+// table alone for n outside 1..200 or a negative m.
+bool Make_Scale_Table(i32 n, i32 m, i8* table);
+void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, i32 source_height);
+
+// Draws the sprite with the current keep tables; its frame's top-left lands on the destination's
+// top-left. Only source rows and columns inside `clip_rect` (frame coordinates, moved in place to
+// the frame's origin) are written, and never a pixel outside the pixel map. Frames wider or higher
+// than 200 or without area are refused; the stream is read no further than its handle's size.
+i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
+                        const Rect16* destination_rect, Rect16* clip_rect);
+void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Sprite sprite,
+                        Offscreen_Port* destination);
+// Replaces every colour byte of the stream (second colour order) by its engine index, once.
+i16 Remap_Sprite_Rows(const Packed_Sprite* sprite);
+
+// The colour-variant hook: the index recoloured through the current variant's table in the
+// second colour order; unchanged when no variant or no table applies.
+u8 Remap_Colour_Variant(u8 index);
+
+// Where the colour genetics supply a variant's 256-entry table (second colour order); null for
+// a variant without one.
+using Colour_Variant_Table_Source = const u8* (*)(i16 variant);
+void Set_Colour_Variant_Table_Source(Colour_Variant_Table_Source source);
+i16 Get_Colour_Variant();
+void Set_Colour_Variant(i16 variant);

@@ -1,0 +1,32 @@
+// lumarind-system-setup [install-folder]: creates the empty global data file in the Windows folder
+// of the system root when it is missing and, given a folder, records it as the user's "Path".
+#include <cstdio>
+#include <string>
+
+#include "model/files/install_folder.h"
+#include "model/files/ledger_files.h"
+#include "platform/settings.h"
+#include "toolbox/res/res_file.h"
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [install-folder]\n", argv[0]);
+        return 2;
+    }
+    Init_Res_Manager();
+    const i16 created = files::Create_Global_Data_File();
+    Close_Res_Manager();
+    if (created != 0) {
+        std::fprintf(stderr, "cannot create the global data file (%d)\n", created);
+        return 1;
+    }
+    if (argc == 2) {
+        const auto key =
+            plat::SettingsKey::create(plat::SettingsHive::CurrentUser, files::kProgramSettingsKey);
+        if (!key || !key->write_text(files::kPathSettingName, argv[1])) {
+            std::fprintf(stderr, "cannot write the \"Path\" setting\n");
+            return 1;
+        }
+    }
+    return 0;
+}

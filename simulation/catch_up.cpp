@@ -11,6 +11,7 @@
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "toolbox/clock.h"
+#include "toolbox/draw/busy_cursor.h"
 
 namespace {
 

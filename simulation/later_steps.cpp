@@ -145,8 +145,6 @@ i16 Bottom_Limit_For_Depth(i16) {
 Rect16 Scale_Sprite_Rect(Point16, const Packed_Sprite& frame, u32) {
     return frame.frame;
 }
-// The busy cursor is not built yet: nothing turns.
-void Spin_Busy_Cursor() {}
 
 // Link removal, clutch removal and the write-back are not built yet: nothing happens.
 void Undo_Fish_Links(i16, i16) {}

@@ -71,7 +71,7 @@ i16 Pick_Adult_10000_Fish();
 bool Has_Adult_Species_11000();
 i16 Heal_Disease_7(u32 minutes, i16 entry_index);
 
-// Tank presentation, colour genetics and the busy cursor.
+// Tank presentation and colour genetics.
 void Set_Fish_Colour_Variant(i16 fish, i16 variant);
 // Frame `step` of idle sequence `sequence` of the fish's current sprite set.
 void Get_Fish_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
@@ -81,7 +81,6 @@ void Get_Fish_Move_Frame(Packed_Sprite& out, i16 fish, i16 orientation, i16 fram
 i16 Get_Fish_Move_Count(i16 fish, i16 orientation);
 i16 Bottom_Limit_For_Depth(i16 depth);
 Rect16 Scale_Sprite_Rect(Point16 point, const Packed_Sprite& frame, u32 size);
-void Spin_Busy_Cursor();
 
 // Data model operations of removal and write-back.
 void Undo_Fish_Links(i16 fish, i16 link_state);

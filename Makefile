@@ -7,7 +7,11 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PRESET ?= release
 
-.PHONY: deps build test run bench clean
+# The threaded parts (FIFO mutex, windows and messages, engine lock and worker) also run under
+# ThreadSanitizer within `make test`, before the full suite so that CTest's summary comes last.
+TSAN_TESTS := tests/platform/platform_window_tests tests/host/host_tests
+
+.PHONY: deps build test test-tsan run bench clean
 
 # Installs only the packages that are missing, so a second run costs a few dpkg queries.
 deps:
@@ -24,8 +28,16 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
-test: build
+test: build test-tsan
 	ctest --preset $(PRESET)
+
+test-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan --target $(notdir $(TSAN_TESTS))
+	@set -e; for t in $(TSAN_TESTS); do \
+	  echo "ThreadSanitizer: $$t"; \
+	  TSAN_OPTIONS=halt_on_error=1 build/tsan/$$t --gtest_brief=1; \
+	done
 
 run: build
 	tools/run.sh build/$(PRESET)

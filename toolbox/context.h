@@ -4,6 +4,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/memory.h"
+#include "toolbox/reporting_state.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_state.h"
 
@@ -11,6 +12,7 @@ namespace toolbox {
 
 struct Context {
     MemoryState memory;
+    ReportingState reporting;
     RandomState random;
     ClockState clock;
     DrawState draw;

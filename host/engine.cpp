@@ -1,0 +1,62 @@
+// The current engine, its installation as the host services, and the host-message sender.
+#include "host/engine.h"
+
+#include "platform/clock.h"
+
+namespace host {
+namespace {
+
+std::atomic<Engine*> g_current{nullptr};
+
+// Five minutes of 1/60-second ticks.
+constexpr u64 kWriteBackTicks = 18000;
+
+}  // namespace
+
+Engine* current_engine() {
+    return g_current.load();
+}
+
+Engine::Engine() {
+    write_back_stamp_ = plat::ticks60();
+    g_current.store(this);
+    toolbox::set_host_services(this);
+}
+
+Engine::~Engine() {
+    worker_.stop();
+    if (&toolbox::host_services() == this) toolbox::set_host_services(nullptr);
+    Engine* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+}
+
+void Engine::restart_write_back_clock() {
+    write_back_stamp_ = plat::ticks60();
+}
+
+bool Engine::write_back_due() {
+    const u64 now = plat::ticks60();
+    if (now <= write_back_stamp_ + kWriteBackTicks) return false;
+    write_back_stamp_ = now;
+    return true;
+}
+
+intptr_t Engine::send_host_message(plat::Window window, u32 message, uintptr_t wparam,
+                                   intptr_t lparam) {
+    if (!worker_.is_worker_thread()) return plat::send(window, message, wparam, lparam);
+    // A worker that is being stopped asks nothing more, so its turn ends without waiting.
+    if (worker_.stop_requested()) return 0;
+    // The interface's handler may call read-locked exports meanwhile; writers stay out because
+    // the worker keeps "WRITEMUTEX".
+    lock_.read_mutex().unlock();
+    const intptr_t answer = plat::send(window, message, wparam, lparam);
+    lock_.read_mutex().lock();
+    return answer;
+}
+
+bool Engine::post_host_message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam,
+                               plat::Payload payload) {
+    return plat::post(window, message, wparam, lparam, std::move(payload));
+}
+
+}  // namespace host

@@ -1,0 +1,85 @@
+// The engine lock: "READMUTEX" and "WRITEMUTEX", nesting counters per calling thread, RAII guards.
+#pragma once
+
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "host/export.h"
+#include "platform/fifo_mutex.h"
+#include "toolbox/types.h"
+
+namespace host {
+
+// Readers take "READMUTEX"; writers take it and then give "WRITEMUTEX" 1 ms. "READMUTEX" is
+// always taken before "WRITEMUTEX" and released after it. The worker takes the mutexes directly;
+// the counters serve every other thread, each its own, so nested calls only count and the
+// outermost release frees the mutexes.
+class EngineLock {
+  public:
+    // 1 when taken, 0 when "WRITEMUTEX" stayed busy for 1 ms ("READMUTEX" is then given back).
+    i32 acquire_write();
+    // Frees both mutexes at the outermost level. A release with nothing held is refused and
+    // reported; the counter never goes below zero.
+    bool release_write();
+    // 1 when taken (waits without a limit).
+    i32 acquire_read();
+    bool release_read();
+
+    i32 write_depth();  // the calling thread's write counter
+
+    plat::FifoRecursiveMutex& read_mutex() { return read_; }
+    plat::FifoRecursiveMutex& write_mutex() { return write_; }
+
+  private:
+    struct Nesting {
+        i32 write = 0;
+        i32 read = 0;
+    };
+    Nesting& mine();
+
+    plat::FifoRecursiveMutex read_;
+    plat::FifoRecursiveMutex write_;
+    std::mutex nesting_mutex_;
+    std::unordered_map<std::thread::id, Nesting> nesting_;
+};
+
+// Holds the write lock for a scope when it could be taken; every path out releases it.
+class WriteLockGuard {
+  public:
+    WriteLockGuard();
+    ~WriteLockGuard();
+    WriteLockGuard(const WriteLockGuard&) = delete;
+    WriteLockGuard& operator=(const WriteLockGuard&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    bool held_;
+};
+
+class ReadLockGuard {
+  public:
+    ReadLockGuard();
+    ~ReadLockGuard();
+    ReadLockGuard(const ReadLockGuard&) = delete;
+    ReadLockGuard& operator=(const ReadLockGuard&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    bool held_;
+};
+
+}  // namespace host
+
+// The engine's lock by the names its code uses (no engine: 0 and nothing taken).
+i32 Acquire_Write_Lock();
+void Release_Write_Lock();
+i32 Acquire_Read_Lock();
+void Release_Read_Lock();
+
+// Exports for the user interface: take or give back the write lock around writes that must not
+// interleave with a turn, and the read lock.
+LM_EXPORT i32 LMGetSignalObject();
+LM_EXPORT i32 LMReleaseSignalObject();
+LM_EXPORT i32 LMGetReadSignalObject();
+LM_EXPORT i32 LMReleaseReadSignalObject();

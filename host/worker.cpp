@@ -1,0 +1,105 @@
+// The worker's loop and one turn: animation, simulation, periodic write-back.
+#include "host/worker.h"
+
+#include <algorithm>
+
+#include "host/engine.h"
+#include "host/turn_steps.h"
+#include "platform/thread_priority.h"
+#include "toolbox/errors.h"
+#include "toolbox/host_services.h"
+#include "toolbox/notify.h"
+
+namespace host {
+namespace {
+
+// How often a worker kept from "READMUTEX" looks at its stop flag.
+constexpr std::chrono::milliseconds kStopPoll{20};
+// Note shown when a turn fails.
+constexpr i16 kAlertTurnFailed = 3019;
+
+}  // namespace
+
+void Worker::start(Engine& engine) {
+    if (thread_.joinable()) return;
+    stop_.store(false);
+    finished_.store(false);
+    thread_ = std::thread([this, &engine] { run(engine); });
+}
+
+void Worker::stop() {
+    if (!thread_.joinable()) return;
+    stop_.store(true);
+    // The worker may be waiting for this thread to answer a message.
+    while (!finished_.load()) {
+        plat::serve_sent_messages();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    thread_.join();
+    id_.store(std::thread::id());
+}
+
+void Worker::run(Engine& engine) {
+    id_.store(std::this_thread::get_id());
+    // The interface thread always wins the processor.
+    plat::lower_thread_priority();
+    auto& read = engine.lock().read_mutex();
+    auto& write = engine.lock().write_mutex();
+    while (!stop_.load()) {
+        if (!read.try_lock_for(kStopPoll)) continue;
+        write.lock();
+        const Turn turn = run_turn(engine);
+        const bool tank_failed = engine.take_tank_failure();
+        if (turn.status != 0 || tank_failed) {
+            // The note is shown while the worker keeps "WRITEMUTEX"; the request to close the
+            // aquarium goes out holding nothing, so the interface's Close can take the lock.
+            Report_Error(kAlertTurnFailed, turn.status, 0);
+            write.unlock();
+            read.unlock();
+            if (!stop_.load()) {
+                plat::send(plat::parent_of(Get_Tank_Window()), HOST_MSG_CLOSE_AQUARIUM, 0, 0);
+            }
+            std::this_thread::yield();
+            continue;
+        }
+        write.unlock();
+        read.unlock();
+        // An idle turn sleeps instead of spinning, so an aquarium at rest does not hold a core.
+        if (turn.idle) {
+            std::this_thread::sleep_for(turn.idle_for);
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    finished_.store(true);
+}
+
+Turn run_turn(Engine& engine) {
+    Turn turn;
+    TurnSteps* steps = engine.turn_steps();
+    if (steps == nullptr || !steps->aquarium_open()) return turn;
+    const StepResult animation = steps->animate();
+    turn.status = animation.status;
+    bool worked = animation.worked;
+    auto idle_for = animation.until_due;
+    if (turn.status == 0) {
+        const StepResult simulation = steps->simulation_tick();
+        turn.status = simulation.status;
+        worked = worked || simulation.worked;
+        idle_for = std::min(idle_for, simulation.until_due);
+    }
+    if (engine.write_back_due()) {
+        steps->write_back();
+        worked = true;
+    }
+    turn.idle = !worked;
+    turn.idle_for = std::clamp(idle_for, std::chrono::microseconds(0), kMaxIdleSleepOpen);
+    return turn;
+}
+
+}  // namespace host
+
+i16 ApplLoop_LM() {
+    host::Engine* engine = host::current_engine();
+    return engine ? host::run_turn(*engine).status : 0;
+}

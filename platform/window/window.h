@@ -1,0 +1,137 @@
+// Windows, window classes and the messages between threads that own them.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// A window's handle: a number never reused within the process; 0 is no window.
+using Window = uint32_t;
+constexpr Window kNoWindow = 0;
+
+// Messages the platform itself delivers; numbers from kMsgUser up belong to the program.
+constexpr uint32_t kMsgCreate = 1;   // the window exists; sent once by create_window
+constexpr uint32_t kMsgDestroy = 2;  // the window is going; sent once by destroy_window
+constexpr uint32_t kMsgUser = 1024;
+
+// A window procedure: (window, message, wparam, lparam) -> the answer to a send.
+using WindowProc = std::function<intptr_t(Window, uint32_t, uintptr_t, intptr_t)>;
+
+// A rectangle in the parent's client coordinates (a top-level window: the screen's).
+struct Bounds {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Bounds&) const = default;
+};
+
+enum class ScrollAxis { Horizontal, Vertical };
+
+struct ScrollBar {
+    bool shown = false;
+    int min = 0;
+    int max = 0;
+    int pos = 0;
+    bool operator==(const ScrollBar&) const = default;
+};
+
+struct WindowClass {
+    std::string name;
+    WindowProc proc;
+    std::string cursor;  // name of the cursor shown over windows of the class
+};
+
+// What changed in a window, for the host.
+enum class WindowChange { Bounds, Visibility, ScrollBars, Cursor, Destroyed };
+
+// What a program implements to show windows. Every method may be called from any thread (the
+// engine's worker presents what it drew), so an implementation hands the work to its own thread.
+class WindowHost {
+  public:
+    virtual ~WindowHost() = default;
+    virtual void window_changed(Window window, WindowChange change) = 0;
+    // The rectangle (window client coordinates) of the window's surface must be shown again.
+    virtual void present(Window window, const Bounds& area) = 0;
+    // A message arrived for the host's thread: it should call pump_messages() soon.
+    virtual void wake() = 0;
+};
+
+// Installs the host of the calling thread's windows (nullptr: none); it outlives them.
+void set_window_host(WindowHost* host);
+
+// False when the name is taken or the procedure is empty.
+bool register_class(WindowClass window_class);
+// False when no such class exists or a window of it still exists.
+bool unregister_class(std::string_view name);
+
+// Creates a window owned by the calling thread and sends it kMsgCreate; 0 when the class is not
+// registered or the parent does not exist.
+Window create_window(std::string_view class_name, std::string_view title, Window parent,
+                     const Bounds& bounds, bool visible);
+// Destroys the window and its children (children first), each after kMsgDestroy. Only the owner
+// thread may destroy a window; false otherwise or for no window. Messages still queued for it are
+// dropped (their payloads freed).
+bool destroy_window(Window window);
+
+bool is_window(Window window);
+Window parent_of(Window window);
+std::optional<std::string> class_name_of(Window window);
+std::optional<std::string> title_of(Window window);
+
+// State that the host shows. Setters return false for no window and tell the host of a change.
+std::optional<Bounds> bounds_of(Window window);
+bool set_bounds(Window window, const Bounds& bounds);
+bool is_visible(Window window);
+bool set_visible(Window window, bool visible);
+std::optional<ScrollBar> scroll_bar_of(Window window, ScrollAxis axis);
+bool set_scroll_bar(Window window, ScrollAxis axis, const ScrollBar& bar);
+std::optional<std::string> cursor_of(Window window);
+bool set_cursor(Window window, std::string_view cursor);
+// Asks the host to show `area` of the window's surface again.
+bool present(Window window, const Bounds& area);
+
+// A posted message's payload: freed once, after delivery or when the message is dropped.
+using Payload = std::unique_ptr<void, void (*)(void*)>;
+inline Payload no_payload() {
+    return Payload(nullptr, [](void*) {});
+}
+// A zero-terminated copy of `text`; the posted message's lparam then points at it.
+Payload text_payload(std::string_view text);
+
+// On the owner thread: calls the procedure at once (re-entrant). From another thread: queues the
+// call, wakes the owner and blocks until the owner has answered. 0 at once for no window, for a
+// window destroyed before its turn came, or when its owner thread has stopped serving.
+intptr_t send(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+// Queues the message behind every earlier one of the owner thread and returns at once. With a
+// payload, lparam is replaced by the payload's address. False (payload freed) when the window
+// does not exist or its owner thread has stopped serving.
+bool post(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam,
+          Payload payload = no_payload());
+
+// Serves the calling thread's queue: waiting sends first, then the posts that were queued when it
+// was called. Re-entrant: a procedure may run a nested loop. Returns how many were served.
+size_t pump_messages();
+
+// Serves only the sends waiting for the calling thread (posts stay queued); for a thread that
+// waits for another one that may be blocked in a send to it. Returns how many were served.
+size_t serve_sent_messages();
+
+// Blocks until a message waits for the calling thread or `timeout` passes; true when one waits.
+bool wait_for_message(std::chrono::milliseconds timeout);
+
+// The calling thread stops serving: waiting senders get 0, queued posts are dropped, and later
+// sends and posts to its windows fail at once. A thread that ends stops serving by itself.
+void stop_serving();
+
+// Number of windows alive (for tests that look for leaks).
+size_t window_count();
+
+}  // namespace plat

@@ -1,0 +1,130 @@
+// The worker's turns: failure handling, write-back pacing and the turn without an aquarium.
+#include "host/worker.h"
+
+#include "host_fixture.h"
+#include "platform/clock.h"
+#include "toolbox/errors.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using host_test::HostFixture;
+
+class Worker : public HostFixture {};
+
+// Note 3019 comes first, while the worker still keeps "WRITEMUTEX"; the close request comes
+// after, with nothing held, so the interface's Close gets the write lock.
+TEST_F(Worker, FailedTurn_NoteBeforeCloseRequest_CloseGetsTheLock) {
+    i32 write_during_note = -1;
+    bool close_locked = false;
+    std::atomic<bool> closed{false};
+    handlers[HOST_MSG_ALERT] = [&](uintptr_t, intptr_t) -> intptr_t {
+        write_during_note = LMGetSignalObject();
+        if (write_during_note == 1) LMReleaseSignalObject();
+        return 0;
+    };
+    handlers[HOST_MSG_CLOSE_AQUARIUM] = [&](uintptr_t, intptr_t) -> intptr_t {
+        host::WriteLockGuard close;  // what Close does
+        close_locked = close.held();
+        if (close.held()) steps.open = false;
+        closed.store(true);
+        return 0;
+    };
+    steps.fail_next = 4001;
+    engine.start_worker();
+    ASSERT_TRUE(pump_until([&] { return closed.load(); }));
+    const auto got = received_copy();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, HOST_MSG_ALERT);
+    EXPECT_EQ(got[0].wparam, kAlertBoxNote);
+    // Code 4001 has no text of its own: "no text" + the number, then the place's note text.
+    EXPECT_EQ(got[0].text, "[6100.1]  4001.  \n[6002.19]");
+    EXPECT_EQ(got[1].message, HOST_MSG_CLOSE_AQUARIUM);
+    EXPECT_EQ(write_during_note, 0);
+    EXPECT_TRUE(close_locked);
+    // The worker goes on turning with no aquarium open and sends nothing more.
+    const auto turns = steps.turns.load();
+    std::this_thread::sleep_for(20ms);
+    plat::pump_messages();
+    EXPECT_EQ(steps.turns.load(), turns);
+    EXPECT_EQ(received_copy().size(), 2u);
+}
+
+TEST_F(Worker, TankFailureWithoutAquarium_AlsoAsksForAClose) {
+    steps.open = false;
+    engine.start_worker();
+    std::this_thread::sleep_for(10ms);
+    plat::pump_messages();
+    EXPECT_TRUE(received_copy().empty());  // nothing open, nothing failed: silence
+    {
+        host::WriteLockGuard lock;
+        engine.raise_tank_failure();
+    }
+    ASSERT_TRUE(pump_until([&] { return received_copy().size() >= 2; }));
+    const auto got = received_copy();
+    EXPECT_EQ(got[0].text, "[6100.1]  0.  \n[6002.19]");
+    EXPECT_EQ(got[1].message, HOST_MSG_CLOSE_AQUARIUM);
+    EXPECT_EQ(steps.turns.load(), 0u);
+    EXPECT_FALSE(engine.take_tank_failure());
+}
+
+TEST_F(Worker, WriteBack_EveryFiveMinutesOfTicks) {
+    plat::ManualClock clock;
+    plat::set_clock_source(&clock);
+    clock.set_ms(uint64_t{1} << 40);  // far beyond any 32-bit wrap
+    engine.restart_write_back_clock();
+    host::run_turn(engine);
+    EXPECT_EQ(steps.write_backs.load(), 0);
+    clock.advance_ms(300000);  // exactly 18,000 ticks: not yet more than five minutes
+    host::run_turn(engine);
+    EXPECT_EQ(steps.write_backs.load(), 0);
+    clock.advance_ms(17);
+    EXPECT_FALSE(host::run_turn(engine).idle);
+    EXPECT_EQ(steps.write_backs.load(), 1);
+    clock.advance_ms(300017);
+    steps.open = false;  // no aquarium: neither animation nor write-back
+    const auto turns = steps.turns.load();
+    EXPECT_TRUE(host::run_turn(engine).idle);
+    EXPECT_EQ(steps.turns.load(), turns);
+    EXPECT_EQ(steps.write_backs.load(), 1);
+    plat::set_clock_source(nullptr);
+}
+
+TEST_F(Worker, FailingAnimation_SkipsTheSimulationStep) {
+    int ticks = 0;
+    steps.on_tick = [&] { ++ticks; };
+    steps.fail_next = 9;
+    EXPECT_EQ(ApplLoop_LM(), 9);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(ApplLoop_LM(), 0);
+    EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using host_test::HostFixture;
+
+class WorkerStop : public HostFixture {};
+
+// Stopping from the interface thread while the worker waits for that thread's answer.
+TEST_F(WorkerStop, WhileTheWorkerWaitsForAnAnswer_AnswersAndJoins) {
+    std::atomic<bool> sent{false};
+    steps.on_tick = [&] {
+        if (!sent.exchange(true)) {
+            Send_Host_Message(picture, HOST_MSG_NAME_FISH, 0, 0);
+            // Sends after the stop request fail at once instead of waiting.
+            EXPECT_EQ(Send_Host_Message(picture, HOST_MSG_NAME_FISH, 0, 0), 0);
+        }
+    };
+    answer = 7;
+    engine.start_worker();
+    while (!plat::wait_for_message(std::chrono::milliseconds(1))) {
+    }  // the worker's send is queued: it waits for this thread
+    engine.stop_worker();
+    EXPECT_FALSE(engine.worker().running());
+    EXPECT_EQ(received_copy().size(), 1u);
+}
+
+}  // namespace

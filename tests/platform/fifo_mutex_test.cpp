@@ -1,0 +1,102 @@
+// The FIFO recursive mutex: recursion, bounded waits, hand-off order and refused releases.
+#include "platform/fifo_mutex.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/diagnostics.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(FifoMutex, Recursive_FreedAfterAsManyUnlocks) {
+    plat::FifoRecursiveMutex m;
+    m.lock();
+    EXPECT_TRUE(m.try_lock_for(0us));
+    EXPECT_EQ(m.depth_of_caller(), 2u);
+    EXPECT_TRUE(m.unlock());
+    std::thread([&] { EXPECT_FALSE(m.try_lock()); }).join();
+    EXPECT_TRUE(m.unlock());
+    std::thread([&] {
+        EXPECT_TRUE(m.try_lock());
+        EXPECT_TRUE(m.unlock());
+    }).join();
+}
+
+TEST(FifoMutex, BoundedWait_TimesOutAndLeavesTheQueue) {
+    plat::FifoRecursiveMutex m;
+    m.lock();
+    std::thread([&] {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(m.try_lock_for(2ms));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 2ms);
+    }).join();
+    // The timed-out waiter is gone: the release frees the mutex instead of handing it on.
+    EXPECT_TRUE(m.unlock());
+    EXPECT_FALSE(m.owned_by_caller());
+    EXPECT_TRUE(m.try_lock());
+    EXPECT_TRUE(m.unlock());
+}
+
+TEST(FifoMutex, BadReleases_AreRefusedAndReported) {
+    plat::FifoRecursiveMutex m;
+    const auto before = plat::fault_count();
+    EXPECT_FALSE(m.unlock());  // below zero
+    m.lock();
+    std::thread([&] { EXPECT_FALSE(m.unlock()); }).join();  // not the owner
+    EXPECT_TRUE(m.owned_by_caller());
+    EXPECT_TRUE(m.unlock());
+    EXPECT_EQ(plat::fault_count(), before + 2);
+}
+
+// The releasing thread cannot take the mutex back before a thread that was already waiting.
+TEST(FifoMutex, Release_HandsOffToWaiterBeforeAnImmediateRelock) {
+    plat::FifoRecursiveMutex m;
+    m.lock();
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> got{false};
+    std::thread waiter([&] {
+        waiting.store(true);
+        m.lock();
+        got.store(true);
+        std::this_thread::sleep_for(5ms);
+        m.unlock();
+    });
+    while (!waiting.load()) std::this_thread::yield();
+    std::this_thread::sleep_for(20ms);  // the waiter is queued by now
+    m.unlock();
+    EXPECT_FALSE(m.try_lock());
+    m.lock();
+    EXPECT_TRUE(got.load());
+    m.unlock();
+    waiter.join();
+}
+
+TEST(FifoMutex, Waiters_AreServedInArrivalOrder) {
+    plat::FifoRecursiveMutex m;
+    m.lock();
+    std::vector<int> order;
+    std::vector<std::thread> threads;
+    std::atomic<int> queued{0};
+    for (int i = 0; i < 4; ++i) {
+        // Each thread queues only after the previous one is waiting.
+        while (queued.load() < i) std::this_thread::yield();
+        threads.emplace_back([&, i] {
+            queued.fetch_add(1);
+            m.lock();
+            order.push_back(i);
+            m.unlock();
+        });
+        while (queued.load() < i + 1) std::this_thread::yield();
+        std::this_thread::sleep_for(2ms);
+    }
+    m.unlock();
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// What the toolbox, the data model and the simulation need of the engine host: its messages to
+// the user interface, alerts, set-up progress and event notices. The host implements it; a
+// library without a host leaves the quiet default in place.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/window/window.h"
+#include "toolbox/types.h"
+
+// Messages from the engine to the user interface (wparam and lparam per message).
+constexpr u32 HOST_MSG_POPUP_MENU = 1024;      // posted: right button pressed in a tank window
+constexpr u32 HOST_MSG_EVENT = 1025;           // sent: notification code, event text
+constexpr u32 HOST_MSG_PROGRESS = 1026;        // sent: set-up step code or 0; answer 2 cancels
+constexpr u32 HOST_MSG_ALERT = 1027;           // sent: alert box code, alert text
+constexpr u32 HOST_MSG_NAME_FISH = 1028;       // sent: a newborn fish is to be named
+constexpr u32 HOST_MSG_LAYOUT_DRAG = 1029;     // sent: dragging in the layout editor
+constexpr u32 HOST_MSG_LAYOUT_DROP = 1030;     // sent: dropping in the layout editor
+constexpr u32 HOST_MSG_OPEN_JOURNAL = 1031;    // answered by the user interface, never sent
+constexpr u32 HOST_MSG_SAVE_JOURNAL = 1032;    // answered by the user interface, never sent
+constexpr u32 HOST_MSG_REFRESH = 1033;         // posted: change code, "ID|codes" text or 0
+constexpr u32 HOST_MSG_CLOSE_AQUARIUM = 1034;  // sent by the worker after a failed turn
+
+// Alert box codes (wparam of HOST_MSG_ALERT).
+constexpr u16 kAlertBoxStop = 2200;
+constexpr u16 kAlertBoxNote = 2202;
+constexpr u16 kAlertBoxQuestionGoOn = 2203;  // a question whose flag is 1
+constexpr u16 kAlertBoxQuestion = 2204;      // any other question
+
+// Alert kinds of Show_Alert.
+constexpr i16 kAlertKindStop = 128;
+constexpr i16 kAlertKindNote = 130;
+constexpr i16 kAlertKindFatal = 131;
+
+namespace toolbox {
+
+// Every method has a quiet default (nothing is shown, sends answer 0), which is what a library
+// without a user interface gets.
+class HostServices {
+  public:
+    virtual ~HostServices() = default;
+
+    // Sends and waits for the answer; the host lets the interface thread's read-locked calls run
+    // while a message from the worker is handled.
+    virtual intptr_t send_host_message(plat::Window window, u32 message, uintptr_t wparam,
+                                       intptr_t lparam);
+    // Posts without waiting; the payload (when any) travels with the message. True when queued.
+    virtual bool post_host_message(plat::Window window, u32 message, uintptr_t wparam,
+                                   intptr_t lparam, plat::Payload payload);
+
+    // Composes text1 + text2 + "\n" + text3 + text4 into the alert text.
+    virtual void set_alert_texts(std::string_view text1, std::string_view text2,
+                                 std::string_view text3, std::string_view text4);
+    // The composed alert text (zero-terminated, code page 932).
+    virtual const char* alert_text() const;
+    // Sends the alert text with the box code of the kind; 0.
+    virtual i16 show_alert(i16 kind);
+
+    virtual void begin_load_progress() {}
+    // 0 go on, -1 the user cancelled.
+    virtual i16 report_progress(i16 /*stage*/) { return 0; }
+    virtual void end_load_progress() {}
+    // The previous forced stage.
+    virtual i16 set_progress_stage(i16 /*stage*/) { return 0; }
+    virtual i16 get_progress_stage() const { return 0; }
+
+    // A simulation event code (-50..-38) becomes a notice; any other code comes back unchanged.
+    virtual i16 report_simulation_event(i16 /*index*/, i16 code, i16 /*extra*/) { return code; }
+    virtual void set_event_fish_age(i16 /*fish*/) {}
+    virtual void set_event_fish_egg(i16 /*fish*/, i16 /*egg*/) {}
+
+    // Saves and closes what is open before a fatal end.
+    virtual void close_aquarium_files() {}
+    // Register's language choice: 1 English, anything else Japanese.
+    virtual i32 get_language() const { return 0; }
+};
+
+// Installs the host (nullptr: the quiet default); the host outlives its installation.
+void set_host_services(HostServices* services);
+HostServices& host_services();
+
+}  // namespace toolbox
+
+// The same services by the names the engine's code uses.
+inline intptr_t Send_Host_Message(plat::Window window, u32 message, uintptr_t wparam,
+                                  intptr_t lparam) {
+    return toolbox::host_services().send_host_message(window, message, wparam, lparam);
+}
+inline bool Post_Host_Message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam,
+                              plat::Payload payload = plat::no_payload()) {
+    return toolbox::host_services().post_host_message(window, message, wparam, lparam,
+                                                      std::move(payload));
+}
+inline void Set_Alert_Texts(std::string_view t1, std::string_view t2, std::string_view t3,
+                            std::string_view t4) {
+    toolbox::host_services().set_alert_texts(t1, t2, t3, t4);
+}
+inline i16 Show_Alert(i16 kind, i16 /*unused*/ = 0) {
+    return toolbox::host_services().show_alert(kind);
+}
+inline void Begin_Load_Progress() {
+    toolbox::host_services().begin_load_progress();
+}
+inline i16 Report_Progress(i16 stage) {
+    return toolbox::host_services().report_progress(stage);
+}
+inline void End_Load_Progress() {
+    toolbox::host_services().end_load_progress();
+}
+inline i16 Set_Progress_Stage(i16 stage) {
+    return toolbox::host_services().set_progress_stage(stage);
+}
+inline i16 Get_Progress_Stage() {
+    return toolbox::host_services().get_progress_stage();
+}
+inline i16 Report_Simulation_Event(i16 index, i16 code, i16 extra) {
+    return toolbox::host_services().report_simulation_event(index, code, extra);
+}
+inline void Set_Event_Fish_Age(i16 fish) {
+    toolbox::host_services().set_event_fish_age(fish);
+}
+inline void Set_Event_Fish_Egg(i16 fish, i16 egg) {
+    toolbox::host_services().set_event_fish_egg(fish, egg);
+}
+inline void Close_Aquarium_Files() {
+    toolbox::host_services().close_aquarium_files();
+}
+inline i32 Get_Language() {
+    return toolbox::host_services().get_language();
+}

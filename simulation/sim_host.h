@@ -5,10 +5,5 @@
 #include "model/fish_setters.h"
 #include "model/tank_setters.h"
 #include "simulation/water_setters.h"
-#include "toolbox/types.h"
-
-// Host services, declared here until the host's headers land.
-i16 Report_Progress(i16 stage);
-i16 Report_Simulation_Event(i16 index, i16 code, i16 extra);
-i32 Get_Language();
-i16 Report_Error(i16 alert, i16 code, i16 flag);
+#include "toolbox/errors.h"
+#include "toolbox/host_services.h"

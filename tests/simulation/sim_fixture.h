@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "simulation/process_tick.h"
 #include "toolbox/context.h"
+#include "toolbox/host_services.h"
 #include "toolbox/random.h"
 
 namespace simtest {
@@ -41,21 +42,28 @@ struct Event {
 };
 
 // Records progress reports and simulation events; cancels the progress report when told.
-struct RecordingHost {
+class RecordingHost : public toolbox::HostServices {
+  public:
     std::vector<i16> progress;
     std::vector<Event> events;
     bool cancel = false;
     i32 language = 0;
+    i16 report_progress(i16 stage) override {
+        progress.push_back(stage);
+        return cancel ? -1 : 0;
+    }
+    i16 report_simulation_event(i16 index, i16 code, i16 extra) override {
+        events.push_back({index, code, extra});
+        return code;
+    }
+    i32 get_language() const override { return language; }
 };
-
-// The host the tests' stand-ins for the engine host's services answer with (none: quiet).
-void install_host(RecordingHost* host);
 
 class SimTank : public ::testing::Test {
   protected:
     void SetUp() override {
         plat::set_clock_source(&calendar);
-        install_host(&host);
+        toolbox::set_host_services(&host);
         toolbox::context().random.scripted.clear();
         Reset_Simulation();
         world().Process_Cursor = 0;
@@ -71,7 +79,7 @@ class SimTank : public ::testing::Test {
     void TearDown() override {
         sim::set_process_runner(nullptr);
         toolbox::context().random.scripted.clear();
-        install_host(nullptr);
+        toolbox::set_host_services(nullptr);
         plat::set_clock_source(nullptr);
         Dispose_World();
         Reset_Simulation();

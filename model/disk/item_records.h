@@ -342,4 +342,34 @@ struct DrugDisk {
     friend bool operator==(const DrugDisk&, const DrugDisk&) = default;
 };
 
+// 'FsT3' (id = the species id): the species' swimming zone.
+struct SwimZoneDisk {
+    static constexpr Res_Type kType = Four_CC("FsT3");
+    static constexpr std::size_t kSize = 16;
+    Bool_Word has_zone;
+    i16 unread = 0;
+    i16 spacing = 0;  // percent; the zone's size factor is 100 - spacing
+    i16 width_percent = 0;
+    i16 height_percent = 0;
+    i16 band_upper = 0;  // the depth bands end and begin at these / band_scale of the height
+    i16 band_lower = 0;
+    i16 band_scale = 0;
+    template <class Io, class Self>
+    static void layout(Io& io, Self& r) {
+        io.at(0, r.has_zone);
+        io.at(2, r.unread);
+        io.at(4, r.spacing);
+        io.at(6, r.width_percent);
+        io.at(8, r.height_percent);
+        io.at(10, r.band_upper);
+        io.at(12, r.band_lower);
+        io.at(14, r.band_scale);
+    }
+    friend bool operator==(const SwimZoneDisk&, const SwimZoneDisk&) = default;
+};
+
+// 'EgTI' (id = the species id) is a word list of egg-stage days, like 'PrF#'.
+constexpr Res_Type kEggStageDaysType = Four_CC("EgTI");
+constexpr std::size_t kEggStageCapacity = 10;
+
 }  // namespace disk

@@ -1,0 +1,218 @@
+// The simulation tick, the dispatch of process entries to their bodies and the standard adders.
+#include "simulation/process_tick.h"
+
+#include "model/process_list.h"
+#include "model/world.h"
+#include "simulation/fish_health.h"
+#include "simulation/fish_life.h"
+#include "simulation/later_steps.h"
+#include "simulation/numerics.h"
+#include "simulation/sim_host.h"
+#include "toolbox/clock.h"
+
+namespace sim {
+
+namespace {
+ProcessRunner g_runner = nullptr;
+}  // namespace
+
+void set_process_runner(ProcessRunner runner) {
+    g_runner = runner;
+}
+
+i16 run_process(u32 minutes, i16 entry_index) {
+    return g_runner ? g_runner(minutes, entry_index) : Run_Process(minutes, entry_index);
+}
+
+}  // namespace sim
+
+i16 Simulation_Tick() {
+    Remove_Eaten_Fish();
+    Remove_Eaten_Egg();
+    World& w = world();
+    if (w.processes.count() == 0) return 0;
+    if (w.Process_Cursor < 0 || w.Process_Cursor >= w.processes.count()) w.Process_Cursor = 0;
+
+    // The clock follows the wall clock forward only; when the wall clock went back it waits, and
+    // nothing is due until the wall clock passes it again.
+    const u32 now = Get_Current_Seconds();
+    const i16 cursor = w.Process_Cursor;
+    Process_Entry* entry = &w.processes[cursor];
+    u32 gap = 0;
+    if (w.aquarium.clock <= now) {
+        w.aquarium.clock = now;
+        gap = sim::seconds_between(entry->last_run, w.aquarium.clock);
+    }
+    const u32 clock = w.aquarium.clock;
+
+    i16 r = kStepNotDue;
+    if (entry->kind == kProcessLetter) {
+        if (entry->last_run < now) Timed_Letter_Step(gap / 60, cursor, *entry);
+    } else if (entry->kind == kProcessFish && entry->sub_kind == kFishSpecialVisit) {
+        r = Special_Fish_Step(gap, *entry, cursor);
+        if (r == kStepRan) entry->last_run = clock;
+    } else if (entry->kind == kProcessZoneGroup || entry->kind == kProcessBroodGroup) {
+        if (gap > 15) {
+            r = Group_Process_Step(entry->kind, entry->index);
+            if (r == kStepRan) entry->last_run = clock;
+        }
+    } else {
+        const double speed = w.aquarium.speed;
+        if (speed * gap > 60.0) {
+            r = sim::run_process(sim::trunc_u32(speed * gap / 60.0), cursor);
+            // The entry keeps its address while others are removed around it; it is stamped
+            // only while it is still in the list (the cursor follows it through removals).
+            if (r == kStepRan && w.processes.get(w.Process_Cursor) == entry)
+                entry->last_run = clock;
+            if (r == kStepFatal) return kSimFailed;
+        }
+    }
+
+    if (w.light.timer_on) Light_Timer_Tick(clock);
+    Auto_Feeder_Step(clock);
+
+    const i16 count = w.processes.count();
+    if (count != 0 && (r == kStepRan || r == kStepNotDue)) {
+        w.Process_Cursor = static_cast<i16>((w.Process_Cursor + 1) % count);
+    }
+    if (w.Process_Cursor >= count) w.Process_Cursor = 0;
+    return 0;
+}
+
+i16 Run_Process(u32 minutes, i16 entry_index) {
+    Process_Entry* entry = world().processes.get(entry_index);
+    if (!entry) return kStepNotDue;
+    switch (entry->kind) {
+        case kProcessTank:
+            return Tank_Process(minutes, entry_index, *entry);
+        case kProcessFilter:
+            return Filter_Process(minutes, entry_index, *entry);
+        case kProcessFish:
+            return Run_Fish_Process(minutes, entry_index, *entry);
+        case kProcessFood:
+            return Food_Process(minutes, entry_index, *entry);
+        case kProcessPlant:
+            return Plant_Process(minutes, entry_index, *entry);
+        case kProcessDrug:
+            return Drug_Process(minutes, entry_index, *entry);
+        case kProcessAccessory:
+            return Accessory_Process(minutes, entry_index, *entry);
+        case kProcessEgg:
+            return Egg_Process(minutes, entry_index, *entry);
+        case kProcessWaste:
+            return Waste_Process(minutes, entry_index, *entry);
+        default:
+            return 0;
+    }
+}
+
+i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
+    switch (entry.sub_kind) {
+        case kFishHunger:
+            return Hunger_Step(minutes, entry);
+        case kFishAgeing:
+            return Ageing_Step(minutes, entry);
+        case kFishMetabolism:
+            return Metabolism_Step(minutes, entry);
+        case kFishHealthCheck:
+            return Health_Check_Step(minutes, entry);
+        case kFishIllness:
+            return Illness_Step(minutes, entry, entry_index);
+        case kFishCarriedBrood:
+            return Carried_Brood_Step(minutes, entry, entry_index);
+        case kFishPregnancy:
+            return Pregnancy_Step(minutes, entry, entry_index);
+        case kFishMating:
+            return Mating_Step(minutes, entry, entry_index);
+        case kFishSpecialObject:
+            return Special_Object_Step(minutes, entry, entry_index);
+        default:
+            Report_Error(1070, 30, 3000);
+            return kStepFatal;
+    }
+}
+
+namespace {
+
+// Appends a cleared entry of that kind for `index`, stamped with `last_run`.
+i16 add_entry(i16 kind, i16 sub_kind, i16 index, u32 last_run) {
+    Process_Entry entry;
+    Clear_Process_Entry(entry);
+    entry.kind = kind;
+    entry.sub_kind = sub_kind;
+    entry.index = index;
+    entry.last_run = last_run;
+    i16 out = 0;
+    return Add_Process(entry, out);
+}
+
+i16 add_entry(i16 kind, i16 sub_kind, i16 index) {
+    return add_entry(kind, sub_kind, index, world().aquarium.clock);
+}
+
+}  // namespace
+
+i16 Add_Tank_Process() {
+    return add_entry(kProcessTank, 1, 0);
+}
+
+i16 Add_Heater_Process() {
+    const World& w = world();
+    if (w.heater.setting == w.water.temperature) return 0;
+    return add_entry(kProcessTank, 2, 0);
+}
+
+i16 Add_Filter_Process() {
+    return add_entry(kProcessFilter, 11, 0);
+}
+
+i16 Add_Fish_Processes(i16 fish) {
+    const Fish_Record& f = world().fish[fish];
+    if (i16 r = add_entry(kProcessFish, kFishMetabolism, fish)) return r;
+    if (f.death_time != 0) return 0;
+    for (i16 sub_kind : {kFishHunger, kFishAgeing, kFishHealthCheck}) {
+        if (i16 r = add_entry(kProcessFish, sub_kind, fish)) return r;
+    }
+    if (f.pregnancy.pregnant && f.pregnancy.carried_egg != kNoIndex) {
+        if (i16 r = add_entry(kProcessFish, kFishCarriedBrood, fish)) return r;
+    }
+    if (f.condition.sickness >= 0) {
+        if (i16 r = add_entry(kProcessFish, kFishIllness, fish)) return r;
+    }
+    if (f.sex == 'F') {
+        const u32 last_run = f.mating_state ? f.mating_time : world().aquarium.clock;
+        if (i16 r = add_entry(kProcessFish, kFishMating, fish, last_run)) return r;
+    }
+    return 0;
+}
+
+i16 Add_Plant_Process(i16 plant) {
+    return add_entry(kProcessPlant, 5, plant);
+}
+
+i16 Add_Food_Process(i16 food) {
+    return add_entry(kProcessFood, 8, food);
+}
+
+i16 Add_Accessory_Process(i16 accessory) {
+    if (!world().accessories[accessory].has_process) return 0;
+    return add_entry(kProcessAccessory, 10, accessory);
+}
+
+i16 Add_Drug_Process(i16 drug) {
+    return add_entry(kProcessDrug, 8, drug);
+}
+
+i16 Add_Egg_Processes(i16 egg) {
+    if (world().eggs[egg].laid_time == 0) return 0;
+    if (i16 r = add_entry(kProcessEgg, 6, egg)) return r;
+    return add_entry(kProcessEgg, 4, egg);
+}
+
+i16 Add_Zone_Process(i16 species) {
+    return add_entry(kProcessZoneGroup, 16, species);
+}
+
+i16 Add_Brood_Process(i16 brood) {
+    return add_entry(kProcessBroodGroup, 16, brood);
+}

@@ -1,0 +1,112 @@
+// The generator refuses a faulty source with a message that names it, and leaves no file half
+// written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "tests/content/data_files.h"
+#include "toolbox/memory.h"
+#include "tools/contentgen/generator.h"
+
+namespace datatest {
+namespace {
+
+class GeneratorFaultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / (std::string("contentgen-") + info->name());
+        fresh_copy();
+    }
+    // A fresh copy of the sources, and no output yet.
+    void fresh_copy() {
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::copy(content_dir(), root_ / "content", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Replaces the first `from` in a source file by `to`.
+    void edit(const std::string& file, const std::string& from, const std::string& to) {
+        const fs::path path = root_ / "content" / file;
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+        std::ofstream(path) << s;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(GeneratorFaultTest, FaultsAreNamedAndNoFileIsLeftHalfWritten) {
+    struct Fault {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;  // part of the error
+    };
+    const Fault kFaults[] = {
+        {"species/species-00200-neon-tetra.json", "\"ja\": \"ネオンテトラ\"",
+         "\"ja\": \"ネオンテトラネオンテトラネオンテトラネオンテトラ\"",
+         "species 200 display name"},
+        {"species/species-00200-neon-tetra.json", "\"births_per_year\": 4",
+         "\"births_per_year\": 0", "species 200 birth rate"},
+        {"foods/foods.json", "\"type_code\": 1,", "\"type_code\": 11,", "food 200 type code"},
+        {"medicines/medicines.json", "\"cures\": [400, 403]", "\"cures\": []", "medicine 900"},
+        {"templates/templates.json", "\"strength\": 100", "\"strength\": \"strong\"",
+         "filter strength"},
+        {"plants/plants.json", "\"code\": 4200", "\"code\": 4100", "plant 4100"},
+    };
+    for (const Fault& f : kFaults) {
+        SCOPED_TRACE(f.message);
+        fresh_copy();
+        edit(f.file, f.from, f.to);
+        std::string error;
+        const fs::path out = root_ / "data";
+        EXPECT_FALSE(contentgen::generate(root_ / "content", out, error));
+        EXPECT_NE(error.find(f.message), std::string::npos) << error;
+        if (fs::exists(out)) {
+            for (const auto& e : fs::recursive_directory_iterator(out)) {
+                EXPECT_NE(e.path().extension(), ".part") << e.path();
+            }
+        }
+    }
+}
+
+// Every resource of a file: type, id, name and stored bytes.
+std::vector<std::tuple<Res_Type, int, std::string, std::vector<u8>>> contents(
+    const fs::path& path) {
+    std::vector<std::tuple<Res_Type, int, std::string, std::vector<u8>>> out;
+    const i16 file = Open_Res_File(path.string());
+    if (file < 0) return out;
+    for (const Res_Entry_Info& e : List_Res_Entries(file)) {
+        out.emplace_back(e.type, e.id, e.name,
+                         resource_bytes(e.type, e.id).value_or(std::vector<u8>{}));
+    }
+    Close_Res_File(file);
+    return out;
+}
+
+TEST_F(GeneratorFaultTest, GeneratedFilesHoldTheSameResourcesOnEveryRun) {
+    std::string error;
+    ASSERT_TRUE(contentgen::generate(root_ / "content", root_ / "data", error)) << error;
+    Init_Res_Manager();
+    for (const char* file : {"lumarind.rez", "en/lumarind.rez", "items/fish/0200-neon-tetra.fsh",
+                             "items/plants/cabomba.plt", "items/medicines/antifungal.med"}) {
+        const auto again = contents(root_ / "data" / file);
+        const auto built = contents(data_dir() / file);
+        EXPECT_FALSE(again.empty()) << file;
+        EXPECT_TRUE(again == built) << file << " differs from the build's copy";
+    }
+    Close_Res_Manager();
+    Destroy_Memory_Pool();
+}
+
+}  // namespace
+}  // namespace datatest

@@ -1,0 +1,113 @@
+// Catch-up of one simulated year at speed 1 for a tank of 256 fish, against the same passes
+// with empty process bodies measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include "model/lifecycle.h"
+#include "model/world.h"
+#include "platform/clock.h"
+#include "simulation/catch_up.h"
+#include "simulation/process_tick.h"
+
+namespace {
+
+constexpr u32 kYear = 365 * 86400;
+constexpr u64 kNow = 3'000'000'000;
+
+class FixedCalendar : public plat::ClockSource {
+  public:
+    uint64_t monotonic_ms() override { return 0; }
+    std::optional<plat::LocalTime> local_now() override {
+        plat::LocalTime t;
+        t.year_day = static_cast<int>(kNow / 86400);
+        t.hour = static_cast<int>(kNow % 86400 / 3600);
+        t.minute = static_cast<int>(kNow % 3600 / 60);
+        t.second = static_cast<int>(kNow % 60);
+        return t;
+    }
+};
+
+u64 g_runs = 0;
+
+// The real bodies; every hunger entry finds its fish fed first, so the tank stays alive all year.
+i16 real_bodies(u32 minutes, i16 index) {
+    ++g_runs;
+    Process_Entry& entry = world().processes[index];
+    if (entry.kind == kProcessFish && entry.sub_kind == kFishHunger) {
+        Fish_Record& fish = world().fish[entry.index];
+        fish.condition.eaten = fish.condition.stomach_capacity;
+    }
+    return Run_Process(minutes, index);
+}
+
+i16 empty_bodies(u32, i16) {
+    ++g_runs;
+    return 0;
+}
+
+void build_tank() {
+    Dispose_World();
+    Reset_Simulation();
+    World& w = world();
+    w.aquarium.clock = static_cast<u32>(kNow - kYear);
+    w.aquarium.tank_rect = Rect16{0, 0, 480, 640};
+    w.water = Water_Record{};
+    w.water.volume = 200;
+    w.water.temperature = 25;
+    w.water.oxygen = 1600;
+    Species_Record s;
+    s.id = 600;
+    s.grow = {40, 50, 0, 60 * 1440, 0, 20 * 365 * 1440};
+    s.unhealthyValRes = 30;
+    for (LiveRateRow& row : s.LIVE_RATE) row = {1e6, -1e6, 2e6, -2e6, 0};
+    s.live_water_effect = {-0.001, 0.001, 0.001, 0.001, 0, 0, 0, 0.001, 0, 0, 0};
+    s.dead_water_effect = {0, 0, 0, 0.01, 0, 0, 0, 0.01, 0.01, 0.01, 0};
+    i16 species = -1;
+    Add_Species_Record(s, species);
+    for (int i = 0; i < 256; ++i) {
+        Fish_Record f;
+        f.species = species;
+        f.life_stage = 3;
+        f.size_v = f.size_h = 100;
+        f.sex = i % 2 ? 'F' : 'M';
+        f.condition = {80, 10, 30, 100, 10, 10, 20, 50, 50, 50, -1, 0, 0};
+        i16 index = -1;
+        Add_Fish_Record(f, index);
+        Add_Fish_Processes(index);
+    }
+}
+
+void run_year(benchmark::State& state, sim::ProcessRunner runner) {
+    FixedCalendar calendar;
+    plat::set_clock_source(&calendar);
+    sim::set_process_runner(runner);
+    u64 runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        build_tank();
+        g_runs = 0;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Catch_Up_Simulation());
+        runs += g_runs;
+    }
+    state.counters["process_runs"] =
+        benchmark::Counter(static_cast<double>(runs) / state.iterations());
+    state.counters["ns_per_run"] = benchmark::Counter(
+        static_cast<double>(runs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    sim::set_process_runner(nullptr);
+    plat::set_clock_source(nullptr);
+}
+
+void BM_CatchUpYear_EmptyBodies(benchmark::State& state) {
+    run_year(state, &empty_bodies);
+}
+
+void BM_CatchUpYear_256Fish(benchmark::State& state) {
+    run_year(state, &real_bodies);
+}
+
+BENCHMARK(BM_CatchUpYear_EmptyBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUpYear_256Fish)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

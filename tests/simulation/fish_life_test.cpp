@@ -1,0 +1,176 @@
+// Growth at the stage boundaries, digestion, starvation and metabolism of a fish.
+#include "simulation/fish_life.h"
+
+#include <gtest/gtest.h>
+
+#include "sim_fixture.h"
+#include "simulation/fish_health.h"
+#include "simulation/process_tick.h"
+
+namespace {
+
+class FishLife : public simtest::SimTank {
+  protected:
+    Process_Entry entry_for(i16 fish_index, i16 sub_kind) {
+        Process_Entry e;
+        e.kind = kProcessFish;
+        e.sub_kind = sub_kind;
+        e.index = fish_index;
+        return e;
+    }
+};
+
+TEST_F(FishLife, GrowFish_StageBoundaries) {
+    const i16 s3200 = add_species(3200);
+    const u32 start = 20 * 1440;                           // adultStart
+    const u32 adult = static_cast<u32>(0.8 * 100 * 1440);  // adult age 115200
+    struct Case {
+        u32 age;
+        i16 stage, v, h;
+    };
+    const Case cases[] = {
+        {0, 2, 40, 50},  // the babyShrink percents
+        {start / 2, 2, 70, 75},
+        {start - 1, 2, 99, 99},  // truncated just below the full young sprite
+        {start, 3, 55, 55},      // adult at the start percent of species 3200
+        {(start + adult) / 2, 3, 77, 77},
+        {adult, 3, 100, 100},
+    };
+    const i16 f = add_fish(s3200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age);
+        Grow_Fish(f, c.age);
+        EXPECT_EQ(fish(f).life_stage, c.stage);
+        EXPECT_EQ(fish(f).size_v, c.v);
+        EXPECT_EQ(fish(f).size_h, c.h);
+    }
+}
+
+TEST_F(FishLife, GrowFish_AdultStartAtTheAdultAge_SpanOfOneMinute) {
+    const i16 s3200 = add_species(3200);
+    world().species[s3200].grow.adultStart = 115200;
+    const i16 f = add_fish(s3200);
+    Grow_Fish(f, 115199);
+    EXPECT_EQ(fish(f).size_h, 55);
+    Grow_Fish(f, 115200);
+    EXPECT_EQ(fish(f).size_h, 100);
+}
+
+TEST_F(FishLife, AgeFish_PastTheLifeSpan_OldAgeDamage) {
+    const i16 f = add_fish();
+    fish(f).age = 100 * 1440;
+    fish(f).condition.power = 0;
+    fish(f).inherited.power_base = 0;
+    Age_Fish(f, 600);  // trunc(600 x 100 / 600) = 100 points, 5 before the power factor
+    EXPECT_EQ(fish(f).age, 100u * 1440 + 600);
+    EXPECT_EQ(fish(f).condition.health, 80 - 6);  // round(1.2 x 5)
+    EXPECT_EQ(fish(f).life_stage, 3);
+    EXPECT_EQ(fish(f).size_v, 100);
+}
+
+TEST_F(FishLife, AgeFish_ZeroLifeSpan_NoDivisionByZero) {
+    world().species[species].grow.lifeSpan = 0;
+    world().species[species].grow.adultStart = 0;
+    const i16 f = add_fish();
+    Age_Fish(f, 0);
+    Age_Fish(f, 1440);
+    EXPECT_GE(fish(f).condition.power, 1);
+    EXPECT_GE(fish(f).speed.lowest_speed, 1);
+}
+
+TEST_F(FishLife, Digestion) {
+    const i16 f = add_fish();
+    fish(f).condition.eaten = 10;
+    EXPECT_EQ(Use_Stored_Food(f, 50), -1);  // round(0.46) = 0: minutes accumulate
+    EXPECT_EQ(fish(f).condition.eaten, 10);
+    EXPECT_EQ(Use_Stored_Food(f, 100), 0);  // round(0.93) = 1
+    EXPECT_EQ(fish(f).condition.eaten, 9);
+    EXPECT_EQ(Use_Stored_Food(f, 100000), 0);
+    EXPECT_EQ(fish(f).condition.eaten, 0);
+}
+
+TEST_F(FishLife, HungerStep_DueAfter60Minutes) {
+    const i16 f = add_fish();
+    fish(f).condition.eaten = 10;
+    Process_Entry e = entry_for(f, kFishHunger);
+    EXPECT_EQ(Hunger_Step(60, e), -1);
+    EXPECT_EQ(fish(f).condition.eaten, 10);
+    EXPECT_EQ(Hunger_Step(61, e), 0);  // round(10 x 61 / 1080 = 0.56) = 1
+    EXPECT_EQ(fish(f).condition.eaten, 9);
+}
+
+TEST_F(FishLife, Starvation) {
+    struct Case {
+        const char* what;
+        u32 minutes;
+        bool catching_up;
+        i16 mouth_clutch;
+        i16 result;
+        i16 health;
+    };
+    const Case cases[] = {
+        {"36 minutes while catching up: 5.0 is not above 5", 36, true, -1, -1, 80},
+        {"720 minutes: 5 points x 0.69", 720, false, -1, 0, 77},
+        {"a brooding father waits a day", 1000, false, 0, -1, 80},
+        {"a brooding father starves at a slower rate", 2300, false, 0, 0, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 f = add_fish();
+        fish(f).condition.eaten = 0;
+        fish(f).mouth_clutch = c.mouth_clutch;
+        world().run.Catch_Up_Flag = c.catching_up;
+        Process_Entry e = entry_for(f, kFishHunger);
+        EXPECT_EQ(Hunger_Step(c.minutes, e), c.result);
+        EXPECT_EQ(fish(f).condition.health, c.health);
+    }
+}
+
+TEST_F(FishLife, Starvation_KillsAndReportsRemoval) {
+    const i16 f = add_fish();
+    fish(f).condition.eaten = 0;
+    fish(f).condition.health = 12;
+    Add_Fish_Processes(f);
+    Process_Entry e = entry_for(f, kFishHunger);
+    EXPECT_EQ(Hunger_Step(720, e), -2);
+    EXPECT_NE(fish(f).death_time, 0u);
+    EXPECT_EQ(fish(f).death_cause, kCauseStarvation);
+}
+
+TEST_F(FishLife, Metabolism_LivingAndDeadFactors) {
+    World& w = world();
+    w.water.oxygen = 500;
+    w.water.ammonia = 5;
+    w.species[species].live_water_effect[0] = -100;  // oxygen
+    w.species[species].live_water_effect[3] = -1;    // ammonia: never lowered
+    w.species[species].live_water_effect[2] = 144;   // nitric acid
+    w.species[species].dead_water_effect[2] = 288;
+    const i16 f = add_fish();
+    Process_Entry e = entry_for(f, kFishMetabolism);
+    EXPECT_EQ(Metabolism_Step(60, e), 0);
+    // mass 1: 500 + (25 x 0.0076 + 0.00496) / 60 x 60 x -100 / 100
+    EXPECT_NEAR(w.water.oxygen, 500 - 0.19496, 1e-9);
+    EXPECT_DOUBLE_EQ(w.water.ammonia, 5);
+    EXPECT_NEAR(w.water.nitric_acid, 60 * 144 * 0.05 / 1440, 1e-12);
+    fish(f).death_time = 1;
+    EXPECT_EQ(Metabolism_Step(60, e), 0);
+    EXPECT_NEAR(w.water.nitric_acid, 60 * 432 * 0.05 / 1440, 1e-12);
+}
+
+TEST_F(FishLife, Metabolism_NoOxygenDamagesAndLeavesTheWater) {
+    world().water.oxygen = 0;
+    world().species[species].live_water_effect[0] = -1;
+    const i16 f = add_fish();
+    Process_Entry e = entry_for(f, kFishMetabolism);
+    EXPECT_EQ(Metabolism_Step(60, e), 0);
+    EXPECT_EQ(world().water.oxygen, 0);
+    EXPECT_EQ(fish(f).condition.health, 78);  // 60 / 20 = 3 points x 0.69
+}
+
+TEST_F(FishLife, FishMass_AtLeastOne) {
+    const i16 f = add_fish();
+    EXPECT_EQ(Fish_Scaled_Area(f), 0);
+    EXPECT_EQ(Fish_Mass(f), 1);
+}
+
+}  // namespace

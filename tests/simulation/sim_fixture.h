@@ -1,0 +1,144 @@
+// A small tank in memory for the simulation tests: a fake calendar, a recording host, one
+// species and helpers to add fish and process entries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/lifecycle.h"
+#include "model/process_list.h"
+#include "model/world.h"
+#include "platform/clock.h"
+#include "simulation/process_tick.h"
+#include "toolbox/context.h"
+#include "toolbox/host_services.h"
+#include "toolbox/random.h"
+
+namespace simtest {
+
+// Calendar seconds since 1904 that move only when told.
+class FakeCalendar : public plat::ClockSource {
+  public:
+    u64 seconds = 3'000'000'000;
+    u64 ms = 0;
+    uint64_t monotonic_ms() override { return ms; }
+    std::optional<plat::LocalTime> local_now() override {
+        plat::LocalTime t;
+        t.year = 1904;
+        t.year_day = static_cast<int>(seconds / 86400);
+        t.hour = static_cast<int>(seconds % 86400 / 3600);
+        t.minute = static_cast<int>(seconds % 3600 / 60);
+        t.second = static_cast<int>(seconds % 60);
+        return t;
+    }
+};
+
+struct Event {
+    i16 index;
+    i16 code;
+    i16 extra;
+    bool operator==(const Event&) const = default;
+};
+
+// Records progress reports and simulation events; cancels the progress report when told.
+class RecordingHost : public toolbox::HostServices {
+  public:
+    std::vector<i16> progress;
+    std::vector<Event> events;
+    bool cancel = false;
+    i32 language = 0;
+    i16 report_progress(i16 stage) override {
+        progress.push_back(stage);
+        return cancel ? -1 : 0;
+    }
+    i16 report_simulation_event(i16 index, i16 code, i16 extra) override {
+        events.push_back({index, code, extra});
+        return code;
+    }
+    i32 get_language() const override { return language; }
+};
+
+class SimTank : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        plat::set_clock_source(&calendar);
+        toolbox::set_host_services(&host);
+        toolbox::context().random.scripted.clear();
+        Reset_Simulation();
+        world().Process_Cursor = 0;
+        world().run = {};
+        sim::set_process_runner(nullptr);
+        World& w = world();
+        w.aquarium.clock = static_cast<u32>(calendar.seconds);
+        w.aquarium.tank_rect = Rect16{0, 0, 480, 640};
+        w.water.volume = 100;
+        w.water.temperature = 25;
+        species = add_species();
+    }
+    void TearDown() override {
+        sim::set_process_runner(nullptr);
+        toolbox::context().random.scripted.clear();
+        toolbox::set_host_services(nullptr);
+        plat::set_clock_source(nullptr);
+        Dispose_World();
+        Reset_Simulation();
+    }
+
+    // A species whose fish live 100 days and are adult from day 20.
+    i16 add_species(u16 id = 600) {
+        Species_Record s;
+        s.id = id;
+        s.grow.babyShrinkV = 40;
+        s.grow.babyShrinkH = 50;
+        s.grow.adultStart = 20 * 1440;
+        s.grow.lifeSpan = 100 * 1440;
+        s.unhealthyValRes = 30;
+        for (LiveRateRow& row : s.LIVE_RATE) row = {1000, -1000, 2000, -2000, 0};
+        i16 index = -1;
+        EXPECT_EQ(Add_Species_Record(s, index), 0);
+        return index;
+    }
+
+    // A live, healthy fish of `species_index`.
+    i16 add_fish(i16 species_index = 0) {
+        Fish_Record f;
+        f.species = species_index;
+        f.life_stage = 3;
+        f.size_v = 100;
+        f.size_h = 100;
+        f.condition.health = 80;
+        f.condition.death_limit = 10;
+        f.condition.sick_threshold = 30;
+        f.condition.health_max = 100;
+        f.condition.stomach_capacity = 10;
+        f.condition.inertia = 20;
+        f.condition.vigour = 50;
+        f.condition.power = 50;
+        f.condition.courage = 50;
+        i16 index = -1;
+        EXPECT_EQ(Add_Fish_Record(f, index), 0);
+        return index;
+    }
+
+    Fish_Record& fish(i16 index) { return world().fish[index]; }
+
+    i16 add_process(i16 kind, i16 sub_kind, i16 index, u32 last_run) {
+        Process_Entry e;
+        e.kind = kind;
+        e.sub_kind = sub_kind;
+        e.index = index;
+        e.last_run = last_run;
+        i16 out = -1;
+        EXPECT_EQ(Add_Process(e, out), 0);
+        return out;
+    }
+
+    u32 now() const { return static_cast<u32>(calendar.seconds); }
+
+    FakeCalendar calendar;
+    RecordingHost host;
+    i16 species = -1;
+};
+
+}  // namespace simtest

@@ -1,0 +1,57 @@
+// Writing the generated files through the resource manager.
+#include "tools/contentgen/generator.h"
+
+#include "toolbox/memory.h"
+#include "toolbox/res/res_file.h"
+#include "tools/contentgen/content_source.h"
+#include "tools/contentgen/engine_file.h"
+#include "tools/contentgen/item_families.h"
+
+namespace contentgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The manager's state for one run, released on every path.
+struct ManagerSession {
+    ManagerSession() { Init_Res_Manager(); }
+    ~ManagerSession() {
+        Close_Res_Manager();
+        Destroy_Memory_Pool();
+    }
+    ManagerSession(const ManagerSession&) = delete;
+    ManagerSession& operator=(const ManagerSession&) = delete;
+};
+
+void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::string error;
+    if (!rez::build_file(entries, path.string(), error))
+        throw ContentError(path.string() + ": " + error);
+}
+
+}  // namespace
+
+bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string& error) {
+    ManagerSession session;
+    try {
+        const Content content = load_content(content_dir);
+        for (Edition edition : kEditions) {
+            const fs::path dir = edition == Edition::kJapanese ? out_dir : out_dir / kEnglishFolder;
+            write_file(engine_file_entries(content, edition), dir / "lumarind.rez");
+            for (const ItemFile& item : item_files(content, edition))
+                write_file(item.entries, dir / kItemFolder / item.path);
+        }
+        // The global data file the installation puts into the system's folder: empty, the
+        // engine fills it.
+        write_file({}, out_dir / "lumarind.bin");
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace contentgen

@@ -1,0 +1,338 @@
+// Simple generated pictures in the engine palette and packed fish sprites in the second order.
+#include "tools/contentgen/pictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "model/disk/tank_records.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/res/picture.h"
+#include "tools/contentgen/entries.h"
+#include "tools/contentgen/item_families.h"
+
+namespace contentgen {
+
+namespace {
+
+constexpr plat::Rgb kWhite{0xFF, 0xFF, 0xFF};
+constexpr plat::Rgb kBlack{0, 0, 0};
+constexpr int kTankWidth = 640;
+
+const plat::Palette& engine_palette() {
+    static const plat::Palette palette(Make_Engine_Colour_Table());
+    return palette;
+}
+
+// Engine index -> the second-order index of the same colour (both orders hold the same colours).
+const std::array<u8, 256>& engine_to_second_order() {
+    static const std::array<u8, 256> map = [] {
+        const plat::Palette second(Make_Mac_Colour_Table());
+        std::array<u8, 256> m{};
+        for (int i = 0; i < 256; ++i) m[i] = second.nearest(engine_palette()[i]);
+        return m;
+    }();
+    return map;
+}
+
+u8 index_of(plat::Rgb c) {
+    return engine_palette().nearest(c);
+}
+
+plat::Rgb shade(plat::Rgb c, double f) {
+    auto s = [f](u8 v) { return static_cast<u8>(std::clamp(v * f, 0.0, 255.0)); };
+    return {s(c.r), s(c.g), s(c.b)};
+}
+
+bool in_ellipse(double x, double y, double cx, double cy, double rx, double ry) {
+    if (rx <= 0 || ry <= 0) return false;
+    const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+// A fish facing right whose tail is bent by `phase` (-1..1).
+void draw_fish(Canvas& c, plat::Rgb body, plat::Rgb marking, double phase) {
+    const double w = c.width(), h = c.height();
+    const double body_len = w * 0.78, cx = w - body_len / 2 - 0.5, cy = h / 2 - 0.5;
+    const u8 body_i = index_of(body), mark_i = index_of(marking),
+             fin_i = index_of(shade(body, 0.75));
+    const double tail_w = w - body_len;
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            if (in_ellipse(px, py, cx, cy, body_len / 2, h * 0.42)) {
+                c.at(x, y) = std::abs(py - cy) < h * 0.09 ? mark_i : body_i;
+            } else if (px < tail_w + 1) {
+                // The tail: a triangle whose tip shifts with the phase.
+                const double t = (tail_w + 1 - px) / (tail_w + 1);
+                const double centre = cy + phase * h * 0.15 * t;
+                if (std::abs(py - centre) <= h * 0.12 + t * h * 0.36) c.at(x, y) = fin_i;
+            }
+        }
+    }
+    const int eye_x = static_cast<int>(w - body_len * 0.18), eye_y = static_cast<int>(cy - h * 0.1);
+    if (eye_x >= 0 && eye_x < c.width() && eye_y >= 0 && eye_y < c.height())
+        c.at(eye_x, eye_y) = index_of(kBlack);
+}
+
+void draw_plant(Canvas& c, plat::Rgb colour) {
+    const u8 leaf = index_of(colour), dark = index_of(shade(colour, 0.7));
+    const int stems = std::max(2, c.width() / 12);
+    for (int s = 0; s < stems; ++s) {
+        const double base = (s + 0.5) * c.width() / stems;
+        const double top = c.height() * (0.05 + 0.25 * ((s * 37) % 7) / 7.0);
+        for (int y = static_cast<int>(top); y < c.height(); ++y) {
+            const double sway = std::sin(y * 0.08 + s) * c.width() * 0.06;
+            const int x = static_cast<int>(base + sway);
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int xx = x + dx;
+                if (xx >= 0 && xx < c.width()) c.at(xx, y) = (dx == 0) ? dark : leaf;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * height, index_of(kWhite)) {}
+
+void Canvas::put(int x, int y, plat::Rgb colour) {
+    at(x, y) = index_of(colour);
+}
+
+void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
+    const u8 fill = index_of(colour), edge = index_of(detail);
+    const double cx = width_ / 2.0, cy = height_ / 2.0;
+    switch (shape) {
+        case Shape::kRectangle:
+        case Shape::kFrame:
+            for (int y = 0; y < height_; ++y) {
+                for (int x = 0; x < width_; ++x) {
+                    const bool border = x < 2 || y < 2 || x >= width_ - 2 || y >= height_ - 2;
+                    if (border)
+                        at(x, y) = edge;
+                    else if (shape == Shape::kRectangle)
+                        at(x, y) = fill;
+                }
+            }
+            break;
+        case Shape::kEllipse:
+        case Shape::kTablet:
+            for (int y = 0; y < height_; ++y) {
+                for (int x = 0; x < width_; ++x) {
+                    if (!in_ellipse(x + 0.5, y + 0.5, cx, cy, cx, cy)) continue;
+                    const bool rim = !in_ellipse(x + 0.5, y + 0.5, cx, cy, cx - 2, cy - 2);
+                    at(x, y) = rim ? edge : fill;
+                }
+            }
+            break;
+        case Shape::kFish:
+            draw_fish(*this, colour, detail, 0.0);
+            break;
+        case Shape::kPlant:
+            draw_plant(*this, colour);
+            break;
+        case Shape::kEggs: {
+            const int r = std::max(1, std::min(width_, height_) / 6);
+            for (int y = 0; y < height_; ++y) {
+                for (int x = 0; x < width_; ++x) {
+                    const int gx = x / (2 * r + 1), gy = y / (2 * r + 1);
+                    const double ex = gx * (2 * r + 1) + r + 0.5, ey = gy * (2 * r + 1) + r + 0.5;
+                    if ((gx + gy) % 2 == 0 && in_ellipse(x + 0.5, y + 0.5, ex, ey, r, r))
+                        at(x, y) = fill;
+                }
+            }
+            break;
+        }
+    }
+}
+
+std::vector<u8> Canvas::bmp_image() const {
+    Picture_Rec rec;
+    rec.dib = Alloc_Dib(8, width_, height_);
+    if (rec.dib == nullptr) throw ContentError("no memory for a picture");
+    u8* table = rec.dib + kDibHeaderSize;
+    const auto& colours = engine_palette().colours();
+    for (int i = 0; i < 256; ++i) {
+        table[i * 4] = colours[i].b;
+        table[i * 4 + 1] = colours[i].g;
+        table[i * 4 + 2] = colours[i].r;
+        table[i * 4 + 3] = 0;
+    }
+    rec.bits = table + kDibPaletteBytes;
+    const int row = (width_ + 3) / 4 * 4;
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(rec.bits + static_cast<std::size_t>(height_ - 1 - y) * row,
+                    &pixels_[static_cast<std::size_t>(y) * width_],
+                    static_cast<std::size_t>(width_));
+    }
+    rec.frame = Rect16{0, 0, static_cast<i16>(height_), static_cast<i16>(width_)};
+    std::vector<u8> image = Picture_To_Bmp_Image(rec);
+    Free_Dib(rec.dib);
+    return image;
+}
+
+plat::Rgb rgb_of(const Json& triple) {
+    auto part = [&](int i) { return static_cast<u8>(int_in(triple.at(i), 0, 255, "colour")); };
+    return {part(0), part(1), part(2)};
+}
+
+std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour,
+                              plat::Rgb detail) {
+    Canvas c(width, height);
+    c.draw(shape, colour, detail);
+    return c.bmp_image();
+}
+
+namespace {
+
+void put_u16(std::vector<u8>& out, u16 v) {
+    out.push_back(static_cast<u8>(v));
+    out.push_back(static_cast<u8>(v >> 8));
+}
+
+// The run stream of one frame: second-order colour bytes, row after row; runs of three or more
+// equal bytes are repeated runs, the rest literal runs; a zero count ends it. Returns the runs.
+int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
+    int runs = 0;
+    std::size_t i = 0;
+    std::size_t literal_start = 0;
+    auto flush_literal = [&](std::size_t end) {
+        while (literal_start < end) {
+            const std::size_t n = std::min<std::size_t>(end - literal_start, 32767);
+            put_u16(out, static_cast<u16>(n));
+            out.insert(out.end(), pixels.begin() + literal_start,
+                       pixels.begin() + literal_start + n);
+            literal_start += n;
+            ++runs;
+        }
+    };
+    while (i < pixels.size()) {
+        std::size_t j = i;
+        while (j < pixels.size() && pixels[j] == pixels[i] && j - i < 32767) ++j;
+        if (j - i >= 3) {
+            flush_literal(i);
+            put_u16(out, static_cast<u16>(-static_cast<i16>(j - i)));
+            out.push_back(pixels[i]);
+            ++runs;
+            literal_start = j;
+        }
+        i = j;
+    }
+    flush_literal(pixels.size());
+    put_u16(out, 0);
+    return runs + 1;
+}
+
+}  // namespace
+
+std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
+                               int sequences, int frames) {
+    std::vector<u8> out;
+    put_u16(out, static_cast<u16>(sequences));
+    for (int s = 0; s < sequences; ++s) {
+        const bool left = sequences == 8 ? (s >= 2 && s <= 5) : (s % 2 == 1);
+        put_u16(out, static_cast<u16>(frames));
+        for (int f = 0; f < frames; ++f) {
+            Canvas c(width, height);
+            draw_fish(c, body, marking, std::sin(f * 6.2831853 / frames));
+            std::vector<u8> pixels(static_cast<std::size_t>(width) * height);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const u8 engine = c.at(left ? width - 1 - x : x, y);
+                    pixels[static_cast<std::size_t>(y) * width + x] =
+                        engine_to_second_order()[engine];
+                }
+            }
+            std::vector<u8> stream;
+            const int runs = pack_runs(pixels, stream);
+            for (i16 v : {i16{0}, i16{0}, static_cast<i16>(height), static_cast<i16>(width)})
+                put_u16(out, static_cast<u16>(v));
+            put_u16(out, static_cast<u16>(runs));
+            const auto length = static_cast<u32>(stream.size());
+            put_u16(out, static_cast<u16>(length));
+            put_u16(out, static_cast<u16>(length >> 16));
+            out.insert(out.end(), stream.begin(), stream.end());
+        }
+    }
+    return out;
+}
+
+std::vector<u8> move_table(int frames) {
+    // 16-bit words stored most significant byte first; the reader takes only the low bytes.
+    std::vector<u8> out{0, 64};
+    for (int i = 0; i < 64; ++i) {
+        const int cycle = 2 * frames - 2;
+        int f = cycle > 0 ? i % cycle : 0;
+        if (f >= frames) f = cycle - f;
+        out.push_back(0);
+        out.push_back(static_cast<u8>(f));
+    }
+    return out;
+}
+
+void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
+    const Res_Type pict = Four_CC("PICT"), badp = Four_CC("BADP"), bapc = Four_CC("BAPC");
+    const plat::Rgb grey{0x99, 0x99, 0x99}, dark{0x33, 0x33, 0x33}, blue{0x33, 0x66, 0xCC};
+    out.push_back(make_entry(pict, 264, shape_picture(64, 48, Shape::kFrame, grey, dark)));
+    for (const Json& food : content.foods.at("foods")) {
+        // One list picture per food type code, in the colour of the first food of that type.
+        const int code = food.at("type_code").get<int>();
+        const bool taken = std::any_of(out.begin(), out.end(), [&](const rez::Entry& e) {
+            return e.type == pict && e.id == 499 + code;
+        });
+        if (!taken)
+            out.push_back(make_entry(
+                pict, 499 + code,
+                shape_picture(48, 48, Shape::kEllipse, rgb_of(food.at("colour")), dark)));
+    }
+    out.push_back(
+        make_entry(pict, 703, shape_picture(48, 48, Shape::kTablet, {0x33, 0x99, 0xCC}, dark)));
+    out.push_back(
+        make_entry(pict, 704, shape_picture(48, 48, Shape::kTablet, {0xCC, 0xCC, 0xCC}, dark)));
+    out.push_back(make_entry(pict, 2000, shape_picture(385, 181, Shape::kFrame, grey, dark)));
+    out.push_back(
+        make_entry(pict, 4000, shape_picture(121, 60, Shape::kFrame, {0xFF, 0xFF, 0xCC}, dark)));
+    const plat::Rgb tree_marks[] = {{0xFF, 0x66, 0x99}, {0x33, 0x66, 0xFF}, {0x33, 0xCC, 0x33},
+                                    {0xCC, 0xCC, 0xCC}, {0x33, 0xCC, 0x33}, {0x66, 0x66, 0x66}};
+    for (int i = 0; i < 6; ++i)
+        out.push_back(make_entry(pict, 4001 + i,
+                                 shape_picture(20, 20, Shape::kEllipse, tree_marks[i], dark)));
+    out.push_back(make_entry(pict, 10000, shape_picture(40, 40, Shape::kFrame, kWhite, dark)));
+    for (const Json& p : content.pathogens.at("pathogens")) {
+        const int id = p.at("picture").get<int>();
+        out.push_back(make_entry(
+            badp, id,
+            shape_picture(64, 48, Shape::kEllipse, {0xCC, 0x99, 0x99}, {0x99, 0x33, 0x33})));
+    }
+    out.push_back(make_entry(badp, 400, shape_picture(40, 24, Shape::kRectangle, dark, kBlack)));
+    out.push_back(make_entry(badp, 1000, shape_picture(12, 40, Shape::kRectangle, blue, kBlack)));
+    for (int i = 0; i < 4; ++i) {
+        // The filter's frames: bubbles rising at four heights.
+        Canvas c(40, 120);
+        c.draw(Shape::kRectangle, dark, kBlack);
+        for (int b = 0; b < 4; ++b) {
+            const int y = (b * 30 + i * 8) % 110 + 5;
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx) c.at(18 + dx, y + dy) = index_of(kWhite);
+        }
+        out.push_back(make_entry(bapc, 400 + i, c.bmp_image()));
+    }
+    out.push_back(make_entry(bapc, 1000, shape_picture(12, 140, Shape::kRectangle, blue, kBlack)));
+    const Json& gravel = content.gravel.at("gravel").at(0);
+    for (int id : {4002, 3900}) {
+        out.push_back(make_entry(bapc, id, gravel_picture(gravel, kTankWidth)));
+        out.push_back(make_entry(badp, id, gravel_picture(gravel, 64)));
+        out.push_back(record_entry(disk::GravelInfoDisk::kType, id, gravel_record(gravel)));
+    }
+    for (const Json& s : content.species) {
+        if (s.at("species").get<int>() == 600)
+            out.push_back(make_entry(Four_CC("EGPC"), 600, egg_picture(s)));
+    }
+}
+
+}  // namespace contentgen

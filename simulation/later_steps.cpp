@@ -146,9 +146,6 @@ Rect16 Scale_Sprite_Rect(Point16, const Packed_Sprite& frame, u32) {
     return frame.frame;
 }
 
-// Link removal, clutch removal and the write-back are not built yet: nothing happens.
+// Link removal and clutch removal are not built yet: nothing happens.
 void Undo_Fish_Links(i16, i16) {}
 void Remove_Egg(i16) {}
-i16 Save_All_Records() {
-    return 0;
-}

@@ -9,7 +9,7 @@ PRESET ?= release
 
 # The threaded parts (FIFO mutex, windows and messages, engine lock and worker) also run under
 # ThreadSanitizer within `make test`, before the full suite so that CTest's summary comes last.
-TSAN_TESTS := tests/platform/platform_window_tests tests/host/host_tests
+TSAN_TESTS := tests/platform/platform_window_tests tests/host/host_tests tests/host/host_lifecycle_tests
 
 .PHONY: deps build test test-tsan run bench clean
 

@@ -13,9 +13,9 @@ namespace host {
 namespace {
 
 // The tank cursor, the eight frames of the busy cursor and the three of the glass tap.
-constexpr std::array<std::string_view, 12> kCursors{
-    "CRSR500",  "CRSR1000", "CRSR1001", "CRSR1002", "CRSR1003", "CRSR1004",
-    "CRSR1005", "CRSR1006", "CRSR1007", "CRSR1100", "CRSR1101", "CRSR1102"};
+constexpr std::array<std::string_view, 12> kCursors{"CRSR500",  "CRSR1000", "CRSR1001", "CRSR1002",
+                                                    "CRSR1003", "CRSR1004", "CRSR1005", "CRSR1006",
+                                                    "CRSR1007", "CRSR1100", "CRSR1101", "CRSR1102"};
 
 // A cursor's handle is its place in the table plus one.
 u32 load_cursor(const std::string& name) {
@@ -32,8 +32,12 @@ void show_cursor(u32 cursor) {
 
 }  // namespace
 
-void install_engine_cursors() { Set_Cursor_Hooks({load_cursor, show_cursor, [](u32) {}}); }
+void install_engine_cursors() {
+    Set_Cursor_Hooks({load_cursor, show_cursor, [](u32) {}});
+}
 
-void remove_engine_cursors() { Set_Cursor_Hooks({}); }
+void remove_engine_cursors() {
+    Set_Cursor_Hooks({});
+}
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // baseline measured in the same run: writing the aquarium file's bytes once.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,22 +95,35 @@ BENCHMARK(BM_WriteBack);
 
 }  // namespace
 
+int fail(const char* what) {
+    std::fprintf(stderr, "host_lifecycle_bench: %s\n", what);
+    return 1;
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/lumarind-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
+    if (mkdtemp(pattern) == nullptr) return fail("no temporary folder");
     const fs::path root = pattern;
     fs::create_directories(root / "system");
     setenv("LUMARIND_SYSTEM_ROOT", (root / "system").c_str(), 1);
-    // The engine is linked in: its folder is this program's.
+    // The engine is linked in: its folder is this program's. The ledgers go to an install folder
+    // of their own, which holds a copy of the engine library as an installation would.
     const auto folder = plat::module_folder_of(reinterpret_cast<const void*>(&Register));
-    if (!folder || !fixtures::write_engine_rez((*folder / "lumarind.rez").string()).empty())
-        return 1;
+    if (!folder || !fixtures::write_engine_rez((*folder / "lumarind.rez").string()).empty()) {
+        return fail("cannot write lumarind.rez beside the benchmark");
+    }
+    fs::create_directories(root / "install");
+    fs::copy_file(LUMARIND_ENGINE_LIBRARY, root / "install" / "Lumarind.so");
+    if (!fixtures::set_up_system((root / "install").string()).empty()) {
+        return fail("cannot set up the system root");
+    }
     plat::HeadlessHost window_host;
     driver::HostPictures pictures(driver::AnswerPolicy{}, nullptr);
     g_aquarium = Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, 0);
     g_tank = (root / "bench.lmn").string();
-    if (g_aquarium == 0 || New(g_aquarium, g_tank.c_str(), 640, 480) != 1) return 1;
+    if (g_aquarium == 0) return fail("Register refused");
+    if (New(g_aquarium, g_tank.c_str(), 640, 480) != 1) return fail("New refused");
     Close(g_aquarium);
     benchmark::RunSpecifiedBenchmarks();
     UnRegister(g_aquarium);

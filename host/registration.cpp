@@ -151,6 +151,13 @@ void teardown() {
         r.ledgers_open = false;
     }
     r.ledgers = files::Ledgers{};
+    // A tank the user chose to keep open when its save failed goes now, before the pool that its
+    // records were made from.
+    if (Aquarium_File() > 0) {
+        Dispose_World();
+        Reset_Simulation();
+        Reset_Aquarium_File_Record();
+    }
     Close_Engine_Res_File();
     if (r.drawing) {
         Shutdown_Graphics();

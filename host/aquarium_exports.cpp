@@ -270,9 +270,9 @@ i32 CloseImport(i32, i32 import_handle) {
     if (import_handle == kImportPictureHandle) {
         Forget_Import_Picture();
     } else {
-        // Only an import source may be closed here, never the engine's file or the tank's.
+        // Only an import source may be closed here, never a file the engine or the tank holds.
         const i16 file = static_cast<i16>(import_handle - 1);
-        if (file > 0 && file != Get_Engine_Data_File() && file != Aquarium_File()) {
+        if (file >= 0 && !is_engine_own_file(file) && file != Aquarium_File()) {
             Close_Res_File(file);
             Get_Res_Error();
         }

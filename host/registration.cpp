@@ -228,6 +228,12 @@ bool is_registered() {
     return reg().registered;
 }
 
+bool is_engine_own_file(i16 file) {
+    const Registration& r = reg();
+    return file == r.engine_res ||
+           (r.ledgers_open && (file == r.ledgers.global_file || file == r.ledgers.ledger_file));
+}
+
 i16 Get_Engine_Res_File() {
     return reg().engine_res;
 }

@@ -53,6 +53,10 @@ i16 Get_Engine_Res_File();
 i16 Open_Engine_Res_File();
 void Close_Engine_Res_File();
 
+// Whether `file` is one the engine keeps open for itself: its own resource file, the global data
+// file or the ledger file.
+bool is_engine_own_file(i16 file);
+
 // True between a successful Register and UnRegister.
 bool is_registered();
 

@@ -259,5 +259,28 @@ TEST_F(LifecycleTest, OpenRefusals) {
     EXPECT_EQ(api_.Close(aquarium_), 1);
 }
 
+TEST_F(LifecycleTest, ExportAndCloseImport_NeverTouchTheEnginesOrTheTanksFile) {
+    auto* export_item =
+        engine_.function<int32_t(int32_t, int32_t, int32_t, int32_t, const char*)>("Export");
+    auto* close_import = engine_.function<int32_t(int32_t, int32_t)>("CloseImport");
+    ASSERT_TRUE(export_item && close_import);
+    const std::string tank = path_in_work("open.lmn");
+    ASSERT_EQ(api_.New(aquarium_, tank.c_str(), 640, 480), 1);
+    const std::string item = path_in_work("fish.fsh");
+    EXPECT_EQ(export_item(aquarium_, 1, 2, 0, item.c_str()), 0);  // only the open tank exports
+    EXPECT_EQ(export_item(aquarium_, 0, 2, 0, nullptr), 0);
+    // The engine's file, the global data file, the ledger file and the tank's file are opened in
+    // this order (numbers 0 to 3): none of them is an import source.
+    pictures_->clear_messages();
+    for (int32_t handle : {1, 2, 3, 4, 999}) EXPECT_EQ(close_import(aquarium_, handle), 1);
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    EXPECT_TRUE(driver::read_tank_info(tank).has_value());
+    EXPECT_EQ(api_.New(aquarium_, path_in_work("again.lmn").c_str(), 640, 480), 1);
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    // The ledgers are still there to be written at the end.
+    unregister_engine();
+    EXPECT_FALSE(saw(kAlert, kStopBox));
+}
+
 }  // namespace
 }  // namespace host_test

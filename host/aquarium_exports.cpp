@@ -16,6 +16,8 @@
 #include "model/aquarium_file/aquarium_state.h"
 #include "model/aquarium_file/pending.h"
 #include "model/disk/tank_records.h"
+#include "model/files/install_folder.h"
+#include "model/files/ledger_files.h"
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 #include "toolbox/pstring.h"
@@ -52,6 +54,18 @@ bool close_open_aquarium() {
     return Aquarium_File() <= 0;
 }
 
+// Whether `path` names one of the files the engine keeps open: its resource file, the global
+// data file or the ledger file.
+bool is_engine_own_path(const std::string& path) {
+    std::error_code ec;
+    for (const std::optional<std::string>& own :
+         {std::optional<std::string>(engine_res_path()), files::Global_Data_File_Path(),
+          files::Default_Ledger_Path()}) {
+        if (own && !own->empty() && fs::equivalent(path, *own, ec)) return true;
+    }
+    return false;
+}
+
 disk::File_Record record_for(const std::string& path, i16 file) {
     disk::File_Record record = disk::Reset_File_Record();
     record.path = *disk::Name256::from(path);
@@ -63,8 +77,8 @@ i16 open_aquarium_path(const std::string& path) {
     Reset_Aquarium_File_Record();
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();
-    // The engine's own file is already open and must never be taken for (and closed as) a tank.
-    if (file <= 0 || file == Get_Engine_Data_File()) {
+    // The engine's own files are already open and must never be taken for (and closed as) a tank.
+    if (file <= 0 || is_engine_own_file(file)) {
         Report_Error(kAlertOpenFailed, kCodeNotResourceFile, 0);
         return -1;
     }
@@ -163,9 +177,8 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
         Report_Error(kAlertNewFailed, kCodeTankTooSmall, 0);
         return kCodeCannotCreate;
     }
-    // The engine's own file is open under its path: it is never replaced by a tank.
-    std::error_code ec;
-    if (!engine_res_path().empty() && fs::equivalent(path, engine_res_path(), ec)) {
+    // The engine's own files are open under their paths: none is ever replaced by a tank.
+    if (is_engine_own_path(path)) {
         Report_Error(kAlertNewFailed, kCodeCannotCreate, 0);
         return kCodeCannotCreate;
     }

@@ -253,10 +253,25 @@ TEST_F(LifecycleTest, OpenRefusals) {
         EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
         EXPECT_TRUE(saw(kAlert, kStopBox));
     }
-    // The engine's own file is still open and serves a new tank.
+    // Neither the ledger file nor the global data file opens as a tank.
+    const std::string ledger = (engine_dir_ / "lumarind.ljn").string();
+    const std::string global = (root_ / "system" / "windows" / "lumarind.bin").string();
+    for (const std::string& own : {ledger, global}) {
+        SCOPED_TRACE(own);
+        EXPECT_EQ(api_.Open(aquarium_, own.c_str()), 0);
+    }
+    // The engine's own files are still open and serve a new tank; none is replaced by one.
     EXPECT_EQ(api_.New(aquarium_, path_in_work("after.lmn").c_str(), 640, 480), 1);
-    EXPECT_EQ(api_.New(aquarium_, engine_rez.c_str(), 640, 480), 0);
+    for (const std::string& own : {engine_rez, ledger, global}) {
+        SCOPED_TRACE(own);
+        const std::string before = file_bytes(own);
+        EXPECT_EQ(api_.New(aquarium_, own.c_str(), 640, 480), 0);
+        EXPECT_EQ(file_bytes(own), before);
+    }
     EXPECT_EQ(api_.Close(aquarium_), 1);
+    pictures_->clear_messages();
+    unregister_engine();
+    EXPECT_FALSE(saw(kAlert, kStopBox));  // the ledgers were written at the end
 }
 
 TEST_F(LifecycleTest, ExportAndCloseImport_NeverTouchTheEnginesOrTheTanksFile) {

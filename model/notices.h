@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "toolbox/types.h"
 
@@ -16,6 +17,6 @@ void Post_Change_Notice(u16 change_code, const std::string& text);
 
 // The item's identifier ("2" + id for a fish, "4" + id for a clutch, "1500000" for the water)
 // followed by "|" and the detail codes; an empty codes text gives the identifier alone.
-void Post_Fish_Changed(i16 fish, const std::string& codes);
-void Post_Egg_Changed(i16 egg, const std::string& codes);
-void Post_Water_Changed(const std::string& codes);
+void Post_Fish_Changed(i16 fish, std::string_view codes);
+void Post_Egg_Changed(i16 egg, std::string_view codes);
+void Post_Water_Changed(std::string_view codes);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 #include "platform/gfx/draw.h"
@@ -13,29 +12,12 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port_canvas.h"
 #include "toolbox/draw/region.h"
+#include "toolbox/errors.h"
 
 namespace {
 
 toolbox::DrawState& state() {
     return toolbox::context().draw;
-}
-
-// The error-report table of internal failure points (until the error-report module is shared).
-OsErr map_failure_point(i32 point) {
-    auto in = [point](std::initializer_list<i32> points) {
-        return std::find(points.begin(), points.end(), point) != points.end();
-    };
-    if (in({2, 8, 10, 12, 15, 28, 49, 54, 56, 69, 70, 71, 74, 75, 86, 105})) return -117;
-    if (in({4, 13})) return -50;
-    if (in({7, 14, 16, 17, 19, 20, 25, 48, 52, 57, 58, 77, 101, 102, 104}) ||
-        (point >= 90 && point <= 99))
-        return -151;
-    if (in({9, 11, 18, 21, 29, 51, 60, 68, 76, 103})) return -152;
-    if (in({22, 23, 24, 26, 45, 46, 53, 55})) return -143;
-    if (in({50, 85})) return -145;
-    if (point == 89) return -192;
-    if (in({5, 6, 31, 32, 36, 38, 39, 72, 73, 87, 88}) || (point >= 78 && point <= 84)) return 0;
-    return 4001;
 }
 
 Rgb48 color_to_rgb(Color_Value c) {
@@ -120,7 +102,7 @@ void Release_Port_DC(PortCanvas& canvas) {
 }  // namespace toolbox
 
 void Set_Draw_Failure(i32 point) {
-    state().draw_error = map_failure_point(point);
+    state().draw_error = Map_System_Error(point, 0);
 }
 
 OsErr Get_Draw_Error() {

@@ -126,27 +126,15 @@ void Copy_Offscreen_Bits(Mem_Handle source, Mem_Handle destination, const Rect16
 
 OsErr Copy_Offscreen_Stepped(Rect16 destination_rect, Offscreen_Port* source,
                              Drawing_Port* destination, i16 mode, Region mask) {
-    Rgb48 fore;
-    Rgb48 back;
-    Get_Fore_Color(&fore);
-    Get_Back_Color(&back);
-    const Rgb48 black{0, 0, 0};
-    const Rgb48 white{65535, 65535, 65535};
-    Set_Fore_Color(&black);
-    Set_Back_Color(&white);
+    const BlackOnWhiteScope colours;
     Copy_Offscreen_Bits(source->pixel_map, destination->pixel_map, &source->port_rect,
                         &destination_rect, mode, mask);
-    OsErr result = 0;
-    if (Get_Draw_Error() != 0) {
-        const auto dy = static_cast<i16>(
-            std::abs(source->port_rect.bottom - (destination_rect.bottom - destination_rect.top)));
-        const auto dx = static_cast<i16>(
-            std::abs(source->port_rect.right - (destination_rect.right - destination_rect.left)));
-        result = Copy_Offscreen_Halving(destination_rect, source, destination, mode, mask, dx, dy);
-    }
-    Set_Fore_Color(&fore);
-    Set_Back_Color(&back);
-    return result;
+    if (Get_Draw_Error() == 0) return 0;
+    const auto dy = static_cast<i16>(
+        std::abs(source->port_rect.bottom - (destination_rect.bottom - destination_rect.top)));
+    const auto dx = static_cast<i16>(
+        std::abs(source->port_rect.right - (destination_rect.right - destination_rect.left)));
+    return Copy_Offscreen_Halving(destination_rect, source, destination, mode, mask, dx, dy);
 }
 
 OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,

@@ -140,6 +140,16 @@ Map empty_map() {
     return m;
 }
 
+Map stored_image(const Map& m) {
+    Map out = m;
+    const int types = type_count(out);
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(out, te); ++j) set_ref_slot(out, ref_pos(out, te, j), 0);
+    }
+    return out;
+}
+
 std::vector<u8> new_file_image() {
     std::vector<u8> file(kDataOffset, 0);
     const Map map = empty_map();

@@ -97,6 +97,11 @@ std::string_view ref_name(const Map& m, size_t r);
 // and names inside the map. Every later access relies on this check having passed.
 bool validate(const Map& m);
 
+// The map as it is stored: a copy with every handle slot 0. A slot holds the id of a handle of
+// this process, which means nothing once written (readers ignore it); storing 0 makes the same
+// resources give the same file bytes on every run.
+Map stored_image(const Map& m);
+
 // The 30-byte empty map for a file whose header is {256, 256, 0, 30}.
 Map empty_map();
 // The 286 bytes of a new empty file.

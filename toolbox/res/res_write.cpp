@@ -30,10 +30,10 @@ struct InPlaceUndo {
     }
 };
 
-// Writes the in-memory header copy at 0 and the map at its offset: the map first, so that the
-// header never names a map that is not there yet.
+// Writes the in-memory header copy at 0 and the map, its handle slots 0, at its offset: the map
+// first, so that the header never names a map that is not there yet.
 bool write_header_and_map(plat::File& file, const Map& m) {
-    return file.write_at(map_offset(m), m) &&
+    return file.write_at(map_offset(m), stored_image(m)) &&
            file.write_at(0, std::span<const u8>(m.data(), kHeaderSize));
 }
 

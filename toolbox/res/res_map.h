@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -88,6 +89,25 @@ inline u32 ref_slot(const Map& m, size_t r) {
 }
 inline void set_ref_slot(Map& m, size_t r, u32 slot) {
     bytes::store_u32_le(m.data() + r + 8, slot);
+}
+
+// Calls fn(te, r) for every reference, type by type in list order: te its type entry, r the
+// reference. fn may change a reference's fields, not the map's shape. When fn returns a bool,
+// true stops the walk, and the walk then returns true.
+template <class Fn>
+bool for_each_ref(const Map& m, Fn&& fn) {
+    const int types = type_count(m);
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            if constexpr (std::is_void_v<std::invoke_result_t<Fn&, size_t, size_t>>) {
+                fn(te, ref_pos(m, te, j));
+            } else if (fn(te, ref_pos(m, te, j))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The reference's name bytes (empty when it has none or the name lies outside the map).

@@ -58,6 +58,19 @@ bool rop_of(i16 mode, plat::RasterOp* op) {
     }
 }
 
+// Clips `clip` to `bounds` and cuts `other` in proportion; false when nothing of `clip` is left.
+bool clip_in_proportion(Rect16& clip, Rect16& other, const Rect16& bounds) {
+    Rect16 clipped;
+    if (Intersect_Rect(&clip, &bounds, &clipped) == 0) return false;
+    if (!(clipped == clip)) {
+        Rect16 cut = clipped;
+        Map_Rect(&cut, &clip, &other);
+        other = cut;
+        clip = clipped;
+    }
+    return true;
+}
+
 OsErr copy_into_window(Pixel_Map* source, Pixel_Map* destination, const Rect16& source_rect,
                        const Rect16& destination_rect, Region mask) {
     const plat::Surface src = Pixel_Map_Surface(*source);
@@ -84,21 +97,8 @@ OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* s
     // Clip the destination, cutting the source in proportion, then the other way round.
     Rect16 d = *destination_rect;
     Rect16 s = *source_rect;
-    Rect16 clipped;
-    if (Intersect_Rect(&d, &destination->bounds, &clipped) == 0) return 0;
-    if (!(clipped == d)) {
-        Rect16 cut = clipped;
-        Map_Rect(&cut, &d, &s);
-        s = cut;
-        d = clipped;
-    }
-    if (Intersect_Rect(&s, &source->bounds, &clipped) == 0) return 0;
-    if (!(clipped == s)) {
-        Rect16 cut = clipped;
-        Map_Rect(&cut, &s, &d);
-        d = cut;
-        s = clipped;
-    }
+    if (!clip_in_proportion(d, s, destination->bounds) || !clip_in_proportion(s, d, source->bounds))
+        return 0;
     if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) return 0;
 
     const plat::Surface src = Pixel_Map_Surface(*source);

@@ -7,15 +7,8 @@
 
 u8* C_To_PString(u8* buffer) {
     if (buffer == nullptr) return nullptr;
-    const char* text = reinterpret_cast<const char*>(buffer);
-    // Looks no further than one byte past the longest string, so a long text costs no more.
-    const size_t length = strnlen(text, kPStringMaxLength + 1);
-    const size_t kept = length <= kPStringMaxLength
-                            ? length
-                            : plat::cp932_cut_length({text, length}, kPStringMaxLength);
-    std::memmove(buffer + 1, buffer, kept);
-    buffer[0] = static_cast<u8>(kept);
-    return buffer;
+    // The copy moves the text up one byte before it writes the length, so it works in place.
+    return Copy_C_To_PString(reinterpret_cast<const char*>(buffer), buffer);
 }
 
 char* PString_To_C(u8* buffer) {
@@ -30,7 +23,8 @@ void Copy_PString(const u8* src, u8* dst) {
 }
 
 u8* Copy_C_To_PString(const char* src, u8* dst) {
-    // Copies straight into PString form: copying the whole text first could overrun dst.
+    // Copies straight into PString form: copying the whole text first could overrun dst. Looks no
+    // further than one byte past the longest string, so a long text costs no more.
     const size_t length = strnlen(src, kPStringMaxLength + 1);
     const size_t kept = length <= kPStringMaxLength
                             ? length

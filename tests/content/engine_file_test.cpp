@@ -7,29 +7,13 @@
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
-#include "platform/cp932.h"
-#include "tests/content/data_files.h"
-#include "tools/contentgen/content_source.h"
-#include "tools/contentgen/generator.h"
+#include "tests/content/edition_files.h"
 
 namespace datatest {
 namespace {
 
 using contentgen::Edition;
 using contentgen::Json;
-
-const contentgen::Content& sources() {
-    static const contentgen::Content content = contentgen::load_content(content_dir());
-    return content;
-}
-
-fs::path edition_dir(Edition edition) {
-    return edition == Edition::kJapanese ? data_dir() : data_dir() / contentgen::kEnglishFolder;
-}
-
-std::string cp932(const Json& texts, Edition edition) {
-    return *plat::utf8_to_cp932(texts.at(contentgen::edition_key(edition)).get<std::string>());
-}
 
 // The item count of a string list of the current file.
 int string_count(int id) {
@@ -43,10 +27,10 @@ std::string string_item(int id, int n) {
     return std::string(reinterpret_cast<const char*>(buffer + 1), buffer[0]);
 }
 
-class EngineFileTest : public ResManagerTest, public ::testing::WithParamInterface<Edition> {
+class EngineFileTest : public EditionTest {
   protected:
     void SetUp() override {
-        ResManagerTest::SetUp();
+        EditionTest::SetUp();
         file_ = open(edition_dir(GetParam()) / "lumarind.rez");
         ASSERT_GE(file_, 0);
     }
@@ -68,10 +52,10 @@ TEST_P(EngineFileTest, EveryStringListHoldsTheTextsOfItsSource) {
         for (const Json& item : list.at("items")) {
             const int n = item.at("n").get<int>();
             for (int gap = highest + 1; gap < n; ++gap) {
-                EXPECT_EQ(string_item(id, gap), cp932(list.at("fill"), GetParam()))
+                EXPECT_EQ(string_item(id, gap), edition_text(list.at("fill"), GetParam()))
                     << "STR# " << id << " item " << gap;
             }
-            EXPECT_EQ(string_item(id, n), cp932(item, GetParam()))
+            EXPECT_EQ(string_item(id, n), edition_text(item, GetParam()))
                 << "STR# " << id << " item " << n;
             highest = n;
         }
@@ -217,11 +201,8 @@ TEST_P(EngineFileTest, SwimZonesOfTheSpeciesThatHaveOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, EngineFileTest,
-                         ::testing::Values(Edition::kJapanese, Edition::kEnglish),
-                         [](const auto& info) {
-                             return std::string(contentgen::edition_key(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Editions, EngineFileTest, ::testing::ValuesIn(contentgen::kEditions),
+                         edition_test_name);
 
 TEST_F(ResManagerTest, GlobalDataFileIsAnEmptyResourceFile) {
     const i16 file = open(data_dir() / "lumarind.bin");

@@ -1,13 +1,12 @@
-// The generator refuses a faulty source with a message that names it, and leaves no file half
-// written.
+// The generator refuses a faulty source with a message that names it, leaves no file half written,
+// and writes the same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-#include <tuple>
 
+#include "platform/file.h"
 #include "tests/content/data_files.h"
-#include "toolbox/memory.h"
 #include "tools/contentgen/generator.h"
 
 namespace datatest {
@@ -79,33 +78,22 @@ TEST_F(GeneratorFaultTest, FaultsAreNamedAndNoFileIsLeftHalfWritten) {
     }
 }
 
-// Every resource of a file: type, id, name and stored bytes.
-std::vector<std::tuple<Res_Type, int, std::string, std::vector<u8>>> contents(
-    const fs::path& path) {
-    std::vector<std::tuple<Res_Type, int, std::string, std::vector<u8>>> out;
-    const i16 file = Open_Res_File(path.string());
-    if (file < 0) return out;
-    for (const Res_Entry_Info& e : List_Res_Entries(file)) {
-        out.emplace_back(e.type, e.id, e.name,
-                         resource_bytes(e.type, e.id).value_or(std::vector<u8>{}));
+TEST_F(GeneratorFaultTest, GeneratedFilesAreTheSameBytesOnEveryRun) {
+    // Two runs in this process (the second with other handle ids than the first) and the build's.
+    for (const char* run : {"first", "second"}) {
+        SCOPED_TRACE(run);
+        std::string error;
+        ASSERT_TRUE(contentgen::generate(root_ / "content", root_ / run, error)) << error;
+        for (const char* file :
+             {"lumarind.rez", "en/lumarind.rez", "items/fish/0200-neon-tetra.fsh",
+              "items/plants/cabomba.plt", "items/medicines/antifungal.med"}) {
+            const auto again = plat::read_file_bytes((root_ / run / file).string());
+            const auto built = plat::read_file_bytes((data_dir() / file).string());
+            ASSERT_TRUE(again && built) << file;
+            EXPECT_FALSE(again->empty()) << file;
+            EXPECT_TRUE(*again == *built) << file << " differs from the build's copy";
+        }
     }
-    Close_Res_File(file);
-    return out;
-}
-
-TEST_F(GeneratorFaultTest, GeneratedFilesHoldTheSameResourcesOnEveryRun) {
-    std::string error;
-    ASSERT_TRUE(contentgen::generate(root_ / "content", root_ / "data", error)) << error;
-    Init_Res_Manager();
-    for (const char* file : {"lumarind.rez", "en/lumarind.rez", "items/fish/0200-neon-tetra.fsh",
-                             "items/plants/cabomba.plt", "items/medicines/antifungal.med"}) {
-        const auto again = contents(root_ / "data" / file);
-        const auto built = contents(data_dir() / file);
-        EXPECT_FALSE(again.empty()) << file;
-        EXPECT_TRUE(again == built) << file << " differs from the build's copy";
-    }
-    Close_Res_Manager();
-    Destroy_Memory_Pool();
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include <sstream>
 
 #include "model/disk/item_records.h"
-#include "tests/content/data_files.h"
+#include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
-#include "tools/contentgen/generator.h"
 
 namespace datatest {
 namespace {
@@ -125,7 +124,8 @@ class InventoryTest : public ResManagerTest {
   protected:
     // The files a section's rows describe, with the values of their symbols.
     std::vector<Target> targets(const std::string& section) {
-        const fs::path ja = data_dir(), en = data_dir() / contentgen::kEnglishFolder;
+        const fs::path ja = edition_dir(contentgen::Edition::kJapanese);
+        const fs::path en = edition_dir(contentgen::Edition::kEnglish);
         if (section == "1.5") return {{en / "lumarind.rez", {}}};
         if (section.rfind("1", 0) == 0)
             return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};

@@ -9,11 +9,8 @@
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
-#include "platform/cp932.h"
-#include "tests/content/data_files.h"
+#include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
-#include "tools/contentgen/content_source.h"
-#include "tools/contentgen/generator.h"
 
 namespace datatest {
 namespace {
@@ -21,15 +18,8 @@ namespace {
 using contentgen::Edition;
 using contentgen::Json;
 
-const contentgen::Content& sources() {
-    static const contentgen::Content content = contentgen::load_content(content_dir());
-    return content;
-}
-
 fs::path item_dir(Edition edition) {
-    const fs::path base =
-        edition == Edition::kJapanese ? data_dir() : data_dir() / contentgen::kEnglishFolder;
-    return base / contentgen::kItemFolder;
+    return edition_dir(edition) / contentgen::kItemFolder;
 }
 
 std::vector<fs::path> files_in(const fs::path& dir) {
@@ -74,7 +64,7 @@ constexpr TapValue kTapWater[] = {
     {disk::kLiveChlorine, 1.1},       {disk::kLiveMineral, 52.0},
 };
 
-class ItemFilesTest : public ResManagerTest, public ::testing::WithParamInterface<Edition> {};
+using ItemFilesTest = EditionTest;
 
 TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
     const auto fish_files = files_in(item_dir(GetParam()) / "fish");
@@ -126,9 +116,7 @@ TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
         const auto header_bytes = *resource_bytes(disk::SpeciesHeaderDisk::kType, id);
         const auto header = disk::unpack<disk::SpeciesHeaderDisk>(header_bytes);
         ASSERT_TRUE(header);
-        EXPECT_EQ(header->name.view(),
-                  *plat::utf8_to_cp932(
-                      s.at("display").at(contentgen::edition_key(GetParam())).get<std::string>()));
+        EXPECT_EQ(header->name.view(), edition_text(s.at("display"), GetParam()));
         EXPECT_EQ(header->picture_id, id);
         EXPECT_TRUE(disk::unpack_header_pages(header_bytes, disk::SpeciesHeaderDisk::kSize,
                                               header->page_count));
@@ -328,10 +316,7 @@ TEST_P(ItemFilesTest, OnlyTheReferenceAccessoryMatchesASpecialAccessoryHeader) {
     auto key = [](const std::vector<u8>& header) {
         return std::pair{disk::unpack<disk::ItemHeaderDisk>(header)->name.view(), header.at(291)};
     };
-    const fs::path engine =
-        (GetParam() == Edition::kJapanese ? data_dir() : data_dir() / contentgen::kEnglishFolder) /
-        "lumarind.rez";
-    const i16 engine_file = open(engine);
+    const i16 engine_file = open(edition_dir(GetParam()) / "lumarind.rez");
     ASSERT_GE(engine_file, 0);
     std::map<int, std::vector<u8>> references;
     for (int id = 128; id <= 133; ++id) {
@@ -364,11 +349,8 @@ TEST_P(ItemFilesTest, OnlyTheReferenceAccessoryMatchesASpecialAccessoryHeader) {
     EXPECT_EQ(reference_matches, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ItemFilesTest,
-                         ::testing::Values(Edition::kJapanese, Edition::kEnglish),
-                         [](const auto& info) {
-                             return std::string(contentgen::edition_key(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Editions, ItemFilesTest, ::testing::ValuesIn(contentgen::kEditions),
+                         edition_test_name);
 
 }  // namespace
 }  // namespace datatest

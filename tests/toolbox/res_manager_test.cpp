@@ -343,6 +343,51 @@ TEST_F(ResManager, DisposedByItsHolder_ReloadsInsteadOfUsingAStaleHandle) {
     EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes{1});
 }
 
+TEST_F(ResManager, BuildingTheSameFileTwice_GivesTheSameBytesWithEveryHandleSlotZero) {
+    // Each build holds its resources in new handles with new ids; none of them reaches the file.
+    auto build = [&](const std::string& name) {
+        const i16 f = fresh(name);
+        add(kData, 200, Bytes(30, 1), "first");
+        Write_Res(add(kData, 201, Bytes(10, 2)));  // the single-resource write
+        add(kOther, 300, Bytes(20, 3));
+        EXPECT_EQ(Update_Res_File(f), 1);  // the full rewrite
+        Close_Res_File(f);
+        return read_file(path(name));
+    };
+    const Bytes first = build("a.rez");
+    const Bytes second = build("b.rez");
+    EXPECT_EQ(first, second);
+
+    const u32 map_off = bytes::load_u32_le(first.data() + 4);
+    const toolbox::resmap::Map map(first.begin() + map_off, first.end());
+    ASSERT_TRUE(toolbox::resmap::validate(map));
+    int refs = 0;
+    for (int t = 0; t < toolbox::resmap::type_count(map); ++t) {
+        const size_t te = toolbox::resmap::type_pos(t);
+        for (int j = 0; j < toolbox::resmap::ref_count(map, te); ++j, ++refs)
+            EXPECT_EQ(toolbox::resmap::ref_slot(map, toolbox::resmap::ref_pos(map, te, j)), 0u);
+    }
+    EXPECT_EQ(refs, 3);
+}
+
+TEST_F(ResManager, StoredHandleSlot_IsIgnoredOnOpen) {
+    const i16 f = fresh("a.rez");
+    add(kData, 200, {5});
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    // A slot naming a live handle of this process must not stand in for the stored data.
+    Mem_Handle live = handle_of({9, 9});
+    Bytes file = read_file(path("a.rez"));
+    const u32 map_off = bytes::load_u32_le(file.data() + 4);
+    bytes::store_u32_le(file.data() + map_off + 30 + 8 + 8, Handle_Id(live));
+    write_file(path("a.rez"), file);
+    Open_Res_File(path("a.rez"));
+    Mem_Handle got = Get_Res(kData, 200);
+    EXPECT_NE(got, live);
+    EXPECT_EQ(data_of(got), Bytes{5});
+    Dispose_Handle(live);
+}
+
 class SmallLibraryManager : public ResTest {
     const toolbox::ResConfig& config() const override { return toolbox::kSmallLibraryResConfig; }
 };

@@ -58,6 +58,19 @@ bool rop_of(i16 mode, plat::RasterOp* op) {
     }
 }
 
+// Clips `clip` to `bounds` and cuts `other` in proportion; false when nothing of `clip` is left.
+bool clip_in_proportion(Rect16& clip, Rect16& other, const Rect16& bounds) {
+    Rect16 clipped;
+    if (Intersect_Rect(&clip, &bounds, &clipped) == 0) return false;
+    if (!(clipped == clip)) {
+        Rect16 cut = clipped;
+        Map_Rect(&cut, &clip, &other);
+        other = cut;
+        clip = clipped;
+    }
+    return true;
+}
+
 OsErr copy_into_window(Pixel_Map* source, Pixel_Map* destination, const Rect16& source_rect,
                        const Rect16& destination_rect, Region mask) {
     const plat::Surface src = Pixel_Map_Surface(*source);
@@ -84,21 +97,8 @@ OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* s
     // Clip the destination, cutting the source in proportion, then the other way round.
     Rect16 d = *destination_rect;
     Rect16 s = *source_rect;
-    Rect16 clipped;
-    if (Intersect_Rect(&d, &destination->bounds, &clipped) == 0) return 0;
-    if (!(clipped == d)) {
-        Rect16 cut = clipped;
-        Map_Rect(&cut, &d, &s);
-        s = cut;
-        d = clipped;
-    }
-    if (Intersect_Rect(&s, &source->bounds, &clipped) == 0) return 0;
-    if (!(clipped == s)) {
-        Rect16 cut = clipped;
-        Map_Rect(&cut, &s, &d);
-        d = cut;
-        s = clipped;
-    }
+    if (!clip_in_proportion(d, s, destination->bounds) || !clip_in_proportion(s, d, source->bounds))
+        return 0;
     if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) return 0;
 
     const plat::Surface src = Pixel_Map_Surface(*source);
@@ -126,27 +126,15 @@ void Copy_Offscreen_Bits(Mem_Handle source, Mem_Handle destination, const Rect16
 
 OsErr Copy_Offscreen_Stepped(Rect16 destination_rect, Offscreen_Port* source,
                              Drawing_Port* destination, i16 mode, Region mask) {
-    Rgb48 fore;
-    Rgb48 back;
-    Get_Fore_Color(&fore);
-    Get_Back_Color(&back);
-    const Rgb48 black{0, 0, 0};
-    const Rgb48 white{65535, 65535, 65535};
-    Set_Fore_Color(&black);
-    Set_Back_Color(&white);
+    const BlackOnWhiteScope colours;
     Copy_Offscreen_Bits(source->pixel_map, destination->pixel_map, &source->port_rect,
                         &destination_rect, mode, mask);
-    OsErr result = 0;
-    if (Get_Draw_Error() != 0) {
-        const auto dy = static_cast<i16>(
-            std::abs(source->port_rect.bottom - (destination_rect.bottom - destination_rect.top)));
-        const auto dx = static_cast<i16>(
-            std::abs(source->port_rect.right - (destination_rect.right - destination_rect.left)));
-        result = Copy_Offscreen_Halving(destination_rect, source, destination, mode, mask, dx, dy);
-    }
-    Set_Fore_Color(&fore);
-    Set_Back_Color(&back);
-    return result;
+    if (Get_Draw_Error() == 0) return 0;
+    const auto dy = static_cast<i16>(
+        std::abs(source->port_rect.bottom - (destination_rect.bottom - destination_rect.top)));
+    const auto dx = static_cast<i16>(
+        std::abs(source->port_rect.right - (destination_rect.right - destination_rect.left)));
+    return Copy_Offscreen_Halving(destination_rect, source, destination, mode, mask, dx, dy);
 }
 
 OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,

@@ -158,6 +158,18 @@ void Set_Cur_Offscreen(Drawing_Port* port, u32 /*device*/) {
     Set_Port(port);
 }
 
+CurrentPortScope::CurrentPortScope() {
+    Get_Cur_Offscreen(&saved_, nullptr);
+}
+
+CurrentPortScope::CurrentPortScope(Drawing_Port* port) : CurrentPortScope() {
+    Set_Cur_Offscreen(port, 0);
+}
+
+CurrentPortScope::~CurrentPortScope() {
+    Set_Cur_Offscreen(saved_, 0);
+}
+
 void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window) {
     Pixel_Map* map = Port_Pixel_Map(port);
     if (map == nullptr) return;
@@ -195,41 +207,24 @@ OsErr Attach_Port_To_Dib(Drawing_Port* port) {
 
 OsErr Copy_Offscreen(Rect16 destination_rect, Offscreen_Port* source, Drawing_Port* destination,
                      i16 mode, Region mask) {
-    Drawing_Port* saved = nullptr;
-    Get_Cur_Offscreen(&saved, nullptr);
-    Set_Cur_Offscreen(destination, 0);
-    Rgb48 fore;
-    Rgb48 back;
-    Get_Fore_Color(&fore);
-    Get_Back_Color(&back);
-    const Rgb48 black = rgb(0);
-    const Rgb48 white = rgb(65535);
-    Set_Fore_Color(&black);
-    Set_Back_Color(&white);
+    const CurrentPortScope port(destination);
+    const BlackOnWhiteScope colours;
     Copy_Offscreen_Bits(source->pixel_map, destination->pixel_map, &source->port_rect,
                         &destination_rect, mode, mask);
-    Set_Fore_Color(&fore);
-    Set_Back_Color(&back);
-    Set_Cur_Offscreen(saved, 0);
     return 0;
 }
 
 void Clear_Offscreen_Black(Offscreen_Port* offscreen) {
-    Drawing_Port* saved = nullptr;
-    Get_Cur_Offscreen(&saved, nullptr);
-    Set_Cur_Offscreen(offscreen, 0);
+    const CurrentPortScope port(offscreen);
     const Rgb48 black = rgb(0);
     const Rgb48 white = rgb(65535);
     Set_Back_Color(&white);
     Set_Fore_Color(&black);
     Paint_Rect(&offscreen->port_rect);
-    Set_Cur_Offscreen(saved, 0);
 }
 
 void Fill_Offscreen(Offscreen_Port* offscreen, Region region) {
-    Drawing_Port* saved = nullptr;
-    Get_Cur_Offscreen(&saved, nullptr);
-    Set_Cur_Offscreen(offscreen, 0);
+    const CurrentPortScope port(offscreen);
     const Rgb48 black = rgb(0);
     const Rgb48 white = rgb(65535);
     const Rgb48 shade = rgb(30000);
@@ -242,7 +237,6 @@ void Fill_Offscreen(Offscreen_Port* offscreen, Region region) {
     else
         Paint_Rect(&offscreen->port_rect);
     Set_Pen_Mode(kModeNormal);
-    Set_Cur_Offscreen(saved, 0);
 }
 
 bool Write_Port_Png(const Drawing_Port* port, const std::string& path) {

@@ -13,6 +13,20 @@ void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right
 void Dispose_Offscreen(Offscreen_Port* offscreen);
 void Get_Cur_Offscreen(Drawing_Port** port, u32* device);
 void Set_Cur_Offscreen(Drawing_Port* port, u32 device);
+
+// Remembers the current port (and, given one, makes `port` current) and makes the remembered
+// port current again when the scope ends, on every return.
+class CurrentPortScope {
+  public:
+    CurrentPortScope();
+    explicit CurrentPortScope(Drawing_Port* port);
+    ~CurrentPortScope();
+    CurrentPortScope(const CurrentPortScope&) = delete;
+    CurrentPortScope& operator=(const CurrentPortScope&) = delete;
+
+  private:
+    Drawing_Port* saved_ = nullptr;
+};
 inline bool Lock_Offscreen_Pixels(Mem_Handle) {
     return true;
 }

@@ -26,16 +26,13 @@ u32 get_u32(const u8* at) {
     return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<u32>(at[3]) << 24);
 }
 
-// Makes `port` current with a black foreground and a white background; gives the old port.
-Drawing_Port* enter(Drawing_Port* port) {
-    Drawing_Port* saved = nullptr;
-    Get_Cur_Offscreen(&saved, nullptr);
+// Makes `port` current with a black foreground and a white background.
+void enter(Drawing_Port* port) {
     Set_Cur_Offscreen(port, 0);
     const Rgb48 black{0, 0, 0};
     const Rgb48 white{65535, 65535, 65535};
     Set_Fore_Color(&black);
     Set_Back_Color(&white);
-    return saved;
 }
 
 }  // namespace
@@ -111,16 +108,11 @@ i16 Offscreen_To_Picture(Offscreen_Port* offscreen, Mem_Handle* picture) {
 
 i16 Picture_To_New_Offscreen(Mem_Handle picture, void* /*pixels*/, const Rect16* rect,
                              Offscreen_Port** offscreen) {
-    Drawing_Port* saved = nullptr;
-    Get_Cur_Offscreen(&saved, nullptr);
-    if (New_Offscreen(offscreen, 8, rect) != 0) {
-        Set_Cur_Offscreen(saved, 0);
-        return kMsgNoOffscreenMemory;
-    }
+    const CurrentPortScope keep;
+    if (New_Offscreen(offscreen, 8, rect) != 0) return kMsgNoOffscreenMemory;
     enter(*offscreen);
     Erase_Rect(rect);
     Draw_Picture_Transparent(picture, &(*offscreen)->port_rect);
-    Set_Cur_Offscreen(saved, 0);
     return 0;
 }
 
@@ -146,26 +138,23 @@ Point16 Get_Offscreen_Center(const Drawing_Port* port) {
 i16 Draw_Picture_Offscreen(Mem_Handle picture, Offscreen_Port** offscreen, void* /*pixels*/) {
     const Picture_Rec* rec = picture_of(picture);
     if (rec == nullptr || rec->dib == nullptr) return kMsgEmptyPicture;
-    Drawing_Port* saved = nullptr;
-    Get_Cur_Offscreen(&saved, nullptr);
+    const CurrentPortScope keep;
     const Rect16 size = Offset_Rect_To_Origin(rec->frame);
     if (*offscreen != nullptr) {
         enter(*offscreen);
         Erase_Rect(&(*offscreen)->port_rect);
     } else if (New_Offscreen(offscreen, 8, &size) != 0) {
-        Set_Cur_Offscreen(saved, 0);
         return kMsgNoOffscreenMemory;
     }
     Draw_Picture_Transparent(picture, &(*offscreen)->port_rect);
-    Set_Cur_Offscreen(saved, 0);
     return 0;
 }
 
 i16 Draw_Picture_Into_Offscreen(Mem_Handle picture, Offscreen_Port** offscreen,
                                 const Rect16* rect) {
-    Drawing_Port* saved = enter(*offscreen);
+    const CurrentPortScope keep;
+    enter(*offscreen);
     Draw_Picture_Transparent(picture, rect);
-    Set_Cur_Offscreen(saved, 0);
     return 0;
 }
 

@@ -329,3 +329,17 @@ void Get_Fore_Color(Rgb48* rgb) {
 void Get_Back_Color(Rgb48* rgb) {
     if (Drawing_Port* port = state().current_port) *rgb = color_to_rgb(port->background);
 }
+
+BlackOnWhiteScope::BlackOnWhiteScope() {
+    Get_Fore_Color(&fore_);
+    Get_Back_Color(&back_);
+    const Rgb48 black{0, 0, 0};
+    const Rgb48 white{65535, 65535, 65535};
+    Set_Fore_Color(&black);
+    Set_Back_Color(&white);
+}
+
+BlackOnWhiteScope::~BlackOnWhiteScope() {
+    Set_Fore_Color(&fore_);
+    Set_Back_Color(&back_);
+}

@@ -30,6 +30,20 @@ void Set_Highlight_Color(const Rgb48* rgb);
 void Get_Fore_Color(Rgb48* rgb);
 void Get_Back_Color(Rgb48* rgb);
 
+// For its scope the current port has a black foreground and a white background, so that copies
+// take their pixels as they are; the port's own colours come back at the end.
+class BlackOnWhiteScope {
+  public:
+    BlackOnWhiteScope();
+    ~BlackOnWhiteScope();
+    BlackOnWhiteScope(const BlackOnWhiteScope&) = delete;
+    BlackOnWhiteScope& operator=(const BlackOnWhiteScope&) = delete;
+
+  private:
+    Rgb48 fore_{};
+    Rgb48 back_{};
+};
+
 // The last drawing failure (an Os_Error_Code); reading clears it.
 OsErr Get_Draw_Error();
 // Records internal failure `point` in the drawing error.

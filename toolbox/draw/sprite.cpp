@@ -267,24 +267,12 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
 
 void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Sprite sprite,
                         Offscreen_Port* destination) {
-    Drawing_Port* saved = nullptr;
-    Get_Cur_Offscreen(&saved, nullptr);
-    Set_Cur_Offscreen(destination, 0);
-    Rgb48 fore;
-    Rgb48 back;
-    Get_Fore_Color(&fore);
-    Get_Back_Color(&back);
-    const Rgb48 black{0, 0, 0};
-    const Rgb48 white{65535, 65535, 65535};
-    Set_Fore_Color(&black);
-    Set_Back_Color(&white);
+    const CurrentPortScope port(destination);
+    const BlackOnWhiteScope colours;
     Make_Sprite_Scale_Tables(destination_rect, sprite.frame.right - sprite.frame.left,
                              sprite.frame.bottom - sprite.frame.top);
     Rect16 clip = sprite.frame;
     Draw_Packed_Picture(variant, &sprite, Port_Pixel_Map(destination), destination_rect, &clip);
-    Set_Fore_Color(&fore);
-    Set_Back_Color(&back);
-    Set_Cur_Offscreen(saved, 0);
 }
 
 i16 Remap_Sprite_Rows(const Packed_Sprite* sprite) {

@@ -34,14 +34,12 @@ std::optional<Located> locate(Mem_Handle handle) {
     auto& chain = state().chain;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Map& m = (*it)->map;
-        const int types = type_count(m);
-        for (int t = 0; t < types; ++t) {
-            const size_t te = type_pos(t);
-            for (int j = 0; j < ref_count(m, te); ++j) {
-                const size_t r = ref_pos(m, te, j);
-                if (ref_slot(m, r) == id) return Located{it->get(), te, r};
-            }
-        }
+        std::optional<Located> found;
+        for_each_ref(m, [&](size_t te, size_t r) {
+            if (ref_slot(m, r) == id) found = Located{it->get(), te, r};
+            return found.has_value();
+        });
+        if (found) return found;
     }
     return std::nullopt;
 }
@@ -321,23 +319,14 @@ i16 Open_Res_File(std::string_view path) {
     f->path = p;
     f->map = std::move(*map);
     Map& m = f->map;
-    const int types = type_count(m);
-    for (int t = 0; t < types; ++t) {
-        const size_t te = type_pos(t);
-        for (int j = 0; j < ref_count(m, te); ++j) {
-            const size_t r = ref_pos(m, te, j);
-            set_ref_slot(m, r, 0);
-            set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
-        }
-    }
+    for_each_ref(m, [&](size_t, size_t r) {
+        set_ref_slot(m, r, 0);
+        set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+    });
     ResFile& added = *s.chain.emplace_back(std::move(f));
-    for (int t = 0; t < types; ++t) {
-        const size_t te = type_pos(t);
-        for (int j = 0; j < ref_count(m, te); ++j) {
-            const size_t r = ref_pos(m, te, j);
-            if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r);
-        }
-    }
+    for_each_ref(m, [&](size_t te, size_t r) {
+        if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r);
+    });
     s.current = added.ref_num;
     set_error(0);
     return added.ref_num;
@@ -610,15 +599,10 @@ std::vector<Res_Entry_Info> List_Res_Entries(i16 number) {
     const ResFile* f = file_by_number(number);
     if (f == nullptr) return entries;
     const Map& m = f->map;
-    const int types = type_count(m);
-    for (int t = 0; t < types; ++t) {
-        const size_t te = type_pos(t);
-        for (int j = 0; j < ref_count(m, te); ++j) {
-            const size_t r = ref_pos(m, te, j);
-            entries.push_back(
-                {entry_type(m, te), ref_id(m, r), std::string(ref_name(m, r)), ref_attr(m, r)});
-        }
-    }
+    for_each_ref(m, [&](size_t te, size_t r) {
+        entries.push_back(
+            {entry_type(m, te), ref_id(m, r), std::string(ref_name(m, r)), ref_attr(m, r)});
+    });
     return entries;
 }
 

@@ -62,15 +62,10 @@ void remove_name(Map& m, size_t r) {
     m.erase(m.begin() + static_cast<std::ptrdiff_t>(at),
             m.begin() + static_cast<std::ptrdiff_t>(at + len));
     store_i16_le(m.data() + r + 2, -1);
-    const int types = type_count(m);
-    for (int t = 0; t < types; ++t) {
-        const size_t te = type_pos(t);
-        for (int j = 0; j < ref_count(m, te); ++j) {
-            const size_t other = ref_pos(m, te, j);
-            const i16 o = ref_name_offset(m, other);
-            if (o > offset) store_i16_le(m.data() + other + 2, static_cast<i16>(o - len));
-        }
-    }
+    for_each_ref(m, [&](size_t, size_t other) {
+        const i16 o = ref_name_offset(m, other);
+        if (o > offset) store_i16_le(m.data() + other + 2, static_cast<i16>(o - len));
+    });
     sync_length(m);
 }
 
@@ -140,6 +135,12 @@ Map empty_map() {
     return m;
 }
 
+Map stored_image(const Map& m) {
+    Map out = m;
+    for_each_ref(out, [&](size_t, size_t r) { set_ref_slot(out, r, 0); });
+    return out;
+}
+
 std::vector<u8> new_file_image() {
     std::vector<u8> file(kDataOffset, 0);
     const Map map = empty_map();
@@ -172,15 +173,9 @@ std::optional<size_t> find_ref(const Map& m, size_t te, u16 id) {
 
 RefIndex index_refs(const Map& m) {
     RefIndex index;
-    const int types = type_count(m);
-    for (int t = 0; t < types; ++t) {
-        const size_t te = type_pos(t);
-        const Res_Type type = entry_type(m, te);
-        for (int j = 0; j < ref_count(m, te); ++j) {
-            const size_t r = ref_pos(m, te, j);
-            index.emplace(ref_key(type, ref_id(m, r)), ref_data_offset(m, r));
-        }
-    }
+    for_each_ref(m, [&](size_t te, size_t r) {
+        index.emplace(ref_key(entry_type(m, te), ref_id(m, r)), ref_data_offset(m, r));
+    });
     return index;
 }
 

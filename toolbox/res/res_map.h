@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -90,12 +91,36 @@ inline void set_ref_slot(Map& m, size_t r, u32 slot) {
     bytes::store_u32_le(m.data() + r + 8, slot);
 }
 
+// Calls fn(te, r) for every reference, type by type in list order: te its type entry, r the
+// reference. fn may change a reference's fields, not the map's shape. When fn returns a bool,
+// true stops the walk, and the walk then returns true.
+template <class Fn>
+bool for_each_ref(const Map& m, Fn&& fn) {
+    const int types = type_count(m);
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            if constexpr (std::is_void_v<std::invoke_result_t<Fn&, size_t, size_t>>) {
+                fn(te, ref_pos(m, te, j));
+            } else if (fn(te, ref_pos(m, te, j))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The reference's name bytes (empty when it has none or the name lies outside the map).
 std::string_view ref_name(const Map& m, size_t r);
 
 // A format-1500 map image is well formed: header fields, type entries, disjoint reference lists
 // and names inside the map. Every later access relies on this check having passed.
 bool validate(const Map& m);
+
+// The map as it is stored: a copy with every handle slot 0. A slot holds the id of a handle of
+// this process, which means nothing once written (readers ignore it); storing 0 makes the same
+// resources give the same file bytes on every run.
+Map stored_image(const Map& m);
 
 // The 30-byte empty map for a file whose header is {256, 256, 0, 30}.
 Map empty_map();

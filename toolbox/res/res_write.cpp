@@ -30,22 +30,16 @@ struct InPlaceUndo {
     }
 };
 
-// Writes the in-memory header copy at 0 and the map at its offset: the map first, so that the
-// header never names a map that is not there yet.
+// Writes the in-memory header copy at 0 and the map, its handle slots 0, at its offset: the map
+// first, so that the header never names a map that is not there yet.
 bool write_header_and_map(plat::File& file, const Map& m) {
-    return file.write_at(map_offset(m), m) &&
+    return file.write_at(map_offset(m), stored_image(m)) &&
            file.write_at(0, std::span<const u8>(m.data(), kHeaderSize));
 }
 
 bool any_changed(const Map& m) {
-    const int types = type_count(m);
-    for (int t = 0; t < types; ++t) {
-        const size_t te = type_pos(t);
-        for (int j = 0; j < ref_count(m, te); ++j) {
-            if (ref_attr(m, ref_pos(m, te, j)) & RES_ATTR_CHANGED) return true;
-        }
-    }
-    return false;
+    return for_each_ref(m,
+                        [&](size_t, size_t r) { return (ref_attr(m, r) & RES_ATTR_CHANGED) != 0; });
 }
 
 bool compaction_due(const ResFile& f) {
@@ -330,16 +324,10 @@ void Write_Res(Mem_Handle handle) {
         wasted = i64{old_length} - length;
         // The rest of the map follows the stored one: its offsets and header.
         const RefIndex& index = stored_index;
-        const int types = type_count(m);
-        for (int t = 0; t < types; ++t) {
-            const size_t te = type_pos(t);
-            const Res_Type ty = entry_type(m, te);
-            for (int j = 0; j < ref_count(m, te); ++j) {
-                const size_t rr = ref_pos(m, te, j);
-                auto it = index.find(ref_key(ty, ref_id(m, rr)));
-                if (it != index.end()) set_ref_data_offset(m, rr, static_cast<u32>(it->second));
-            }
-        }
+        for_each_ref(m, [&](size_t te, size_t rr) {
+            auto it = index.find(ref_key(entry_type(m, te), ref_id(m, rr)));
+            if (it != index.end()) set_ref_data_offset(m, rr, static_cast<u32>(it->second));
+        });
         set_header(m, map_offset(*stored), data_length(*stored));
         ok = file->write_at(*old_at, record);
     }

@@ -34,12 +34,16 @@ void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
 
 }  // namespace
 
+fs::path edition_folder(const fs::path& out_dir, Edition edition) {
+    return edition == Edition::kJapanese ? out_dir : out_dir / kEnglishFolder;
+}
+
 bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string& error) {
     ManagerSession session;
     try {
         const Content content = load_content(content_dir);
         for (Edition edition : kEditions) {
-            const fs::path dir = edition == Edition::kJapanese ? out_dir : out_dir / kEnglishFolder;
+            const fs::path dir = edition_folder(out_dir, edition);
             write_file(engine_file_entries(content, edition), dir / "lumarind.rez");
             for (const ItemFile& item : item_files(content, edition))
                 write_file(item.entries, dir / kItemFolder / item.path);

@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/contentgen/content_source.h"
+
 namespace contentgen {
 
 // Folder of the English edition below the output folder; the Japanese edition (the one the
 // program installs) lies in the output folder itself.
 constexpr const char* kEnglishFolder = "en";
+// The folder of an edition's files below the output folder `out_dir`.
+std::filesystem::path edition_folder(const std::filesystem::path& out_dir, Edition edition);
 // Folder of the item files below an edition's folder.
 constexpr const char* kItemFolder = "items";
 

@@ -84,6 +84,16 @@ TEST_F(Pictures, ColoursUsedZero_LoadsWithAFullTable) {
     EXPECT_EQ(Get_Picture_Data_Size(image, 7), 7u);
 }
 
+TEST_F(Pictures, DataSizeOfExtremeDimensions_IsRefusedNotWrapped) {
+    // A stored width or height of INT_MIN has no int magnitude (std::abs overflowed; UBSan caught it).
+    Bytes image = bmp_image(8, 2, 2, 0, [](int, int) { return 1; });
+    for (const size_t field : {size_t{14 + 4}, size_t{14 + 8}}) {
+        Bytes bad = image;
+        bytes::store_u32_le(bad.data() + field, 0x80000000u);
+        EXPECT_EQ(Get_Picture_Data_Size(bad, 1), 0u) << "field at " << field;
+    }
+}
+
 TEST_F(Pictures, AllocDib_8Bit3x2) {
     u8* dib = Alloc_Dib(8, 3, 2);
     ASSERT_NE(dib, nullptr);

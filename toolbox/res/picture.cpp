@@ -27,6 +27,11 @@ u64 row_bytes(u32 bits, u32 width) {
     return (u64{bits} * width + 31) / 32 * 4;
 }
 
+// |value| without overflow: a stored height of INT_MIN must give 2^31, not wrap.
+u64 magnitude(i32 value) {
+    return value < 0 ? u64{0} - static_cast<u64>(value) : static_cast<u64>(value);
+}
+
 // DIB header fields as read (all positions within the block).
 struct DibHeader {
     u32 size = 0;
@@ -39,6 +44,11 @@ struct DibHeader {
 DibHeader read_header(const u8* h) {
     return {load_u32_le(h), bytes::load_i32_le(h + 4), bytes::load_i32_le(h + 8),
             load_u16_le(h + 14), load_u32_le(h + 16)};
+}
+
+// Bytes of the pixel rows a header describes (either row order).
+u64 image_bytes(const DibHeader& h) {
+    return row_bytes(h.bits, static_cast<u32>(magnitude(h.width))) * magnitude(h.height);
 }
 
 // Pixel value `x` of a source row of 1, 4 or 8 bits per pixel.
@@ -123,8 +133,7 @@ u32 Dib_Block_Size(const u8* dib) {
     const DibHeader h = read_header(dib);
     const u32 colours =
         load_u32_le(dib + 32) != 0 ? load_u32_le(dib + 32) : (h.bits <= 8 ? 1u << h.bits : 0);
-    const u64 image = row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
-                      static_cast<u64>(std::abs(h.height));
+    const u64 image = image_bytes(h);
     return static_cast<u32>(h.size + 4 * colours + image);
 }
 
@@ -165,8 +174,7 @@ std::vector<u8> Picture_To_Bmp_Image(const Picture_Rec& picture) {
     u8* dib = picture.dib;
     const DibHeader h = read_header(dib);
     const u32 colours = h.bits <= 8 ? 1u << h.bits : 0;
-    const u64 image = row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
-                      static_cast<u64>(std::abs(h.height));
+    const u64 image = image_bytes(h);
     store_u32_le(dib + 20, static_cast<u32>(image));
     store_u32_le(dib + 32, colours);
     const u64 n = u64{h.size} + 4 * u64{colours} + image;
@@ -186,8 +194,7 @@ u32 Get_Picture_Data_Size(std::span<const u8> image, u32 kind) {
     const DibHeader h = read_header(image.data() + kBmpFileHeaderSize);
     const u64 table = h.bits >= 24 ? 0 : (u64{4} << std::min<u32>(h.bits, 16));
     const u64 total = kBmpFileHeaderSize + u64{h.size} + table +
-                      row_bytes(h.bits, static_cast<u32>(std::abs(h.width))) *
-                          static_cast<u64>(std::abs(h.height));
+                      image_bytes(h);
     return total > std::numeric_limits<u32>::max() ? 0 : static_cast<u32>(total);
 }
 
@@ -267,8 +274,7 @@ u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
     if (h.bits != 8 || h.compression != 0) return dib;
     const u32 c = load_u32_le(dib + 32) != 0 ? std::min<u32>(load_u32_le(dib + 32), 256) : 256;
     const u32 n = static_cast<u32>(palette.size());
-    const u64 s =
-        row_bytes(8, static_cast<u32>(std::abs(h.width))) * static_cast<u64>(std::abs(h.height));
+    const u64 s = image_bytes(h);  // 8 bits per pixel, checked above
     u8 map[256] = {};
     for (u32 i = 0; i < c; ++i) {
         const u8* e = dib + h.size + 4 * i;  // blue, green, red

@@ -117,7 +117,7 @@ bool read_cached(ResFile& f, plat::File& file, u64 at, std::span<u8> out) {
             return false;
         }
     }
-    std::memcpy(out.data(), f.window.data() + (at - f.window_at), out.size());
+    if (!out.empty()) std::memcpy(out.data(), f.window.data() + (at - f.window_at), out.size());
     return true;
 }
 
@@ -463,7 +463,7 @@ void Get_Res_Info(Mem_Handle handle, u16* id, Res_Type* type, u8* name) {
     if (name) {
         const std::string_view n = ref_name(m, found->ref);
         name[0] = static_cast<u8>(n.size());
-        std::memcpy(name + 1, n.data(), n.size());
+        if (!n.empty()) std::memcpy(name + 1, n.data(), n.size());
     }
     set_error(0);
 }

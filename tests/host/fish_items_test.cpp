@@ -247,4 +247,24 @@ TEST_F(FishItemsTest, FishWithoutItsRecord_KeepsItsChangedFlag) {
     EXPECT_EQ(w.fish[1].changed, 1);  // tried again at the next write-back
 }
 
+TEST_F(FishItemsTest, Registration_EntersEveryFishAndClutchOnce) {
+    fill_tank();
+    reopen();
+    files::Ledgers ledgers;
+    Set_Tank_Ledgers(&ledgers);
+    Register_All_Fish();
+    Register_All_Eggs();
+    Register_All_Fish();  // a second registration refreshes the entries
+    Set_Tank_Ledgers(nullptr);
+    ASSERT_EQ(ledgers.fish.size(), 3u);
+    ASSERT_EQ(ledgers.eggs.size(), 1u);
+    const disk::Fish_Ledger_Entry& bob = ledgers.fish[1];
+    EXPECT_EQ(bob.key.species, kSpeciesId);
+    EXPECT_EQ(bob.key.own_id, 2u);
+    EXPECT_EQ(bob.key.name.view(), "Bob");
+    EXPECT_EQ(bob.header_name.view(), "Bob");
+    EXPECT_EQ(bob.place.view(), "tank.lmn");
+    EXPECT_EQ(ledgers.eggs[0].key.own_id, 11u);
+}
+
 }  // namespace

@@ -19,9 +19,6 @@ i16 Load_Plant_Type(i16, const u8*, i16) {
 i16 Load_Plant(i16, const u8*, i16) {
     return 0;
 }
-i16 Load_Accessory_Record(i16, const u8*, i16) {
-    return 0;
-}
 i16 Save_Special_Objects_A() {
     return 0;
 }
@@ -65,5 +62,14 @@ i16 Save_Fish_Record_3(const Fish_Record&) {
 }
 void Update_EgI3(i16) {}
 i16 Rewrite_Egg_Picture(const Egg_Record&) {
+    return 0;
+}
+i16 Load_Accessory_Pictures(Accessory_Record&, u16) {
+    return 0;
+}
+i16 New_Accessory_Scene_Object(i16) {
+    return 0;
+}
+i16 Classify_Special_Accessory(i16) {
     return 0;
 }

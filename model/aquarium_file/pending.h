@@ -19,6 +19,9 @@ i16 Load_Egg_Picture(Egg_Record& egg);
 // The scene objects of a loaded fish or clutch.
 i16 New_Fish_Scene_Object(i16 fish);
 i16 New_Egg_Scene_Object(i16 egg);
+// An accessory's 'ACPC' pictures from its id on, and its scene object.
+i16 Load_Accessory_Pictures(Accessory_Record& accessory, u16 count);
+i16 New_Accessory_Scene_Object(i16 accessory);
 // Sound binding.
 void Start_Ambient_Sound();
 void Stop_Ambient_Sound();
@@ -65,3 +68,6 @@ void Join_Loaded_Fish(i16 fish);
 i16 Save_Fish_Record_3(const Fish_Record& fish);
 void Update_EgI3(i16 egg);
 i16 Rewrite_Egg_Picture(const Egg_Record& egg);
+// A special accessory (gift, contact, healing or changing object) found by its header among the
+// engine's reference headers joins its special-object table or gets its kind: 0 or the error.
+i16 Classify_Special_Accessory(i16 accessory);

@@ -150,6 +150,12 @@ class FishItemsTest : public ::testing::Test {
         egg.position_v = 300;
         egg.depth = 200;
         add(disk::Egg_Info_Record::kType, 600, "", disk::pack(egg));
+        disk::AccessoryDisk rock;
+        rock.position_h = 200;
+        rock.position_v = 350;
+        rock.depth = 120;
+        rock.spawning_place = disk::flag_to_bool_word(1);
+        add(disk::AccessoryDisk::kType, 700, "", disk::pack(rock));
         ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
     }
 
@@ -179,6 +185,12 @@ class FishItemsTest : public ::testing::Test {
         EXPECT_EQ(s.susceptibilities.count, 5);
         EXPECT_EQ(s.move_percent, 0);
         EXPECT_EQ(s.floor_clutch.width, 40);
+
+        ASSERT_EQ(w.accessories.count(), 1);
+        EXPECT_EQ(w.accessories[0].id, 700);
+        EXPECT_EQ(w.accessories[0].horizontal, 200);
+        EXPECT_EQ(w.accessories[0].depth, 120);
+        EXPECT_EQ(w.accessories[0].spawning_place, 1);
 
         ASSERT_EQ(w.eggs.count(), 1);
         EXPECT_EQ(w.eggs[0].id, 600);

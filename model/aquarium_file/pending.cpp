@@ -13,12 +13,6 @@ i16 Compose_Tank_Picture() {
 void Invalidate_Tank() {}
 void Start_Ambient_Sound() {}
 void Stop_Ambient_Sound() {}
-i16 Load_Plant_Type(i16, const u8*, i16) {
-    return 0;
-}
-i16 Load_Plant(i16, const u8*, i16) {
-    return 0;
-}
 i16 Save_Special_Objects_A() {
     return 0;
 }
@@ -71,5 +65,17 @@ i16 New_Accessory_Scene_Object(i16) {
     return 0;
 }
 i16 Classify_Special_Accessory(i16) {
+    return 0;
+}
+u16 Plant_Class_For_Type(u16) {
+    return 0;
+}
+i16 Build_Plant(u16, u16, u16, Plant_Type_Record&) {
+    return 0;
+}
+u16 Plant_Shape_For_Size(const Rect16&, i16) {
+    return 0;
+}
+i16 New_Plant_Scene_Object(i16) {
     return 0;
 }

@@ -19,6 +19,13 @@ i16 Load_Egg_Picture(Egg_Record& egg);
 // The scene objects of a loaded fish or clutch.
 i16 New_Fish_Scene_Object(i16 fish);
 i16 New_Egg_Scene_Object(i16 egg);
+// The class a plant type's pictures are built with, derived from its type code (0: none), and
+// the type's pictures built with it ('PLPC' from the code on; an animated type's segments too).
+u16 Plant_Class_For_Type(u16 type_code);
+i16 Build_Plant(u16 type_code, u16 picture_class, u16 picture_count, Plant_Type_Record& type);
+// The entry of its type's pictures that suits a plant's picture rectangle, and its scene object.
+u16 Plant_Shape_For_Size(const Rect16& picture_rect, i16 plant_type);
+i16 New_Plant_Scene_Object(i16 plant);
 // An accessory's 'ACPC' pictures from its id on, and its scene object.
 i16 Load_Accessory_Pictures(Accessory_Record& accessory, u16 count);
 i16 New_Accessory_Scene_Object(i16 accessory);

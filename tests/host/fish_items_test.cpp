@@ -156,6 +156,18 @@ class FishItemsTest : public ::testing::Test {
         rock.depth = 120;
         rock.spawning_place = disk::flag_to_bool_word(1);
         add(disk::AccessoryDisk::kType, 700, "", disk::pack(rock));
+        disk::PlantTypeDisk fern;
+        fern.oxygen_factor = 12;
+        fern.picture_count = 4;
+        fern.type_code = 3400;
+        add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
+        add(disk::PlantClassDisk::kType, 3400, "Java Fern", disk::pack(disk::PlantClassDisk{2}));
+        disk::PlantDisk plant;
+        plant.type_name = *disk::Name256::from("Java Fern");
+        plant.picture_rect = {0, 0, 80, 40};
+        plant.position_h = 300;
+        plant.depth = 50;
+        add(disk::PlantDisk::kType, 800, "", disk::pack(plant));  // without 'PlPO'
         ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
     }
 
@@ -191,6 +203,14 @@ class FishItemsTest : public ::testing::Test {
         EXPECT_EQ(w.accessories[0].horizontal, 200);
         EXPECT_EQ(w.accessories[0].depth, 120);
         EXPECT_EQ(w.accessories[0].spawning_place, 1);
+
+        ASSERT_EQ(w.plant_types.count(), 1);
+        EXPECT_EQ(w.plant_types[0].oxygen_factor, 12);
+        ASSERT_EQ(w.plants.count(), 1);
+        EXPECT_EQ(w.plants[0].id, 800);
+        EXPECT_EQ(w.plants[0].type, 0);
+        EXPECT_EQ(w.plants[0].horizontal, 300);
+        EXPECT_EQ(w.plants[0].picture_rect.bottom, 80);
 
         ASSERT_EQ(w.eggs.count(), 1);
         EXPECT_EQ(w.eggs[0].id, 600);
@@ -245,6 +265,10 @@ TEST_F(FishItemsTest, LoadedTank_SurvivesCloseAndReopen) {
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->mate_id, 500);
     EXPECT_EQ(bob->species_name.view(), kSpeciesName);
+    // The plant's picture entry was derived at the first load and kept.
+    ASSERT_EQ(Load_Res_By_Id(&h, disk::PlantOriginDisk::kType, 800), 0);
+    EXPECT_EQ(Get_Res_Home_File(h), Aquarium_File());
+    Release_Res(h);
 }
 
 TEST_F(FishItemsTest, FishWithoutItsRecord_KeepsItsChangedFlag) {

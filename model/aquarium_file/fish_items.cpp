@@ -61,8 +61,8 @@ InheritBlock inherit_of(const disk::InheritedBlock& d) {
 }
 
 disk::InheritedBlock inherited_of(const InheritBlock& b) {
-    return {b.health, b.death_limit, b.sick_threshold, b.health_max,
-            b.power_base, b.inertia, b.vigour, b.courage};
+    return {b.health,     b.death_limit, b.sick_threshold, b.health_max,
+            b.power_base, b.inertia,     b.vigour,         b.courage};
 }
 
 NamedId parent_of(const disk::ParentDisk& d) {
@@ -123,7 +123,7 @@ void fill_species(Species_Record& s, const disk::FishTypeDisk& d) {
     s.sprites.babySwimPerc = d.babySwimPerc;
     s.sprites.adultSwimPerc = d.adultSwimPerc;
     s.grow = {d.grow.babyShrinkV, d.grow.babyShrinkH, d.grow.babyStart,
-              d.grow.adultStart, d.grow.growthSpeed, d.grow.lifeSpan};
+              d.grow.adultStart,  d.grow.growthSpeed, d.grow.lifeSpan};
     s.speed = {d.angle, disk::milli_to_real(d.speed_factor_max),
                disk::milli_to_real(d.speed_factor_min)};
 }
@@ -148,8 +148,8 @@ void fill_fish(Fish_Record& f, const disk::Fish_Info_Record& d) {
     f.age = d.age;
     const disk::ConditionDisk& c = d.condition;
     f.condition = {c.health, c.death_limit, c.sick_threshold, c.health_max, c.stomach_capacity,
-                   c.eaten, c.inertia, c.vigour, c.power, c.courage, kNoIndex, c.sick_level,
-                   c.sick_since};
+                   c.eaten,  c.inertia,     c.vigour,         c.power,      c.courage,
+                   kNoIndex, c.sick_level,  c.sick_since};
     f.inherited = inherit_of(d.inherited);
     f.pregnancy.pregnant = disk::bool_word_to_flag(d.pregnant);
     f.pregnancy.pregnancy_time = d.conception_time;
@@ -161,22 +161,22 @@ void fill_fish(Fish_Record& f, const disk::Fish_Info_Record& d) {
                disk::milli_to_real(d.deceleration)};
     f.mother = parent_of(d.mother);
     f.father = parent_of(d.father);
-    const disk::FishLinks links = disk::resolve_fish_links(
-        d, {[](i16 id) {
-                i16 i = kNoIndex;
-                Find_Egg_By_Id(i, static_cast<u16>(id));
-                return i;
-            },
-            [](i16 id) {
-                i16 i = kNoIndex;
-                Find_Fish_By_Id(i, static_cast<u16>(id));
-                return i;
-            },
-            [](i16 id) {
-                i16 i = kNoIndex;
-                Find_Sickness_Index(i, static_cast<u16>(id));
-                return i;
-            }});
+    const disk::FishLinks links =
+        disk::resolve_fish_links(d, {[](i16 id) {
+                                         i16 i = kNoIndex;
+                                         Find_Egg_By_Id(i, static_cast<u16>(id));
+                                         return i;
+                                     },
+                                     [](i16 id) {
+                                         i16 i = kNoIndex;
+                                         Find_Fish_By_Id(i, static_cast<u16>(id));
+                                         return i;
+                                     },
+                                     [](i16 id) {
+                                         i16 i = kNoIndex;
+                                         Find_Sickness_Index(i, static_cast<u16>(id));
+                                         return i;
+                                     }});
     f.pregnancy.carried_egg = links.carried_egg;
     f.mate = links.mate;
     f.condition.sickness = links.sickness;
@@ -269,8 +269,8 @@ i16 Load_Fish_Type_Record(i16 index) {
         read_by_id<disk::WordListDisk>(disk::WordListDisk::kSusceptibilitiesType, id));
     s.susceptibilities.count = static_cast<u16>(sicknesses.size());
     std::copy(sicknesses.begin(), sicknesses.end(), s.susceptibilities.sickness_ids.begin());
-    fill_extra(s, disk::fish_type_extra(id, read_by_id<disk::FishTypeExtraDisk>(
-                                                disk::FishTypeExtraDisk::kType, id)));
+    fill_extra(s, disk::fish_type_extra(
+                      id, read_by_id<disk::FishTypeExtraDisk>(disk::FishTypeExtraDisk::kType, id)));
     Read_Fish_Type_Zones(s);
     Load_Egg_Types(s);
 
@@ -342,8 +342,8 @@ disk::Fish_Info_Record Fish_Info_Of(const Fish_Record& f) {
     d.age = f.age;
     const Fish_Condition& c = f.condition;
     d.condition = {c.health, c.death_limit, c.sick_threshold, c.health_max, c.stomach_capacity,
-                   c.eaten, c.inertia, c.vigour, c.power, c.courage, -1, c.sick_level,
-                   c.sick_since};
+                   c.eaten,  c.inertia,     c.vigour,         c.power,      c.courage,
+                   -1,       c.sick_level,  c.sick_since};
     d.inherited = inherited_of(f.inherited);
     d.pregnant = disk::flag_to_bool_word(f.pregnancy.pregnant);
     d.conception_time = f.pregnancy.pregnancy_time;
@@ -357,11 +357,10 @@ disk::Fish_Info_Record Fish_Info_Of(const Fish_Record& f) {
     d.deceleration = disk::real_to_milli(f.speed.deceleration);
     d.mother = parent_disk_of(f.mother);
     d.father = parent_disk_of(f.father);
-    disk::store_fish_links(
-        d, {f.pregnancy.carried_egg, f.mate, f.condition.sickness},
-        {[](i16 i) { return static_cast<i16>(Get_Egg_Id(i)); },
-         [](i16 i) { return static_cast<i16>(Get_Fish_Id(i)); },
-         [](i16 i) { return static_cast<i16>(Get_Sickness_Id(i)); }});
+    disk::store_fish_links(d, {f.pregnancy.carried_egg, f.mate, f.condition.sickness},
+                           {[](i16 i) { return static_cast<i16>(Get_Egg_Id(i)); },
+                            [](i16 i) { return static_cast<i16>(Get_Fish_Id(i)); },
+                            [](i16 i) { return static_cast<i16>(Get_Sickness_Id(i)); }});
     return d;
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "model/disk/fish_records.h"
-#include "model/fish_records.h"
 #include "model/files/ledger_files.h"
+#include "model/fish_records.h"
 
 // The stored 'FshI' / 'EggI' fields of a record in memory (the species name from its species,
 // links as object ids).

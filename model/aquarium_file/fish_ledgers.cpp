@@ -17,8 +17,7 @@ files::Ledgers* g_ledgers = nullptr;
 disk::Name34 header_name(Res_Type type, u16 id) {
     Mem_Handle h = nullptr;
     if (Load_Res_By_Id(&h, type, static_cast<i16>(id)) != 0) return {};
-    const auto header =
-        disk::unpack<disk::Fish_Header_Record>({*h, Get_Handle_Size(h)});
+    const auto header = disk::unpack<disk::Fish_Header_Record>({*h, Get_Handle_Size(h)});
     Release_Res(h);
     return header ? header->name : disk::Name34{};
 }

@@ -71,7 +71,8 @@ u16 picture_class_of(u16 type_code, const Name255& name) {
                          : type_code;
     const u16 picture_class = Plant_Class_For_Type(code);
     // A class that cannot be kept is derived again at the next load.
-    if (picture_class != 0) add_to_tank(disk::PlantClassDisk{picture_class}, type_code, name.data());
+    if (picture_class != 0)
+        add_to_tank(disk::PlantClassDisk{picture_class}, type_code, name.data());
     return picture_class;
 }
 
@@ -138,7 +139,8 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
         // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its
         // records stay in the file for the next load.
         const u16 entry = Plant_Shape_For_Size(plant.picture_rect, type);
-        if (i16 e = add_to_tank(disk::PlantOriginDisk{entry}, own_id, kNoName.data()); e != 0) return e;
+        if (i16 e = add_to_tank(disk::PlantOriginDisk{entry}, own_id, kNoName.data()); e != 0)
+            return e;
         plant.picture = static_cast<i16>(entry);
     }
 

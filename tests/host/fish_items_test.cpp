@@ -132,9 +132,9 @@ class FishItemsTest : public ::testing::Test {
         add(disk::FishTypeDisk::kType, kSpeciesId, kSpeciesName, disk::pack(fish_type()));
         add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
             *disk::pack_word_list({{1, 2}}));
-        for (const auto& [id, info] :
-             {std::pair{i16{500}, fish_info("Ann", 1, 501)}, {i16{501}, fish_info("Bob", 2, 500)},
-              {i16{502}, fish_info("Cid", 3, 777)}}) {
+        for (const auto& [id, info] : {std::pair{i16{500}, fish_info("Ann", 1, 501)},
+                                       {i16{501}, fish_info("Bob", 2, 500)},
+                                       {i16{502}, fish_info("Cid", 3, 777)}}) {
             add(disk::Fish_Info_Record::kType, id, "", disk::pack(info));
             disk::Fish_Header_Record header;
             header.name = info.name;

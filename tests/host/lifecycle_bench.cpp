@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/aquarium_exports.h"
 #include "host/engine_lock.h"

@@ -1,18 +1,23 @@
-// Opening a tank that was closed for a week (load and catch-up) and its write-back, against a
-// baseline measured in the same run: writing the aquarium file's bytes once.
+// Opening a tank that was closed for a week (load and catch-up) and its write-back, empty and with
+// 100 fish, against a baseline measured in the same run: writing the aquarium file's bytes once.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/aquarium_exports.h"
 #include "host/engine_lock.h"
 #include "host/registration.h"
 #include "model/aquarium_file/aquarium_file.h"
+#include "model/disk/fish_records.h"
+#include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "model/world.h"
 #include "platform/module.h"
@@ -30,13 +35,76 @@ namespace {
 
 constexpr u32 kWeekSeconds = 7 * 24 * 3600;
 
-std::string g_tank;
+constexpr int kFishCount = 100;
+
+std::string g_tank;       // an empty tank
+std::string g_fish_tank;  // the same with a species and 100 fish
 i32 g_aquarium = 0;
+
+const std::string& tank_of(const benchmark::State& state) {
+    return state.range(0) == 0 ? g_tank : g_fish_tank;
+}
+
+void add_res(Res_Type type, i16 id, std::string_view name, const std::vector<u8>& data) {
+    Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
+    std::memcpy(*h, data.data(), data.size());
+    std::array<u8, 256> pname{};
+    pname[0] = static_cast<u8>(name.size());
+    std::memcpy(pname.data() + 1, name.data(), name.size());
+    Add_Res(h, type, static_cast<u16>(id), pname.data());
+}
+
+// A hardy species and `count` adult fish of it, half of each sex, added to a closed tank.
+bool add_fish(const std::string& tank, int count) {
+    const std::string species = "Bench Danio";
+    const i16 file = Open_Res_File(std::string_view(tank));
+    if (file <= 0) return false;
+    const i16 previous = Get_Cur_Res_File();
+    Use_Res_File(file);
+    disk::FishTypeDisk type;
+    type.breedAge = 10000;
+    type.babyType = 1;
+    for (auto& row : type.live_rates) {
+        row.ideal = {{1000000}, {-1000000}};
+        row.live = {{2000000}, {-2000000}};
+        row.rateOfChange = 1000;
+    }
+    type.startId = 1400;
+    type.grow = {50, 50, 1440, 14400, 10, 5000000};
+    type.speed_factor_max = {1500};
+    type.speed_factor_min = {500};
+    add_res(disk::FishTypeDisk::kType, 1400, species, disk::pack(type));
+    add_res(disk::WordListDisk::kPreferredFoodsType, 1400, "", *disk::pack_word_list({{1, 2}}));
+    for (int i = 0; i < count; ++i) {
+        disk::Fish_Info_Record fish;
+        fish.species_name = *disk::Name256::from(species);
+        fish.size_v = fish.size_h = 100;
+        fish.sex = i % 2 == 0 ? 'M' : 'F';
+        fish.birth_time = Get_Current_Seconds() - 30 * 24 * 3600;
+        fish.age = 30 * 24 * 60;
+        fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
+        fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
+        fish.name = *disk::Name34::from("Fish " + std::to_string(i));
+        fish.own_id = static_cast<u32>(i + 1);
+        fish.lowest_speed = 2;
+        fish.highest_speed = 9;
+        add_res(disk::Fish_Info_Record::kType, static_cast<i16>(500 + i), "", disk::pack(fish));
+        disk::Fish_Header_Record header;
+        header.name = fish.name;
+        add_res(disk::Fish_Header_Record::kFishType, static_cast<i16>(500 + i), "",
+                disk::pack(header));
+    }
+    const bool ok = Get_Res_Error() == 0 && Update_Res_File(file) == 1;
+    Use_Res_File(previous);
+    Close_Res_File(file);
+    Get_Res_Error();
+    return ok;
+}
 
 // Sets the stored tank clock back a week, through the engine's own resource manager (the tank is
 // closed meanwhile).
-void close_the_tank_a_week_ago() {
-    const i16 file = Open_Res_File(std::string_view(g_tank));
+void close_the_tank_a_week_ago(const std::string& tank) {
+    const i16 file = Open_Res_File(std::string_view(tank));
     Get_Res_Error();
     Mem_Handle h = nullptr;
     if (file > 0 && Load_Cur_File_Res_By_Id(&h, disk::AquaDisk::kType, disk::kTankRecordId) == 0) {
@@ -53,11 +121,11 @@ void close_the_tank_a_week_ago() {
 }
 
 void BM_WriteFileBytesOnce(benchmark::State& state) {
-    std::ifstream in(g_tank, std::ios::binary);
+    std::ifstream in(tank_of(state), std::ios::binary);
     std::ostringstream read;
     read << in.rdbuf();
     const std::string bytes = read.str();
-    const std::string copy = g_tank + ".copy";
+    const std::string copy = tank_of(state) + ".copy";
     for (auto _ : state) {
         std::ofstream out(copy, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -65,33 +133,35 @@ void BM_WriteFileBytesOnce(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     fs::remove(copy);
 }
-BENCHMARK(BM_WriteFileBytesOnce);
+BENCHMARK(BM_WriteFileBytesOnce)->Arg(0)->Arg(kFishCount);
 
 void BM_OpenAfterClosedWeek(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        close_the_tank_a_week_ago();
+        close_the_tank_a_week_ago(tank_of(state));
         state.ResumeTiming();
-        if (Open(g_aquarium, g_tank.c_str()) != 1) state.SkipWithError("Open failed");
+        if (Open(g_aquarium, tank_of(state).c_str()) != 1) state.SkipWithError("Open failed");
         state.PauseTiming();
         Close(g_aquarium);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenAfterClosedWeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAfterClosedWeek)->Arg(0)->Arg(kFishCount)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBack(benchmark::State& state) {
-    if (Open(g_aquarium, g_tank.c_str()) != 1) state.SkipWithError("Open failed");
+    if (Open(g_aquarium, tank_of(state).c_str()) != 1) state.SkipWithError("Open failed");
     host::WriteLockGuard lock;
     World& w = world();
     for (auto _ : state) {
         // Everything that carries a changed flag is written, as after a busy five minutes.
         w.light.changed = w.food_timer.changed = w.heater.changed = w.filter.changed = 1;
+        for (i16 i = 0; i < w.fish.count(); ++i) w.fish[i].changed = 1;
         if (Save_All_Records() != 0) state.SkipWithError("write-back failed");
     }
+    state.counters["fish"] = w.fish.count();
     Close(g_aquarium);
 }
-BENCHMARK(BM_WriteBack);
+BENCHMARK(BM_WriteBack)->Arg(0)->Arg(kFishCount);
 
 }  // namespace
 
@@ -125,6 +195,10 @@ int main(int argc, char** argv) {
     if (g_aquarium == 0) return fail("Register refused");
     if (New(g_aquarium, g_tank.c_str(), 640, 480) != 1) return fail("New refused");
     Close(g_aquarium);
+    g_fish_tank = (root / "bench-fish.lmn").string();
+    if (New(g_aquarium, g_fish_tank.c_str(), 640, 480) != 1) return fail("New refused");
+    Close(g_aquarium);
+    if (!add_fish(g_fish_tank, kFishCount)) return fail("cannot add the fish");
     benchmark::RunSpecifiedBenchmarks();
     UnRegister(g_aquarium);
     fs::remove_all(root);

@@ -13,6 +13,7 @@
 #include "host/pending_host.h"
 #include "model/aquarium_file/aquarium_file.h"
 #include "model/aquarium_file/aquarium_state.h"
+#include "model/aquarium_file/fish_items.h"
 #include "model/aquarium_file/tank_res.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
@@ -130,6 +131,7 @@ void close_aquarium_files_now() {
         r.sound_bound = false;
     }
     if (r.ledgers_open) {
+        Set_Tank_Ledgers(nullptr);
         files::Close_Ledger_Files(r.ledgers);
         r.ledgers_open = false;
     }
@@ -147,6 +149,7 @@ void teardown() {
         r.sound_bound = false;
     }
     if (r.ledgers_open) {
+        Set_Tank_Ledgers(nullptr);
         files::Close_Ledger_Files(r.ledgers);
         r.ledgers_open = false;
     }
@@ -338,6 +341,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
         r.ledgers, [](i16 place, i16 code) { return Report_Error(place, code, 0); });
     if (ledgers != 0) return refuse_and_undo();
     r.ledgers_open = true;
+    Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
 
     reset_engine_state();
     r.engine->start_worker();

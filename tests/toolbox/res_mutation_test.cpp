@@ -1,5 +1,5 @@
 // Bounded random mutation of valid resource files and pictures: nothing crashes or reads out of
-// bounds (run under the asan preset to check the latter).
+// bounds (run under the asan preset to check the latter), and nothing stays allocated.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -68,7 +68,10 @@ TEST_F(ResMutation, MutatedResourceFiles_AreRefusedOrReadSafely) {
     const Bytes seeds[] = {valid_1500(), old_format_image(old, true), old_format_image(old, false)};
     std::mt19937 rng(20261213);
     for (const Bytes& seed : seeds) {
-        for (int i = 0; i < 400; ++i) fuzz::open_res_file(mutate(seed, rng), dir_);
+        for (int i = 0; i < 400; ++i) {
+            // A crash or an out-of-bounds read fails the test (the asan preset sees every one).
+            ASSERT_EQ(fuzz::open_res_file(mutate(seed, rng), dir_), 0u) << "blocks leaked, run " << i;
+        }
     }
     Init_Res_Manager();
 }
@@ -82,7 +85,9 @@ TEST_F(ResMutation, MutatedPictures_AreRefusedOrReadSafely) {
                                8, 3, 2, 0, [](int x, int) { return x; }, false)};
     std::mt19937 rng(1904);
     for (const Bytes& seed : seeds) {
-        for (int i = 0; i < 1500; ++i) fuzz::read_picture(mutate(seed, rng));
+        for (int i = 0; i < 1500; ++i) {
+            ASSERT_EQ(fuzz::read_picture(mutate(seed, rng)), 0u) << "blocks leaked, run " << i;
+        }
     }
 }
 

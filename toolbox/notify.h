@@ -52,6 +52,3 @@ const std::string& Get_Import_Path();
 bool Set_Import_Path(std::string_view path);
 // Forgets the import/export path.
 void Reset_Palette_Settings();
-
-// Hooks that have no effect; callers may call them freely.
-inline void Clock_Hook(i32) {}

@@ -3,6 +3,7 @@
 
 #include "platform/file.h"
 #include "platform/settings.h"
+#include "toolbox/deliverables.h"
 
 namespace files {
 
@@ -27,12 +28,14 @@ std::optional<std::string> Find_Install_Folder() {
     if (!key) return std::nullopt;
     const auto folders = key->read_text(kPathSettingName);
     if (!folders || folders->empty()) return std::nullopt;
+    // The engine library, whose folder is the install folder.
+    const std::string engine_library = toolbox::deliverable_file_name("Lumarind.dll");
     std::string_view rest(*folders);
     while (true) {
         const std::size_t end = rest.find(';');
         const std::string_view folder = rest.substr(0, end);
         if (!folder.empty()) {
-            const auto library = plat::resolve_in_folder(folder, kEngineLibraryFile);
+            const auto library = plat::resolve_in_folder(folder, engine_library);
             if (library && File_Exists(*library)) return std::string(folder);
         }
         if (end == std::string_view::npos) return std::nullopt;

@@ -11,8 +11,6 @@ namespace files {
 constexpr std::string_view kProgramSettingsKey =
     "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
 constexpr std::string_view kPathSettingName = "Path";
-// The engine library whose folder is the install folder.
-constexpr std::string_view kEngineLibraryFile = "Lumarind.so";
 constexpr std::string_view kLedgerFileName = "lumarind.ljn";
 
 // The first folder of the "Path" setting (folders separated by ';', the text after the last ';'

@@ -13,6 +13,7 @@
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"
 #include "toolbox/clock.h"
+#include "toolbox/result_codes.h"
 
 namespace sim {
 
@@ -68,7 +69,7 @@ i16 Simulation_Tick() {
             // only while it is still in the list (the cursor follows it through removals).
             if (r == kStepRan && w.processes.get(w.Process_Cursor) == entry)
                 entry->last_run = clock;
-            if (r == kStepFatal) return kSimFailed;
+            if (r == kStepFatal) return kCodeStopped;
         }
     }
 

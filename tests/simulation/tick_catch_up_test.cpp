@@ -8,6 +8,7 @@
 #include "sim_fixture.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(SimTick, ResultCodes_StampAndCursor) {
         {"not due (-1) moves on", 1.0, 120, {-1}, 0, true, false, 2},
         {"removed itself (-2): cursor stays", 1.0, 120, {-2}, 0, true, false, 1},
         {"error 18: retried next turn", 1.0, 120, {18}, 0, true, false, 1},
-        {"fatal (-3): 4001 at once", 1.0, 120, {-3}, kSimFailed, true, false, 1},
+        {"fatal (-3): 4001 at once", 1.0, 120, {-3}, kCodeStopped, true, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,7 +117,7 @@ TEST_F(SimTick, EntryStampedAfterTheClock_CountsAsNoGap) {
 TEST_F(SimTick, UnknownFishSubKind_FailsTheTurn) {
     sim::set_process_runner(nullptr);
     add_process(kProcessFish, 8, add_fish(), now() - 120);
-    EXPECT_EQ(Simulation_Tick(), kSimFailed);
+    EXPECT_EQ(Simulation_Tick(), kCodeStopped);
 }
 
 TEST_F(SimTick, AllProcesses_PausedOnlyRestampsButLetters) {
@@ -195,7 +196,7 @@ TEST_F(SimTick, CatchUp_Table) {
          week,
          false,
          {0, 0, -3},
-         kSimFailed,
+         kCodeStopped,
          3,
          week - 3 * 21600,
          {10}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "tests/genetics/remap_figures.h"
@@ -55,6 +56,40 @@ TEST(RemapFamily, EachTableHasItsStatedSizeAndSpan) {
         EXPECT_EQ(static_cast<int>(t->size()), f.pairs);
         EXPECT_EQ(t->begin()->first, f.first);
         EXPECT_EQ(t->rbegin()->first, f.last);
+    }
+}
+
+TEST(RemapFamily, EachCompleteBlockHasItsStatedFigures) {
+    for (const Block_Figure& b : block_figures()) {
+        std::vector<const Pairs*> members;
+        for (int id : b.ids)
+            if (const Pairs* t = table(id)) members.push_back(t);
+        if (members.size() != b.ids.size()) continue;  // counted by EveryIdOfTheRunsHasATable
+        SCOPED_TRACE("block from " + std::to_string(b.ids.front()));
+        int total = 0, fewest = 1000, most = 0;
+        std::map<int, int> listing;  // index -> members listing it
+        std::map<std::pair<int, int>, int> holding;
+        for (const Pairs* t : members) {
+            const int n = static_cast<int>(t->size());
+            total += n;
+            fewest = std::min(fewest, n);
+            most = std::max(most, n);
+            for (auto p : *t) {
+                ++listing[p.first];
+                ++holding[p];
+            }
+        }
+        const int count = static_cast<int>(members.size());
+        auto all = [count](const auto& m) {
+            return static_cast<int>(
+                std::count_if(m.begin(), m.end(), [count](auto& e) { return e.second == count; }));
+        };
+        EXPECT_EQ(fewest, b.fewest);
+        EXPECT_EQ(most, b.most);
+        if (b.total >= 0) EXPECT_EQ(total, b.total);
+        if (b.listed_by_all >= 0) EXPECT_EQ(all(listing), b.listed_by_all);
+        if (b.listed_by_any >= 0) EXPECT_EQ(static_cast<int>(listing.size()), b.listed_by_any);
+        if (b.pairs_held_by_all >= 0) EXPECT_EQ(all(holding), b.pairs_held_by_all);
     }
 }
 

@@ -23,7 +23,21 @@ struct Share_Figure {
     int most;
 };
 
+// A block of tables: pairs per table, and where stated the total of pairs, the number of indices
+// that every member lists, that some member lists, and the pairs that every member holds
+// (-1 where not stated).
+struct Block_Figure {
+    std::vector<int> ids;
+    int fewest;
+    int most;
+    int total;
+    int listed_by_all;
+    int listed_by_any;
+    int pairs_held_by_all;
+};
+
 const std::vector<Table_Figure>& table_figures();
+const std::vector<Block_Figure>& block_figures();
 const std::vector<Share_Figure>& share_figures();
 
 }  // namespace remap_test

@@ -2,6 +2,9 @@
 // other sprite sets, extensions, the fixed odd-index sets and the identical tables.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "genetics/remap/remap_variants.h"
 #include "tests/genetics/remap_fixture.h"
 
@@ -68,6 +71,105 @@ TEST(RemapLookup, ListedIndicesChangeOnceAndOthersStay) {
     for (int i : {0, 9, 253, 254, 255}) EXPECT_EQ(Remap_Variant_200(i), i);
     EXPECT_EQ(Remap_Variant_200(8), 9);
     EXPECT_EQ(Remap_Variant_200(252), 142);
+}
+
+constexpr const char* kRose = "51>14 87>50";
+constexpr const char* kGold = "51>11 65>137 93>53 101>131 171>131 217>131 219>95";
+constexpr const char* kIndigo = "137>135 173>207 217>170 219>171 221>143";
+constexpr const char* kTwoPair = "15>16 17>22";
+constexpr const char* kFivePair = "9>44 15>7 17>50 51>87 93>128";
+constexpr const char* kThreePair = "9>7 15>10 51>52";
+constexpr const char* kOddOfSet18 = "7 9 15 17 23 51 57 59 95 99";
+
+// A table stated as another table with some pairs taken out and some put in.
+struct Relation {
+    int id;
+    int base;
+    std::string drop;  // indices whose pairs the base loses
+    std::string add;   // pairs put in
+};
+
+std::vector<Relation> relations() {
+    std::vector<Relation> r;
+    for (int v = 300; v <= 383; ++v) r.push_back({v + 100, v, kOddOfSet18, ""});
+    for (int k = 0; k <= 5; ++k) r.push_back({200 + k, k, "", kRose});
+    r.push_back({206, 9, "", kIndigo});
+    r.push_back({207, 10, "37", kIndigo});
+    r.push_back({208, 11, "", kIndigo});
+    r.push_back({209, 12, "1 171", kIndigo});
+    r.push_back({210, 13, "", kIndigo});
+    r.push_back({211, 14, "", kIndigo});
+    r.push_back({212, 18, "", kGold});
+    r.push_back({213, 19, "", kGold});
+    for (int k = 0; k <= 3; ++k) r.push_back({214 + k, 20 + k, "", kGold});
+    for (int k = 0; k <= 2; ++k) r.push_back({1012 + k, 945 + k, "", kFivePair});
+    return r;
+}
+
+Pairs apply(Pairs base, const Relation& rel) {
+    for (int i : index_list(rel.drop)) base.erase(i);
+    for (auto [i, n] : pair_list(rel.add)) base[i] = n;
+    return base;
+}
+
+TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
+    int checked = 0;
+    for (const Relation& rel : relations()) {
+        const Pairs* t = table(rel.id);
+        const Pairs* base = table(rel.base);
+        if (!t || !base) continue;
+        ++checked;
+        EXPECT_EQ(*t, apply(*base, rel)) << rel.id << " from " << rel.base;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Ids whose tables are stated to be identical; no other two tables of the family are.
+constexpr int kIdentical[][2] = {
+    {61, 777},  {324, 424}, {325, 425}, {326, 426}, {448, 348}, {449, 349}, {478, 378}, {479, 379},
+    {530, 580}, {531, 566}, {531, 581}, {566, 581}, {650, 750}, {663, 763}, {664, 764}, {715, 615},
+    {716, 616}, {717, 617}, {724, 624}, {725, 625}, {726, 626}, {900, 800}, {901, 801}, {902, 802},
+    {936, 836}, {937, 837}, {681, 781}, {682, 782}, {306, 406}, {307, 407}, {308, 408}, {350, 450},
+    {363, 463}, {364, 464}, {365, 465}, {380, 480}, {381, 481}, {382, 482}, {383, 483}, {415, 315},
+    {416, 316}, {417, 317}, {571, 521}, {576, 526}, {606, 706}, {607, 707}, {608, 708}, {633, 733},
+    {634, 734}, {635, 735}, {881, 981}, {882, 982}, {883, 983},
+};
+
+TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {
+    std::set<std::pair<int, int>> allowed;
+    for (auto [a, b] : kIdentical) allowed.insert({std::min(a, b), std::max(a, b)});
+    std::map<Pairs, std::vector<int>> by_table;
+    for (const auto& [id, pairs] : family()) by_table[pairs].push_back(id);
+    for (const auto& [pairs, ids] : by_table)
+        for (size_t i = 0; i < ids.size(); ++i)
+            for (size_t j = i + 1; j < ids.size(); ++j)
+                EXPECT_TRUE(allowed.count({ids[i], ids[j]}))
+                    << ids[i] << " and " << ids[j] << " carry the same table";
+    for (auto [a, b] : kIdentical)
+        if (table(a) && table(b)) EXPECT_EQ(*table(a), *table(b)) << a << " and " << b;
+}
+
+// Sprite set 18's triples: the three members share 20 to 50 pairs, differ at every dark
+// source and give the black group three different new indices.
+TEST(RemapRelations, TriplesOfSetEighteenDifferAtTheDarkSources) {
+    const std::vector<int> dark = index_list("172 178 208 214 222 224 232 234 242 244 254 255");
+    for (int first : {300, 303, 306, 351, 354, 357, 360, 363, 366, 381, 421, 424, 427}) {
+        const Pairs *a = table(first), *b = table(first + 1), *c = table(first + 2);
+        if (!a || !b || !c) continue;
+        SCOPED_TRACE("triple " + std::to_string(first));
+        auto at = [](const Pairs* t, int i) {
+            auto it = t->find(i);
+            return it == t->end() ? i : it->second;
+        };
+        int alike = 0;
+        for (auto [i, n] : *a)
+            if (b->count(i) && c->count(i) && b->at(i) == n && c->at(i) == n) ++alike;
+        EXPECT_GE(alike, 20);
+        EXPECT_LE(alike, 50);
+        for (int i : dark) EXPECT_FALSE(at(a, i) == at(b, i) && at(b, i) == at(c, i)) << i;
+        const std::set<int> black{at(a, 255), at(b, 255), at(c, 255)};
+        EXPECT_EQ(black.size(), 3u);
+    }
 }
 
 }  // namespace

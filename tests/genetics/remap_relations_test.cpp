@@ -102,7 +102,19 @@ std::vector<Relation> relations() {
     r.push_back({212, 18, "", kGold});
     r.push_back({213, 19, "", kGold});
     for (int k = 0; k <= 3; ++k) r.push_back({214 + k, 20 + k, "", kGold});
-    for (int k = 0; k <= 2; ++k) r.push_back({1012 + k, 945 + k, "", kFivePair});
+    for (int k = 0; k <= 5; ++k) r.push_back({1012 + k, 945 + k, "", kFivePair});
+    for (auto [id, base] : {std::pair{1010, 934}, {1011, 935}, {1018, 960}, {1019, 961}})
+        r.push_back({id, base, "", kTwoPair});
+    r.push_back({1009, 933, "", kTwoPair});
+    for (int k = 0; k <= 2; ++k) r.push_back({1000 + k, 906 + k, "", kTwoPair});
+    r.push_back({1003, 915, "214", kFivePair});
+    r.push_back({1004, 916, "", std::string(kFivePair) + " 214>193"});
+    r.push_back({1005, 917, "", kFivePair});
+    r.push_back({1006, 924, "", std::string(kThreePair) + " 208>16 214>16"});
+    r.push_back({1007, 925, "", std::string(kThreePair) + " 208>94 214>94"});
+    r.push_back({1008, 926, "", kThreePair});
+    r.push_back({680, 780, "", "101>94"});
+    r.push_back({683, 783, "", "129>86"});
     return r;
 }
 
@@ -132,7 +144,8 @@ constexpr int kIdentical[][2] = {
     {936, 836}, {937, 837}, {681, 781}, {682, 782}, {306, 406}, {307, 407}, {308, 408}, {350, 450},
     {363, 463}, {364, 464}, {365, 465}, {380, 480}, {381, 481}, {382, 482}, {383, 483}, {415, 315},
     {416, 316}, {417, 317}, {571, 521}, {576, 526}, {606, 706}, {607, 707}, {608, 708}, {633, 733},
-    {634, 734}, {635, 735}, {881, 981}, {882, 982}, {883, 983},
+    {634, 734}, {635, 735}, {881, 981}, {882, 982}, {883, 983}, {818, 918}, {819, 919}, {820, 920},
+    {827, 927}, {828, 928}, {829, 929},
 };
 
 TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {

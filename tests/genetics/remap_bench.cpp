@@ -16,6 +16,7 @@
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/sprite.h"
 #include "toolbox/memory.h"
+#include "tools/contentgen/pictures.h"
 
 namespace {
 
@@ -43,35 +44,10 @@ std::vector<u8> fish_pixels() {
     return px;
 }
 
-// The pixels run-length coded as packed sprites are: literal runs and repeats.
+// The pixels run-length coded as the content tools code fish frames.
 Packed_Sprite pack(const std::vector<u8>& px) {
     std::vector<u8> stream;
-    auto count = [&](int n) {
-        stream.push_back(static_cast<u8>(n & 0xFF));
-        stream.push_back(static_cast<u8>((n >> 8) & 0xFF));
-    };
-    size_t i = 0;
-    while (i < px.size()) {
-        size_t j = i;
-        while (j < px.size() && px[j] == px[i]) ++j;
-        if (j - i >= 3) {
-            count(-static_cast<int>(j - i));
-            stream.push_back(px[i]);
-            i = j;
-            continue;
-        }
-        size_t k = i;
-        while (k < px.size()) {
-            size_t r = k;
-            while (r < px.size() && px[r] == px[k]) ++r;
-            if (r - k >= 3) break;
-            k = r;
-        }
-        count(static_cast<int>(k - i));
-        stream.insert(stream.end(), px.begin() + i, px.begin() + k);
-        i = k;
-    }
-    count(0);
+    contentgen::pack_runs(px, stream);
     Mem_Handle h = New_Handle(static_cast<i32>(stream.size()));
     std::copy(stream.begin(), stream.end(), *h);
     return {{0, 0, kSpriteH, kSpriteW}, 0, h};

@@ -79,6 +79,11 @@ constexpr const char* kIndigo = "137>135 173>207 217>170 219>171 221>143";
 constexpr const char* kTwoPair = "15>16 17>22";
 constexpr const char* kFivePair = "9>44 15>7 17>50 51>87 93>128";
 constexpr const char* kThreePair = "9>7 15>10 51>52";
+constexpr const char* kGreys =
+    "29>250 57>249 59>250 63>252 65>249 85>249 101>87 133>249 135>250 169>252 171>253 207>253 "
+    "217>251 241>221";
+constexpr const char* kBlues = "29>206 59>122 63>194 65>198 217>162 219>201";
+constexpr const char* kReds = "85>57 133>57 135>100 169>216 171>222 207>222 241>221";
 constexpr const char* kOddOfSet18 = "7 9 15 17 23 51 57 59 95 99";
 
 // A table stated as another table with some pairs taken out and some put in.
@@ -113,6 +118,16 @@ std::vector<Relation> relations() {
     r.push_back({1006, 924, "", std::string(kThreePair) + " 208>16 214>16"});
     r.push_back({1007, 925, "", std::string(kThreePair) + " 208>94 214>94"});
     r.push_back({1008, 926, "", kThreePair});
+    for (auto [id, base] : {std::pair{2084, 2015}, {2085, 2016}, {2087, 2018}, {2088, 2019}})
+        r.push_back({id, base, "85 133 135 169 171 207 241", kRose});
+    for (auto [id, base] : {std::pair{2086, 2017}, {2089, 2020}})
+        r.push_back({id, base, "29 57 59 63 65 85 101 133 135 169 171 207 217 241", kRose});
+    for (int k = 0; k <= 5; ++k)
+        r.push_back(
+            {2090 + k, 2048 + k, "29 57 59 63 65 85 101 133 135 169 171 207 217 241", kGold});
+    for (int k = 0; k <= 3; ++k) r.push_back({2096 + k, 2003 + k, "29 59 63 65 217 219", kIndigo});
+    r.push_back({2100, 2007, "29 59 63 65 217 219", kIndigo});
+    r.push_back({2101, 2008, "29 59 63 65 217 219", kIndigo});
     r.push_back({680, 780, "", "101>94"});
     r.push_back({683, 783, "", "129>86"});
     return r;
@@ -134,6 +149,28 @@ TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
         EXPECT_EQ(*t, apply(*base, rel)) << rel.id << " from " << rel.base;
     }
     EXPECT_GT(checked, 0);
+}
+
+// The tables of sprite sets 1, 5, 9 and 13 give their odd sources exactly one of six fixed sets,
+// whole, and list no other odd index.
+TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
+    const std::pair<const char*, std::vector<int>> carriers[] = {
+        {kGreys, {2000, 2001, 2009, 2061, 2062, 2066, 2067, 2068, 2069}},
+        {kBlues, {2002, 2003, 2004, 2005, 2006, 2007, 2008, 2065, 2080, 2081, 2082, 2083}},
+        {kReds, {2060, 2063, 2064}},
+        {kGold, {2090, 2091, 2092, 2093, 2094, 2095}},
+        {kIndigo, {2096, 2097, 2098, 2099}},
+        {kRose, {2084, 2085, 2086, 2087, 2088, 2089}},
+    };
+    for (const auto& [set, ids] : carriers)
+        for (int id : ids) {
+            const Pairs* t = table(id);
+            if (!t) continue;
+            Pairs odd;
+            for (auto [i, n] : *t)
+                if (i % 2 == 1) odd[i] = n;
+            EXPECT_EQ(odd, pair_list(set)) << id;
+        }
 }
 
 // Ids whose tables are stated to be identical; no other two tables of the family are.

@@ -13,6 +13,7 @@
 #include "model/files/install_folder.h"
 #include "platform/settings.h"
 #include "tests/model/files/files_fixture.h"
+#include "toolbox/context.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
         if (c.at_default == Default::Garbage) std::ofstream(default_ledger()) << "not a ledger";
 
         const i16 before = fresh(path(name + "/current.rez"));
+        const size_t open_before = toolbox::context().res.chain.size();
         files::Ledgers ledgers;
         std::vector<std::pair<i16, i16>> alerts;
         const i16 code = files::Open_Ledgers(ledgers, [&](i16 place, i16 alert_code) {
@@ -182,6 +184,7 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
         if (code != 0) {
             EXPECT_EQ(ledgers.global_file, files::kNoFile);
             EXPECT_EQ(ledgers.ledger_file, files::kNoFile);
+            EXPECT_EQ(toolbox::context().res.chain.size(), open_before);  // nothing stays open
             if (c.at_default == Default::Garbage) {
                 EXPECT_EQ(filestest::file_bytes(default_ledger()).size(), 12u);
             }
@@ -260,6 +263,37 @@ TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldCopy) {
     plat::clear_file_faults();
 
     // A later session (nothing more written) finds the old ledger.
+    Close_Res_Manager();
+    Init_Res_Manager();
+    files::Ledgers again;
+    ASSERT_EQ(files::Open_Ledger_Files(again), 0);
+    EXPECT_EQ(again.fish, fish_entries(2));
+    files::Close_Ledger_Files(again);
+}
+
+TEST_F(LedgerFilesTest, FailedWriteBackAfterTheAdd_IsReportedAndKeepsTheOldLedger) {
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    set_path_setting(install_);
+    files::Ledgers ledgers;
+    ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+    ledgers.fish = fish_entries(2);
+    ASSERT_EQ(files::Write_Fish_Ledger(ledgers), 0);
+    // Only the ledger file's copy, the one a later open reads first, is written from here on.
+    Close_Res_File(ledgers.global_file);
+    ledgers.global_file = files::kNoFile;
+
+    // Room on the disk, so the new copy is added; writing it fails, and so does the rewrite.
+    plat::FileFaults faults;
+    faults.fail_write_at = 0;
+    faults.fail_sync = true;
+    ledgers.fish = fish_entries(5);
+    plat::set_file_faults(faults);
+    EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 47);
+    plat::set_file_faults(faults);
+    EXPECT_EQ(files::Close_Ledgers(ledgers), 47);
+    files::Close_Ledger_Files(ledgers);
+    plat::clear_file_faults();
+
     Close_Res_Manager();
     Init_Res_Manager();
     files::Ledgers again;

@@ -3,14 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "genetics/remap/remap_tables.h"
 #include "genetics/remap/remap_variants.h"
+#include "tests/common/bench_ratios.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
@@ -124,45 +122,15 @@ void BM_Routine_PerPixel(benchmark::State& state) {
 }
 BENCHMARK(BM_Routine_PerPixel)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
-        }
-    }
-    void print_ratios() const {
-        const std::pair<const char*, const char*> pairs[] = {
-            {"BM_Sprite_Plain", "BM_Memcpy_Sprite"},
-            {"BM_Sprite_Recoloured", "BM_Memcpy_Sprite"},
-            {"BM_Routine_PerPixel", "BM_Memcpy_Sprite"},
-            {"BM_Sprite_Recoloured", "BM_Sprite_Plain"},
-            {"BM_Routine_PerPixel", "BM_Sprite_Plain"},
-        };
-        for (auto [measured, baseline] : pairs) {
-            const double m = find(measured), b = find(baseline);
-            if (m > 0 && b > 0) std::printf("%-22s %.3f of %s\n", measured, m / b, baseline);
-        }
-    }
-
-  private:
-    double find(const std::string& prefix) const {
-        for (const auto& [name, rate] : rates_)
-            if (name.rfind(prefix, 0) == 0) return rate;
-        return 0;
-    }
-    std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_with_ratios(argc, argv,
+                                  {
+                                      {"BM_Sprite_Plain", "BM_Memcpy_Sprite"},
+                                      {"BM_Sprite_Recoloured", "BM_Memcpy_Sprite"},
+                                      {"BM_Routine_PerPixel", "BM_Memcpy_Sprite"},
+                                      {"BM_Sprite_Recoloured", "BM_Sprite_Plain"},
+                                      {"BM_Routine_PerPixel", "BM_Sprite_Plain"},
+                                  });
 }

@@ -13,17 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The manager's state for one run, released on every path.
-struct ManagerSession {
-    ManagerSession() { Init_Res_Manager(); }
-    ~ManagerSession() {
-        Close_Res_Manager();
-        Destroy_Memory_Pool();
-    }
-    ManagerSession(const ManagerSession&) = delete;
-    ManagerSession& operator=(const ManagerSession&) = delete;
-};
-
 void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
@@ -33,6 +22,15 @@ void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
 }
 
 }  // namespace
+
+ManagerSession::ManagerSession() {
+    Init_Res_Manager();
+}
+
+ManagerSession::~ManagerSession() {
+    Close_Res_Manager();
+    Destroy_Memory_Pool();
+}
 
 fs::path edition_folder(const fs::path& out_dir, Edition edition) {
     return edition == Edition::kJapanese ? out_dir : out_dir / kEnglishFolder;

@@ -6,6 +6,7 @@
 
 #include "tools/contentgen/content_source.h"
 #include "tools/contentgen/engine_file.h"
+#include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/generator.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/picture_codec.h"
@@ -87,6 +88,7 @@ bool write_contact_sheet(const std::filesystem::path& content_dir, const std::fi
     ManagerSession session;
     try {
         const Content content = load_content(content_dir);
+        draw_all_fish_sprites(content);
         collect(engine_file_entries(content, Edition::kJapanese), "lumarind.rez", groups);
         for (const ItemFile& f : item_files(content, Edition::kJapanese))
             collect(f.entries, f.path, groups);

@@ -5,6 +5,7 @@
 #include "toolbox/res/res_file.h"
 #include "tools/contentgen/content_source.h"
 #include "tools/contentgen/engine_file.h"
+#include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 
 namespace contentgen {
@@ -40,6 +41,7 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
     ManagerSession session;
     try {
         const Content content = load_content(content_dir);
+        draw_all_fish_sprites(content);
         for (Edition edition : kEditions) {
             const fs::path dir = edition_folder(out_dir, edition);
             write_file(engine_file_entries(content, edition), dir / "lumarind.rez");

@@ -36,31 +36,6 @@ bool in_ellipse(double x, double y, double cx, double cy, double rx, double ry) 
     return dx * dx + dy * dy <= 1.0;
 }
 
-// A fish facing right whose tail is bent by `phase` (-1..1).
-void draw_fish(Canvas& c, plat::Rgb body, plat::Rgb marking, double phase) {
-    const double w = c.width(), h = c.height();
-    const double body_len = w * 0.78, cx = w - body_len / 2 - 0.5, cy = h / 2 - 0.5;
-    const u8 body_i = index_of(body), mark_i = index_of(marking),
-             fin_i = index_of(shade(body, 0.75));
-    const double tail_w = w - body_len;
-    for (int y = 0; y < c.height(); ++y) {
-        for (int x = 0; x < c.width(); ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            if (in_ellipse(px, py, cx, cy, body_len / 2, h * 0.42)) {
-                c.at(x, y) = std::abs(py - cy) < h * 0.09 ? mark_i : body_i;
-            } else if (px < tail_w + 1) {
-                // The tail: a triangle whose tip shifts with the phase.
-                const double t = (tail_w + 1 - px) / (tail_w + 1);
-                const double centre = cy + phase * h * 0.15 * t;
-                if (std::abs(py - centre) <= h * 0.12 + t * h * 0.36) c.at(x, y) = fin_i;
-            }
-        }
-    }
-    const int eye_x = static_cast<int>(w - body_len * 0.18), eye_y = static_cast<int>(cy - h * 0.1);
-    if (eye_x >= 0 && eye_x < c.width() && eye_y >= 0 && eye_y < c.height())
-        c.at(eye_x, eye_y) = index_of(kBlack);
-}
-
 void draw_plant(Canvas& c, plat::Rgb colour) {
     const u8 leaf = index_of(colour), dark = index_of(shade(colour, 0.7));
     const int stems = std::max(2, c.width() / 12);
@@ -115,9 +90,6 @@ void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
                 }
             }
             break;
-        case Shape::kFish:
-            draw_fish(*this, colour, detail, 0.0);
-            break;
         case Shape::kPlant:
             draw_plant(*this, colour);
             break;
@@ -150,31 +122,6 @@ std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colo
     Canvas c(width, height);
     c.draw(shape, colour, detail);
     return c.bmp_image();
-}
-
-std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
-                               int sequences, int frames) {
-    std::vector<Sequence> out;
-    for (int s = 0; s < sequences; ++s) {
-        const bool left = sequences == 8 ? (s >= 2 && s <= 5) : (s % 2 == 1);
-        out.emplace_back();
-        for (int f = 0; f < frames; ++f) {
-            Canvas c(width, height);
-            draw_fish(c, body, marking, std::sin(f * 6.2831853 / frames));
-            Indexed frame{width, height, std::vector<u8>(static_cast<std::size_t>(width) * height)};
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) frame.at(x, y) = c.at(left ? width - 1 - x : x, y);
-            out.back().push_back(std::move(frame));
-        }
-    }
-    return frame_set_bytes(out);
-}
-
-std::vector<u8> move_table(int frames) {
-    std::vector<int> cycle;
-    for (int f = 0; f < frames; ++f) cycle.push_back(f);
-    for (int f = frames - 2; f > 0; --f) cycle.push_back(f);
-    return move_table_bytes(cycle);
 }
 
 void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {

@@ -11,7 +11,7 @@
 
 namespace contentgen {
 
-enum class Shape { kRectangle, kEllipse, kFish, kPlant, kEggs, kTablet, kFrame };
+enum class Shape { kRectangle, kEllipse, kPlant, kEggs, kTablet, kFrame };
 
 // An 8-bit picture being drawn: engine palette indices, top-down rows, white (transparent) at
 // the start.
@@ -39,16 +39,6 @@ plat::Rgb rgb_of(const Json& triple);
 // A picture of `shape` at the given size, as stored.
 std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour,
                               plat::Rgb detail);
-
-// A frame set ('ELRA', 'ELRB'): `sequences` sequences of `frames` frames of a fish of the given
-// size; sequences for the headings 2..5 (of 8) or the odd sequence of a pair face left.
-std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
-                               int sequences, int frames);
-// Frames of each sequence of a generated frame set.
-constexpr int kFramesPerSequence = 4;
-
-// A move table ('AMV#', 'BMV#') of 64 entries cycling through `frames` frames.
-std::vector<u8> move_table(int frames);
 
 // The pictures the engine takes from its own file: list defaults, decor defaults, pathogen
 // pictures, filter and heater frames, the layout editor and family tree frames.

@@ -21,18 +21,23 @@ Rgba optional_colour(const Json& j, const char* key) {
     return j.contains(key) ? colour_of(j.at(key)) : Rgba{0, 0, 0, 0};
 }
 
+// The kind named by `j`'s "kind" among `kinds`; ContentError naming `what` otherwise.
+template <class Kind, std::size_t N>
+Kind kind_of(const Json& j, const std::pair<const char*, Kind> (&kinds)[N], const char* what) {
+    const std::string kind = j.at("kind").get<std::string>();
+    for (const auto& [name, k] : kinds) {
+        if (kind == name) return k;
+    }
+    throw ContentError(std::string("unknown ") + what + " \"" + kind + "\"");
+}
+
 BodyLayer body_layer(const Json& j) {
     static const std::pair<const char*, BodyLayer::Kind> kKinds[] = {
         {"band", BodyLayer::Kind::kBand},     {"bars", BodyLayer::Kind::kBars},
         {"spots", BodyLayer::Kind::kSpots},   {"patch", BodyLayer::Kind::kPatch},
         {"scales", BodyLayer::Kind::kScales}, {"polygon", BodyLayer::Kind::kPolygon}};
     BodyLayer l;
-    const std::string kind = j.at("kind").get<std::string>();
-    bool known = false;
-    for (const auto& [name, k] : kKinds) {
-        if (kind == name) l.kind = k, known = true;
-    }
-    if (!known) throw ContentError("unknown fish layer kind \"" + kind + "\"");
+    l.kind = kind_of(j, kKinds, "fish layer kind");
     l.colour = optional_colour(j, "colour");
     l.sheen = optional_colour(j, "sheen");
     l.x0 = j.value("x0", 0.0);
@@ -59,12 +64,7 @@ Fin fin(const Json& j) {
                                                                {"pectoral", Fin::Kind::kPectoral},
                                                                {"pelvic", Fin::Kind::kPelvic}};
     Fin f;
-    const std::string kind = j.at("kind").get<std::string>();
-    bool known = false;
-    for (const auto& [name, k] : kKinds) {
-        if (kind == name) f.kind = k, known = true;
-    }
-    if (!known) throw ContentError("unknown fin kind \"" + kind + "\"");
+    f.kind = kind_of(j, kKinds, "fin kind");
     f.chain = points(j.at("chain"));
     if (f.chain.size() < 3) throw ContentError("a fin needs at least three points");
     f.colour = colour_of(j.at("colour"));

@@ -43,8 +43,8 @@ int get_i16(const std::vector<u8>& b, std::size_t at) {
     return static_cast<i16>(b[at] | (b[at + 1] << 8));
 }
 
-// The run stream of one frame: second-order colour bytes, row after row; runs of three or more
-// equal bytes are repeated runs, the rest literal runs; a zero count ends it. Returns the runs.
+}  // namespace
+
 int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
     int runs = 0;
     std::size_t i = 0;
@@ -75,8 +75,6 @@ int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
     put_u16(out, 0);
     return runs + 1;
 }
-
-}  // namespace
 
 std::vector<u8> bmp_image(const Indexed& picture) {
     Picture_Rec rec;

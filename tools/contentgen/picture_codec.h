@@ -17,6 +17,10 @@ std::vector<u8> bmp_image(const Indexed& picture);
 // A quantised surface as stored.
 std::vector<u8> picture_image(const Surface& s);
 
+// Appends the run stream of one frame to `out`: colour bytes row after row; runs of three or more
+// equal bytes are repeated runs, the rest literal runs; a zero count ends it. Returns the runs.
+int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out);
+
 // A frame set: per sequence its frames, each packed in the second colour order.
 std::vector<u8> frame_set_bytes(const std::vector<Sequence>& sequences);
 // A move table ('AMV#', 'BMV#') of 64 entries: entry i shows frame `frames[i % size]`.

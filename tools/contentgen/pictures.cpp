@@ -36,6 +36,31 @@ bool in_ellipse(double x, double y, double cx, double cy, double rx, double ry) 
     return dx * dx + dy * dy <= 1.0;
 }
 
+// A fish facing right whose tail is bent by `phase` (-1..1).
+void draw_fish(Canvas& c, plat::Rgb body, plat::Rgb marking, double phase) {
+    const double w = c.width(), h = c.height();
+    const double body_len = w * 0.78, cx = w - body_len / 2 - 0.5, cy = h / 2 - 0.5;
+    const u8 body_i = index_of(body), mark_i = index_of(marking),
+             fin_i = index_of(shade(body, 0.75));
+    const double tail_w = w - body_len;
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            if (in_ellipse(px, py, cx, cy, body_len / 2, h * 0.42)) {
+                c.at(x, y) = std::abs(py - cy) < h * 0.09 ? mark_i : body_i;
+            } else if (px < tail_w + 1) {
+                // The tail: a triangle whose tip shifts with the phase.
+                const double t = (tail_w + 1 - px) / (tail_w + 1);
+                const double centre = cy + phase * h * 0.15 * t;
+                if (std::abs(py - centre) <= h * 0.12 + t * h * 0.36) c.at(x, y) = fin_i;
+            }
+        }
+    }
+    const int eye_x = static_cast<int>(w - body_len * 0.18), eye_y = static_cast<int>(cy - h * 0.1);
+    if (eye_x >= 0 && eye_x < c.width() && eye_y >= 0 && eye_y < c.height())
+        c.at(eye_x, eye_y) = index_of(kBlack);
+}
+
 void draw_plant(Canvas& c, plat::Rgb colour) {
     const u8 leaf = index_of(colour), dark = index_of(shade(colour, 0.7));
     const int stems = std::max(2, c.width() / 12);
@@ -89,6 +114,9 @@ void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
                     at(x, y) = rim ? edge : fill;
                 }
             }
+            break;
+        case Shape::kFish:
+            draw_fish(*this, colour, detail, 0.0);
             break;
         case Shape::kPlant:
             draw_plant(*this, colour);

@@ -7,11 +7,12 @@
 #include "platform/gfx/palette.h"
 #include "toolbox/types.h"
 #include "tools/contentgen/content_source.h"
+#include "tools/contentgen/picture_codec.h"
 #include "tools/rez/rez_lib.h"
 
 namespace contentgen {
 
-enum class Shape { kRectangle, kEllipse, kPlant, kEggs, kTablet, kFrame };
+enum class Shape { kRectangle, kEllipse, kFish, kPlant, kEggs, kTablet, kFrame };
 
 // An 8-bit picture being drawn: engine palette indices, top-down rows, white (transparent) at
 // the start.

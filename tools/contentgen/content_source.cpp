@@ -56,6 +56,7 @@ Content load_content(const fs::path& dir) {
     c.plants = load_json(dir / "plants" / "plants.json");
     c.accessories = load_json(dir / "accessories" / "accessories.json");
     c.gravel = load_json(dir / "gravel" / "gravel.json");
+    c.fish_types = load_json(dir / "fish-types" / "fish-types.json");
     return c;
 }
 

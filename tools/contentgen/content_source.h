@@ -34,6 +34,7 @@ struct Content {
     Json plants;
     Json accessories;
     Json gravel;
+    Json fish_types;  // what only the fish generator reads: fish-types/fish-types.json
 };
 
 // Loads every source below `dir`; ContentError naming the file on a missing or malformed one.

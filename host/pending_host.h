@@ -5,12 +5,11 @@
 
 #include <string_view>
 
-#include "host/export.h"
+#include "engine/lumarind_api.h"
 #include "platform/window/window.h"
 #include "toolbox/types.h"
 
-// Sound binding: binds the sound library from the engine folder; no library is no failure.
-LM_EXPORT void Init_Play_Sound();
+// Sound binding (Init_Play_Sound, the export, binds the sound library).
 void Disable_Sounds();
 void Close_Sound();
 

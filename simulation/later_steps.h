@@ -82,7 +82,6 @@ i16 Get_Fish_Move_Count(i16 fish, i16 orientation);
 i16 Bottom_Limit_For_Depth(i16 depth);
 Rect16 Scale_Sprite_Rect(Point16 point, const Packed_Sprite& frame, u32 size);
 
-// Data model operations of removal and write-back.
+// Data model operations of removal.
 void Undo_Fish_Links(i16 fish, i16 link_state);
 void Remove_Egg(i16 egg);
-i16 Save_All_Records();

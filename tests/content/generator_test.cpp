@@ -1,6 +1,7 @@
 // The generator refuses a faulty source with a message that names it, leaves no file half written,
 // and writes the same bytes on every run.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -15,8 +16,10 @@ namespace {
 class GeneratorFaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / (std::string("contentgen-") + info->name());
+        // A folder of this run's own: the same test may run in other checkouts at once.
+        std::string pattern = (fs::temp_directory_path() / "contentgen-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
         fresh_copy();
     }
     // A fresh copy of the sources, and no output yet.

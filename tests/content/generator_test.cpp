@@ -1,10 +1,11 @@
 // The generator refuses a faulty source with a message that names it, leaves no file half written,
 // and writes the same bytes on every run.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "platform/file.h"
 #include "tests/content/data_files.h"
@@ -16,10 +17,10 @@ namespace {
 class GeneratorFaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A folder of this run's own: the same test may run in other checkouts at once.
-        std::string pattern = (fs::temp_directory_path() / "contentgen-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps runs of other checkouts on this machine apart.
+        root_ = fs::temp_directory_path() /
+                (std::string("contentgen-") + info->name() + "-" + std::to_string(::getpid()));
         fresh_copy();
     }
     // A fresh copy of the sources, and no output yet.

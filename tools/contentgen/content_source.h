@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct Content {
     Json accessories;
     Json gravel;
     Json fish_types;  // what only the fish generator reads: fish-types/fish-types.json
+    std::map<int, Json> fish_recipes;  // pictures/fish/*.json by species code
 };
 
 // Loads every source below `dir`; ContentError naming the file on a missing or malformed one.

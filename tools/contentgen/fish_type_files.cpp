@@ -82,7 +82,8 @@ std::vector<ItemFile> fish_type_files(const Content& content, Edition edition) {
         const int id = t.at("species").get<int>();
         const std::string what = "fish-types species " + std::to_string(id);
         const Json& species = species_source(content, id);
-        ItemFile f{species_file_stem(species) + ".fty", species_family(species, edition)};
+        ItemFile f{species_file_stem(species) + ".fty",
+                   species_family(species, content.fish_recipes, edition)};
         std::string place = edition_text(t.at("birth_place"), edition, 255, what + " birth place");
         std::vector<u8> place_bytes{static_cast<u8>(place.size())};
         place_bytes.insert(place_bytes.end(), place.begin(), place.end());

@@ -283,7 +283,7 @@ std::vector<ItemFile> item_files(const Content& content, Edition edition) {
     for (const Json& s : content.species) {
         ItemFile f{"fish/" + species_file_stem(s) + ".fsh", {}};
         f.entries.push_back(marker_entry());
-        append(f.entries, species_family(s, edition));
+        append(f.entries, species_family(s, content.fish_recipes, edition));
         files.push_back(std::move(f));
     }
     for (const Json& p : content.plants.at("plants"))

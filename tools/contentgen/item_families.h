@@ -29,8 +29,10 @@ rez::Entry marker_entry();
 std::optional<rez::Entry> swim_zone_entry(const Json& species);
 // The file name of a species' files without extension: "0200-neon-tetra".
 std::string species_file_stem(const Json& species);
-// The whole family of a species: records, sprites, move tables and pictures.
-std::vector<rez::Entry> species_family(const Json& species, Edition edition);
+// The whole family of a species: records, sprites (drawn from its recipe), move tables and
+// pictures.
+std::vector<rez::Entry> species_family(const Json& species, const std::map<int, Json>& recipes,
+                                       Edition edition);
 // The clutch picture of a species ('EGPC' at the species id).
 std::vector<u8> egg_picture(const Json& species);
 

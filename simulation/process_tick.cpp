@@ -114,7 +114,8 @@ i16 Run_Process(u32 minutes, i16 entry_index) {
 i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
     switch (entry.sub_kind) {
         case kFishHunger:
-            return Hunger_Step(minutes, entry);
+            // Hunger without eating would only starve the fish: it waits for the feeding stage.
+            return Eating_Is_Simulated() ? Hunger_Step(minutes, entry) : kStepRan;
         case kFishAgeing:
             return Ageing_Step(minutes, entry);
         case kFishMetabolism:

@@ -123,11 +123,15 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
         plant.picture = static_cast<i16>(origin->picture_entry);
     } else {
         // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its
-        // records stay in the file for the next load.
-        const u16 entry = Plant_Shape_For_Size(plant.picture_rect, type);
-        if (i16 e = add_to_tank(disk::PlantOriginDisk{entry}, own_id, kNoName.data()); e != 0)
-            return e;
-        plant.picture = static_cast<i16>(entry);
+        // records stay in the file for the next load. While no entry can be derived the plant
+        // shows its first one and nothing is stored.
+        if (const auto entry = Plant_Shape_For_Size(plant.picture_rect, type)) {
+            if (i16 e = add_to_tank(disk::PlantOriginDisk{*entry}, own_id, kNoName.data()); e != 0)
+                return e;
+            plant.picture = static_cast<i16>(*entry);
+        } else {
+            plant.picture = 0;
+        }
     }
 
     i16 slot = kNoIndex;

@@ -98,6 +98,19 @@ TEST(RemapGiven, TablesGivenPairByPairAreExact) {
 }
 
 // The worked example, byte for byte over all 256 indices.
+// Given as index>new pairs.
+TEST(RemapGiven, Table851IsExact) {
+    const Pairs pairs = pair_list(
+        "6>1 8>1 10>1 12>1 14>1 16>1 18>2 20>1 22>2 24>2 26>1 28>9 30>2 32>9 34>2 36>1 42>1 44>9 "
+        "46>1 48>2 50>1 52>2 54>1 56>9 58>2 60>2 62>15 64>15 68>2 70>16 72>1 78>1 80>9 84>9 86>15 "
+        "88>1 90>9 92>2 94>2 96>9 98>9 100>15 104>9 106>8 114>1 116>2 120>1 122>1 124>9 126>2 "
+        "128>15 130>2 132>9 134>2 136>9 138>15 140>15 142>15 162>9 164>9 166>15 168>15 170>9 "
+        "172>15 174>9 176>8 178>17 202>52 204>2 206>15 208>52 214>52 216>9 218>16 220>8 222>17 "
+        "224>52 232>15 234>52 240>17 244>52 246>1 248>15 250>15 252>15 254>52 255>52");
+    const Pairs* t = table(851);
+    if (t) EXPECT_EQ(*t, pairs);
+}
+
 TEST(RemapGiven, WorkedExample2522ByteForByte) {
     const Pairs pairs = pair_list(
         "2>23 8>17 10>22 14>22 16>22 22>29 28>71 126>121 162>114 164>121 168>152 198>121 "
@@ -189,6 +202,7 @@ std::vector<Relation> relations() {
     r.push_back({3505, 411, "", kFivePair});
     r.push_back({3506, 418, "", kThreePair});
     r.push_back({3507, 419, "", kThreePair});
+    for (int k = 1; k <= 3; ++k) r.push_back({880 + k, 980 + k, "", ""});
     for (int k = 0; k <= 5; ++k) r.push_back({1012 + k, 945 + k, "", kFivePair});
     for (auto [id, base] : {std::pair{1010, 934}, {1011, 935}, {1018, 960}, {1019, 961}})
         r.push_back({id, base, "", kTwoPair});

@@ -1,16 +1,15 @@
 // Register and UnRegister: the engine's start and shut-down, and everything between them owns.
 #include "host/registration.h"
 
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "host/aquarium_turn.h"
 #include "host/engine.h"
 #include "host/engine_cursors.h"
 #include "host/engine_lock.h"
 #include "host/pending_host.h"
+#include "model/aquarium_file/pending.h"
 #include "model/aquarium_file/aquarium_file.h"
 #include "model/aquarium_file/aquarium_state.h"
 #include "model/aquarium_file/fish_items.h"
@@ -47,8 +46,6 @@ constexpr const char* kFullScreenTitle = "FULLSCREEN";
 constexpr const char* kWindowCursor = "CRSR500";
 constexpr Res_Type kEngineVersionType = Four_CC("LmVe");
 constexpr i16 kEngineVersionId = 128;
-// How long UnRegister serves the worker's messages while it waits for the write lock.
-constexpr std::chrono::seconds kShutdownLockWait{2};
 
 // The engine as registration runs it: the fatal end of Report_Error saves and closes through it.
 class RegisteredEngine : public Engine {
@@ -202,19 +199,6 @@ void reset_engine_state() {
     r.engine->restart_write_back_clock();
 }
 
-// The write lock for the shut-down. While the worker waits for the interface's answer to one of
-// its messages it keeps "WRITEMUTEX"; serving the interface thread's messages lets it finish its
-// turn. False when that does not happen in time: the caller is itself inside such a message.
-bool take_write_lock_for_shutdown() {
-    const auto give_up = std::chrono::steady_clock::now() + kShutdownLockWait;
-    while (Acquire_Write_Lock() == 0) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        plat::serve_sent_messages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 }  // namespace
 
 void RegisteredEngine::close_aquarium_files() {
@@ -352,18 +336,23 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
 i32 UnRegister(i32 /*aquarium*/) {
     Registration& r = reg();
     if (!r.registered) return 0;
-    if (!take_write_lock_for_shutdown()) {
-        // The worker is waiting for this very thread: stopping it here would wait for ever, and
-        // nothing it uses may be freed while it runs.
-        plat::report_fault("UnRegister called while the worker waits for an answer: refused");
-        return 0;
-    }
-    if (const i16 e = files::Close_Ledgers(r.ledgers); e != 0) {
+    // The worker stops first, in every case, so that nothing below runs beside it and nothing it
+    // uses is freed under it; a message it waits on is answered (with 0 when this very call runs
+    // inside that message's handler). It finishes its turn and keeps nothing locked.
+    r.engine->stop_worker();
+    // Only this thread is left: the write lock is free (or already this thread's).
+    const bool locked = Acquire_Write_Lock() != 0;
+    if (!locked) plat::report_fault("UnRegister: the write lock is held by another thread");
+    if (const i16 e = files::Close_Ledgers(r.ledgers,
+                                           [] {
+                                               Register_All_Fish();
+                                               Register_All_Eggs();
+                                           });
+        e != 0) {
         Report_Error(files::kAlertLedgerWriteFailed, e, 0);
     }
     close_aquarium_files_now();
-    r.engine->stop_worker();
-    Release_Write_Lock();
+    if (locked) Release_Write_Lock();
     teardown();
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/fish_life.h"
+#include "model/fish_links.h"
 #include "simulation/later_steps.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"

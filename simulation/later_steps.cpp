@@ -80,7 +80,6 @@ i16 Lay_Eggs(Process_Entry&, i16) {
     return 0;
 }
 // Medicine stock is not built yet: the dose and the stock stay as given.
-void Take_Drug_Stock(Drug_Record*, i16*) {}
 
 // The species test is real; the staged-growth operations that follow are not built yet (stage 1,
 // no size, nothing stored).
@@ -146,6 +145,3 @@ Rect16 Scale_Sprite_Rect(Point16, const Packed_Sprite& frame, u32) {
     return frame.frame;
 }
 
-// Link removal and clutch removal are not built yet: nothing happens.
-void Undo_Fish_Links(i16, i16) {}
-void Remove_Egg(i16) {}

@@ -41,13 +41,12 @@ void Remove_Eaten_Egg();
 // The dated gift of the English edition is pending (its egg does not age).
 bool Dated_Gift_Flag();
 
-// Feeding, food decay, breeding and medicine.
+// Feeding, food decay and breeding.
 i16 Fish_Eat(i16 fish, i16 amount);
 void Go_To_Random_Food_Piece(Scene_Object& object);
 i16 Food_Decay_To_Water(i16 amount, const std::array<i16, 6>& composition);
 void End_Pregnancy(Process_Entry& entry);
 i16 Lay_Eggs(Process_Entry& entry, i16 entry_index);
-void Take_Drug_Stock(Drug_Record* drug, i16* amount);
 
 // Staged fish (species 3400): growth stages, hunting and the young carried in a mouth.
 bool Is_Fish_Species_3400(i16 fish);
@@ -82,7 +81,5 @@ i16 Get_Fish_Move_Count(i16 fish, i16 orientation);
 i16 Bottom_Limit_For_Depth(i16 depth);
 Rect16 Scale_Sprite_Rect(Point16 point, const Packed_Sprite& frame, u32 size);
 
-// Data model operations of removal and write-back.
-void Undo_Fish_Links(i16 fish, i16 link_state);
-void Remove_Egg(i16 egg);
+// The write-back of the aquarium file.
 i16 Save_All_Records();

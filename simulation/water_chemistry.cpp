@@ -5,6 +5,7 @@
 
 #include "model/world.h"
 #include "simulation/later_steps.h"
+#include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"
 

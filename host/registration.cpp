@@ -9,19 +9,20 @@
 #include "host/engine_cursors.h"
 #include "host/engine_lock.h"
 #include "host/pending_host.h"
-#include "model/aquarium_file/pending.h"
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/fish_items.h"
-#include "model/aquarium_file/tank_res.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
+#include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "platform/diagnostics.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/instance_lock.h"
 #include "platform/module.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/pending.h"
+#include "tank/tank_res.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/engine_palette.h"
@@ -168,6 +169,7 @@ void teardown() {
         r.res_manager = false;
     }
     toolbox::set_string_list_source({});
+    Set_Open_Aquarium_File_Source(nullptr);
     remove_engine_cursors();
     Set_Engine_Data_File(-1);
     Destroy_Memory_Pool();
@@ -326,6 +328,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     if (ledgers != 0) return refuse_and_undo();
     r.ledgers_open = true;
     Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
+    Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
 
     reset_engine_state();
     r.engine->start_worker();

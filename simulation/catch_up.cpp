@@ -147,13 +147,6 @@ void Restamp_All_Processes(u32 time) {
     }
 }
 
-i16 Set_Run_Mode(i16 mode, u8 run, u8 save) {
-    if (mode != 1) return 0;
-    i16 r = run ? Run_All_Processes(Get_Current_Seconds()) : 0;
-    if (save) r = Save_All_Records();
-    return r;
-}
-
 i16 Run_Simulation_Once() {
     World& w = world();
     Aquarium_Record record = w.aquarium;

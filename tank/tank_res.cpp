@@ -1,12 +1,12 @@
 // The tank-wide records of the open aquarium: between the records in memory and the aquarium
 // file's resources (read and written by the file layer).
-#include "model/aquarium_file/tank_res.h"
+#include "tank/tank_res.h"
 
-#include "model/aquarium_file/aquarium_state.h"
 #include "model/disk/tank_records.h"
 #include "model/files/tank_files.h"
 #include "model/files/version_files.h"
 #include "model/world.h"
+#include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
 #include "toolbox/errors.h"
 

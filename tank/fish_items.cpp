@@ -1,15 +1,11 @@
 // Loading the fish types, clutches and fish of the aquarium file, and writing the changed fish
 // and clutches back.
-#include "model/aquarium_file/fish_items.h"
+#include "tank/fish_items.h"
 
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/pending.h"
-#include "model/aquarium_file/tank_res.h"
 #include "model/disk/corrections.h"
 #include "model/disk/item_records.h"
 #include "model/fish_access.h"
@@ -21,6 +17,10 @@
 #include "model/world.h"
 #include "simulation/fish_life.h"
 #include "simulation/process_tick.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/pending.h"
+#include "tank/tank_res.h"
 #include "toolbox/host_services.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"

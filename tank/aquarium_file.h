@@ -57,6 +57,9 @@ i16 Save_Light();
 i16 Save_Food_Timer();
 i16 Save_Heater();
 i16 Save_Filter();
+// Mode 1, the periodic run: the simulation's pass to now when `run` is set, then the write-back
+// when `save` is set, whose result replaces the pass's. Other modes do nothing and give 0.
+i16 Set_Run_Mode(i16 mode, u8 run, u8 save);
 
 // When an aquarium is open: runs the simulation up to now, writes everything back and closes
 // the file. A failed run keeps the tank open; a failed save asks question 2012, and the answer

@@ -1,9 +1,11 @@
 // Writing the changed records of the open aquarium back into its file.
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/pending.h"
-#include "model/aquarium_file/tank_res.h"
 #include "model/world.h"
+#include "simulation/catch_up.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/pending.h"
+#include "tank/tank_res.h"
+#include "toolbox/clock.h"
 
 namespace {
 
@@ -50,4 +52,11 @@ i16 Save_All_Records() {
         if (first_error == 0) first_error = e;
     }
     return first_error;
+}
+
+i16 Set_Run_Mode(i16 mode, u8 run, u8 save) {
+    if (mode != 1) return 0;
+    i16 r = run ? Run_All_Processes(Get_Current_Seconds()) : 0;
+    if (save) r = Save_All_Records();
+    return r;
 }

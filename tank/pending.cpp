@@ -1,5 +1,5 @@
 // Seams for the operations of pending.h: each does nothing yet and reports success.
-#include "model/aquarium_file/pending.h"
+#include "tank/pending.h"
 
 i16 Open_Tank_World() {
     return 0;

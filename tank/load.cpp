@@ -1,16 +1,16 @@
 // Loading an aquarium: the tank stage, the item tables, the catch-up and the write-back after it.
 #include <functional>
 
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/pending.h"
-#include "model/aquarium_file/tank_res.h"
 #include "model/files/version_files.h"
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/world.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/pending.h"
+#include "tank/tank_res.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"

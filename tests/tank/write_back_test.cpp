@@ -5,57 +5,19 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
 #include "model/disk/tank_records.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tests/tank/open_tank_fixture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
-#include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/tank_info.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class WriteBackTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumarind-write-back-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        ASSERT_EQ(fixtures::write_engine_rez((root_ / "lumarind.rez").string()), "");
-        Init_Res_Manager();
-        const i16 engine = Open_Res_File(std::string_view((root_ / "lumarind.rez").string()));
-        ASSERT_GE(engine, 0);
-        Set_Engine_Data_File(engine);
-        tank_ = (root_ / "tank.lmn").string();
-        Create_Res_File(std::string_view(tank_));
-        ASSERT_EQ(Get_Res_Error(), 0);
-        const i16 file = Open_Res_File(std::string_view(tank_));
-        ASSERT_GT(file, 0);
-        disk::File_Record record = disk::Reset_File_Record();
-        record.path = *disk::Name256::from(tank_);
-        record.file_ref = file;
-        ASSERT_EQ(New_Aquarium_File(record, Point16{0, 0}, Point16{480, 640}), 0);
-        ASSERT_EQ(Aquarium_File(), file);
-    }
-    void TearDown() override {
-        Close_Tank_File();
-        Dispose_World();
-        Reset_Simulation();
-        Close_Res_Manager();
-        Set_Engine_Data_File(-1);
-        fs::remove_all(root_);
-    }
-    void remove_from_tank(Res_Type type) {
-        ASSERT_EQ(Remove_Res_By_Id(disk::kTankRecordId, type, Aquarium_File()), 0);
-    }
-
-    fs::path root_;
-    std::string tank_;
-};
+using WriteBackTest = OpenTankTest;
 
 TEST_F(WriteBackTest, MissingRecord_DoesNotStopTheOthersAndKeepsItsFlag) {
     World& w = world();

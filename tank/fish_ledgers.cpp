@@ -1,10 +1,10 @@
 // Registering the tank's fish and clutches in the engine's ledgers.
 #include <optional>
 
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/fish_items.h"
-#include "model/aquarium_file/pending.h"
 #include "model/world.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/pending.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"

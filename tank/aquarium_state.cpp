@@ -1,5 +1,5 @@
 // The open aquarium's file record and the engine's data file, reached through accessors.
-#include "model/aquarium_file/aquarium_state.h"
+#include "tank/aquarium_state.h"
 
 #include "toolbox/res/res_file.h"
 

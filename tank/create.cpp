@@ -1,12 +1,12 @@
 // A new aquarium file: its records from the engine's templates, then loaded like any other.
 #include <array>
 
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/tank_res.h"
 #include "model/files/version_files.h"
 #include "model/world.h"
 #include "simulation/water_chemistry.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/tank_res.h"
 #include "toolbox/clock.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"

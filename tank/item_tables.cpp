@@ -1,14 +1,14 @@
 // The foods and medicines of the aquarium file: their loaders and their write-back.
 #include <span>
 
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/tank_res.h"
 #include "model/disk/corrections.h"
 #include "model/disk/item_records.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "simulation/process_tick.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/tank_res.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"

@@ -8,23 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "model/aquarium_file/aquarium_file.h"
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/fish_items.h"
-#include "model/aquarium_file/pending.h"
 #include "model/disk/fish_records.h"
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/pending.h"
+#include "tests/tank/open_tank_fixture.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
-#include "tools/fixtures/engine_rez_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr i16 kSpeciesId = 1400;
 const std::string kSpeciesName = "Neon Tetra";
@@ -80,51 +78,8 @@ disk::Fish_Info_Record fish_info(const std::string& name, u32 own_id, i16 mate_i
     return d;
 }
 
-class FishItemsTest : public ::testing::Test {
+class FishItemsTest : public OpenTankTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumarind-fish-items-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        ASSERT_EQ(fixtures::write_engine_rez((root_ / "lumarind.rez").string()), "");
-        Init_Res_Manager();
-        engine_ = Open_Res_File(std::string_view((root_ / "lumarind.rez").string()));
-        ASSERT_GE(engine_, 0);
-        Set_Engine_Data_File(engine_);
-        tank_ = (root_ / "tank.lmn").string();
-        Create_Res_File(std::string_view(tank_));
-        ASSERT_EQ(Get_Res_Error(), 0);
-        const i16 file = Open_Res_File(std::string_view(tank_));
-        ASSERT_GT(file, 0);
-        ASSERT_EQ(New_Aquarium_File(record_of(file), Point16{0, 0}, Point16{480, 640}), 0);
-    }
-    void TearDown() override {
-        if (Aquarium_File() > 0) Close_Tank_File();
-        Dispose_World();
-        Reset_Simulation();
-        Close_Res_Manager();
-        Set_Engine_Data_File(-1);
-        fs::remove_all(root_);
-    }
-
-    disk::File_Record record_of(i16 file) const {
-        disk::File_Record record = disk::Reset_File_Record();
-        record.path = *disk::Name256::from(tank_);
-        record.file_ref = file;
-        return record;
-    }
-
-    static void add(Res_Type type, i16 id, const std::string& name, const std::vector<u8>& data) {
-        Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
-        ASSERT_NE(h, nullptr);
-        std::memcpy(*h, data.data(), data.size());
-        std::array<u8, 256> pname{};
-        pname[0] = static_cast<u8>(name.size());
-        std::memcpy(pname.data() + 1, name.data(), name.size());
-        Add_Res(h, type, static_cast<u16>(id), pname.data());
-        ASSERT_EQ(Get_Res_Error(), 0);
-    }
-
     // The species, three fish (the first two mates, the third naming a mate and a sickness the
     // tank lacks) and a clutch, written into the open tank; then the tank is closed.
     void fill_tank() {
@@ -169,15 +124,6 @@ class FishItemsTest : public ::testing::Test {
         plant.depth = 50;
         add(disk::PlantDisk::kType, 800, "", disk::pack(plant));  // without 'PlPO'
         ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
-    }
-
-    void reopen() {
-        Close_Tank_File();
-        Dispose_World();
-        Reset_Simulation();
-        const i16 file = Open_Res_File(std::string_view(tank_));
-        ASSERT_GT(file, 0);
-        ASSERT_EQ(Open_Aquarium_File(record_of(file)), 0);
     }
 
     void expect_tank(const std::string& first_name) {
@@ -239,10 +185,6 @@ class FishItemsTest : public ::testing::Test {
         EXPECT_EQ(w.fish[2].mate, kNoIndex);
         EXPECT_EQ(w.fish[2].condition.sickness, kNoIndex);
     }
-
-    fs::path root_;
-    std::string tank_;
-    i16 engine_ = -1;
 };
 
 TEST_F(FishItemsTest, LoadedTank_SurvivesCloseAndReopen) {

@@ -4,15 +4,15 @@
 #include <span>
 #include <string_view>
 
-#include "model/aquarium_file/aquarium_state.h"
-#include "model/aquarium_file/pending.h"
-#include "model/aquarium_file/tank_res.h"
 #include "model/disk/item_records.h"
 #include "model/lifecycle.h"
 #include "model/lookups.h"
 #include "model/process_list.h"
 #include "model/world.h"
 #include "simulation/process_tick.h"
+#include "tank/aquarium_state.h"
+#include "tank/pending.h"
+#include "tank/tank_res.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"

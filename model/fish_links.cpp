@@ -37,7 +37,8 @@ void remove_egg_resources(u16 id) {
     const i16 file = g_open_file ? g_open_file() : kNoIndex;
     if (file < 0) return;
     const i16 res_id = static_cast<i16>(id);
-    for (Res_Type type : {disk::Fish_Header_Record::kEggType, disk::Egg_Info_Record::kType, kEggPicture, kEggInfo2})
+    for (Res_Type type :
+         {disk::Fish_Header_Record::kEggType, disk::Egg_Info_Record::kType, kEggPicture, kEggInfo2})
         Remove_Res_By_Id_No_Update(res_id, type, file);
     Update_Res_File(file);
     Get_Res_Error();

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "model/fish_access.h"
+#include "model/fish_links.h"
 #include "model/lookups.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/fish_life.h"
-#include "model/fish_links.h"
 #include "simulation/later_steps.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"

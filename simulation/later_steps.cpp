@@ -144,4 +144,3 @@ i16 Bottom_Limit_For_Depth(i16) {
 Rect16 Scale_Sprite_Rect(Point16, const Packed_Sprite& frame, u32) {
     return frame.frame;
 }
-

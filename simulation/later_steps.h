@@ -80,4 +80,3 @@ void Get_Fish_Move_Frame(Packed_Sprite& out, i16 fish, i16 orientation, i16 fram
 i16 Get_Fish_Move_Count(i16 fish, i16 orientation);
 i16 Bottom_Limit_For_Depth(i16 depth);
 Rect16 Scale_Sprite_Rect(Point16 point, const Packed_Sprite& frame, u32 size);
-

@@ -6,10 +6,14 @@
 
 #include "model/fish_access.h"
 #include "model/world.h"
-#include "simulation/later_steps.h"
+#include "simulation/breeding_seams.h"
+#include "simulation/food_seams.h"
+#include "simulation/group_seams.h"
+#include "simulation/keeping_seams.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
+#include "simulation/special_seams.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 

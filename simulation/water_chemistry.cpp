@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "model/world.h"
-#include "simulation/later_steps.h"
 #include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"

@@ -1,9 +1,9 @@
 // Closing the aquarium: a last simulation run, the write-back, then the file and the world.
 #include "model/lifecycle.h"
 #include "simulation/catch_up.h"
+#include "tank/ambient_sound.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
-#include "tank/pending.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"

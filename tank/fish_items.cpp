@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "genetics/genetics_seams.h"
 #include "model/disk/corrections.h"
 #include "model/disk/item_records.h"
 #include "model/fish_access.h"
@@ -15,11 +16,16 @@
 #include "model/lookups.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "presentation/presentation_seams.h"
+#include "simulation/breeding_seams.h"
 #include "simulation/fish_life.h"
+#include "simulation/group_seams.h"
 #include "simulation/process_tick.h"
+#include "simulation/special_seams.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
-#include "tank/pending.h"
+#include "tank/item_loaders.h"
+#include "tank/relation_records.h"
 #include "tank/tank_res.h"
 #include "toolbox/host_services.h"
 #include "toolbox/memory.h"

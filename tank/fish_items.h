@@ -16,6 +16,9 @@ disk::Egg_Info_Record Egg_Info_Of(const Egg_Record& egg);
 i16 Save_Fish_Record(const Fish_Record& fish);
 i16 Save_Egg_Record(const Egg_Record& egg);
 
+// The ledgers' registration of the tank's fish and clutches: each enters or refreshes its entry.
+void Register_All_Fish();
+void Register_All_Eggs();
 // The ledgers Register_All_Fish and Register_All_Eggs fill: the registration's, installed while
 // the engine is registered (null: the registration functions do nothing).
 void Set_Tank_Ledgers(files::Ledgers* ledgers);

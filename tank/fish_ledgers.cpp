@@ -4,7 +4,6 @@
 #include "model/world.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
-#include "tank/pending.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"

@@ -1,9 +1,10 @@
 // Writing the changed records of the open aquarium back into its file.
 #include "model/world.h"
 #include "simulation/catch_up.h"
+#include "simulation/special_seams.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
-#include "tank/pending.h"
+#include "tank/item_loaders.h"
 #include "tank/tank_res.h"
 #include "toolbox/clock.h"
 

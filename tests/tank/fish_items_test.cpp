@@ -16,7 +16,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
-#include "tank/pending.h"
+#include "tank/item_loaders.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"

@@ -290,7 +290,7 @@ TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldLedger) {
         plat::set_file_faults(c.faults);
         EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 47);
         plat::set_file_faults(c.faults);
-        EXPECT_EQ(files::Close_Ledgers(ledgers), 47);
+        EXPECT_EQ(files::Close_Ledgers(ledgers, {}), 47);
         files::Close_Ledger_Files(ledgers);
         plat::clear_file_faults();
 

@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
+#include "tools/contentgen/fish_type_files.h"
 #include "tools/contentgen/scenery.h"
 
 namespace datatest {
@@ -132,6 +133,14 @@ class InventoryTest : public ResManagerTest {
         if (section.rfind("1", 0) == 0)
             return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};
         if (section == "8") return {{data_dir() / "lumarind.bin", {}}};
+        if (section == "2.2") {
+            std::vector<Target> out;
+            for (const fs::path& edition : {ja, en}) {
+                for (const auto& e : fs::directory_iterator(edition / contentgen::kFishTypeFolder))
+                    out.push_back({e.path(), item_vars(e.path(), four_cc("FsTI"), 's')});
+            }
+            return out;
+        }
         struct Kind {
             const char* section;
             const char* folder;

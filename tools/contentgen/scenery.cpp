@@ -33,6 +33,26 @@ void add_stop(cairo_pattern_t* p, double at, const Rgba& c) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
 }
 
+// Fills the current path with `c` shaded from `f0` at (x0, y0) over `c` itself halfway to `f1`
+// at (x1, y1), and outlines it in a darker tone when `outline` is above 0.
+void fill_gradient(cairo_t* cr, const Rgba& c, double x0, double y0, double f0, double x1,
+                   double y1, double f1, double outline) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    add_stop(p, 0, scaled(c, f0));
+    add_stop(p, 0.5, c);
+    add_stop(p, 1, scaled(c, f1));
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    if (outline <= 0) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_fill_preserve(cr);
+    set_source(cr, scaled(c, 0.45));
+    cairo_set_line_width(cr, outline);
+    cairo_stroke(cr);
+}
+
 // A filled ellipse shaded as a rounded body lit from the upper left.
 void shaded_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, const Rgba& c,
                     double outline) {
@@ -177,17 +197,7 @@ void leaf_path(cairo_t* cr, double x, double y, double a, double l, double w, do
 void fill_leaf(cairo_t* cr, const Rgba& c, double x, double y, double a, double l, double w,
                double bend, bool midrib) {
     leaf_path(cr, x, y, a, l, w, bend);
-    cairo_pattern_t* p =
-        cairo_pattern_create_linear(x, y, x + std::cos(a) * l, y + std::sin(a) * l);
-    add_stop(p, 0, scaled(c, 0.75));
-    add_stop(p, 0.5, c);
-    add_stop(p, 1, scaled(c, 1.15));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    set_source(cr, scaled(c, 0.45));
-    cairo_set_line_width(cr, 0.8);
-    cairo_stroke(cr);
+    fill_gradient(cr, c, x, y, 0.75, x + std::cos(a) * l, y + std::sin(a) * l, 1.15, 0.8);
     if (midrib) {
         set_source(cr, scaled(c, 0.7));
         cairo_set_line_width(cr, 0.7);
@@ -272,15 +282,7 @@ void draw_ribbon(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
         cairo_curve_to(cr, x - bw, h * 0.6, x + sway - bw, h * 0.45, x + sway * 1.2, top);
         cairo_curve_to(cr, x + sway + bw, h * 0.45, x + bw, h * 0.6, x + bw, h);
         cairo_close_path(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, h, 0, top);
-        add_stop(p, 0, scaled(c, 0.7));
-        add_stop(p, 1, scaled(c, 1.2));
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
-        set_source(cr, scaled(c, 0.5));
-        cairo_set_line_width(cr, 0.6);
-        cairo_stroke(cr);
+        fill_gradient(cr, c, 0, h, 0.7, 0, top, 1.2, 0.6);
     }
 }
 
@@ -421,16 +423,7 @@ void draw_pot(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
     cairo_curve_to(cr, w * 0.98, h * 0.4, w * 0.98, h * 0.7, w * 0.9, h * 0.86);
     cairo_line_to(cr, w * 0.2, h * 0.97);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    add_stop(p, 0, scaled(colour, 1.3));
-    add_stop(p, 0.45, colour);
-    add_stop(p, 1, scaled(colour, 0.55));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    set_source(cr, scaled(colour, 0.4));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    fill_gradient(cr, colour, 0, 0, 1.3, 0, h, 0.55, 1.2);
     // Throwing rings on the clay.
     set_source(cr, scaled(colour, 0.8));
     cairo_set_line_width(cr, 0.8);
@@ -523,41 +516,48 @@ Surface backdrop_surface(const std::string& kind, int width, int height) {
     return s;
 }
 
-Surface plant_surface(const Json& plant, int width, int height) {
+namespace {
+
+using Painter = void (*)(cairo_t*, Random&, const Rgba&, int, int);
+struct Form {
+    const char* name;
+    Painter paint;
+};
+
+// An item's picture drawn by the painter of its `form`, seeded by its id.
+template <std::size_t N>
+Surface painted(const Json& item, const char* id_key, int width, int height, const Form (&forms)[N],
+                const std::string& what) {
     Surface s(width, height);
-    const std::string form = plant.at("form").get<std::string>();
-    const Rgba colour = rgba(rgb_of(plant.at("colour")));
-    Random r(static_cast<unsigned>(plant.at("code").get<int>()));
-    if (form == "cabomba")
-        draw_cabomba(s.cr(), r, colour, width, height);
-    else if (form == "sword")
-        draw_sword(s.cr(), r, colour, width, height);
-    else if (form == "fern")
-        draw_fern(s.cr(), r, colour, width, height);
-    else if (form == "ribbon")
-        draw_ribbon(s.cr(), r, colour, width, height);
-    else
-        throw ContentError("plant form \"" + form + "\" is not cabomba, sword, fern or ribbon");
-    return s;
+    const std::string form = item.at("form").get<std::string>();
+    const Rgba colour = rgba(rgb_of(item.at("colour")));
+    Random r(static_cast<unsigned>(item.at(id_key).get<int>()));
+    for (const Form& f : forms) {
+        if (form != f.name) continue;
+        f.paint(s.cr(), r, colour, width, height);
+        return s;
+    }
+    std::string names;
+    for (const Form& f : forms) names += std::string(names.empty() ? "" : ", ") + f.name;
+    throw ContentError(what + " form \"" + form + "\" is not one of " + names);
+}
+
+}  // namespace
+
+Surface plant_surface(const Json& plant, int width, int height) {
+    static const Form kForms[] = {{"cabomba", draw_cabomba},
+                                  {"sword", draw_sword},
+                                  {"fern", draw_fern},
+                                  {"ribbon", draw_ribbon}};
+    return painted(plant, "code", width, height, kForms, "plant");
 }
 
 Surface accessory_surface(const Json& accessory, int width, int height) {
-    Surface s(width, height);
-    const std::string form = accessory.at("form").get<std::string>();
-    const Rgba colour = rgba(rgb_of(accessory.at("colour")));
-    Random r(static_cast<unsigned>(accessory.at("id").get<int>()));
-    if (form == "rock")
-        draw_rock(s.cr(), r, colour, width, height);
-    else if (form == "driftwood")
-        draw_driftwood(s.cr(), r, colour, width, height);
-    else if (form == "shipwreck")
-        draw_shipwreck(s.cr(), r, colour, width, height);
-    else if (form == "pot")
-        draw_pot(s.cr(), r, colour, width, height);
-    else
-        throw ContentError("accessory form \"" + form +
-                           "\" is not rock, driftwood, shipwreck or pot");
-    return s;
+    static const Form kForms[] = {{"rock", draw_rock},
+                                  {"driftwood", draw_driftwood},
+                                  {"shipwreck", draw_shipwreck},
+                                  {"pot", draw_pot}};
+    return painted(accessory, "id", width, height, kForms, "accessory");
 }
 
 }  // namespace contentgen

@@ -59,8 +59,8 @@ TEST(GeneratedSounds, EverySoundIdIsThereQuietAndFreeOfClicks) {
         ASSERT_FALSE(s.samples.empty());
         double peak = 0, sum = 0;
         for (int16_t v : s.samples) {
-            peak = std::max(peak, std::abs(double{v}));
-            sum += double{v} * v;
+            peak = std::max(peak, std::abs(static_cast<double>(v)));
+            sum += static_cast<double>(v) * v;
         }
         const double rms = std::sqrt(sum / s.samples.size());
         EXPECT_LE(db(peak), -11.5);  // quiet: well below full scale
@@ -84,15 +84,17 @@ TEST(GeneratedSounds, TheAmbienceLoopsWithoutAJumpInLevelOrSample) {
         SCOPED_TRACE(c);
         std::vector<double> steps;
         for (size_t i = 0; i + 1 < frames; ++i)
-            steps.push_back(std::abs(double{s.samples[2 * (i + 1) + c]} - s.samples[2 * i + c]));
+            steps.push_back(
+                std::abs(static_cast<double>(s.samples[2 * (i + 1) + c]) - s.samples[2 * i + c]));
         std::sort(steps.begin(), steps.end());
         const double typical_large = steps[steps.size() * 99 / 100];
-        const double seam = std::abs(double{s.samples[c]} - s.samples[2 * (frames - 1) + c]);
+        const double seam =
+            std::abs(static_cast<double>(s.samples[c]) - s.samples[2 * (frames - 1) + c]);
         EXPECT_LE(seam, typical_large) << "the step from the last frame back to the first";
         auto rms = [&](size_t from) {
             double sum = 0;
             for (size_t i = from; i < from + tenth; ++i)
-                sum += double{s.samples[2 * i + c]} * s.samples[2 * i + c];
+                sum += static_cast<double>(s.samples[2 * i + c]) * s.samples[2 * i + c];
             return std::sqrt(sum / tenth);
         };
         EXPECT_NEAR(db(rms(0)), db(rms(frames - tenth)), 3.0) << "level at the seam";

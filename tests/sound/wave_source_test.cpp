@@ -22,6 +22,8 @@ struct Case {
     std::vector<SourceFile> files;
     std::string list;   // "{root}" stands for the root folder
     int expected_seed;  // the sound 1000 that loads; 0: the start fails; -1: no sound loads
+
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 };
 
 class WaveSource : public SoundTest, public ::testing::WithParamInterface<Case> {};

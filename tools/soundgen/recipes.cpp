@@ -11,65 +11,33 @@
 
 namespace soundgen {
 
-namespace {
-
 using nlohmann::json;
 
-std::vector<std::vector<double>> rows(const json& layer, const char* key) {
-    return layer.value(key, std::vector<std::vector<double>>{});
-}
+// Layer fields by their names in the recipe; a field left out keeps its default.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(NoiseSpec, at, length, highpass, lowpass, level_db,
+                                                attack, release, swell_period, swell_depth)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BubbleSpec, count, at, span, freq_lo, freq_hi,
+                                                level_db, spread_db, rise)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(KnockSpec, at, modes, click_db, click_lowpass)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChimeSpec, notes, partials, decay)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GrainSpec, count, at, span, band_lo, band_hi,
+                                                grain_lo, grain_hi, level_db, spread_db)
+
+namespace {
 
 // Adds one layer; false for an unknown kind.
 bool add_layer(Track& track, Random& random, const json& layer) {
     const std::string kind = layer.at("kind").get<std::string>();
     if (kind == "noise") {
-        NoiseSpec s;
-        s.at = layer.value("at", s.at);
-        s.length = layer.value("length", s.length);
-        s.highpass = layer.value("highpass", s.highpass);
-        s.lowpass = layer.value("lowpass", s.lowpass);
-        s.level_db = layer.value("level_db", s.level_db);
-        s.attack = layer.value("attack", s.attack);
-        s.release = layer.value("release", s.release);
-        s.swell_period = layer.value("swell_period", s.swell_period);
-        s.swell_depth = layer.value("swell_depth", s.swell_depth);
-        add_noise(track, random, s);
+        add_noise(track, random, layer.get<NoiseSpec>());
     } else if (kind == "bubbles") {
-        BubbleSpec s;
-        s.count = layer.value("count", s.count);
-        s.at = layer.value("at", s.at);
-        s.span = layer.value("span", s.span);
-        s.freq_lo = layer.value("freq_lo", s.freq_lo);
-        s.freq_hi = layer.value("freq_hi", s.freq_hi);
-        s.level_db = layer.value("level_db", s.level_db);
-        s.spread_db = layer.value("spread_db", s.spread_db);
-        s.rise = layer.value("rise", s.rise);
-        add_bubbles(track, random, s);
+        add_bubbles(track, random, layer.get<BubbleSpec>());
     } else if (kind == "knock") {
-        KnockSpec s;
-        s.at = layer.value("at", s.at);
-        s.modes = rows(layer, "modes");
-        s.click_db = layer.value("click_db", s.click_db);
-        s.click_lowpass = layer.value("click_lowpass", s.click_lowpass);
-        add_knock(track, random, s);
+        add_knock(track, random, layer.get<KnockSpec>());
     } else if (kind == "chime") {
-        ChimeSpec s;
-        s.notes = rows(layer, "notes");
-        if (layer.contains("partials")) s.partials = rows(layer, "partials");
-        s.decay = layer.value("decay", s.decay);
-        add_chime(track, s);
+        add_chime(track, layer.get<ChimeSpec>());
     } else if (kind == "grains") {
-        GrainSpec s;
-        s.count = layer.value("count", s.count);
-        s.at = layer.value("at", s.at);
-        s.span = layer.value("span", s.span);
-        s.band_lo = layer.value("band_lo", s.band_lo);
-        s.band_hi = layer.value("band_hi", s.band_hi);
-        s.grain_lo = layer.value("grain_lo", s.grain_lo);
-        s.grain_hi = layer.value("grain_hi", s.grain_hi);
-        s.level_db = layer.value("level_db", s.level_db);
-        s.spread_db = layer.value("spread_db", s.spread_db);
-        add_grains(track, random, s);
+        add_grains(track, random, layer.get<GrainSpec>());
     } else {
         return false;
     }

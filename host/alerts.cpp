@@ -13,7 +13,6 @@ namespace {
 constexpr u32 kStepStart = 2300;
 constexpr u32 kStepDone = 2311;
 constexpr i16 kProgressCancelled = -1;
-constexpr intptr_t kAnswerCancel = 2;
 constexpr i16 kBusyFrames = 8;
 constexpr i16 kBusyFirstCursor = 1000;
 constexpr i16 kAlertNoBusyCursor = 3003;
@@ -67,7 +66,7 @@ i16 Engine::report_progress(i16 stage) {
     if (forced_stage_ != 0) stage = forced_stage_;
     const u32 code = stage >= 1 && stage <= 12 ? kStepCodes[stage - 1] : 0;
     const intptr_t answer = send_host_message(host_window(), HOST_MSG_PROGRESS, code, 0);
-    return answer == kAnswerCancel ? kProgressCancelled : 0;
+    return answer == kHostAnswerCancel ? kProgressCancelled : 0;
 }
 
 void Engine::end_load_progress() {

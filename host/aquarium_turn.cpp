@@ -1,9 +1,9 @@
 // The worker's steps on the open aquarium.
 #include "host/aquarium_turn.h"
 
-#include "model/aquarium_file/aquarium_state.h"
-#include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
+#include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
-#include "host/export.h"
 #include "host/worker.h"
 #include "toolbox/host_services.h"
 
@@ -108,6 +108,3 @@ void Event_Species_Name(i16 index, std::string& name, Res_Type header);
 void Get_Sickness_Name(i16 slot, std::string& name);
 
 }  // namespace host
-
-// One turn of the worker on the current engine (the caller holds both mutexes).
-LM_EXPORT i16 ApplLoop_LM();

@@ -5,7 +5,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "host/export.h"
+#include "engine/lumarind_api.h"
 #include "platform/fifo_mutex.h"
 #include "toolbox/types.h"
 
@@ -76,10 +76,3 @@ i32 Acquire_Write_Lock();
 void Release_Write_Lock();
 i32 Acquire_Read_Lock();
 void Release_Read_Lock();
-
-// Exports for the user interface: take or give back the write lock around writes that must not
-// interleave with a turn, and the read lock.
-LM_EXPORT i32 LMGetSignalObject();
-LM_EXPORT i32 LMReleaseSignalObject();
-LM_EXPORT i32 LMGetReadSignalObject();
-LM_EXPORT i32 LMReleaseReadSignalObject();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/export.h"
+#include "engine/lumarind_api.h"
 #include "platform/window/window.h"
 #include "toolbox/types.h"
 
@@ -61,13 +61,3 @@ bool is_engine_own_file(i16 file);
 bool is_registered();
 
 }  // namespace host
-
-// Registers the engine with the user interface's tank picture and full-screen picture. The
-// interface passes "1.1", 32 and its language (1 English, anything else Japanese). The result is
-// the tank window, which is the aquarium handle; 0 when registration was refused (the reason has
-// been shown). A refused registration leaves nothing behind, so a later one may succeed.
-LM_EXPORT i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* version,
-                       i32 interface_width, i32 language);
-// Saves and closes everything, stops the worker and frees all that Register made. The result
-// carries no meaning.
-LM_EXPORT i32 UnRegister(i32 aquarium);

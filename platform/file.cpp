@@ -18,6 +18,7 @@ namespace {
 std::mutex g_faults_mutex;
 FileFaults g_faults;
 int64_t g_writes = 0;
+int64_t g_syncs = 0;
 
 FileError from_errno(int err) {
     switch (err) {
@@ -51,7 +52,8 @@ FileError next_write_fault() {
 
 bool sync_fault() {
     std::lock_guard lock(g_faults_mutex);
-    return g_faults.fail_sync;
+    const int64_t index = g_syncs++;
+    return g_faults.fail_sync || index == g_faults.fail_sync_at;
 }
 
 bool rename_fault() {
@@ -299,6 +301,7 @@ void set_file_faults(const FileFaults& faults) {
     std::lock_guard lock(g_faults_mutex);
     g_faults = faults;
     g_writes = 0;
+    g_syncs = 0;
 }
 
 void clear_file_faults() {

@@ -72,11 +72,12 @@ bool file_exists(const std::string& path);
 bool remove_file(const std::string& path);
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
 
-// Failures injected for tests. Writes are counted from the call to set_file_faults.
+// Failures injected for tests. Writes and syncs are counted from the call to set_file_faults.
 struct FileFaults {
     int64_t fail_write_at = -1;  // index of the write that fails (0 = the next one); -1 none
     FileError write_error = FileError::NoSpace;
-    bool fail_sync = false;
+    bool fail_sync = false;     // every sync fails
+    int64_t fail_sync_at = -1;  // index of the one sync that fails (0 = the next one); -1 none
     bool fail_rename = false;
     std::optional<uint64_t> free_space;  // reported by free_disk_space instead of the volume's
 };

@@ -6,10 +6,14 @@
 
 #include "model/fish_access.h"
 #include "model/world.h"
-#include "simulation/later_steps.h"
+#include "simulation/breeding_seams.h"
+#include "simulation/food_seams.h"
+#include "simulation/group_seams.h"
+#include "simulation/keeping_seams.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
+#include "simulation/special_seams.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 
@@ -145,13 +149,6 @@ void Restamp_All_Processes(u32 time) {
     for (i16 i = 0; i < processes.count(); ++i) {
         if (processes[i].kind != kProcessLetter) processes[i].last_run = time;
     }
-}
-
-i16 Set_Run_Mode(i16 mode, u8 run, u8 save) {
-    if (mode != 1) return 0;
-    i16 r = run ? Run_All_Processes(Get_Current_Seconds()) : 0;
-    if (save) r = Save_All_Records();
-    return r;
 }
 
 i16 Run_Simulation_Once() {

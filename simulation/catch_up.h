@@ -1,5 +1,5 @@
-// Advancing every process at once: the pass, the catch-up after opening, the periodic run, the
-// close-time run with its settling steps, and the automatic feeder's catch-up.
+// Advancing every process at once: the pass, the catch-up after opening, the close-time run with
+// its settling steps, and the automatic feeder's catch-up.
 #pragma once
 
 #include "model/list_records.h"
@@ -19,9 +19,6 @@ i16 Catch_Up_Simulation();
 i16 Run_All_Processes(u32 time);
 // Sets the last run of every entry but the timed letters to `time`.
 void Restamp_All_Processes(u32 time);
-// Mode 1, the periodic run: the pass to now when `run` is set, then the write-back when `save`
-// is set, whose result replaces the pass's. Other modes do nothing and give 0.
-i16 Set_Run_Mode(i16 mode, u8 run, u8 save);
 // The close-time run: the pass to now, then food pieces, waste and pending spawning settled.
 // 0 or 4001.
 i16 Run_Simulation_Once();

@@ -6,15 +6,20 @@
 #include <cmath>
 
 #include "model/fish_access.h"
+#include "model/fish_links.h"
 #include "model/lookups.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
+#include "simulation/breeding_seams.h"
 #include "simulation/fish_life.h"
-#include "simulation/later_steps.h"
+#include "simulation/fish_looks.h"
+#include "simulation/group_seams.h"
+#include "simulation/keeping_seams.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
+#include "simulation/special_seams.h"
 #include "toolbox/random.h"
 
 namespace {

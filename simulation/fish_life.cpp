@@ -7,11 +7,15 @@
 #include "model/fish_access.h"
 #include "model/scene_list.h"
 #include "model/world.h"
+#include "simulation/breeding_seams.h"
 #include "simulation/fish_health.h"
-#include "simulation/later_steps.h"
+#include "simulation/fish_looks.h"
+#include "simulation/food_seams.h"
+#include "simulation/group_seams.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
+#include "simulation/special_seams.h"
 #include "toolbox/random.h"
 
 namespace sim {
@@ -422,4 +426,9 @@ i16 Emit_Fat(u32 minutes, i16 fish, double factor) {
 i16 Emit_Vitamin(u32 minutes, i16 fish, double factor) {
     if (factor != 0.0) Set_Water_Vitamins(world().water.vitamin + emission(minutes, fish, factor));
     return 0;
+}
+
+bool Is_Fish_Species_3400(i16 fish) {
+    const Fish_Record& f = world().fish[fish];
+    return world().species[f.species].id == 3400;
 }

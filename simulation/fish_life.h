@@ -36,6 +36,8 @@ i16 Starvation_Damage(i16 fish, u32 minutes);
 i16 Fish_Scaled_Width(i16 fish);
 i32 Fish_Scaled_Area(i16 fish);
 i32 Fish_Mass(i16 fish);
+// Whether the fish is of the staged species 3400.
+bool Is_Fish_Species_3400(i16 fish);
 
 // The metabolism family: each changes one water value by the fish's mass times `factor` over
 // `minutes`, through the value's setter; nothing for a factor of exactly 0. Always 0.

@@ -3,11 +3,15 @@
 
 #include "model/process_list.h"
 #include "model/world.h"
+#include "simulation/breeding_seams.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
-#include "simulation/later_steps.h"
+#include "simulation/food_seams.h"
+#include "simulation/group_seams.h"
+#include "simulation/keeping_seams.h"
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"
+#include "simulation/special_seams.h"
 #include "toolbox/clock.h"
 
 namespace sim {

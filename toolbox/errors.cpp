@@ -54,7 +54,7 @@ i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag) {
     const char* text = toolbox::host_services().alert_text();
     const intptr_t answer = Send_Host_Message(plat::parent_of(Get_Tank_Window()), HOST_MSG_ALERT,
                                               box, reinterpret_cast<intptr_t>(text));
-    return answer == 1 ? 0 : kCancelled;
+    return answer == kHostAnswerGoOn ? 0 : kCancelled;
 }
 
 i16 Report_Error(i16 alert, i16 code, i16 flag) {

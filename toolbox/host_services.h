@@ -6,27 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/lumarind_api.h"
 #include "platform/window/window.h"
 #include "toolbox/types.h"
-
-// Messages from the engine to the user interface (wparam and lparam per message).
-constexpr u32 HOST_MSG_POPUP_MENU = 1024;      // posted: right button pressed in a tank window
-constexpr u32 HOST_MSG_EVENT = 1025;           // sent: notification code, event text
-constexpr u32 HOST_MSG_PROGRESS = 1026;        // sent: set-up step code or 0; answer 2 cancels
-constexpr u32 HOST_MSG_ALERT = 1027;           // sent: alert box code, alert text
-constexpr u32 HOST_MSG_NAME_FISH = 1028;       // sent: a newborn fish is to be named
-constexpr u32 HOST_MSG_LAYOUT_DRAG = 1029;     // sent: dragging in the layout editor
-constexpr u32 HOST_MSG_LAYOUT_DROP = 1030;     // sent: dropping in the layout editor
-constexpr u32 HOST_MSG_OPEN_JOURNAL = 1031;    // answered by the user interface, never sent
-constexpr u32 HOST_MSG_SAVE_JOURNAL = 1032;    // answered by the user interface, never sent
-constexpr u32 HOST_MSG_REFRESH = 1033;         // posted: change code, "ID|codes" text or 0
-constexpr u32 HOST_MSG_CLOSE_AQUARIUM = 1034;  // sent by the worker after a failed turn
-
-// Alert box codes (wparam of HOST_MSG_ALERT).
-constexpr u16 kAlertBoxStop = 2200;
-constexpr u16 kAlertBoxNote = 2202;
-constexpr u16 kAlertBoxQuestionGoOn = 2203;  // a question whose flag is 1
-constexpr u16 kAlertBoxQuestion = 2204;      // any other question
 
 // Alert kinds of Show_Alert.
 constexpr i16 kAlertKindStop = 128;

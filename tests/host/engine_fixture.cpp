@@ -81,7 +81,7 @@ void EngineTest::pump_for(std::chrono::milliseconds duration) {
 std::vector<uintptr_t> EngineTest::progress_codes() const {
     std::vector<uintptr_t> codes;
     for (const auto& m : pictures_->messages()) {
-        if (m.message == 1026) codes.push_back(m.code);
+        if (m.message == HOST_MSG_PROGRESS) codes.push_back(m.code);
     }
     return codes;
 }

@@ -29,6 +29,16 @@ TEST_F(EngineLock, NestedWrites_TakeTheMutexesOnceAndFreeThemAtTheOuterRelease) 
     EXPECT_FALSE(read().owned_by_caller());
 }
 
+TEST_F(EngineLock, NestedReads_TakeReadmutexOnceAndFreeItAtTheOuterRelease) {
+    ASSERT_EQ(LMGetReadSignalObject(), 1);
+    ASSERT_EQ(LMGetReadSignalObject(), 1);
+    EXPECT_EQ(read().depth_of_caller(), 1u);
+    EXPECT_EQ(LMReleaseReadSignalObject(), 1);
+    EXPECT_TRUE(read().owned_by_caller());
+    EXPECT_EQ(LMReleaseReadSignalObject(), 1);
+    EXPECT_FALSE(read().owned_by_caller());
+}
+
 TEST_F(EngineLock, ReadInWriteAndWriteInRead_TakeReadmutexOncePerCounter) {
     {
         host::WriteLockGuard writer;

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/lumarind_api.h"
 #include "model/disk/codes.h"
 #include "tests/host/engine_fixture.h"
 #include "toolbox/clock.h"
@@ -12,12 +13,6 @@
 
 namespace host_test {
 namespace {
-
-constexpr uint32_t kProgress = 1026;
-constexpr uint32_t kAlert = 1027;
-constexpr uintptr_t kStopBox = 2200;
-constexpr uintptr_t kNoteBox = 2202;
-constexpr uintptr_t kQuestionBox = 2204;
 
 class LifecycleTest : public EngineTest {
   protected:
@@ -104,8 +99,8 @@ TEST_F(LifecycleTest, New_ReportsEveryStepInOrder) {
     // The start, then once before each of the eight steps of the tank stage.
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 2300u), 9);
     // Nothing went wrong on the way (the busy cursor's frames were found, for one).
-    EXPECT_FALSE(saw(kAlert, kNoteBox));
-    EXPECT_FALSE(saw(kAlert, kStopBox));
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxNote));
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
 }
 
 TEST_F(LifecycleTest, CancelAtAnyStage_ClosesTheTankAndKeepsTheFileLoadable) {
@@ -119,7 +114,7 @@ TEST_F(LifecycleTest, CancelAtAnyStage_ClosesTheTankAndKeepsTheFileLoadable) {
         pictures_->policy().cancel_progress = stage;
         EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
         pictures_->policy().cancel_progress = 0;
-        EXPECT_TRUE(saw(kAlert, kNoteBox));  // the load failed
+        EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxNote));  // the load failed
         // Cancelled before anything was read: not one byte changed.
         if (stage == 2300) {
             EXPECT_EQ(file_bytes(path), before);
@@ -145,13 +140,13 @@ TEST_F(LifecycleTest, ClockLaterThanNow_AsksQuestion2024) {
     pictures_->clear_messages();
     pictures_->policy().yes = false;
     EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
-    EXPECT_TRUE(saw(kAlert, kQuestionBox));
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxQuestion));
     EXPECT_EQ(driver::read_tank_info(path)->aquarium->clock, future);
 
     pictures_->clear_messages();
     pictures_->policy().yes = true;
     EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    EXPECT_TRUE(saw(kAlert, kQuestionBox));
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxQuestion));
     ASSERT_EQ(api_.Close(aquarium_), 1);
     EXPECT_LT(driver::read_tank_info(path)->aquarium->clock, future);
 }
@@ -162,7 +157,7 @@ TEST_F(LifecycleTest, RefusedNew_LeavesTheExistingFileAsItWas) {
 
     pictures_->clear_messages();
     EXPECT_EQ(api_.New(aquarium_, path.c_str(), 249, 480), 0);
-    EXPECT_TRUE(saw(kAlert, kStopBox));
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
     EXPECT_EQ(api_.New(aquarium_, path.c_str(), 640, 40000), 0);
     EXPECT_EQ(file_bytes(path), before);
 
@@ -180,7 +175,7 @@ TEST_F(LifecycleTest, RefusedNew_LeavesTheExistingFileAsItWas) {
     ASSERT_NE(register_engine(), 0);
     pictures_->clear_messages();
     EXPECT_EQ(api_.New(aquarium_, path.c_str(), 640, 480), 0);
-    EXPECT_TRUE(saw(kAlert, kStopBox));
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
     EXPECT_EQ(file_bytes(path), before);
     EXPECT_FALSE(fs::exists(path_in_work("fresh.lmn")));
     EXPECT_EQ(api_.New(aquarium_, path_in_work("fresh.lmn").c_str(), 640, 480), 0);
@@ -236,7 +231,7 @@ TEST_F(LifecycleTest, EnglishEdition_StartsWithTwoFoodsAndFourMedicines) {
     // They load without a question and come back unchanged.
     pictures_->clear_messages();
     ASSERT_EQ(api_.Open(aquarium_, english.c_str()), 1);
-    EXPECT_FALSE(saw(kAlert, kQuestionBox));
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxQuestion));
     ASSERT_EQ(api_.Close(aquarium_), 1);
     EXPECT_EQ(count_in_file(english, Four_CC("Fd_I")), 2);
 }
@@ -251,7 +246,7 @@ TEST_F(LifecycleTest, OpenRefusals) {
         SCOPED_TRACE(path);
         pictures_->clear_messages();
         EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
-        EXPECT_TRUE(saw(kAlert, kStopBox));
+        EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
     }
     // Neither the ledger file nor the global data file opens as a tank.
     const std::string ledger = (engine_dir_ / "lumarind.ljn").string();
@@ -271,7 +266,7 @@ TEST_F(LifecycleTest, OpenRefusals) {
     EXPECT_EQ(api_.Close(aquarium_), 1);
     pictures_->clear_messages();
     unregister_engine();
-    EXPECT_FALSE(saw(kAlert, kStopBox));  // the ledgers were written at the end
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));  // the ledgers were written at the end
 }
 
 TEST_F(LifecycleTest, ExportAndCloseImport_NeverTouchTheEnginesOrTheTanksFile) {
@@ -294,7 +289,7 @@ TEST_F(LifecycleTest, ExportAndCloseImport_NeverTouchTheEnginesOrTheTanksFile) {
     EXPECT_EQ(api_.Close(aquarium_), 1);
     // The ledgers are still there to be written at the end.
     unregister_engine();
-    EXPECT_FALSE(saw(kAlert, kStopBox));
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(RegistrationTest, UnRegister_SavesAndClosesTheOpenAquarium) {
     pictures_->clear_messages();
     unregister_engine();
     // The close-time run reported its progress; the file is complete and readable.
-    EXPECT_TRUE(saw(1026, 2309));
+    EXPECT_TRUE(saw(HOST_MSG_PROGRESS, 2309));
     const auto info = driver::read_tank_info(path);
     ASSERT_TRUE(info && info->aquarium);
     EXPECT_EQ(plat::window_count(), windows_before);

@@ -22,9 +22,9 @@ TEST(Cp932, RoundTrip_JapaneseAndAscii) {
 }
 
 TEST(Cp932, InvalidInput_GivesNothing) {
-    EXPECT_FALSE(plat::cp932_to_utf8("\x82"));          // lead byte without its trail
-    EXPECT_FALSE(plat::cp932_to_utf8("ab\x81\x20"));    // trail byte out of range
-    EXPECT_FALSE(plat::utf8_to_cp932("\xff\xfe"));      // not UTF-8
+    EXPECT_FALSE(plat::cp932_to_utf8("\x82"));              // lead byte without its trail
+    EXPECT_FALSE(plat::cp932_to_utf8("ab\x81\x20"));        // trail byte out of range
+    EXPECT_FALSE(plat::utf8_to_cp932("\xff\xfe"));          // not UTF-8
     EXPECT_FALSE(plat::utf8_to_cp932("\xf0\x9f\x90\x9f"));  // a fish emoji has no CP932 code
     EXPECT_EQ(plat::cp932_to_utf8_lossy("a\x82"), "a?");
 }
@@ -36,6 +36,17 @@ TEST(Cp932, CutLength_NeverSplitsACharacter) {
         size_t expected;
     } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {99, 5}};
     for (const auto& c : cases) EXPECT_EQ(plat::cp932_cut_length(cp, c.max), c.expected) << c.max;
+    // The edges of both lead-byte ranges and the single bytes just outside them, each followed by
+    // a byte that may trail: a cut after the first byte keeps a single byte, drops a lead byte.
+    const struct {
+        unsigned char first;
+        size_t kept;
+    } edges[] = {{0x80, 2}, {0x81, 1}, {0x9F, 1}, {0xA0, 2}, {0xE0, 1}, {0xFC, 1}, {0xFD, 2}};
+    for (const auto& e : edges) {
+        const std::string text = {'a', static_cast<char>(e.first), '\x40'};
+        EXPECT_EQ(plat::cp932_cut_length(text, 2), e.kept) << std::hex << int{e.first};
+        EXPECT_EQ(plat::cp932_cut_length(text, 3), 3u) << std::hex << int{e.first};
+    }
     EXPECT_EQ(plat::utf8_cut_length("aあ", 3), 1u);
     EXPECT_EQ(plat::utf8_cut_length("aあ", 4), 4u);
 }

@@ -263,6 +263,8 @@ TEST_F(FishHealth, HealthCheck_Water) {
     };
     const Case cases[] = {
         {"acceptable, gain below one point", 25, 61, -1, 80},
+        {"far too warm, 60 minutes: not checked yet", 100, 60, -1, 80},
+        {"far too warm, 61 minutes: checked", 100, 61, 0, 78},
         {"acceptable, one point", 25, 1200, 0, 81},
         {"at the live bound: 100 points per 2160 minutes", 34, 2160, 0, 74},
         {"halfway out: half as much", 31, 2160, 0, 77},

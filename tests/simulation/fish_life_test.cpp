@@ -141,7 +141,9 @@ TEST_F(FishLife, Metabolism_LivingAndDeadFactors) {
     World& w = world();
     w.water.oxygen = 500;
     w.water.ammonia = 5;
+    w.water.carbon_dioxide = 1000;
     w.species[species].live_water_effect[0] = -100;  // oxygen
+    w.species[species].live_water_effect[1] = 40;    // carbon dioxide
     w.species[species].live_water_effect[3] = -1;    // ammonia: never lowered
     w.species[species].live_water_effect[2] = 144;   // nitric acid
     w.species[species].dead_water_effect[2] = 288;
@@ -150,6 +152,8 @@ TEST_F(FishLife, Metabolism_LivingAndDeadFactors) {
     EXPECT_EQ(Metabolism_Step(60, e), 0);
     // mass 1: 500 + (25 x 0.0076 + 0.00496) / 60 x 60 x -100 / 100
     EXPECT_NEAR(w.water.oxygen, 500 - 0.19496, 1e-9);
+    // 1000 + (25 x 0.0076 + 0.0496) / 60 x 60 x 40 / 20: not divided by the volume
+    EXPECT_NEAR(w.water.carbon_dioxide, 1000 + 0.4792, 1e-9);
     EXPECT_DOUBLE_EQ(w.water.ammonia, 5);
     EXPECT_NEAR(w.water.nitric_acid, 60 * 144 * 0.05 / 1440, 1e-12);
     fish(f).death_time = 1;

@@ -114,6 +114,12 @@ TEST_F(WaterRecords, MixWater_ByFraction) {
     // Oxygen is held to 10 per litre here, not to the saturation.
     EXPECT_DOUBLE_EQ(half.oxygen, 0.5 * tank.oxygen + added.oxygen);
 
+    Water_Record hot = added;
+    hot.temperature = 40;
+    Water_Record warmed = tank;
+    Mix_Water(&warmed, hot);
+    EXPECT_DOUBLE_EQ(warmed.temperature, 30);  // 33.0 mixed, lowered to the heater's maximum
+
     Water_Record empty_tank;
     Mix_Water(&empty_tank, added);  // no water yet: no division by its volume
     EXPECT_DOUBLE_EQ(empty_tank.volume, 50);

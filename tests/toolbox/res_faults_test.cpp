@@ -3,6 +3,7 @@
 
 #include "res_fixture.h"
 #include "toolbox/context.h"
+#include "toolbox/res/res_convert.h"
 
 namespace {
 
@@ -144,6 +145,34 @@ TEST_F(ResFaults, FailedConversion_LeavesTheOldFileAndNoTemporaryFile) {
     }
     plat::clear_file_faults();
     EXPECT_GE(Open_Res_File(path("old.rez")), 0);
+}
+
+TEST_F(ResFaults, FailedSyncInEitherConversionStep_RefusesAFormat1000FileAndKeepsItsData) {
+    const Bytes old = old_format_image({{kData, 1280, "p", {1, 2}, 0}}, false);
+    const u32 data_len = bytes::load_u32_le(old.data() + 8);
+    // Sync 0 ends the in-place step to format 1100, sync 1 the rebuild as format 1500.
+    for (i64 at : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "sync " << at);
+        write_file(path("old.rez"), old);
+        plat::FileFaults faults;
+        faults.fail_sync_at = at;
+        plat::set_file_faults(faults);
+        EXPECT_EQ(Open_Res_File(path("old.rez")), -1);
+        EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+        const Bytes file = read_file(path("old.rez"));
+        ASSERT_GE(file.size(), old.size());
+        const u32 map_off = bytes::load_u32_le(file.data() + 4);
+        ASSERT_LE(map_off + 16, file.size());
+        EXPECT_NE(
+            Recognise_Res_Format(std::span(file).first(256), std::span(file).subspan(map_off, 16)),
+            ResFormat::Format1500);
+        EXPECT_TRUE(
+            std::equal(old.begin() + 256, old.begin() + 256 + data_len, file.begin() + 256));
+        EXPECT_FALSE(plat::file_exists(path("~RES0000.tmp")));
+    }
+    plat::clear_file_faults();
+    ASSERT_GE(Open_Res_File(path("old.rez")), 0);
+    EXPECT_EQ(data_of(Get_Res(kData, 1280)), (Bytes{1, 2}));
 }
 
 }  // namespace

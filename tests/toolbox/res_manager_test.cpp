@@ -189,7 +189,7 @@ TEST_F(ResManager, UpdateWithAChange_RewritesThroughTheTemporaryFileAndResetsWas
     EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
 }
 
-TEST_F(ResManager, WriteRes_GrowAppendsAndShrinkWritesInPlace_CountingWaste) {
+TEST_F(ResManager, WriteRes_GrowAppendsShrinkOrSameLengthWritesInPlace_CountingWaste) {
     const i16 f = fresh("a.rez");
     Mem_Handle h = add(kData, 200, Bytes(100, 1));
     Write_Res(h);
@@ -206,9 +206,16 @@ TEST_F(ResManager, WriteRes_GrowAppendsAndShrinkWritesInPlace_CountingWaste) {
     EXPECT_EQ(wasted_of(path("a.rez")), 150 + 110);  // shrunk: in place, counted by the difference
     Write_Res(h);                                    // unchanged: nothing written
     EXPECT_EQ(Get_Res_Error(), 0);
+    const size_t size = read_file(path("a.rez")).size();
+    std::memset(*h, 9, 40);
+    Set_Res_Changed(h);
+    Write_Res(h);
+    ASSERT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(wasted_of(path("a.rez")), 150 + 110);  // same length: in place, nothing wasted
+    EXPECT_EQ(read_file(path("a.rez")).size(), size);
     Close_Res_File(f);
     Open_Res_File(path("a.rez"));
-    EXPECT_EQ(Get_Handle_Size(Get_Res(kData, 200)), 40u);
+    EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes(40, 9));
 }
 
 TEST_F(ResManager, WriteRes_OfAnAddedResource_NeverOverwritesAnotherRecord) {

@@ -7,18 +7,6 @@
 namespace driver {
 namespace {
 
-constexpr uint32_t kMsgPopupMenu = 1024;
-constexpr uint32_t kMsgEvent = 1025;
-constexpr uint32_t kMsgProgress = 1026;
-constexpr uint32_t kMsgAlert = 1027;
-constexpr uint32_t kMsgNameFish = 1028;
-constexpr uint32_t kMsgRefresh = 1033;
-constexpr uint32_t kMsgCloseAquarium = 1034;
-constexpr uintptr_t kQuestionGoOn = 2203;
-constexpr uintptr_t kQuestion = 2204;
-constexpr intptr_t kAnswerGoOn = 1;
-constexpr intptr_t kAnswerStop = 2;
-
 template <class F>
 bool bind_one(plat::Module& engine, F*& target, const char* name, std::string& error) {
     target = engine.function<F>(name);
@@ -62,29 +50,30 @@ HostPictures::~HostPictures() {
 }
 
 intptr_t HostPictures::answer(uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    if (message < kMsgPopupMenu || message > kMsgCloseAquarium) return 0;
+    if (message < HOST_MSG_POPUP_MENU || message > HOST_MSG_CLOSE_AQUARIUM) return 0;
     HostMessage seen;
     seen.message = message;
     seen.code = wparam;
-    const bool has_text = message == kMsgEvent || message == kMsgAlert || message == kMsgRefresh;
+    const bool has_text =
+        message == HOST_MSG_EVENT || message == HOST_MSG_ALERT || message == HOST_MSG_REFRESH;
     if (has_text && lparam != 0) {
         seen.text = plat::cp932_to_utf8_lossy(reinterpret_cast<const char*>(lparam));
     }
     switch (message) {
-        case kMsgProgress:
+        case HOST_MSG_PROGRESS:
             seen.answer = policy_.cancel_progress != 0 && wparam == policy_.cancel_progress
-                              ? kAnswerStop
-                              : kAnswerGoOn;
+                              ? kHostAnswerCancel
+                              : kHostAnswerGoOn;
             break;
-        case kMsgAlert:
-            if (wparam == kQuestionGoOn || wparam == kQuestion) {
-                seen.answer = policy_.yes ? kAnswerGoOn : 0;
+        case HOST_MSG_ALERT:
+            if (wparam == kAlertBoxQuestionGoOn || wparam == kAlertBoxQuestion) {
+                seen.answer = policy_.yes ? kHostAnswerGoOn : 0;
             }
             break;
-        case kMsgNameFish:
-            seen.answer = policy_.yes ? kAnswerGoOn : kAnswerStop;
+        case HOST_MSG_NAME_FISH:
+            seen.answer = policy_.yes ? kHostAnswerGoOn : kHostAnswerCancel;
             break;
-        case kMsgCloseAquarium:
+        case HOST_MSG_CLOSE_AQUARIUM:
             close_requested_.store(true);
             break;
         default:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/lumarind_api.h"
 #include "platform/module.h"
 #include "platform/window/window.h"
 
@@ -17,11 +18,11 @@ namespace driver {
 
 // The engine's exports that a host program calls.
 struct EngineApi {
-    int32_t (*Register)(uint32_t, uint32_t, const char*, int32_t, int32_t) = nullptr;
-    int32_t (*UnRegister)(int32_t) = nullptr;
-    int32_t (*Open)(int32_t, const char*) = nullptr;
-    int32_t (*New)(int32_t, const char*, int32_t, int32_t) = nullptr;
-    int32_t (*Close)(int32_t) = nullptr;
+    lumarind_api::Register_Fn* Register = nullptr;
+    lumarind_api::UnRegister_Fn* UnRegister = nullptr;
+    lumarind_api::Open_Fn* Open = nullptr;
+    lumarind_api::New_Fn* New = nullptr;
+    lumarind_api::Close_Fn* Close = nullptr;
 
     // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.
     static std::optional<EngineApi> bind(plat::Module& engine, std::string& error);

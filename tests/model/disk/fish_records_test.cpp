@@ -214,7 +214,7 @@ class FishLinks : public ::testing::Test {
         to_index = {find(eggs), find(fish), find(sicknesses)};
         to_id = {get(eggs), get(fish), get(sicknesses)};
     }
-    std::map<i16, i16> eggs{{1300, 4}};
+    std::map<i16, i16> eggs{{1280, 0}, {1300, 4}};
     std::map<i16, i16> fish{{1290, 0}, {1310, 2}};
     std::map<i16, i16> sicknesses{{400, 0}, {402, 2}};
     disk::IdToIndex to_index;
@@ -223,15 +223,27 @@ class FishLinks : public ::testing::Test {
 };
 
 TEST_F(FishLinks, StoredIdsBecomeIndexesAndBack) {
-    auto record = *disk::unpack<disk::Fish_Info_Record>(fish_image(1300, 1310, 402).span());
-    const disk::FishLinks links = disk::resolve_fish_links(record, to_index);
-    EXPECT_EQ(links, (disk::FishLinks{4, 2, 2}));
+    const struct {
+        const char* what;
+        i16 egg, mate, sickness;
+        disk::FishLinks links;
+    } cases[] = {
+        {"later entries", 1300, 1310, 402, {4, 2, 2}},
+        {"the first entries: index 0 is a link, not none", 1280, 1290, 400, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record =
+            *disk::unpack<disk::Fish_Info_Record>(fish_image(c.egg, c.mate, c.sickness).span());
+        const disk::FishLinks links = disk::resolve_fish_links(record, to_index);
+        EXPECT_EQ(links, c.links);
 
-    disk::Fish_Info_Record stored;
-    disk::store_fish_links(stored, links, to_id);
-    EXPECT_EQ(stored.carried_egg_id, 1300);
-    EXPECT_EQ(stored.mate_id, 1310);
-    EXPECT_EQ(stored.condition.sickness_id, 402);
+        disk::Fish_Info_Record stored;
+        disk::store_fish_links(stored, links, to_id);
+        EXPECT_EQ(stored.carried_egg_id, c.egg);
+        EXPECT_EQ(stored.mate_id, c.mate);
+        EXPECT_EQ(stored.condition.sickness_id, c.sickness);
+    }
 }
 
 TEST_F(FishLinks, MinusOneNeedsNoLookup_AndAnUnknownIdBecomesMinusOne) {

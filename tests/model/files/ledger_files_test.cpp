@@ -13,6 +13,7 @@
 #include "model/files/install_folder.h"
 #include "platform/settings.h"
 #include "tests/model/files/files_fixture.h"
+#include "toolbox/context.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
         if (c.at_default == Default::Garbage) std::ofstream(default_ledger()) << "not a ledger";
 
         const i16 before = fresh(path(name + "/current.rez"));
+        const size_t open_before = toolbox::context().res.chain.size();
         files::Ledgers ledgers;
         std::vector<std::pair<i16, i16>> alerts;
         const i16 code = files::Open_Ledgers(ledgers, [&](i16 place, i16 alert_code) {
@@ -182,6 +184,7 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
         if (code != 0) {
             EXPECT_EQ(ledgers.global_file, files::kNoFile);
             EXPECT_EQ(ledgers.ledger_file, files::kNoFile);
+            EXPECT_EQ(toolbox::context().res.chain.size(), open_before);  // nothing stays open
             if (c.at_default == Default::Garbage) {
                 EXPECT_EQ(filestest::file_bytes(default_ledger()).size(), 12u);
             }
@@ -243,29 +246,54 @@ TEST_F(LedgerFilesTest, UnreadableLedgerCopy_FallsBackToTheGlobalDataFile) {
     files::Close_Ledger_Files(ledgers);
 }
 
-TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldCopy) {
-    ASSERT_EQ(files::Create_Global_Data_File(), 0);
-    set_path_setting(install_);
-    files::Ledgers ledgers;
-    ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
-    ledgers.fish = fish_entries(2);
-    ASSERT_EQ(files::Write_Fish_Ledger(ledgers), 0);
+TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldLedger) {
+    plat::FileFaults full_disk;
+    full_disk.free_space = 0;
+    plat::FileFaults write_back;
+    write_back.fail_write_at = 0;
+    write_back.fail_sync = true;
+    struct Case {
+        const char* what;
+        plat::FileFaults faults;
+        bool ledger_file_only;  // the global data file closed: only the copy read first is written
+    };
+    const Case cases[] = {
+        {"a full disk: the new copy is not even added", full_disk, false},
+        {"room for the copy, but its write and the write-back fail", write_back, true},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close_Res_Manager();
+        Init_Res_Manager();
+        prepare("case" + std::to_string(row++));
+        ASSERT_EQ(files::Create_Global_Data_File(), 0);
+        set_path_setting(install_);
+        files::Ledgers ledgers;
+        ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+        ledgers.fish = fish_entries(2);
+        ASSERT_EQ(files::Write_Fish_Ledger(ledgers), 0);
+        if (c.ledger_file_only) {
+            Close_Res_File(ledgers.global_file);
+            ledgers.global_file = files::kNoFile;
+        }
 
-    ledgers.fish = fish_entries(5);
-    // A full disk: the new copy cannot be added, so the old one must stay in both files.
-    plat::FileFaults faults;
-    faults.free_space = 0;
-    plat::set_file_faults(faults);
-    EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 47);
-    plat::clear_file_faults();
+        ledgers.fish = fish_entries(5);
+        plat::set_file_faults(c.faults);
+        EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 47);
+        plat::set_file_faults(c.faults);
+        EXPECT_EQ(files::Close_Ledgers(ledgers), 47);
+        files::Close_Ledger_Files(ledgers);
+        plat::clear_file_faults();
 
-    // A later session (nothing more written) finds the old ledger.
-    Close_Res_Manager();
-    Init_Res_Manager();
-    files::Ledgers again;
-    ASSERT_EQ(files::Open_Ledger_Files(again), 0);
-    EXPECT_EQ(again.fish, fish_entries(2));
-    files::Close_Ledger_Files(again);
+        // A later session finds the old ledger.
+        Close_Res_Manager();
+        Init_Res_Manager();
+        files::Ledgers again;
+        ASSERT_EQ(files::Open_Ledger_Files(again), 0);
+        EXPECT_EQ(again.fish, fish_entries(2));
+        files::Close_Ledger_Files(again);
+    }
 }
 
 TEST_F(LedgerFilesTest, Entries_UpdateByKeyAppendOtherwiseAndStopAtTheCountLimit) {

@@ -1,0 +1,18 @@
+// Built by the keeping stage: the tank's equipment, plants, medicine, waste and the light timer.
+#pragma once
+
+#include "model/list_records.h"
+#include "model/world.h"
+#include "toolbox/types.h"
+
+// Process bodies: minutes, the entry's list index, the entry (see process_tick.h).
+i16 Tank_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Filter_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Plant_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Drug_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Waste_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Light_Timer_Tick(u32 time);
+// Takes a dose from the medicine's stock (the dose may shrink to what is left).
+void Take_Drug_Stock(Drug_Record* drug, i16* amount);
+// The healing of sickness 7 over `minutes`.
+i16 Heal_Disease_7(u32 minutes, i16 entry_index);

@@ -1,0 +1,82 @@
+// Creating, loading, writing back and closing the aquarium file.
+#pragma once
+
+#include "model/basic_types.h"
+#include "model/disk/tank_records.h"
+#include "toolbox/types.h"
+
+// Alerts and questions of these operations.
+constexpr i16 kAlertLoadFailed = 1002;  // stop: marker, version or tank record
+constexpr i16 kAlertWaterFailed = 1003;
+constexpr i16 kAlertLightFailed = 1004;
+constexpr i16 kAlertFeederFailed = 1005;
+constexpr i16 kAlertFilterFailed = 1009;
+constexpr i16 kAlertHeaterFailed = 1011;
+constexpr i16 kAlertNewFailed = 1053;  // stop: a new aquarium could not be made
+constexpr i16 kAlertOutOfMemory = 1091;
+constexpr i16 kAlertGenesFailed = 1096;
+constexpr i16 kQuestionSaveFailed = 2012;  // go on although the tank could not be saved?
+constexpr i16 kQuestionFemaleEvents = 2023;
+constexpr i16 kNoteLoadFailed = 3011;
+constexpr i16 kCodeStopped = 4001;  // the user stopped, or an alert ended the operation
+constexpr i16 kCodeCancelled = -1;  // the user cancelled in the progress window
+
+// Fills a newly created and opened aquarium file: marker, version, header, tank record, the
+// feeder, filter, heater and light templates of the engine's data file, fresh water for the tank
+// size and, in the English edition, two foods and four medicines; then writes the file back.
+// 0, or the first failure (a template missing from every open file gives 3).
+i16 Create_Aquarium_File(i16 file, Point16 top_left, Point16 bottom_right);
+// The aquarium record for a new tank (clock now, both rectangles the tank, speed 1.0), added as
+// 'AQUA' 400.
+i16 Write_New_Aquarium_Record(i16 file, Point16 top_left, Point16 bottom_right);
+// Fresh tap water at 26 degrees for the tank's size, added as 'Watr' 400.
+i16 Create_New_Water(i16 file, Point16 top_left, Point16 bottom_right);
+// The tank's volume for its size in pixels: whole units of 72 pixels times 0.254 each way, the
+// depth twice the width.
+double New_Tank_Volume(const Rect16& tank);
+
+// Fills the file of `record` (created and opened by the caller) and loads it. A failure to fill
+// it shows stop alert 1053 and is returned; otherwise the result of Open_Aquarium_File.
+i16 New_Aquarium_File(const disk::File_Record& record, Point16 top_left, Point16 bottom_right);
+
+// Loads the aquarium of `record` (whose file the caller has opened) with set-up progress: the
+// simulation is reset, the record becomes the open aquarium's, the file is loaded, caught up
+// with the clock and written back. 0; -1 cancelled; 4001 stopped; or an error. On failure the
+// world is disposed and reset (note 3011); the file stays open for the caller to close.
+i16 Open_Aquarium_File(const disk::File_Record& record);
+// The loading sequence itself on the open aquarium's file.
+i16 Load_Aquarium();
+
+// Writes every changed record of the open aquarium back into its file. Every step runs even
+// when an earlier one failed; the first error is returned. A record whose write failed keeps its
+// changed flag, so the next write-back tries it again.
+i16 Save_All_Records();
+i16 Save_Aquarium_Record();
+i16 Save_Water();
+i16 Save_Light();
+i16 Save_Food_Timer();
+i16 Save_Heater();
+i16 Save_Filter();
+// Mode 1, the periodic run: the simulation's pass to now when `run` is set, then the write-back
+// when `save` is set, whose result replaces the pass's. Other modes do nothing and give 0.
+i16 Set_Run_Mode(i16 mode, u8 run, u8 save);
+
+// When an aquarium is open: runs the simulation up to now, writes everything back and closes
+// the file. A failed run keeps the tank open; a failed save asks question 2012, and the answer
+// 4001 keeps the tank open. 0 when the aquarium was closed (or none was open), else the code
+// that kept it open.
+i16 Close_Aquarium_File();
+// Closes the aquarium's resource file (writing it back) and marks the file record closed.
+void Close_Tank_File();
+// Foods and medicines by id, name or index (the tables pass the index): the record, corrected
+// as old files need, joins its table, with its process when it has food lying or a dose left.
+// 0, the table's full code (20 foods, 31 medicines) or the read's code.
+i16 Load_Food_Record(i16 id, const u8* name, i16 index);
+i16 Load_Drug_Record(i16 id, const u8* name, i16 index);
+// Write the changed foods' 'Fd_I' and medicines' 'DrgI' (their picture count, cure mask and
+// colour stay as stored); a failed write keeps the changed byte. The first error.
+i16 Save_Changed_Foods();
+i16 Save_Changed_Drugs();
+
+// Does nothing; called with (-1, 0) when the engine resets its state.
+inline void Idle_Hook(i16, i16) {}

@@ -1,0 +1,57 @@
+// The open aquarium's file record and the engine's data file, reached through accessors.
+#include "tank/aquarium_state.h"
+
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+struct AquariumFileState {
+    disk::File_Record record = disk::Reset_File_Record();
+    i16 engine_data_file = -1;
+    u32 tank_start_time = 0;
+};
+
+AquariumFileState& state() {
+    static AquariumFileState s;
+    return s;
+}
+
+}  // namespace
+
+disk::File_Record& Aquarium_File_Record() {
+    return state().record;
+}
+
+i16 Aquarium_File() {
+    return state().record.file_ref;
+}
+
+void Reset_Aquarium_File_Record() {
+    state().record = disk::Reset_File_Record();
+}
+
+std::string Get_Tank_Name() {
+    const auto& path = state().record.path;
+    return std::string(path.view());
+}
+
+void Set_Tank_Start_Time(u32 seconds) {
+    state().tank_start_time = seconds;
+}
+u32 Get_Tank_Start_Time() {
+    return state().tank_start_time;
+}
+
+void Set_Engine_Data_File(i16 file) {
+    state().engine_data_file = file;
+}
+i16 Get_Engine_Data_File() {
+    return state().engine_data_file;
+}
+
+CurrentResFile::CurrentResFile(i16 file) : previous_(Get_Cur_Res_File()) {
+    Use_Res_File(file);
+}
+CurrentResFile::~CurrentResFile() {
+    Use_Res_File(previous_);
+}

@@ -1,0 +1,24 @@
+// Fish types, clutches and fish of the aquarium file: memory <-> stored records, and the ledgers
+// their registration fills.
+#pragma once
+
+#include "model/disk/fish_records.h"
+#include "model/files/ledger_files.h"
+#include "model/fish_records.h"
+
+// The stored 'FshI' / 'EggI' fields of a record in memory (the species name from its species,
+// links as object ids).
+disk::Fish_Info_Record Fish_Info_Of(const Fish_Record& fish);
+disk::Egg_Info_Record Egg_Info_Of(const Egg_Record& egg);
+
+// Writes the fish's / clutch's info record into its resource of the aquarium file (the fields the
+// layout keeps stay as stored). 0, 3 when the aquarium file holds none, or the write's code.
+i16 Save_Fish_Record(const Fish_Record& fish);
+i16 Save_Egg_Record(const Egg_Record& egg);
+
+// The ledgers' registration of the tank's fish and clutches: each enters or refreshes its entry.
+void Register_All_Fish();
+void Register_All_Eggs();
+// The ledgers Register_All_Fish and Register_All_Eggs fill: the registration's, installed while
+// the engine is registered (null: the registration functions do nothing).
+void Set_Tank_Ledgers(files::Ledgers* ledgers);

@@ -1,0 +1,67 @@
+// Registering the tank's fish and clutches in the engine's ledgers.
+#include <optional>
+
+#include "model/world.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+files::Ledgers* g_ledgers = nullptr;
+
+// The name in the header record ('FshH' / 'EggH') of that id; empty when it cannot be read.
+disk::Name34 header_name(Res_Type type, u16 id) {
+    Mem_Handle h = nullptr;
+    if (Load_Res_By_Id(&h, type, static_cast<i16>(id)) != 0) return {};
+    const auto header = disk::unpack<disk::Fish_Header_Record>({*h, Get_Handle_Size(h)});
+    Release_Res(h);
+    return header ? header->name : disk::Name34{};
+}
+
+// The entry of one fish or clutch from its record: 0, the species lookup's code, the add's code,
+// or 3 when the tank's path does not fit the entry.
+template <class Info, class Fill, class Register, class Ledger>
+i16 register_one(const Info& info, Res_Type header_type, u16 id, Fill fill, Register reg,
+                 Ledger& ledger) {
+    i16 species = 0;
+    const i16 lookup = files::Get_Species_Res_Info(info.species_name.view(), species);
+    const auto entry = fill(info, species, header_name(header_type, id), Get_Tank_Name(), 0);
+    if (!entry) return 3;
+    const i16 e = reg(ledger, *entry);
+    return e != 0 ? e : lookup;
+}
+
+}  // namespace
+
+void Set_Tank_Ledgers(files::Ledgers* ledgers) {
+    g_ledgers = ledgers;
+}
+
+void Register_All_Fish() {
+    if (g_ledgers == nullptr) return;
+    CurrentResFile current(Aquarium_File());
+    const FishTable& table = world().fish;
+    for (i16 i = 0; i < table.count(); ++i) {
+        const Fish_Record* fish = table.get(i);
+        if (fish == nullptr) continue;
+        register_one(Fish_Info_Of(*fish), disk::Fish_Header_Record::kFishType, fish->id,
+                     files::Fill_Fish_Ledger_Entry, files::Register_Fish_Ledger_Entry,
+                     g_ledgers->fish);
+    }
+}
+
+void Register_All_Eggs() {
+    if (g_ledgers == nullptr) return;
+    CurrentResFile current(Aquarium_File());
+    const EggTable& table = world().eggs;
+    for (i16 i = 0; i < table.count(); ++i) {
+        const Egg_Record* egg = table.get(i);
+        if (egg == nullptr) continue;
+        register_one(Egg_Info_Of(*egg), disk::Fish_Header_Record::kEggType, egg->id,
+                     files::Fill_Egg_Ledger_Entry, files::Register_Egg_Ledger_Entry,
+                     g_ledgers->eggs);
+    }
+}

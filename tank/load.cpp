@@ -1,0 +1,240 @@
+// Loading an aquarium: the tank stage, the item tables, the catch-up and the write-back after it.
+#include <functional>
+
+#include "model/files/version_files.h"
+#include "model/lifecycle.h"
+#include "model/process_list.h"
+#include "model/world.h"
+#include "presentation/presentation_seams.h"
+#include "simulation/breeding_seams.h"
+#include "simulation/catch_up.h"
+#include "simulation/process_tick.h"
+#include "simulation/special_seams.h"
+#include "tank/ambient_sound.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/item_loaders.h"
+#include "tank/tank_res.h"
+#include "toolbox/clock.h"
+#include "toolbox/draw/busy_cursor.h"
+#include "toolbox/errors.h"
+#include "toolbox/host_services.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+// Progress stages of the load.
+constexpr i16 kStageTank = 1;
+constexpr i16 kStageFishTypes = 2;
+constexpr i16 kStageEggs = 3;
+constexpr i16 kStageFish = 4;
+constexpr i16 kStagePlantTypes = 5;
+constexpr i16 kStagePlants = 6;
+constexpr i16 kStageAccessories = 7;
+constexpr i16 kStageDrugs = 8;
+constexpr i16 kStageFoods = 9;
+constexpr i16 kStageAnimation = 11;
+
+constexpr i16 kCodeOutOfMemory = 18;
+constexpr i16 kCodeGenes = 1096;
+constexpr i16 kGenesAlertCode = 2;
+constexpr i16 kProcessKindFilter = 3;
+constexpr i16 kFirstSicknessId = 400;
+constexpr i16 kLastSicknessId = 407;
+
+// One table of the aquarium: its stage, how its records are counted, its item loader and the
+// question asked when one item fails.
+struct TableLoad {
+    i16 stage;
+    Res_Type info_type;
+    bool count_in_aquarium_only;  // else over every open file
+    i16 question;
+    bool genes_checked;  // fish and clutches: a failed genes check stops the load
+    std::function<i16(i16 index)> load_item;
+};
+
+// The shared pattern of the table loaders: report the stage, then every record by index, the
+// stage again after each. 0, -1 cancelled, 4001 stopped.
+i16 load_table(const TableLoad& t) {
+    if (Report_Progress(t.stage) != 0) return kCodeCancelled;
+    i16 count = 0;
+    if (t.count_in_aquarium_only) {
+        CurrentResFile current(Aquarium_File());
+        count = Count_Cur_File_Res(t.info_type);
+    } else {
+        count = Count_Res(t.info_type);
+    }
+    for (i16 index = 1; index <= count; ++index) {
+        const i16 e = t.load_item(index);
+        if (e == kCodeStopped) return kCodeStopped;
+        if (e == kCodeOutOfMemory) return Report_Error(kAlertOutOfMemory, kCodeOutOfMemory, 0);
+        if (e == kCodeGenes && t.genes_checked) {
+            return Report_Error(kAlertGenesFailed, kGenesAlertCode, 0);
+        }
+        if (e != 0 && Report_Error(t.question, e, 0) == kCodeStopped) return kCodeStopped;
+        if (Report_Progress(t.stage) != 0) return kCodeCancelled;
+    }
+    return 0;
+}
+
+// One step of the tank stage: the stage reported first, the step's own alert on failure.
+i16 tank_step(i16 alert, const std::function<i16()>& step) {
+    if (Report_Progress(kStageTank) != 0) return kCodeCancelled;
+    const i16 e = step();
+    if (e == 0) return 0;
+    if (e != kCodeStopped && alert != 0) Report_Error(alert, e, 0);
+    return kCodeStopped;
+}
+
+i16 load_light() {
+    Light_Record& light = world().light;
+    const i16 e = Read_Light_Res(light);
+    if (e != 0) return e;
+    // Every load restarts the light's plant-effect period at the time of opening.
+    light.switch_stamp = Get_Current_Seconds();
+    light.changed = 1;
+    return Save_Light();
+}
+
+i16 load_filter() {
+    World& w = world();
+    if (i16 e = Read_Filter_Res(w.filter); e != 0) return e;
+    if (i16 e = Add_Filter_Process(); e != 0) return e;
+    const i16 e = New_Filter_Scene_Object();
+    if (e != 0) Remove_Processes_Of(kProcessKindFilter, 0);
+    return e;
+}
+
+i16 load_heater() {
+    if (i16 e = Read_Heater_Res(world().heater); e != 0) return e;
+    return Add_Heater_Process();
+}
+
+i16 load_water() {
+    if (i16 e = Read_Water_Res(world().water); e != 0) return e;
+    return Add_Tank_Process();
+}
+
+i16 load_tank_stage() {
+    World& w = world();
+    if (i16 e = tank_step(kAlertLoadFailed, [&] { return Read_Aquarium_Res(w.aquarium); }); e) {
+        return e;
+    }
+    if (i16 e = tank_step(0, [] { return Open_Tank_World() == 0 ? 0 : kCodeStopped; }); e) {
+        return e;
+    }
+    if (i16 e = tank_step(kAlertWaterFailed, load_water); e) return e;
+    if (i16 e = tank_step(kAlertLightFailed, load_light); e) return e;
+    if (i16 e = tank_step(kAlertFeederFailed, [&] { return Read_Food_Timer_Res(w.food_timer); });
+        e) {
+        return e;
+    }
+    if (i16 e = tank_step(0,
+                          [] {
+                              for (i16 id = kFirstSicknessId; id <= kLastSicknessId; ++id) {
+                                  if (Load_Sickness(id) != 0) break;
+                              }
+                              return i16{0};
+                          });
+        e) {
+        return e;
+    }
+    if (i16 e = tank_step(kAlertFilterFailed, load_filter); e) return e;
+    if (i16 e = tank_step(kAlertHeaterFailed, load_heater); e) return e;
+    return Compose_Tank_Picture();
+}
+
+i16 load_fish_and_eggs() {
+    if (i16 e = load_table(
+            {kStageFishTypes, Four_CC("FsTI"), true, 2003, false, Load_Fish_Type_Record});
+        e) {
+        return e;
+    }
+    if (i16 e = load_table({kStageEggs, Four_CC("EggI"), true, 2007, true, Load_Egg_Record}); e) {
+        return e;
+    }
+    if (i16 e = load_table({kStageFish, Four_CC("FshI"), true, 2004, true, Load_Fish_Record}); e) {
+        return e;
+    }
+    if (Init_Female_Fish_Events() != 0 &&
+        Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
+        return kCodeStopped;
+    }
+    return 0;
+}
+
+// Loaders by id, name or index: the loaders of the tables take the index-th record.
+std::function<i16(i16)> by_index(i16 (*loader)(i16, const u8*, i16)) {
+    return [loader](i16 index) { return loader(0, nullptr, index); };
+}
+
+}  // namespace
+
+i16 Load_Aquarium() {
+    const i16 file = Aquarium_File();
+    if (i16 e = Touch_LMCh_Res(file); e != 0) return Report_Error(kAlertLoadFailed, e, 0);
+    {
+        CurrentResFile current(file);
+        const i16 v =
+            files::Check_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId);
+        if (v != 0) return Report_Error(kAlertLoadFailed, v, 0);
+    }
+    if (i16 e = load_tank_stage(); e != 0) return e;
+    if (i16 e = load_table({kStageAccessories, Four_CC("AccI"), false, 2009, false,
+                            by_index(Load_Accessory_Record)});
+        e) {
+        return e;
+    }
+    if (i16 e = load_fish_and_eggs(); e != 0) return e;
+    if (i16 e = load_table(
+            {kStagePlantTypes, Four_CC("PlTI"), false, 2005, false, by_index(Load_Plant_Type)});
+        e) {
+        return e;
+    }
+    if (i16 e =
+            load_table({kStagePlants, Four_CC("PlPI"), false, 2006, false, by_index(Load_Plant)});
+        e) {
+        return e;
+    }
+    if (i16 e = load_table(
+            {kStageDrugs, Four_CC("DrgI"), true, 2008, false, by_index(Load_Drug_Record)});
+        e) {
+        return e;
+    }
+    if (i16 e = load_table(
+            {kStageFoods, Four_CC("Fd_I"), true, 2010, false, by_index(Load_Food_Record)});
+        e) {
+        return e;
+    }
+    const i16 caught_up = Catch_Up_Simulation();
+    const i16 saved = Save_All_Records();
+    if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
+    if (caught_up != 0) return caught_up;
+    Update_Fish_Stages();
+    if (Report_Progress(kStageAnimation) != 0) return kCodeCancelled;
+    Register_All_Fish();
+    Register_All_Eggs();
+    return 0;
+}
+
+i16 Open_Aquarium_File(const disk::File_Record& record) {
+    Reset_Simulation();
+    Aquarium_File_Record() = record;
+    Begin_Load_Progress();
+    const i16 r = Load_Aquarium();
+    End_Load_Progress();
+    if (r == 0) {
+        Set_Tank_Start_Time(Get_Current_Seconds());
+        Invalidate_Tank();
+        Start_Ambient_Sound();
+        Load_Tank_Cursor();
+        return 0;
+    }
+    Report_Error(kNoteLoadFailed, 2, 0);
+    Dispose_World();
+    Reset_Simulation();
+    Invalidate_Tank();
+    return r;
+}

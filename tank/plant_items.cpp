@@ -1,0 +1,157 @@
+// Loading the plant types and plants of the aquarium file.
+#include <array>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "model/disk/item_records.h"
+#include "model/lifecycle.h"
+#include "model/lookups.h"
+#include "model/process_list.h"
+#include "model/world.h"
+#include "presentation/presentation_seams.h"
+#include "simulation/process_tick.h"
+#include "tank/aquarium_state.h"
+#include "tank/item_loaders.h"
+#include "tank/tank_res.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr i16 kProcessKindPlant = 6;
+constexpr i16 kNoPictureLoaded = 23;
+constexpr i16 kPlantPicturesMissing = 17;
+// One plant type of old files shares its code with another and is built as its own class.
+constexpr u16 kSharedTypeCode = 3200;
+constexpr u16 kSharedTypeOwnCode = 3250;
+constexpr std::string_view kSharedTypeName = "BoiviniBIG";
+constexpr std::array<u8, 1> kNoName{0};
+
+std::span<const u8> bytes_of(Mem_Handle h) {
+    return {*h, Get_Handle_Size(h)};
+}
+
+std::string_view view_of(const Name255& name) {
+    return {reinterpret_cast<const char*>(name.data() + 1), name[0]};
+}
+
+// A small record of type `D` of that id through the open-file chain.
+template <class D>
+std::optional<D> read_by_id(i16 id) {
+    Mem_Handle h = nullptr;
+    if (Load_Res_By_Id(&h, D::kType, id) != 0) return std::nullopt;
+    auto out = disk::unpack<D>(bytes_of(h));
+    Release_Res(h);
+    return out;
+}
+
+// Adds `record` to the aquarium file under that id and name: 0 or the manager's error.
+template <class D>
+i16 add_to_tank(const D& record, i16 id, const u8* name) {
+    CurrentResFile current(Aquarium_File());
+    const std::vector<u8> bytes = disk::pack(record);
+    Mem_Handle h = New_Handle(static_cast<i32>(bytes.size()));
+    if (h == nullptr) return kErrOutOfMemory;
+    std::memcpy(*h, bytes.data(), bytes.size());
+    Add_Res(h, D::kType, static_cast<u16>(id), name);
+    const i16 e = Get_Res_Error();
+    if (e != 0) Dispose_Handle(h);
+    return e;
+}
+
+// The class the type's pictures are built with: its 'PTSN', else derived from its code and kept
+// as a new 'PTSN' in the aquarium file. 0 when there is none.
+u16 picture_class_of(u16 type_code, const Name255& name) {
+    if (const auto stored = read_by_id<disk::PlantClassDisk>(static_cast<i16>(type_code))) {
+        return stored->picture_class;
+    }
+    const u16 code = type_code == kSharedTypeCode && view_of(name) == kSharedTypeName
+                         ? kSharedTypeOwnCode
+                         : type_code;
+    const u16 picture_class = Plant_Class_For_Type(code);
+    // A class that cannot be kept is derived again at the next load.
+    if (picture_class != 0)
+        add_to_tank(disk::PlantClassDisk{picture_class}, type_code, name.data());
+    return picture_class;
+}
+
+}  // namespace
+
+i16 Load_Plant_Type(i16 id, const u8* name, i16 index) {
+    Mem_Handle h = nullptr;
+    if (i16 e = Load_Res(id, name, index, disk::PlantTypeDisk::kType, &h); e != 0) return e;
+    Plant_Type_Record type;
+    Init_Plant_Type_Record(type);
+    if (name != nullptr) {
+        std::memcpy(type.name.data(), name, name[0] + 1u);
+    } else {
+        Get_Res_Name(type.name.data(), h);
+    }
+    const auto d = disk::unpack<disk::PlantTypeDisk>(bytes_of(h));
+    Release_Res(h);
+    if (!d) return kCodeRecordMissing;
+    type.oxygen_factor = static_cast<i16>(d->oxygen_factor);
+    type.carbon_dioxide_factor = static_cast<i16>(d->carbon_dioxide_factor);
+    type.nitric_acid_factor = static_cast<i16>(d->nitric_acid_factor);
+    type.animated = disk::bool_word_to_flag(d->animated);
+    type.spawning_place = disk::bool_word_to_flag(d->spawning_place);
+
+    const u16 picture_class = picture_class_of(d->type_code, type.name);
+    if (picture_class == 0) return kCodeRecordMissing;
+    if (i16 e = Build_Plant(d->type_code, picture_class, d->picture_count, type); e != 0) {
+        Free_Picture_List(type.pictures);
+        return e == kNoPictureLoaded ? kPlantPicturesMissing : e;
+    }
+    i16 slot = kNoIndex;
+    const i16 e = Add_Plant_Type_Record(type, slot);
+    if (e != 0) Free_Picture_List(type.pictures);
+    return e;
+}
+
+i16 Load_Plant(i16 id, const u8* name, i16 index) {
+    Mem_Handle h = nullptr;
+    if (i16 e = Load_Res(id, name, index, disk::PlantDisk::kType, &h); e != 0) return e;
+    i16 own_id = id;
+    if (own_id == 0) Get_Res_Id(&own_id, h);
+    const auto d = disk::unpack<disk::PlantDisk>(bytes_of(h));
+    Release_Res(h);
+    if (!d) return kCodeRecordMissing;
+
+    Name255 type_name{};
+    type_name[0] = static_cast<u8>(d->type_name.size());
+    std::memcpy(type_name.data() + 1, d->type_name.view().data(), d->type_name.size());
+    i16 type = kNoIndex;
+    if (OsErr e = Find_Plant_Type_By_Name(type, type_name.data()); e != 0) return e;
+
+    Plant_Record plant;
+    Init_Plant_Record(plant);
+    plant.id = static_cast<u16>(own_id);
+    plant.type = type;
+    plant.picture_rect = {d->picture_rect.top, d->picture_rect.left, d->picture_rect.bottom,
+                          d->picture_rect.right};
+    plant.horizontal = d->position_h;
+    plant.vertical = d->position_v;
+    plant.depth = d->depth;
+    if (const auto origin = read_by_id<disk::PlantOriginDisk>(own_id)) {
+        plant.picture = static_cast<i16>(origin->picture_entry);
+    } else {
+        // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its
+        // records stay in the file for the next load.
+        const u16 entry = Plant_Shape_For_Size(plant.picture_rect, type);
+        if (i16 e = add_to_tank(disk::PlantOriginDisk{entry}, own_id, kNoName.data()); e != 0)
+            return e;
+        plant.picture = static_cast<i16>(entry);
+    }
+
+    i16 slot = kNoIndex;
+    if (i16 e = Add_Plant_Record(plant, slot); e != 0) return e;
+    i16 e = Add_Plant_Process(slot);
+    if (e == 0) e = New_Plant_Scene_Object(slot);
+    if (e != 0) {
+        Remove_Processes_Of(kProcessKindPlant, slot);
+        world().plants.remove(slot);
+    }
+    return e;
+}

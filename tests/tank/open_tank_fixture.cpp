@@ -1,0 +1,74 @@
+#include "tests/tank/open_tank_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "model/lifecycle.h"
+#include "model/world.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/engine_rez_fixture.h"
+
+namespace fs = std::filesystem;
+
+void OpenTankTest::SetUp() {
+    char pattern[] = "/tmp/lumarind-tank-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    ASSERT_EQ(fixtures::write_engine_rez((root_ / "lumarind.rez").string()), "");
+    Init_Res_Manager();
+    engine_ = Open_Res_File(std::string_view((root_ / "lumarind.rez").string()));
+    ASSERT_GE(engine_, 0);
+    Set_Engine_Data_File(engine_);
+    tank_ = (root_ / "tank.lmn").string();
+    Create_Res_File(std::string_view(tank_));
+    ASSERT_EQ(Get_Res_Error(), 0);
+    const i16 file = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(file, 0);
+    ASSERT_EQ(New_Aquarium_File(record_of(file), Point16{0, 0}, Point16{480, 640}), 0);
+    ASSERT_EQ(Aquarium_File(), file);
+}
+
+void OpenTankTest::TearDown() {
+    if (Aquarium_File() > 0) Close_Tank_File();
+    Dispose_World();
+    Reset_Simulation();
+    Close_Res_Manager();
+    Set_Engine_Data_File(-1);
+    fs::remove_all(root_);
+}
+
+disk::File_Record OpenTankTest::record_of(i16 file) const {
+    disk::File_Record record = disk::Reset_File_Record();
+    record.path = *disk::Name256::from(tank_);
+    record.file_ref = file;
+    return record;
+}
+
+void OpenTankTest::reopen() {
+    Close_Tank_File();
+    Dispose_World();
+    Reset_Simulation();
+    const i16 file = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(file, 0);
+    ASSERT_EQ(Open_Aquarium_File(record_of(file)), 0);
+}
+
+void OpenTankTest::add(Res_Type type, i16 id, const std::string& name,
+                       const std::vector<u8>& data) {
+    Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
+    ASSERT_NE(h, nullptr);
+    std::memcpy(*h, data.data(), data.size());
+    std::array<u8, 256> pname{};
+    pname[0] = static_cast<u8>(name.size());
+    std::memcpy(pname.data() + 1, name.data(), name.size());
+    Add_Res(h, type, static_cast<u16>(id), pname.data());
+    ASSERT_EQ(Get_Res_Error(), 0);
+}
+
+void OpenTankTest::remove_from_tank(Res_Type type) {
+    ASSERT_EQ(Remove_Res_By_Id(disk::kTankRecordId, type, Aquarium_File()), 0);
+}

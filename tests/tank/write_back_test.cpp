@@ -1,0 +1,64 @@
+// The write-back of the open aquarium in-process: a record that cannot be written does not stop
+// the others and keeps its changed flag.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "model/disk/tank_records.h"
+#include "model/lifecycle.h"
+#include "model/world.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tests/tank/open_tank_fixture.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/lumarind_host/tank_info.h"
+
+namespace {
+
+using WriteBackTest = OpenTankTest;
+
+TEST_F(WriteBackTest, MissingRecord_DoesNotStopTheOthersAndKeepsItsFlag) {
+    World& w = world();
+    remove_from_tank(Four_CC("Lig2"));
+    remove_from_tank(Four_CC("Watr"));
+    w.light.changed = 1;
+    w.heater.changed = 1;
+    w.heater.setting = 24.5;
+    w.filter.changed = 1;
+    w.filter.dirtiness = 12.0;
+    w.aquarium.speed = 2.0;
+
+    // 'Lig2' is written before the others and fails first: only the engine's file has one.
+    EXPECT_EQ(Save_All_Records(), 66);
+    EXPECT_EQ(w.light.changed, 1);  // tried again at the next write-back
+    EXPECT_EQ(w.heater.changed, 0);
+    EXPECT_EQ(w.filter.changed, 0);
+
+    // Closed first: the reader starts the resource manager afresh.
+    Close_Tank_File();
+    const auto info = driver::read_tank_info(tank_);
+    ASSERT_TRUE(info && info->heater && info->filter && info->aquarium);
+    EXPECT_EQ(info->heater->setting.stored, 24500);
+    EXPECT_EQ(info->filter->dirtiness.stored, 12000);
+    EXPECT_EQ(info->aquarium->speed.stored, 2000);
+    EXPECT_FALSE(info->light);
+}
+
+TEST_F(WriteBackTest, TemplatesOfTheEngineFile_AreNeverWritten) {
+    remove_from_tank(Four_CC("HtrI"));  // the chain would now find the engine's template
+    world().heater.changed = 1;
+    world().heater.setting = 30.0;
+    EXPECT_EQ(Save_All_Records(), 66);
+    EXPECT_EQ(world().heater.changed, 1);
+    Close_Tank_File();
+    Close_Res_File(Get_Engine_Data_File());
+    Get_Res_Error();
+    // The engine's heater template still holds its own setting.
+    const auto engine = driver::read_tank_info((root_ / "lumarind.rez").string());
+    ASSERT_TRUE(engine && engine->heater);
+    EXPECT_EQ(engine->heater->setting.stored, 26000);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Register's refusals with their texts, the single-instance lock, and UnRegister's clean-up.
 #include <cstdio>
+#include <fstream>
 
+#include "model/files/ledger_files.h"
 #include "tests/host/engine_fixture.h"
 
 namespace host_test {
@@ -83,6 +85,37 @@ TEST_F(RegistrationTest, SecondRegisterInTheSameProcess_IsRefusedUntilUnRegister
     aquarium_ = first;
     unregister_engine();
     EXPECT_NE(register_engine(), 0);
+}
+
+TEST_F(RegistrationTest, LedgerFailure_IsReportedAndUndoesEverything) {
+    const size_t windows_before = plat::window_count();
+    const fs::path global_data_file = *files::Global_Data_File_Path();
+    const fs::path default_ledger = engine_dir_ / "lumarind.ljn";
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& global_data_file, const fs::path& default_ledger);
+    };
+    const Case cases[] = {
+        {"no global data file",
+         [](const fs::path& global, const fs::path&) { fs::remove(global); }},
+        {"not a ledger at the default place",
+         [](const fs::path&, const fs::path& ledger) { std::ofstream(ledger) << "not a ledger"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil(global_data_file, default_ledger);
+        dialogs_.boxes.clear();
+        pictures_->clear_messages();
+        EXPECT_EQ(register_engine(), 0);
+        EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+        EXPECT_EQ(plat::window_count(), windows_before);
+        // Nothing of the refused attempt stands in the way: not even the single-instance lock.
+        fs::remove(default_ledger);
+        ASSERT_EQ(fixtures::set_up_system(engine_dir_.string()), "");
+        EXPECT_NE(register_engine(), 0);
+        EXPECT_TRUE(dialogs_.boxes.empty());
+        unregister_engine();
+    }
 }
 
 TEST_F(RegistrationTest, SecondProcess_IsRefusedByTheInstanceLock) {

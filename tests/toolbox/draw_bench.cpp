@@ -2,13 +2,12 @@
 // 640 x 480 surface, a 96 x 64 sprite shrunk to 70 % 1,000 times, a 10-character Japanese name.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "tests/common/bench_ratios.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
@@ -162,45 +161,13 @@ void BM_Text_JapaneseName(benchmark::State& state) {
 }
 BENCHMARK(BM_Text_JapaneseName)->Unit(benchmark::kMillisecond);
 
-// Prints each measured path's bytes per second as a ratio to its memcpy baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
-        }
-    }
-    void print_ratios() const {
-        const std::pair<const char*, const char*> pairs[] = {
-            {"BM_TransparentCopy_Surface", "BM_Memcpy_Surface"},
-            {"BM_Sprite_Shrunk70", "BM_Memcpy_Sprite"},
-            {"BM_Text_JapaneseName", "BM_Memcpy_Text"},
-        };
-        for (auto [measured, baseline] : pairs) {
-            auto m = find(measured);
-            auto b = find(baseline);
-            if (m > 0 && b > 0) std::printf("%-28s %.3f of memcpy\n", measured, m / b);
-        }
-    }
-
-  private:
-    double find(const std::string& prefix) const {
-        for (const auto& [name, rate] : rates_)
-            if (name.rfind(prefix, 0) == 0) return rate;
-        return 0;
-    }
-    std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_with_ratios(argc, argv,
+                                  {
+                                      {"BM_TransparentCopy_Surface", "BM_Memcpy_Surface"},
+                                      {"BM_Sprite_Shrunk70", "BM_Memcpy_Sprite"},
+                                      {"BM_Text_JapaneseName", "BM_Memcpy_Text"},
+                                  });
 }

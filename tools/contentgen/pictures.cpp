@@ -195,8 +195,8 @@ void put_u16(std::vector<u8>& out, u16 v) {
     out.push_back(static_cast<u8>(v >> 8));
 }
 
-// The run stream of one frame: second-order colour bytes, row after row; runs of three or more
-// equal bytes are repeated runs, the rest literal runs; a zero count ends it. Returns the runs.
+}  // namespace
+
 int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
     int runs = 0;
     std::size_t i = 0;
@@ -227,8 +227,6 @@ int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
     put_u16(out, 0);
     return runs + 1;
 }
-
-}  // namespace
 
 std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
                                int sequences, int frames) {

@@ -40,6 +40,10 @@ plat::Rgb rgb_of(const Json& triple);
 std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour,
                               plat::Rgb detail);
 
+// Appends the run stream of one frame to `out`: colour bytes row after row; runs of three or more
+// equal bytes are repeated runs, the rest literal runs; a zero count ends it. Returns the runs.
+int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out);
+
 // A frame set ('ELRA', 'ELRB'): `sequences` sequences of `frames` frames of a fish of the given
 // size; sequences for the headings 2..5 (of 8) or the odd sequence of a pair face left.
 std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,

@@ -1,0 +1,128 @@
+// The remap family as a whole: the contract every table keeps, the ids that have tables, each
+// table's stated size and listed span, and the figures of each share of the family.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tests/genetics/remap_figures.h"
+#include "tests/genetics/remap_fixture.h"
+
+using namespace remap_test;
+
+namespace {
+
+TEST(RemapFamily, EveryTableKeepsTheContract) {
+    for (const auto& [id, pairs] : family()) {
+        SCOPED_TRACE("variant " + std::to_string(id));
+        ASSERT_FALSE(pairs.empty());
+        EXPECT_FALSE(pairs.count(0)) << "index 0 is listed";
+        for (auto [i, n] : pairs) EXPECT_NE(n, 0) << "index " << i << " becomes 0";
+        EXPECT_LE(pairs.size(), 126u);
+        EXPECT_LE(pairs.begin()->first, 22);
+        EXPECT_GE(pairs.rbegin()->first, 216);
+    }
+}
+
+TEST(RemapFamily, TablesExistOnlyForTheIdsOfTheSeventeenRuns) {
+    const auto ids = family_ids();
+    ASSERT_EQ(ids.size(), 1100u);
+    const std::set<int> valid(ids.begin(), ids.end());
+    for (const auto& [id, pairs] : family()) EXPECT_TRUE(valid.count(id)) << id;
+    // Every entry is reachable under its own id, in ascending order.
+    int previous = -1;
+    for (const auto& e : Remap_Tables()) {
+        EXPECT_GT(e.variant_id, previous);
+        previous = e.variant_id;
+    }
+    for (int no_table : {84, 85, 86, 189, 199, 384, 399, 2500, 3530}) EXPECT_FALSE(table(no_table));
+}
+
+TEST(RemapFamily, EveryIdOfTheRunsHasATable) {
+    std::vector<int> missing;
+    for (int id : family_ids())
+        if (!table(id)) missing.push_back(id);
+    if (!missing.empty())
+        GTEST_SKIP() << missing.size() << " of 1100 tables are not authored yet (first "
+                     << missing.front() << ")";
+}
+
+TEST(RemapFamily, EachTableHasItsStatedSizeAndSpan) {
+    for (const Table_Figure& f : table_figures()) {
+        auto t = table(f.id);
+        if (!t) continue;  // counted by EveryIdOfTheRunsHasATable
+        SCOPED_TRACE("variant " + std::to_string(f.id));
+        EXPECT_EQ(static_cast<int>(t->size()), f.pairs);
+        EXPECT_EQ(t->begin()->first, f.first);
+        EXPECT_EQ(t->rbegin()->first, f.last);
+    }
+}
+
+TEST(RemapFamily, EachCompleteBlockHasItsStatedFigures) {
+    for (const Block_Figure& b : block_figures()) {
+        std::vector<const Pairs*> members;
+        for (int id : b.ids)
+            if (const Pairs* t = table(id)) members.push_back(t);
+        if (members.size() != b.ids.size()) continue;  // counted by EveryIdOfTheRunsHasATable
+        SCOPED_TRACE("block from " + std::to_string(b.ids.front()));
+        int total = 0, fewest = 1000, most = 0;
+        std::map<int, int> listing;  // index -> members listing it
+        std::map<std::pair<int, int>, int> holding;
+        for (const Pairs* t : members) {
+            const int n = static_cast<int>(t->size());
+            total += n;
+            fewest = std::min(fewest, n);
+            most = std::max(most, n);
+            for (auto p : *t) {
+                ++listing[p.first];
+                ++holding[p];
+            }
+        }
+        const int count = static_cast<int>(members.size());
+        auto all = [count](const auto& m) {
+            return static_cast<int>(
+                std::count_if(m.begin(), m.end(), [count](auto& e) { return e.second == count; }));
+        };
+        EXPECT_EQ(fewest, b.fewest);
+        EXPECT_EQ(most, b.most);
+        if (b.total >= 0) EXPECT_EQ(total, b.total);
+        if (b.listed_by_all >= 0) EXPECT_EQ(all(listing), b.listed_by_all);
+        if (b.listed_by_any >= 0) EXPECT_EQ(static_cast<int>(listing.size()), b.listed_by_any);
+        if (b.pairs_held_by_all >= 0) EXPECT_EQ(all(holding), b.pairs_held_by_all);
+    }
+}
+
+TEST(RemapFamily, EachShareHasItsStatedFigures) {
+    std::vector<std::string> incomplete;
+    for (const Share_Figure& s : share_figures()) {
+        SCOPED_TRACE(s.name);
+        int pairs = 0, fewest = 1000, most = 0, tables = 0;
+        for (int id : s.ids) {
+            auto t = table(id);
+            if (!t) continue;
+            ++tables;
+            const int n = static_cast<int>(t->size());
+            pairs += n;
+            fewest = std::min(fewest, n);
+            most = std::max(most, n);
+            EXPECT_GE(n, s.fewest);
+            EXPECT_LE(n, s.most);
+        }
+        EXPECT_EQ(static_cast<int>(s.ids.size()), s.tables);
+        if (tables < s.tables) {
+            incomplete.push_back(s.name);
+            continue;
+        }
+        EXPECT_EQ(pairs, s.pairs);
+        EXPECT_EQ(fewest, s.fewest);
+        EXPECT_EQ(most, s.most);
+    }
+    if (!incomplete.empty()) {
+        std::string names;
+        for (const auto& n : incomplete) names += " " + n;
+        GTEST_SKIP() << "shares not complete yet:" << names;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The stated figures of the remap family: each table's number of pairs and first and last listed
+// index, and each share's tables, pairs and fewest and most pairs per table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace remap_test {
+
+struct Table_Figure {
+    int id;
+    int pairs;
+    int first;
+    int last;
+};
+
+struct Share_Figure {
+    std::string name;
+    std::vector<int> ids;
+    int tables;
+    int pairs;
+    int fewest;
+    int most;
+};
+
+// A block of tables: pairs per table, and where stated the total of pairs, the number of indices
+// that every member lists, that some member lists, and the pairs that every member holds
+// (-1 where not stated).
+struct Block_Figure {
+    std::vector<int> ids;
+    int fewest;
+    int most;
+    int total;
+    int listed_by_all;
+    int listed_by_any;
+    int pairs_held_by_all;
+};
+
+const std::vector<Table_Figure>& table_figures();
+const std::vector<Block_Figure>& block_figures();
+const std::vector<Share_Figure>& share_figures();
+
+}  // namespace remap_test

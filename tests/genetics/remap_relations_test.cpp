@@ -1,0 +1,301 @@
+// Tables given pair by pair, the lookup contract, and the relations between tables: copies for
+// other sprite sets, extensions, the fixed odd-index sets and the identical tables.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "genetics/remap/remap_variants.h"
+#include "tests/genetics/remap_fixture.h"
+
+using namespace remap_test;
+
+namespace {
+
+// The tables given in full, in grouped form.
+struct Given {
+    int id;
+    const char* grouped;
+};
+
+const Given kGiven[] = {
+    {0,
+     "9 <- 8; 14 <- 10; 21 <- 14; 15 <- 16 50 246; 71 <- 18 24 30 34 66 68 104 132 140; "
+     "22 <- 20 94; 29 <- 26 28 32 52 58 60 62 70 92 96 98 102 138; "
+     "107 <- 54 106 130 134 166 172 174 176 240; 28 <- 56 64; 51 <- 86; 100 <- 88 136; "
+     "216 <- 100 250; 220 <- 142 170; 222 <- 178; 223 <- 242; 142 <- 252"},
+    {200,
+     "9 <- 8; 14 <- 10 51; 21 <- 14; 15 <- 16 50 246; 71 <- 18 24 30 34 66 68 104 132 140; "
+     "22 <- 20 94; 29 <- 26 28 32 52 58 60 62 70 92 96 98 102 138; "
+     "107 <- 54 106 130 134 166 172 174 176 240; 28 <- 56 64; 51 <- 86; 50 <- 87; "
+     "100 <- 88 136; 216 <- 100 250; 220 <- 142 170; 222 <- 178; 223 <- 242; 142 <- 252"},
+    {87,
+     "245 <- 6 246; 14 <- 8 44 51 86; 22 <- 10 250; 16 <- 12 22 52 58; "
+     "29 <- 14 18 20 26 28 30 34 48 54 56 64 70 90 92 128; "
+     "35 <- 24 32 60 62 66 96 102 132 138 216; 15 <- 50; 50 <- 87; 216 <- 68 98 134; "
+     "143 <- 94 100 104 140 218 220; 218 <- 106 176; 136 <- 130; 221 <- 142; 99 <- 170; "
+     "253 <- 172 178; 243 <- 208 214; 179 <- 222; 255 <- 224 234 244 254; 209 <- 232; "
+     "239 <- 240; 214 <- 242; 43 <- 248; 172 <- 252"},
+    {144,
+     "245 <- 6 246; 15 <- 8 44 50 86; 22 <- 10 250; 9 <- 12 16 22 52 58; "
+     "8 <- 14 18 20 26 28 30 34 48 54 56 64 70 90 92 128; "
+     "23 <- 24 32 60 62 66 68 96 98 102 130 132 134 136 138 172 178 216 232; "
+     "16 <- 94 100 104 140 218 220; 179 <- 106 176 222 252; 221 <- 142; 99 <- 170; "
+     "243 <- 208 214; 255 <- 224 234 244 254; 239 <- 240; 214 <- 242; 44 <- 248"},
+    {300,
+     "245 <- 6 246; 9 <- 7; 14 <- 8 44 86; 16 <- 9 12 22 52 58; "
+     "22 <- 10 15 224 234 244 250 254 255; 29 <- 14 18 20 26 28 30 34 48 54 56 64 70 90 92 128; "
+     "71 <- 24 32 60 62 66 96 102 130 132 136 138 216; 35 <- 50 208 214 222 232 242; 59 <- 57; "
+     "95 <- 59; 216 <- 68 98 134; 107 <- 94 100 104 140 218 220; 218 <- 106 176 240; "
+     "100 <- 142; 99 <- 170; 70 <- 172 178; 43 <- 248; 28 <- 252"},
+    {460,
+     "245 <- 6 246; 59 <- 8 10 12 16 22 44 52 58 86 106 142 170 172 176 178 208 214 222 224 232 "
+     "234 240 242 244 250 252 254 255; 8 <- 14 18 20 26 28 30 34 48 54 56 64 70 90 92 128; "
+     "16 <- 24 32 60 62 66 94 96 100 102 104 132 138 140 216 218 220; "
+     "23 <- 50 68 98 130 134 136; 43 <- 248"},
+    {751,
+     "9 <- 8 16 20 22 50 94 246; 14 <- 10; 52 <- 14; "
+     "23 <- 18 24 30 34 66 68 100 104 132 140 216 250; "
+     "17 <- 26 28 32 52 56 58 60 62 64 70 92 96 98 102 138; "
+     "58 <- 54 106 130 134 142 166 170 172 174 176 214 220 232 240 254; 51 <- 86; "
+     "94 <- 88 136 178 218 222 252; 137 <- 208; 101 <- 224 234 242 244 255"},
+    {946,
+     "109 <- 6 10 44; 72 <- 8 12 16 46 246; 114 <- 14 22 50 52 58 80 88 94 124 250; "
+     "77 <- 18 48 54; 195 <- 20 24 26 60 62 92 164 170 176; "
+     "193 <- 28 34 70 86 122 130 166 216 218 220 232; 41 <- 30 68 174 204; 47 <- 32 104 140; "
+     "1 <- 42 78 84 114 120; 83 <- 56 90 96 98 128 134; "
+     "200 <- 64 100 106 136 142 172 214 248 252; 2 <- 126 162; 9 <- 132 168; 89 <- 138; "
+     "201 <- 178 208 222 224 234 240 244 254 255"},
+    {1000,
+     "22 <- 6 8 10 12 14 16 17 20 26 46 50 54 78 88 120 122 246; 16 <- 15; "
+     "29 <- 18 22 24 30 34 48 52 58 60 68 92 94 116 126 130 134 178 204 222 240 254 255; "
+     "71 <- 28 32 44 56 80 90 96 98 104 132 136 162 164 170 174 214; 17 <- 36 42 72 114; "
+     "107 <- 62 64 86 100 128 138 140 142 166 168 172 202 206 232 234 244 248 250 252; "
+     "218 <- 70 106 176 208 220; 21 <- 84; 216 <- 124; 23 <- 224"},
+    {2000,
+     "1 <- 6 8 10 12 14 16 20 26 36 42 46 50 54 72 78 88 114 120 122 246; "
+     "37 <- 18 22 24 30 34 48 52 58 60 68 92 94 116 126 130 134 204; "
+     "115 <- 28 32 44 56 80 84 90 96 98 104 124 132 136 162 164 170 174 216; "
+     "158 <- 62 64 86 100 128 138 140 142 166 168 172 206 232 248 250 252; "
+     "200 <- 178 202 222 240; 36 <- 106 176 220; 79 <- 70 218; 250 <- 29 59 135; "
+     "249 <- 57 65 85 133; 252 <- 63 169; 253 <- 171 207; 251 <- 217; 87 <- 101; 221 <- 241"},
+    {2519,
+     "17 <- 2; 14 <- 22; 21 <- 28; 84 <- 126; 114 <- 162; 157 <- 164 168 198 204 206; "
+     "163 <- 170; 64 <- 216"},
+    {2522,
+     "23 <- 2; 17 <- 8; 22 <- 10 14 16; 29 <- 22; 71 <- 28; 121 <- 126 164 198; 114 <- 162; "
+     "152 <- 168; 42 <- 204; 78 <- 206; 107 <- 216"},
+};
+
+TEST(RemapGiven, TablesGivenPairByPairAreExact) {
+    for (const Given& g : kGiven) {
+        SCOPED_TRACE("variant " + std::to_string(g.id));
+        auto t = table(g.id);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(*t, grouped(g.grouped));
+    }
+}
+
+// The worked example, byte for byte over all 256 indices.
+TEST(RemapGiven, WorkedExample2522ByteForByte) {
+    const Pairs pairs = pair_list(
+        "2>23 8>17 10>22 14>22 16>22 22>29 28>71 126>121 162>114 164>121 168>152 198>121 "
+        "204>42 206>78 216>107");
+    for (int i = 0; i < 256; ++i) {
+        const auto it = pairs.find(i);
+        EXPECT_EQ(Remap_Variant_2522(static_cast<u8>(i)), it == pairs.end() ? i : it->second) << i;
+    }
+}
+
+TEST(RemapLookup, ListedIndicesChangeOnceAndOthersStay) {
+    // A listed index goes to its new index and no further, even where that is listed too.
+    EXPECT_EQ(Remap_Variant_2522(10), 22);
+    EXPECT_EQ(Remap_Variant_2522(22), 29);
+    EXPECT_EQ(Remap_Variant_200(10), 14);
+    EXPECT_EQ(Remap_Variant_200(14), 21);
+    // Below the first, inside the span but unlisted, and above the last listed index.
+    for (int i : {0, 1, 3, 100, 215, 217, 255}) EXPECT_EQ(Remap_Variant_2522(i), i);
+    for (int i : {0, 1, 3, 217, 255}) EXPECT_EQ(Remap_Variant_2519(i), i);
+    EXPECT_EQ(Remap_Variant_2519(2), 17);
+    for (int i : {164, 168, 198, 204, 206}) EXPECT_EQ(Remap_Variant_2519(i), 157);
+    for (int i : {0, 9, 253, 254, 255}) EXPECT_EQ(Remap_Variant_200(i), i);
+    EXPECT_EQ(Remap_Variant_200(8), 9);
+    EXPECT_EQ(Remap_Variant_200(252), 142);
+}
+
+constexpr const char* kRose = "51>14 87>50";
+constexpr const char* kGold = "51>11 65>137 93>53 101>131 171>131 217>131 219>95";
+constexpr const char* kIndigo = "137>135 173>207 217>170 219>171 221>143";
+constexpr const char* kTwoPair = "15>16 17>22";
+constexpr const char* kFivePair = "9>44 15>7 17>50 51>87 93>128";
+constexpr const char* kThreePair = "9>7 15>10 51>52";
+constexpr const char* kGreys =
+    "29>250 57>249 59>250 63>252 65>249 85>249 101>87 133>249 135>250 169>252 171>253 207>253 "
+    "217>251 241>221";
+constexpr const char* kBlues = "29>206 59>122 63>194 65>198 217>162 219>201";
+constexpr const char* kReds = "85>57 133>57 135>100 169>216 171>222 207>222 241>221";
+constexpr const char* kOddOfSet18 = "7 9 15 17 23 51 57 59 95 99";
+
+// A table stated as another table with some pairs taken out and some put in.
+struct Relation {
+    int id;
+    int base;
+    std::string drop;  // indices whose pairs the base loses
+    std::string add;   // pairs put in
+};
+
+std::vector<Relation> relations() {
+    std::vector<Relation> r;
+    for (int v = 300; v <= 383; ++v) r.push_back({v + 100, v, kOddOfSet18, ""});
+    for (int k = 0; k <= 5; ++k) r.push_back({200 + k, k, "", kRose});
+    r.push_back({206, 9, "", kIndigo});
+    r.push_back({207, 10, "37", kIndigo});
+    r.push_back({208, 11, "", kIndigo});
+    r.push_back({209, 12, "1 171", kIndigo});
+    r.push_back({210, 13, "", kIndigo});
+    r.push_back({211, 14, "", kIndigo});
+    r.push_back({212, 18, "", kGold});
+    r.push_back({213, 19, "", kGold});
+    for (int k = 0; k <= 3; ++k) r.push_back({214 + k, 20 + k, "", kGold});
+    for (int k = 0; k <= 5; ++k) r.push_back({87 + k, 171 + k, "", kRose});
+    for (int k = 0; k <= 2; ++k) r.push_back({96 + k, 177 + k, "", kIndigo});
+    r.push_back({110, 188, "", kGold});
+    for (int k = 0; k <= 5; ++k) r.push_back({1012 + k, 945 + k, "", kFivePair});
+    for (auto [id, base] : {std::pair{1010, 934}, {1011, 935}, {1018, 960}, {1019, 961}})
+        r.push_back({id, base, "", kTwoPair});
+    r.push_back({1009, 933, "", kTwoPair});
+    for (int k = 0; k <= 2; ++k) r.push_back({1000 + k, 906 + k, "", kTwoPair});
+    r.push_back({1003, 915, "214", kFivePair});
+    r.push_back({1004, 916, "", std::string(kFivePair) + " 214>193"});
+    r.push_back({1005, 917, "", kFivePair});
+    r.push_back({1006, 924, "", std::string(kThreePair) + " 208>16 214>16"});
+    r.push_back({1007, 925, "", std::string(kThreePair) + " 208>94 214>94"});
+    r.push_back({1008, 926, "", kThreePair});
+    for (auto [id, base] : {std::pair{2084, 2015}, {2085, 2016}, {2087, 2018}, {2088, 2019}})
+        r.push_back({id, base, "85 133 135 169 171 207 241", kRose});
+    for (auto [id, base] : {std::pair{2086, 2017}, {2089, 2020}})
+        r.push_back({id, base, "29 57 59 63 65 85 101 133 135 169 171 207 217 241", kRose});
+    for (int k = 0; k <= 5; ++k)
+        r.push_back(
+            {2090 + k, 2048 + k, "29 57 59 63 65 85 101 133 135 169 171 207 217 241", kGold});
+    for (int k = 0; k <= 3; ++k) r.push_back({2096 + k, 2003 + k, "29 59 63 65 217 219", kIndigo});
+    r.push_back({2100, 2007, "29 59 63 65 217 219", kIndigo});
+    r.push_back({2101, 2008, "29 59 63 65 217 219", kIndigo});
+    r.push_back({680, 780, "", "101>94"});
+    r.push_back({683, 783, "", "129>86"});
+    return r;
+}
+
+Pairs apply(Pairs base, const Relation& rel) {
+    for (int i : index_list(rel.drop)) base.erase(i);
+    for (auto [i, n] : pair_list(rel.add)) base[i] = n;
+    return base;
+}
+
+TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
+    int checked = 0;
+    for (const Relation& rel : relations()) {
+        const Pairs* t = table(rel.id);
+        const Pairs* base = table(rel.base);
+        if (!t || !base) continue;
+        ++checked;
+        EXPECT_EQ(*t, apply(*base, rel)) << rel.id << " from " << rel.base;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The tables of sprite sets 1, 5, 9 and 13 give their odd sources exactly one of six fixed sets,
+// whole, and list no other odd index.
+TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
+    const std::pair<const char*, std::vector<int>> carriers[] = {
+        {kGreys, {2000, 2001, 2009, 2061, 2062, 2066, 2067, 2068, 2069}},
+        {kBlues, {2002, 2003, 2004, 2005, 2006, 2007, 2008, 2065, 2080, 2081, 2082, 2083}},
+        {kReds, {2060, 2063, 2064}},
+        {kGold, {2090, 2091, 2092, 2093, 2094, 2095}},
+        {kIndigo, {2096, 2097, 2098, 2099}},
+        {kRose, {2084, 2085, 2086, 2087, 2088, 2089}},
+    };
+    for (const auto& [set, ids] : carriers)
+        for (int id : ids) {
+            const Pairs* t = table(id);
+            if (!t) continue;
+            Pairs odd;
+            for (auto [i, n] : *t)
+                if (i % 2 == 1) odd[i] = n;
+            EXPECT_EQ(odd, pair_list(set)) << id;
+        }
+}
+
+// Two-colour members agree with their one-colour partners on every source outside the second
+// paint area of sprite sets 2, 6, 10 and 14.
+TEST(RemapRelations, TwoColourMembersAgreeOutsideTheSecondArea) {
+    const std::vector<int> area = index_list(
+        "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 "
+        "214 240 242");
+    const std::pair<int, int> partners[] = {{114, 171}, {115, 172}, {116, 173}, {118, 175},
+                                            {119, 176}, {160, 142}, {161, 143}};
+    for (auto [a, b] : partners) {
+        const Pairs *ta = table(a), *tb = table(b);
+        if (!ta || !tb) continue;
+        Pairs outside_a = *ta, outside_b = *tb;
+        for (int i : area) {
+            outside_a.erase(i);
+            outside_b.erase(i);
+        }
+        EXPECT_EQ(outside_a, outside_b) << a << " and " << b;
+        int differ = 0;
+        for (int i : area) differ += ta->count(i) && tb->count(i) && ta->at(i) != tb->at(i);
+        EXPECT_GT(differ, 0) << a << " and " << b;
+    }
+}
+
+// Ids whose tables are stated to be identical; no other two tables of the family are.
+constexpr int kIdentical[][2] = {
+    {61, 777},  {324, 424}, {325, 425}, {326, 426}, {448, 348}, {449, 349}, {478, 378}, {479, 379},
+    {530, 580}, {531, 566}, {531, 581}, {566, 581}, {650, 750}, {663, 763}, {664, 764}, {715, 615},
+    {716, 616}, {717, 617}, {724, 624}, {725, 625}, {726, 626}, {900, 800}, {901, 801}, {902, 802},
+    {936, 836}, {937, 837}, {681, 781}, {682, 782}, {306, 406}, {307, 407}, {308, 408}, {350, 450},
+    {363, 463}, {364, 464}, {365, 465}, {380, 480}, {381, 481}, {382, 482}, {383, 483}, {415, 315},
+    {416, 316}, {417, 317}, {571, 521}, {576, 526}, {606, 706}, {607, 707}, {608, 708}, {633, 733},
+    {634, 734}, {635, 735}, {881, 981}, {882, 982}, {883, 983}, {818, 918}, {819, 919}, {820, 920},
+    {827, 927}, {828, 928}, {829, 929},
+};
+
+TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {
+    std::set<std::pair<int, int>> allowed;
+    for (auto [a, b] : kIdentical) allowed.insert({std::min(a, b), std::max(a, b)});
+    std::map<Pairs, std::vector<int>> by_table;
+    for (const auto& [id, pairs] : family()) by_table[pairs].push_back(id);
+    for (const auto& [pairs, ids] : by_table)
+        for (size_t i = 0; i < ids.size(); ++i)
+            for (size_t j = i + 1; j < ids.size(); ++j)
+                EXPECT_TRUE(allowed.count({ids[i], ids[j]}))
+                    << ids[i] << " and " << ids[j] << " carry the same table";
+    for (auto [a, b] : kIdentical)
+        if (table(a) && table(b)) EXPECT_EQ(*table(a), *table(b)) << a << " and " << b;
+}
+
+// Sprite set 18's triples: the three members share 20 to 50 pairs, differ at every dark
+// source and give the black group three different new indices.
+TEST(RemapRelations, TriplesOfSetEighteenDifferAtTheDarkSources) {
+    const std::vector<int> dark = index_list("172 178 208 214 222 224 232 234 242 244 254 255");
+    for (int first : {300, 303, 306, 351, 354, 357, 360, 363, 366, 381, 421, 424, 427}) {
+        const Pairs *a = table(first), *b = table(first + 1), *c = table(first + 2);
+        if (!a || !b || !c) continue;
+        SCOPED_TRACE("triple " + std::to_string(first));
+        auto at = [](const Pairs* t, int i) {
+            auto it = t->find(i);
+            return it == t->end() ? i : it->second;
+        };
+        int alike = 0;
+        for (auto [i, n] : *a)
+            if (b->count(i) && c->count(i) && b->at(i) == n && c->at(i) == n) ++alike;
+        EXPECT_GE(alike, 20);
+        EXPECT_LE(alike, 50);
+        for (int i : dark) EXPECT_FALSE(at(a, i) == at(b, i) && at(b, i) == at(c, i)) << i;
+        const std::set<int> black{at(a, 255), at(b, 255), at(c, 255)};
+        EXPECT_EQ(black.size(), 3u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Reading the colour remap data files: named index groups, named pair sets, tables written as
+// new index <- sources, and tables derived from other tables.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolbox/types.h"
+
+namespace remapgen {
+
+// One table as pairs: listed index -> new index, ascending by index.
+using Pairs = std::map<int, int>;
+
+struct Block {
+    std::string file;
+    int first_id = 0;      // the block's first id (a multiple of ten)
+    std::vector<int> ids;  // the ids the file declares, ascending
+};
+
+struct Family {
+    std::vector<Block> blocks;
+    std::map<int, Pairs> tables;  // every table, resolved
+};
+
+// Reads every data file and resolves every table; throws std::runtime_error naming the file and
+// line of the first fault (an unknown name, a table declared twice, a cycle, index 0 listed or
+// given, an index mapped to itself, a source given two new indices in one table).
+Family read_family(const std::vector<std::string>& files);
+
+}  // namespace remapgen

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/file.h"
 #include "tests/content/data_files.h"
 #include "tools/contentgen/generator.h"
@@ -16,7 +18,9 @@ class GeneratorFaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / (std::string("contentgen-") + info->name());
+        // The process id keeps runs of other checkouts on this machine apart.
+        root_ = fs::temp_directory_path() /
+                (std::string("contentgen-") + info->name() + "-" + std::to_string(::getpid()));
         fresh_copy();
     }
     // A fresh copy of the sources, and no output yet.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct Content {
     Json plants;
     Json accessories;
     Json gravel;
+    std::map<int, Json> fish_recipes;  // pictures/fish/*.json by species code
 };
 
 // Loads every source below `dir`; ContentError naming the file on a missing or malformed one.

@@ -5,6 +5,7 @@
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "tools/contentgen/entries.h"
+#include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/pictures.h"
 
@@ -169,7 +170,9 @@ std::vector<rez::Entry> engine_file_entries(const Content& content, Edition edit
     }
     add_engine_pictures(content, out);
     // The move table that replaces 'BMV#' 2800 of species-2800 files still marked old ('FiFV' 1).
-    out.push_back(make_entry(Four_CC("BMV*"), 2800, move_table(kFramesPerSequence)));
+    std::vector<int> idle_cycle;
+    for (int f = 0; f < kIdleFrames; ++f) idle_cycle.push_back(f);
+    out.push_back(make_entry(Four_CC("BMV*"), 2800, move_table_bytes(idle_cycle)));
     if (edition == Edition::kEnglish) {
         // The English edition copies these foods and medicines into every new aquarium.
         for (const Json& food : content.foods.at("foods")) {

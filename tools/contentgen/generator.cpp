@@ -5,6 +5,7 @@
 #include "toolbox/res/res_file.h"
 #include "tools/contentgen/content_source.h"
 #include "tools/contentgen/engine_file.h"
+#include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 
 namespace contentgen {
@@ -12,17 +13,6 @@ namespace contentgen {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The manager's state for one run, released on every path.
-struct ManagerSession {
-    ManagerSession() { Init_Res_Manager(); }
-    ~ManagerSession() {
-        Close_Res_Manager();
-        Destroy_Memory_Pool();
-    }
-    ManagerSession(const ManagerSession&) = delete;
-    ManagerSession& operator=(const ManagerSession&) = delete;
-};
 
 void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
     std::error_code ec;
@@ -34,6 +24,15 @@ void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
 
 }  // namespace
 
+ManagerSession::ManagerSession() {
+    Init_Res_Manager();
+}
+
+ManagerSession::~ManagerSession() {
+    Close_Res_Manager();
+    Destroy_Memory_Pool();
+}
+
 fs::path edition_folder(const fs::path& out_dir, Edition edition) {
     return edition == Edition::kJapanese ? out_dir : out_dir / kEnglishFolder;
 }
@@ -42,6 +41,7 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
     ManagerSession session;
     try {
         const Content content = load_content(content_dir);
+        draw_all_fish_sprites(content);
         for (Edition edition : kEditions) {
             const fs::path dir = edition_folder(out_dir, edition);
             write_file(engine_file_entries(content, edition), dir / "lumarind.rez");

@@ -16,6 +16,14 @@ std::filesystem::path edition_folder(const std::filesystem::path& out_dir, Editi
 // Folder of the item files below an edition's folder.
 constexpr const char* kItemFolder = "items";
 
+// The resource manager's state for one run of the generator, released on every path.
+struct ManagerSession {
+    ManagerSession();
+    ~ManagerSession();
+    ManagerSession(const ManagerSession&) = delete;
+    ManagerSession& operator=(const ManagerSession&) = delete;
+};
+
 // Writes "lumarind.rez" and the item files of both editions and "lumarind.bin" into `out_dir`.
 // Each file is written whole or not at all. False, with `error` naming the file and the fault,
 // on the first failure. Starts and stops the resource manager itself.

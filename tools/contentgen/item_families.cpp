@@ -281,7 +281,7 @@ std::vector<ItemFile> item_files(const Content& content, Edition edition) {
         ItemFile f{"fish/" + std::string(prefix) + slug(s.at("name").get<std::string>()) + ".fsh",
                    {}};
         f.entries.push_back(marker_entry());
-        append(f.entries, species_family(s, edition));
+        append(f.entries, species_family(s, content.fish_recipes, edition));
         files.push_back(std::move(f));
     }
     for (const Json& p : content.plants.at("plants"))

@@ -27,8 +27,10 @@ rez::Entry marker_entry();
 // A species' 'FsT3', or nothing for a species without a swimming zone (the engine's built-in
 // zones of some species must not be overridden by an empty record).
 std::optional<rez::Entry> swim_zone_entry(const Json& species);
-// The whole family of a species: records, sprites, move tables and pictures.
-std::vector<rez::Entry> species_family(const Json& species, Edition edition);
+// The whole family of a species: records, sprites (drawn from its recipe), move tables and
+// pictures.
+std::vector<rez::Entry> species_family(const Json& species, const std::map<int, Json>& recipes,
+                                       Edition edition);
 // The clutch picture of a species ('EGPC' at the species id).
 std::vector<u8> egg_picture(const Json& species);
 

@@ -11,6 +11,7 @@
 #include "toolbox/res/picture.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/item_families.h"
+#include "tools/contentgen/picture_codec.h"
 
 namespace contentgen {
 
@@ -19,22 +20,6 @@ namespace {
 constexpr plat::Rgb kWhite{0xFF, 0xFF, 0xFF};
 constexpr plat::Rgb kBlack{0, 0, 0};
 constexpr int kTankWidth = 640;
-
-const plat::Palette& engine_palette() {
-    static const plat::Palette palette(Make_Engine_Colour_Table());
-    return palette;
-}
-
-// Engine index -> the second-order index of the same colour (both orders hold the same colours).
-const std::array<u8, 256>& engine_to_second_order() {
-    static const std::array<u8, 256> map = [] {
-        const plat::Palette second(Make_Mac_Colour_Table());
-        std::array<u8, 256> m{};
-        for (int i = 0; i < 256; ++i) m[i] = second.nearest(engine_palette()[i]);
-        return m;
-    }();
-    return map;
-}
 
 u8 index_of(plat::Rgb c) {
     return engine_palette().nearest(c);
@@ -152,28 +137,7 @@ void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
 }
 
 std::vector<u8> Canvas::bmp_image() const {
-    Picture_Rec rec;
-    rec.dib = Alloc_Dib(8, width_, height_);
-    if (rec.dib == nullptr) throw ContentError("no memory for a picture");
-    u8* table = rec.dib + kDibHeaderSize;
-    const auto& colours = engine_palette().colours();
-    for (int i = 0; i < 256; ++i) {
-        table[i * 4] = colours[i].b;
-        table[i * 4 + 1] = colours[i].g;
-        table[i * 4 + 2] = colours[i].r;
-        table[i * 4 + 3] = 0;
-    }
-    rec.bits = table + kDibPaletteBytes;
-    const int row = (width_ + 3) / 4 * 4;
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(rec.bits + static_cast<std::size_t>(height_ - 1 - y) * row,
-                    &pixels_[static_cast<std::size_t>(y) * width_],
-                    static_cast<std::size_t>(width_));
-    }
-    rec.frame = Rect16{0, 0, static_cast<i16>(height_), static_cast<i16>(width_)};
-    std::vector<u8> image = Picture_To_Bmp_Image(rec);
-    Free_Dib(rec.dib);
-    return image;
+    return contentgen::bmp_image(Indexed{width_, height_, pixels_});
 }
 
 plat::Rgb rgb_of(const Json& triple) {
@@ -186,91 +150,6 @@ std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colo
     Canvas c(width, height);
     c.draw(shape, colour, detail);
     return c.bmp_image();
-}
-
-namespace {
-
-void put_u16(std::vector<u8>& out, u16 v) {
-    out.push_back(static_cast<u8>(v));
-    out.push_back(static_cast<u8>(v >> 8));
-}
-
-}  // namespace
-
-int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out) {
-    int runs = 0;
-    std::size_t i = 0;
-    std::size_t literal_start = 0;
-    auto flush_literal = [&](std::size_t end) {
-        while (literal_start < end) {
-            const std::size_t n = std::min<std::size_t>(end - literal_start, 32767);
-            put_u16(out, static_cast<u16>(n));
-            out.insert(out.end(), pixels.begin() + literal_start,
-                       pixels.begin() + literal_start + n);
-            literal_start += n;
-            ++runs;
-        }
-    };
-    while (i < pixels.size()) {
-        std::size_t j = i;
-        while (j < pixels.size() && pixels[j] == pixels[i] && j - i < 32767) ++j;
-        if (j - i >= 3) {
-            flush_literal(i);
-            put_u16(out, static_cast<u16>(-static_cast<i16>(j - i)));
-            out.push_back(pixels[i]);
-            ++runs;
-            literal_start = j;
-        }
-        i = j;
-    }
-    flush_literal(pixels.size());
-    put_u16(out, 0);
-    return runs + 1;
-}
-
-std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
-                               int sequences, int frames) {
-    std::vector<u8> out;
-    put_u16(out, static_cast<u16>(sequences));
-    for (int s = 0; s < sequences; ++s) {
-        const bool left = sequences == 8 ? (s >= 2 && s <= 5) : (s % 2 == 1);
-        put_u16(out, static_cast<u16>(frames));
-        for (int f = 0; f < frames; ++f) {
-            Canvas c(width, height);
-            draw_fish(c, body, marking, std::sin(f * 6.2831853 / frames));
-            std::vector<u8> pixels(static_cast<std::size_t>(width) * height);
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    const u8 engine = c.at(left ? width - 1 - x : x, y);
-                    pixels[static_cast<std::size_t>(y) * width + x] =
-                        engine_to_second_order()[engine];
-                }
-            }
-            std::vector<u8> stream;
-            const int runs = pack_runs(pixels, stream);
-            for (i16 v : {i16{0}, i16{0}, static_cast<i16>(height), static_cast<i16>(width)})
-                put_u16(out, static_cast<u16>(v));
-            put_u16(out, static_cast<u16>(runs));
-            const auto length = static_cast<u32>(stream.size());
-            put_u16(out, static_cast<u16>(length));
-            put_u16(out, static_cast<u16>(length >> 16));
-            out.insert(out.end(), stream.begin(), stream.end());
-        }
-    }
-    return out;
-}
-
-std::vector<u8> move_table(int frames) {
-    // 16-bit words stored most significant byte first; the reader takes only the low bytes.
-    std::vector<u8> out{0, 64};
-    for (int i = 0; i < 64; ++i) {
-        const int cycle = 2 * frames - 2;
-        int f = cycle > 0 ? i % cycle : 0;
-        if (f >= frames) f = cycle - f;
-        out.push_back(0);
-        out.push_back(static_cast<u8>(f));
-    }
-    return out;
 }
 
 void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {

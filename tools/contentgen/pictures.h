@@ -7,6 +7,7 @@
 #include "platform/gfx/palette.h"
 #include "toolbox/types.h"
 #include "tools/contentgen/content_source.h"
+#include "tools/contentgen/picture_codec.h"
 #include "tools/rez/rez_lib.h"
 
 namespace contentgen {
@@ -39,20 +40,6 @@ plat::Rgb rgb_of(const Json& triple);
 // A picture of `shape` at the given size, as stored.
 std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colour,
                               plat::Rgb detail);
-
-// Appends the run stream of one frame to `out`: colour bytes row after row; runs of three or more
-// equal bytes are repeated runs, the rest literal runs; a zero count ends it. Returns the runs.
-int pack_runs(const std::vector<u8>& pixels, std::vector<u8>& out);
-
-// A frame set ('ELRA', 'ELRB'): `sequences` sequences of `frames` frames of a fish of the given
-// size; sequences for the headings 2..5 (of 8) or the odd sequence of a pair face left.
-std::vector<u8> fish_frame_set(int width, int height, plat::Rgb body, plat::Rgb marking,
-                               int sequences, int frames);
-// Frames of each sequence of a generated frame set.
-constexpr int kFramesPerSequence = 4;
-
-// A move table ('AMV#', 'BMV#') of 64 entries cycling through `frames` frames.
-std::vector<u8> move_table(int frames);
 
 // The pictures the engine takes from its own file: list defaults, decor defaults, pathogen
 // pictures, filter and heater frames, the layout editor and family tree frames.

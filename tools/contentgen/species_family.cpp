@@ -1,11 +1,13 @@
 // The fish-type family of a species: 'FsTI', 'FsTH', 'PrF#', 'SuS#', 'FsT2', 'FsT3', 'EgTI',
 // frame sets, move tables and pictures.
 #include <cstdio>
+#include <tuple>
 
 #include "model/disk/corrections.h"
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "tools/contentgen/entries.h"
+#include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/pictures.h"
 
@@ -167,7 +169,8 @@ std::vector<u8> egg_picture(const Json& s) {
                          {0xFF, 0xFF, 0xCC}, {0x99, 0x99, 0x66});
 }
 
-std::vector<rez::Entry> species_family(const Json& s, Edition edition) {
+std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>& recipes,
+                                       Edition edition) {
     const int id = int_in(s.at("species"), 200, 3600, "species code");
     const std::string what = "species " + std::to_string(id);
     if (id % 200 != 0) throw ContentError(what + ": ordinary species codes are multiples of 200");
@@ -210,23 +213,21 @@ std::vector<rez::Entry> species_family(const Json& s, Edition edition) {
     const Json& adult = s.at("picture").at("adult_size");
     const int w = int_in(adult.at(0), 8, 200, what + " picture width");
     const int h = int_in(adult.at(1), 4, 200, what + " picture height");
-    const plat::Rgb body = body_colour(s), mark = marking_colour(s);
     out.push_back(make_entry(Four_CC("EGDP"), id, egg_picture(s)));
-    out.push_back(make_entry(Four_CC("FADP"), id, shape_picture(w, h, Shape::kFish, body, mark)));
-    out.push_back(make_entry(
-        Four_CC("FBDP"), id,
-        shape_picture(std::max(8, w * 6 / 10), std::max(4, h * 6 / 10), Shape::kFish, body, mark)));
-    for (const auto& [frames_type, moves_type] : {std::pair{Four_CC("ELRA"), Four_CC("AMV#")},
-                                                  std::pair{Four_CC("ELRB"), Four_CC("BMV#")}}) {
-        // Sets 1 and 2 hold one sequence per heading (eight); sets 3 and 4 one per facing side.
-        for (int set = 0; set < 4; ++set) {
-            const int sequences = set < 2 ? 8 : 2;
+    const auto recipe = recipes.find(id);
+    if (recipe == recipes.end()) throw ContentError(what + ": no fish picture recipe");
+    const FishSprites& sprites =
+        fish_sprites(recipe->second, w, h, s.at("swim").at("angle_degrees").get<int>());
+    out.push_back(make_entry(Four_CC("FADP"), id, bmp_image(sprites.adult.side_view)));
+    out.push_back(make_entry(Four_CC("FBDP"), id, bmp_image(sprites.young.side_view)));
+    for (const auto& [group, frames_type, moves_type] :
+         {std::tuple{&sprites.adult, Four_CC("ELRA"), Four_CC("AMV#")},
+          std::tuple{&sprites.young, Four_CC("ELRB"), Four_CC("BMV#")}}) {
+        for (int set = 0; set < 4; ++set)
+            out.push_back(make_entry(frames_type, id + set, frame_set_bytes(group->sets[set])));
+        for (int set = 0; set < 2; ++set)
             out.push_back(
-                make_entry(frames_type, id + set,
-                           fish_frame_set(w, h, body, mark, sequences, kFramesPerSequence)));
-        }
-        out.push_back(make_entry(moves_type, id, move_table(kFramesPerSequence)));
-        out.push_back(make_entry(moves_type, id + 1, move_table(kFramesPerSequence)));
+                make_entry(moves_type, id + set, move_table_bytes(group->move_cycles[set])));
     }
     return out;
 }

@@ -1,0 +1,45 @@
+// The sprites of a species drawn from its fish recipe: for the young and the adult group the four
+// frame sets (idle by turn, swimming by heading, the two turns, the dead float) and the move
+// tables of the first two, and the side views for the lists.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "tools/contentgen/content_source.h"
+#include "tools/contentgen/picture_codec.h"
+
+namespace contentgen {
+
+constexpr int kIdleFrames = 6;
+constexpr int kSwimFrames = 8;
+constexpr int kTurnFrames = 8;
+constexpr int kFloatFrames = 2;
+
+struct FishGroup {
+    std::array<std::vector<Sequence>, 4> sets;
+    std::array<std::vector<int>, 2> move_cycles;  // move tables of sets 1 and 2, as cycles
+    Indexed side_view;                            // the list picture
+};
+
+struct FishSprites {
+    FishGroup young;
+    FishGroup adult;
+};
+
+// The sprites of a recipe at the adult frame size `width` x `height`; `swim_angle` (degrees) tilts
+// the climbing and diving headings. Left-facing frames mirror the right-facing ones.
+const FishSprites& fish_sprites(const Json& recipe, int width, int height, int swim_angle);
+
+// Draws the sprites of every species that has a recipe, several species at a time, so that later
+// calls of fish_sprites find them drawn.
+void draw_all_fish_sprites(const Content& content);
+
+// The turns of set 1, the sequences of set 2 by heading and of set 4 by side, that show the
+// mirror image of another: {sequence, its mirror}.
+struct MirrorPair {
+    int set, sequence, mirror_of;
+};
+const std::vector<MirrorPair>& mirrored_sequences();
+
+}  // namespace contentgen

@@ -20,14 +20,19 @@ void Set_Sim_Speed_Source(double (*source)()) {
     toolbox::context().clock.sim_speed = source;
 }
 
-void Get_Now_Seconds(Clock_Seconds* seconds) {
+namespace toolbox {
+
+std::optional<Clock_Seconds> now_clock_seconds() {
     const auto now = plat::now_seconds_since_1904();
-    if (!now) {
-        *seconds = 0;
-        return;
-    }
+    if (!now) return std::nullopt;
     // Past the 32-bit field's last second (2040-02-06) the clock holds at that second.
-    *seconds = static_cast<Clock_Seconds>(std::min<u64>(*now, std::numeric_limits<u32>::max()));
+    return static_cast<Clock_Seconds>(std::min<u64>(*now, std::numeric_limits<u32>::max()));
+}
+
+}  // namespace toolbox
+
+void Get_Now_Seconds(Clock_Seconds* seconds) {
+    *seconds = toolbox::now_clock_seconds().value_or(0);
 }
 
 Clock_Seconds Get_Current_Seconds() {

@@ -1,6 +1,8 @@
 // Calendar seconds since 1904, dates, simulated minutes and the 1/60-second tick clock.
 #pragma once
 
+#include <optional>
+
 #include "toolbox/types.h"
 
 // Seconds since 1904-01-01 00:00 local time, as records store them. The field is 32 bits on
@@ -25,6 +27,9 @@ struct ClockState {
     // installed the speed is 1.0, a freshly reset aquarium's speed.
     double (*sim_speed)() = nullptr;
 };
+
+// Now as Clock_Seconds; nothing when the calendar clock or its conversion to local time fails.
+std::optional<Clock_Seconds> now_clock_seconds();
 
 }  // namespace toolbox
 

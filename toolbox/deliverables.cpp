@@ -13,13 +13,14 @@ struct Deliverable {
     std::string_view file_name;  // the file built here
 };
 
-constexpr std::array<Deliverable, 6> kDeliverables{{
+constexpr std::array<Deliverable, 7> kDeliverables{{
     {"Lumarind", ".dll", "Lumarind.so"},
     {"LMDSOUND", ".dll", "LMDSOUND.so"},
     {"updater", ".dll", "updater.so"},
     {"Velomend", ".dll", "Velomend.so"},
     {"Spawnel", ".dll", "Spawnel.so"},
     {"Lumarind", ".exe", "lumarind"},
+    {"updater", ".exe", "lumarind-update"},
 }};
 
 bool same_letters(std::string_view a, std::string_view b) {

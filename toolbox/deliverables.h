@@ -9,7 +9,8 @@ namespace toolbox {
 
 // The file name a deliverable has here: "Lumarind.dll" -> "Lumarind.so", "LMDSOUND.DLL" or
 // "LMDSOUND" -> "LMDSOUND.so", "updater.dll" -> "updater.so", "Velomend.dll" -> "Velomend.so",
-// "Spawnel.dll" -> "Spawnel.so", "Lumarind.exe" -> "lumarind". Names are matched without regard
+// "Spawnel.dll" -> "Spawnel.so", "Lumarind.exe" -> "lumarind", "updater.exe" (the outside
+// updater program) -> "lumarind-update". Names are matched without regard
 // to letter case, with or without their Windows extension. Any other name comes back unchanged.
 std::string deliverable_file_name(std::string_view windows_name);
 

@@ -20,8 +20,13 @@ using toolbox::context;
 using toolbox::pool;
 
 void* New_Ptr(u32 size) {
-    void* block = pool().allocate(size);
-    context().memory.error = block != nullptr ? 0 : kMemFullErr;
+    auto& state = context().memory;
+    void* block = size == 0 && state.rules.zero_size_fails ? nullptr : pool().allocate(size);
+    if (block == nullptr) {
+        state.error = kMemFullErr;
+    } else if (state.rules.success_clears_error) {
+        state.error = 0;
+    }
     return block;
 }
 
@@ -45,7 +50,9 @@ void* Resize_Ptr(void* ptr, u32 old_size, u32 new_size) {
     return grown;
 }
 
-OsErr Get_Mem_Error() { return context().memory.error; }
+OsErr Get_Mem_Error() {
+    return context().memory.error;
+}
 
 Mem_Handle New_Handle(i32 size) {
     auto& state = context().memory;
@@ -62,7 +69,7 @@ Mem_Handle New_Handle(i32 size) {
             return nullptr;
         }
     }
-    state.error = 0;
+    if (state.rules.success_clears_error) state.error = 0;
     try {
         const u32 id = state.next_id++;
         state.handles[handle] = {static_cast<u32>(size >= 1 ? size : 0), id};

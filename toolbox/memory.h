@@ -16,6 +16,16 @@ constexpr OsErr kMemSizeZeroErr = -114;  // a size of 0 where data was needed
 
 namespace toolbox {
 
+// How the memory layer reports. The engine's layer sets the memory error to 0 after every
+// successful allocation and hands out a block for a size of 0; the small libraries' layer leaves
+// the error as it was after a success (callers test the address) and refuses a size of 0.
+struct MemoryRules {
+    bool success_clears_error = true;
+    bool zero_size_fails = false;
+};
+constexpr MemoryRules kEngineMemoryRules{};
+constexpr MemoryRules kSmallLibraryMemoryRules{false, true};
+
 // The memory layer's state in the toolbox context.
 struct MemoryState {
     struct Node {
@@ -24,6 +34,7 @@ struct MemoryState {
     };
     std::unique_ptr<MemoryPool> pool;  // made on first use, destroyed by Destroy_Memory_Pool
     OsErr error = 0;                   // the memory-error slot
+    MemoryRules rules;
     // The tracked-block list, indexed by handle; ids stand for handles in 32-bit on-disk slots.
     std::unordered_map<Mem_Handle, Node> handles;
     std::unordered_map<u32, Mem_Handle> by_id;
@@ -34,7 +45,7 @@ MemoryPool& pool();
 
 }  // namespace toolbox
 
-// A zero-filled block; memory error 0, or -108 and null.
+// A zero-filled block; or null and memory error -108 (on success the error follows the rules).
 void* New_Ptr(u32 size);
 // Frees a block; memory error 0, or -111 for null.
 void Dispose_Ptr(void* ptr);
@@ -48,7 +59,9 @@ OsErr Get_Mem_Error();
 Mem_Handle New_Handle(i32 size);
 // Unregisters and frees data then master; null only sets the memory error to 0.
 void Dispose_Handle(Mem_Handle handle);
-inline void Free_Handle(Mem_Handle handle) { Dispose_Handle(handle); }
+inline void Free_Handle(Mem_Handle handle) {
+    Dispose_Handle(handle);
+}
 // The registered size; 0 for null or unregistered handles.
 u32 Get_Handle_Size(Mem_Handle handle);
 // dst's data becomes dst's followed by src's; 0, -108 (dst unchanged) or -114 (a size is 0).

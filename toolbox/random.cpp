@@ -16,6 +16,13 @@ void Set_Random_Seed(u32 seed) {
     toolbox::context().random.seed = seed;
 }
 
+void Restart_Random(u32 seed) {
+    auto& random = toolbox::context().random;
+    random.seed = seed;
+    random.last_seed = seed;
+    random.generator = seed;
+}
+
 void Reset_Random() {
     auto& random = toolbox::context().random;
     random.seed = 1;

@@ -32,6 +32,9 @@ constexpr i16 random_draw_for(i16 lo, i16 hi, i16 value) {
 // Asks for the sequence to restart from `seed`; asking again for the seed in use changes nothing.
 // Registration and the opening of an aquarium seed with the current calendar seconds.
 void Set_Random_Seed(u32 seed);
+// Restarts the sequence from `seed` now, even when that seed is already in use (a run that must
+// draw the same values as an earlier run with the same seed).
+void Restart_Random(u32 seed);
 // Seed 1 and no seed in use, so the next draw restarts the sequence from 1 (drawing start-up).
 void Reset_Random();
 

@@ -23,24 +23,27 @@ bool File_Exists(const std::string& path) {
     return plat::File::open(path, plat::OpenMode::Read).has_value();
 }
 
-std::optional<std::string> Find_Install_Folder() {
+std::optional<std::string> Find_Folder_Holding(std::string_view windows_name) {
     const auto key = plat::SettingsKey::open(plat::SettingsHive::CurrentUser, kProgramSettingsKey);
     if (!key) return std::nullopt;
     const auto folders = key->read_text(kPathSettingName);
     if (!folders || folders->empty()) return std::nullopt;
-    // The engine library, whose folder is the install folder.
-    const std::string engine_library = toolbox::deliverable_file_name("Lumarind.dll");
+    const std::string file_name = toolbox::deliverable_file_name(windows_name);
     std::string_view rest(*folders);
     while (true) {
         const std::size_t end = rest.find(';');
         const std::string_view folder = rest.substr(0, end);
         if (!folder.empty()) {
-            const auto library = plat::resolve_in_folder(folder, engine_library);
-            if (library && File_Exists(*library)) return std::string(folder);
+            const auto file = plat::resolve_in_folder(folder, file_name);
+            if (file && File_Exists(*file)) return std::string(folder);
         }
         if (end == std::string_view::npos) return std::nullopt;
         rest.remove_prefix(end + 1);
     }
+}
+
+std::optional<std::string> Find_Install_Folder() {
+    return Find_Folder_Holding("Lumarind.dll");
 }
 
 std::optional<std::string> Default_Ledger_Path() {

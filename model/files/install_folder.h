@@ -14,8 +14,13 @@ constexpr std::string_view kPathSettingName = "Path";
 constexpr std::string_view kLedgerFileName = "lumarind.ljn";
 
 // The first folder of the "Path" setting (folders separated by ';', the text after the last ';'
-// included) that holds a readable engine library; nothing when the setting is missing or empty or
-// no folder holds it. File names are matched without regard to letter case.
+// included; empty pieces are skipped) that holds a readable file of the deliverable or data file
+// `windows_name` ("Lumarind.dll", "Lumarind.exe", ...: its file name here comes from
+// deliverable_file_name); nothing when the setting is missing or empty or no folder holds it.
+// File names are matched without regard to letter case; the folder is returned as written.
+std::optional<std::string> Find_Folder_Holding(std::string_view windows_name);
+
+// The folder of the engine library: Find_Folder_Holding("Lumarind.dll").
 std::optional<std::string> Find_Install_Folder();
 
 // The ledger file in the install folder; nothing without an install folder.

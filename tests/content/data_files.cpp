@@ -1,6 +1,9 @@
 // Readers of the generated data files used by the content tests.
 #include "tests/content/data_files.h"
 
+#include "fishgen/genes.h"
+#include "toolbox/bytes.h"
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -248,6 +251,23 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
         {Four_CC("snd "),
          [](const std::vector<u8>& b) {
              return Parse_Riff_Wave(b) ? "" : "no RIFF WAVE image with 'fmt ' and 'data'";
+         }},
+        {Four_CC("STR "),
+         [](const std::vector<u8>& b) {
+             return !b.empty() && size_t{b[0]} + 1 <= b.size() ? "" : "string does not read";
+         }},
+        {Four_CC("FTRg"),
+         [](const std::vector<u8>& b) -> std::string {
+             if (b.size() != 20) return "trait ranges are five pairs of words";
+             for (size_t i = 0; i < 20; i += 4) {
+                 if (bytes::load_i16_le(&b[i]) < bytes::load_i16_le(&b[i + 2]))
+                     return "a trait range's maximum lies below its minimum";
+             }
+             return "";
+         }},
+        {fishgen::kGeneWeightsType,
+         [](const std::vector<u8>& b) {
+             return fishgen::Read_Gene_Weights(b) ? "" : "gene weights cannot be drawn from";
          }},
     };
     if (Is_Picture_Res_Type(type)) return check_picture(bytes);

@@ -11,6 +11,7 @@
 #include "model/disk/item_records.h"
 #include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
+#include "tools/contentgen/fish_type_files.h"
 
 namespace datatest {
 namespace {
@@ -131,6 +132,14 @@ class InventoryTest : public ResManagerTest {
             return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};
         if (section == "6") return {{data_dir() / "LM_WAVES.REZ", {}}};
         if (section == "8") return {{data_dir() / "lumarind.bin", {}}};
+        if (section == "2.2") {
+            std::vector<Target> out;
+            for (const fs::path& edition : {ja, en}) {
+                for (const auto& e : fs::directory_iterator(edition / contentgen::kFishTypeFolder))
+                    out.push_back({e.path(), item_vars(e.path(), four_cc("FsTI"), 's')});
+            }
+            return out;
+        }
         struct Kind {
             const char* section;
             const char* folder;

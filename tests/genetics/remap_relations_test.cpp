@@ -2,6 +2,7 @@
 // other sprite sets, extensions, the fixed odd-index sets and the identical tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -107,6 +108,27 @@ TEST(RemapGiven, WorkedExample2522ByteForByte) {
     }
 }
 
+// The same ten indices in six tables of different looks; 0 stands for unchanged.
+TEST(RemapGiven, SixLooksAtTheSameIndices) {
+    const int indices[] = {6, 14, 28, 30, 32, 100, 104, 218, 250, 255};
+    const std::pair<int, std::array<int, 10>> rows[] = {
+        {67, {0, 43, 245, 247, 245, 43, 247, 249, 43, 0}},
+        {3500, {245, 29, 29, 29, 71, 107, 107, 107, 22, 22}},
+        {3503, {245, 193, 193, 115, 200, 158, 194, 200, 37, 123}},
+        {3506, {245, 5, 5, 5, 5, 11, 11, 11, 4, 50}},
+        {327, {245, 29, 29, 198, 210, 107, 206, 107, 22, 22}},
+        {845, {109, 114, 193, 41, 47, 159, 47, 193, 114, 158}},
+    };
+    for (const auto& [id, expected] : rows) {
+        const Pairs* t = table(id);
+        if (!t) continue;
+        for (int k = 0; k < 10; ++k) {
+            auto it = t->find(indices[k]);
+            EXPECT_EQ(it == t->end() ? 0 : it->second, expected[k]) << id << " at " << indices[k];
+        }
+    }
+}
+
 TEST(RemapLookup, ListedIndicesChangeOnceAndOthersStay) {
     // A listed index goes to its new index and no further, even where that is listed too.
     EXPECT_EQ(Remap_Variant_2522(10), 22);
@@ -160,6 +182,13 @@ std::vector<Relation> relations() {
     for (int k = 0; k <= 5; ++k) r.push_back({87 + k, 171 + k, "", kRose});
     for (int k = 0; k <= 2; ++k) r.push_back({96 + k, 177 + k, "", kIndigo});
     r.push_back({110, 188, "", kGold});
+    for (int k = 0; k <= 1; ++k) r.push_back({310 + k, 410 + k, "", "9>7 15>50 23>58 51>87 57>93"});
+    for (int k = 2; k <= 4; ++k) r.push_back({310 + k, 410 + k, "", "15>50"});
+    for (int k = 8; k <= 9; ++k) r.push_back({310 + k, 410 + k, "", "9>10 15>16 17>16 51>52"});
+    r.push_back({3504, 410, "", kFivePair});
+    r.push_back({3505, 411, "", kFivePair});
+    r.push_back({3506, 418, "", kThreePair});
+    r.push_back({3507, 419, "", kThreePair});
     for (int k = 0; k <= 5; ++k) r.push_back({1012 + k, 945 + k, "", kFivePair});
     for (auto [id, base] : {std::pair{1010, 934}, {1011, 935}, {1018, 960}, {1019, 961}})
         r.push_back({id, base, "", kTwoPair});

@@ -19,6 +19,7 @@ TEST(Deliverables, WindowsNamesMapToOurFiles) {
         {"Velomend.dll", "Velomend.so"},
         {"Spawnel.dll", "Spawnel.so"},
         {"Lumarind.exe", "lumarind"},
+        {"UPDATER.EXE", "lumarind-update"},
         {"lumarind.rez", "lumarind.rez"},
         {"Other.dll", "Other.dll"},
         {"", ""},

@@ -56,6 +56,7 @@ Content load_content(const fs::path& dir) {
     c.plants = load_json(dir / "plants" / "plants.json");
     c.accessories = load_json(dir / "accessories" / "accessories.json");
     c.gravel = load_json(dir / "gravel" / "gravel.json");
+    c.fish_types = load_json(dir / "fish-types" / "fish-types.json");
     for (Json& recipe : load_folder(dir / "pictures" / "fish")) {
         const int species = recipe.at("species").get<int>();
         c.fish_recipes[species] = std::move(recipe);

@@ -35,6 +35,7 @@ struct Content {
     Json plants;
     Json accessories;
     Json gravel;
+    Json fish_types;  // what only the fish generator reads: fish-types/fish-types.json
     std::map<int, Json> fish_recipes;  // pictures/fish/*.json by species code
 };
 

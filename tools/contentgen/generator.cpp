@@ -6,6 +6,7 @@
 #include "tools/contentgen/content_source.h"
 #include "tools/contentgen/engine_file.h"
 #include "tools/contentgen/fish_sprites.h"
+#include "tools/contentgen/fish_type_files.h"
 #include "tools/contentgen/item_families.h"
 
 namespace contentgen {
@@ -47,6 +48,8 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
             write_file(engine_file_entries(content, edition), dir / "lumarind.rez");
             for (const ItemFile& item : item_files(content, edition))
                 write_file(item.entries, dir / kItemFolder / item.path);
+            for (const ItemFile& type : fish_type_files(content, edition))
+                write_file(type.entries, dir / kFishTypeFolder / type.path);
         }
         // The global data file the installation puts into the system's folder: empty, the
         // engine fills it.

@@ -272,14 +272,16 @@ std::vector<u8> gravel_picture(const Json& g, int width) {
     return c.bmp_image();
 }
 
+std::string species_file_stem(const Json& species) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%04d-", species.at("species").get<int>());
+    return prefix + slug(species.at("name").get<std::string>());
+}
+
 std::vector<ItemFile> item_files(const Content& content, Edition edition) {
     std::vector<ItemFile> files;
     for (const Json& s : content.species) {
-        const int id = s.at("species").get<int>();
-        char prefix[8];
-        std::snprintf(prefix, sizeof prefix, "%04d-", id);
-        ItemFile f{"fish/" + std::string(prefix) + slug(s.at("name").get<std::string>()) + ".fsh",
-                   {}};
+        ItemFile f{"fish/" + species_file_stem(s) + ".fsh", {}};
         f.entries.push_back(marker_entry());
         append(f.entries, species_family(s, content.fish_recipes, edition));
         files.push_back(std::move(f));

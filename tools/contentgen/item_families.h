@@ -27,6 +27,8 @@ rez::Entry marker_entry();
 // A species' 'FsT3', or nothing for a species without a swimming zone (the engine's built-in
 // zones of some species must not be overridden by an empty record).
 std::optional<rez::Entry> swim_zone_entry(const Json& species);
+// The file name of a species' files without extension: "0200-neon-tetra".
+std::string species_file_stem(const Json& species);
 // The whole family of a species: records, sprites (drawn from its recipe), move tables and
 // pictures.
 std::vector<rez::Entry> species_family(const Json& species, const std::map<int, Json>& recipes,

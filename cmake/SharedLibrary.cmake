@@ -1,0 +1,13 @@
+# lumarind_shared_library(TARGET NAME MAP SOURCES ...): one of our shared libraries, NAME.so in the
+# bin folder, exporting only the routines its version script MAP lists, stamped with the file
+# version.
+function(lumarind_shared_library target)
+  cmake_parse_arguments(L "" "NAME;MAP" "SOURCES" ${ARGN})
+  add_library(${target} SHARED ${L_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${L_NAME} PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${LUMARIND_BIN_DIR}
+    LINK_DEPENDS ${L_MAP})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${L_MAP} -Wl,--no-undefined)
+  lumarind_stamp_file_version(${target})
+endfunction()

@@ -1,0 +1,169 @@
+// Spawnel's exports: destinations, Save As, the generation run around Generate_Fish, file copies.
+#include "fishgen/entry_points.h"
+
+#include <cstdlib>
+
+#include "fishgen/fish_individuals.h"
+#include "fishgen/generator_files.h"
+#include "platform/dialogs.h"
+#include "platform/file.h"
+#include "platform/file_copy.h"
+#include "toolbox/random.h"
+#include "upgrade/install_lookup.h"
+
+namespace fishgen {
+
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kFilters[] = {
+    {".acc", "Accessory Files (*.acc)|*.acc"}, {".plt", "Plant Files (*.plt)|*.plt"},
+    {".med", "Medicine Files (*.med)|*.med"},  {".fd", "Food Files (*.fd)|*.fd"},
+    {".fsh", "Fish Files (*.fsh)|*.fsh"},      {".grv", "Gravel Files (*.grv)|*.grv"},
+    {".bmp", "Backdrop Files (*.bmp)|*.bmp"}};
+
+constexpr i32 kFewestFish = 2;
+constexpr i32 kMostFishAsked = 21;
+constexpr std::string_view kItemsFolderName = "Items";
+
+std::string_view file_part(std::string_view path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string joined(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path.append(name);
+}
+
+// The count as a number read like C's atoi (blanks, a sign, digits); nothing when it has no digits
+// or lies outside 2..21 (a value is never cut to 16 bits first, which could turn a huge count
+// into a valid one).
+std::optional<i16> fish_count(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMostFishAsked) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < kFewestFish || value > kMostFishAsked) return std::nullopt;
+    return static_cast<i16>(value);
+}
+
+// The run between opening the fish-type file and closing it; the result code.
+i32 generate_into(File_Spec_Rec& source, const std::string& destination, i16 count) {
+    File_Spec_Rec dest;
+    Init_File_Spec_Rec(dest);
+    // Deleting the destination first would destroy the fish-type file if both were one file.
+    if (plat::same_file(source.spec.path, destination)) return rcCannot_create_or_open_dest_file;
+    if (shim::Make_File_Spec(destination, &dest.spec) == 0 || Create_File_Spec_Rec(dest) != 0)
+        return rcCannot_create_or_open_dest_file;
+    const i16 code = Generate_Fish(source.file, dest.file, count);
+    const shim::File_Spec written = dest.spec;
+    Close_File_Spec_Rec(dest);
+    if (code == 0) return rcGenerate_was_successful;
+    shim::Delete_File_Spec(written);
+    return rcCopyOfTypeResourcesFailed;
+}
+
+}  // namespace
+
+bool Is_Flag_Set(std::string_view text) {
+    return text == "TRUE";
+}
+
+std::string Setup_Filter(std::string_view file_name) {
+    const std::string_view name = file_part(file_name);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    for (const auto& [extension, filter] : kFilters) {
+        if (name.substr(dot) == extension) return std::string(filter);
+    }
+    return {};
+}
+
+std::string Default_Ext_From_Filter(std::string_view filter) {
+    const size_t dot = filter.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(filter.substr(dot + 1));
+}
+
+std::optional<std::string> Get_Items_Folder() {
+    const auto program = upgrade::Find_Program_Dir();
+    if (!program) return std::nullopt;
+    return joined(*program, kItemsFolderName);
+}
+
+std::optional<std::string> Get_Save_File_Name(std::string_view filter, std::string_view name,
+                                              bool full_path) {
+    plat::SaveAsRequest request;
+    request.filter = std::string(filter);
+    if (full_path) {
+        request.folder = plat::folder_of(name);
+        request.default_name = std::string(file_part(name));
+    } else {
+        request.folder = Get_Items_Folder().value_or(std::string());
+        request.default_name = std::string(name);
+    }
+    auto chosen = plat::save_as(request);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    const std::string extension = Default_Ext_From_Filter(filter);
+    if (!extension.empty() && file_part(*chosen).find('.') == std::string_view::npos)
+        *chosen += "." + extension;
+    return chosen;
+}
+
+i32 Generate_Fish_Entry(std::string_view source, std::string_view fish_name,
+                        std::string_view full_path_flag, std::string_view save_as_flag,
+                        std::string_view count_text) {
+    const bool full_path = Is_Flag_Set(full_path_flag);
+    std::string destination;
+    if (Is_Flag_Set(save_as_flag)) {
+        auto chosen = Get_Save_File_Name(Setup_Filter(fish_name), fish_name, full_path);
+        if (!chosen) return rcSaveAsCanceled;
+        destination = std::move(*chosen);
+    } else if (full_path) {
+        destination = std::string(fish_name);
+    } else {
+        const auto items = Get_Items_Folder();
+        destination = items ? joined(*items, fish_name) : std::string(fish_name);
+    }
+
+    Clock_Seconds now = 0;
+    shim::Get_Now_Seconds(&now);
+    Restart_Random(now & 0xFFFF);
+    const auto count = fish_count(count_text);
+    if (!count) return rcInvalidNumberOfFishRequested;
+
+    File_Spec_Rec src;
+    Init_File_Spec_Rec(src);
+    if (shim::Make_File_Spec(source, &src.spec) == 0 || Open_File_Spec_Rec(src) != 0)
+        return rcCannot_open_source_file;
+    const i32 result = generate_into(src, destination, *count);
+    Close_File_Spec_Rec(src);
+    return result;
+}
+
+i32 File_Copy_Entry(std::string_view source, std::string_view file_name) {
+    const auto chosen = Get_Save_File_Name(Setup_Filter(file_name), file_name, false);
+    if (!plat::File::open(std::string(source), plat::OpenMode::Read) || !chosen) return 0;
+    return plat::copy_file_replacing(std::string(source), *chosen) == plat::FileError::None ? 1 : 0;
+}
+
+i32 Is_Japanese_System() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        const std::string_view locale(value);
+        return locale.substr(0, 2) == "ja" && (locale.size() == 2 || locale[2] == '_' ||
+                                               locale[2] == '.' || locale[2] == '@')
+                   ? 1
+                   : 0;
+    }
+    return 0;
+}
+
+}  // namespace fishgen

@@ -1,0 +1,250 @@
+// Velomend.so as an installer drives it: every result of the upgrade over fixture installations.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "elf_stamp.h"
+#include "platform/file.h"
+#include "platform/file_version.h"
+#include "platform/module.h"
+#include "toolbox/deliverables.h"
+#include "upgrade/install.h"
+#include "upgrade_fixture.h"
+
+namespace upgrade_test {
+namespace {
+
+using Upgrade_Fn = int32_t(const char*, const char*);
+
+class Velomend : public InstallationTest {
+  protected:
+    void SetUp() override {
+        InstallationTest::SetUp();
+        library_ = plat::Module::open(VELOMEND_LIBRARY);
+        ASSERT_TRUE(library_.is_open()) << library_.error();
+        upgrade_ = library_.function<Upgrade_Fn>("Upgrade_Version_Entry_Point");
+        installed_ = library_.function<int32_t(int32_t)>("Is_LUMARIND_Installed");
+        find_lm_ = library_.function<int32_t(char*)>("FindLm");
+        ASSERT_TRUE(upgrade_ && installed_ && find_lm_);
+    }
+    void TearDown() override {
+        plat::clear_file_faults();
+        library_.close();
+        InstallationTest::TearDown();
+    }
+    int32_t run(const char* version = "1700") { return upgrade_(source_.c_str(), version); }
+    fs::path in_engine(const char* windows_name) const {
+        return engine_ / toolbox::deliverable_file_name(windows_name);
+    }
+
+    plat::Module library_;
+    Upgrade_Fn* upgrade_ = nullptr;
+    int32_t (*installed_)(int32_t) = nullptr;
+    int32_t (*find_lm_)(char*) = nullptr;
+};
+
+TEST_F(Velomend, ExportsOnlyItsEntryPoints) {
+    EXPECT_EQ(library_.symbol("Init_Res_Manager"), nullptr);
+    EXPECT_EQ(library_.symbol("New_Handle"), nullptr);
+    EXPECT_EQ(plat::read_file_version(VELOMEND_LIBRARY),
+              (plat::FileVersion{LUMARIND_VERSION_MAJOR, LUMARIND_VERSION_MINOR, 0, 0}));
+}
+
+TEST_F(Velomend, ChecksBeforeCopying_ResultsAsATable) {
+    const struct {
+        const char* version_text;
+        bool installed;
+        std::optional<uint32_t> recorded;
+        int32_t expected;
+    } cases[] = {
+        {"1701", true, std::nullopt, upgrade::kUpgradeWrongVersion},
+        {"1700 ", true, std::nullopt, upgrade::kUpgradeWrongVersion},
+        {"", true, std::nullopt, upgrade::kUpgradeWrongVersion},
+        {"1700", false, std::nullopt, upgrade::kUpgradeNotInstalled},
+        {"1700", true, 1800, upgrade::kUpgradeNewerInstalled},
+        {"1700", true, 0xFFFFFFFFu, upgrade::kUpgradeNewerInstalled},
+    };
+    write_new_release({1, 7, 0, 0});
+    for (const auto& c : cases) {
+        fs::remove_all(root_ / "system" / "settings");
+        if (c.installed) install_old_release();
+        if (c.recorded) set_installed_version(*c.recorded);
+        EXPECT_EQ(run(c.version_text), c.expected) << c.version_text;
+        EXPECT_EQ(installed_version(), c.recorded);
+        EXPECT_FALSE(fs::exists(in_engine("lumarind.rez")));  // nothing copied
+    }
+    EXPECT_EQ(upgrade_(source_.c_str(), nullptr), upgrade::kUpgradeWrongVersion);
+}
+
+TEST_F(Velomend, InstallsEveryFileAndRecords1700_AndCanRunAgain) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0});
+    EXPECT_EQ(run(), upgrade::kUpgradeDone);
+    EXPECT_EQ(installed_version(), 1700u);
+    for (const auto& group : upgrade::Install_File_Table()) {
+        const fs::path folder = group.program_folder ? program_ : engine_;
+        for (const auto& f : group.files) {
+            const std::string name = toolbox::deliverable_file_name(f.name);
+            EXPECT_EQ(contents(folder / name), contents(source_ / name)) << name;
+        }
+    }
+    EXPECT_EQ(names_in(engine_).size(), 24u);  // no temporary file left
+    // A recorded 1700 runs again; every resource file is copied again.
+    write_file(source_ / "kf.rez", std::vector<uint8_t>(10, 'K'));
+    EXPECT_EQ(run(), upgrade::kUpgradeDone);
+    EXPECT_EQ(contents(engine_ / "kf.rez"), std::vector<uint8_t>(10, 'K'));
+}
+
+TEST_F(Velomend, NewerInstalledFilesStay_EqualOnesAfterRemappingAreCopied) {
+    install_old_release();
+    write_new_release({1, 50, 70, 0});
+    const auto newer = elf_with_version({1, 6, 0, 0});
+    const auto same = elf_with_version({1, 5, 7, 0});
+    write_file(in_engine("Lumarind.dll"), newer);
+    write_file(in_engine("updater.dll"), same);
+    EXPECT_EQ(run(), upgrade::kUpgradeDone);
+    EXPECT_EQ(contents(in_engine("Lumarind.dll")), newer);
+    EXPECT_EQ(contents(in_engine("updater.dll")), elf_with_version({1, 50, 70, 0}));
+}
+
+TEST_F(Velomend, ReadOnlyInstalledFileIsReplacedAndEndsWritable) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0});
+    write_file(engine_ / "aw1.rez", {1, 2, 3});
+    ASSERT_EQ(::chmod((engine_ / "aw1.rez").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((source_ / "aw1.rez").c_str(), 0444), 0);
+    EXPECT_EQ(run(), upgrade::kUpgradeDone);
+    struct stat st {};
+    ASSERT_EQ(::stat((engine_ / "aw1.rez").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(contents(engine_ / "aw1.rez"), contents(source_ / "aw1.rez"));
+}
+
+TEST_F(Velomend, FailedCopyReturnsThatFilesCode_EarlierStayInstalledLaterUntouched) {
+    const struct {
+        const char* missing;
+        int32_t expected;
+        const char* installed_before;  // an earlier entry that is installed
+        const char* untouched_after;   // a later entry that is not
+    } cases[] = {
+        {"aw3c.rez", 28, "aw3b.rez", "aw3d.rez"},
+        {"lumarind.rez", 18, "lmdsound.dll", "updater.dll"},
+        {"GP15000.rez", 19, "updater.dll", "GP17000.rez"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(engine_);
+        fs::create_directories(engine_);
+        install_old_release();
+        write_new_release({1, 7, 0, 0});
+        fs::remove(source_ / c.missing);
+        EXPECT_EQ(run(), c.expected) << c.missing;
+        EXPECT_TRUE(fs::exists(in_engine(c.installed_before))) << c.missing;
+        EXPECT_FALSE(fs::exists(in_engine(c.untouched_after))) << c.missing;
+        EXPECT_EQ(installed_version(), std::nullopt);
+    }
+}
+
+TEST_F(Velomend, MissingSourceOfAStampedInstalledFileLeavesItAndGoesOn) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0});
+    fs::remove(source_ / "Lumarind.so");
+    EXPECT_EQ(run(), upgrade::kUpgradeDone);
+    EXPECT_EQ(contents(in_engine("Lumarind.dll")), elf_with_version({1, 5, 0, 0}));
+}
+
+TEST_F(Velomend, WriteFailureDuringACopyLeavesTheInstalledFileIntact) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0});
+    const auto old = elf_with_version({1, 0, 0, 0});
+    write_file(in_engine("lmdsound.dll"), old);
+    plat::FileFaults write_fault;
+    write_fault.fail_write_at = 0;
+    plat::set_file_faults(write_fault);
+    EXPECT_EQ(run(), 17);
+    EXPECT_EQ(contents(in_engine("lmdsound.dll")), old);
+    EXPECT_EQ(names_in(engine_), (std::vector<std::string>{"LMDSOUND.so", "Lumarind.so"}));
+    plat::FileFaults rename_fault;
+    rename_fault.fail_rename = true;
+    plat::set_file_faults(rename_fault);
+    EXPECT_EQ(run(), 17);
+    EXPECT_EQ(contents(in_engine("lmdsound.dll")), old);
+    EXPECT_EQ(names_in(engine_), (std::vector<std::string>{"LMDSOUND.so", "Lumarind.so"}));
+}
+
+TEST_F(Velomend, DiskSpaceRuleIn64Bits) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0}, 1000);
+    const uint64_t margin = 2097152;
+    const uint64_t new_size = [&] {
+        uint64_t total = 0;
+        for (const auto& e : fs::directory_iterator(source_)) total += fs::file_size(e.path());
+        return total;
+    }();
+    const uint64_t installed = fs::file_size(in_engine("Lumarind.dll"));
+    const uint64_t needed = new_size - installed + margin;
+    const struct {
+        uint64_t free;
+        int32_t expected;
+    } cases[] = {
+        {needed - 1, upgrade::kUpgradeNoDiskSpace},
+        {needed, upgrade::kUpgradeDone},
+        {uint64_t{1} << 40, upgrade::kUpgradeDone},  // beyond 32 bits
+    };
+    for (const auto& c : cases) {
+        plat::FileFaults space;
+        space.free_space = c.free;
+        plat::set_file_faults(space);
+        EXPECT_EQ(run(), c.expected) << c.free;
+    }
+    // Installed copies larger than the new files by more than the margin pass on a full disk.
+    write_file(engine_ / "kf.rez", std::vector<uint8_t>(needed + 1, 0));
+    plat::FileFaults full;
+    full.free_space = 0;
+    plat::set_file_faults(full);
+    EXPECT_EQ(run(), upgrade::kUpgradeDone);
+}
+
+TEST_F(Velomend, NoProgramFolderAfterTheEngineGroups) {
+    install_old_release();
+    set_path_list(engine_.string());
+    write_new_release({1, 7, 0, 0});
+    EXPECT_EQ(run(), upgrade::kUpgradeNotInstalled);
+    EXPECT_TRUE(fs::exists(engine_ / "kf.rez"));
+    EXPECT_EQ(installed_version(), std::nullopt);
+}
+
+TEST_F(Velomend, VersionThatCannotBeRecordedGives7) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0});
+    // The settings cannot be written while their lock file cannot be opened.
+    const fs::path lock = root_ / "system" / "settings" / "current_user.txt.lock";
+    fs::remove(lock);
+    fs::create_directories(lock);
+    EXPECT_EQ(run(), upgrade::kUpgradeVersionNotSaved);
+    EXPECT_EQ(contents(engine_ / "kf.rez"), contents(source_ / "kf.rez"));
+}
+
+TEST_F(Velomend, InstalledAndFindLm) {
+    char buffer[260];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(installed_(0), 0);
+    EXPECT_EQ(find_lm_(buffer), 0);
+    EXPECT_EQ(buffer[0], 'x');  // untouched
+    install_old_release();
+    EXPECT_EQ(installed_(0), 1);
+    EXPECT_EQ(find_lm_(buffer), 1);
+    EXPECT_EQ(std::string(buffer), program_.string());
+    EXPECT_EQ(find_lm_(nullptr), 0);
+    // A folder that does not fit the caller's 260 bytes is refused, not cut.
+    fs::path deep = root_;
+    while (deep.string().size() < 270) deep /= "deeper-folder";
+    fs::create_directories(deep);
+    write_file(deep / "lumarind", {1});
+    set_path_list(deep.string());
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(find_lm_(buffer), 0);
+    EXPECT_EQ(buffer[0], 'x');
+}
+
+}  // namespace
+}  // namespace upgrade_test

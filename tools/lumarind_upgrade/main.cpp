@@ -1,0 +1,108 @@
+// lumarind-upgrade: stands in for the installer that loads Velomend.so.
+//   lumarind-upgrade [--library PATH] [--version TEXT] NEW_RELEASE_FOLDER
+//   lumarind-upgrade [--library PATH] --find
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/module.h"
+#include "toolbox/deliverables.h"
+#include "upgrade/install.h"
+
+namespace {
+
+using Upgrade_Fn = int32_t(const char*, const char*);
+using Installed_Fn = int32_t(int32_t);
+using FindLm_Fn = int32_t(char*);
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: lumarind-upgrade [--library PATH] [--version TEXT] NEW_RELEASE_FOLDER\n"
+                 "       lumarind-upgrade [--library PATH] --find\n");
+    return 2;
+}
+
+std::string meaning(int32_t result) {
+    switch (result) {
+        case upgrade::kUpgradeDone:
+            return "done: every file is installed or was newer, version 1700 recorded";
+        case upgrade::kUpgradeNotInstalled:
+            return "no installation found (engine or program folder missing)";
+        case upgrade::kUpgradeWrongVersion:
+            return "the version text is not \"1700\"";
+        case upgrade::kUpgradeNewerInstalled:
+            return "a version above 1700 is installed; nothing copied";
+        case upgrade::kUpgradeVersionNotSaved:
+            return "every file is installed, but the version could not be recorded";
+        case upgrade::kUpgradeNoDiskSpace:
+            return "not enough disk space; nothing copied";
+        default:
+            break;
+    }
+    // Code 8 is shared by four files; the others name one.
+    std::string files;
+    int count = 0;
+    for (const auto& group : upgrade::Install_File_Table()) {
+        for (const auto& f : group.files) {
+            if (f.failure_code != result) continue;
+            files += (files.empty() ? "" : ", ") + toolbox::deliverable_file_name(f.name);
+            ++count;
+        }
+    }
+    if (count == 0) return "unknown result";
+    return (count == 1 ? "copying failed: " : "copying failed: one of ") + files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto here = plat::module_folder_of(reinterpret_cast<const void*>(&usage));
+    std::string library = here ? (*here / toolbox::deliverable_file_name("Velomend.dll")).string()
+                               : toolbox::deliverable_file_name("Velomend.dll");
+    std::string version(upgrade::kUpgradeVersionText);
+    bool find = false;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--library" || args[i] == "--version") && i + 1 < args.size()) {
+            (args[i] == "--library" ? library : version) = args[i + 1];
+            ++i;
+        } else if (args[i] == "--find") {
+            find = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return usage();
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    if (find ? !rest.empty() : rest.size() != 1) return usage();
+
+    plat::Module velomend = plat::Module::open(library);
+    if (!velomend.is_open()) {
+        std::fprintf(stderr, "lumarind-upgrade: cannot load %s: %s\n", library.c_str(),
+                     velomend.error().c_str());
+        return 1;
+    }
+    if (find) {
+        auto* installed = velomend.function<Installed_Fn>("Is_LUMARIND_Installed");
+        auto* find_lm = velomend.function<FindLm_Fn>("FindLm");
+        if (installed == nullptr || find_lm == nullptr) {
+            std::fprintf(stderr, "lumarind-upgrade: %s\n", velomend.error().c_str());
+            return 1;
+        }
+        char folder[260] = {};
+        std::printf("installed: %d\n", installed(0));
+        const int32_t found = find_lm(folder);
+        std::printf("program folder: %s\n", found == 1 ? folder : "(none)");
+        return 0;
+    }
+    auto* upgrade_fn = velomend.function<Upgrade_Fn>("Upgrade_Version_Entry_Point");
+    if (upgrade_fn == nullptr) {
+        std::fprintf(stderr, "lumarind-upgrade: %s\n", velomend.error().c_str());
+        return 1;
+    }
+    const int32_t result = upgrade_fn(rest[0].c_str(), version.c_str());
+    std::printf("result %d: %s\n", result, meaning(result).c_str());
+    return result == upgrade::kUpgradeDone ? 0 : 1;
+}

@@ -1,0 +1,126 @@
+// The install procedure: checks, the disk-space rule and the file-by-file copy of the table.
+#include "upgrade/install.h"
+
+#include "platform/file.h"
+#include "platform/file_copy.h"
+#include "toolbox/deliverables.h"
+#include "upgrade/install_lookup.h"
+
+namespace upgrade {
+
+namespace {
+
+constexpr Install_File_Entry kSystemFiles[] = {
+    {"lmdsound.dll", 17}, {"lumarind.dll", 8}, {"lumarind.rez", 18}, {"updater.dll", 8}};
+constexpr Install_File_Entry kPatternFiles[] = {{"GP15000.rez", 19},
+                                                {"GP17000.rez", 20},
+                                                {"GP19000.rez", 21},
+                                                {"GP21000.rez", 22},
+                                                {"GP23000.rez", 23}};
+constexpr Install_File_Entry kGrowthFiles[] = {
+    {"aw1.rez", 24},   {"aw2.rez", 25},   {"aw3a.rez", 26},  {"aw3b.rez", 27},  {"aw3c.rez", 28},
+    {"aw3d.rez", 29},  {"aw4aa.rez", 30}, {"aw4ab.rez", 31}, {"aw4ac.rez", 32}, {"aw4ad.rez", 33},
+    {"aw4ba.rez", 34}, {"aw4bb.rez", 35}, {"aw4bc.rez", 36}, {"aw4bd.rez", 37}, {"kf.rez", 38}};
+constexpr Install_File_Entry kProgramFiles[] = {{"lumarind.exe", 8}, {"updater.exe", 8}};
+
+constexpr Install_Group kGroups[] = {{"LMSystem", kSystemFiles, false},
+                                     {"VUDIDIva", kPatternFiles, false},
+                                     {"ZUVIDIDAze", kGrowthFiles, false},
+                                     {"LMMain", kProgramFiles, true}};
+
+constexpr i64 kDiskMargin = 2097152;
+// The program group is measured in the engine folder's text without its last seven characters
+// (where the program folder lies beside an engine folder named "\System" on the old layout).
+constexpr std::size_t kEngineSubfolderLength = 7;
+
+u64 size_in(const std::string& folder, std::string_view name) {
+    return plat::file_size(Install_Path(folder, name)).value_or(0);
+}
+
+u64 group_sizes(const std::string& folder, bool program_group) {
+    u64 total = 0;
+    for (const Install_Group& group : kGroups) {
+        if (group.program_folder != program_group) continue;
+        for (const Install_File_Entry& f : group.files) total += size_in(folder, f.name);
+    }
+    return total;
+}
+
+// The version number of a file as the comparison takes it: 0 without a stamp.
+u32 comparable_version(const std::string& path) {
+    u32 ms = 0, ls = 0;
+    u32 version = File_Version(path, &ms, &ls);
+    Reset_File_Version(&version);
+    return version;
+}
+
+// Installs one group into `folder`: 0 when every file is in place, else the failing entry's code.
+i32 install_group(const Install_Group& group, const std::string& source,
+                  const std::string& folder) {
+    for (const Install_File_Entry& f : group.files) {
+        if (InstallNewerFile(source, f.name, folder) == kFileCopyFailed) return f.failure_code;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::span<const Install_Group> Install_File_Table() {
+    return kGroups;
+}
+
+std::string Install_Path(const std::string& folder, std::string_view name) {
+    const std::string file = toolbox::deliverable_file_name(name);
+    if (auto existing = plat::resolve_in_folder(folder, file)) return *existing;
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + file;
+}
+
+Install_File_Result InstallNewerFile(const std::string& source_folder, std::string_view name,
+                                     const std::string& target_folder) {
+    const std::string source = Install_Path(source_folder, name);
+    const std::string target = Install_Path(target_folder, name);
+    if (comparable_version(source) < comparable_version(target)) return kFileNewerStays;
+    plat::make_owner_writable(target);
+    if (plat::copy_file_replacing(source, target) != plat::FileError::None) return kFileCopyFailed;
+    plat::make_owner_writable(target);
+    return kFileCopied;
+}
+
+bool SufficientDiskSpaceAvailable(const std::string& engine_folder,
+                                  const std::string& source_folder) {
+    const i64 free = static_cast<i64>(plat::free_disk_space(engine_folder).value_or(0));
+    const i64 new_size =
+        static_cast<i64>(group_sizes(source_folder, false) + group_sizes(source_folder, true));
+    i64 installed = static_cast<i64>(group_sizes(engine_folder, false));
+    if (engine_folder.size() >= kEngineSubfolderLength) {
+        const std::string parent =
+            engine_folder.substr(0, engine_folder.size() - kEngineSubfolderLength);
+        installed += static_cast<i64>(group_sizes(parent, true));
+    }
+    return new_size - installed + kDiskMargin <= free;
+}
+
+i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text) {
+    if (version_text != kUpgradeVersionText) return kUpgradeWrongVersion;
+    const auto engine_folder = Find_Engine_Dir();
+    if (!engine_folder) return kUpgradeNotInstalled;
+    if (Read_Installed_Version().value_or(kVersionBeforeUpgrade) > kUpgradeVersion)
+        return kUpgradeNewerInstalled;
+    const std::string source(source_folder);
+    if (!SufficientDiskSpaceAvailable(*engine_folder, source)) return kUpgradeNoDiskSpace;
+    for (const Install_Group& group : kGroups) {
+        if (group.program_folder) continue;
+        if (const i32 code = install_group(group, source, *engine_folder); code != 0) return code;
+    }
+    const auto program_folder = Find_Program_Dir();
+    if (!program_folder) return kUpgradeNotInstalled;
+    for (const Install_Group& group : kGroups) {
+        if (!group.program_folder) continue;
+        if (const i32 code = install_group(group, source, *program_folder); code != 0) return code;
+    }
+    return Write_Installed_Version(kUpgradeVersion) ? kUpgradeDone : kUpgradeVersionNotSaved;
+}
+
+}  // namespace upgrade

@@ -1,0 +1,65 @@
+// Bringing an installation up to version 1700: the install table and the install procedure.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "toolbox/types.h"
+
+namespace upgrade {
+
+// Results of Upgrade_Version.
+enum Upgrade_Result : i32 {
+    kUpgradeDone = 1,            // every file installed or already newer, "Version" is 1700
+    kUpgradeNotInstalled = 2,    // no engine folder, or no program folder after groups 1-3
+    kUpgradeWrongVersion = 3,    // the version text is not "1700"
+    kUpgradeNewerInstalled = 6,  // the installed version is above 1700
+    kUpgradeVersionNotSaved = 7,
+    kUpgradeNoDiskSpace = 40,
+    // 8 and 17-38: the failure code of the first table entry whose copy failed.
+};
+
+constexpr u32 kUpgradeVersion = 1700;
+constexpr u32 kVersionBeforeUpgrade = 1500;  // assumed when none is recorded
+constexpr std::string_view kUpgradeVersionText = "1700";
+
+// One file of the install table: its name as the installer knows it (the file here comes from
+// deliverable_file_name) and the result returned when it cannot be copied.
+struct Install_File_Entry {
+    std::string_view name;
+    i32 failure_code;
+};
+
+// The four groups in install order; the first three go into the engine folder, the last into the
+// program folder.
+struct Install_Group {
+    std::string_view name;
+    std::span<const Install_File_Entry> files;
+    bool program_folder;
+};
+std::span<const Install_Group> Install_File_Table();
+
+// Results of InstallNewerFile.
+enum Install_File_Result { kFileCopied = 0, kFileNewerStays = 1, kFileCopyFailed = 3 };
+
+// Copies `name` from the source folder into the target folder unless the installed copy has a
+// higher file version number (after Reset_File_Version). The copy replaces the target atomically
+// and ends up writable; a failed copy leaves the installed file as it was.
+Install_File_Result InstallNewerFile(const std::string& source_folder, std::string_view name,
+                                     const std::string& target_folder);
+
+// The disk-space rule: new size - installed size + 2 MB must not exceed the free bytes of the
+// engine folder's volume (all in 64 bits).
+bool SufficientDiskSpaceAvailable(const std::string& engine_folder,
+                                  const std::string& source_folder);
+
+// The whole upgrade; one of the results above.
+i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text);
+
+// The file of table name `name` in `folder` (matched without regard to letter case when it exists).
+std::string Install_Path(const std::string& folder, std::string_view name);
+
+}  // namespace upgrade

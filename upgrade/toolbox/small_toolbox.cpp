@@ -1,0 +1,45 @@
+// The small libraries' toolbox layer over the engine's toolbox code.
+#include "upgrade/toolbox/small_toolbox.h"
+
+#include "platform/file.h"
+#include "toolbox/context.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_file.h"
+
+namespace shim {
+
+void Start_Small_Toolbox(const toolbox::ResConfig& config) {
+    toolbox::context().memory.rules = toolbox::kSmallLibraryMemoryRules;
+    Init_Res_Manager(config);
+}
+
+void Stop_Small_Toolbox() {
+    Close_Res_Manager();
+    Destroy_Memory_Pool();
+}
+
+i16 Make_File_Spec(std::string_view path, File_Spec* spec) {
+    if (path.size() > kFileSpecMaxPath) return 0;
+    spec->volume = 0;
+    spec->directory = 0;
+    spec->path = std::string(path);
+    return 1;
+}
+
+i16 Open_Res_File_Spec(const File_Spec& spec) {
+    return Open_Res_File(std::string_view(spec.path));
+}
+
+void Create_Res_File_Spec(const File_Spec& spec) {
+    Create_Res_File(std::string_view(spec.path));
+}
+
+i16 Delete_File_Spec(const File_Spec& spec) {
+    return !spec.path.empty() && plat::remove_file(spec.path) ? 1 : 0;
+}
+
+void Get_Now_Seconds(Clock_Seconds* seconds) {
+    *seconds = toolbox::now_clock_seconds().value_or(0xFFFFFFFFu);
+}
+
+}  // namespace shim

@@ -263,6 +263,104 @@ TEST_F(Spawnel, ResultCodesAsATable) {
     }
 }
 
+// The ids of one type in a fish file.
+std::set<u16> ids_of(const std::vector<Stored>& all, Res_Type type) {
+    std::set<u16> ids;
+    for (const Stored& s : all) {
+        if (s.type == type) ids.insert(s.id);
+    }
+    return ids;
+}
+
+std::set<u16> id_range(int first, int last) {
+    std::set<u16> ids;
+    for (int id = first; id <= last; ++id) ids.insert(static_cast<u16>(id));
+    return ids;
+}
+
+TEST_F(Spawnel, EggPicturesFollowTheStageTableOrFallBackToOne) {
+    const Res_Type egpc = Four_CC("EGPC");
+    const struct {
+        const char* what;
+        int species;
+        std::function<void(std::vector<rez::Entry>&)> edit;
+        int32_t expected;
+        std::set<u16> pictures;
+    } cases[] = {
+        {"stage table and three pictures", 600, {}, 1, {600, 601, 602}},
+        {"pictures s and s+5: the count is 2, so s and s+1 are asked for",
+         600,
+         [&](auto& entries) {
+             std::erase_if(entries,
+                           [&](const rez::Entry& e) { return e.type == egpc && e.id == 601; });
+             for (auto& e : entries) {
+                 if (e.type == egpc && e.id == 602) e.id = 605;
+             }
+         },
+         1,
+         {600}},
+        {"pictures s, s+1 and s+3: s+3 lies beyond the count",
+         600,
+         [&](auto& entries) {
+             for (auto& e : entries) {
+                 if (e.type == egpc && e.id == 602) e.id = 603;
+             }
+         },
+         1,
+         {600, 601}},
+        {"no stage table: the one picture s", 400, {}, 1, {400}},
+        {"no stage table and no picture s",
+         400,
+         [&](auto& entries) {
+             std::erase_if(entries, [&](const rez::Entry& e) { return e.type == egpc; });
+         },
+         6,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = (root_ / "eggs.fsh").string();
+        ASSERT_EQ(generate(fish_type(c.species, c.edit), out, "2"), c.expected);
+        if (c.expected == 1) EXPECT_EQ(ids_of(read_back(out), egpc), c.pictures);
+    }
+}
+
+TEST_F(Spawnel, SpecialSpeciesGetTheirObjectResources) {
+    constexpr int s = 10600;
+    const std::string source = fish_type(200, [&](std::vector<rez::Entry>& entries) {
+        std::vector<u8> picture;
+        for (auto& e : entries) {
+            if (e.type == Four_CC("FADP")) picture = e.data;
+            if (e.type != Four_CC("Gene") && e.id >= 200 && e.id < 300)
+                e.id = static_cast<u16>(e.id - 200 + s);
+        }
+        auto add = [&](const char(&type)[5], int id, std::vector<u8> data) {
+            rez::Entry e;
+            e.type = Four_CC(type);
+            e.id = static_cast<u16>(id);
+            e.data = std::move(data);
+            entries.push_back(std::move(e));
+        };
+        add("FO_H", s, std::vector<u8>(546, 0));
+        add("FO_H", s + 10, std::vector<u8>(546, 0));  // only species 10800 takes s + 10
+        add("FO_I", s, std::vector<u8>(16, 0));
+        for (int id = s; id <= s + 9; ++id)
+            add("FOPC", id, picture);  // s + 9 lies beyond the range
+        for (int id = s; id <= s + 1; ++id) add("FODP", id, picture);
+        add("AMV#", s + 4, std::vector<u8>(8, 0));  // only 10400 and 11000 take s + 4
+    });
+    const std::string out = (root_ / "special.fsh").string();
+    ASSERT_EQ(generate(source, out, "3"), 1);
+    const auto all = read_back(out);
+    EXPECT_EQ(ids_of(all, Four_CC("FO_H")), std::set<u16>{s});
+    EXPECT_EQ(ids_of(all, Four_CC("FO_I")), std::set<u16>{s});
+    EXPECT_EQ(ids_of(all, Four_CC("FOPC")), id_range(s, s + 8));
+    EXPECT_EQ(ids_of(all, Four_CC("FODP")), id_range(s, s + 1));
+    EXPECT_EQ(ids_of(all, Four_CC("AMV#")), id_range(s, s + 1));
+    EXPECT_EQ(ids_of(all, Four_CC("ELRA")), id_range(s, s + 3));
+    EXPECT_EQ(ids_of(all, Four_CC("FshI")).size(), 3u);
+}
+
 TEST_F(Spawnel, DestinationFromTheItemsFolderOrSaveAs) {
     install_old_release();
     fs::create_directories(program_ / "Items");

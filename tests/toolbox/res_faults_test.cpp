@@ -147,32 +147,48 @@ TEST_F(ResFaults, FailedConversion_LeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_GE(Open_Res_File(path("old.rez")), 0);
 }
 
-TEST_F(ResFaults, FailedSyncInEitherConversionStep_RefusesAFormat1000FileAndKeepsItsData) {
+TEST_F(ResFaults, FailedConversionOfAFormat1000File_IsRefusedAndTheFileStaysOpenable) {
     const Bytes old = old_format_image({{kData, 1280, "p", {1, 2}, 0}}, false);
-    const u32 data_len = bytes::load_u32_le(old.data() + 8);
-    // Sync 0 ends the in-place step to format 1100, sync 1 the rebuild as format 1500.
-    for (i64 at : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << "sync " << at);
+    struct Case {
+        const char* what;
+        i64 write_at;
+        i64 sync_at;
+        ResFormat left;  // Format1000: every byte of the old file as it was
+    };
+    // Step A rewrites the file in place (writes 0 and 1, sync 0); step B rebuilds it (sync 1).
+    const Case cases[] = {
+        {"step A's map write", 0, -1, ResFormat::Format1000},
+        {"step A's header write", 1, -1, ResFormat::Format1000},
+        {"step A's sync", -1, 0, ResFormat::Format1000},
+        {"step B's sync: the file stays in format 1100", -1, 1, ResFormat::Format1100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         write_file(path("old.rez"), old);
         plat::FileFaults faults;
-        faults.fail_sync_at = at;
+        faults.fail_write_at = c.write_at;
+        faults.fail_sync_at = c.sync_at;
         plat::set_file_faults(faults);
         EXPECT_EQ(Open_Res_File(path("old.rez")), -1);
         EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+        plat::clear_file_faults();
         const Bytes file = read_file(path("old.rez"));
         ASSERT_GE(file.size(), old.size());
         const u32 map_off = bytes::load_u32_le(file.data() + 4);
         ASSERT_LE(map_off + 16, file.size());
-        EXPECT_NE(
+        EXPECT_EQ(
             Recognise_Res_Format(std::span(file).first(256), std::span(file).subspan(map_off, 16)),
-            ResFormat::Format1500);
-        EXPECT_TRUE(
-            std::equal(old.begin() + 256, old.begin() + 256 + data_len, file.begin() + 256));
+            c.left);
+        if (c.left == ResFormat::Format1000) {
+            EXPECT_TRUE(std::equal(old.begin(), old.end(), file.begin()));
+        }
         EXPECT_FALSE(plat::file_exists(path("~RES0000.tmp")));
+        // The next open converts it.
+        const i16 f = Open_Res_File(path("old.rez"));
+        ASSERT_GE(f, 0);
+        EXPECT_EQ(data_of(Get_Res(kData, 1280)), (Bytes{1, 2}));
+        Close_Res_File(f);
     }
-    plat::clear_file_faults();
-    ASSERT_GE(Open_Res_File(path("old.rez")), 0);
-    EXPECT_EQ(data_of(Get_Res(kData, 1280)), (Bytes{1, 2}));
 }
 
 }  // namespace

@@ -134,7 +134,12 @@ bool convert_1000_to_1100(const std::string& path) {
     u8 header[kDataOffset] = {};
     std::memcpy(header, map.data(), kHeaderSize);
     std::memcpy(header + 16, kVersion2Marker, kMarkerLength);
-    return file->write_at(map_off, map) && file->write_at(0, header) && file->sync();
+    if (file->write_at(map_off, map) && file->write_at(0, header) && file->sync()) return true;
+    // Put the old map and first bytes back: a header that no longer matches the map's copy of it
+    // would leave the file refused at every later open.
+    file->write_at(map_off, old);
+    file->write_at(0, first);
+    return false;
 }
 
 // The file type guessed from the types of an old map.

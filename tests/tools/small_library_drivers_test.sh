@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The drivers of the small libraries from a shell, as the outside programs use them:
+# lumarind-spawn writes a fish file from a generated fish-type file, refuses a bad count and
+# copies a file; lumarind-upgrade brings a set-up installation up to version 1700.
+#   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP
+set -euo pipefail
+bin=$1 data=$2 setup=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LUMARIND_SYSTEM_ROOT=$work/root
+mkdir -p "$work/out" "$work/engine" "$work/program" "$work/release" "$LUMARIND_SYSTEM_ROOT"
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+out=$("$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 4 "$work/out")
+[[ $out == "result 1:"* ]] || fail "spawn: $out"
+[ -s "$work/out/3200-guppy.fsh" ] || fail "no fish file"
+if out=$("$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 22 "$work/out"); then
+  fail "a count of 22 was accepted"
+fi
+[[ $out == "result 8:"* ]] || fail "bad count: $out"
+out=$("$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/copy.fsh" 2>/dev/null)
+[[ $out == "result 1:"* ]] || fail "copy: $out"
+cmp -s "$work/out/3200-guppy.fsh" "$work/copy.fsh" || fail "the copy differs"
+
+# An installation of the engine and the program, and a release holding every file of the table.
+cp "$bin/Lumarind.so" "$work/engine/"
+cp "$bin/Lumarind.so" "$work/program/lumarind"
+"$setup" "$work/engine;$work/program"
+for f in LMDSOUND.so Lumarind.so updater.so lumarind lumarind-update; do
+  cp "$bin/Lumarind.so" "$work/release/$f"
+done
+for f in lumarind.rez GP15000.rez GP17000.rez GP19000.rez GP21000.rez GP23000.rez aw1.rez aw2.rez \
+         aw3a.rez aw3b.rez aw3c.rez aw3d.rez aw4aa.rez aw4ab.rez aw4ac.rez aw4ad.rez aw4ba.rez \
+         aw4bb.rez aw4bc.rez aw4bd.rez kf.rez; do
+  echo "$f" > "$work/release/$f"
+done
+out=$("$bin/lumarind-upgrade" "$work/release")
+[[ $out == "result 1:"* ]] || fail "upgrade: $out"
+cmp -s "$work/release/kf.rez" "$work/engine/kf.rez" || fail "kf.rez not installed"
+cmp -s "$work/release/lumarind-update" "$work/program/lumarind-update" || fail "no updater program"
+out=$("$bin/lumarind-upgrade" --find)
+[[ $out == *"program folder: $work/program"* ]] || fail "find: $out"
+out=$("$bin/lumarind-upgrade" --version 1701 "$work/release" || true)
+[[ $out == "result 3:"* ]] || fail "version text: $out"
+echo "drivers: ok"

@@ -1,6 +1,9 @@
 // The installation lookups: engine and program folders, the installed version, file versions.
 #include "upgrade/install_lookup.h"
 
+#include "platform/file.h"
+#include "upgrade/install.h"
+
 #include "elf_stamp.h"
 #include "upgrade_fixture.h"
 
@@ -95,6 +98,20 @@ TEST_F(InstallLookup, InstalledVersion_ReadAndWrittenOnlyInAnExistingKey) {
     EXPECT_EQ(upgrade::Read_Installed_Version(), std::nullopt);
     EXPECT_TRUE(upgrade::Write_Installed_Version(1700));
     EXPECT_EQ(upgrade::Read_Installed_Version(), 1700u);
+}
+
+TEST_F(InstallLookup, DiskSpaceRule_ShortEngineFolderMeasuresNoProgramGroup) {
+    write_new_release({1, 7, 0, 0}, 10);
+    plat::FileFaults plenty;
+    plenty.free_space = uint64_t{1} << 33;
+    plat::set_file_faults(plenty);
+    for (const char* folder : {"", "e", "engine", "engine7"})
+        EXPECT_TRUE(upgrade::SufficientDiskSpaceAvailable(folder, source_.string())) << folder;
+    plat::FileFaults none;
+    none.free_space = 0;
+    plat::set_file_faults(none);
+    EXPECT_FALSE(upgrade::SufficientDiskSpaceAvailable("e", source_.string()));
+    plat::clear_file_faults();
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ class InventoryTest : public ResManagerTest {
         if (section == "1.5") return {{en / "lumarind.rez", {}}};
         if (section.rfind("1", 0) == 0)
             return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};
+        if (section == "6") return {{data_dir() / "LM_WAVES.REZ", {}}};
         if (section == "8") return {{data_dir() / "lumarind.bin", {}}};
         if (section == "2.2") {
             std::vector<Target> out;

@@ -215,6 +215,10 @@ TEST_F(SoundTest, PcmFormats_LoadWithTheirSamplesAndOthersAreRefused) {
                        0x22, 0x56, 0,   0,   0x44, 0xAC, 0, 0, 2,   0,   'd', 'a',
                        't',  'a',  4,   0,   0,    0,    1, 2, 3,   4};
     short_fmt[4] = static_cast<u8>(short_fmt.size() - 8);
+    // The same with the 14-byte format last: nothing past the image is read as its sample size.
+    Bytes short_fmt_last(short_fmt.begin(), short_fmt.begin() + 12);
+    short_fmt_last.insert(short_fmt_last.end(), short_fmt.begin() + 34, short_fmt.end());
+    short_fmt_last.insert(short_fmt_last.end(), short_fmt.begin() + 12, short_fmt.begin() + 34);
     struct Case {
         u16 id;
         Bytes image;

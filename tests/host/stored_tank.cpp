@@ -11,6 +11,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
 
 namespace host_test {
 namespace {
@@ -96,6 +97,7 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
     header.name = *disk::HeaderName::from(kStoredSpecies);
     if (!add(disk::FishTypeDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(type)) ||
         !add(disk::SpeciesHeaderDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(header)) ||
+        !fixtures::add_species_pictures(kSpeciesId, 40, 20) ||
         !add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
              *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";

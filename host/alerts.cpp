@@ -13,8 +13,6 @@ namespace {
 constexpr u32 kStepStart = 2300;
 constexpr u32 kStepDone = 2311;
 constexpr i16 kProgressCancelled = -1;
-constexpr i16 kBusyFrames = 8;
-constexpr i16 kBusyFirstCursor = 1000;
 constexpr i16 kAlertNoBusyCursor = 3003;
 constexpr i32 kPointBadAlertKind = 62;
 
@@ -56,7 +54,7 @@ i16 Engine::show_alert(i16 kind) {
 }
 
 void Engine::begin_load_progress() {
-    const OsErr error = Start_Busy_Cursor(kBusyFrames, kBusyFirstCursor);
+    const OsErr error = Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId);
     if (error != 0) Report_Error(kAlertNoBusyCursor, error, 0);
     send_host_message(host_window(), HOST_MSG_PROGRESS, kStepStart, 0);
 }

@@ -1,10 +1,8 @@
 // Register and UnRegister: the engine's start and shut-down, and everything between them owns.
 #include "host/registration.h"
 
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "host/aquarium_turn.h"
 #include "host/engine.h"
@@ -13,6 +11,7 @@
 #include "host/sound_binding_seams.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
+#include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "platform/diagnostics.h"
 #include "platform/dialogs.h"
@@ -48,8 +47,6 @@ constexpr const char* kFullScreenTitle = "FULLSCREEN";
 constexpr const char* kWindowCursor = "CRSR500";
 constexpr Res_Type kEngineVersionType = Four_CC("LmVe");
 constexpr i16 kEngineVersionId = 128;
-// How long UnRegister serves the worker's messages while it waits for the write lock.
-constexpr std::chrono::seconds kShutdownLockWait{2};
 
 // The engine as registration runs it: the fatal end of Report_Error saves and closes through it.
 class RegisteredEngine : public Engine {
@@ -172,6 +169,7 @@ void teardown() {
         r.res_manager = false;
     }
     toolbox::set_string_list_source({});
+    Set_Open_Aquarium_File_Source(nullptr);
     remove_engine_cursors();
     Set_Engine_Data_File(-1);
     Destroy_Memory_Pool();
@@ -201,19 +199,6 @@ void reset_engine_state() {
     Idle_Hook(-1, 0);
     r.engine->clear_tank_failure();
     r.engine->restart_write_back_clock();
-}
-
-// The write lock for the shut-down. While the worker waits for the interface's answer to one of
-// its messages it keeps "WRITEMUTEX"; serving the interface thread's messages lets it finish its
-// turn. False when that does not happen in time: the caller is itself inside such a message.
-bool take_write_lock_for_shutdown() {
-    const auto give_up = std::chrono::steady_clock::now() + kShutdownLockWait;
-    while (Acquire_Write_Lock() == 0) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        plat::serve_sent_messages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 }  // namespace
@@ -343,6 +328,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     if (ledgers != 0) return refuse_and_undo();
     r.ledgers_open = true;
     Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
+    Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
 
     reset_engine_state();
     r.engine->start_worker();
@@ -353,18 +339,23 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
 i32 UnRegister(i32 /*aquarium*/) {
     Registration& r = reg();
     if (!r.registered) return 0;
-    if (!take_write_lock_for_shutdown()) {
-        // The worker is waiting for this very thread: stopping it here would wait for ever, and
-        // nothing it uses may be freed while it runs.
-        plat::report_fault("UnRegister called while the worker waits for an answer: refused");
-        return 0;
-    }
-    if (const i16 e = files::Close_Ledgers(r.ledgers); e != 0) {
+    // The worker stops first, in every case, so that nothing below runs beside it and nothing it
+    // uses is freed under it; a message it waits on is answered (with 0 when this very call runs
+    // inside that message's handler). It finishes its turn and keeps nothing locked.
+    r.engine->stop_worker();
+    // Only this thread is left: the write lock is free (or already this thread's).
+    const bool locked = Acquire_Write_Lock() != 0;
+    if (!locked) plat::report_fault("UnRegister: the write lock is held by another thread");
+    if (const i16 e = files::Close_Ledgers(r.ledgers,
+                                           [] {
+                                               Register_All_Fish();
+                                               Register_All_Eggs();
+                                           });
+        e != 0) {
         Report_Error(files::kAlertLedgerWriteFailed, e, 0);
     }
     close_aquarium_files_now();
-    r.engine->stop_worker();
-    Release_Write_Lock();
+    if (locked) Release_Write_Lock();
     teardown();
     return 1;
 }

@@ -30,8 +30,10 @@ void Worker::start(Engine& engine) {
 void Worker::stop() {
     if (!thread_.joinable()) return;
     stop_.store(true);
-    // The worker may be waiting for this thread to answer a message.
+    // The worker may be waiting for this thread to answer a message: a queued one is served; one
+    // whose handler is this very call (further up the stack) is answered now with 0.
     while (!finished_.load()) {
+        plat::reply_early(id_.load(), 0);
         plat::serve_sent_messages();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

@@ -10,8 +10,8 @@ class Engine;
 
 // Started once, stopped cooperatively: the stop flag is looked at after each turn, after each
 // send and while waiting for "READMUTEX", so stop() may be called while the caller holds the lock;
-// while it waits, stop() answers the worker's sends to the calling thread. It must not be called
-// from the handler of a message the worker sent (the worker waits for that handler).
+// while it waits, stop() answers the worker's sends to the calling thread, including the one
+// whose handler it is called from (answered 0 at once, so the worker can end its turn).
 class Worker {
   public:
     ~Worker() { stop(); }

@@ -1,5 +1,120 @@
-// Until the fish removal's links are built nothing is unlinked or removed.
+// Undoing fish links and removing a clutch, with the renumbering of later clutches.
 #include "model/fish_links.h"
 
-void Undo_Fish_Links(i16, i16) {}
-void Remove_Egg(i16) {}
+#include "model/disk/fish_records.h"
+#include "model/fish_access.h"
+#include "model/fish_setters.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+OpenAquariumFile g_open_file = nullptr;
+
+constexpr Res_Type kEggPicture = Four_CC("EGPP");
+constexpr Res_Type kEggInfo2 = Four_CC("EgI2");
+
+// The held scene object lets go of its partner: no link, not paired nor coupled, no move
+// pending. Its next swim target is chosen by the swimming when it moves again.
+void release_held_sprite(Scene_Object* object) {
+    if (object == nullptr) return;
+    object->link.reset();
+    object->mover = static_cast<i16>(object->mover & ~(kMoverPaired | kMoverCoupled));
+    object->need_move = 0;
+}
+
+void release_link_record(Process_Entry& entry) {
+    entry.link.reset();
+    release_held_sprite(Find_Fish_Sprite_Handle(entry.index));
+}
+
+// 'EggH', 'EggI', 'EGPP' and 'EgI2' of the clutch, then one write of the file. Failures are
+// not reported: the table is compacted all the same.
+void remove_egg_resources(u16 id) {
+    const i16 file = g_open_file ? g_open_file() : kNoIndex;
+    if (file < 0) return;
+    const i16 res_id = static_cast<i16>(id);
+    for (Res_Type type :
+         {disk::Fish_Header_Record::kEggType, disk::Egg_Info_Record::kType, kEggPicture, kEggInfo2})
+        Remove_Res_By_Id_No_Update(res_id, type, file);
+    Update_Res_File(file);
+    Get_Res_Error();
+}
+
+void lower_above(i16& value, i16 removed) {
+    if (value > removed) --value;
+}
+
+}  // namespace
+
+void Set_Open_Aquarium_File_Source(OpenAquariumFile source) {
+    g_open_file = source;
+}
+
+void Clear_Fish_Mating(i16 fish) {
+    if (fish < 0 || world().fish.get(fish) == nullptr) return;
+    Set_Fish_Mating(fish, static_cast<u32>(static_cast<u16>(kNoIndex)) << 16, 0);
+}
+
+void Undo_Fish_Links(i16 fish, i16 link_state) {
+    World& w = world();
+    const Fish_Record* f = w.fish.get(fish);
+    if (f == nullptr) return;
+    const i16 mate = f->mate;
+    const bool female = f->sex == 'F';
+    const bool pair_link = link_state == kLinkCoupled || link_state == kLinkPaired;
+
+    const i16 owner = female ? fish : mate;
+    if (const i16 entry = Find_Process(kProcessFish, link_state, owner); entry >= 0) {
+        if (pair_link) release_link_record(w.processes[entry]);
+        Remove_Process_At(entry);
+    }
+    if (pair_link) release_held_sprite(Find_Fish_Sprite_Handle(female ? mate : fish));
+    Clear_Fish_Mating(mate);
+    Clear_Fish_Mating(fish);
+    if (female && f->pregnancy.pregnant && f->pregnancy.carried_egg >= 0) {
+        Remove_Egg(f->pregnancy.carried_egg);
+    }
+}
+
+void Renumber_After_Egg(i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.scene.count(); ++i) {
+        if (Scene_Object* object = w.scene.get(i); object && object->type == kSceneEgg)
+            lower_above(object->index, removed);
+    }
+    for (i16 i = 0; i < w.processes.count(); ++i) {
+        if (Process_Entry* entry = w.processes.get(i); entry && entry->kind == kProcessEgg)
+            lower_above(entry->index, removed);
+    }
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        Fish_Record* f = w.fish.get(i);
+        if (f == nullptr || f->pregnancy.carried_egg <= removed) continue;
+        Set_Fish_Carried_Egg(i, static_cast<i16>(f->pregnancy.carried_egg - 1));
+    }
+}
+
+void Remove_Egg(i16 egg) {
+    World& w = world();
+    const Egg_Record* record = w.eggs.get(egg);
+    if (record == nullptr) return;
+    Remove_Sprite_Redraw(Find_Egg_Sprite(egg));
+    Remove_Processes_Of(kProcessEgg, egg);
+    // A mother carrying the clutch carries nothing now: her record must not name a clutch that
+    // is gone (or, after the compaction, a different one).
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        const Fish_Record* f = w.fish.get(i);
+        if (f == nullptr || f->pregnancy.carried_egg != egg) continue;
+        FishPregnancy pregnancy = f->pregnancy;
+        pregnancy.pregnant = 0;
+        pregnancy.carried_egg = kNoIndex;
+        pregnancy.brood_development = 0;
+        Set_Fish_Pregnancy(i, pregnancy);
+    }
+    remove_egg_resources(record->id);
+    w.eggs.remove(egg);
+    Renumber_After_Egg(egg);
+}

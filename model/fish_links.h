@@ -1,9 +1,30 @@
-// Built by the fish removal: the links a dying fish leaves and the removal of a clutch.
+// Undoing a fish's links to its partner and removing a clutch from the tank, with the
+// renumbering that keeps every later clutch reference pointing at the same clutch.
 #pragma once
 
 #include "toolbox/types.h"
 
-// Ends the links of a fish in link state 9 (pregnant), 13 (coupling) or 14 (pair).
+// Link states a fish can be undone from: 9 pregnant, 13 coupling, 14 pair.
+// Ends the link process (kind 4, sub-kind `link_state`, owned by the female), releases the link
+// record and the male's held scene object for a coupling or a pair, clears the mating of both
+// fish and removes the clutch a pregnant female carries. A link process that cannot be found is
+// skipped; the rest goes on.
 void Undo_Fish_Links(i16 fish, i16 link_state);
-// Removes a clutch; a negative index does nothing.
+
+// Removes a clutch everywhere: its scene object (with a redraw), its processes, its resources in
+// the open aquarium file, its table entry; every fish carrying it carries nothing any more, and
+// later clutches are renumbered in the scene, the process list and the fish that carry them.
+// A negative or unknown index does nothing.
 void Remove_Egg(i16 egg);
+
+// Clears a fish's mating: state 0, mate -1, mating time 0; a negative index does nothing.
+void Clear_Fish_Mating(i16 fish);
+// Lowers by one every clutch index above `removed` in scene objects of type 9, processes of
+// kind 9 and the fish's carried clutch (such a fish is marked changed).
+void Renumber_After_Egg(i16 removed);
+
+// Where removals take an item's resources out: the open aquarium's resource file (-1 when none
+// is open). The tank layer that opens aquarium files installs it; without it nothing is taken
+// out of any file.
+using OpenAquariumFile = i16 (*)();
+void Set_Open_Aquarium_File_Source(OpenAquariumFile source);

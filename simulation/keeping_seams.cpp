@@ -19,7 +19,6 @@ i16 Waste_Process(u32, i16, Process_Entry&) {
 i16 Light_Timer_Tick(u32) {
     return 0;
 }
-void Take_Drug_Stock(Drug_Record*, i16*) {}
 i16 Heal_Disease_7(u32, i16) {
     return 0;
 }

@@ -12,7 +12,5 @@ i16 Plant_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 i16 Drug_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 i16 Waste_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 i16 Light_Timer_Tick(u32 time);
-// Takes a dose from the medicine's stock (the dose may shrink to what is left).
-void Take_Drug_Stock(Drug_Record* drug, i16* amount);
 // The healing of sickness 7 over `minutes`.
 i16 Heal_Disease_7(u32 minutes, i16 entry_index);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "model/world.h"
-#include "simulation/keeping_seams.h"
+#include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"
 

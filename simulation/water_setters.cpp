@@ -10,11 +10,11 @@
 
 namespace {
 
-double store_amount(double Water_Record::*field, double amount, double limit_per_litre,
-                    const char* code) {
+// Stores the amount held to 0..limit x volume; the caller posts its notice after whatever the
+// value rederives, so that a derived setter's notice comes first.
+double store_amount(double Water_Record::*field, double amount, double limit_per_litre) {
     Water_Record& water = world().water;
     water.*field = Clamp_Double(amount, 0.0, limit_per_litre * water.volume, 0.0);
-    Post_Water_Changed(code);
     return water.*field;
 }
 
@@ -39,32 +39,37 @@ double Set_Water_Temperature(double temperature) {
 
 double Set_Water_O2(double amount) {
     const double saturation = Oxygen_Saturation(world().water.temperature);
-    return store_amount(&Water_Record::oxygen, amount, saturation, "605");
+    const double stored = store_amount(&Water_Record::oxygen, amount, saturation);
+    Post_Water_Changed("605");
+    return stored;
 }
 
 double Set_Water_CO2(double amount) {
-    const double stored = store_amount(&Water_Record::carbon_dioxide, amount, 100.0, "606");
+    const double stored = store_amount(&Water_Record::carbon_dioxide, amount, 100.0);
     derive_ph();
+    Post_Water_Changed("606");
     return stored;
 }
 
 double Set_Water_GH(double gh) {
     Water_Record& water = world().water;
     water.gh = Clamp_Double(gh, kGhMin, kGhMax, 0.0);
-    Post_Water_Changed("604");
     derive_ph();
+    Post_Water_Changed("604");
     return water.gh;
 }
 
 double Set_Water_Calcium(double amount) {
-    const double stored = store_amount(&Water_Record::calcium, amount, 300.0, "611");
+    const double stored = store_amount(&Water_Record::calcium, amount, 300.0);
     derive_hardness();
+    Post_Water_Changed("611");
     return stored;
 }
 
 double Set_Water_Magnesium(double amount) {
-    const double stored = store_amount(&Water_Record::magnesium, amount, 300.0, "610");
+    const double stored = store_amount(&Water_Record::magnesium, amount, 300.0);
     derive_hardness();
+    Post_Water_Changed("610");
     return stored;
 }
 

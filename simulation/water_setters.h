@@ -1,7 +1,7 @@
 // The water setters whose limits come from the water chemistry: temperature (with the oxygen
 // cap), oxygen, carbon dioxide, hardness, calcium and magnesium. Each holds its value, stores it
-// into the tank's water, rederives what depends on it, posts its change notice and gives the
-// value stored.
+// into the tank's water, rederives what depends on it through the setters of those values (whose
+// notices go first), then posts its own change notice and gives the value stored.
 #pragma once
 
 double Set_Water_Temperature(double temperature);  // no limit; oxygen capped; 601, 602

@@ -8,13 +8,6 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
-namespace {
-
-constexpr i16 kBusyFrames = 8;
-constexpr i16 kBusyFirstCursor = 1000;
-
-}  // namespace
-
 void Close_Tank_File() {
     const i16 file = Aquarium_File();
     if (file > 0) Close_Res_File(file);
@@ -24,7 +17,7 @@ void Close_Tank_File() {
 
 i16 Close_Aquarium_File() {
     if (Aquarium_File() <= 0) return 0;
-    Start_Busy_Cursor(kBusyFrames, kBusyFirstCursor);
+    Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId);
     if (const i16 run = Run_Simulation_Once(); run != 0) {
         Stop_Busy_Cursor();
         return run;

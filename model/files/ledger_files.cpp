@@ -246,7 +246,8 @@ i16 Write_Egg_Ledger(const Ledgers& ledgers) {
                         disk::pack_egg_ledger(ledgers.eggs));
 }
 
-i16 Close_Ledgers(Ledgers& ledgers) {
+i16 Close_Ledgers(Ledgers& ledgers, const std::function<void()>& register_tank) {
+    if (register_tank) register_tank();
     const i16 fish = Write_Fish_Ledger(ledgers);
     const i16 eggs = Write_Egg_Ledger(ledgers);
     ledgers.fish.clear();

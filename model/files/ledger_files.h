@@ -83,10 +83,11 @@ i16 Load_Egg_Ledger(Ledgers& ledgers);
 i16 Write_Fish_Ledger(const Ledgers& ledgers);
 i16 Write_Egg_Ledger(const Ledgers& ledgers);
 
-// Unregistration's step (after every individual of the open tank was registered): writes both
-// ledgers and empties them. The first non-zero result of the two writes (both are always made);
+// Unregistration's step, before the open tank is closed: `register_tank` enters every fish and
+// clutch of the open tank in the ledgers (as they are now: health, age, place), then both ledgers
+// are written and emptied. The first non-zero result of the two writes (both are always made);
 // the caller raises stop alert 1084 on failure.
-i16 Close_Ledgers(Ledgers& ledgers);
+i16 Close_Ledgers(Ledgers& ledgers, const std::function<void()>& register_tank);
 
 // Closes the ledger file and the global data file.
 void Close_Ledger_Files(Ledgers& ledgers);

@@ -16,6 +16,7 @@ namespace plat {
 namespace {
 
 struct SentCall {
+    std::thread::id sender;
     Window target;
     uint32_t message;
     uintptr_t wparam;
@@ -358,6 +359,7 @@ intptr_t send(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam
     }
     ThreadQueue& queue = *target->owner;
     auto call = std::make_shared<SentCall>();
+    call->sender = std::this_thread::get_id();
     call->target = window;
     call->message = message;
     call->wparam = wparam;
@@ -395,6 +397,9 @@ bool post(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam, Pa
 
 namespace {
 
+// The sends the calling thread's handlers are running, innermost last.
+thread_local std::vector<std::shared_ptr<SentCall>> t_handling;
+
 // Serves sends first, then at most `post_budget` posts.
 size_t serve(size_t post_budget) {
     ThreadQueue& queue = my_queue();
@@ -417,9 +422,12 @@ size_t serve(size_t post_budget) {
         }
         ++served;
         if (call) {
+            t_handling.push_back(call);
             const intptr_t result =
                 dispatch(call->target, call->message, call->wparam, call->lparam);
+            t_handling.pop_back();
             std::lock_guard guard(queue.mutex);
+            if (call->done) continue;  // answered early
             call->result = result;
             call->done = true;
             call->answered.notify_all();
@@ -450,6 +458,20 @@ bool wait_for_message(std::chrono::milliseconds timeout) {
     std::unique_lock guard(queue.mutex);
     return queue.arrived.wait_for(guard, timeout,
                                   [&] { return !queue.sends.empty() || !queue.posts.empty(); });
+}
+
+size_t reply_early(std::thread::id sender, intptr_t result) {
+    ThreadQueue& queue = my_queue();
+    std::lock_guard guard(queue.mutex);
+    size_t answered = 0;
+    for (const auto& call : t_handling) {
+        if (call->sender != sender || call->done) continue;
+        call->result = result;
+        call->done = true;
+        call->answered.notify_all();
+        ++answered;
+    }
+    return answered;
 }
 
 void stop_serving() {

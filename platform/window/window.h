@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace plat {
 
@@ -123,6 +124,12 @@ size_t pump_messages();
 // Serves only the sends waiting for the calling thread (posts stay queued); for a thread that
 // waits for another one that may be blocked in a send to it. Returns how many were served.
 size_t serve_sent_messages();
+
+// Answers now every send from the thread `sender` whose handler the calling thread is running
+// (nested handlers included): the sender goes on with `result` while the handler still runs, and
+// what the handler returns later is dropped. For a thread that must wait for that sender to end
+// from inside such a handler. Returns how many were answered.
+size_t reply_early(std::thread::id sender, intptr_t result);
 
 // Blocks until a message waits for the calling thread or `timeout` passes; true when one waits.
 bool wait_for_message(std::chrono::milliseconds timeout);

@@ -2,12 +2,14 @@
 // the automatic feeder's catch-up and the close-time settling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <vector>
 
 #include "sim_fixture.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
+#include "simulation/simulation_speed.h"
 
 namespace {
 
@@ -387,6 +389,39 @@ TEST_F(SimAdders, HeaterOnlyWhenItsSettingDiffers) {
     world().heater.setting = 26;
     EXPECT_EQ(Add_Heater_Process(), 0);
     EXPECT_EQ(world().processes.count(), 1);
+}
+
+// A speed change simulates the time up to it at the old speed; paused time is skipped.
+TEST_F(SimTick, SetSimulationSpeed_RunsUpToNowAtTheOldSpeed) {
+    const i16 entry = add_process(kProcessFish, kFishHunger, 0, now() - 600);
+    world().aquarium.speed = 2.0;
+    for (double refused : {100.5, -0.5, std::nan("")}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(Set_Simulation_Speed(refused), kSimFailed);
+        EXPECT_EQ(world().aquarium.speed, 2.0);
+        EXPECT_TRUE(calls().empty());
+        EXPECT_EQ(world().processes[entry].last_run, now() - 600);
+    }
+
+    // 600 s at speed 2 are 20 simulated minutes.
+    EXPECT_EQ(Set_Simulation_Speed(0.0), 0);
+    EXPECT_EQ(calls(), (std::vector<std::pair<u32, i16>>{{20, entry}}));
+    EXPECT_EQ(world().processes[entry].last_run, now());
+    EXPECT_EQ(world().aquarium.speed, 0.0);
+
+    // An hour of pause is skipped: only restamped.
+    calendar.seconds += 3600;
+    EXPECT_EQ(Set_Simulation_Speed(100.0), 0);
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(world().processes[entry].last_run, now());
+    EXPECT_EQ(world().aquarium.speed, 100.0);
+
+    // A fatal body gives 4001; the new speed is stored all the same.
+    calendar.seconds += 60;
+    ScriptedRunner::answers = {kStepFatal};
+    EXPECT_EQ(Set_Simulation_Speed(1.0), kSimFailed);
+    EXPECT_EQ(calls().back(), (std::pair<u32, i16>{100, entry}));
+    EXPECT_EQ(world().aquarium.speed, 1.0);
 }
 
 }  // namespace

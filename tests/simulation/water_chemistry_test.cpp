@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "sim_fixture.h"
 #include "simulation/numerics.h"
+#include "simulation/water_setters.h"
 
 namespace {
 
@@ -146,6 +149,60 @@ TEST_F(WaterRecords, RecomputeWater_AddsAndHoldsEachAmount) {
     EXPECT_DOUBLE_EQ(w.calcium, 520);
     EXPECT_DOUBLE_EQ(w.chlorine, 0);
     EXPECT_DOUBLE_EQ(w.gh, Calc_Hardness(620, 10));
+}
+
+// A setter that rederives another value posts that value's notices first and its own last.
+TEST_F(WaterRecords, DerivingSetters_PostTheDerivedNoticesFirst) {
+    std::vector<std::string> notices;
+    world().services.post_change_notice = [&](u16 code, const std::string& text) {
+        EXPECT_EQ(code, 2708);
+        notices.push_back(text);
+    };
+    struct Case {
+        const char* name;
+        double (*set)(double);
+        double value;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"magnesium", Set_Water_Magnesium, 50, {"1500000|603", "1500000|604", "1500000|610"}},
+        {"hardness", Set_Water_GH, 8, {"1500000|603", "1500000|604"}},
+        {"carbon dioxide", Set_Water_CO2, 30, {"1500000|603", "1500000|606"}},
+        {"calcium", Set_Water_Calcium, 1e6, {"1500000|603", "1500000|604", "1500000|611"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        c.set(c.value);
+        EXPECT_EQ(notices, c.expected);
+    }
+    // Calcium far above what the water holds: the hardness stops at 20.
+    EXPECT_DOUBLE_EQ(world().water.gh, 20.0);
+}
+
+// A dose given while a water change is prepared comes from the stock: never more than it holds.
+TEST_F(WaterRecords, ApplyDrugDose_TakesTheDoseFromTheStock) {
+    Drug_Record drug;
+    drug.id = 900;
+    drug.kind = 2;
+    drug.stock = 30;
+    drug.effects[kWaterCalcium] = 50;  // per hundred units of dose
+    i16 index = -1;
+    ASSERT_EQ(world().drugs.append(drug, index), 0);
+    struct Case {
+        i16 amount;
+        i16 stock_after;
+        double calcium_added;
+    };
+    const Case cases[] = {{20, 10, 10}, {0, 10, 0}, {-5, 10, 0}, {25, 0, 5}, {5, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Water_Additions additions{};
+        Apply_Drug_Dose(index, c.amount, &additions);
+        EXPECT_EQ(world().drugs[index].stock, c.stock_after);
+        EXPECT_DOUBLE_EQ(additions[kWaterCalcium], c.calcium_added);
+    }
+    EXPECT_EQ(world().drugs[index].changed, 1);
 }
 
 }  // namespace

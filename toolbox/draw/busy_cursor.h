@@ -16,6 +16,9 @@ struct Cursor_Hooks {
 void Set_Cursor_Hooks(Cursor_Hooks hooks);
 
 constexpr i32 kBusyCursorSlots = 10;
+// The engine's busy cursor: eight frames from "CRSR1000".
+constexpr i16 kBusyCursorFrames = 8;
+constexpr i16 kBusyCursorFirstId = 1000;
 
 struct Busy_Cursor_State {
     Mem_Handle slots[kBusyCursorSlots] = {};

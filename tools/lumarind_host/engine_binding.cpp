@@ -89,7 +89,8 @@ intptr_t HostPictures::answer(uint32_t message, uintptr_t wparam, intptr_t lpara
         std::fflush(log_);
     }
     const intptr_t result = seen.answer;
-    messages_.push_back(std::move(seen));
+    messages_.push_back(seen);
+    if (policy_.on_message) policy_.on_message(seen);
     return result;
 }
 

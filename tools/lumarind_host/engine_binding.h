@@ -40,6 +40,8 @@ struct HostMessage {
 struct AnswerPolicy {
     bool yes = true;                // questions (1027 with 2203/2204) and the naming dialog (1028)
     uintptr_t cancel_progress = 0;  // a set-up step code to answer with "cancel" (0: never)
+    // Called with each message once it is recorded, before it is answered (may call exports).
+    std::function<void(const HostMessage&)> on_message;
 };
 
 // The host's tank picture and full-screen picture: top-level windows of the calling thread whose

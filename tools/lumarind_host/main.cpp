@@ -50,7 +50,9 @@ int with_engine(const std::string& engine_path, bool yes, Body body) {
         std::fprintf(stderr, "lumarind-host: %s\n", error.c_str());
         return 1;
     }
-    driver::HostPictures pictures(driver::AnswerPolicy{yes, 0}, stderr);
+    driver::AnswerPolicy policy;
+    policy.yes = yes;
+    driver::HostPictures pictures(policy, stderr);
     if (!pictures.ok()) return 1;
     const int32_t aquarium =
         api->Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, 0);

@@ -209,11 +209,19 @@ TEST_F(LedgerFilesTest, Ledgers_AreWrittenToBothFilesAndReadBack) {
     set_path_setting(install_);
     files::Ledgers ledgers;
     ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
-    ASSERT_EQ(files::Register_Fish_Ledger_Entry(ledgers.fish, fish_entry(2400, "Nemo", 7)), 0);
     ASSERT_EQ(files::Register_Egg_Ledger_Entry(ledgers.eggs, egg_entry(2400, "Clutch", 8)), 0);
-    const auto fish = ledgers.fish;
     const auto eggs = ledgers.eggs;
-    ASSERT_EQ(files::Close_Ledgers(ledgers), 0);
+    // The open tank's fish are entered before the ledgers are written.
+    std::vector<disk::Fish_Ledger_Entry> fish;
+    ASSERT_EQ(files::Close_Ledgers(ledgers,
+                                   [&] {
+                                       ASSERT_EQ(files::Register_Fish_Ledger_Entry(
+                                                     ledgers.fish, fish_entry(2400, "Nemo", 7)),
+                                                 0);
+                                       fish = ledgers.fish;
+                                   }),
+              0);
+    ASSERT_EQ(fish.size(), 1u);
     EXPECT_TRUE(ledgers.fish.empty());
     const i16 global = ledgers.global_file;
     EXPECT_EQ(disk::unpack_fish_ledger(*get(global, disk::kFishLedgerType, disk::kFishLedgerId)),
@@ -282,7 +290,7 @@ TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldLedger) {
         plat::set_file_faults(c.faults);
         EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 47);
         plat::set_file_faults(c.faults);
-        EXPECT_EQ(files::Close_Ledgers(ledgers), 47);
+        EXPECT_EQ(files::Close_Ledgers(ledgers, {}), 47);
         files::Close_Ledger_Files(ledgers);
         plat::clear_file_faults();
 

@@ -1,0 +1,17 @@
+// The simulation speed setting.
+#include "simulation/simulation_speed.h"
+
+#include "model/world.h"
+#include "simulation/catch_up.h"
+#include "simulation/process_tick.h"
+#include "toolbox/clock.h"
+#include "toolbox/draw/busy_cursor.h"
+
+i16 Set_Simulation_Speed(double speed) {
+    if (!(speed >= 0.0 && speed <= kSimulationSpeedMax)) return kSimFailed;
+    Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId);
+    const i16 result = Run_All_Processes(Get_Current_Seconds());
+    Stop_Busy_Cursor();
+    world().aquarium.speed = speed;
+    return result;
+}

@@ -1,0 +1,14 @@
+// Changing how fast the simulated time runs against the wall clock.
+#pragma once
+
+#include "toolbox/types.h"
+
+// Speeds accepted by Set_Simulation_Speed; 0 pauses the simulation.
+constexpr double kSimulationSpeedMax = 100.0;
+
+// Refuses a speed below 0 or above 100 (or not a number) with 4001 and changes nothing.
+// Otherwise, with the busy cursor showing, brings every process up to now at the old speed (a
+// paused tank only restamps its entries, so paused time is skipped, never simulated), then
+// stores the new speed. The result is the pass's: 0, or 4001 when a body was fatal (the speed is
+// stored all the same).
+i16 Set_Simulation_Speed(double speed);

@@ -1,0 +1,91 @@
+// A tank with fish running in the registered engine: what the worker's turns change reaches the
+// program and the files, and UnRegister stops the worker wherever it is.
+#include <atomic>
+
+#include "tests/host/engine_fixture.h"
+#include "tests/host/stored_tank.h"
+#include "toolbox/clock.h"
+
+namespace host_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kEvent = 1025;
+constexpr uintptr_t kFishDied = 2405;
+constexpr u32 kLifeSpan = 100 * 1440;
+constexpr u32 kBobAge = 30 * 1440;
+// Simulated minutes per wall-clock second: ageing runs every 11 simulated minutes, about every
+// 1.1 s at this speed.
+constexpr double kFastSpeed = 600.0;
+
+class RunningTankTest : public EngineTest {
+  protected:
+    // A tank holding Bob (young) and, when `ann_minutes_left` is given, Ann, who dies of age at the
+    // first ageing step after that many simulated minutes; stored at the fast speed, clock now.
+    std::string tank_with_fish(std::optional<u32> ann_minutes_left) {
+        const std::string path = make_aquarium("running.lmn");
+        std::vector<disk::Fish_Info_Record> fish{stored_fish("Bob", 'M', 2, kBobAge)};
+        if (ann_minutes_left) {
+            // At her death limit: the first damage of old age ends her.
+            disk::Fish_Info_Record ann = stored_fish("Ann", 'F', 1, kLifeSpan - *ann_minutes_left);
+            ann.condition.health = ann.condition.death_limit;
+            fish.push_back(ann);
+        }
+        EXPECT_EQ(put_fish(path, fish, kLifeSpan), "");
+        EXPECT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), kFastSpeed), "");
+        return path;
+    }
+    bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        return window_host_->pump_until(done, limit);
+    }
+};
+
+// The worker waits in its send of the death notice while the program, inside its handler of
+// that very message, unregisters: the worker is answered, stops, and everything is freed.
+TEST_F(RunningTankTest, UnRegisterInsideTheHandlerOfTheWorkersSend_StopsAndFreesEverything) {
+    const size_t windows_before = plat::window_count();
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = tank_with_fish(15);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    std::optional<int32_t> unregistered;
+    pictures_->policy().on_message = [&](const driver::HostMessage& m) {
+        if (m.message != kEvent || m.code != kFishDied || unregistered) return;
+        unregistered = api_.UnRegister(aquarium_);
+        aquarium_ = 0;
+    };
+    ASSERT_TRUE(pump_until([&] { return unregistered.has_value(); }, 20s));
+    pictures_->policy().on_message = nullptr;
+    EXPECT_EQ(*unregistered, 1);
+    EXPECT_EQ(plat::window_count(), windows_before);
+    // The tank was written and closed with Ann's death in it.
+    const auto ann = read_fish(path, 501);
+    ASSERT_TRUE(ann);
+    EXPECT_NE(ann->death_time, 0u);
+    // Nothing of the first registration is left: the engine registers again.
+    EXPECT_NE(register_engine(), 0);
+}
+
+// Unregistering with the tank open enters its fish in the ledger as they are then, not as they
+// were loaded.
+TEST_F(RunningTankTest, UnRegisterWithTheTankOpen_LedgerCarriesTheAgeOfNow) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = tank_with_fish(std::nullopt);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    pump_for(3s);  // two ageing steps at least
+    unregister_engine();
+    const auto bob = read_fish(path, 500);
+    ASSERT_TRUE(bob);
+    ASSERT_GE(bob->age, kBobAge + 11);
+    const auto ledger = read_fish_ledger((engine_dir_ / "lumarind.ljn").string());
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].key.name.view(), "Bob");
+    EXPECT_EQ(ledger[0].place.view(), "running.lmn");
+    // Entered before the close-time run, which may still age him.
+    EXPECT_GE(ledger[0].age, kBobAge + 11);
+    EXPECT_LE(ledger[0].age, bob->age);
+    EXPECT_EQ(ledger[0].health, bob->condition.health);
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,149 @@
+// Changing and reading closed aquarium files with the test's own resource manager.
+#include "tests/host/stored_tank.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+
+#include "model/disk/header_records.h"
+#include "model/disk/item_records.h"
+#include "model/disk/tank_records.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace host_test {
+namespace {
+
+constexpr i16 kSpeciesId = 1400;
+constexpr i16 kFirstFishId = 500;
+
+// Opens the file as the current one for the scope, with a resource manager of its own.
+class OpenFile {
+  public:
+    explicit OpenFile(const std::string& path) {
+        Init_Res_Manager();
+        file_ = Open_Res_File(std::string_view(path));
+        if (file_ >= 0) Use_Res_File(file_);
+    }
+    ~OpenFile() {
+        if (file_ >= 0) Close_Res_File(file_);
+        Get_Res_Error();
+        Close_Res_Manager();
+    }
+    bool ok() const { return file_ >= 0; }
+    i16 file() const { return file_; }
+
+  private:
+    i16 file_ = -1;
+};
+
+bool add(Res_Type type, i16 id, std::string_view name, const std::vector<u8>& data) {
+    Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
+    if (h == nullptr) return false;
+    std::memcpy(*h, data.data(), data.size());
+    std::array<u8, 256> pname{};
+    pname[0] = static_cast<u8>(name.size());
+    std::memcpy(pname.data() + 1, name.data(), name.size());
+    Add_Res(h, type, static_cast<u16>(id), pname.data());
+    return Get_Res_Error() == 0;
+}
+
+template <class Record>
+std::optional<Record> load(Res_Type type, i16 id) {
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, type, id) != 0) return std::nullopt;
+    auto record = disk::unpack<Record>(std::span<const u8>(*h, Get_Handle_Size(h)));
+    Release_Res(h);
+    return record;
+}
+
+}  // namespace
+
+disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, u32 age) {
+    disk::Fish_Info_Record fish;
+    fish.species_name = *disk::Name256::from(kStoredSpecies);
+    fish.size_v = fish.size_h = 100;
+    fish.sex = sex;
+    fish.birth_time = 3'000'000'000u;
+    fish.age = age;
+    fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
+    fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
+    fish.name = *disk::Name34::from(name);
+    fish.own_id = own_id;
+    fish.lowest_speed = 2;
+    fish.highest_speed = 9;
+    return fish;
+}
+
+std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
+                     u32 life_span) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    disk::FishTypeDisk type;
+    type.breedAge = 10000;
+    type.babyType = 1;
+    for (auto& row : type.live_rates) {
+        row.ideal = {{1000000}, {-1000000}};
+        row.live = {{2000000}, {-2000000}};
+        row.rateOfChange = 1000;
+    }
+    type.startId = kSpeciesId;
+    type.grow = {50, 50, 1440, life_span / 2, 10, life_span};
+    type.speed_factor_max = {1500};
+    type.speed_factor_min = {500};
+    disk::SpeciesHeaderDisk header;
+    header.name = *disk::HeaderName::from(kStoredSpecies);
+    if (!add(disk::FishTypeDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(type)) ||
+        !add(disk::SpeciesHeaderDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(header)) ||
+        !add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
+             *disk::pack_word_list({{1, 2}}))) {
+        return "the species was not added";
+    }
+    for (size_t i = 0; i < fish.size(); ++i) {
+        const i16 id = static_cast<i16>(kFirstFishId + i);
+        disk::Fish_Header_Record fish_header;
+        fish_header.name = fish[i].name;
+        if (!add(disk::Fish_Info_Record::kType, id, "", disk::pack(fish[i])) ||
+            !add(disk::Fish_Header_Record::kFishType, id, "", disk::pack(fish_header))) {
+            return "fish " + std::to_string(i) + " was not added";
+        }
+    }
+    if (Update_Res_File(open.file()) != 1) return "the tank was not written";
+    return "";
+}
+
+std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::AquaDisk::kType, disk::kTankRecordId) != 0)
+        return "no 'AQUA'";
+    const std::span<u8> bytes(*h, Get_Handle_Size(h));
+    auto aqua = disk::unpack<disk::AquaDisk>(bytes);
+    if (!aqua) return "'AQUA' unreadable";
+    aqua->clock = clock;
+    aqua->speed = disk::real_to_milli(speed);
+    disk::pack_into(*aqua, bytes);
+    const i16 written = Mark_And_Write_Res(h);
+    Release_Res(h);
+    return written == 0 ? "" : "'AQUA' not written";
+}
+
+std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id) {
+    OpenFile open(tank);
+    if (!open.ok()) return std::nullopt;
+    return load<disk::Fish_Info_Record>(disk::Fish_Info_Record::kType, id);
+}
+
+std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file) {
+    OpenFile open(ledger_file);
+    if (!open.ok()) return {};
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::kFishLedgerType, disk::kFishLedgerId) != 0) return {};
+    auto entries = disk::unpack_fish_ledger(std::span<const u8>(*h, Get_Handle_Size(h)));
+    Release_Res(h);
+    return entries.value_or(std::vector<disk::Fish_Ledger_Entry>{});
+}
+
+}  // namespace host_test

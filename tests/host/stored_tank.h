@@ -1,0 +1,34 @@
+// A closed aquarium file changed by the test with its own resource manager: fish put in, the
+// stored clock and speed moved, records read back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/disk/fish_records.h"
+#include "model/disk/ledger_records.h"
+#include "toolbox/types.h"
+
+namespace host_test {
+
+// The species every stored fish belongs to: it lives `life_span` minutes and takes any water.
+constexpr const char* kStoredSpecies = "Glass Danio";
+
+// An adult fish of the stored species, healthy and fed, `age` minutes old.
+disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, u32 age);
+
+// Adds the species (with its 'FsTH' header) and the fish (each with its 'FshH', ids from 500) to
+// the closed tank. Empty on success, else the reason.
+std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
+                     u32 life_span);
+
+// Stores the tank's clock and simulation speed in its 'AQUA'. Empty on success, else the reason.
+std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed);
+
+// The stored fish of that id, or nothing.
+std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id);
+// The fish ledger 'FLDB' 201 of a ledger file.
+std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file);
+
+}  // namespace host_test

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QVBoxLayout>
 #include <cstring>
 
 #include "engine/lumarind_api.h"
@@ -38,6 +39,11 @@ frmMain::frmMain(EngineWindowHost& host) {
     client->setStyleSheet("background: black;");
     setCentralWidget(client);
     picAquarium_ = new EngineWindowWidget(host, "picAquarium", client);
+    // Until the tank's size can be read from the engine, the tank picture fills the client area
+    // (the main window is sized for a tank of 70 % of the screen, larger than that area).
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picAquarium_);
     picFullScreen_ = new EngineWindowWidget(host, "picFullScreen");
     picFullScreen_->hide();
     const auto dispatch = [this](uint32_t msg, uintptr_t wp, intptr_t lp) {

@@ -11,6 +11,7 @@
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
+#include "sound/riff_wave.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/picture.h"
@@ -246,6 +247,10 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
         {Four_CC("BMV*"),
          [](const std::vector<u8>& b) {
              return decode_move_table(b) ? "" : "move table does not read";
+         }},
+        {Four_CC("snd "),
+         [](const std::vector<u8>& b) {
+             return Parse_Riff_Wave(b) ? "" : "no RIFF WAVE image with 'fmt ' and 'data'";
          }},
         {Four_CC("STR "),
          [](const std::vector<u8>& b) {

@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "model/disk/item_records.h"
+#include "platform/file.h"
 #include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
 #include "tools/contentgen/fish_type_files.h"
+#include "tools/contentgen/scenery.h"
 
 namespace datatest {
 namespace {
@@ -130,6 +132,7 @@ class InventoryTest : public ResManagerTest {
         if (section == "1.5") return {{en / "lumarind.rez", {}}};
         if (section.rfind("1", 0) == 0)
             return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};
+        if (section == "6") return {{data_dir() / "LM_WAVES.REZ", {}}};
         if (section == "8") return {{data_dir() / "lumarind.bin", {}}};
         if (section == "2.2") {
             std::vector<Target> out;
@@ -193,6 +196,18 @@ TEST_F(InventoryTest, EveryGeneratedResourceIsPresentAndReadsThroughItsLayout) {
     int checked = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE("INVENTORY.md line " + std::to_string(row.line));
+        if (row.section == "2.8") {
+            // Backdrops are plain BMP files: 8-bit pictures in the engine palette.
+            for (const char* kind : contentgen::kBackdrops) {
+                const auto bytes = plat::read_file_bytes(
+                    (data_dir() / contentgen::kBackdropFolder / (std::string(kind) + ".bmp"))
+                        .string());
+                ASSERT_TRUE(bytes) << kind;
+                EXPECT_EQ(check_layout(Four_CC("BAPC"), *bytes), "") << kind;
+                ++checked;
+            }
+            continue;
+        }
         const auto files = targets(row.section);
         ASSERT_FALSE(files.empty()) << "section " << row.section << " names no generated file";
         for (const Target& target : files) {

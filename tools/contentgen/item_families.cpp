@@ -8,6 +8,7 @@
 #include "model/disk/item_records.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/pictures.h"
+#include "tools/contentgen/scenery.h"
 
 namespace contentgen {
 
@@ -99,8 +100,8 @@ std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
     for (int j = 0; j < count; ++j) {
         const int percent = int_in(variants.at(j), 10, 100, what + " variant");
         const int vw = std::max(8, w * percent / 100), vh = std::max(8, h * percent / 100);
-        out.push_back(make_entry(Four_CC("PLPC"), code + j,
-                                 shape_picture(vw, vh, Shape::kPlant, colour, kOutline)));
+        out.push_back(
+            make_entry(Four_CC("PLPC"), code + j, picture_image(plant_surface(p, vw, vh))));
         // One placed plant per size variant, standing on the gravel.
         disk::PlantDisk plant;
         plant.type_name = *disk::Name256::from(key);
@@ -114,8 +115,7 @@ std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
         placed.memo = header_text<256>(p.at("pages").at(0).at("text"), edition, what + " memo");
         out.push_back(record_entry(disk::PlantHeaderDisk::kType, 128 + j, placed));
     }
-    out.push_back(
-        make_entry(Four_CC("PLDP"), code, shape_picture(64, 64, Shape::kPlant, colour, kOutline)));
+    out.push_back(make_entry(Four_CC("PLDP"), code, picture_image(plant_surface(p, 64, 64))));
     out.push_back(make_entry(Four_CC("PLDP"), code + 1,
                              shape_picture(32, 32, Shape::kEllipse, colour, kOutline)));
     return out;
@@ -127,8 +127,8 @@ std::vector<rez::Entry> accessory_file(const Json& a, Edition edition) {
     const int pictures = int_in(a.at("pictures"), 1, 32, what + " pictures");
     const int w = int_in(a.at("size").at(0), 8, 400, what + " width");
     const int h = int_in(a.at("size").at(1), 8, 400, what + " height");
-    const std::string shape_name = a.at("shape").get<std::string>();
-    const Shape shape = shape_name == "ellipse" ? Shape::kEllipse : Shape::kRectangle;
+    const Shape shape =
+        a.at("form").get<std::string>() == "rock" ? Shape::kEllipse : Shape::kRectangle;
     const plat::Rgb colour = rgb_of(a.at("colour"));
 
     std::vector<rez::Entry> out;
@@ -149,8 +149,9 @@ std::vector<rez::Entry> accessory_file(const Json& a, Edition edition) {
         Four_CC("AccH"), id,
         accessory_header_bytes(head, int_in(a.value("special_tag", Json(0)), 0, 255, what + " tag"),
                                what)));
-    add_pictures(out, Four_CC("ACPC"), id, pictures, w, h, shape, colour);
-    out.push_back(make_entry(Four_CC("ACDP"), id, shape_picture(64, 48, shape, colour, kOutline)));
+    const std::vector<u8> picture = picture_image(accessory_surface(a, w, h));
+    for (int i = 0; i < pictures; ++i) out.push_back(make_entry(Four_CC("ACPC"), id + i, picture));
+    out.push_back(make_entry(Four_CC("ACDP"), id, picture_image(accessory_surface(a, 64, 48))));
     out.push_back(
         make_entry(Four_CC("ACDP"), id + 1, shape_picture(32, 24, shape, colour, kOutline)));
     return out;
@@ -259,17 +260,8 @@ disk::GravelInfoDisk gravel_record(const Json& g) {
 }
 
 std::vector<u8> gravel_picture(const Json& g, int width) {
-    const int height = int_in(g.at("height"), 1, 200, "gravel height");
-    Canvas c(width, height);
-    c.draw(Shape::kRectangle, rgb_of(g.at("colour")), rgb_of(g.at("colour")));
-    const plat::Rgb speckle = rgb_of(g.at("speckle"));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // A fixed scatter of darker grains.
-            if (((x * 7919 + y * 104729) ^ (x * y)) % 11 == 0) c.put(x, y, speckle);
-        }
-    }
-    return c.bmp_image();
+    int_in(g.at("height"), 1, 200, "gravel height");
+    return picture_image(gravel_surface(g, width));
 }
 
 std::string species_file_stem(const Json& species) {

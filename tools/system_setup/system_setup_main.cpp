@@ -1,11 +1,13 @@
 // lumarind-system-setup [install-folder]: creates the empty global data file in the Windows folder
-// of the system root when it is missing and, given a folder, records it as the user's "Path".
+// of the system root when it is missing and, given a folder, records it as the user's "Path" and
+// as the machine's application path, where the sound library looks for its sound file.
 #include <cstdio>
 #include <string>
 
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
 #include "platform/settings.h"
+#include "sound/wave_source.h"
 #include "toolbox/res/res_file.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,12 @@ int main(int argc, char** argv) {
             plat::SettingsKey::create(plat::SettingsHive::CurrentUser, files::kProgramSettingsKey);
         if (!key || !key->write_text(files::kPathSettingName, argv[1])) {
             std::fprintf(stderr, "cannot write the \"Path\" setting\n");
+            return 1;
+        }
+        const auto app_path =
+            plat::SettingsKey::create(plat::SettingsHive::LocalMachine, kAppPathKey);
+        if (!app_path || !app_path->write_text(kAppPathValue, argv[1])) {
+            std::fprintf(stderr, "cannot write the application path\n");
             return 1;
         }
     }

@@ -9,6 +9,7 @@
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/scenery.h"
+#include "tools/contentgen/small_pictures.h"
 
 namespace contentgen {
 
@@ -44,18 +45,6 @@ std::string file_name(const Json& source, const std::string& ext) {
     if (name.empty() || slug(name) != name)
         throw ContentError("file name \"" + name + "\" must be lower-case words joined by '-'");
     return name + ext;
-}
-
-// The picture list of an item: `count` pictures from `first` on.
-void add_pictures(std::vector<rez::Entry>& out, Res_Type type, int first, int count, int w, int h,
-                  Shape shape, plat::Rgb colour) {
-    for (int i = 0; i < count; ++i) {
-        // Later pictures of an animated item differ a little in shade.
-        const double f = 1.0 - 0.08 * i;
-        const plat::Rgb c{static_cast<u8>(colour.r * f), static_cast<u8>(colour.g * f),
-                          static_cast<u8>(colour.b * f)};
-        out.push_back(make_entry(type, first + i, shape_picture(w, h, shape, c, kOutline)));
-    }
 }
 
 std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
@@ -195,7 +184,6 @@ std::vector<rez::Entry> food_family(const Json& f, Edition edition) {
     food.piece_size = word(f.at("piece_size"), 1, 1000, what + " piece size");
     const int pictures = int_in(f.at("pictures"), 1, 32, what + " pictures");
     food.picture_count = static_cast<u16>(pictures);
-    const plat::Rgb colour = rgb_of(f.at("colour"));
 
     std::vector<rez::Entry> out;
     out.push_back(record_entry(disk::FoodDisk::kType, id, food));
@@ -204,9 +192,9 @@ std::vector<rez::Entry> food_family(const Json& f, Edition edition) {
     head.header.description = header_text<512>(f.at("memo"), edition, what + " memo");
     head.picture_id = static_cast<i16>(id);
     out.push_back(record_entry(disk::FoodHeaderDisk::kType, id, head));
-    add_pictures(out, Four_CC("FDPC"), id, pictures, 8, 8, Shape::kEllipse, colour);
-    out.push_back(
-        make_entry(Four_CC("FDDP"), id, shape_picture(48, 48, Shape::kEllipse, colour, kOutline)));
+    for (int i = 0; i < pictures; ++i)
+        out.push_back(make_entry(Four_CC("FDPC"), id + i, picture_image(food_piece_surface(f, i))));
+    out.push_back(make_entry(Four_CC("FDDP"), id, picture_image(food_heap_surface(f, 48, 48))));
     out.push_back(
         word_entry(disk::FoodSinkDisk::kType, id, word(f.at("sink"), 1, 1000, what + " sink")));
     return out;
@@ -244,11 +232,9 @@ std::vector<rez::Entry> drug_family(const Json& d, Edition edition) {
         *disk::Name256::from(edition_text(d.at("second"), edition, 255, what + " second text"));
     head.picture_id = static_cast<i16>(id);
     out.push_back(record_entry(disk::DrugHeaderDisk::kType, id, head));
-    const plat::Rgb colour{static_cast<u8>(drug.colour[0] >> 8),
-                           static_cast<u8>(drug.colour[1] >> 8),
-                           static_cast<u8>(drug.colour[2] >> 8)};
-    out.push_back(
-        make_entry(Four_CC("DRDP"), id, shape_picture(48, 48, Shape::kTablet, colour, kOutline)));
+    const Rgba colour{drug.colour[0] / 65535.0, drug.colour[1] / 65535.0, drug.colour[2] / 65535.0,
+                      1};
+    out.push_back(make_entry(Four_CC("DRDP"), id, picture_image(tablets_surface(colour, 48, 48))));
     return out;
 }
 

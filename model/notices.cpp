@@ -4,12 +4,11 @@
 #include "model/world.h"
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
 // An item's identifier is its list kind x 100000 + its object id.
-constexpr u32 kListKindFish = 2;
-constexpr u32 kListKindEgg = 4;
 constexpr u32 kWaterIdentifier = 1500000;
 
 // The text is built only when a notice will really be posted: the catch-up runs setters by the

@@ -6,13 +6,13 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
+#include "toolbox/result_codes.h"
 
 namespace host {
 namespace {
 
 constexpr u32 kStepStart = 2300;
 constexpr u32 kStepDone = 2311;
-constexpr i16 kProgressCancelled = -1;
 constexpr i16 kAlertNoBusyCursor = 3003;
 constexpr i32 kPointBadAlertKind = 62;
 
@@ -64,7 +64,7 @@ i16 Engine::report_progress(i16 stage) {
     if (forced_stage_ != 0) stage = forced_stage_;
     const u32 code = stage >= 1 && stage <= 12 ? kStepCodes[stage - 1] : 0;
     const intptr_t answer = send_host_message(host_window(), HOST_MSG_PROGRESS, code, 0);
-    return answer == kHostAnswerCancel ? kProgressCancelled : 0;
+    return answer == kHostAnswerCancel ? kCodeCancelled : 0;
 }
 
 void Engine::end_load_progress() {

@@ -22,14 +22,12 @@
 #include "toolbox/notify.h"
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 namespace fs = std::filesystem;
 
 namespace host {
 namespace {
-
-constexpr i16 kListKindFish = 2;
-constexpr i16 kListKindEgg = 4;
 
 // The path when it fits the 255-byte strings the files and records hold; a longer one is refused,
 // never cut.

@@ -23,7 +23,6 @@ using TableIndex = i16;
 constexpr TableIndex kNoIndex = -1;
 
 // Status codes of the record tables.
-constexpr OsErr kErrOutOfMemory = 18;
 constexpr OsErr kErrFoodsFull = 20;
 constexpr OsErr kErrSceneFull = 21;
 constexpr OsErr kErrProcessesFull = 22;

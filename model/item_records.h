@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/basic_types.h"
+#include "model/disk/item_records.h"
 #include "model/owned_refs.h"
 
 constexpr int kPictureListSize = 32;
@@ -55,14 +56,8 @@ struct Susceptibilities {
     std::array<u16, 8> sickness_ids{};
 };
 
-struct GrowInfo {
-    i16 babyShrinkV = 0;
-    i16 babyShrinkH = 0;
-    u32 babyStart = 0;
-    u32 adultStart = 0;
-    i16 growthSpeed = 0;
-    u32 lifeSpan = 0;
-};
+// A species' growth: the stored block as it is ('FsTI' offset 46).
+using GrowInfo = disk::GrowBlockDisk;
 
 struct SpeedInfo {
     i16 angle = 0;  // degrees

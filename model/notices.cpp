@@ -2,12 +2,11 @@
 #include "model/notices.h"
 
 #include "model/world.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
 // An item's identifier is its list kind x 100000 + its object id.
-constexpr u32 kListKindFish = 2;
-constexpr u32 kListKindEgg = 4;
 constexpr u32 kWaterIdentifier = 1500000;
 
 // The text is built only when a notice will really be posted: the catch-up runs setters by the

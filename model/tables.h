@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/basic_types.h"
+#include "toolbox/result_codes.h"
 
 // Records held one per allocation, as the engine's handle tables hold them: an entry keeps its
 // address while the table shifts around it, so a pointer to it (a fish's food piece) stays
@@ -45,7 +46,7 @@ class HandleTable {
     OsErr insert(i16 position, const T& record, i16& out_index) {
         if (full()) return FullCode;
         std::unique_ptr<T> entry = make_entry(record);
-        if (!entry) return kErrOutOfMemory;
+        if (!entry) return kCodeOutOfMemory;
         slots_.insert(slots_.begin() + position, std::move(entry));
         out_index = position;
         return 0;

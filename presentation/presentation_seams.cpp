@@ -31,8 +31,8 @@ u16 Plant_Class_For_Type(u16) {
 i16 Build_Plant(u16, u16, u16, Plant_Type_Record&) {
     return 0;
 }
-u16 Plant_Shape_For_Size(const Rect16&, i16) {
-    return 0;
+std::optional<u16> Plant_Shape_For_Size(const Rect16&, i16) {
+    return std::nullopt;
 }
 i16 New_Plant_Scene_Object(i16) {
     return 0;

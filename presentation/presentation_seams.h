@@ -3,6 +3,8 @@
 // registration.
 #pragma once
 
+#include <optional>
+
 #include "model/fish_records.h"
 #include "model/item_records.h"
 #include "platform/window/window.h"
@@ -28,8 +30,9 @@ i16 New_Egg_Scene_Object(i16 egg);
 // the type's pictures built with it ('PLPC' from the code on; an animated type's segments too).
 u16 Plant_Class_For_Type(u16 type_code);
 i16 Build_Plant(u16 type_code, u16 picture_class, u16 picture_count, Plant_Type_Record& type);
-// The entry of its type's pictures that suits a plant's picture rectangle, and its scene object.
-u16 Plant_Shape_For_Size(const Rect16& picture_rect, i16 plant_type);
+// The entry of its type's pictures that suits a plant's picture rectangle (nothing while the
+// type's pictures are not built: the plant then keeps no entry), and its scene object.
+std::optional<u16> Plant_Shape_For_Size(const Rect16& picture_rect, i16 plant_type);
 i16 New_Plant_Scene_Object(i16 plant);
 // An accessory's 'ACPC' pictures from its id on, and its scene object.
 i16 Load_Accessory_Pictures(Accessory_Record& accessory, u16 count);

@@ -16,6 +16,7 @@
 #include "simulation/special_seams.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -83,11 +84,11 @@ i16 Catch_Up_Simulation() {
             w.run.Catch_Up_Clock = static_cast<u32>(next);
         }
         const u32 step_time = w.run.Catch_Up_Clock;
-        if ((result = Catch_Up_Social_Groups(step_time)) == kSimFailed) break;
-        if ((result = Run_All_Processes(step_time)) == kSimFailed) break;
+        if ((result = Catch_Up_Social_Groups(step_time)) == kCodeStopped) break;
+        if ((result = Run_All_Processes(step_time)) == kCodeStopped) break;
         Catch_Up_Predation(step_time);
         if (w.light.timer_on) Light_Timer_Tick(step_time);
-        if ((result = Catch_Up_Auto_Feeder(step_time)) == kSimFailed) break;
+        if ((result = Catch_Up_Auto_Feeder(step_time)) == kCodeStopped) break;
     }
 
     w.run.Catch_Up_Flag = 0;
@@ -138,7 +139,7 @@ i16 Run_All_Processes(u32 time) {
             continue;
         }
         if (r == kStepRan) entry.last_run = time;
-        if (r == kStepFatal) return kSimFailed;
+        if (r == kStepFatal) return kCodeStopped;
         i = r == kStepRemoved ? 0 : i + 1;
     }
     return 0;
@@ -273,7 +274,7 @@ i16 Finish_Pending_Spawning() {
         if (r == 0) {
             End_Pregnancy(entry);
         } else if (r == -1) {
-            return kSimFailed;
+            return kCodeStopped;
         }
     }
     return 0;

@@ -269,6 +269,7 @@ i16 Update_Fish_Power(i16 fish, u32 age, u32 /*previous_age*/, u32 life_span, u3
 }
 
 i16 Update_Stomach_Capacity(i16 fish) {
+    if (!Fish_Frame_Known(fish)) return 0;
     const Fish_Record& f = fish_at(fish);
     Fish_Condition condition = f.condition;
     const bool staged = Is_Fish_Species_3400(fish);
@@ -283,6 +284,7 @@ i16 Update_Stomach_Capacity(i16 fish) {
 }
 
 void Update_Fish_Speed(i16 fish, u32 age, u32 life_span) {
+    if (!Fish_Frame_Known(fish)) return;
     const Fish_Record& f = fish_at(fish);
     SpeedInfo speed;
     Get_Fish_Speed_Info(fish, speed);
@@ -431,4 +433,9 @@ i16 Emit_Vitamin(u32 minutes, i16 fish, double factor) {
 bool Is_Fish_Species_3400(i16 fish) {
     const Fish_Record& f = world().fish[fish];
     return world().species[f.species].id == 3400;
+}
+
+bool Fish_Frame_Known(i16 fish) {
+    const Rect16 frame = first_frame(fish);
+    return frame.right > frame.left && frame.bottom > frame.top;
 }

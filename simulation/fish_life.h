@@ -36,6 +36,10 @@ i16 Starvation_Damage(i16 fish, u32 minutes);
 i16 Fish_Scaled_Width(i16 fish);
 i32 Fish_Scaled_Area(i16 fish);
 i32 Fish_Mass(i16 fish);
+// Whether the fish's first frame is known (the presentation has loaded its sprites). Without it
+// the fish's size on screen, and so its mass, stomach capacity and speeds, are unknown: those
+// stay as stored.
+bool Fish_Frame_Known(i16 fish);
 // Whether the fish is of the staged species 3400.
 bool Is_Fish_Species_3400(i16 fish);
 

@@ -10,6 +10,9 @@
 i16 Food_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 // The feeder's per-turn step.
 void Auto_Feeder_Step(u32 now);
+// Whether fish eat; until they do, the steps that depend on feeding (hunger) are skipped, so that
+// no fish goes hungry for want of a stage not built.
+bool Eating_Is_Simulated();
 // The fish eats from `amount`; the amount left.
 i16 Fish_Eat(i16 fish, i16 amount);
 void Go_To_Random_Food_Piece(Scene_Object& object);

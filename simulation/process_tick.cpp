@@ -14,6 +14,7 @@
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"
 #include "toolbox/clock.h"
+#include "toolbox/result_codes.h"
 
 namespace sim {
 
@@ -69,7 +70,7 @@ i16 Simulation_Tick() {
             // only while it is still in the list (the cursor follows it through removals).
             if (r == kStepRan && w.processes.get(w.Process_Cursor) == entry)
                 entry->last_run = clock;
-            if (r == kStepFatal) return kSimFailed;
+            if (r == kStepFatal) return kCodeStopped;
         }
     }
 
@@ -114,7 +115,8 @@ i16 Run_Process(u32 minutes, i16 entry_index) {
 i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
     switch (entry.sub_kind) {
         case kFishHunger:
-            return Hunger_Step(minutes, entry);
+            // Hunger without eating would only starve the fish: it waits for the feeding stage.
+            return Eating_Is_Simulated() ? Hunger_Step(minutes, entry) : kStepRan;
         case kFishAgeing:
             return Ageing_Step(minutes, entry);
         case kFishMetabolism:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/list_records.h"
+#include "toolbox/result_codes.h"
 #include "toolbox/types.h"
 
 // Fish process sub-kinds (kind 4).
@@ -22,8 +23,7 @@ constexpr i16 kStepRan = 0;
 constexpr i16 kStepNotDue = -1;
 constexpr i16 kStepRemoved = -2;
 constexpr i16 kStepFatal = -3;
-// What the tick and the passes give when a body was fatal.
-constexpr i16 kSimFailed = 4001;
+// The tick and the passes give kCodeStopped when a body was fatal.
 
 // One simulation step of the worker's turn: advances the simulation clock to now, runs the
 // entry under Process_Cursor when it is due, then the light timer and the automatic feeder, and

@@ -8,7 +8,7 @@
 #include "toolbox/draw/busy_cursor.h"
 
 i16 Set_Simulation_Speed(double speed) {
-    if (!(speed >= 0.0 && speed <= kSimulationSpeedMax)) return kSimFailed;
+    if (!(speed >= 0.0 && speed <= kSimulationSpeedMax)) return kCodeStopped;
     Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId);
     const i16 result = Run_All_Processes(Get_Current_Seconds());
     Stop_Busy_Cursor();

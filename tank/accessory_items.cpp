@@ -9,6 +9,7 @@
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
 #include "tank/item_loaders.h"
+#include "tank/res_records.h"
 #include "tank/tank_res.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -29,12 +30,10 @@ void remove_accessory(i16 index) {
 }  // namespace
 
 i16 Load_Accessory_Record(i16 id, const u8* name, i16 index) {
-    Mem_Handle h = nullptr;
-    if (i16 e = Load_Res(id, name, index, disk::AccessoryDisk::kType, &h); e != 0) return e;
-    i16 own_id = id;
-    if (own_id == 0) Get_Res_Id(&own_id, h);
-    const auto d = disk::unpack<disk::AccessoryDisk>(std::span<const u8>(*h, Get_Handle_Size(h)));
-    Release_Res(h);
+    tank::FoundRecord<disk::AccessoryDisk> found;
+    if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
+    const i16 own_id = found.id;
+    const auto& d = found.record;
     if (!d) return kCodeRecordMissing;
 
     Accessory_Record record = Init_Accessory_Record();

@@ -14,12 +14,9 @@ constexpr i16 kAlertFilterFailed = 1009;
 constexpr i16 kAlertHeaterFailed = 1011;
 constexpr i16 kAlertNewFailed = 1053;  // stop: a new aquarium could not be made
 constexpr i16 kAlertOutOfMemory = 1091;
-constexpr i16 kAlertGenesFailed = 1096;
 constexpr i16 kQuestionSaveFailed = 2012;  // go on although the tank could not be saved?
 constexpr i16 kQuestionFemaleEvents = 2023;
 constexpr i16 kNoteLoadFailed = 3011;
-constexpr i16 kCodeStopped = 4001;  // the user stopped, or an alert ended the operation
-constexpr i16 kCodeCancelled = -1;  // the user cancelled in the progress window
 
 // Fills a newly created and opened aquarium file: marker, version, header, tank record, the
 // feeder, filter, heater and light templates of the engine's data file, fresh water for the tank

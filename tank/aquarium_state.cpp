@@ -1,8 +1,6 @@
 // The open aquarium's file record and the engine's data file, reached through accessors.
 #include "tank/aquarium_state.h"
 
-#include "toolbox/res/res_file.h"
-
 namespace {
 
 struct AquariumFileState {
@@ -47,11 +45,4 @@ void Set_Engine_Data_File(i16 file) {
 }
 i16 Get_Engine_Data_File() {
     return state().engine_data_file;
-}
-
-CurrentResFile::CurrentResFile(i16 file) : previous_(Get_Cur_Res_File()) {
-    Use_Res_File(file);
-}
-CurrentResFile::~CurrentResFile() {
-    Use_Res_File(previous_);
 }

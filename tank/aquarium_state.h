@@ -1,4 +1,4 @@
-// The open aquarium's file record, the engine's data file and the switch of the current file.
+// The open aquarium's file record and the engine's data file.
 #pragma once
 
 #include <string>
@@ -22,15 +22,3 @@ u32 Get_Tank_Start_Time();
 // The engine's own resource file, from which templates are copied (-1 while not registered).
 void Set_Engine_Data_File(i16 file);
 i16 Get_Engine_Data_File();
-
-// Makes `file` the current resource file for a scope and restores the previous one after.
-class CurrentResFile {
-  public:
-    explicit CurrentResFile(i16 file);
-    ~CurrentResFile();
-    CurrentResFile(const CurrentResFile&) = delete;
-    CurrentResFile& operator=(const CurrentResFile&) = delete;
-
-  private:
-    i16 previous_;
-};

@@ -26,6 +26,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/item_loaders.h"
 #include "tank/relation_records.h"
+#include "tank/res_records.h"
 #include "tank/tank_res.h"
 #include "toolbox/host_services.h"
 #include "toolbox/memory.h"
@@ -38,10 +39,6 @@ constexpr i16 kProcessKindFish = 4;
 constexpr i16 kProcessKindEgg = 9;
 constexpr i16 kStageFish = 4;
 constexpr i16 kCarriedInMouth = 3;  // an egg guard state: carried in its father's mouth
-
-std::span<u8> bytes_of(Mem_Handle h) {
-    return {*h, Get_Handle_Size(h)};
-}
 
 std::string_view view_of(const u8* pstring) {
     return {reinterpret_cast<const char*>(pstring + 1), pstring[0]};
@@ -82,30 +79,14 @@ disk::ParentDisk parent_disk_of(const NamedId& p) {
     return {field_of<34>(p.name), p.own_id};
 }
 
-// The stored resource of type `type` by id through the open-file chain, read as `D`.
-template <class D>
-std::optional<D> read_by_id(Res_Type type, i16 id) {
-    Mem_Handle h = nullptr;
-    if (Load_Res_By_Id(&h, type, id) != 0) return std::nullopt;
-    std::optional<D> out;
-    if constexpr (std::is_same_v<D, disk::WordListDisk>) {
-        out = disk::unpack_word_list(bytes_of(h));
-    } else {
-        out = disk::unpack<D>(bytes_of(h));
-    }
-    Release_Res(h);
-    return out;
-}
-
 // The index-th record of type `D` over the open files, its resource id and the index of the
 // species its leading name names. 3 when the record is short or no loaded fish type has the name.
 template <class D>
 i16 read_animal(i16 index, std::optional<D>& out, i16& id, i16& species) {
-    Mem_Handle h = nullptr;
-    if (i16 e = Load_Res_By_Index(&h, D::kType, index); e != 0) return e;
-    Get_Res_Id(&id, h);
-    out = disk::unpack<D>(bytes_of(h));
-    Release_Res(h);
+    tank::FoundRecord<D> found;
+    if (i16 e = tank::load_record(0, nullptr, index, found); e != 0) return e;
+    id = found.id;
+    out = found.record;
     if (!out) return kCodeRecordMissing;
     Name255 name{};
     copy_name(name, out->species_name);
@@ -128,8 +109,7 @@ void fill_species(Species_Record& s, const disk::FishTypeDisk& d) {
     s.sprites.adult_swim_area = d.adult_swim_area;
     s.sprites.babySwimPerc = d.babySwimPerc;
     s.sprites.adultSwimPerc = d.adultSwimPerc;
-    s.grow = {d.grow.babyShrinkV, d.grow.babyShrinkH, d.grow.babyStart,
-              d.grow.adultStart,  d.grow.growthSpeed, d.grow.lifeSpan};
+    s.grow = d.grow;
     s.speed = {d.angle, disk::milli_to_real(d.speed_factor_max),
                disk::milli_to_real(d.speed_factor_min)};
 }
@@ -241,47 +221,31 @@ i16 Add_Loaded_Egg(const Egg_Record& record) {
     return e;
 }
 
-// Writes `record` into the aquarium file's own resource of type `D` and id `id`.
-template <class D>
-i16 write_animal(i16 id, const D& record) {
-    CurrentResFile current(Aquarium_File());
-    Mem_Handle h = nullptr;
-    if (i16 e = Load_Res_By_Id(&h, D::kType, id); e != 0) return e;
-    if (Get_Res_Home_File(h) != Aquarium_File() || !disk::write_back(record, bytes_of(h))) {
-        Release_Res(h);
-        return kCodeRecordMissing;
-    }
-    const i16 e = Mark_And_Write_Res(h);
-    Release_Res(h);
-    return e;
-}
-
 }  // namespace
 
 i16 Load_Fish_Type_Record(i16 index) {
     Species_Record s;
     Init_Species_Record(s);
-    Mem_Handle h = nullptr;
-    if (i16 e = Load_Res_By_Index(&h, disk::FishTypeDisk::kType, index); e != 0) return e;
-    Get_Res_Name(s.name.data(), h);
-    const auto d = disk::unpack<disk::FishTypeDisk>(bytes_of(h));
-    Release_Res(h);
+    tank::FoundRecord<disk::FishTypeDisk> found;
+    if (i16 e = tank::load_record(0, nullptr, index, found); e != 0) return e;
+    s.name = found.name;
+    const auto& d = found.record;
     if (!d) return kCodeRecordMissing;
     fill_species(s, *d);
     const i16 id = d->startId;
     if (id == 2800) Upgrade_Fish_File_Data(Aquarium_File());
 
     const std::vector<i16> sicknesses = disk::susceptible_sicknesses(
-        read_by_id<disk::WordListDisk>(disk::WordListDisk::kSusceptibilitiesType, id));
+        tank::read_by_id<disk::WordListDisk>(disk::WordListDisk::kSusceptibilitiesType, id));
     s.susceptibilities.count = static_cast<u16>(sicknesses.size());
     std::copy(sicknesses.begin(), sicknesses.end(), s.susceptibilities.sickness_ids.begin());
-    fill_extra(s, disk::fish_type_extra(
-                      id, read_by_id<disk::FishTypeExtraDisk>(disk::FishTypeExtraDisk::kType, id)));
+    fill_extra(s, disk::fish_type_extra(id, tank::read_by_id<disk::FishTypeExtraDisk>(
+                                                disk::FishTypeExtraDisk::kType, id)));
     Read_Fish_Type_Zones(s);
     Load_Egg_Types(s);
 
     const disk::PreferredFoods foods = disk::preferred_foods(
-        id, read_by_id<disk::WordListDisk>(disk::WordListDisk::kPreferredFoodsType, id));
+        id, tank::read_by_id<disk::WordListDisk>(disk::WordListDisk::kPreferredFoodsType, id));
     if (foods.status != 0) return foods.status;
     s.preferred_foods.count = static_cast<u16>(foods.codes.size());
     std::copy(foods.codes.begin(), foods.codes.end(), s.preferred_foods.codes.begin());
@@ -391,11 +355,11 @@ disk::Egg_Info_Record Egg_Info_Of(const Egg_Record& e) {
 }
 
 i16 Save_Fish_Record(const Fish_Record& fish) {
-    return write_animal(static_cast<i16>(fish.id), Fish_Info_Of(fish));
+    return tank::write_record(static_cast<i16>(fish.id), Fish_Info_Of(fish));
 }
 
 i16 Save_Egg_Record(const Egg_Record& egg) {
-    if (i16 e = write_animal(static_cast<i16>(egg.id), Egg_Info_Of(egg)); e != 0) return e;
+    if (i16 e = tank::write_record(static_cast<i16>(egg.id), Egg_Info_Of(egg)); e != 0) return e;
     return egg.picture_changed == 1 ? Rewrite_Egg_Picture(egg) : 0;
 }
 

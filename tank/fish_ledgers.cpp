@@ -4,6 +4,7 @@
 #include "model/world.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
+#include "tank/res_records.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -14,10 +15,7 @@ files::Ledgers* g_ledgers = nullptr;
 
 // The name in the header record ('FshH' / 'EggH') of that id; empty when it cannot be read.
 disk::Name34 header_name(Res_Type type, u16 id) {
-    Mem_Handle h = nullptr;
-    if (Load_Res_By_Id(&h, type, static_cast<i16>(id)) != 0) return {};
-    const auto header = disk::unpack<disk::Fish_Header_Record>({*h, Get_Handle_Size(h)});
-    Release_Res(h);
+    const auto header = tank::read_by_id<disk::Fish_Header_Record>(type, static_cast<i16>(id));
     return header ? header->name : disk::Name34{};
 }
 

@@ -8,6 +8,7 @@
 #include "simulation/process_tick.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/res_records.h"
 #include "tank/tank_res.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -15,46 +16,8 @@
 
 namespace {
 
-std::span<u8> bytes_of(Mem_Handle h) {
-    return {*h, Get_Handle_Size(h)};
-}
-
-// The info record of type `D` by id, name or index, and the id it has in its file.
-template <class D>
-i16 load_item(i16 id, const u8* name, i16 index, std::optional<D>& out, i16& own_id) {
-    Mem_Handle h = nullptr;
-    const i16 load = Load_Res(id, name, index, D::kType, &h);
-    if (load != 0) return load;
-    own_id = id;
-    if (own_id == 0) Get_Res_Id(&own_id, h);
-    out = disk::unpack<D>(bytes_of(h));
-    Release_Res(h);
-    return out ? 0 : kCodeRecordMissing;
-}
-
-// Stores `record` into the aquarium file's own resource of that id (the fields its layout keeps
-// stay as they are), marks it changed and writes it.
-template <class D>
-i16 write_item(i16 id, const D& record) {
-    Mem_Handle h = nullptr;
-    const i16 load = Load_Res_By_Id(&h, D::kType, id);
-    if (load != 0) return load;
-    if (Get_Res_Home_File(h) != Aquarium_File() || !disk::write_back(record, bytes_of(h))) {
-        Release_Res(h);
-        return kCodeRecordMissing;
-    }
-    const i16 code = Mark_And_Write_Res(h);
-    Release_Res(h);
-    return code;
-}
-
 i16 sink_value_of(i16 food_id) {
-    Mem_Handle h = nullptr;
-    if (Load_Res_By_Id(&h, disk::FoodSinkDisk::kType, food_id) != 0) {
-        return disk::FoodSinkDisk::kWhenMissing;
-    }
-    const auto sink = disk::unpack<disk::FoodSinkDisk>(bytes_of(h));
-    Release_Res(h);
+    const auto sink = tank::read_by_id<disk::FoodSinkDisk>(food_id);
     return sink ? sink->sink_value : disk::FoodSinkDisk::kWhenMissing;
 }
 
@@ -68,6 +31,14 @@ disk::FoodDisk food_disk_of(const Food_Record& r) {
     d.amount_lying = r.amount_lying;
     return d;
 }
+void food_from(const disk::FoodDisk& d, Food_Record& r) {
+    r.type_code = d.type_code;
+    r.stock = d.stock;
+    r.portion = d.portion;
+    r.composition = d.composition;
+    r.piece_size = d.piece_size;
+    r.amount_lying = d.amount_lying;
+}
 
 disk::DrugDisk drug_disk_of(const Drug_Record& r) {
     disk::DrugDisk d;
@@ -78,6 +49,16 @@ disk::DrugDisk drug_disk_of(const Drug_Record& r) {
     d.dose = r.dose;
     return d;
 }
+// Also the cure mask and the colour, which the write-back keeps as stored.
+void drug_from(const disk::DrugDisk& d, Drug_Record& r) {
+    r.kind = d.kind;
+    r.stock = d.stock;
+    r.cure_mask = d.cure_mask;
+    r.effects = disk::milli_to_reals(d.effects);
+    r.potency = d.potency;
+    r.colour = Rgb48{d.colour[0], d.colour[1], d.colour[2]};
+    r.dose = d.dose;
+}
 
 // Writes every record of the table whose changed byte is 1; a record whose write failed keeps
 // its byte and the sweep goes on. The first error.
@@ -87,7 +68,7 @@ i16 save_changed(Table& table, ToDisk to_disk) {
     for (i16 i = 0; i < table.count(); ++i) {
         auto& record = table[i];
         if (record.changed != 1) continue;
-        const i16 e = write_item(record.id, to_disk(record));
+        const i16 e = tank::write_record(record.id, to_disk(record));
         if (e == 0) {
             record.changed = 0;
         } else if (first_error == 0) {
@@ -101,18 +82,15 @@ i16 save_changed(Table& table, ToDisk to_disk) {
 
 // The food's pictures belong to the tank presentation, which loads them with the tank picture.
 i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
-    std::optional<disk::FoodDisk> d;
-    i16 food_id = 0;
-    if (i16 e = load_item(id, name, index, d, food_id); e != 0) return e;
+    tank::FoundRecord<disk::FoodDisk> found;
+    if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
+    auto& d = found.record;
+    if (!d) return kCodeRecordMissing;
+    const i16 food_id = found.id;
     disk::fix_food_record(*d, food_id);
     Food_Record record;
     record.id = food_id;
-    record.type_code = d->type_code;
-    record.stock = d->stock;
-    record.portion = d->portion;
-    record.composition = d->composition;
-    record.piece_size = d->piece_size;
-    record.amount_lying = d->amount_lying;
+    food_from(*d, record);
     record.sink_value = sink_value_of(food_id);
     record.changed = 0;
     i16 slot = 0;
@@ -121,19 +99,15 @@ i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
 }
 
 i16 Load_Drug_Record(i16 id, const u8* name, i16 index) {
-    std::optional<disk::DrugDisk> d;
-    i16 drug_id = 0;
-    if (i16 e = load_item(id, name, index, d, drug_id); e != 0) return e;
+    tank::FoundRecord<disk::DrugDisk> found;
+    if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
+    auto& d = found.record;
+    if (!d) return kCodeRecordMissing;
+    const i16 drug_id = found.id;
     disk::fix_drug_resource(*d, drug_id);
     Drug_Record record;
     record.id = drug_id;
-    record.kind = d->kind;
-    record.stock = d->stock;
-    record.cure_mask = d->cure_mask;
-    record.effects = disk::milli_to_reals(d->effects);
-    record.potency = d->potency;
-    record.colour = Rgb48{d->colour[0], d->colour[1], d->colour[2]};
-    record.dose = d->dose;
+    drug_from(*d, record);
     record.changed = 0;
     i16 slot = 0;
     if (i16 e = Add_Drug_Record(record, slot); e != 0) return e;

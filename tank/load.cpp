@@ -22,6 +22,7 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -37,8 +38,6 @@ constexpr i16 kStageDrugs = 8;
 constexpr i16 kStageFoods = 9;
 constexpr i16 kStageAnimation = 11;
 
-constexpr i16 kCodeOutOfMemory = 18;
-constexpr i16 kCodeGenes = 1096;
 constexpr i16 kGenesAlertCode = 2;
 constexpr i16 kProcessKindFilter = 3;
 constexpr i16 kFirstSicknessId = 400;
@@ -70,8 +69,8 @@ i16 load_table(const TableLoad& t) {
         const i16 e = t.load_item(index);
         if (e == kCodeStopped) return kCodeStopped;
         if (e == kCodeOutOfMemory) return Report_Error(kAlertOutOfMemory, kCodeOutOfMemory, 0);
-        if (e == kCodeGenes && t.genes_checked) {
-            return Report_Error(kAlertGenesFailed, kGenesAlertCode, 0);
+        if (e == kCodeGenesFailed && t.genes_checked) {
+            return Report_Error(kCodeGenesFailed, kGenesAlertCode, 0);
         }
         if (e != 0 && Report_Error(t.question, e, 0) == kCodeStopped) return kCodeStopped;
         if (Report_Progress(t.stage) != 0) return kCodeCancelled;

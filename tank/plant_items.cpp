@@ -13,10 +13,12 @@
 #include "simulation/process_tick.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_loaders.h"
+#include "tank/res_records.h"
 #include "tank/tank_res.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -29,22 +31,8 @@ constexpr u16 kSharedTypeOwnCode = 3250;
 constexpr std::string_view kSharedTypeName = "BoiviniBIG";
 constexpr std::array<u8, 1> kNoName{0};
 
-std::span<const u8> bytes_of(Mem_Handle h) {
-    return {*h, Get_Handle_Size(h)};
-}
-
 std::string_view view_of(const Name255& name) {
     return {reinterpret_cast<const char*>(name.data() + 1), name[0]};
-}
-
-// A small record of type `D` of that id through the open-file chain.
-template <class D>
-std::optional<D> read_by_id(i16 id) {
-    Mem_Handle h = nullptr;
-    if (Load_Res_By_Id(&h, D::kType, id) != 0) return std::nullopt;
-    auto out = disk::unpack<D>(bytes_of(h));
-    Release_Res(h);
-    return out;
 }
 
 // Adds `record` to the aquarium file under that id and name: 0 or the manager's error.
@@ -53,7 +41,7 @@ i16 add_to_tank(const D& record, i16 id, const u8* name) {
     CurrentResFile current(Aquarium_File());
     const std::vector<u8> bytes = disk::pack(record);
     Mem_Handle h = New_Handle(static_cast<i32>(bytes.size()));
-    if (h == nullptr) return kErrOutOfMemory;
+    if (h == nullptr) return kCodeOutOfMemory;
     std::memcpy(*h, bytes.data(), bytes.size());
     Add_Res(h, D::kType, static_cast<u16>(id), name);
     const i16 e = Get_Res_Error();
@@ -64,7 +52,7 @@ i16 add_to_tank(const D& record, i16 id, const u8* name) {
 // The class the type's pictures are built with: its 'PTSN', else derived from its code and kept
 // as a new 'PTSN' in the aquarium file. 0 when there is none.
 u16 picture_class_of(u16 type_code, const Name255& name) {
-    if (const auto stored = read_by_id<disk::PlantClassDisk>(static_cast<i16>(type_code))) {
+    if (const auto stored = tank::read_by_id<disk::PlantClassDisk>(static_cast<i16>(type_code))) {
         return stored->picture_class;
     }
     const u16 code = type_code == kSharedTypeCode && view_of(name) == kSharedTypeName
@@ -80,17 +68,16 @@ u16 picture_class_of(u16 type_code, const Name255& name) {
 }  // namespace
 
 i16 Load_Plant_Type(i16 id, const u8* name, i16 index) {
-    Mem_Handle h = nullptr;
-    if (i16 e = Load_Res(id, name, index, disk::PlantTypeDisk::kType, &h); e != 0) return e;
+    tank::FoundRecord<disk::PlantTypeDisk> found;
+    if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
     Plant_Type_Record type;
     Init_Plant_Type_Record(type);
     if (name != nullptr) {
         std::memcpy(type.name.data(), name, name[0] + 1u);
     } else {
-        Get_Res_Name(type.name.data(), h);
+        type.name = found.name;
     }
-    const auto d = disk::unpack<disk::PlantTypeDisk>(bytes_of(h));
-    Release_Res(h);
+    const auto& d = found.record;
     if (!d) return kCodeRecordMissing;
     type.oxygen_factor = static_cast<i16>(d->oxygen_factor);
     type.carbon_dioxide_factor = static_cast<i16>(d->carbon_dioxide_factor);
@@ -111,12 +98,10 @@ i16 Load_Plant_Type(i16 id, const u8* name, i16 index) {
 }
 
 i16 Load_Plant(i16 id, const u8* name, i16 index) {
-    Mem_Handle h = nullptr;
-    if (i16 e = Load_Res(id, name, index, disk::PlantDisk::kType, &h); e != 0) return e;
-    i16 own_id = id;
-    if (own_id == 0) Get_Res_Id(&own_id, h);
-    const auto d = disk::unpack<disk::PlantDisk>(bytes_of(h));
-    Release_Res(h);
+    tank::FoundRecord<disk::PlantDisk> found;
+    if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
+    const i16 own_id = found.id;
+    const auto& d = found.record;
     if (!d) return kCodeRecordMissing;
 
     Name255 type_name{};
@@ -134,15 +119,19 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
     plant.horizontal = d->position_h;
     plant.vertical = d->position_v;
     plant.depth = d->depth;
-    if (const auto origin = read_by_id<disk::PlantOriginDisk>(own_id)) {
+    if (const auto origin = tank::read_by_id<disk::PlantOriginDisk>(own_id)) {
         plant.picture = static_cast<i16>(origin->picture_entry);
     } else {
         // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its
-        // records stay in the file for the next load.
-        const u16 entry = Plant_Shape_For_Size(plant.picture_rect, type);
-        if (i16 e = add_to_tank(disk::PlantOriginDisk{entry}, own_id, kNoName.data()); e != 0)
-            return e;
-        plant.picture = static_cast<i16>(entry);
+        // records stay in the file for the next load. While no entry can be derived the plant
+        // shows its first one and nothing is stored.
+        if (const auto entry = Plant_Shape_For_Size(plant.picture_rect, type)) {
+            if (i16 e = add_to_tank(disk::PlantOriginDisk{*entry}, own_id, kNoName.data()); e != 0)
+                return e;
+            plant.picture = static_cast<i16>(*entry);
+        } else {
+            plant.picture = 0;
+        }
     }
 
     i16 slot = kNoIndex;

@@ -1,11 +1,70 @@
 #include "tank/relation_records.h"
 
-i16 Read_FsI3(Fish_Record&) {
+#include "model/disk/fish_records.h"
+#include "model/files/res_scope.h"
+#include "tank/aquarium_state.h"
+#include "tank/res_records.h"
+#include "tank/tank_res.h"
+#include "toolbox/draw/picture_offscreen.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
+
+namespace {
+
+using disk::Fish_Relation_Record;
+
+constexpr Res_Type kEggPictureType = Four_CC("EGPP");
+constexpr u8 kNoName[1] = {0};
+
+}  // namespace
+
+i16 Write_FsI3(u16 id, i16 file) {
+    const auto bytes = disk::new_fish_relation_bytes();
+    Mem_Handle handle = files::new_handle_of(bytes);
+    if (handle == nullptr) return kCodeOutOfMemory;
+    return Add_Res_To_File(handle, Fish_Relation_Record::kType, static_cast<i16>(id), kNoName,
+                           file);
+}
+
+i16 Read_FsI3(Fish_Record& fish) {
+    std::optional<Fish_Relation_Record> stored;
+    {
+        CurrentResFile current(Aquarium_File());
+        files::LoadedRes res;
+        if (Load_Cur_File_Res_By_Id(res.out(), Fish_Relation_Record::kType,
+                                    static_cast<i16>(fish.id)) == 0) {
+            stored = disk::unpack<Fish_Relation_Record>(res.bytes());
+            if (!stored) return kCodeRecordMissing;
+        }
+    }
+    if (!stored) return Write_FsI3(fish.id, Aquarium_File());
+    fish.gather_count = stored->gather_count;
+    fish.carrier_fish = stored->carried;
+    fish.pregnancy.brood_development = stored->brood_development;
     return 0;
 }
-i16 Save_Fish_Record_3(const Fish_Record&) {
-    return 0;
+
+i16 Save_Fish_Record_3(const Fish_Record& fish) {
+    const i16 id = static_cast<i16>(fish.id);
+    if (!Res_Exists(id, Fish_Relation_Record::kType)) {
+        if (i16 e = Write_FsI3(fish.id, Aquarium_File()); e != 0) return e;
+    }
+    Fish_Relation_Record record;
+    record.gather_count = fish.gather_count;
+    record.carried = fish.carrier_fish == kNoIndex ? -1 : 1;
+    record.brood_development = fish.pregnancy.brood_development;
+    files::LoadedRes res;
+    if (i16 e = Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id); e != 0) return e;
+    if (!disk::write_back(record, res.bytes())) return kCodeRecordMissing;
+    return Mark_And_Write_Res(res.get());
 }
-i16 Rewrite_Egg_Picture(const Egg_Record&) {
-    return 0;
+
+i16 Rewrite_Egg_Picture(const Egg_Record& egg) {
+    if (!egg.picture) return kCodeRecordMissing;
+    const i16 id = static_cast<i16>(egg.id);
+    if (Res_Exists_In_Cur_File(id, kEggPictureType)) {
+        if (i16 e = Remove_Res_By_Id(id, kEggPictureType, Get_Cur_Res_File()); e != 0) return e;
+    }
+    return Save_Offscreen_As_Picture(egg.picture.get(), kEggPictureType, id, kNoName);
 }

@@ -9,6 +9,7 @@
 #include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
 #include "toolbox/errors.h"
+#include "toolbox/res/res_file.h"
 
 namespace {
 
@@ -60,6 +61,17 @@ disk::LightDisk light_of(const Light_Record& r) {
     d.next_switch = r.next_switch;
     d.speed_tenths = static_cast<u16>(r.speed_tenths);
     return d;
+}
+void light_from(const disk::LightDisk& d, Light_Record& r) {
+    r.lamp_on = disk::bool_word_to_flag(d.lamp_on);
+    r.switch_stamp = d.switch_stamp;
+    r.word = d.word;
+    r.timer_on = disk::bool_word_to_flag(d.timer_on);
+    r.lit_hours = static_cast<i16>(d.lit_hours);
+    r.dark_hours = static_cast<i16>(d.dark_hours);
+    r.timer_phase = disk::bool_word_to_flag(d.timer_phase);
+    r.next_switch = d.next_switch;
+    r.speed_tenths = static_cast<i16>(d.speed_tenths);
 }
 
 }  // namespace
@@ -140,15 +152,7 @@ i16 Read_Light_Res(Light_Record& record) {
     const i16 e =
         files::Read_Light_Res(Aquarium_File(), Get_Current_Seconds(), world().aquarium.speed, d);
     if (e != 0) return e;
-    record.lamp_on = disk::bool_word_to_flag(d.lamp_on);
-    record.switch_stamp = d.switch_stamp;
-    record.word = d.word;
-    record.timer_on = disk::bool_word_to_flag(d.timer_on);
-    record.lit_hours = static_cast<i16>(d.lit_hours);
-    record.dark_hours = static_cast<i16>(d.dark_hours);
-    record.timer_phase = disk::bool_word_to_flag(d.timer_phase);
-    record.next_switch = d.next_switch;
-    record.speed_tenths = static_cast<i16>(d.speed_tenths);
+    light_from(d, record);
     record.changed = 0;
     return 0;
 }

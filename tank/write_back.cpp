@@ -7,6 +7,7 @@
 #include "tank/item_loaders.h"
 #include "tank/tank_res.h"
 #include "toolbox/clock.h"
+#include "toolbox/res/res_file.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr i16 kListQuestion = 6001;
 constexpr i16 kListNote = 6002;
 constexpr i16 kListFatal = 6003;
 constexpr i16 kListMessages = 6100;
-constexpr i16 kCancelled = 4001;
 
 std::atomic<toolbox::FatalEnd> g_fatal_end{nullptr};
 
@@ -54,7 +54,7 @@ i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag) {
     const char* text = toolbox::host_services().alert_text();
     const intptr_t answer = Send_Host_Message(plat::parent_of(Get_Tank_Window()), HOST_MSG_ALERT,
                                               box, reinterpret_cast<intptr_t>(text));
-    return answer == kHostAnswerGoOn ? 0 : kCancelled;
+    return answer == kHostAnswerGoOn ? 0 : kCodeStopped;
 }
 
 i16 Report_Error(i16 alert, i16 code, i16 flag) {
@@ -62,7 +62,7 @@ i16 Report_Error(i16 alert, i16 code, i16 flag) {
     if (alert >= 1000 && alert <= 1999) {
         compose_alert(kListStop, static_cast<i16>(alert - 1000), code, false);
         Show_Alert(kAlertKindStop);
-        return kCancelled;
+        return kCodeStopped;
     }
     if (alert >= 2000 && alert <= 2999) return Ask_Host_Continue(alert, code, flag);
     if (alert >= 3000 && alert <= 3999) {
@@ -157,7 +157,7 @@ i16 Map_System_Error(i32 point, i32 fatal) {
     }
     if (point >= 90 && point <= 99) return -151;
     if (point >= 78 && point <= 84) return 0;
-    return kCancelled;
+    return kCodeStopped;
 }
 
 i16 Res_Map_System_Error(i32 point, i32 fatal) {

@@ -17,6 +17,5 @@ constexpr i16 kCodeEggsAlreadyInTank = 90;
 constexpr i16 kCodeEggsChanged = 91;
 
 constexpr i16 kQuestionClockSetBack = 2024;  // the computer's clock was set back
-constexpr i16 kAnswerStop = 4001;            // the answer (and result) that stops an operation
 
 }  // namespace disk

@@ -1,6 +1,8 @@
 // Parents' part of headers and the translation of fish links between ids and indexes.
 #include "model/disk/fish_records.h"
 
+#include <algorithm>
+
 namespace disk {
 
 void copy_parents_part(const Fish_Header_Record& from, Fish_Header_Record& to) {
@@ -37,6 +39,12 @@ void store_fish_links(Fish_Info_Record& record, const FishLinks& links, const In
     record.carried_egg_id = id_or_none(links.carried_egg, ids.egg);
     record.mate_id = id_or_none(links.mate, ids.fish);
     record.condition.sickness_id = id_or_none(links.sickness, ids.sickness);
+}
+
+std::array<u8, Fish_Relation_Record::kSize> new_fish_relation_bytes() {
+    std::array<u8, Fish_Relation_Record::kSize> bytes{};
+    std::fill_n(bytes.begin(), 14, u8{0xFF});  // seven words of -1
+    return bytes;
 }
 
 }  // namespace disk

@@ -163,6 +163,26 @@ struct Egg_Info_Record {
     friend bool operator==(const Egg_Info_Record&, const Egg_Info_Record&) = default;
 };
 
+// 'FsI3' (id = the fish's object id), 32 bytes: the fish's relations kept across loads. A new
+// one holds -1 in the seven words at 0..12 and 0 after them; the fish's write-back rewrites only
+// the fields below and keeps the other bytes.
+struct Fish_Relation_Record {
+    static constexpr Res_Type kType = Four_CC("FsI3");
+    static constexpr std::size_t kSize = 32;
+    i16 gather_count = -1;      // minutes the father has guarded his clutch, -1 when not
+    i16 carried = -1;           // 1 a young fish carried in a mouth, else -1
+    u32 brood_development = 0;  // at 28
+    template <class Io, class Self>
+    static void layout(Io& io, Self& r) {
+        io.at(0, r.gather_count);
+        io.at(2, r.carried);
+        io.at(28, r.brood_development);
+    }
+    friend bool operator==(const Fish_Relation_Record&, const Fish_Relation_Record&) = default;
+};
+// The bytes of a new 'FsI3'.
+std::array<u8, Fish_Relation_Record::kSize> new_fish_relation_bytes();
+
 // 'FshH' and 'EggH' (id = the object id): the texts of the family tree.
 struct Fish_Header_Record {
     static constexpr Res_Type kFishType = Four_CC("FshH");

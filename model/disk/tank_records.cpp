@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/disk/codes.h"
+#include "toolbox/result_codes.h"
 
 namespace disk {
 
@@ -24,7 +25,7 @@ i16 home_file_status(i16 home_file, i16 aquarium_file) {
 
 i16 check_aqua_clock(AquaDisk& record, u32 now, const AskQuestion& ask) {
     if (record.clock <= now) return 0;
-    if (ask(kQuestionClockSetBack, kCodeClockLater) == kAnswerStop) return kAnswerStop;
+    if (ask(kQuestionClockSetBack, kCodeClockLater) == kCodeStopped) return kCodeStopped;
     record.clock = now;
     return 0;
 }

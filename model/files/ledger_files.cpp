@@ -80,7 +80,7 @@ i16 load_ledger(const Ledgers& ledgers, Res_Type type, i16 id, Unpack unpack,
                 std::vector<Entry>& out) {
     for (const i16 file : {ledgers.ledger_file, ledgers.global_file}) {
         if (file == kNoFile) continue;
-        CurrentFileScope current(file);
+        CurrentResFile current(file);
         LoadedRes res;
         if (Load_Cur_File_Res_By_Id(res.out(), type, id) != 0) continue;
         if (auto entries = unpack(res.bytes())) {
@@ -174,7 +174,7 @@ i16 Open_Global_Data_File(i16& file) {
 }
 
 i16 Open_Ledger_File(i16 global_file, i16& file) {
-    CurrentFileScope current(global_file);
+    CurrentResFile current(global_file);
     file = kNoFile;
     if (open_ledger_file(global_file, file) != 0) {
         file = kNoFile;
@@ -197,7 +197,7 @@ i16 Store_Ledger_Path(const disk::File_Record& record, i16 global_file) {
 }
 
 i16 Open_Ledger_Files(Ledgers& ledgers) {
-    CurrentFileScope current(Get_Cur_Res_File());
+    CurrentResFile current(Get_Cur_Res_File());
     ledgers.global_file = kNoFile;
     ledgers.ledger_file = kNoFile;
     i16 global_file = kNoFile;
@@ -266,7 +266,7 @@ void Close_Ledger_Files(Ledgers& ledgers) {
 
 i16 Save_Preferences(const Ledgers& ledgers, const disk::Preferences_Record& preferences) {
     if (ledgers.global_file == kNoFile) return Map_Os_Error(kResFNotFound);
-    CurrentFileScope current(ledgers.global_file);
+    CurrentResFile current(ledgers.global_file);
     LoadedRes res;
     if (Load_Cur_File_Res_By_Index(res.out(), disk::kPreferencesType, 1) != 0) {
         Mem_Handle handle = new_handle_of(disk::pack(preferences));

@@ -1,5 +1,5 @@
-// Scoped helpers over the resource-file manager: a loaded resource released on exit, and the
-// current file restored on exit.
+// Scoped helpers over the resource-file manager: a loaded resource released on exit (the current
+// file's guard is CurrentResFile of the manager).
 #pragma once
 
 #include <cstring>
@@ -45,17 +45,5 @@ inline Mem_Handle new_handle_of(std::span<const u8> data) {
     if (handle != nullptr && !data.empty()) std::memcpy(*handle, data.data(), data.size());
     return handle;
 }
-
-// Makes `file` current for the scope.
-class CurrentFileScope {
-  public:
-    explicit CurrentFileScope(i16 file) : saved_(Get_Cur_Res_File()) { Use_Res_File(file); }
-    ~CurrentFileScope() { Use_Res_File(saved_); }
-    CurrentFileScope(const CurrentFileScope&) = delete;
-    CurrentFileScope& operator=(const CurrentFileScope&) = delete;
-
-  private:
-    i16 saved_;
-};
 
 }  // namespace files

@@ -9,6 +9,7 @@
 #include "model/files/version_files.h"
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
+#include "toolbox/result_codes.h"
 
 namespace files {
 
@@ -102,7 +103,7 @@ i16 Read_Aquarium_Res(i16 aquarium_file, u32 now, const disk::AskQuestion& ask,
     if (code != 0) return code;
     auto record = disk::unpack<disk::AquaDisk>(res.bytes());
     if (!record) return kMsgResMissing;
-    if (disk::check_aqua_clock(*record, now, ask) == disk::kAnswerStop) return disk::kAnswerStop;
+    if (disk::check_aqua_clock(*record, now, ask) == kCodeStopped) return kCodeStopped;
     disk::write_back(*record, res.bytes());
     const i16 written = Mark_And_Write_Res(res.get());
     if (written != 0) return written;

@@ -24,7 +24,7 @@ i16 Check_Version_Res(Res_Type version_type, i16 id) {
 }
 
 i16 Check_Item_File_Version(i16 file, Res_Type info_type, Res_Type version_type) {
-    CurrentFileScope current(file);
+    CurrentResFile current(file);
     i16 id = 0;
     {
         LoadedRes info;
@@ -38,7 +38,7 @@ i16 Check_Item_File_Version(i16 file, Res_Type info_type, Res_Type version_type)
 }
 
 i16 Write_Version_Res(Res_Type version_type, i16 id, i16 value, i16 file) {
-    CurrentFileScope current(file);
+    CurrentResFile current(file);
     const disk::Version_Record record{value};
     LoadedRes res;
     if (Load_Cur_File_Res_By_Id(res.out(), version_type, id) == 0) {

@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "model/disk/item_records.h"
+#include "platform/file.h"
 #include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
 #include "tools/contentgen/fish_type_files.h"
+#include "tools/contentgen/scenery.h"
 
 namespace datatest {
 namespace {
@@ -194,6 +196,18 @@ TEST_F(InventoryTest, EveryGeneratedResourceIsPresentAndReadsThroughItsLayout) {
     int checked = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE("INVENTORY.md line " + std::to_string(row.line));
+        if (row.section == "2.8") {
+            // Backdrops are plain BMP files: 8-bit pictures in the engine palette.
+            for (const char* kind : contentgen::kBackdrops) {
+                const auto bytes = plat::read_file_bytes(
+                    (data_dir() / contentgen::kBackdropFolder / (std::string(kind) + ".bmp"))
+                        .string());
+                ASSERT_TRUE(bytes) << kind;
+                EXPECT_EQ(check_layout(Four_CC("BAPC"), *bytes), "") << kind;
+                ++checked;
+            }
+            continue;
+        }
         const auto files = targets(row.section);
         ASSERT_FALSE(files.empty()) << "section " << row.section << " names no generated file";
         for (const Target& target : files) {

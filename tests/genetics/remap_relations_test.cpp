@@ -208,6 +208,10 @@ std::vector<Relation> relations() {
     r.push_back({3505, 411, "", kFivePair});
     r.push_back({3506, 418, "", kThreePair});
     r.push_back({3507, 419, "", kThreePair});
+    r.push_back({3510, 428, "", kTwoPair});
+    r.push_back({3511, 429, "", kTwoPair});
+    r.push_back({3518, 451, "", kThreePair});
+    r.push_back({3519, 452, "", kThreePair});
     for (int k = 1; k <= 3; ++k) r.push_back({880 + k, 980 + k, "", ""});
     for (int k = 0; k <= 5; ++k) r.push_back({1012 + k, 945 + k, "", kFivePair});
     for (auto [id, base] : {std::pair{1010, 934}, {1011, 935}, {1018, 960}, {1019, 961}})

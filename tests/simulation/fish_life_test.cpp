@@ -1,5 +1,6 @@
 // Growth at the stage boundaries, digestion, starvation and metabolism of a fish.
 #include "simulation/fish_life.h"
+#include "simulation/fish_looks.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,31 @@ TEST_F(FishLife, AgeFish_PastTheLifeSpan_OldAgeDamage) {
 TEST_F(FishLife, AgeFish_ZeroLifeSpan_NoDivisionByZero) {
     world().species[species].grow.lifeSpan = 0;
     world().species[species].grow.adultStart = 0;
+    // A known frame, so that the speeds are computed.
+    FishFrames frames = fish_frames();
+    frames.fish_frame = [](Packed_Sprite& out, i16, i16, i16) {
+        out = Packed_Sprite{};
+        out.frame = Rect16{0, 0, 10, 20};
+    };
+    Set_Fish_Frames(&frames);
     const i16 f = add_fish();
     Age_Fish(f, 0);
     Age_Fish(f, 1440);
+    Set_Fish_Frames(nullptr);
     EXPECT_GE(fish(f).condition.power, 1);
     EXPECT_GE(fish(f).speed.lowest_speed, 1);
+}
+
+TEST_F(FishLife, AgeFish_WithoutAFrame_KeepsTheStoredCapacityAndSpeeds) {
+    const i16 f = add_fish();
+    fish(f).condition.stomach_capacity = 20;
+    fish(f).speed.lowest_speed = 2;
+    fish(f).speed.highest_speed = 9;
+    fish(f).changed = 0;
+    Age_Fish(f, 0);
+    EXPECT_EQ(fish(f).condition.stomach_capacity, 20);
+    EXPECT_EQ(fish(f).speed.lowest_speed, 2);
+    EXPECT_EQ(fish(f).speed.highest_speed, 9);
 }
 
 TEST_F(FishLife, Digestion) {

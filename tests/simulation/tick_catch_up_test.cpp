@@ -10,6 +10,7 @@
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
 #include "simulation/simulation_speed.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(SimTick, ResultCodes_StampAndCursor) {
         {"not due (-1) moves on", 1.0, 120, {-1}, 0, true, false, 2},
         {"removed itself (-2): cursor stays", 1.0, 120, {-2}, 0, true, false, 1},
         {"error 18: retried next turn", 1.0, 120, {18}, 0, true, false, 1},
-        {"fatal (-3): 4001 at once", 1.0, 120, {-3}, kSimFailed, true, false, 1},
+        {"fatal (-3): 4001 at once", 1.0, 120, {-3}, kCodeStopped, true, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +119,7 @@ TEST_F(SimTick, EntryStampedAfterTheClock_CountsAsNoGap) {
 TEST_F(SimTick, UnknownFishSubKind_FailsTheTurn) {
     sim::set_process_runner(nullptr);
     add_process(kProcessFish, 8, add_fish(), now() - 120);
-    EXPECT_EQ(Simulation_Tick(), kSimFailed);
+    EXPECT_EQ(Simulation_Tick(), kCodeStopped);
 }
 
 TEST_F(SimTick, AllProcesses_PausedOnlyRestampsButLetters) {
@@ -197,7 +198,7 @@ TEST_F(SimTick, CatchUp_Table) {
          week,
          false,
          {0, 0, -3},
-         kSimFailed,
+         kCodeStopped,
          3,
          week - 3 * 21600,
          {10}},
@@ -251,7 +252,8 @@ TEST_F(SimTick, CatchUp_AWeekOfAFishLife) {
     EXPECT_EQ(Catch_Up_Simulation(), 0);
     EXPECT_EQ(fish(f).age, 8u * 1440);
     EXPECT_EQ(fish(f).death_time, 0u);
-    EXPECT_LT(fish(f).condition.health, 80);  // nothing to eat all week
+    // Fish do not eat yet, so hunger waits too: nobody starves for want of the feeding stage.
+    EXPECT_GE(fish(f).condition.health, 80);
     EXPECT_LT(w.water.oxygen, 700);
     EXPECT_EQ(fish(f).life_stage, 2);
 }
@@ -397,7 +399,7 @@ TEST_F(SimTick, SetSimulationSpeed_RunsUpToNowAtTheOldSpeed) {
     world().aquarium.speed = 2.0;
     for (double refused : {100.5, -0.5, std::nan("")}) {
         SCOPED_TRACE(refused);
-        EXPECT_EQ(Set_Simulation_Speed(refused), kSimFailed);
+        EXPECT_EQ(Set_Simulation_Speed(refused), kCodeStopped);
         EXPECT_EQ(world().aquarium.speed, 2.0);
         EXPECT_TRUE(calls().empty());
         EXPECT_EQ(world().processes[entry].last_run, now() - 600);
@@ -419,7 +421,7 @@ TEST_F(SimTick, SetSimulationSpeed_RunsUpToNowAtTheOldSpeed) {
     // A fatal body gives 4001; the new speed is stored all the same.
     calendar.seconds += 60;
     ScriptedRunner::answers = {kStepFatal};
-    EXPECT_EQ(Set_Simulation_Speed(1.0), kSimFailed);
+    EXPECT_EQ(Set_Simulation_Speed(1.0), kCodeStopped);
     EXPECT_EQ(calls().back(), (std::pair<u32, i16>{100, entry}));
     EXPECT_EQ(world().aquarium.speed, 1.0);
 }

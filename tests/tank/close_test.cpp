@@ -25,6 +25,7 @@ TEST_F(CloseTest, HourOldTank_StoresTheCloseTimeAndTheHoursMetabolism) {
     i16 species_index = -1;
     ASSERT_EQ(Add_Species_Record(species, species_index), 0);
     Fish_Record fish;
+    fish.id = 500;
     fish.species = species_index;
     fish.size_v = 100;
     fish.size_h = 100;

@@ -17,115 +17,15 @@
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/item_loaders.h"
-#include "tests/tank/open_tank_fixture.h"
+#include "tests/tank/tank_contents.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
 namespace {
 
-constexpr i16 kSpeciesId = 1400;
-const std::string kSpeciesName = "Neon Tetra";
-
-std::string text_of(const std::array<u8, 34>& name) {
-    return {reinterpret_cast<const char*>(name.data() + 1), name[0]};
-}
-
-disk::FishTypeDisk fish_type() {
-    disk::FishTypeDisk d;
-    d.breedAge = 120;
-    d.babyType = 1;
-    d.birthrate = 3;
-    d.eggOutTime = 2880;
-    for (auto& row : d.live_rates) {
-        row.ideal = {{30000}, {10000}};
-        row.live = {{40000}, {0}};
-        row.rateOfChange = 5;
-    }
-    d.live_rates[disk::kLiveMineral].ideal.max = {1000000};
-    d.startId = kSpeciesId;
-    d.baby_swim_area = {1, 2, 3};
-    d.adult_swim_area = {3, 2, 1};
-    d.grow = {50, 50, 1440, 43200, 10, 2000000};
-    d.angle = 30;
-    d.speed_factor_max = {1500};
-    d.speed_factor_min = {500};
-    return d;
-}
-
-disk::Fish_Info_Record fish_info(const std::string& name, u32 own_id, i16 mate_id) {
-    disk::Fish_Info_Record d;
-    d.species_name = *disk::Name256::from(kSpeciesName);
-    d.size_v = d.size_h = 100;
-    d.sex = own_id % 2 == 0 ? 'M' : 'F';
-    d.birth_time = 3'000'000'000u + own_id;
-    d.age = 60'000;
-    d.condition.health = 90;
-    d.condition.health_max = 100;
-    d.condition.death_limit = 5;
-    d.condition.stomach_capacity = 20;
-    d.condition.sickness_id = own_id == 3 ? 999 : -1;  // not among the tank's pathogens
-    d.inherited = {90, 5, 30, 100, 40, 20, 50, 60};
-    d.name = *disk::Name34::from(name);
-    d.own_id = own_id;
-    d.mate_id = mate_id;
-    d.lowest_speed = 2;
-    d.highest_speed = 9;
-    d.acceleration = {250};
-    d.deceleration = {-125};
-    d.mother = {*disk::Name34::from("Mama"), 7};
-    d.father = {*disk::Name34::from("Papa"), 8};
-    return d;
-}
-
-class FishItemsTest : public OpenTankTest {
+class FishItemsTest : public TankContentsTest {
   protected:
-    // The species, three fish (the first two mates, the third naming a mate and a sickness the
-    // tank lacks) and a clutch, written into the open tank; then the tank is closed.
-    void fill_tank() {
-        CurrentResFile current(Aquarium_File());
-        add(disk::FishTypeDisk::kType, kSpeciesId, kSpeciesName, disk::pack(fish_type()));
-        add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
-            *disk::pack_word_list({{1, 2}}));
-        for (const auto& [id, info] : {std::pair{i16{500}, fish_info("Ann", 1, 501)},
-                                       {i16{501}, fish_info("Bob", 2, 500)},
-                                       {i16{502}, fish_info("Cid", 3, 777)}}) {
-            add(disk::Fish_Info_Record::kType, id, "", disk::pack(info));
-            disk::Fish_Header_Record header;
-            header.name = info.name;
-            add(disk::Fish_Header_Record::kFishType, id, "", disk::pack(header));
-        }
-        disk::Egg_Info_Record egg;
-        egg.species_name = *disk::Name256::from(kSpeciesName);
-        egg.count = 40;
-        egg.laid_time = 3'000'000'500u;
-        egg.name = *disk::Name34::from("Brood");
-        egg.own_id = 11;
-        egg.position_h = 120;
-        egg.position_v = 300;
-        egg.depth = 200;
-        add(disk::Egg_Info_Record::kType, 600, "", disk::pack(egg));
-        disk::AccessoryDisk rock;
-        rock.position_h = 200;
-        rock.position_v = 350;
-        rock.depth = 120;
-        rock.spawning_place = disk::flag_to_bool_word(1);
-        add(disk::AccessoryDisk::kType, 700, "", disk::pack(rock));
-        disk::PlantTypeDisk fern;
-        fern.oxygen_factor = 12;
-        fern.picture_count = 4;
-        fern.type_code = 3400;
-        add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
-        add(disk::PlantClassDisk::kType, 3400, "Java Fern", disk::pack(disk::PlantClassDisk{2}));
-        disk::PlantDisk plant;
-        plant.type_name = *disk::Name256::from("Java Fern");
-        plant.picture_rect = {0, 0, 80, 40};
-        plant.position_h = 300;
-        plant.depth = 50;
-        add(disk::PlantDisk::kType, 800, "", disk::pack(plant));  // without 'PlPO'
-        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
-    }
-
     void expect_tank(const std::string& first_name) {
         const World& w = world();
         ASSERT_EQ(w.species.count(), 1);
@@ -207,10 +107,8 @@ TEST_F(FishItemsTest, LoadedTank_SurvivesCloseAndReopen) {
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->mate_id, 500);
     EXPECT_EQ(bob->species_name.view(), kSpeciesName);
-    // The plant's picture entry was derived at the first load and kept.
-    ASSERT_EQ(Load_Res_By_Id(&h, disk::PlantOriginDisk::kType, 800), 0);
-    EXPECT_EQ(Get_Res_Home_File(h), Aquarium_File());
-    Release_Res(h);
+    // No picture entry of the plant is kept while the plant's pictures cannot tell one.
+    EXPECT_NE(Load_Res_By_Id(&h, disk::PlantOriginDisk::kType, 800), 0);
 }
 
 TEST_F(FishItemsTest, FishWithoutItsRecord_KeepsItsChangedFlag) {
@@ -243,6 +141,43 @@ TEST_F(FishItemsTest, Registration_EntersEveryFishAndClutchOnce) {
     EXPECT_EQ(bob.header_name.view(), "Bob");
     EXPECT_EQ(bob.place.view(), "tank.lmn");
     EXPECT_EQ(ledgers.eggs[0].key.own_id, 11u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FishItemsTest, RelationRecords_AreReadAndWrittenWithTheFish) {
+    fill_tank();
+    reopen();
+    World& w = world();
+    EXPECT_EQ(w.fish[0].gather_count, 10);  // as stored
+    EXPECT_EQ(w.fish[0].pregnancy.brood_development, 1234u);
+    w.fish[0].gather_count = 33;
+    w.fish[1].carrier_fish = 2;
+    ASSERT_EQ(Remove_Res_By_Id(502, disk::Fish_Relation_Record::kType, Aquarium_File()), 0);
+    ASSERT_EQ(Save_All_Fish(), 0);
+    const auto relation = [](i16 id) {
+        Mem_Handle h = nullptr;
+        EXPECT_EQ(Load_Res_By_Id(&h, disk::Fish_Relation_Record::kType, id), 0);
+        const auto r = disk::unpack<disk::Fish_Relation_Record>({*h, Get_Handle_Size(h)});
+        Release_Res(h);
+        return r.value_or(disk::Fish_Relation_Record{});
+    };
+    EXPECT_EQ(relation(500).gather_count, 33);
+    EXPECT_EQ(relation(501).carried, 1);
+    // A missing one is made afresh and then kept up to date.
+    EXPECT_EQ(relation(502).gather_count, 12);
+    EXPECT_EQ(relation(502).brood_development, 1234u);
+}
+
+TEST_F(FishItemsTest, ChangedClutchPicture_WithoutAPictureInMemory_KeepsItsFlag) {
+    fill_tank();
+    reopen();
+    Egg_Record& egg = world().eggs[0];
+    egg.picture_changed = 1;
+    EXPECT_NE(Save_All_Eggs(), 0);
+    EXPECT_EQ(egg.picture_changed, 1);  // the stored picture stays and is tried again later
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -66,15 +67,15 @@ void Draw_Picture_Transparent(Mem_Handle picture, const Rect16* destination_rect
 i16 Offscreen_To_Picture(Offscreen_Port* offscreen, Mem_Handle* picture) {
     *picture = nullptr;
     const Pixel_Map* map = Port_Pixel_Map(offscreen);
-    if (map == nullptr) return kMsgNoOffscreenMemory;
+    if (map == nullptr) return kCodeOutOfMemory;
     const i32 width = std::abs(map->bounds.right - map->bounds.left);
     const i32 height = std::abs(map->bounds.bottom - map->bounds.top);
     Mem_Handle handle = New_Handle(sizeof(Picture_Rec));
-    if (handle == nullptr) return kMsgNoOffscreenMemory;
+    if (handle == nullptr) return kCodeOutOfMemory;
     u8* dib = Alloc_Dib(8, width, height);
     if (dib == nullptr) {
         Dispose_Handle(handle);
-        return kMsgNoOffscreenMemory;
+        return kCodeOutOfMemory;
     }
     auto* rec = new (*handle) Picture_Rec;
     rec->frame = map->bounds;
@@ -109,7 +110,7 @@ i16 Offscreen_To_Picture(Offscreen_Port* offscreen, Mem_Handle* picture) {
 i16 Picture_To_New_Offscreen(Mem_Handle picture, void* /*pixels*/, const Rect16* rect,
                              Offscreen_Port** offscreen) {
     const CurrentPortScope keep;
-    if (New_Offscreen(offscreen, 8, rect) != 0) return kMsgNoOffscreenMemory;
+    if (New_Offscreen(offscreen, 8, rect) != 0) return kCodeOutOfMemory;
     enter(*offscreen);
     Erase_Rect(rect);
     Draw_Picture_Transparent(picture, &(*offscreen)->port_rect);
@@ -144,7 +145,7 @@ i16 Draw_Picture_Offscreen(Mem_Handle picture, Offscreen_Port** offscreen, void*
         enter(*offscreen);
         Erase_Rect(&(*offscreen)->port_rect);
     } else if (New_Offscreen(offscreen, 8, &size) != 0) {
-        return kMsgNoOffscreenMemory;
+        return kCodeOutOfMemory;
     }
     Draw_Picture_Transparent(picture, &(*offscreen)->port_rect);
     return 0;

@@ -11,7 +11,6 @@
 // Message codes of the picture loaders.
 constexpr i16 kMsgPictureMissing = 3;
 constexpr i16 kMsgEmptyPicture = 26;
-constexpr i16 kMsgNoOffscreenMemory = 18;
 constexpr i16 kMsgEmptyPictureList = 23;
 constexpr i16 kPictureListCapacity = 32;
 

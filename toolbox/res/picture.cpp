@@ -193,8 +193,7 @@ u32 Get_Picture_Data_Size(std::span<const u8> image, u32 kind) {
     if (image.size() < kBmpFileHeaderSize + kDibHeaderSize) return 0;
     const DibHeader h = read_header(image.data() + kBmpFileHeaderSize);
     const u64 table = h.bits >= 24 ? 0 : (u64{4} << std::min<u32>(h.bits, 16));
-    const u64 total = kBmpFileHeaderSize + u64{h.size} + table +
-                      image_bytes(h);
+    const u64 total = kBmpFileHeaderSize + u64{h.size} + table + image_bytes(h);
     return total > std::numeric_limits<u32>::max() ? 0 : static_cast<u32>(total);
 }
 

@@ -9,18 +9,6 @@
 
 namespace {
 
-// Makes `file` current for the scope and restores the previous current file on every path.
-class CurrentFile {
-  public:
-    explicit CurrentFile(i16 file) : saved_(Get_Cur_Res_File()) { Use_Res_File(file); }
-    ~CurrentFile() { Use_Res_File(saved_); }
-    CurrentFile(const CurrentFile&) = delete;
-    CurrentFile& operator=(const CurrentFile&) = delete;
-
-  private:
-    i16 saved_;
-};
-
 i16 loaded(Mem_Handle found, Mem_Handle* out) {
     const i16 code = Map_Os_Error(Get_Res_Error());
     if (code != 0) return code;
@@ -165,7 +153,7 @@ i16 Add_Res_To_Cur_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name
 }
 
 i16 Add_Res_To_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name, i16 file) {
-    CurrentFile current(file);
+    CurrentResFile current(file);
     Detach_Res(handle);
     Get_Res_Error();
     const i16 code = Add_Res_To_Cur_File(handle, type, id, name);
@@ -200,7 +188,7 @@ i16 Mark_And_Write_Res(Mem_Handle handle) {
 }
 
 i16 Touch_LMCh_Res(i16 file) {
-    CurrentFile current(file);
+    CurrentResFile current(file);
     Mem_Handle h = nullptr;
     const i16 load = Load_Res_By_Id(&h, Four_CC("LMCh"), 128);
     if (load != 0) return load;
@@ -215,7 +203,7 @@ i16 Copy_Res_By_Id(i16 id, Res_Type type, i16 src, i16 dst) {
 }
 
 i16 Copy_Res_By_Id_As(i16 id, i16 new_id, Res_Type type, i16 src, i16 dst) {
-    CurrentFile current(src);
+    CurrentResFile current(src);
     Mem_Handle h = nullptr;
     const i16 load = Load_Res_By_Id(&h, type, id);
     if (load != 0) return load;
@@ -231,7 +219,7 @@ i16 Copy_Res_Range_By_Id(i16 first, i16 last, Res_Type type, i16 src, i16 dst) {
         Mem_Handle h = nullptr;
         i16 load;
         {
-            CurrentFile current(src);
+            CurrentResFile current(src);
             load = Load_Cur_File_Res_By_Id(&h, type, static_cast<i16>(id));
         }
         if (load == kMsgResMissing) continue;
@@ -249,7 +237,7 @@ i16 Replace_Res_From_File(Res_Type src_type, i16 src_id, i16 src, Res_Type dst_t
     Mem_Handle h = nullptr;
     i16 load;
     {
-        CurrentFile current(src);
+        CurrentResFile current(src);
         load = Load_Cur_File_Res_By_Id(&h, src_type, src_id);
     }
     if (load != 0) return load;
@@ -292,7 +280,7 @@ OsErr Remove_Res_Handle(i16, Mem_Handle handle) {
 i16 Remove_Res_By_Id(i16 id, Res_Type type, i16 file) {
     i16 result;
     {
-        CurrentFile current(file);
+        CurrentResFile current(file);
         bool here = false;
         result = remove_one(id, type, file, true, &here);
     }
@@ -301,7 +289,7 @@ i16 Remove_Res_By_Id(i16 id, Res_Type type, i16 file) {
 }
 
 i16 Remove_Res_By_Id_No_Update(i16 id, Res_Type type, i16 file) {
-    CurrentFile current(file);
+    CurrentResFile current(file);
     bool here = false;
     return remove_one(id, type, file, false, &here);
 }
@@ -309,7 +297,7 @@ i16 Remove_Res_By_Id_No_Update(i16 id, Res_Type type, i16 file) {
 i16 Remove_Res_Range_By_Id(i16 first, i16 last, Res_Type type, i16 file) {
     i16 result = 0;
     {
-        CurrentFile current(file);
+        CurrentResFile current(file);
         for (int id = first; id <= last; ++id) {
             bool here = false;
             const i16 code = remove_one(static_cast<i16>(id), type, file, true, &here);
@@ -326,7 +314,7 @@ i16 Remove_Res_Range_By_Id(i16 first, i16 last, Res_Type type, i16 file) {
 namespace {
 
 void remove_block(i16 first, i16 count, Res_Type type, i16 file) {
-    CurrentFile current(file);
+    CurrentResFile current(file);
     const int n = count == 0 ? 32 : count;
     for (int i = 0; i < n && first + i <= 32767; ++i) {
         bool here = false;

@@ -45,6 +45,17 @@ void Close_Res_File(i16 file);
 i16 Update_Res_File(i16 file);
 i16 Get_Cur_Res_File();
 void Use_Res_File(i16 file);
+// Makes `file` the current resource file for a scope and restores the previous one on every path.
+class CurrentResFile {
+  public:
+    explicit CurrentResFile(i16 file) : previous_(Get_Cur_Res_File()) { Use_Res_File(file); }
+    ~CurrentResFile() { Use_Res_File(previous_); }
+    CurrentResFile(const CurrentResFile&) = delete;
+    CurrentResFile& operator=(const CurrentResFile&) = delete;
+
+  private:
+    i16 previous_;
+};
 // 0 -> 2, 1 -> 1, 2 -> 0, else 1; none of these forces a compaction.
 void Set_Res_Write_Mode(i32 mode);
 void Set_Res_Load(u8 flag);

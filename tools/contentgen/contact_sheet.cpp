@@ -10,6 +10,7 @@
 #include "tools/contentgen/generator.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/picture_codec.h"
+#include "tools/contentgen/scenery.h"
 
 namespace contentgen {
 
@@ -92,6 +93,10 @@ bool write_contact_sheet(const std::filesystem::path& content_dir, const std::fi
         collect(engine_file_entries(content, Edition::kJapanese), "lumarind.rez", groups);
         for (const ItemFile& f : item_files(content, Edition::kJapanese))
             collect(f.entries, f.path, groups);
+        for (const char* kind : kBackdrops)
+            groups.push_back({std::string("backdrops/") + kind + ".bmp",
+                              {decode_bmp_image(backdrop_image(kind))},
+                              true});
     } catch (const std::exception& e) {
         error = e.what();
         return false;

@@ -1,6 +1,7 @@
 // Writing the generated files through the resource manager.
 #include "tools/contentgen/generator.h"
 
+#include "platform/file.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 #include "tools/contentgen/content_source.h"
@@ -8,6 +9,8 @@
 #include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/fish_type_files.h"
 #include "tools/contentgen/item_families.h"
+#include "tools/contentgen/picture_codec.h"
+#include "tools/contentgen/scenery.h"
 
 namespace contentgen {
 
@@ -23,7 +26,24 @@ void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
         throw ContentError(path.string() + ": " + error);
 }
 
+// A plain file written whole or not at all: a temporary file replaces the target.
+void write_plain_file(const std::vector<u8>& bytes, const fs::path& path) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const std::string temp = path.string() + ".part";
+    auto file = plat::create_temp(temp);
+    if (!file || !file->write_at(0, bytes) ||
+        plat::commit_replace(*file, temp, path.string()) != plat::FileError::None) {
+        plat::remove_file(temp);
+        throw ContentError(path.string() + ": cannot be written");
+    }
+}
+
 }  // namespace
+
+std::vector<u8> backdrop_image(const std::string& kind) {
+    return picture_image(backdrop_surface(kind, kBackdropWidth, kBackdropHeight));
+}
 
 ManagerSession::ManagerSession() {
     Init_Res_Manager();
@@ -51,6 +71,9 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
             for (const ItemFile& type : fish_type_files(content, edition))
                 write_file(type.entries, dir / kFishTypeFolder / type.path);
         }
+        for (const char* kind : kBackdrops)
+            write_plain_file(backdrop_image(kind),
+                             out_dir / kBackdropFolder / (std::string(kind) + ".bmp"));
         // The global data file the installation puts into the system's folder: empty, the
         // engine fills it.
         write_file({}, out_dir / "lumarind.bin");

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "toolbox/types.h"
 
 #include "tools/contentgen/content_source.h"
 
@@ -16,6 +19,14 @@ std::filesystem::path edition_folder(const std::filesystem::path& out_dir, Editi
 // Folder of the item files below an edition's folder.
 constexpr const char* kItemFolder = "items";
 
+// Folder of the backdrops (plain BMP files a user imports) below the output folder, and their size:
+// the tank's.
+constexpr const char* kBackdropFolder = "backdrops";
+constexpr int kBackdropWidth = 640;
+constexpr int kBackdropHeight = 480;
+// The BMP file of a backdrop (one of kBackdrops).
+std::vector<u8> backdrop_image(const std::string& kind);
+
 // The resource manager's state for one run of the generator, released on every path.
 struct ManagerSession {
     ManagerSession();
@@ -24,7 +35,8 @@ struct ManagerSession {
     ManagerSession& operator=(const ManagerSession&) = delete;
 };
 
-// Writes "lumarind.rez" and the item files of both editions and "lumarind.bin" into `out_dir`.
+// Writes "lumarind.rez" and the item files of both editions, the backdrops and "lumarind.bin" into
+// `out_dir`.
 // Each file is written whole or not at all. False, with `error` naming the file and the fault,
 // on the first failure. Starts and stops the resource manager itself.
 bool generate(const std::filesystem::path& content_dir, const std::filesystem::path& out_dir,

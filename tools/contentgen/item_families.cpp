@@ -8,6 +8,8 @@
 #include "model/disk/item_records.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/pictures.h"
+#include "tools/contentgen/scenery.h"
+#include "tools/contentgen/small_pictures.h"
 
 namespace contentgen {
 
@@ -43,18 +45,6 @@ std::string file_name(const Json& source, const std::string& ext) {
     if (name.empty() || slug(name) != name)
         throw ContentError("file name \"" + name + "\" must be lower-case words joined by '-'");
     return name + ext;
-}
-
-// The picture list of an item: `count` pictures from `first` on.
-void add_pictures(std::vector<rez::Entry>& out, Res_Type type, int first, int count, int w, int h,
-                  Shape shape, plat::Rgb colour) {
-    for (int i = 0; i < count; ++i) {
-        // Later pictures of an animated item differ a little in shade.
-        const double f = 1.0 - 0.08 * i;
-        const plat::Rgb c{static_cast<u8>(colour.r * f), static_cast<u8>(colour.g * f),
-                          static_cast<u8>(colour.b * f)};
-        out.push_back(make_entry(type, first + i, shape_picture(w, h, shape, c, kOutline)));
-    }
 }
 
 std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
@@ -99,8 +89,8 @@ std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
     for (int j = 0; j < count; ++j) {
         const int percent = int_in(variants.at(j), 10, 100, what + " variant");
         const int vw = std::max(8, w * percent / 100), vh = std::max(8, h * percent / 100);
-        out.push_back(make_entry(Four_CC("PLPC"), code + j,
-                                 shape_picture(vw, vh, Shape::kPlant, colour, kOutline)));
+        out.push_back(
+            make_entry(Four_CC("PLPC"), code + j, picture_image(plant_surface(p, vw, vh))));
         // One placed plant per size variant, standing on the gravel.
         disk::PlantDisk plant;
         plant.type_name = *disk::Name256::from(key);
@@ -114,8 +104,7 @@ std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
         placed.memo = header_text<256>(p.at("pages").at(0).at("text"), edition, what + " memo");
         out.push_back(record_entry(disk::PlantHeaderDisk::kType, 128 + j, placed));
     }
-    out.push_back(
-        make_entry(Four_CC("PLDP"), code, shape_picture(64, 64, Shape::kPlant, colour, kOutline)));
+    out.push_back(make_entry(Four_CC("PLDP"), code, picture_image(plant_surface(p, 64, 64))));
     out.push_back(make_entry(Four_CC("PLDP"), code + 1,
                              shape_picture(32, 32, Shape::kEllipse, colour, kOutline)));
     return out;
@@ -127,8 +116,8 @@ std::vector<rez::Entry> accessory_file(const Json& a, Edition edition) {
     const int pictures = int_in(a.at("pictures"), 1, 32, what + " pictures");
     const int w = int_in(a.at("size").at(0), 8, 400, what + " width");
     const int h = int_in(a.at("size").at(1), 8, 400, what + " height");
-    const std::string shape_name = a.at("shape").get<std::string>();
-    const Shape shape = shape_name == "ellipse" ? Shape::kEllipse : Shape::kRectangle;
+    const Shape shape =
+        a.at("form").get<std::string>() == "rock" ? Shape::kEllipse : Shape::kRectangle;
     const plat::Rgb colour = rgb_of(a.at("colour"));
 
     std::vector<rez::Entry> out;
@@ -149,8 +138,9 @@ std::vector<rez::Entry> accessory_file(const Json& a, Edition edition) {
         Four_CC("AccH"), id,
         accessory_header_bytes(head, int_in(a.value("special_tag", Json(0)), 0, 255, what + " tag"),
                                what)));
-    add_pictures(out, Four_CC("ACPC"), id, pictures, w, h, shape, colour);
-    out.push_back(make_entry(Four_CC("ACDP"), id, shape_picture(64, 48, shape, colour, kOutline)));
+    const std::vector<u8> picture = picture_image(accessory_surface(a, w, h));
+    for (int i = 0; i < pictures; ++i) out.push_back(make_entry(Four_CC("ACPC"), id + i, picture));
+    out.push_back(make_entry(Four_CC("ACDP"), id, picture_image(accessory_surface(a, 64, 48))));
     out.push_back(
         make_entry(Four_CC("ACDP"), id + 1, shape_picture(32, 24, shape, colour, kOutline)));
     return out;
@@ -194,7 +184,6 @@ std::vector<rez::Entry> food_family(const Json& f, Edition edition) {
     food.piece_size = word(f.at("piece_size"), 1, 1000, what + " piece size");
     const int pictures = int_in(f.at("pictures"), 1, 32, what + " pictures");
     food.picture_count = static_cast<u16>(pictures);
-    const plat::Rgb colour = rgb_of(f.at("colour"));
 
     std::vector<rez::Entry> out;
     out.push_back(record_entry(disk::FoodDisk::kType, id, food));
@@ -203,9 +192,9 @@ std::vector<rez::Entry> food_family(const Json& f, Edition edition) {
     head.header.description = header_text<512>(f.at("memo"), edition, what + " memo");
     head.picture_id = static_cast<i16>(id);
     out.push_back(record_entry(disk::FoodHeaderDisk::kType, id, head));
-    add_pictures(out, Four_CC("FDPC"), id, pictures, 8, 8, Shape::kEllipse, colour);
-    out.push_back(
-        make_entry(Four_CC("FDDP"), id, shape_picture(48, 48, Shape::kEllipse, colour, kOutline)));
+    for (int i = 0; i < pictures; ++i)
+        out.push_back(make_entry(Four_CC("FDPC"), id + i, picture_image(food_piece_surface(f, i))));
+    out.push_back(make_entry(Four_CC("FDDP"), id, picture_image(food_heap_surface(f, 48, 48))));
     out.push_back(
         word_entry(disk::FoodSinkDisk::kType, id, word(f.at("sink"), 1, 1000, what + " sink")));
     return out;
@@ -243,11 +232,9 @@ std::vector<rez::Entry> drug_family(const Json& d, Edition edition) {
         *disk::Name256::from(edition_text(d.at("second"), edition, 255, what + " second text"));
     head.picture_id = static_cast<i16>(id);
     out.push_back(record_entry(disk::DrugHeaderDisk::kType, id, head));
-    const plat::Rgb colour{static_cast<u8>(drug.colour[0] >> 8),
-                           static_cast<u8>(drug.colour[1] >> 8),
-                           static_cast<u8>(drug.colour[2] >> 8)};
-    out.push_back(
-        make_entry(Four_CC("DRDP"), id, shape_picture(48, 48, Shape::kTablet, colour, kOutline)));
+    const Rgba colour{drug.colour[0] / 65535.0, drug.colour[1] / 65535.0, drug.colour[2] / 65535.0,
+                      1};
+    out.push_back(make_entry(Four_CC("DRDP"), id, picture_image(tablets_surface(colour, 48, 48))));
     return out;
 }
 
@@ -259,17 +246,8 @@ disk::GravelInfoDisk gravel_record(const Json& g) {
 }
 
 std::vector<u8> gravel_picture(const Json& g, int width) {
-    const int height = int_in(g.at("height"), 1, 200, "gravel height");
-    Canvas c(width, height);
-    c.draw(Shape::kRectangle, rgb_of(g.at("colour")), rgb_of(g.at("colour")));
-    const plat::Rgb speckle = rgb_of(g.at("speckle"));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // A fixed scatter of darker grains.
-            if (((x * 7919 + y * 104729) ^ (x * y)) % 11 == 0) c.put(x, y, speckle);
-        }
-    }
-    return c.bmp_image();
+    int_in(g.at("height"), 1, 200, "gravel height");
+    return picture_image(gravel_surface(g, width));
 }
 
 std::string species_file_stem(const Json& species) {

@@ -12,6 +12,7 @@
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/picture_codec.h"
+#include "tools/contentgen/small_pictures.h"
 
 namespace contentgen {
 
@@ -61,23 +62,6 @@ void draw_fish(Canvas& c, plat::Rgb body, plat::Rgb marking, double phase) {
         c.at(eye_x, eye_y) = index_of(kBlack);
 }
 
-void draw_plant(Canvas& c, plat::Rgb colour) {
-    const u8 leaf = index_of(colour), dark = index_of(shade(colour, 0.7));
-    const int stems = std::max(2, c.width() / 12);
-    for (int s = 0; s < stems; ++s) {
-        const double base = (s + 0.5) * c.width() / stems;
-        const double top = c.height() * (0.05 + 0.25 * ((s * 37) % 7) / 7.0);
-        for (int y = static_cast<int>(top); y < c.height(); ++y) {
-            const double sway = std::sin(y * 0.08 + s) * c.width() * 0.06;
-            const int x = static_cast<int>(base + sway);
-            for (int dx = -2; dx <= 2; ++dx) {
-                const int xx = x + dx;
-                if (xx >= 0 && xx < c.width()) c.at(xx, y) = (dx == 0) ? dark : leaf;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -106,7 +90,6 @@ void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
             }
             break;
         case Shape::kEllipse:
-        case Shape::kTablet:
             for (int y = 0; y < height_; ++y) {
                 for (int x = 0; x < width_; ++x) {
                     if (!in_ellipse(x + 0.5, y + 0.5, cx, cy, cx, cy)) continue;
@@ -118,21 +101,6 @@ void Canvas::draw(Shape shape, plat::Rgb colour, plat::Rgb detail) {
         case Shape::kFish:
             draw_fish(*this, colour, detail, 0.0);
             break;
-        case Shape::kPlant:
-            draw_plant(*this, colour);
-            break;
-        case Shape::kEggs: {
-            const int r = std::max(1, std::min(width_, height_) / 6);
-            for (int y = 0; y < height_; ++y) {
-                for (int x = 0; x < width_; ++x) {
-                    const int gx = x / (2 * r + 1), gy = y / (2 * r + 1);
-                    const double ex = gx * (2 * r + 1) + r + 0.5, ey = gy * (2 * r + 1) + r + 0.5;
-                    if ((gx + gy) % 2 == 0 && in_ellipse(x + 0.5, y + 0.5, ex, ey, r, r))
-                        at(x, y) = fill;
-                }
-            }
-            break;
-        }
     }
 }
 
@@ -163,14 +131,13 @@ void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
             return e.type == pict && e.id == 499 + code;
         });
         if (!taken)
-            out.push_back(make_entry(
-                pict, 499 + code,
-                shape_picture(48, 48, Shape::kEllipse, rgb_of(food.at("colour")), dark)));
+            out.push_back(
+                make_entry(pict, 499 + code, picture_image(food_heap_surface(food, 48, 48))));
     }
     out.push_back(
-        make_entry(pict, 703, shape_picture(48, 48, Shape::kTablet, {0x33, 0x99, 0xCC}, dark)));
+        make_entry(pict, 703, picture_image(tablets_surface({0.2, 0.6, 0.8, 1}, 48, 48))));
     out.push_back(
-        make_entry(pict, 704, shape_picture(48, 48, Shape::kTablet, {0xCC, 0xCC, 0xCC}, dark)));
+        make_entry(pict, 704, picture_image(tablets_surface({0.85, 0.85, 0.8, 1}, 48, 48))));
     out.push_back(make_entry(pict, 2000, shape_picture(385, 181, Shape::kFrame, grey, dark)));
     out.push_back(
         make_entry(pict, 4000, shape_picture(121, 60, Shape::kFrame, {0xFF, 0xFF, 0xCC}, dark)));

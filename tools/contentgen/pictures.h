@@ -12,7 +12,7 @@
 
 namespace contentgen {
 
-enum class Shape { kRectangle, kEllipse, kFish, kPlant, kEggs, kTablet, kFrame };
+enum class Shape { kRectangle, kEllipse, kFish, kFrame };
 
 // An 8-bit picture being drawn: engine palette indices, top-down rows, white (transparent) at
 // the start.

@@ -10,6 +10,7 @@
 #include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/pictures.h"
+#include "tools/contentgen/small_pictures.h"
 
 namespace contentgen {
 
@@ -139,13 +140,6 @@ std::vector<u8> species_header(const Json& s, int id, Edition edition, const std
     return disk::append_header_pages(disk::pack(h), {keeping_page(s, edition, what)});
 }
 
-plat::Rgb body_colour(const Json& s) {
-    return rgb_of(s.at("picture").at("body"));
-}
-plat::Rgb marking_colour(const Json& s) {
-    return rgb_of(s.at("picture").at("marking"));
-}
-
 }  // namespace
 
 std::optional<rez::Entry> swim_zone_entry(const Json& s) {
@@ -164,9 +158,7 @@ std::optional<rez::Entry> swim_zone_entry(const Json& s) {
 }
 
 std::vector<u8> egg_picture(const Json& s) {
-    const Json& size = s.at("clutch").at("floor_picture");
-    return shape_picture(size.at(0).get<int>(), size.at(1).get<int>(), Shape::kEggs,
-                         {0xFF, 0xFF, 0xCC}, {0x99, 0x99, 0x66});
+    return picture_image(egg_surface(0, static_cast<int>(s.at("egg_stage_days").size())));
 }
 
 std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>& recipes,
@@ -199,21 +191,18 @@ std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>&
     out.push_back(make_entry(egpc, id, egg_picture(s)));
     if (!stages.empty()) {
         out.push_back(word_list_entry(disk::kEggStageDaysType, id, stages, what));
-        const Json& size = s.at("clutch").at("floor_picture");
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            const double f =
-                1.0 - 0.25 * static_cast<double>(i + 1) / static_cast<double>(stages.size());
-            out.push_back(make_entry(
-                egpc, id + 1 + static_cast<int>(i),
-                shape_picture(size.at(0).get<int>(), size.at(1).get<int>(), Shape::kEggs,
-                              {0xFF, static_cast<u8>(0xFF * f), static_cast<u8>(0xCC * f)},
-                              {0x99, 0x99, 0x66})));
-        }
+        const int count = static_cast<int>(stages.size());
+        for (int i = 0; i < count; ++i)
+            out.push_back(make_entry(egpc, id + 1 + i, picture_image(egg_surface(i + 1, count))));
     }
     const Json& adult = s.at("picture").at("adult_size");
     const int w = int_in(adult.at(0), 8, 200, what + " picture width");
     const int h = int_in(adult.at(1), 4, 200, what + " picture height");
-    out.push_back(make_entry(Four_CC("EGDP"), id, egg_picture(s)));
+    const Json& clutch = s.at("clutch").at("floor_picture");
+    out.push_back(make_entry(
+        Four_CC("EGDP"), id,
+        picture_image(clutch_surface(int_in(clutch.at(0), 8, 256, what + " clutch picture"),
+                                     int_in(clutch.at(1), 8, 256, what + " clutch picture")))));
     const auto recipe = recipes.find(id);
     if (recipe == recipes.end()) throw ContentError(what + ": no fish picture recipe");
     const FishSprites& sprites =

@@ -7,6 +7,7 @@
 
 #include "model/disk/codes.h"
 #include "tests/model/disk/layout_check.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -241,13 +242,13 @@ class AquaClock : public ::testing::Test {
 };
 
 TEST_F(AquaClock, EqualToNow_AsksNothing) {
-    EXPECT_EQ(check(1000, 1000, disk::kAnswerStop), 0);
+    EXPECT_EQ(check(1000, 1000, kCodeStopped), 0);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(aqua.clock, 1000u);
 }
 
 TEST_F(AquaClock, OneSecondLater_AnsweredStop_LeavesTheClock) {
-    EXPECT_EQ(check(1001, 1000, disk::kAnswerStop), disk::kAnswerStop);
+    EXPECT_EQ(check(1001, 1000, kCodeStopped), kCodeStopped);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], (std::pair<i16, i16>{disk::kQuestionClockSetBack, disk::kCodeClockLater}));
     EXPECT_EQ(aqua.clock, 1001u);

@@ -8,6 +8,7 @@
 #include "model/disk/codes.h"
 #include "model/files/version_files.h"
 #include "tests/model/files/files_fixture.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -173,10 +174,10 @@ TEST_F(TankFilesTest, AquaClockLaterThanNow_AsksAndStopsOrSetsNow) {
         u32 clock_after;
     };
     const std::vector<Case> cases = {
-        {"one second later, stop", kNow + 1, disk::kAnswerStop, true, disk::kAnswerStop, kNow + 1},
+        {"one second later, stop", kNow + 1, kCodeStopped, true, kCodeStopped, kNow + 1},
         {"one second later, go on", kNow + 1, 0, true, 0, kNow},
-        {"equal to now", kNow, disk::kAnswerStop, false, 0, kNow},
-        {"earlier", kNow - 60, disk::kAnswerStop, false, 0, kNow - 60},
+        {"equal to now", kNow, kCodeStopped, false, 0, kNow},
+        {"earlier", kNow - 60, kCodeStopped, false, 0, kNow - 60},
     };
     for (const Case& c : cases) {
         put_record(aquarium_, kTank, aqua(c.stored));

@@ -1,0 +1,77 @@
+// The aquarium file's records through loaded resources that are always released before the
+// record is used: read by id, name or index through the open-file chain, and written into the
+// aquarium file's own resource.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <type_traits>
+
+#include "model/basic_types.h"
+#include "model/disk/item_records.h"
+#include "model/disk/layout_io.h"
+#include "model/files/res_scope.h"
+#include "tank/aquarium_state.h"
+#include "tank/tank_res.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace tank {
+
+// The record `D` in a resource's data; nothing when the data is too short or corrupt.
+template <class D>
+std::optional<D> unpack_record(std::span<const u8> bytes) {
+    if constexpr (std::is_same_v<D, disk::WordListDisk>) {
+        return disk::unpack_word_list(bytes);
+    } else {
+        return disk::unpack<D>(bytes);
+    }
+}
+
+// The resource of type `type` and id `id` through the open-file chain, read as `D`.
+template <class D>
+std::optional<D> read_by_id(Res_Type type, i16 id) {
+    files::LoadedRes res;
+    if (Load_Res_By_Id(res.out(), type, id) != 0) return std::nullopt;
+    return unpack_record<D>(res.bytes());
+}
+template <class D>
+std::optional<D> read_by_id(i16 id) {
+    return read_by_id<D>(D::kType, id);
+}
+
+// A record read from a resource together with the resource's id and name in its file.
+template <class D>
+struct FoundRecord {
+    std::optional<D> record;  // nothing when the data is too short or corrupt
+    i16 id = 0;
+    Name255 name{};
+};
+
+// The resource of type D::kType by id when id != 0, else by name when given, else by index:
+// 0 and the record found, or the load's code.
+template <class D>
+i16 load_record(i16 id, const u8* name, i16 index, FoundRecord<D>& out) {
+    files::LoadedRes res;
+    if (i16 e = Load_Res(id, name, index, D::kType, res.out()); e != 0) return e;
+    Get_Res_Id(&out.id, res.get());
+    Get_Res_Name(out.name.data(), res.get());
+    out.record = unpack_record<D>(res.bytes());
+    return 0;
+}
+
+// Stores `record` into the aquarium file's own resource of type D::kType and id `id` (the fields
+// its layout keeps stay as they are), marks it changed and writes it: 0, the load's code, 3 when
+// only another open file has one (or it is too short), or the write's code.
+template <class D>
+i16 write_record(i16 id, const D& record) {
+    CurrentResFile current(Aquarium_File());
+    files::LoadedRes res;
+    if (i16 e = Load_Res_By_Id(res.out(), D::kType, id); e != 0) return e;
+    if (Get_Res_Home_File(res.get()) != Aquarium_File() || !disk::write_back(record, res.bytes())) {
+        return kCodeRecordMissing;
+    }
+    return Mark_And_Write_Res(res.get());
+}
+
+}  // namespace tank

@@ -1,0 +1,136 @@
+// Guards of the open and close cycle: no step whose stage is not built may change a stored record.
+// A tank holding fish, a clutch and plants is opened and closed with no time passed (every record
+// must come back byte for byte) and after a closed week (only what the built stages change may).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/disk/fish_records.h"
+#include "model/world.h"
+#include "platform/clock.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tests/tank/tank_contents.h"
+#include "toolbox/clock.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+// 10 April 2026, 9:30, and a week later.
+constexpr plat::LocalTime kOpened{2026, 99, 4, 10, 9, 30, 0};
+constexpr plat::LocalTime kWeekLater{2026, 106, 4, 17, 9, 30, 0};
+
+using Key = std::pair<Res_Type, u16>;
+using Snapshot = std::map<Key, std::vector<u8>>;
+
+std::string key_text(const Key& key) {
+    std::string type(4, ' ');
+    for (int i = 0; i < 4; ++i) type[i] = static_cast<char>(key.first >> (24 - 8 * i));
+    return type + " " + std::to_string(key.second);
+}
+
+class RoundTripTest : public TankContentsTest {
+  protected:
+    void SetUp() override {
+        TankContentsTest::SetUp();
+        // A frozen clock: the opening and closing below happen in the same second.
+        clock_.set_local(kOpened);
+        plat::set_clock_source(&clock_);
+        fill_tank();
+        // Cid's mate and sickness, which the tank lacks, would become none at the load: here he
+        // has neither, so that every record is as the engine keeps it.
+        {
+            CurrentResFile current(Aquarium_File());
+            ASSERT_EQ(Remove_Res_By_Id(502, disk::Fish_Info_Record::kType, Aquarium_File()), 0);
+            disk::Fish_Info_Record cid = fish_info("Cid", 3, -1);
+            cid.condition.sickness_id = -1;
+            add(disk::Fish_Info_Record::kType, 502, "", disk::pack(cid));
+        }
+        World& w = world();
+        w.aquarium.clock = Get_Current_Seconds();
+        ASSERT_EQ(Save_Aquarium_Record(), 0);
+        // The opening time, which a load stores as the light's switch stamp.
+        w.light.switch_stamp = Get_Current_Seconds();
+        w.light.changed = 1;
+        ASSERT_EQ(Save_Light(), 0);
+        Close_Tank_File();
+    }
+    void TearDown() override {
+        plat::set_clock_source(nullptr);
+        TankContentsTest::TearDown();
+    }
+
+    // Every resource of the closed tank file.
+    Snapshot snapshot() const {
+        Snapshot out;
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        EXPECT_GT(file, 0);
+        for (const Res_Entry_Info& e : List_Res_Entries(file)) {
+            Mem_Handle h = Get_Cur_File_Res(e.type, e.id);
+            if (h == nullptr) continue;
+            out[{e.type, e.id}] = std::vector<u8>(*h, *h + Get_Handle_Size(h));
+        }
+        Close_Res_File(file);
+        return out;
+    }
+
+    // Opens the tank, runs nothing more and closes it as the user does.
+    void open_and_close() {
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        ASSERT_GT(file, 0);
+        ASSERT_EQ(Open_Aquarium_File(record_of(file)), 0);
+        ASSERT_EQ(Close_Aquarium_File(), 0);
+    }
+
+    plat::ManualClock clock_;
+};
+
+TEST_F(RoundTripTest, OpenAndClose_WithNoTimePassed_ChangesNoRecord) {
+    const Snapshot before = snapshot();
+    open_and_close();
+    const Snapshot after = snapshot();
+    for (const auto& [key, bytes] : before) {
+        const auto found = after.find(key);
+        ASSERT_NE(found, after.end()) << key_text(key) << " is gone";
+        EXPECT_EQ(found->second, bytes) << key_text(key) << " changed";
+    }
+    for (const auto& [key, bytes] : after) {
+        EXPECT_TRUE(before.contains(key)) << key_text(key) << " was added";
+    }
+}
+
+TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStagesChange) {
+    const Snapshot before = snapshot();
+    clock_.set_local(kWeekLater);
+    open_and_close();
+    const Snapshot after = snapshot();
+    // The tank's clock, its water and light, and the fish's age and condition are simulated.
+    const std::set<Res_Type> simulated{Four_CC("AQUA"), Four_CC("Watr"), Four_CC("Lig2"),
+                                       disk::Fish_Info_Record::kType};
+    for (const auto& [key, bytes] : before) {
+        const auto found = after.find(key);
+        ASSERT_NE(found, after.end()) << key_text(key) << " is gone";
+        if (simulated.contains(key.first)) continue;
+        EXPECT_EQ(found->second, bytes) << key_text(key) << " changed";
+    }
+    for (const auto& [key, bytes] : before) {
+        if (key.first != disk::Fish_Info_Record::kType) continue;
+        const auto was = disk::unpack<disk::Fish_Info_Record>(bytes);
+        const auto is = disk::unpack<disk::Fish_Info_Record>(after.at(key));
+        ASSERT_TRUE(was && is);
+        // No frame is known: capacity and speeds stay. Nothing eats yet, so hunger waits.
+        EXPECT_EQ(is->condition.stomach_capacity, was->condition.stomach_capacity);
+        EXPECT_EQ(is->lowest_speed, was->lowest_speed);
+        EXPECT_EQ(is->highest_speed, was->highest_speed);
+        EXPECT_EQ(is->condition.eaten, was->condition.eaten);
+        EXPECT_GT(is->age, was->age);
+    }
+}
+
+}  // namespace

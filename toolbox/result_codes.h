@@ -1,0 +1,18 @@
+// Result codes that several of the engine's layers give or test, each under one name.
+#pragma once
+
+#include "toolbox/types.h"
+
+// The operation was stopped: the user answered a question with "stop", an alert ended it, or a
+// simulation step failed.
+constexpr i16 kCodeStopped = 4001;
+// The user cancelled in the set-up progress window.
+constexpr i16 kCodeCancelled = -1;
+// Memory ran out (a table, a handle or an offscreen).
+constexpr i16 kCodeOutOfMemory = 18;
+// The genes of a fish or clutch could not be read; also the stop alert that says so.
+constexpr i16 kCodeGenesFailed = 1096;
+
+// The kinds of the item lists (the List and Export routines, the item ids of change notices).
+constexpr i16 kListKindFish = 2;
+constexpr i16 kListKindEgg = 4;

@@ -6,6 +6,7 @@
 
 #include "model/process_list.h"
 #include "model/world.h"
+#include "simulation/catch_up.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
@@ -142,7 +143,7 @@ double Filter_Oxygen_Input(u32 minutes, const Filter_Record& filter) {
 
 i16 Filter_Process(u32 minutes, i16, Process_Entry&) {
     World& w = world();
-    if (minutes < kFilterMinMinutes && w.run.Catch_Up_Flag == 0) return kStepNotDue;
+    if (minutes < kFilterMinMinutes && !catching_up()) return kStepNotDue;
     const Filter_Record filter = w.filter;
     const double ammonia = Filter_Ammonia_Removal(minutes, filter);
     const double dirt = Filter_Water(filter, ammonia, minutes);

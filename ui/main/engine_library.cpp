@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/file.h"
 #include "platform/settings.h"
 
 namespace ui {
@@ -18,11 +19,7 @@ bool bind_one(plat::Module& engine, F*& target, const char* name, std::string& e
 
 std::optional<std::filesystem::path> FindInFolders(std::string_view folders,
                                                    std::string_view file_name) {
-    while (!folders.empty()) {
-        const size_t cut = folders.find(';');
-        const std::string_view folder = folders.substr(0, cut);
-        folders = cut == std::string_view::npos ? std::string_view() : folders.substr(cut + 1);
-        if (folder.empty()) continue;
+    for (const std::string_view folder : plat::folder_list(folders)) {
         std::error_code ec;
         const std::filesystem::path candidate = std::filesystem::path(folder) / file_name;
         if (!std::filesystem::is_regular_file(candidate, ec)) continue;

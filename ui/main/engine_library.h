@@ -12,11 +12,9 @@
 
 namespace ui {
 
-// The engine's file name here and the per-user settings that list the folders it may be in.
-constexpr std::string_view kEngineFileName = "Lumarind.so";
-constexpr std::string_view kProgramSettingsKey =
-    "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
-constexpr std::string_view kPathSettingName = "Path";
+using lumarind_api::kEngineFileName;
+using lumarind_api::kPathSettingName;
+using lumarind_api::kProgramSettingsKey;
 
 // The engine's exports that the program calls.
 struct EngineApi {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/window/window.h"
 
@@ -34,8 +35,16 @@ constexpr uint16_t kAlertBoxQuestion = 2204;      // any other question
 constexpr intptr_t kHostAnswerGoOn = 1;
 constexpr intptr_t kHostAnswerCancel = 2;
 
-// The exported routines' types, for binding them by name.
 namespace lumarind_api {
+
+// The engine's file name, and the program's per-user setting that lists the folders (';'-separated)
+// the program and the engine look for it in: the first folder holding it is the install folder.
+constexpr std::string_view kEngineFileName = "Lumarind.so";
+constexpr std::string_view kProgramSettingsKey =
+    "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
+constexpr std::string_view kPathSettingName = "Path";
+
+// The exported routines' types, for binding them by name.
 using Register_Fn = int32_t(plat::Window tank_host, plat::Window full_screen_host,
                             const char* version, int32_t interface_width, int32_t language);
 using UnRegister_Fn = int32_t(int32_t aquarium);

@@ -59,11 +59,11 @@ i32 generate_into(File_Spec_Rec& source, const std::string& destination, i16 cou
     File_Spec_Rec dest;
     Init_File_Spec_Rec(dest);
     // Deleting the destination first would destroy the fish-type file if both were one file.
-    if (plat::same_file(source.spec.path, destination)) return rcCannot_create_or_open_dest_file;
-    if (shim::Make_File_Spec(destination, &dest.spec) == 0 || Create_File_Spec_Rec(dest) != 0)
+    if (plat::same_file(source.location.path, destination)) return rcCannot_create_or_open_dest_file;
+    if (shim::Make_File_Spec(destination, &dest.location) == 0 || Create_File_Spec_Rec(dest) != 0)
         return rcCannot_create_or_open_dest_file;
     const i16 code = Generate_Fish(source.file, dest.file, count);
-    const shim::File_Spec written = dest.spec;
+    const shim::File_Spec written = dest.location;
     Close_File_Spec_Rec(dest);
     if (code == 0) return rcGenerate_was_successful;
     shim::Delete_File_Spec(written);
@@ -140,7 +140,7 @@ i32 Generate_Fish_Entry(std::string_view source, std::string_view fish_name,
 
     File_Spec_Rec src;
     Init_File_Spec_Rec(src);
-    if (shim::Make_File_Spec(source, &src.spec) == 0 || Open_File_Spec_Rec(src) != 0)
+    if (shim::Make_File_Spec(source, &src.location) == 0 || Open_File_Spec_Rec(src) != 0)
         return rcCannot_open_source_file;
     const i32 result = generate_into(src, destination, *count);
     Close_File_Spec_Rec(src);

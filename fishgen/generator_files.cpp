@@ -11,17 +11,17 @@ namespace fishgen {
 
 void Init_File_Spec_Rec(File_Spec_Rec& rec) {
     rec.file = -1;
-    rec.spec = shim::File_Spec{};
+    rec.location = shim::File_Spec{};
 }
 
 i16 Open_File_Spec_Rec(File_Spec_Rec& rec) {
-    rec.file = shim::Open_Res_File_Spec(rec.spec);
+    rec.file = shim::Open_Res_File_Spec(rec.location);
     return rec.file == -1 ? kCannotOpenFile : 0;
 }
 
 i16 Create_File_Spec_Rec(File_Spec_Rec& rec) {
-    shim::Delete_File_Spec(rec.spec);
-    shim::Create_Res_File_Spec(rec.spec);
+    shim::Delete_File_Spec(rec.location);
+    shim::Create_Res_File_Spec(rec.location);
     if (Get_Res_Error() != 0) return kCannotCreateFile;
     return Open_File_Spec_Rec(rec);
 }

@@ -25,7 +25,7 @@ constexpr i16 kStampValue = 5182;
 // A file the generator handles: its resource-file number (-1 while not open) and designation.
 struct File_Spec_Rec {
     i16 file = -1;
-    shim::File_Spec spec;
+    shim::File_Spec location;
 };
 
 void Init_File_Spec_Rec(File_Spec_Rec& rec);

@@ -21,11 +21,13 @@ Engine::Engine() {
     write_back_stamp_ = plat::ticks60();
     g_current.store(this);
     toolbox::set_host_services(this);
+    toolbox::set_aquarium_events(this);
 }
 
 Engine::~Engine() {
     worker_.stop();
     if (&toolbox::host_services() == this) toolbox::set_host_services(nullptr);
+    if (&toolbox::aquarium_events() == this) toolbox::set_aquarium_events(nullptr);
     Engine* self = this;
     g_current.compare_exchange_strong(self, nullptr);
 }

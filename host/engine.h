@@ -9,20 +9,20 @@
 #include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
 #include "host/worker.h"
+#include "toolbox/aquarium_events.h"
 #include "toolbox/host_services.h"
 
 namespace host {
 
-class EventRecords;
 class TurnSteps;
 
 // Size of the alert text buffer, terminator included.
 constexpr size_t kAlertBufferSize = 1025;
 
-// One engine. Constructing it makes it the current engine and the toolbox's host services;
-// destroying it stops its worker first and removes both. Until the worker is started nothing
-// turns.
-class Engine : public toolbox::HostServices {
+// One engine. Constructing it makes it the current engine, the toolbox's host services and the
+// receiver of the aquarium's events; destroying it stops its worker first and removes all three.
+// Until the worker is started nothing turns.
+class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
   public:
     Engine();
     ~Engine() override;
@@ -38,8 +38,8 @@ class Engine : public toolbox::HostServices {
     // worker starts or under the write lock.
     void set_turn_steps(TurnSteps* steps) { steps_ = steps; }
     TurnSteps* turn_steps() const { return steps_; }
-    void set_event_records(EventRecords* records) { records_ = records; }
-    EventRecords* event_records() const { return records_; }
+    void set_event_records(toolbox::EventRecords* records) { records_ = records; }
+    toolbox::EventRecords* event_records() const { return records_; }
     void set_language(i32 language) { language_ = language; }
 
     // The tank picture could not be rebuilt: the worker shows note 3019 and asks for a close.
@@ -67,6 +67,9 @@ class Engine : public toolbox::HostServices {
     void end_load_progress() override;
     i16 set_progress_stage(i16 stage) override;
     i16 get_progress_stage() const override { return forced_stage_; }
+    bool connected() const override { return true; }
+
+    // Aquarium events.
     i16 report_simulation_event(i16 index, i16 code, i16 extra) override;
     void set_event_fish_age(i16 fish) override;
     void set_event_fish_egg(i16 fish, i16 egg) override;
@@ -81,7 +84,7 @@ class Engine : public toolbox::HostServices {
     std::array<std::string, 3> event_params_;
     i32 language_ = 0;
     TurnSteps* steps_ = nullptr;
-    EventRecords* records_ = nullptr;
+    toolbox::EventRecords* records_ = nullptr;
     Worker worker_;  // last: stopped before anything it uses goes
 };
 

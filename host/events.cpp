@@ -2,7 +2,6 @@
 #include <string>
 
 #include "host/engine.h"
-#include "host/event_records.h"
 #include "platform/cp932.h"
 #include "toolbox/errors.h"
 #include "toolbox/message_text.h"
@@ -26,7 +25,7 @@ std::string fit(std::string text) {
     return text;
 }
 
-EventRecords* records() {
+toolbox::EventRecords* records() {
     Engine* engine = current_engine();
     return engine ? engine->event_records() : nullptr;
 }
@@ -35,7 +34,7 @@ EventRecords* records() {
 template <typename Lookup>
 void look_up(std::string& name, i16 alert, Lookup&& lookup) {
     name.clear();
-    EventRecords* source = records();
+    toolbox::EventRecords* source = records();
     // Without a data model there are no records to name.
     if (source == nullptr) return;
     const i16 error = lookup(*source);
@@ -78,12 +77,12 @@ std::string sickness(i16 slot) {
 }
 
 u32 fish_age_days(i16 fish) {
-    EventRecords* source = records();
+    toolbox::EventRecords* source = records();
     return source ? source->fish_age_minutes(fish) / kMinutesPerDay : 0;
 }
 
-i16 fish_field(i16 fish, i16 (EventRecords::*field)(i16)) {
-    EventRecords* source = records();
+i16 fish_field(i16 fish, i16 (toolbox::EventRecords::*field)(i16)) {
+    toolbox::EventRecords* source = records();
     return source ? (source->*field)(fish) : -1;
 }
 
@@ -91,16 +90,17 @@ i16 fish_field(i16 fish, i16 (EventRecords::*field)(i16)) {
 
 void Event_Item_Name(i16 index, std::string& name, Res_Type header) {
     look_up(name, kAlertItemName,
-            [&](EventRecords& r) { return r.item_name(index, header, name); });
+            [&](toolbox::EventRecords& r) { return r.item_name(index, header, name); });
 }
 
 void Event_Species_Name(i16 index, std::string& name, Res_Type header) {
     look_up(name, kAlertSpeciesName,
-            [&](EventRecords& r) { return r.species_name(index, header, name); });
+            [&](toolbox::EventRecords& r) { return r.species_name(index, header, name); });
 }
 
 void Get_Sickness_Name(i16 slot, std::string& name) {
-    look_up(name, kAlertSicknessName, [&](EventRecords& r) { return r.sickness_name(slot, name); });
+    look_up(name, kAlertSicknessName,
+            [&](toolbox::EventRecords& r) { return r.sickness_name(slot, name); });
 }
 
 void Engine::set_event_fish_age(i16 fish) {
@@ -132,7 +132,7 @@ i16 Engine::report_simulation_event(i16 index, i16 code, i16 extra) {
         case -47:
             notice = 2408;
             p = {fish_name(index), fish_species(index),
-                 sickness(fish_field(index, &EventRecords::fish_sickness_slot))};
+                 sickness(fish_field(index, &toolbox::EventRecords::fish_sickness_slot))};
             break;
         case -46:
             notice = 2409;
@@ -140,7 +140,7 @@ i16 Engine::report_simulation_event(i16 index, i16 code, i16 extra) {
             break;
         case -45:
             notice = 2410;
-            p = {fish_name(index), fish_name(fish_field(index, &EventRecords::fish_mate)),
+            p = {fish_name(index), fish_name(fish_field(index, &toolbox::EventRecords::fish_mate)),
                  fish_species(index)};
             break;
         case -44:
@@ -151,7 +151,7 @@ i16 Engine::report_simulation_event(i16 index, i16 code, i16 extra) {
         case -43: {
             notice = 2412;
             p = {};
-            EventRecords* source = records();
+            toolbox::EventRecords* source = records();
             if (source != nullptr) {
                 std::string mother, father;
                 const i16 error = source->clutch_parents(index, mother, father);

@@ -21,6 +21,7 @@
 #include "presentation/presentation_seams.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/event_names.h"
 #include "tank/fish_items.h"
 #include "tank/presentation_binding.h"
 #include "tank/tank_res.h"
@@ -319,7 +320,10 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     plat::set_visible(r.tank, true);
     install_engine_cursors();
     Init_Busy_Cursor();
+    // The engine is the program's transport and the receiver of the aquarium's events from here
+    // on; the open tank's records name the individuals in its notices.
     r.engine = std::make_unique<RegisteredEngine>();
+    r.engine->set_event_records(&Tank_Event_Records());
     r.engine->set_language(language);
     r.engine->set_turn_steps(&r.turn);
     Init_Play_Sound();

@@ -3,6 +3,7 @@
 
 #include "model/tank_access.h"
 #include "toolbox/clock.h"
+#include "toolbox/host_services.h"
 
 OsErr Add_Fish_Record(const Fish_Record& record, i16& out_index) {
     return world().fish.append(record, out_index);
@@ -96,9 +97,7 @@ OsErr Reset_Simulation() {
 OsErr Start_Tank_Display() {
     World& w = world();
     constexpr i16 kProgressStartDisplay = 11;
-    if (w.services.report_progress) {
-        if (const i16 answer = w.services.report_progress(kProgressStartDisplay)) return answer;
-    }
+    if (const i16 answer = Report_Progress(kProgressStartDisplay)) return answer;
     if (w.services.new_region) w.display.update_region = w.services.new_region();
     if (w.services.redraw_tank_area) w.services.redraw_tank_area(w.aquarium.tank_rect);
     reset_animation_pacing(w.display);

@@ -2,6 +2,8 @@
 #include "model/notices.h"
 
 #include "model/world.h"
+#include "toolbox/host_services.h"
+#include "toolbox/notify.h"
 #include "toolbox/result_codes.h"
 
 namespace {
@@ -13,7 +15,13 @@ constexpr u32 kWaterIdentifier = 1500000;
 // million and must not pay for it.
 bool notices_muted() {
     const World& w = world();
-    return w.run.Catch_Up_Flag || !w.services.post_change_notice;
+    return w.run.Catch_Up_Flag || !toolbox::host_services().connected();
+}
+
+// Message 1033 to the program's tank picture, the text travelling with it.
+void post_notice(u16 change_code, const std::string& text) {
+    Post_Host_Message(plat::parent_of(Get_Tank_Window()), HOST_MSG_REFRESH, change_code, 0,
+                      plat::text_payload(text));
 }
 
 void post_item(u16 change_code, u32 identifier, std::string_view codes) {
@@ -23,14 +31,14 @@ void post_item(u16 change_code, u32 identifier, std::string_view codes) {
         text += '|';
         text += codes;
     }
-    world().services.post_change_notice(change_code, text);
+    post_notice(change_code, text);
 }
 
 }  // namespace
 
 void Post_Change_Notice(u16 change_code, const std::string& text) {
     if (notices_muted()) return;
-    world().services.post_change_notice(change_code, text);
+    post_notice(change_code, text);
 }
 
 void Post_Fish_Changed(i16 fish, std::string_view codes) {

@@ -83,14 +83,10 @@ class WorldPart {
     virtual void dispose() {}
 };
 
-// What the model asks of the engine host, the drawing layer and the tank presentation. Each
-// starts empty, which does nothing (or answers 0, or makes nothing); the host, the drawing layer
-// and the presentation install theirs at registration.
+// What the model asks of the drawing layer and the tank presentation (its messages to the
+// program go through the toolbox's host services). Each starts empty, which does nothing (or
+// makes nothing); the presentation installs its own at registration once it is built.
 struct WorldServices {
-    // Posts message 1033 (a change notice) with the change code and its text.
-    std::function<void(u16 change_code, const std::string& text)> post_change_notice;
-    // Reports a set-up progress stage; -1 when the user cancels, else 0.
-    std::function<i16(i16 stage)> report_progress;
     // Makes an empty region.
     std::function<RegionRef()> new_region;
     // Rebuilds the tank picture inside the rectangle and shows it.

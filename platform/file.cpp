@@ -231,6 +231,16 @@ std::string folder_of(std::string_view path) {
     return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
 }
 
+std::vector<std::string_view> folder_list(std::string_view list) {
+    std::vector<std::string_view> entries;
+    while (true) {
+        const size_t end = list.find(';');
+        if (end != 0 && !list.empty()) entries.push_back(list.substr(0, end));
+        if (end == std::string_view::npos) return entries;
+        list.remove_prefix(end + 1);
+    }
+}
+
 std::optional<std::string> resolve_in_folder(std::string_view folder, std::string_view name) {
     std::string current(folder.empty() ? std::string_view(".") : folder);
     size_t start = 0;

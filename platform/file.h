@@ -65,6 +65,10 @@ std::string folder_of(std::string_view path);
 // several case-insensitive matches the first in byte order wins. Nothing when no entry matches.
 std::optional<std::string> resolve_in_folder(std::string_view folder, std::string_view name);
 
+// The non-empty entries of a ';'-separated folder list, in order: an empty entry (";;", a leading
+// or trailing ';') would otherwise name the current folder or glue two entries together.
+std::vector<std::string_view> folder_list(std::string_view list);
+
 // Free bytes available to us on the volume holding `path` (a file or a folder).
 std::optional<uint64_t> free_disk_space(const std::string& path);
 

@@ -12,6 +12,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/breeding_seams.h"
+#include "simulation/catch_up.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
 #include "simulation/group_seams.h"
@@ -26,10 +27,6 @@ namespace {
 
 Fish_Record& fish_at(i16 fish) {
     return world().fish[fish];
-}
-
-bool catching_up() {
-    return world().run.Catch_Up_Flag != 0;
 }
 
 bool valid_sickness_slot(i16 slot) {

@@ -8,6 +8,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/breeding_seams.h"
+#include "simulation/catch_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_looks.h"
 #include "simulation/food_seams.h"
@@ -27,10 +28,6 @@ bool is_mouth_brooding(const Fish_Record& fish) {
 }  // namespace sim
 
 namespace {
-
-bool catching_up() {
-    return world().run.Catch_Up_Flag != 0;
-}
 
 Fish_Record& fish_at(i16 fish) {
     return world().fish[fish];

@@ -1,12 +1,6 @@
 // Until the keeping stage is built its process bodies count as run and change nothing.
 #include "simulation/keeping_seams.h"
 
-i16 Tank_Process(u32, i16, Process_Entry&) {
-    return 0;
-}
-i16 Filter_Process(u32, i16, Process_Entry&) {
-    return 0;
-}
 i16 Plant_Process(u32, i16, Process_Entry&) {
     return 0;
 }

@@ -1,4 +1,4 @@
-// Built by the keeping stage: the tank's equipment, plants, medicine, waste and the light timer.
+// Built by the keeping stage: plants, medicine, waste and the light timer.
 #pragma once
 
 #include "model/list_records.h"
@@ -6,8 +6,6 @@
 #include "toolbox/types.h"
 
 // Process bodies: minutes, the entry's list index, the entry (see process_tick.h).
-i16 Tank_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
-i16 Filter_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 i16 Plant_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 i16 Drug_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 i16 Waste_Process(u32 minutes, i16 entry_index, Process_Entry& entry);

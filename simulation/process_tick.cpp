@@ -4,6 +4,7 @@
 #include "model/process_list.h"
 #include "model/world.h"
 #include "simulation/breeding_seams.h"
+#include "simulation/equipment.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/food_seams.h"
@@ -159,17 +160,17 @@ i16 add_entry(i16 kind, i16 sub_kind, i16 index) {
 }  // namespace
 
 i16 Add_Tank_Process() {
-    return add_entry(kProcessTank, 1, 0);
+    return add_entry(kProcessTank, kTankChlorine, 0);
 }
 
 i16 Add_Heater_Process() {
     const World& w = world();
     if (w.heater.setting == w.water.temperature) return 0;
-    return add_entry(kProcessTank, 2, 0);
+    return add_entry(kProcessTank, kTankHeater, 0);
 }
 
 i16 Add_Filter_Process() {
-    return add_entry(kProcessFilter, 11, 0);
+    return add_entry(kProcessFilter, kFilterWork, 0);
 }
 
 i16 Add_Fish_Processes(i16 fish) {

@@ -5,5 +5,6 @@
 #include "model/fish_setters.h"
 #include "model/tank_setters.h"
 #include "simulation/water_setters.h"
+#include "toolbox/aquarium_events.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"

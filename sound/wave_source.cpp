@@ -18,17 +18,6 @@ namespace {
 constexpr size_t kPathRoom = 519;
 constexpr size_t kFolderRoom = kPathRoom - 1 - 12;
 
-std::vector<std::string> path_entries(const std::string& list) {
-    std::vector<std::string> entries;
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t end = std::min(list.find(';', start), list.size());
-        if (end > start) entries.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return entries;
-}
-
 // The sound file in `folder`, when it is there and opens for reading.
 std::optional<std::string> sound_file_in(const std::string& folder) {
     if (folder.size() > kFolderRoom) return std::nullopt;
@@ -94,14 +83,16 @@ i32 Open_Wave_Source() {
     const auto list = key->read_text(kAppPathValue);
     if (!list || list->size() > kPathRoom) return 0;
 
-    const std::vector<std::string> entries = path_entries(*list);
+    const std::vector<std::string_view> entries = plat::folder_list(*list);
     std::optional<std::string> source;
-    for (const std::string& folder : entries) {
-        source = sound_file_in(folder);
+    for (const std::string_view folder : entries) {
+        source = sound_file_in(std::string(folder));
         if (source) break;
     }
     s.source_kind = kSourceNone;
-    const std::string chosen = source ? *source : entries.empty() ? "" : entries.back();
+    const std::string chosen = source            ? *source
+                               : entries.empty() ? ""
+                                                 : std::string(entries.back());
     if (ends_with_ignoring_case(chosen, "REZ")) return open_source(chosen, kSourceSoundFile);
     if (ends_with_ignoring_case(chosen, "DLL")) {
         if (!open_source(chosen, kSourceWaveLibrary)) return 0;

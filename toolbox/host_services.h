@@ -1,6 +1,7 @@
-// What the toolbox, the data model and the simulation need of the engine host: its messages to
-// the user interface, alerts, set-up progress and event notices. The host implements it; a
-// library without a host leaves the quiet default in place.
+// The transport between the engine and the program: what the toolbox, the data model and the
+// simulation need of the engine host to reach the user interface (messages, alerts, set-up
+// progress). The host implements it; a library without a host leaves the quiet default in place.
+// The aquarium's events go through toolbox/aquarium_events.h.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +48,8 @@ class HostServices {
     virtual i16 set_progress_stage(i16 /*stage*/) { return 0; }
     virtual i16 get_progress_stage() const { return 0; }
 
-    // A simulation event code (-50..-38) becomes a notice; any other code comes back unchanged.
-    virtual i16 report_simulation_event(i16 /*index*/, i16 code, i16 /*extra*/) { return code; }
-    virtual void set_event_fish_age(i16 /*fish*/) {}
-    virtual void set_event_fish_egg(i16 /*fish*/, i16 /*egg*/) {}
+    // True when a program receives the messages: only then are change notices composed.
+    virtual bool connected() const { return false; }
 
     // Saves and closes what is open before a fatal end.
     virtual void close_aquarium_files() {}
@@ -95,15 +94,6 @@ inline i16 Set_Progress_Stage(i16 stage) {
 }
 inline i16 Get_Progress_Stage() {
     return toolbox::host_services().get_progress_stage();
-}
-inline i16 Report_Simulation_Event(i16 index, i16 code, i16 extra) {
-    return toolbox::host_services().report_simulation_event(index, code, extra);
-}
-inline void Set_Event_Fish_Age(i16 fish) {
-    toolbox::host_services().set_event_fish_age(fish);
-}
-inline void Set_Event_Fish_Egg(i16 fish, i16 egg) {
-    toolbox::host_services().set_event_fish_egg(fish, egg);
 }
 inline void Close_Aquarium_Files() {
     toolbox::host_services().close_aquarium_files();

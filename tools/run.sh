@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `make run`: until the program exists, the engine library runs under lumarind-host, a headless
-# stand-in for the program: a sample aquarium is made on first use, runs for a while (the engine's
-# messages are shown on standard error) and its tank records are printed.
+# `make run`: sets up what an installer would (the global data file and the "Path" setting that
+# points at the built engine), makes a sample aquarium on first use and starts the program
+# `lumarind` on it. Without a display the program runs under Xvfb for a few seconds and a
+# screenshot of its main window is saved in the build folder.
 set -euo pipefail
 build=${1:-build/release}
 bin="$build/bin"
@@ -14,5 +15,15 @@ mkdir -p "$LUMARIND_SYSTEM_ROOT" "$(dirname "$sample")"
 if [ ! -f "$sample" ]; then
   "$bin/lumarind-host" new "$sample" 640 480
 fi
-"$bin/lumarind-host" run "$sample" "$seconds"
-"$bin/lumarind-host" info "$sample"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin/lumarind" "$sample"
+fi
+screenshot=$(realpath -m "$build/lumarind-screenshot.png")
+rm -f "$screenshot"
+LUMARIND_SCREENSHOT="$screenshot" LUMARIND_SCREENSHOT_SECONDS="$seconds" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/lumarind" "$sample"
+if [ ! -f "$screenshot" ]; then
+  echo "no display: the program ran under Xvfb but no screenshot was saved" >&2
+  exit 1
+fi
+echo "no display: the program ran under Xvfb for $seconds s; its window is in $screenshot"

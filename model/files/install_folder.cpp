@@ -29,17 +29,11 @@ std::optional<std::string> Find_Folder_Holding(std::string_view windows_name) {
     const auto folders = key->read_text(kPathSettingName);
     if (!folders || folders->empty()) return std::nullopt;
     const std::string file_name = toolbox::deliverable_file_name(windows_name);
-    std::string_view rest(*folders);
-    while (true) {
-        const std::size_t end = rest.find(';');
-        const std::string_view folder = rest.substr(0, end);
-        if (!folder.empty()) {
-            const auto file = plat::resolve_in_folder(folder, file_name);
-            if (file && File_Exists(*file)) return std::string(folder);
-        }
-        if (end == std::string_view::npos) return std::nullopt;
-        rest.remove_prefix(end + 1);
+    for (const std::string_view folder : plat::folder_list(*folders)) {
+        const auto file = plat::resolve_in_folder(folder, file_name);
+        if (file && File_Exists(*file)) return std::string(folder);
     }
+    return std::nullopt;
 }
 
 std::optional<std::string> Find_Install_Folder() {

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/lumarind_api.h"
+
 namespace files {
 
-// The user's settings key of the program and its value naming the install folders.
-constexpr std::string_view kProgramSettingsKey =
-    "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
-constexpr std::string_view kPathSettingName = "Path";
+using lumarind_api::kPathSettingName;
+using lumarind_api::kProgramSettingsKey;
 constexpr std::string_view kLedgerFileName = "lumarind.ljn";
 
 // The first folder of the "Path" setting (folders separated by ';', the text after the last ';'

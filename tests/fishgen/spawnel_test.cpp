@@ -321,7 +321,9 @@ TEST_F(Spawnel, EggPicturesFollowTheStageTableOrFallBackToOne) {
         SCOPED_TRACE(c.what);
         const std::string out = (root_ / "eggs.fsh").string();
         ASSERT_EQ(generate(fish_type(c.species, c.edit), out, "2"), c.expected);
-        if (c.expected == 1) EXPECT_EQ(ids_of(read_back(out), egpc), c.pictures);
+        if (c.expected == 1) {
+            EXPECT_EQ(ids_of(read_back(out), egpc), c.pictures);
+        }
     }
 }
 

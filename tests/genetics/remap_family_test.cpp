@@ -86,10 +86,18 @@ TEST(RemapFamily, EachCompleteBlockHasItsStatedFigures) {
         };
         EXPECT_EQ(fewest, b.fewest);
         EXPECT_EQ(most, b.most);
-        if (b.total >= 0) EXPECT_EQ(total, b.total);
-        if (b.listed_by_all >= 0) EXPECT_EQ(all(listing), b.listed_by_all);
-        if (b.listed_by_any >= 0) EXPECT_EQ(static_cast<int>(listing.size()), b.listed_by_any);
-        if (b.pairs_held_by_all >= 0) EXPECT_EQ(all(holding), b.pairs_held_by_all);
+        if (b.total >= 0) {
+            EXPECT_EQ(total, b.total);
+        }
+        if (b.listed_by_all >= 0) {
+            EXPECT_EQ(all(listing), b.listed_by_all);
+        }
+        if (b.listed_by_any >= 0) {
+            EXPECT_EQ(static_cast<int>(listing.size()), b.listed_by_any);
+        }
+        if (b.pairs_held_by_all >= 0) {
+            EXPECT_EQ(all(holding), b.pairs_held_by_all);
+        }
     }
 }
 

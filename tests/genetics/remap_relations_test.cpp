@@ -114,7 +114,8 @@ TEST(RemapGiven, Table851IsExact) {
         "172>15 174>9 176>8 178>17 202>52 204>2 206>15 208>52 214>52 216>9 218>16 220>8 222>17 "
         "224>52 232>15 234>52 240>17 244>52 246>1 248>15 250>15 252>15 254>52 255>52");
     const Pairs* t = table(851);
-    if (t) EXPECT_EQ(*t, pairs);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(*t, pairs);
 }
 
 TEST(RemapGiven, WorkedExample2522ByteForByte) {
@@ -325,7 +326,9 @@ TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {
                 EXPECT_TRUE(allowed.count({ids[i], ids[j]}))
                     << ids[i] << " and " << ids[j] << " carry the same table";
     for (auto [a, b] : kIdentical)
-        if (table(a) && table(b)) EXPECT_EQ(*table(a), *table(b)) << a << " and " << b;
+        if (table(a) && table(b)) {
+            EXPECT_EQ(*table(a), *table(b)) << a << " and " << b;
+        }
 }
 
 // Sprite set 18's triples: the three members share 20 to 50 pairs, differ at every dark

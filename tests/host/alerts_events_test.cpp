@@ -1,8 +1,8 @@
 // Alerts, set-up progress and event notices as they reach the user interface.
 #include <string>
 
-#include "host/event_records.h"
 #include "host_fixture.h"
+#include "toolbox/aquarium_events.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 
@@ -78,7 +78,7 @@ TEST_F(Alerts, BeginAndEndProgress_CursorFailureIsANote) {
 }
 
 // Names made from the index; failures scripted per lookup.
-class FakeRecords : public host::EventRecords {
+class FakeRecords : public toolbox::EventRecords {
   public:
     i16 item_name(i16 index, Res_Type header, std::string& name) override {
         if (fail_items) return -192;

@@ -12,6 +12,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint32_t kEvent = 1025;
+constexpr uint32_t kAlert = 1027;
+constexpr uint32_t kRefresh = 1033;
+constexpr uintptr_t kChangeFish = 2700;
 constexpr uintptr_t kFishDied = 2405;
 constexpr u32 kLifeSpan = 100 * 1440;
 constexpr u32 kBobAge = 30 * 1440;
@@ -39,7 +42,56 @@ class RunningTankTest : public EngineTest {
     bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
         return window_host_->pump_until(done, limit);
     }
+    // The messages seen of that kind and code.
+    std::vector<driver::HostMessage> seen(uint32_t message, uintptr_t code) const {
+        std::vector<driver::HostMessage> found;
+        for (const auto& m : pictures_->messages()) {
+            if (m.message == message && m.code == code) found.push_back(m);
+        }
+        return found;
+    }
 };
+
+// A fish value that the engine changes reaches the program as change notice 1033 with its text:
+// Bob (object id 500) ages, "200500|205", once when Open loads him and again at every ageing step
+// of the worker's turns (every 11 simulated minutes).
+TEST_F(RunningTankTest, ChangedFishValue_PostsChangeNotice1033WithItsText) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = tank_with_fish(std::nullopt);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    const auto aged_twice = [&] {
+        int count = 0;
+        for (const auto& m : seen(kRefresh, kChangeFish)) count += m.text == "200500|205";
+        return count >= 2;
+    };
+    EXPECT_TRUE(pump_until(aged_twice, 10s));
+}
+
+// Fish that die while the tank catches up on opening are named in notice 2405 with their species
+// and age in days; one whose header is gone raises stop alert 1068 and goes unnamed.
+TEST_F(RunningTankTest, DeathInTheOpeningCatchUp_SendsNotice2405WithNameSpeciesAndAge) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = make_aquarium("closed.lmn");
+    std::vector<disk::Fish_Info_Record> fish;
+    for (const char* name : {"Ann", "Cid"}) {
+        disk::Fish_Info_Record f = stored_fish(name, 'F', fish.size() + 1, kLifeSpan - 15);
+        f.condition.health = f.condition.death_limit;
+        fish.push_back(f);
+    }
+    ASSERT_EQ(put_fish(path, fish, kLifeSpan), "");
+    ASSERT_EQ(remove_res(path, disk::Fish_Header_Record::kFishType, 501), "");  // Cid's 'FshH'
+    ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds() - 86400, 1.0), "");
+    pictures_->clear_messages();
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    const auto deaths = seen(kEvent, kFishDied);
+    ASSERT_EQ(deaths.size(), 2u);
+    // The fixture's engine file has no notice texts: only the three parameters show. Both died in
+    // the first six-hour step, in their 101st day.
+    const std::string species = kStoredSpecies;
+    EXPECT_EQ(deaths[0].text, "\nAnn\n" + species + "\n100");
+    EXPECT_EQ(deaths[1].text, "\n\n" + species + "\n100");
+    EXPECT_EQ(seen(kAlert, kAlertBoxStop).size(), 1u);
+}
 
 // The worker waits in its send of the death notice while the program, inside its handler of
 // that very message, unregisters: the worker is answered, stops, and everything is freed.

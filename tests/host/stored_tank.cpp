@@ -115,6 +115,12 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
     return "";
 }
 
+std::string remove_res(const std::string& tank, Res_Type type, i16 id) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    return Remove_Res_By_Id(id, type, open.file()) == 0 ? "" : "not removed";
+}
+
 std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed) {
     OpenFile open(tank);
     if (!open.ok()) return "the tank does not open";

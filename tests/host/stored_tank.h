@@ -23,6 +23,9 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span);
 
+// Takes a resource out of the closed tank. Empty on success, else the reason.
+std::string remove_res(const std::string& tank, Res_Type type, i16 id);
+
 // Stores the tank's clock and simulation speed in its 'AQUA'. Empty on success, else the reason.
 std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed);
 

@@ -8,6 +8,7 @@
 #include "model/scene_list.h"
 #include "platform/clock.h"
 #include "tests/model/model_fixture.h"
+#include "tests/model/notice_recorder.h"
 #include "toolbox/clock.h"
 
 namespace model_test {
@@ -172,24 +173,21 @@ TEST_F(LifecycleTest, LaterSubsystemsAreResetAndDisposedInSlotOrder) {
 }
 
 TEST_F(LifecycleTest, StartTankDisplayStopsWhenTheUserCancels) {
-    std::vector<i16> stages;
+    RecordedNotices host;
+    host.cancel = true;
     int redraws = 0;
     WorldServices& services = world().services;
-    services.report_progress = [&](i16 stage) -> i16 {
-        stages.push_back(stage);
-        return -1;
-    };
     services.new_region = [] { return counted_region(); };
     services.redraw_tank_area = [&](const Rect16&) { ++redraws; };
     world().display.sprite_cursor = 9;
 
     EXPECT_EQ(Start_Tank_Display(), -1);
-    EXPECT_EQ(stages, std::vector<i16>{11});
+    EXPECT_EQ(host.stages, std::vector<i16>{11});
     EXPECT_EQ(world().display.update_region, nullptr);
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(world().display.sprite_cursor, 9);
 
-    services.report_progress = [](i16) -> i16 { return 0; };
+    host.cancel = false;
     EXPECT_EQ(Start_Tank_Display(), 0);
     EXPECT_NE(world().display.update_region, nullptr);
     EXPECT_EQ(redraws, 1);
@@ -197,11 +195,10 @@ TEST_F(LifecycleTest, StartTankDisplayStopsWhenTheUserCancels) {
 }
 
 TEST_F(LifecycleTest, NoticesAreMutedWhileCatchingUp) {
-    std::vector<std::pair<u16, std::string>> posted;
-    Post_Change_Notice(2700, "201280|205");  // no host installed: nothing happens
-    world().services.post_change_notice = [&](u16 code, const std::string& text) {
-        posted.emplace_back(code, text);
-    };
+    NoticeRecorder unconnected;
+    Post_Change_Notice(2700, "201280|205");  // no program connected: nothing happens
+    RecordedNotices host;
+    const auto& posted = host.notices;
     world().run.Catch_Up_Flag = 1;
     Post_Change_Notice(2700, "201280|205");
     world().run.Catch_Up_Flag = 0;

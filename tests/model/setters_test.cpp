@@ -6,6 +6,7 @@
 #include "model/fish_setters.h"
 #include "model/tank_setters.h"
 #include "tests/model/model_fixture.h"
+#include "tests/model/notice_recorder.h"
 
 namespace model_test {
 namespace {
@@ -14,14 +15,12 @@ class SettersTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        world().services.post_change_notice = [this](u16 code, const std::string& text) {
-            notices.emplace_back(code, text);
-        };
         fish = add_fish(add_species("guppy"), 50);
         world().fish[fish].id = 1280;
     }
 
-    std::vector<std::pair<u16, std::string>> notices;
+    RecordedNotices host;
+    std::vector<std::pair<u16, std::string>>& notices = host.notices;
     i16 fish = -1;
 };
 

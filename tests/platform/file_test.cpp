@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,25 @@ TEST_F(PlatFile, FolderOf_TakesBothSeparators) {
     EXPECT_EQ(plat::folder_of("a/b\\c.rez"), "a/b\\");
     EXPECT_EQ(plat::folder_of("c.rez"), "");
     EXPECT_EQ(plat::folder_of("/c.rez"), "/");
+}
+
+TEST(FolderList, SkipsEmptyEntriesSoNoneGluesOrNamesTheCurrentFolder) {
+    using List = std::vector<std::string_view>;
+    const struct {
+        std::string_view list;
+        List expected;
+    } cases[] = {
+        {"", {}},
+        {";", {}},
+        {";;", {}},
+        {"/a", {"/a"}},
+        {"/a;/b", {"/a", "/b"}},
+        {"/a;;/b", {"/a", "/b"}},
+        {";/a", {"/a"}},
+        {"/a;", {"/a"}},
+        {"C:\\x y;/b", {"C:\\x y", "/b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::folder_list(c.list), c.expected) << c.list;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Catch-up of one simulated year at speed 1 for a tank of 256 fish, against the same passes
-// with empty process bodies measured in the same run.
+// Catch-up of one simulated year at speed 1 for a tank of 256 fish with its tank, heater and
+// filter processes, against the same passes with empty process bodies measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include "model/lifecycle.h"
@@ -54,6 +54,16 @@ void build_tank() {
     w.water.volume = 200;
     w.water.temperature = 25;
     w.water.oxygen = 1600;
+    w.water.ammonia = 100;
+    w.heater.power = 100;
+    w.heater.minimum = 15;
+    w.heater.maximum = 32;
+    w.heater.setting = 26;
+    w.filter.strength = 100;
+    w.filter.dirtiness = 20;
+    Add_Tank_Process();
+    Add_Heater_Process();
+    Add_Filter_Process();
     Species_Record s;
     s.id = 600;
     s.grow = {40, 50, 0, 60 * 1440, 0, 20 * 365 * 1440};

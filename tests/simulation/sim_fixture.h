@@ -11,6 +11,7 @@
 #include "model/world.h"
 #include "platform/clock.h"
 #include "simulation/process_tick.h"
+#include "toolbox/aquarium_events.h"
 #include "toolbox/context.h"
 #include "toolbox/host_services.h"
 #include "toolbox/random.h"
@@ -42,7 +43,7 @@ struct Event {
 };
 
 // Records progress reports and simulation events; cancels the progress report when told.
-class RecordingHost : public toolbox::HostServices {
+class RecordingHost : public toolbox::HostServices, public toolbox::AquariumEvents {
   public:
     std::vector<i16> progress;
     std::vector<Event> events;
@@ -64,6 +65,7 @@ class SimTank : public ::testing::Test {
     void SetUp() override {
         plat::set_clock_source(&calendar);
         toolbox::set_host_services(&host);
+        toolbox::set_aquarium_events(&host);
         toolbox::context().random.scripted.clear();
         Reset_Simulation();
         world().Process_Cursor = 0;
@@ -79,6 +81,7 @@ class SimTank : public ::testing::Test {
     void TearDown() override {
         sim::set_process_runner(nullptr);
         toolbox::context().random.scripted.clear();
+        toolbox::set_aquarium_events(nullptr);
         toolbox::set_host_services(nullptr);
         plat::set_clock_source(nullptr);
         Dispose_World();

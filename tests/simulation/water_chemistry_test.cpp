@@ -11,6 +11,7 @@
 #include "sim_fixture.h"
 #include "simulation/numerics.h"
 #include "simulation/water_setters.h"
+#include "tests/model/notice_recorder.h"
 
 namespace {
 
@@ -153,11 +154,8 @@ TEST_F(WaterRecords, RecomputeWater_AddsAndHoldsEachAmount) {
 
 // A setter that rederives another value posts that value's notices first and its own last.
 TEST_F(WaterRecords, DerivingSetters_PostTheDerivedNoticesFirst) {
+    model_test::RecordedNotices host;
     std::vector<std::string> notices;
-    world().services.post_change_notice = [&](u16 code, const std::string& text) {
-        EXPECT_EQ(code, 2708);
-        notices.push_back(text);
-    };
     struct Case {
         const char* name;
         double (*set)(double);
@@ -172,8 +170,13 @@ TEST_F(WaterRecords, DerivingSetters_PostTheDerivedNoticesFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        notices.clear();
+        host.notices.clear();
         c.set(c.value);
+        notices.clear();
+        for (const auto& [code, text] : host.notices) {
+            EXPECT_EQ(code, 2708);
+            notices.push_back(text);
+        }
         EXPECT_EQ(notices, c.expected);
     }
     // Calcium far above what the water holds: the hardness stops at 20.

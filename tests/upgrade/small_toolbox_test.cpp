@@ -49,23 +49,23 @@ TEST_F(SmallToolbox, AllocationsLeaveTheMemoryErrorAndSizeZeroFails) {
 TEST_F(SmallToolbox, FileSpecs_RefuseLongPathsAndDeleteOnlyExistingFiles) {
     const auto dir = std::filesystem::temp_directory_path() / "lumarind-shim-test";
     std::filesystem::create_directories(dir);
-    shim::File_Spec spec;
-    ASSERT_EQ(shim::Make_File_Spec((dir / "a.rez").string(), &spec), 1);
-    EXPECT_EQ(spec.volume, 0);
-    EXPECT_EQ(spec.directory, 0);
-    EXPECT_EQ(shim::Delete_File_Spec(spec), 0);  // missing
-    shim::Create_Res_File_Spec(spec);
+    shim::File_Spec location;
+    ASSERT_EQ(shim::Make_File_Spec((dir / "a.rez").string(), &location), 1);
+    EXPECT_EQ(location.volume, 0);
+    EXPECT_EQ(location.directory, 0);
+    EXPECT_EQ(shim::Delete_File_Spec(location), 0);  // missing
+    shim::Create_Res_File_Spec(location);
     EXPECT_EQ(Get_Res_Error(), 0);
-    const i16 file = shim::Open_Res_File_Spec(spec);
+    const i16 file = shim::Open_Res_File_Spec(location);
     EXPECT_GE(file, 0);
     Close_Res_File(file);
-    EXPECT_NE(shim::Delete_File_Spec(spec), 0);
+    EXPECT_NE(shim::Delete_File_Spec(location), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "a.rez"));
-    EXPECT_EQ(spec.path, (dir / "a.rez").string());
+    EXPECT_EQ(location.path, (dir / "a.rez").string());
 
-    shim::File_Spec kept = spec;
+    shim::File_Spec kept = location;
     EXPECT_EQ(shim::Make_File_Spec(std::string(256, 'a'), &kept), 0);
-    EXPECT_EQ(kept.path, spec.path);
+    EXPECT_EQ(kept.path, location.path);
     EXPECT_EQ(shim::Make_File_Spec(std::string(255, 'a'), &kept), 1);
     std::filesystem::remove_all(dir);
 }

@@ -57,6 +57,7 @@ Content load_content(const fs::path& dir) {
     c.accessories = load_json(dir / "accessories" / "accessories.json");
     c.gravel = load_json(dir / "gravel" / "gravel.json");
     c.fish_types = load_json(dir / "fish-types" / "fish-types.json");
+    c.pathogen_pictures = load_json(dir / "pictures" / "pathogens.json");
     for (Json& recipe : load_folder(dir / "pictures" / "fish")) {
         const int species = recipe.at("species").get<int>();
         c.fish_recipes[species] = std::move(recipe);

@@ -37,6 +37,7 @@ struct Content {
     Json gravel;
     Json fish_types;  // what only the fish generator reads: fish-types/fish-types.json
     std::map<int, Json> fish_recipes;  // pictures/fish/*.json by species code
+    Json pathogen_pictures;            // pictures/pathogens.json
 };
 
 // Loads every source below `dir`; ContentError naming the file on a missing or malformed one.

@@ -117,26 +117,37 @@ FishModel adult_model(const Json& recipe) {
     return m;
 }
 
-FishModel young_model(const Json& recipe) {
-    FishModel m = adult_model(recipe);
-    const Json young = recipe.value("young", Json::object());
-    m.eye_radius *= young.value("eye", 1.25);
-    const double depth = young.value("depth", 0.92);
+namespace {
+
+// Deeper (or shallower) body by `depth`, about each station's middle.
+void deepen(FishModel& m, double depth) {
     for (auto& s : m.profile) {
         const double mid = (s[1] + s[2]) / 2, half = (s[1] - s[2]) / 2 * depth;
         s[1] = mid + half;
         s[2] = mid - half;
     }
-    // Shorter fins: every edge point drawn toward the middle of the fin's base.
-    const double fins = young.value("fins", 0.75);
+}
+
+// Shorter fins: every edge point drawn toward the middle of the fin's base by `factor`.
+void shorten_fins(FishModel& m, double factor) {
     for (Fin& f : m.fins) {
         const Vec2 a = f.chain.front(), b = f.chain.back();
         const Vec2 mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
         for (std::size_t i = 1; i + 1 < f.chain.size(); ++i) {
-            f.chain[i] = {mid.x + (f.chain[i].x - mid.x) * fins,
-                          mid.y + (f.chain[i].y - mid.y) * fins};
+            f.chain[i] = {mid.x + (f.chain[i].x - mid.x) * factor,
+                          mid.y + (f.chain[i].y - mid.y) * factor};
         }
     }
+}
+
+}  // namespace
+
+FishModel young_model(const Json& recipe) {
+    FishModel m = adult_model(recipe);
+    const Json young = recipe.value("young", Json::object());
+    m.eye_radius *= young.value("eye", 1.25);
+    deepen(m, young.value("depth", 0.92));
+    shorten_fins(m, young.value("fins", 0.75));
     if (young.contains("layers")) {
         m.layers.clear();
         for (const Json& l : young.at("layers")) m.layers.push_back(body_layer(l));
@@ -147,6 +158,20 @@ FishModel young_model(const Json& recipe) {
     for (Rgba* c : {&m.back, &m.flank, &m.belly}) *c = mix(*c, silver, pale);
     for (BodyLayer& l : m.layers) l.opacity *= 1 - pale;
     for (Fin& f : m.fins) f.colour = mix(f.colour, silver, pale), f.edge.a *= 1 - pale;
+    return m;
+}
+
+FishModel sick_model(const Json& recipe, const Json& signs) {
+    FishModel m = adult_model(recipe);
+    deepen(m, signs.value("depth", 1.0));
+    m.thickness *= signs.value("depth", 1.0);
+    shorten_fins(m, signs.value("fins", 1.0));
+    for (Fin& f : m.fins) f.clear = std::min(0.9, f.clear + signs.value("fin_clear", 0.0));
+    if (signs.contains("tint")) {
+        const Rgba tint = colour_of(signs.at("tint"));
+        for (Rgba* c : {&m.back, &m.flank, &m.belly}) *c = mix(*c, tint, 0.45);
+    }
+    for (const Json& l : signs.value("layers", Json::array())) m.layers.push_back(body_layer(l));
     return m;
 }
 

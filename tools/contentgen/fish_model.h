@@ -71,6 +71,9 @@ struct FishModel {
 // The adult and young models of a recipe (content/pictures/fish/*.json).
 FishModel adult_model(const Json& recipe);
 FishModel young_model(const Json& recipe);
+// The adult of a recipe showing the signs of an illness: `layers` painted on, `depth` (a swollen
+// body), `fins` (shorter, ragged), `fin_clear` (thinner fins), `tint` (a colour over the body).
+FishModel sick_model(const Json& recipe, const Json& signs);
 
 Rgba colour_of(const Json& value);
 

@@ -479,9 +479,9 @@ Surface render_fish(const FishModel& model, const FishPose& pose, int width, int
                             const double rim = 0.78 + 0.22 * std::abs(n.z);
                             c = scaled(c, (0.5 + 0.62 * diffuse) * rim);
                             const Vec3 half = unit(kLight + Vec3{0, 0, 1});
-                            const double spec =
+                            const double highlight =
                                 model.shine * std::pow(std::max(0.0, dot(n, half)), 24);
-                            c = {c.r + spec, c.g + spec, c.b + spec * 1.05, 1};
+                            c = {c.r + highlight, c.g + highlight, c.b + highlight * 1.05, 1};
                         }
                     } else {
                         if (n.z < 0) n = n * -1;

@@ -135,6 +135,11 @@ FishGroup paint_group(FishModel model, int width, int height, int swim_angle) {
 
 }  // namespace
 
+Indexed fish_portrait(FishModel model, int width, int height) {
+    const GroupPainter painter(std::move(model), width, height, 0);
+    return painter.idle(0).front();
+}
+
 const std::vector<MirrorPair>& mirrored_sequences() {
     static const std::vector<MirrorPair> pairs = {{0, 4, 0}, {0, 3, 1}, {0, 7, 5}, {1, 3, 0},
                                                   {1, 2, 1}, {1, 4, 5}, {3, 1, 0}};

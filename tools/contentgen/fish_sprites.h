@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/contentgen/content_source.h"
+#include "tools/contentgen/fish_model.h"
 #include "tools/contentgen/picture_codec.h"
 
 namespace contentgen {
@@ -34,6 +35,9 @@ const FishSprites& fish_sprites(const Json& recipe, int width, int height, int s
 // Draws the sprites of every species that has a recipe, several species at a time, so that later
 // calls of fish_sprites find them drawn.
 void draw_all_fish_sprites(const Content& content);
+
+// A side view of a model filling a width x height picture (list pictures of illnesses).
+Indexed fish_portrait(FishModel model, int width, int height);
 
 // The turns of set 1, the sequences of set 2 by heading and of set 4 by side, that show the
 // mirror image of another: {sequence, its mirror}.

@@ -10,6 +10,7 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/res/picture.h"
 #include "tools/contentgen/entries.h"
+#include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/small_pictures.h"
@@ -147,11 +148,17 @@ void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
         out.push_back(make_entry(pict, 4001 + i,
                                  shape_picture(20, 20, Shape::kEllipse, tree_marks[i], dark)));
     out.push_back(make_entry(pict, 10000, shape_picture(40, 40, Shape::kFrame, kWhite, dark)));
+    // Each pathogen's picture: a fish showing its signs.
+    const Json& sick = content.pathogen_pictures;
+    const auto recipe = content.fish_recipes.find(sick.at("species").get<int>());
+    if (recipe == content.fish_recipes.end())
+        throw ContentError("pictures/pathogens.json: no recipe of its species");
     for (const Json& p : content.pathogens.at("pathogens")) {
-        const int id = p.at("picture").get<int>();
-        out.push_back(make_entry(
-            badp, id,
-            shape_picture(64, 48, Shape::kEllipse, {0xCC, 0x99, 0x99}, {0x99, 0x33, 0x33})));
+        const std::string id = std::to_string(p.at("id").get<int>());
+        const Json signs = sick.at("signs").value(id, Json::object());
+        out.push_back(
+            make_entry(badp, p.at("picture").get<int>(),
+                       bmp_image(fish_portrait(sick_model(recipe->second, signs), 64, 48))));
     }
     out.push_back(make_entry(badp, 400, shape_picture(40, 24, Shape::kRectangle, dark, kBlack)));
     out.push_back(make_entry(badp, 1000, shape_picture(12, 40, Shape::kRectangle, blue, kBlack)));

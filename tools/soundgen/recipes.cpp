@@ -14,13 +14,13 @@ namespace soundgen {
 using nlohmann::json;
 
 // Layer fields by their names in the recipe; a field left out keeps its default.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(NoiseSpec, at, length, highpass, lowpass, level_db,
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(NoiseParams, at, length, highpass, lowpass, level_db,
                                                 attack, release, swell_period, swell_depth)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BubbleSpec, count, at, span, freq_lo, freq_hi,
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BubbleParams, count, at, span, freq_lo, freq_hi,
                                                 level_db, spread_db, rise)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(KnockSpec, at, modes, click_db, click_lowpass)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChimeSpec, notes, partials, decay)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GrainSpec, count, at, span, band_lo, band_hi,
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(KnockParams, at, modes, click_db, click_lowpass)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChimeParams, notes, partials, decay)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GrainParams, count, at, span, band_lo, band_hi,
                                                 grain_lo, grain_hi, level_db, spread_db)
 
 namespace {
@@ -29,15 +29,15 @@ namespace {
 bool add_layer(Track& track, Random& random, const json& layer) {
     const std::string kind = layer.at("kind").get<std::string>();
     if (kind == "noise") {
-        add_noise(track, random, layer.get<NoiseSpec>());
+        add_noise(track, random, layer.get<NoiseParams>());
     } else if (kind == "bubbles") {
-        add_bubbles(track, random, layer.get<BubbleSpec>());
+        add_bubbles(track, random, layer.get<BubbleParams>());
     } else if (kind == "knock") {
-        add_knock(track, random, layer.get<KnockSpec>());
+        add_knock(track, random, layer.get<KnockParams>());
     } else if (kind == "chime") {
-        add_chime(track, layer.get<ChimeSpec>());
+        add_chime(track, layer.get<ChimeParams>());
     } else if (kind == "grains") {
-        add_grains(track, random, layer.get<GrainSpec>());
+        add_grains(track, random, layer.get<GrainParams>());
     } else {
         return false;
     }

@@ -82,7 +82,7 @@ void Track::add(int c, int64_t at, double value) {
     if (at >= 0 && at < n) channels[c][static_cast<size_t>(at)] += value;
 }
 
-void add_noise(Track& t, Random& random, const NoiseSpec& s) {
+void add_noise(Track& t, Random& random, const NoiseParams& s) {
     const int64_t start = frame_of(t, s.at);
     const int64_t length = s.length > 0 ? frame_of(t, s.length) : static_cast<int64_t>(t.frames());
     double period = s.swell_period;
@@ -119,7 +119,7 @@ void add_noise(Track& t, Random& random, const NoiseSpec& s) {
     }
 }
 
-void add_bubbles(Track& t, Random& random, const BubbleSpec& s) {
+void add_bubbles(Track& t, Random& random, const BubbleParams& s) {
     const double span = s.span > 0 ? s.span : static_cast<double>(t.frames()) / t.rate;
     for (int b = 0; b < s.count; ++b) {
         const double when = s.at + random.uniform() * span;
@@ -146,7 +146,7 @@ void add_bubbles(Track& t, Random& random, const BubbleSpec& s) {
     }
 }
 
-void add_knock(Track& t, Random& random, const KnockSpec& s) {
+void add_knock(Track& t, Random& random, const KnockParams& s) {
     const int64_t start = frame_of(t, s.at);
     for (const auto& mode : s.modes) {
         if (mode.size() < 3) continue;
@@ -168,7 +168,7 @@ void add_knock(Track& t, Random& random, const KnockSpec& s) {
     }
 }
 
-void add_chime(Track& t, const ChimeSpec& s) {
+void add_chime(Track& t, const ChimeParams& s) {
     for (const auto& note : s.notes) {
         if (note.size() < 3) continue;
         const int64_t start = frame_of(t, note[0]);
@@ -190,7 +190,7 @@ void add_chime(Track& t, const ChimeSpec& s) {
     }
 }
 
-void add_grains(Track& t, Random& random, const GrainSpec& s) {
+void add_grains(Track& t, Random& random, const GrainParams& s) {
     for (int g = 0; g < s.count; ++g) {
         // Grains crowd towards the start of the span, as when stones settle.
         const double when = s.at + s.span * std::pow(random.uniform(), 1.6);

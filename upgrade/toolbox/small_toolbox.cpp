@@ -18,24 +18,24 @@ void Stop_Small_Toolbox() {
     Destroy_Memory_Pool();
 }
 
-i16 Make_File_Spec(std::string_view path, File_Spec* spec) {
+i16 Make_File_Spec(std::string_view path, File_Spec* location) {
     if (path.size() > kFileSpecMaxPath) return 0;
-    spec->volume = 0;
-    spec->directory = 0;
-    spec->path = std::string(path);
+    location->volume = 0;
+    location->directory = 0;
+    location->path = std::string(path);
     return 1;
 }
 
-i16 Open_Res_File_Spec(const File_Spec& spec) {
-    return Open_Res_File(std::string_view(spec.path));
+i16 Open_Res_File_Spec(const File_Spec& location) {
+    return Open_Res_File(std::string_view(location.path));
 }
 
-void Create_Res_File_Spec(const File_Spec& spec) {
-    Create_Res_File(std::string_view(spec.path));
+void Create_Res_File_Spec(const File_Spec& location) {
+    Create_Res_File(std::string_view(location.path));
 }
 
-i16 Delete_File_Spec(const File_Spec& spec) {
-    return !spec.path.empty() && plat::remove_file(spec.path) ? 1 : 0;
+i16 Delete_File_Spec(const File_Spec& location) {
+    return !location.path.empty() && plat::remove_file(location.path) ? 1 : 0;
 }
 
 void Get_Now_Seconds(Clock_Seconds* seconds) {

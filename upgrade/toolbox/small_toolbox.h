@@ -27,15 +27,15 @@ struct File_Spec {
     std::string path;
 };
 
-// Fills `spec` from `path`: 1, or 0 with `spec` untouched when the path is longer than 255 bytes
+// Fills `location` from `path`: 1, or 0 with `location` untouched when the path is longer than 255 bytes
 // (refused rather than cut, which would name another file).
-i16 Make_File_Spec(std::string_view path, File_Spec* spec);
-// Open_Res_File of the spec's path: the file number, -1 on failure.
-i16 Open_Res_File_Spec(const File_Spec& spec);
-// Create_Res_File of the spec's path; the outcome is read with Get_Res_Error.
-void Create_Res_File_Spec(const File_Spec& spec);
+i16 Make_File_Spec(std::string_view path, File_Spec* location);
+// Open_Res_File of the location's path: the file number, -1 on failure.
+i16 Open_Res_File_Spec(const File_Spec& location);
+// Create_Res_File of the location's path; the outcome is read with Get_Res_Error.
+void Create_Res_File_Spec(const File_Spec& location);
 // Deletes the file: nonzero when it was deleted, 0 otherwise.
-i16 Delete_File_Spec(const File_Spec& spec);
+i16 Delete_File_Spec(const File_Spec& location);
 
 // Now as Clock_Seconds in local time; all bits set when the clock cannot be read.
 void Get_Now_Seconds(Clock_Seconds* seconds);

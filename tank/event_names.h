@@ -1,0 +1,7 @@
+// The names event notices carry, looked up in the open aquarium's records and files.
+#pragma once
+
+#include "toolbox/aquarium_events.h"
+
+// The open aquarium's lookups; the engine host takes them at registration.
+toolbox::EventRecords& Tank_Event_Records();

@@ -1,0 +1,195 @@
+// The main window's answers to the engine's messages, sent by a fake engine thread as the worker
+// sends them: the window serves them from Qt's loop, modal dialogs included.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "engine/lumarind_api.h"
+#include "platform/cp932.h"
+#include "tests/ui/offscreen_main.h"
+#include "ui/main/frmEvent.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmSetupTank.h"
+#include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/engine_window_widget.h"
+
+namespace {
+
+enum class Act { None, Ok, Escape, Enter, CloseBox };
+
+// What the user does once a modal window is up; the window's text is kept.
+struct User {
+    Act act = Act::None;
+    QString seen_text;
+    QString seen_form;
+};
+
+void WatchForModal(User& user) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &user] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        timer->stop();
+        timer->deleteLater();
+        user.seen_form = modal->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            user.seen_form = "QMessageBox";
+            user.seen_text = box->text();
+        } else if (auto* label = modal->findChild<QLabel*>("lblError")) {
+            user.seen_text = label->text();
+        } else if (auto* label = modal->findChild<QLabel*>("lblEventText")) {
+            user.seen_text = label->text();
+        }
+        switch (user.act) {
+            case Act::None:
+                break;
+            case Act::Ok:
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    box->button(QMessageBox::Ok)->click();
+                } else {
+                    modal->findChild<QPushButton*>("OK")->click();
+                }
+                break;
+            case Act::Escape:
+                QTest::keyClick(modal, Qt::Key_Escape);
+                break;
+            case Act::Enter:
+                QTest::keyClick(modal, Qt::Key_Return);
+                break;
+            case Act::CloseBox:
+                modal->close();
+                break;
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+class EngineMessagesTest : public QObject {
+    Q_OBJECT
+  private:
+    // Sends the message from another thread, as the worker does, and waits for the answer while
+    // Qt's loop runs.
+    intptr_t SendFromEngine(ui::frmMain& form, uint32_t msg, uintptr_t wp, const QString& text) {
+        const std::string cp932 = plat::utf8_to_cp932(text.toStdString()).value_or("");
+        const intptr_t lp = text.isNull() ? 0 : reinterpret_cast<intptr_t>(cp932.c_str());
+        std::atomic<bool> answered{false};
+        std::atomic<intptr_t> answer{0};
+        const plat::Window picture = form.picAquarium()->window();
+        std::thread engine([&] {
+            answer = plat::send(picture, msg, wp, lp);
+            answered = true;
+        });
+        const bool in_time = QTest::qWaitFor([&] { return answered.load(); }, 10000);
+        engine.join();
+        if (!in_time) QTest::qFail("no answer", __FILE__, __LINE__);
+        return answer.load();
+    }
+
+  private slots:
+    void answers_data() {
+        QTest::addColumn<uint>("msg");
+        QTest::addColumn<uint>("wp");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("act");
+        QTest::addColumn<qlonglong>("answer");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("shown");
+        const QString fish = QString::fromUtf8("ハナが死にました。");
+        QTest::newRow("event with OK")
+            << 1025u << 2405u << fish << int(Act::Ok) << 1LL << "frmEvent" << fish;
+        QTest::newRow("event, Enter")
+            << 1025u << 2406u << fish << int(Act::Enter) << 1LL << "frmEvent" << fish;
+        QTest::newRow("care event closes itself")
+            << 1025u << 2401u << QString::fromUtf8("餌をあげました") << int(Act::Enter) << -1LL
+            << "frmEvent" << QString::fromUtf8("餌をあげました");
+        QTest::newRow("stop box") << 1027u << 2200u << QString("stop") << int(Act::Ok) << 1LL
+                                  << "QMessageBox"
+                                  << "stop";
+        QTest::newRow("note box") << 1027u << 2202u << QString("note") << int(Act::Ok) << 1LL
+                                  << "QMessageBox"
+                                  << "note";
+        QTest::newRow("question OK")
+            << 1027u << 2203u << QString("go on?") << int(Act::Ok) << 1LL << "frmError"
+            << "go on?";
+        QTest::newRow("question Escape")
+            << 1027u << 2204u << QString("go on?") << int(Act::Escape) << 2LL << "frmError"
+            << "go on?";
+        QTest::newRow("question Enter")
+            << 1027u << 2204u << QString("go on?") << int(Act::Enter) << 1LL << "frmError"
+            << "go on?";
+        QTest::newRow("question close box")
+            << 1027u << 2203u << QString("go on?") << int(Act::CloseBox) << -1LL << "frmError"
+            << "go on?";
+        QTest::newRow("question without text")
+            << 1027u << 2203u << QString() << int(Act::Ok) << 1LL << "frmError"
+            << "";
+        QTest::newRow("unknown alert code")
+            << 1027u << 2299u << QString("x") << int(Act::None) << 0LL << ""
+            << "";
+        QTest::newRow("progress never started")
+            << 1026u << 2305u << QString() << int(Act::None) << 0LL << ""
+            << "";
+    }
+
+    void answers() {
+        QFETCH(uint, msg);
+        QFETCH(uint, wp);
+        QFETCH(QString, text);
+        QFETCH(int, act);
+        QFETCH(qlonglong, answer);
+        QFETCH(QString, form);
+        QFETCH(QString, shown);
+        ui::EngineWindowHost host;
+        ui::frmMain main(host);
+        User user{static_cast<Act>(act), {}, {}};
+        WatchForModal(user);
+        QCOMPARE(static_cast<qlonglong>(SendFromEngine(main, msg, wp, text)), answer);
+        QCOMPARE(user.seen_form, form);
+        QCOMPARE(user.seen_text, shown);
+    }
+
+    // The set-up progress form follows the steps from 2300 and closes itself after 2311.
+    void setup_progress() {
+        ui::EngineWindowHost host;
+        ui::frmMain main(host);
+        QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2300, QString()), intptr_t{1});
+        auto* setup = main.findChild<ui::frmSetupTank*>("frmSetupTank");
+        QVERIFY(setup != nullptr && setup->isVisible());
+        QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2301, QString()), intptr_t{1});
+        QCOMPARE(setup->findChild<QLabel*>("lblLoading")->text(),
+                 QString::fromUtf8("アクセサリー"));
+        QCOMPARE(setup->StepPicture(), 2);
+        QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2399, QString()), intptr_t{1});
+        QCOMPARE(setup->StepPicture(), 2);
+        QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2311, QString()), intptr_t{1});
+        QTRY_VERIFY(main.findChild<ui::frmSetupTank*>("frmSetupTank") == nullptr);
+        // Gone: a later step alone shows nothing.
+        QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2305, QString()), intptr_t{0});
+    }
+
+    // The engine's close request closes the aquarium: caption and menus follow.
+    void close_request() {
+        ui::EngineWindowHost host;
+        ui::frmMain main(host);
+        main.SetAquariumCaption("tank.lmn");
+        main.SetMenuBar();
+        QVERIFY(main.MenuItem("mnuLibrary")->isEnabled());
+        QCOMPARE(SendFromEngine(main, HOST_MSG_CLOSE_AQUARIUM, 0, QString()), intptr_t{0});
+        QCOMPARE(main.windowTitle(), QString("LUMARIND"));
+        QVERIFY(!main.MenuItem("mnuLibrary")->isEnabled());
+    }
+};
+
+LUMARIND_QTEST_MAIN(EngineMessagesTest)
+#include "engine_messages_test.moc"

@@ -1,0 +1,66 @@
+#include "ui/main/engine_library.h"
+
+#include <system_error>
+
+#include "platform/file.h"
+#include "platform/settings.h"
+
+namespace ui {
+namespace {
+
+template <class F>
+bool bind_one(plat::Module& engine, F*& target, const char* name, std::string& error) {
+    target = engine.function<F>(name);
+    if (target == nullptr) error = std::string("missing export ") + name + ": " + engine.error();
+    return target != nullptr;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindInFolders(std::string_view folders,
+                                                   std::string_view file_name) {
+    for (const std::string_view folder : plat::folder_list(folders)) {
+        std::error_code ec;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / file_name;
+        if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+        const auto absolute = std::filesystem::absolute(candidate, ec);
+        if (!ec) return absolute;
+    }
+    return std::nullopt;
+}
+
+std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
+    const auto key = plat::SettingsKey::open(plat::SettingsHive::CurrentUser, kProgramSettingsKey);
+    const std::string folders = key ? key->read_text(kPathSettingName).value_or("") : "";
+    const auto path = FindInFolders(folders, kEngineFileName);
+    if (!path) {
+        error = "no folder of the \"Path\" setting holds " + std::string(kEngineFileName);
+        return std::nullopt;
+    }
+    EngineLibrary library;
+    library.module = plat::Module::open(*path);
+    if (!library.module.is_open()) {
+        error = library.module.error();
+        return std::nullopt;
+    }
+    EngineApi& api = library.api;
+    if (!bind_one(library.module, api.Register, "Register", error) ||
+        !bind_one(library.module, api.UnRegister, "UnRegister", error) ||
+        !bind_one(library.module, api.Open, "Open", error) ||
+        !bind_one(library.module, api.New, "New", error) ||
+        !bind_one(library.module, api.Close, "Close", error)) {
+        return std::nullopt;
+    }
+    return library;
+}
+
+void EngineSession::end() {
+    if (aquarium_ == 0) return;
+    if (aquarium_open_) library_.api.Close(aquarium_);
+    aquarium_open_ = false;
+    library_.api.UnRegister(aquarium_);
+    aquarium_ = 0;
+    library_.module.close();
+}
+
+}  // namespace ui

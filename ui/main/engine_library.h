@@ -1,0 +1,67 @@
+// Finding, loading and binding the engine library, and the registration that lives as long as
+// the program.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/lumarind_api.h"
+#include "platform/module.h"
+
+namespace ui {
+
+using lumarind_api::kEngineFileName;
+using lumarind_api::kPathSettingName;
+using lumarind_api::kProgramSettingsKey;
+
+// The engine's exports that the program calls.
+struct EngineApi {
+    lumarind_api::Register_Fn* Register = nullptr;
+    lumarind_api::UnRegister_Fn* UnRegister = nullptr;
+    lumarind_api::Open_Fn* Open = nullptr;
+    lumarind_api::New_Fn* New = nullptr;
+    lumarind_api::Close_Fn* Close = nullptr;
+};
+
+// The loaded engine library and its bound exports.
+struct EngineLibrary {
+    plat::Module module;
+    EngineApi api;
+};
+
+// The first folder of the ";"-separated `folders` list that holds `file_name`, as an absolute
+// path; empty entries and folders that do not exist are skipped.
+std::optional<std::filesystem::path> FindInFolders(std::string_view folders,
+                                                   std::string_view file_name);
+
+// Loads the engine by absolute path from the first folder of the user's "Path" setting that holds
+// it and binds its exports. Nothing (with the reason in `error`) when no folder holds it, it does
+// not load or an export is missing. The current folder is never changed.
+std::optional<EngineLibrary> LoadEngineLibrary(std::string& error);
+
+// A registration with the engine: Close (when an aquarium is open), UnRegister and the unloading
+// of the library happen once, in that order, when the object dies or end() is called, so every
+// way out of the program ends the engine the same way.
+class EngineSession {
+  public:
+    EngineSession(EngineLibrary library, int32_t aquarium)
+        : library_(std::move(library)), aquarium_(aquarium) {}
+    ~EngineSession() { end(); }
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    const EngineApi& api() const { return library_.api; }
+    int32_t aquarium() const { return aquarium_; }
+    bool open_aquarium() const { return aquarium_open_; }
+    void set_aquarium_open(bool open) { aquarium_open_ = open; }
+    void end();
+
+  private:
+    EngineLibrary library_;
+    int32_t aquarium_;
+    bool aquarium_open_ = false;
+};
+
+}  // namespace ui

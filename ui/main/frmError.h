@@ -1,0 +1,28 @@
+// The engine's questions: the text with OK and Cancel.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace ui {
+
+class frmError : public QDialog {
+    Q_OBJECT
+  public:
+    frmError(QWidget* owner, const QString& message);
+
+    // 1 OK (or Enter), 2 Cancel (or Escape), -1 closed by the close box.
+    int ChildResult() const { return child_result_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void Answer(int result);
+
+    QLabel* lblError;
+    int child_result_ = -1;
+};
+
+}  // namespace ui

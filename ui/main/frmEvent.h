@@ -1,0 +1,41 @@
+// The event pop-up: an engine event's text with an OK button, or without one for the short
+// care events, which close by themselves.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+
+namespace ui {
+
+class frmEvent : public QDialog {
+    Q_OBJECT
+  public:
+    // `message`: the event code in decimal, "|", the event text.
+    frmEvent(QWidget* owner, const QString& message);
+
+    // 1 after OK, -1 when the window closed by itself.
+    int ChildResult() const { return child_result_; }
+    int FirstPicture() const { return first_picture_; }
+    bool HasOkButton() const { return has_ok_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void PopulateForm(const QString& tag);
+    void Tick();
+
+    QLabel* lblEventText;
+    QPushButton* OK;
+    QTimer Timer;
+    int first_picture_ = 0;
+    int picture_ = 0;
+    int ticks_ = 0;
+    bool has_ok_ = true;
+    int child_result_ = -1;
+};
+
+}  // namespace ui

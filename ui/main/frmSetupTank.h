@@ -1,0 +1,24 @@
+// The progress window shown while the engine sets up an aquarium.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace ui {
+
+class frmSetupTank : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmSetupTank(QWidget* owner);
+
+    // Shows set-up step `step` (2300-2311); the last one closes the window. Always 1.
+    int Animate(uintptr_t step);
+    int StepPicture() const { return picture_; }
+
+  private:
+    QLabel* lblLoading;
+    int picture_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+// The Qt side of the platform's window host: messages sent or posted to the interface thread's
+// windows are served from Qt's event loop, nested modal loops included.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <map>
+
+#include "platform/window/window.h"
+
+namespace ui {
+
+class EngineWindowWidget;
+
+// Installed for the thread that constructs it (the interface thread) and removed by its
+// destructor. Calls from other threads (the engine's worker) only queue work for Qt's loop; the
+// worker never touches a widget.
+class EngineWindowHost : public QObject, public plat::WindowHost {
+    Q_OBJECT
+  public:
+    EngineWindowHost();
+    ~EngineWindowHost() override;
+
+    void window_changed(plat::Window window, plat::WindowChange change) override;
+    void present(plat::Window window, const plat::Bounds& area) override;
+    void wake() override;
+
+    // The widget that shows `window` (and its child windows); nullptr: none.
+    void attach(plat::Window window, EngineWindowWidget* widget);
+    void detach(plat::Window window);
+
+  private:
+    void pump();
+    void repaint(plat::Window window, plat::Bounds area);
+    EngineWindowWidget* widget_of(plat::Window window) const;
+
+    std::atomic<bool> pump_queued_{false};
+    std::map<plat::Window, EngineWindowWidget*> widgets_;
+};
+
+}  // namespace ui

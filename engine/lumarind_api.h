@@ -4,6 +4,7 @@
 // routine a caller binds and the one the engine defines have one type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -57,7 +58,22 @@ using CloseImport_Fn = int32_t(int32_t aquarium, int32_t import_handle);
 using Lock_Fn = int32_t();
 using ApplLoop_LM_Fn = int16_t();
 using Init_Play_Sound_Fn = void();
+using WndProc_Fn = intptr_t(plat::Window window, uint32_t message, uintptr_t wparam,
+                            intptr_t lparam);
+using ShowNormalTank_Fn = int32_t(int32_t aquarium, int32_t mode);
+using Command_Fn = int32_t(int32_t aquarium, int32_t command);
+using RefreshScreen_Fn = int32_t(plat::Window window);
+using Care_Fn = int32_t(int32_t aquarium);
+using Calculate_Next_Feeding_Time_Fn = int32_t(const char* input, char* output);
 }  // namespace lumarind_api
+
+// Full-screen commands and name-label commands.
+constexpr int32_t kFullScreenOn = 3000;
+constexpr int32_t kFullScreenOff = 3001;
+constexpr int32_t kShowNamesOn = 2500;
+constexpr int32_t kShowNamesOff = 2501;
+// The output buffer of Calculate_Next_Feeding_Time.
+constexpr size_t kFeedingTimeOutputSize = 512;
 
 // Registers the engine with the program's tank picture and full-screen picture. The program
 // passes "1.1", 32 and its language (1 English, anything else Japanese). The result is the tank
@@ -90,3 +106,23 @@ LM_EXPORT lumarind_api::Lock_Fn LMReleaseReadSignalObject;
 LM_EXPORT lumarind_api::ApplLoop_LM_Fn ApplLoop_LM;
 // Binds the sound library from the engine folder; no library is no failure.
 LM_EXPORT lumarind_api::Init_Play_Sound_Fn Init_Play_Sound;
+// The procedures of the engine's tank window ("LUMARIND") and full-screen window ("FullScreen").
+LM_EXPORT lumarind_api::WndProc_Fn MainWndProc;
+LM_EXPORT lumarind_api::WndProc_Fn FullWndProc;
+// Shows the tank in the tank window (mode 1) or the full-screen window (mode 0), each first sized
+// to its picture: 1 when the shown window changed, else 0.
+LM_EXPORT lumarind_api::ShowNormalTank_Fn ShowNormalTank;
+// kFullScreenOn / kFullScreenOff set and clear the full-screen state: 1, or 0 for any other
+// command or a busy lock.
+LM_EXPORT lumarind_api::Command_Fn FullScreen;
+// Repaints the full-screen window when it is visible, else the given window: 1.
+LM_EXPORT lumarind_api::RefreshScreen_Fn RefreshScreen;
+// Drops one portion of every food in stock: 1 when food was dropped and announced, else 0.
+LM_EXPORT lumarind_api::Care_Fn AddFood;
+// Cleans the filter (5 points of dirtiness) and announces it: 1, or 0 for a busy lock.
+LM_EXPORT lumarind_api::Care_Fn CleanFilter;
+// kShowNamesOn / kShowNamesOff show or hide the name labels: 1 when carried out, else 0.
+LM_EXPORT lumarind_api::Command_Fn ShowNames;
+// "minutes|hours" from now as a date and time text into the 512-byte output: 1, or 0 (output
+// untouched) without both fields.
+LM_EXPORT lumarind_api::Calculate_Next_Feeding_Time_Fn Calculate_Next_Feeding_Time;

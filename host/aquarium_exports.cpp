@@ -15,6 +15,7 @@
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
 #include "presentation/presentation_seams.h"
+#include "presentation/tank_window_port.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_export_seams.h"
@@ -48,6 +49,7 @@ bool close_open_aquarium() {
     Set_Res_Write_Mode(1);
     Close_Aquarium_File();
     Set_Res_Write_Mode(2);
+    Invalidate_Tank();
     restart_write_back_clock();
     return Aquarium_File() <= 0;
 }
@@ -255,6 +257,7 @@ i32 Close(i32) {
     Set_Res_Write_Mode(1);
     Close_Aquarium_File();
     Set_Res_Write_Mode(2);
+    Invalidate_Tank();
     restart_write_back_clock();
     if (Engine* engine = current_engine()) engine->clear_tank_failure();
     return 1;

@@ -1,6 +1,7 @@
 // The worker's steps on the open aquarium.
 #include "host/aquarium_turn.h"
 
+#include "presentation/animation.h"
 #include "simulation/process_tick.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
@@ -11,8 +12,16 @@ bool AquariumTurn::aquarium_open() {
     return Aquarium_File() > 0;
 }
 
+// One animation tick; when nothing was due the worker may sleep until the next list is.
 StepResult AquariumTurn::animate() {
-    return StepResult{};
+    StepResult result;
+    const i64 due = Ticks_Until_Animation_Due();
+    result.status = Animate_Tank();
+    result.worked = due == 0;
+    const i64 next = Ticks_Until_Animation_Due();
+    if (next > 0) result.until_due = std::chrono::microseconds(next * 1'000'000 / 60);
+    if (next < 0) result.until_due = std::chrono::microseconds::max();
+    return result;
 }
 
 // One process-list entry per turn; the worker then rests up to 1 ms, so an open aquarium runs

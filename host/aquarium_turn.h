@@ -9,7 +9,6 @@ namespace host {
 class AquariumTurn : public TurnSteps {
   public:
     bool aquarium_open() override;
-    // The tank animation belongs to the tank presentation; until it exists nothing moves.
     StepResult animate() override;
     StepResult simulation_tick() override;
     void write_back() override;

@@ -18,7 +18,6 @@
 #include "platform/file.h"
 #include "platform/instance_lock.h"
 #include "platform/module.h"
-#include "presentation/presentation_seams.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/event_names.h"
@@ -48,6 +47,9 @@ constexpr const char* kFullScreenClass = "FullScreen";
 constexpr const char* kFullScreenTitle = "FULLSCREEN";
 constexpr const char* kWindowCursor = "CRSR500";
 constexpr Res_Type kEngineVersionType = Four_CC("LmVe");
+// What the windows show while no aquarium is open: grey in the tank window, black full screen.
+constexpr plat::Rgb kTankBackground{192, 192, 192};
+constexpr plat::Rgb kFullBackground{0, 0, 0};
 constexpr i16 kEngineVersionId = 128;
 
 // The engine as registration runs it: the fatal end of Report_Error saves and closes through it.
@@ -76,7 +78,6 @@ struct Registration {
     bool ledgers_open = false;
     AquariumTurn turn;
     std::unique_ptr<RegisteredEngine> engine;
-    DisplayFlags flags;
 };
 
 Registration& reg() {
@@ -123,8 +124,8 @@ void close_aquarium_files_now() {
         Set_Res_Write_Mode(2);
     }
     Registration& r = reg();
-    r.flags.normal_window = 1;
-    if (r.ledgers_open) files::Save_Preferences(r.ledgers, preferences_of(r.flags));
+    display_flags().normal_window = 1;
+    if (r.ledgers_open) files::Save_Preferences(r.ledgers, preferences_of(display_flags()));
     if (r.sound_bound) {
         Disable_Sounds();
         Close_Sound();
@@ -171,6 +172,7 @@ void teardown() {
         r.res_manager = false;
     }
     toolbox::set_string_list_source({});
+    Unbind_Tank_Presentation();
     Set_Open_Aquarium_File_Source(nullptr);
     remove_engine_cursors();
     Set_Engine_Data_File(-1);
@@ -197,7 +199,7 @@ void reset_engine_state() {
     Set_Random_Seed(Get_Current_Seconds());
     Reset_Aquarium_File_Record();
     Reset_Simulation();
-    r.flags = DisplayFlags{};
+    display_flags() = DisplayFlags{};
     Idle_Hook(-1, 0);
     r.engine->clear_tank_failure();
     r.engine->restart_write_back_clock();
@@ -210,7 +212,13 @@ void RegisteredEngine::close_aquarium_files() {
 }
 
 DisplayFlags& display_flags() {
-    return reg().flags;
+    return Display_Flags();
+}
+plat::Window tank_window() {
+    return reg().tank;
+}
+plat::Window full_screen_window() {
+    return reg().full_screen;
 }
 const std::string& engine_folder() {
     return reg().folder;
@@ -299,10 +307,11 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     }
     install_text_source();
 
-    r.tank_class = plat::register_class({kTankClass, Tank_Window_Procedure, kWindowCursor});
+    r.tank_class = plat::register_class(
+        {kTankClass, MainWndProc, kWindowCursor, Engine_Colours().nearest(kTankBackground)});
     if (!r.tank_class) return refuse_and_undo();
-    r.full_screen_class =
-        plat::register_class({kFullScreenClass, Full_Screen_Window_Procedure, kWindowCursor});
+    r.full_screen_class = plat::register_class(
+        {kFullScreenClass, FullWndProc, kWindowCursor, Engine_Colours().nearest(kFullBackground)});
     if (!r.full_screen_class) return refuse_and_undo();
     const auto host_bounds = plat::bounds_of(tank_host);
     if (!host_bounds) return refuse_and_undo();
@@ -316,6 +325,8 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
 
     Set_Tank_Window(r.tank);
     Init_Drawing();
+    plat::set_palette(r.tank, Engine_Colours());
+    plat::set_palette(r.full_screen, Engine_Colours());
     r.drawing = true;
     plat::set_visible(r.tank, true);
     install_engine_cursors();

@@ -6,22 +6,17 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/window/window.h"
+#include "presentation/display_flags.h"
 #include "toolbox/types.h"
 
 namespace host {
 
-// The display flags that the preferences record saves (one byte each) and its empty rectangle.
-struct DisplayFlags {
-    u8 full_screen = 0;     // Full_Screen_Flag
-    u8 normal_window = 1;   // Normal_Window_Flag
-    u8 names_shown = 0;     // Names_Shown_Flag
-    u8 sounds_enabled = 1;  // Sounds_Enabled_Flag
-    u8 fifth = 0;           // always false
-    Rect16 saved_rect;      // always empty
-};
-
 // The flags of the registered engine (their initial values while unregistered).
 DisplayFlags& display_flags();
+
+// The engine's two tank windows (none while unregistered).
+plat::Window tank_window();
+plat::Window full_screen_window();
 
 // Texts of Register's refusals, exactly as the user sees them (UTF-8).
 constexpr const char* kTextAlreadyRunningEnglish = "LUMARIND is already running";

@@ -48,6 +48,8 @@ void reset_animation_pacing(TankDisplayState& display) {
     display.food_piece_cursor = 0;
     display.dropped_item_cursor = 0;
     display.last_pass.fill(0);
+    display.rest_interval = 5;
+    display.drop_requested = false;
 }
 
 void for_each_part(World& w, void (WorldPart::*step)()) {
@@ -199,6 +201,8 @@ OsErr Dispose_World() {
     Dispose_Picture_Entry(w.display.work_offscreen);
     w.display.update_region = nullptr;
     w.display.work_regions.fill(nullptr);
+    w.display.shuffle_stamp = 0;
+    w.display.tick_clock = 0;
     for_each_part(w, &WorldPart::dispose);
     return 0;
 }

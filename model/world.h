@@ -43,7 +43,15 @@ struct TankDisplayState {
     i16 sprite_cursor = 1;
     i16 food_piece_cursor = 0;
     i16 dropped_item_cursor = 0;
-    std::array<u32, 3> last_pass{};
+    std::array<u64, 3> last_pass{};
+    // The animation's clock at the start of the current tick, the last depth shuffle (ticks) and
+    // how many ticks a walked list rests (0 for a moment while a tap startles the fish).
+    u64 tick_clock = 0;
+    u64 shuffle_stamp = 0;
+    i16 rest_interval = 5;
+    // A drop asked by a resting fish (its left edge), served at the end of the next tick.
+    bool drop_requested = false;
+    i16 drop_left = 0;
     // The port of the tank window, the display's working offscreen, its scroll origin and its
     // update region.
     OffscreenRef window_port;

@@ -137,7 +137,7 @@ void Ripple_Rect(i16 radius, Point16 centre, Rect16& out) {
 }
 
 void Ripple_Half_Rect(i16 radius, Point16 centre, Rect16& out) {
-    out = {static_cast<i16>(centre.v - radius), centre.h, static_cast<i16>(centre.v + radius),
+    out = {centre.v, static_cast<i16>(centre.h - radius), static_cast<i16>(centre.v + radius),
            static_cast<i16>(centre.h + radius)};
 }
 

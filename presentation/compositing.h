@@ -25,7 +25,7 @@ void Draw_Food_Pieces_In_Rect(i16 count, Rect16 area, Region mask, Offscreen_Por
 // The lower half discs of the dissolving medicine tablets that meet the area.
 void Draw_Dropped_Items_Over(Rect16 area, Region mask, Offscreen_Port* tank);
 
-// The ring of a tablet of `radius` around `centre`, and the right half of it.
+// The ring of a tablet of `radius` around `centre`, and its lower half (the painted half disc).
 void Ripple_Rect(i16 radius, Point16 centre, Rect16& out);
 void Ripple_Half_Rect(i16 radius, Point16 centre, Rect16& out);
 // A pie segment of the oval in `rect` painted in the blending mode (highlight over foreground)

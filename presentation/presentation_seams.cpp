@@ -1,20 +1,6 @@
-// Until the tank presentation is built nothing is drawn and no picture is read or changed.
+// Until the egg picture stages are built no clutch changes its picture and no file's egg
+// pictures are refreshed.
 #include "presentation/presentation_seams.h"
 
-i16 Open_Tank_World() {
-    return 0;
-}
-i16 Compose_Tank_Picture() {
-    return 0;
-}
-void Invalidate_Tank() {}
 void Set_Egg_Stage_From_Age(Egg_Record&) {}
 void Copy_Egg_Pictures(i16, i16) {}
-intptr_t Tank_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) {
-    return 0;
-}
-intptr_t Full_Screen_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) {
-    return 0;
-}
-void Fit_Tank_Window() {}
-void Redraw_Whole_Tank() {}

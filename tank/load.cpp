@@ -8,6 +8,9 @@
 #include "presentation/presentation_seams.h"
 #include "presentation/scene_objects.h"
 #include "presentation/sprite_sets.h"
+#include "presentation/tank_picture.h"
+#include "presentation/tank_window_port.h"
+#include "presentation/tank_world.h"
 #include "simulation/breeding_seams.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
@@ -38,7 +41,6 @@ constexpr i16 kStagePlants = 6;
 constexpr i16 kStageAccessories = 7;
 constexpr i16 kStageDrugs = 8;
 constexpr i16 kStageFoods = 9;
-constexpr i16 kStageAnimation = 11;
 
 constexpr i16 kGenesAlertCode = 2;
 constexpr i16 kProcessKindFilter = 3;
@@ -144,7 +146,7 @@ i16 load_tank_stage() {
     }
     if (i16 e = tank_step(kAlertFilterFailed, load_filter); e) return e;
     if (i16 e = tank_step(kAlertHeaterFailed, load_heater); e) return e;
-    return Compose_Tank_Picture();
+    return Build_Tank_Picture(Get_Engine_Data_File());
 }
 
 i16 load_fish_and_eggs() {
@@ -213,7 +215,8 @@ i16 Load_Aquarium() {
     if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
     if (caught_up != 0) return caught_up;
     Update_Fish_Stages();
-    if (Report_Progress(kStageAnimation) != 0) return kCodeCancelled;
+    // The whole tank is drawn once and the animation starts from the beginning of its lists.
+    if (Start_Tank_Display() != 0) return kCodeCancelled;
     Register_All_Fish();
     Register_All_Eggs();
     return 0;

@@ -3,4 +3,6 @@
 // reaches it through Set_Open_Aquarium_File_Source).
 #pragma once
 
+// Also the simulation's movers to the animation and the tank redraw to the model.
 void Bind_Tank_Presentation();
+void Unbind_Tank_Presentation();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "toolbox/draw/offscreen.h"
 #include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
@@ -59,6 +60,9 @@ i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag) {
 
 i16 Report_Error(i16 alert, i16 code, i16 flag) {
     if (alert >= 4000 && alert <= 4999) return code;
+    // While the program answers, its painting may make another port current: the caller's comes
+    // back whatever happens meanwhile.
+    const CurrentPortScope keep;
     if (alert >= 1000 && alert <= 1999) {
         compose_alert(kListStop, static_cast<i16>(alert - 1000), code, false);
         Show_Alert(kAlertKindStop);

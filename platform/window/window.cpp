@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/diagnostics.h"
+#include "platform/window/window_surface.h"
 
 namespace plat {
 namespace {
@@ -55,11 +56,19 @@ struct WindowRecord {
     ScrollBar horizontal;
     ScrollBar vertical;
     std::string cursor;
+    int background_index = -1;
+    std::shared_ptr<WindowSurface> surface;
+    // The damaged area (client coordinates) waiting for a paint, and whether it is to be erased.
+    Rect damage;
+    bool erase = false;
+    bool paint_posted = false;
+    Rect erasing;  // the area a kMsgEraseBackground sent by begin_paint is about
 };
 
 struct ClassRecord {
     std::shared_ptr<const WindowProc> proc;
     std::string cursor;
+    int background_index = -1;
 };
 
 // Every window and class of the process; the mutex is never held while a procedure runs.
@@ -126,6 +135,11 @@ std::optional<Target> find_target(Window window) {
     return Target{it->second.proc, it->second.owner};
 }
 
+bool owned_by_me(Window window) {
+    const auto target = find_target(window);
+    return target && target->owner.get() == t_queue.queue.get();
+}
+
 // Calls the procedure when the window still exists and belongs to the calling thread.
 intptr_t dispatch(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     const auto target = find_target(window);
@@ -183,7 +197,7 @@ bool register_class(WindowClass window_class) {
     reg.classes.emplace(
         window_class.name,
         ClassRecord{std::make_shared<const WindowProc>(std::move(window_class.proc)),
-                    std::move(window_class.cursor)});
+                    std::move(window_class.cursor), window_class.background_index});
     return true;
 }
 
@@ -219,6 +233,8 @@ Window create_window(std::string_view class_name, std::string_view title, Window
         record.bounds = bounds;
         record.visible = visible;
         record.cursor = cls->second.cursor;
+        record.background_index = cls->second.background_index;
+        record.surface = std::make_shared<WindowSurface>(window, bounds.width, bounds.height);
         reg.windows.emplace(window, std::move(record));
     }
     dispatch(window, kMsgCreate, 0, 0);
@@ -290,11 +306,23 @@ std::optional<Bounds> bounds_of(Window window) {
 }
 
 bool set_bounds(Window window, const Bounds& bounds) {
-    return change_window(window, WindowChange::Bounds, [&](WindowRecord& r) {
+    bool resized = false;
+    const bool exists = change_window(window, WindowChange::Bounds, [&](WindowRecord& r) {
         if (r.bounds == bounds) return false;
+        resized = r.bounds.width != bounds.width || r.bounds.height != bounds.height;
         r.bounds = bounds;
+        r.surface->resize(bounds.width, bounds.height);
         return true;
     });
+    if (resized) {
+        // The owner hears of its new size at once; another thread's change reaches it in order.
+        const intptr_t size = point_lparam(bounds.width, bounds.height);
+        if (owned_by_me(window))
+            dispatch(window, kMsgSize, 0, size);
+        else
+            post(window, kMsgSize, 0, size);
+    }
+    return exists;
 }
 
 bool is_visible(Window window) {
@@ -342,6 +370,151 @@ bool present(Window window, const Bounds& area) {
     if (!target) return false;
     if (WindowHost* host = host_of(target->owner)) host->present(window, area);
     return true;
+}
+
+SurfaceTarget* surface_target(Window window) {
+    return read_window<WindowSurface*>(window,
+                                       [](const WindowRecord& r) { return r.surface.get(); })
+        .value_or(nullptr);
+}
+
+namespace {
+
+std::shared_ptr<WindowSurface> surface_of(Window window) {
+    return read_window<std::shared_ptr<WindowSurface>>(
+               window, [](const WindowRecord& r) { return r.surface; })
+        .value_or(nullptr);
+}
+
+Rect client_rect(const WindowRecord& r) {
+    return {0, 0, r.bounds.width, r.bounds.height};
+}
+
+Rect united(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+void set_erasing(Window window, const Rect& area) {
+    auto& reg = registry();
+    std::lock_guard guard(reg.mutex);
+    const auto it = reg.windows.find(window);
+    if (it != reg.windows.end()) it->second.erasing = area;
+}
+
+}  // namespace
+
+bool set_palette(Window window, const Palette& palette) {
+    const auto surface = surface_of(window);
+    if (!surface) return false;
+    surface->set_palette(palette);
+    return true;
+}
+
+bool read_surface(Window window, const std::function<void(const Surface&, const Palette&)>& read) {
+    const auto surface = surface_of(window);
+    if (!surface) return false;
+    surface->read(read);
+    return true;
+}
+
+bool invalidate(Window window, const std::optional<Bounds>& area, bool erase) {
+    bool post_paint = false;
+    {
+        auto& reg = registry();
+        std::lock_guard guard(reg.mutex);
+        const auto it = reg.windows.find(window);
+        if (it == reg.windows.end()) return false;
+        WindowRecord& r = it->second;
+        const Rect whole = client_rect(r);
+        const Rect asked =
+            area ? Rect{area->x, area->y, area->x + area->width, area->y + area->height} : whole;
+        const Rect damaged = intersect(asked, whole);
+        if (damaged.empty()) return true;
+        r.damage = united(r.damage, damaged);
+        r.erase = r.erase || erase;
+        post_paint = !r.paint_posted;
+        r.paint_posted = true;
+    }
+    if (post_paint) post(window, kMsgPaint, 0, 0);
+    return true;
+}
+
+PaintArea begin_paint(Window window) {
+    PaintArea paint;
+    {
+        auto& reg = registry();
+        std::lock_guard guard(reg.mutex);
+        const auto it = reg.windows.find(window);
+        if (it == reg.windows.end()) return paint;
+        WindowRecord& r = it->second;
+        const Rect d = r.damage;
+        paint.area = Bounds{d.left, d.top, d.width(), d.height()};
+        paint.erase = r.erase;
+        r.damage = Rect{};
+        r.erase = false;
+        r.paint_posted = false;
+    }
+    if (paint.erase && paint.area.width > 0) {
+        // The erase handler finds the area to clear where default_procedure looks for it.
+        const Rect area{paint.area.x, paint.area.y, paint.area.x + paint.area.width,
+                        paint.area.y + paint.area.height};
+        set_erasing(window, area);
+        send(window, kMsgEraseBackground, 0, 0);
+        set_erasing(window, Rect{});
+    }
+    return paint;
+}
+
+bool update_window(Window window) {
+    const bool damaged = read_window<bool>(window, [](const WindowRecord& r) {
+                             return !r.damage.empty();
+                         }).value_or(false);
+    if (damaged) send(window, kMsgPaint, 0, 0);
+    return damaged;
+}
+
+bool scroll_window(Window window, int dx, int dy) {
+    const auto size = read_window<Rect>(window, client_rect);
+    const auto surface = surface_of(window);
+    if (!size || !surface) return false;
+    surface->scroll(dx, dy);
+    const Rect whole = *size;
+    if (dx != 0) {
+        const Rect strip = dx > 0 ? Rect{0, 0, dx, whole.bottom}
+                                  : Rect{whole.right + dx, 0, whole.right, whole.bottom};
+        invalidate(window, Bounds{strip.left, strip.top, strip.width(), strip.height()}, true);
+    }
+    if (dy != 0) {
+        const Rect strip = dy > 0 ? Rect{0, 0, whole.right, dy}
+                                  : Rect{0, whole.bottom + dy, whole.right, whole.bottom};
+        invalidate(window, Bounds{strip.left, strip.top, strip.width(), strip.height()}, true);
+    }
+    present(window, Bounds{0, 0, whole.width(), whole.height()});
+    return true;
+}
+
+intptr_t default_procedure(Window window, uint32_t message, uintptr_t, intptr_t) {
+    if (message == kMsgPaint) {
+        begin_paint(window);
+        return 0;
+    }
+    if (message != kMsgEraseBackground) return 0;
+    struct Erase {
+        Rect area;
+        int index;
+        std::shared_ptr<WindowSurface> surface;
+    };
+    const auto erase = read_window<Erase>(window, [](const WindowRecord& r) {
+        return Erase{r.erasing.empty() ? client_rect(r) : r.erasing, r.background_index, r.surface};
+    });
+    if (!erase || erase->index < 0) return 0;
+    erase->surface->fill(erase->area, static_cast<uint8_t>(erase->index));
+    present(window,
+            Bounds{erase->area.left, erase->area.top, erase->area.width(), erase->area.height()});
+    return 1;
 }
 
 Payload text_payload(std::string_view text) {

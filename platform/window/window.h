@@ -10,6 +10,9 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/gfx/palette.h"
+#include "platform/gfx/surface.h"
+
 namespace plat {
 
 // A window's handle: a number never reused within the process; 0 is no window.
@@ -19,7 +22,47 @@ constexpr Window kNoWindow = 0;
 // Messages the platform itself delivers; numbers from kMsgUser up belong to the program.
 constexpr uint32_t kMsgCreate = 1;   // the window exists; sent once by create_window
 constexpr uint32_t kMsgDestroy = 2;  // the window is going; sent once by destroy_window
+constexpr uint32_t kMsgSize = 5;     // lparam: point_lparam(new client width, height)
+constexpr uint32_t kMsgPaint = 15;   // part of the surface is damaged: begin_paint() tells which
+constexpr uint32_t kMsgEraseBackground = 20;  // sent by begin_paint; nonzero: erased (or kept)
+constexpr uint32_t kMsgCompacting = 0x41;     // memory is short
+constexpr uint32_t kMsgKeyDown = 0x100;       // wparam: the key's code
+constexpr uint32_t kMsgHScroll = 0x114;       // wparam: scroll code | thumb position << 16
+constexpr uint32_t kMsgVScroll = 0x115;
+constexpr uint32_t kMsgMouseMove = 0x200;       // lparam: point_lparam(x, y) in the client
+constexpr uint32_t kMsgLeftButtonDown = 0x201;  // wparam: kButton... flags; lparam: the point
+constexpr uint32_t kMsgLeftButtonUp = 0x202;
+constexpr uint32_t kMsgRightButtonDown = 0x204;
+constexpr uint32_t kMsgQueryNewPalette = 0x30F;  // the window comes to the front
+constexpr uint32_t kMsgPaletteChanged = 0x311;   // wparam: the window that changed the palette
 constexpr uint32_t kMsgUser = 1024;
+
+// Scroll codes (low word of a scroll message's wparam).
+constexpr uint16_t kScrollLineBack = 0;   // left or up
+constexpr uint16_t kScrollLineAhead = 1;  // right or down
+constexpr uint16_t kScrollPageBack = 2;
+constexpr uint16_t kScrollPageAhead = 3;
+constexpr uint16_t kScrollThumbPosition = 4;  // the thumb was released at the high word
+constexpr uint16_t kScrollThumbTrack = 5;     // the thumb is being dragged
+constexpr uint16_t kScrollEnd = 8;
+
+// Button and key state flags of mouse messages.
+constexpr uintptr_t kButtonLeft = 1;
+constexpr uintptr_t kButtonRight = 2;
+constexpr uintptr_t kKeyShift = 4;
+constexpr uintptr_t kKeyControl = 8;
+
+// Two signed 16-bit coordinates in one lparam: x in the low half, y in the high half.
+inline intptr_t point_lparam(int x, int y) {
+    return static_cast<intptr_t>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+                                 (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
+}
+inline int lparam_x(intptr_t lparam) {
+    return static_cast<int16_t>(static_cast<uint32_t>(lparam) & 0xFFFF);
+}
+inline int lparam_y(intptr_t lparam) {
+    return static_cast<int16_t>(static_cast<uint32_t>(lparam) >> 16);
+}
 
 // A window procedure: (window, message, wparam, lparam) -> the answer to a send.
 using WindowProc = std::function<intptr_t(Window, uint32_t, uintptr_t, intptr_t)>;
@@ -46,7 +89,8 @@ struct ScrollBar {
 struct WindowClass {
     std::string name;
     WindowProc proc;
-    std::string cursor;  // name of the cursor shown over windows of the class
+    std::string cursor;         // name of the cursor shown over windows of the class
+    int background_index = -1;  // palette index the default erase fills with; -1: none
 };
 
 // What changed in a window, for the host.
@@ -97,6 +141,36 @@ std::optional<std::string> cursor_of(Window window);
 bool set_cursor(Window window, std::string_view cursor);
 // Asks the host to show `area` of the window's surface again.
 bool present(Window window, const Bounds& area);
+
+// Backing surfaces. Every window has an 8-bit surface of its client size (kept, top-left
+// aligned, when the window is resized) and a palette. Any thread may draw into it through its
+// target: lock() takes the surface's own short lock, unlock(changed) releases it and asks the
+// host to present the changed rectangle. The target lives as long as the window; null for no
+// window.
+SurfaceTarget* surface_target(Window window);
+bool set_palette(Window window, const Palette& palette);
+// For the host: runs `read` with the window's pixels and palette under the surface's lock (never
+// draw or send from inside). False for no window.
+bool read_surface(Window window, const std::function<void(const Surface&, const Palette&)>& read);
+
+// Painting. invalidate() adds the area (the whole client area when none) to the window's damage
+// and posts one kMsgPaint to its owner; `erase` asks begin_paint to send kMsgEraseBackground.
+bool invalidate(Window window, const std::optional<Bounds>& area, bool erase);
+struct PaintArea {
+    Bounds area;  // empty when nothing was damaged
+    bool erase = false;
+};
+// Takes the damaged area and validates the window (sending kMsgEraseBackground first when an
+// erase was asked).
+PaintArea begin_paint(Window window);
+// Sends kMsgPaint now when the window is damaged; false when it is not (or no window).
+bool update_window(Window window);
+// Moves the surface's pixels by (dx, dy) and damages the uncovered strips.
+bool scroll_window(Window window, int dx, int dy);
+// What a procedure returns for the messages it leaves to the system: kMsgPaint validates the
+// window, kMsgEraseBackground fills the damaged area with the class's background index (and
+// answers 1); everything else answers 0.
+intptr_t default_procedure(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
 // A posted message's payload: freed once, after delivery or when the message is dropped.
 using Payload = std::unique_ptr<void, void (*)(void*)>;

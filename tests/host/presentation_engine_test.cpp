@@ -2,6 +2,7 @@
 // its fish, a plant and an accessory opens in the real engine, the simulation sizes the fish
 // from their real frames (stomach and speeds), and opening and closing without time passing
 // changes no record.
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "model/disk/codes.h"
 #include "model/disk/fish_records.h"
 #include "model/disk/item_records.h"
+#include "platform/gfx/png_writer.h"
 #include "tests/host/engine_fixture.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
@@ -176,6 +178,111 @@ TEST_F(PresentationEngineTest, OpenAndCloseWithoutTimePassing_ChangesNoRecord) {
         EXPECT_EQ(it->second, bytes) << "changed: id " << key.second;
     }
     EXPECT_EQ(after.size(), before.size());
+}
+
+// The engine's tank window's pixels: how many differ from the grey of an empty window, and
+// the surface written as a PNG in the build folder's snapshots.
+struct WindowPicture {
+    int width = 0, height = 0, colours = 0;
+};
+WindowPicture window_picture(plat::Window window, const std::string& png_name) {
+    WindowPicture seen;
+    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
+        seen.width = s.width();
+        seen.height = s.height();
+        std::vector<bool> used(256);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
+        seen.colours = static_cast<int>(std::count(used.begin(), used.end(), true));
+        const std::string folder = std::filesystem::current_path().string() + "/snapshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(plat::write_png(folder + "/" + png_name + ".png", s, palette));
+    });
+    return seen;
+}
+
+TEST_F(PresentationEngineTest, OpenTank_IsPaintedIntoTheTankWindow) {
+    const std::string path = make_aquarium("shown.lmn");
+    fill_tank(path, Get_Current_Seconds());
+    const auto window = static_cast<plat::Window>(aquarium_);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    pump_for(std::chrono::milliseconds(300));
+    const WindowPicture shown = window_picture(window, "engine_tank_window");
+    EXPECT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.height, 480);
+    // Backdrop, gravel, heater, plant, rock and fish: many colours, not the empty grey.
+    EXPECT_GT(shown.colours, 5);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    pump_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(window_picture(window, "engine_tank_window_closed").colours, 1);
+}
+
+TEST_F(PresentationEngineTest, LargeTank_ScrollsByLinesPagesAndReleasedThumb) {
+    const std::string path = make_aquarium("large.lmn", 1200, 900);
+    const auto window = static_cast<plat::Window>(aquarium_);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    plat::send(window, plat::kMsgSize, 0, plat::point_lparam(640, 480));
+    const auto h = [&] { return *plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal); };
+    const auto v = [&] { return *plat::scroll_bar_of(window, plat::ScrollAxis::Vertical); };
+    EXPECT_TRUE(h().shown);
+    EXPECT_EQ(h().max, 1200 - 640 + 16);
+    EXPECT_EQ(v().max, 900 - 480 + 16);
+    struct Step {
+        uintptr_t wparam;
+        int pos;
+    } steps[] = {{plat::kScrollPageAhead, 50},
+                 {plat::kScrollLineAhead, 55},
+                 {plat::kScrollLineBack, 50},
+                 {plat::kScrollPageBack, 0},
+                 {plat::kScrollLineBack, 0},
+                 {plat::kScrollThumbTrack | (300u << 16), 0},
+                 {plat::kScrollThumbPosition | (300u << 16), 300},
+                 {plat::kScrollThumbPosition | (9000u << 16), 576}};
+    for (const Step& s : steps) {
+        plat::send(window, plat::kMsgHScroll, s.wparam, 0);
+        EXPECT_EQ(h().pos, s.pos) << s.wparam;
+    }
+    // Full screen shows the tank from its corner; back in the window the scroll position returns.
+    ASSERT_EQ(api_.ShowNormalTank(aquarium_, 0), 1);
+    EXPECT_EQ(api_.ShowNormalTank(aquarium_, 0), 0);  // already shown: only sized
+    EXPECT_FALSE(plat::is_visible(window));
+    ASSERT_EQ(api_.ShowNormalTank(aquarium_, 1), 1);
+    EXPECT_TRUE(plat::is_visible(window));
+    plat::send(window, plat::kMsgHScroll, plat::kScrollLineBack, 0);
+    EXPECT_EQ(h().pos, 571);
+    pump_for(std::chrono::milliseconds(100));
+    window_picture(window, "engine_tank_window_scrolled");
+    // A tank that fits its picture has no scroll bars, also in full-screen state.
+    EXPECT_EQ(api_.FullScreen(aquarium_, 2999), 0);
+    ASSERT_EQ(api_.FullScreen(aquarium_, kFullScreenOn), 1);
+    plat::send(window, plat::kMsgSize, 0, plat::point_lparam(640, 480));
+    EXPECT_FALSE(h().shown);
+    EXPECT_EQ(h().max, 0);
+    ASSERT_EQ(api_.FullScreen(aquarium_, kFullScreenOff), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+}
+
+TEST_F(PresentationEngineTest, ShowNames_LabelsTheFishAndRefusesAnEmptyTank) {
+    const std::string empty = make_aquarium("empty.lmn");
+    ASSERT_EQ(api_.Open(aquarium_, empty.c_str()), 1);
+    pictures_->clear_messages();
+    EXPECT_EQ(api_.ShowNames(aquarium_, kShowNamesOn), 0);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    EXPECT_EQ(api_.ShowNames(aquarium_, 2502), 0);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+
+    const std::string path = make_aquarium("named.lmn");
+    fill_tank(path, Get_Current_Seconds());
+    const auto window = static_cast<plat::Window>(aquarium_);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    pump_for(std::chrono::milliseconds(100));
+    const int without = window_picture(window, "engine_names_off").colours;
+    ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOn), 1);
+    pump_for(std::chrono::milliseconds(100));
+    // The balloons bring their fill colour (and the names' black) into the picture.
+    EXPECT_GT(window_picture(window, "engine_names_on").colours, without);
+    ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOff), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(LifecycleTest, ResetAfterDisposeLeavesAnEmptyUnpausedWorld) {
     EXPECT_EQ(w.display.sprite_cursor, 1);
     EXPECT_EQ(w.display.food_piece_cursor, 0);
     EXPECT_EQ(w.display.dropped_item_cursor, 0);
-    EXPECT_EQ(w.display.last_pass, (std::array<u32, 3>{0, 0, 0}));
+    EXPECT_EQ(w.display.last_pass, (std::array<u64, 3>{0, 0, 0}));
     EXPECT_EQ(w.display.scroll_origin, Point16{});
     EXPECT_EQ(w.display.update_region, nullptr);
     EXPECT_EQ(w.display.window_port, nullptr);

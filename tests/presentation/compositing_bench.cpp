@@ -1,5 +1,5 @@
-// Drawing a full 1920 x 1035 tank (256 fish, 100 plants and accessories) and moving one fish by
-// one pixel, against one memcpy of the tank picture in the same run.
+// Drawing a full 1920 x 1035 tank (256 fish, 100 plants and accessories, 100 food pieces) and
+// moving one fish by one pixel, against one memcpy of the tank picture in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "model/world.h"
 #include "presentation/compositing.h"
 #include "presentation/scene_objects.h"
+#include "presentation/tank_redraw.h"
 #include "toolbox/bytes.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/engine_palette.h"
@@ -74,6 +75,7 @@ struct Tank {
         Attach_Port_To_Dib(picture.get());
         window = offscreen(kWidth, kHeight);
         w.display.window_port = window;
+        w.display.work_offscreen = picture;
         auto background = offscreen(kWidth, kHeight);
         Pixel_Map_Surface(*Port_Pixel_Map(background.get())).fill(30);
         New_Background_Scene_Object(background);
@@ -112,6 +114,16 @@ struct Tank {
             o.sprite = frames.back();
             i16 at = -1;
             Insert_Sprite(o, at);
+        }
+        for (int i = 0; i < 100; ++i) {
+            Food_Piece piece;
+            piece.picture = offscreen(6, 6);
+            Pixel_Map_Surface(*Port_Pixel_Map(piece.picture.get())).fill(200);
+            const i16 top = static_cast<i16>(rng() % (kHeight - 6)),
+                      left = static_cast<i16>(rng() % (kWidth - 6));
+            piece.rect = {top, left, static_cast<i16>(top + 6), static_cast<i16>(left + 6)};
+            i16 at = -1;
+            w.food_pieces.append(piece, at);
         }
         moved = Find_Sprite(kSceneFish, 128);
     }
@@ -166,6 +178,17 @@ void BM_DrawWholeTank(benchmark::State& state) {
     state.counters["objects"] = world().scene.count() - 1;
 }
 BENCHMARK(BM_DrawWholeTank)->Arg(100)->Arg(90)->Unit(benchmark::kMicrosecond);
+
+// The tank redraw of every layer and the copy to the window.
+void BM_RedrawWholeTank(benchmark::State& state) {
+    tank();
+    size_fish(100);
+    for (auto _ : state) {
+        Redraw_Tank_Region(nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RedrawWholeTank)->Unit(benchmark::kMicrosecond);
 
 void BM_MoveOneFishOnePixel(benchmark::State& state) {
     Tank& t = tank();

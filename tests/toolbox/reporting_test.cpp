@@ -1,11 +1,13 @@
 // Error reporting and notifications: texts from string lists, alert kinds, results, fatal end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/window/headless_host.h"
+#include "toolbox/draw/port.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
@@ -25,6 +27,7 @@ class RecordingHost : public toolbox::HostServices {
     intptr_t send_host_message(plat::Window window, u32 message, uintptr_t wparam,
                                intptr_t lparam) override {
         windows.push_back(window);
+        if (while_shown) while_shown();
         sent.push_back({message, wparam, lparam ? reinterpret_cast<const char*>(lparam) : ""});
         return answer;
     }
@@ -39,12 +42,14 @@ class RecordingHost : public toolbox::HostServices {
     }
     const char* alert_text() const override { return alert.c_str(); }
     i16 show_alert(i16 kind) override {
+        if (while_shown) while_shown();
         kinds.push_back(kind);
         return 0;
     }
     void close_aquarium_files() override { ++closes; }
 
     intptr_t answer = 0;
+    std::function<void()> while_shown;  // what the interface does while the alert is up
     std::string alert;
     std::vector<i16> kinds;
     std::vector<Sent> sent;
@@ -112,6 +117,22 @@ TEST_F(Reporting, ReportError_ComposesByPlaceRange) {
             EXPECT_TRUE(host.sent.empty());
         }
     }
+}
+
+TEST_F(Reporting, AlertAnsweredWhileTheInterfacePaints_KeepsTheCallersPort) {
+    // The worker draws into one port; the interface thread paints through another while it
+    // answers the alert.
+    Drawing_Port worker_port, interface_port;
+    host.while_shown = [&] { Set_Port(&interface_port); };
+    host.answer = kHostAnswerGoOn;
+    for (i16 alert : {1002, 2005, 3011}) {
+        Set_Port(&worker_port);
+        Report_Error(alert, 27, 0);
+        Drawing_Port* current = nullptr;
+        Get_Port(&current);
+        EXPECT_EQ(current, &worker_port) << alert;
+    }
+    Set_Port(nullptr);
 }
 
 TEST_F(Reporting, FatalPlace_SavesFilesAndEndsTheProcess) {

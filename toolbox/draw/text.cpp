@@ -55,6 +55,11 @@ void draw_clipped(toolbox::PortCanvas& canvas, plat::Font& font, int x, int base
 
 }  // namespace
 
+i16 Get_Port_Font_Height() {
+    const plat::Font* font = port_font();
+    return font ? static_cast<i16>(font->ascent() + font->descent()) : 0;
+}
+
 void Set_Text_Font(i16) {}
 void Set_Text_Face(i16) {}
 void Set_Text_Size(i16) {}

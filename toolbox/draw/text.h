@@ -15,6 +15,8 @@ void Set_Text_Mode(i16 mode);
 // Draws at the pen position, the text's bottom on it, in the foreground colour.
 void Draw_PString(ConstPString text);
 i16 Get_PString_Width(ConstPString text);
+// The height of a line of the port's font (0 without one).
+i16 Get_Port_Font_Height();
 // Alignment -1 right, 1 centred, anything else left; drawn with the family-tree font (the port
 // font when none is made). 0 without pixels to draw into, else 1.
 i16 Draw_Text_In_Rect(const char* text, i32 length, const Rect16* rect, i16 alignment);

@@ -23,7 +23,12 @@ std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& erro
     if (!bind_one(engine, api.Register, "Register", error) ||
         !bind_one(engine, api.UnRegister, "UnRegister", error) ||
         !bind_one(engine, api.Open, "Open", error) || !bind_one(engine, api.New, "New", error) ||
-        !bind_one(engine, api.Close, "Close", error)) {
+        !bind_one(engine, api.Close, "Close", error) ||
+        !bind_one(engine, api.ShowNormalTank, "ShowNormalTank", error) ||
+        !bind_one(engine, api.FullScreen, "FullScreen", error) ||
+        !bind_one(engine, api.ShowNames, "ShowNames", error) ||
+        !bind_one(engine, api.AddFood, "AddFood", error) ||
+        !bind_one(engine, api.CleanFilter, "CleanFilter", error)) {
         return std::nullopt;
     }
     return api;

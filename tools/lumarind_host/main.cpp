@@ -1,6 +1,7 @@
 // lumarind-host: stands in for the Lumarind program around the engine library, without a display.
 //   lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT
 //   lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS
+//   lumarind-host [--answer yes|no] [--engine PATH] snapshot FILE.lmn OUT.png [SECONDS]
 //   lumarind-host info FILE.lmn
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/gfx/png_writer.h"
 #include "platform/module.h"
 #include "platform/window/headless_host.h"
 #include "tools/lumarind_host/engine_binding.h"
@@ -22,6 +24,8 @@ int usage() {
         stderr,
         "usage: lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT\n"
         "       lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS\n"
+        "       lumarind-host [--answer yes|no] [--engine PATH] snapshot FILE.lmn OUT.png "
+        "[SECONDS]\n"
         "       lumarind-host info FILE.lmn\n");
     return 2;
 }
@@ -117,6 +121,41 @@ int main(int argc, char** argv) {
                 if (asked) std::fprintf(stderr, "lumarind-host: the engine asked to close\n");
                 api.Close(aquarium);
                 return 0;
+            });
+    }
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "snapshot") {
+        long seconds = 1;
+        if (args.size() == 4 && !parse_int(args[3].c_str(), 0, 86400, seconds)) return usage();
+        const auto info = driver::read_tank_info(args[1]);
+        if (!info || !info->aquarium) {
+            std::fprintf(stderr, "lumarind-host: %s is not an aquarium file\n", args[1].c_str());
+            return 1;
+        }
+        return with_engine(
+            engine_path, yes,
+            [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost& host,
+                driver::HostPictures& pictures) {
+                // The picture is as large as the tank, so the window shows all of it.
+                const auto& tank = info->aquarium->tank;
+                plat::set_bounds(pictures.tank_picture(),
+                                 {0, 0, tank.right - tank.left, tank.bottom - tank.top});
+                if (api.Open(aquarium, args[1].c_str()) == 0) {
+                    std::fprintf(stderr, "lumarind-host: Open refused\n");
+                    return 1;
+                }
+                api.ShowNormalTank(aquarium, 1);
+                host.pump_until([&] { return pictures.take_close_request(); },
+                                std::chrono::seconds(seconds));
+                host.pump_until([] { return false; }, std::chrono::milliseconds(50));
+                bool written = false;
+                plat::read_surface(static_cast<plat::Window>(aquarium),
+                                   [&](const plat::Surface& surface, const plat::Palette& palette) {
+                                       written = plat::write_png(args[2], surface, palette);
+                                   });
+                api.Close(aquarium);
+                std::fprintf(stderr, "lumarind-host: snapshot %s %s\n", args[2].c_str(),
+                             written ? "written" : "NOT written");
+                return written ? 0 : 1;
             });
     }
     return usage();

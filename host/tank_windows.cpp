@@ -1,0 +1,278 @@
+// The engine's two tank windows: painting, sizing, scrolling, palette, clicks, and the switch
+// between the tank window and the full-screen window.
+#include <algorithm>
+
+#include "host/engine_lock.h"
+#include "host/registration.h"
+#include "presentation/display_flags.h"
+#include "presentation/tank_window_port.h"
+#include "presentation/tank_world.h"
+#include "simulation/catch_up.h"
+#include "simulation/movement_seams.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/notify.h"
+
+namespace host {
+namespace {
+
+// Room a scroll bar takes, counted into the scroll range so the tank's edge can be reached.
+constexpr int kScrollThumb = 16;
+constexpr int kLineStep = 5;
+constexpr int kPageStep = 50;
+
+// The tank window's frame kept while the full-screen window shows the tank.
+struct RememberedFrame {
+    plat::Window target = plat::kNoWindow;
+    Rect16 bounds;
+};
+
+RememberedFrame& remembered() {
+    static RememberedFrame frame;
+    return frame;
+}
+
+bool aquarium_open() {
+    return Aquarium_File() > 0;
+}
+
+i16 width_of(const Rect16& r) {
+    return static_cast<i16>(r.right - r.left);
+}
+i16 height_of(const Rect16& r) {
+    return static_cast<i16>(r.bottom - r.top);
+}
+
+// Copies the damaged area from the Tank_Offscreen: 0 when the window is left to the default.
+intptr_t paint(plat::Window window) {
+    if (Tank_Offscreen() == nullptr || Tank_Window_Port() == nullptr) return 0;
+    const plat::PaintArea damaged = plat::begin_paint(window);
+    const ReadLockGuard lock;
+    // Only the window that shows the tank has the port's pixels.
+    if (lock.held() && window == Get_Tank_Window() && damaged.area.width > 0)
+        Paint_Tank_Area(damaged.area);
+    return 1;
+}
+
+intptr_t left_click(plat::Window window, intptr_t lparam) {
+    if (!aquarium_open()) return plat::default_procedure(window, plat::kMsgLeftButtonDown, 0, 0);
+    const WriteLockGuard lock;
+    if (lock.held()) {
+        // The point goes on as (vertical, horizontal).
+        const auto v = static_cast<u16>(plat::lparam_y(lparam));
+        const auto h = static_cast<u16>(plat::lparam_x(lparam));
+        Tap_Tank(static_cast<u32>(v) | (static_cast<u32>(h) << 16));
+    }
+    return 0;
+}
+
+void scroll_to(plat::Window window, plat::ScrollAxis axis, int position) {
+    auto bar = plat::scroll_bar_of(window, axis).value_or(plat::ScrollBar{});
+    bar.pos = position;
+    plat::set_scroll_bar(window, axis, bar);
+}
+
+void on_size(plat::Window window) {
+    int h_max = 0;
+    int v_max = 0;
+    if (display_flags().full_screen == 0) {
+        const auto client = plat::bounds_of(window).value_or(plat::Bounds{});
+        const Rect16 tank = world().aquarium.tank_rect;
+        const int width = width_of(tank);
+        const int height = height_of(tank);
+        if (width > client.width || height > client.height) {
+            h_max = std::max(0, width - client.width + kScrollThumb);
+            v_max = std::max(0, height - client.height + kScrollThumb);
+        }
+    }
+    auto h = plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal).value_or(plat::ScrollBar{});
+    auto v = plat::scroll_bar_of(window, plat::ScrollAxis::Vertical).value_or(plat::ScrollBar{});
+    // A range of 0..0 hides the bar.
+    h = {h_max > 0, 0, h_max, std::min(h.pos, h_max)};
+    v = {v_max > 0, 0, v_max, std::min(v.pos, v_max)};
+    plat::set_scroll_bar(window, plat::ScrollAxis::Horizontal, h);
+    plat::set_scroll_bar(window, plat::ScrollAxis::Vertical, v);
+    const WriteLockGuard lock;
+    if (lock.held() && Tank_Window_Port() != nullptr && window == Get_Tank_Window()) {
+        const Rect16 b = Tank_Window_Bounds();
+        Set_Tank_Window_Bounds({static_cast<i16>(v.pos), static_cast<i16>(h.pos),
+                                static_cast<i16>(v.pos + height_of(b)),
+                                static_cast<i16>(h.pos + width_of(b))});
+    }
+}
+
+void on_scroll(plat::Window window, plat::ScrollAxis axis, uintptr_t wparam) {
+    const auto bar = plat::scroll_bar_of(window, axis).value_or(plat::ScrollBar{});
+    int position = bar.pos;
+    switch (static_cast<u16>(wparam & 0xFFFF)) {
+        case plat::kScrollLineBack:
+            position -= kLineStep;
+            break;
+        case plat::kScrollLineAhead:
+            position += kLineStep;
+            break;
+        case plat::kScrollPageBack:
+            position -= kPageStep;
+            break;
+        case plat::kScrollPageAhead:
+            position += kPageStep;
+            break;
+        case plat::kScrollThumbPosition:
+            position = static_cast<int>((wparam >> 16) & 0xFFFF);
+            break;
+        default:
+            break;  // dragging the thumb moves nothing until it is released
+    }
+    position = std::clamp(position, 0, bar.max);
+    if (position == bar.pos) return;
+    const int change = position - bar.pos;
+    const bool horizontal = axis == plat::ScrollAxis::Horizontal;
+    {
+        const WriteLockGuard lock;
+        if (lock.held() && Tank_Window_Port() != nullptr && window == Get_Tank_Window()) {
+            Rect16 b = Tank_Window_Bounds();
+            if (horizontal) {
+                b = {b.top, static_cast<i16>(position), b.bottom,
+                     static_cast<i16>(position + width_of(b))};
+            } else {
+                b = {static_cast<i16>(position), b.left, static_cast<i16>(position + height_of(b)),
+                     b.right};
+            }
+            Set_Tank_Window_Bounds(b);
+        }
+    }
+    plat::scroll_window(window, horizontal ? -change : 0, horizontal ? 0 : -change);
+    plat::update_window(window);
+    scroll_to(window, axis, position);
+}
+
+intptr_t palette_to_front(plat::Window window) {
+    const ReadLockGuard lock;
+    if (!lock.held()) return 0;
+    bool changed = false;
+    plat::read_surface(window, [&](const plat::Surface&, const plat::Palette& shown) {
+        changed = !(shown == Engine_Colours());
+    });
+    if (!changed) return 0;
+    plat::set_palette(window, Engine_Colours());
+    plat::invalidate(window, std::nullopt, false);
+    return 256;
+}
+
+// Messages both windows handle alike.
+std::optional<intptr_t> common_message(plat::Window window, u32 message, uintptr_t wparam,
+                                       intptr_t lparam) {
+    switch (message) {
+        case plat::kMsgLeftButtonDown:
+            return left_click(window, lparam);
+        case plat::kMsgRightButtonDown:
+            plat::post(plat::parent_of(window), HOST_MSG_POPUP_MENU, wparam, lparam);
+            return 0;
+        case plat::kMsgPaint:
+            if (paint(window) != 0) return 0;
+            return plat::default_procedure(window, message, wparam, lparam);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Shows `shown` in its parent's client area; the switch itself runs under the write lock.
+i32 show_tank_in(plat::Window shown, plat::Window hidden, bool normal) {
+    plat::set_bounds(shown, Client_Area_Of_Parent(shown));
+    if (plat::is_visible(shown)) return 0;
+    i32 result = 0;
+    {
+        const WriteLockGuard lock;
+        if (lock.held() && Tank_Window_Port() != nullptr) {
+            RememberedFrame& frame = remembered();
+            if (normal) {
+                if (frame.target != plat::kNoWindow) {
+                    Set_Tank_Window_Bounds(frame.bounds);
+                    frame = RememberedFrame{};
+                }
+            } else {
+                if (frame.target == plat::kNoWindow)
+                    frame = {Get_Tank_Window(), Tank_Window_Bounds()};
+                const Rect16 b = Tank_Window_Bounds();
+                Set_Tank_Window_Bounds({0, 0, height_of(b), width_of(b)});
+            }
+            Set_Tank_Window(shown);
+            Attach_Tank_Window_Port(plat::surface_target(shown));
+            display_flags().normal_window = normal ? 1 : 0;
+            result = 1;
+        }
+    }
+    if (result == 1) {
+        plat::set_visible(hidden, false);
+        plat::set_visible(shown, true);
+        plat::invalidate(shown, std::nullopt, false);
+        plat::update_window(shown);
+    }
+    return result;
+}
+
+}  // namespace
+}  // namespace host
+
+using namespace host;
+
+intptr_t MainWndProc(plat::Window window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (auto handled = common_message(window, message, wparam, lparam)) return *handled;
+    switch (message) {
+        case plat::kMsgCreate:
+            plat::set_bounds(window, Client_Area_Of_Parent(window));
+            break;
+        case plat::kMsgSize:
+            on_size(window);
+            return 0;
+        case plat::kMsgEraseBackground:
+            // While the simulation catches up after opening, the window shows its grey.
+            if (aquarium_open() && !catching_up()) return 1;
+            break;
+        case plat::kMsgCompacting:
+            return 0;
+        case plat::kMsgHScroll:
+            on_scroll(window, plat::ScrollAxis::Horizontal, wparam);
+            return 0;
+        case plat::kMsgVScroll:
+            on_scroll(window, plat::ScrollAxis::Vertical, wparam);
+            return 0;
+        case plat::kMsgQueryNewPalette:
+            return palette_to_front(window);
+        case plat::kMsgPaletteChanged:
+            if (static_cast<plat::Window>(wparam) != window)
+                plat::invalidate(window, std::nullopt, false);
+            return 0;
+        default:
+            break;
+    }
+    return plat::default_procedure(window, message, wparam, lparam);
+}
+
+intptr_t FullWndProc(plat::Window window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (auto handled = common_message(window, message, wparam, lparam)) return *handled;
+    if (message == plat::kMsgCreate) remembered() = RememberedFrame{};
+    if (message == plat::kMsgEraseBackground && aquarium_open()) return 1;
+    return plat::default_procedure(window, message, wparam, lparam);
+}
+
+int32_t ShowNormalTank(int32_t, int32_t mode) {
+    if (mode == 1) return show_tank_in(tank_window(), full_screen_window(), true);
+    if (mode == 0) return show_tank_in(full_screen_window(), tank_window(), false);
+    return 0;
+}
+
+int32_t FullScreen(int32_t, int32_t command) {
+    if (command != kFullScreenOn && command != kFullScreenOff) return 0;
+    const WriteLockGuard lock;
+    if (!lock.held()) return 0;
+    display_flags().full_screen = command == kFullScreenOn ? 1 : 0;
+    return 1;
+}
+
+int32_t RefreshScreen(plat::Window window) {
+    const plat::Window full = full_screen_window();
+    plat::invalidate(plat::is_visible(full) ? full : window, std::nullopt, false);
+    return 1;
+}

@@ -1,0 +1,42 @@
+// The animation tick: a few food pieces, scene objects and medicine ripples per worker turn,
+// each list walked round-robin and resting after a full pass, and the occasional depth shuffle.
+#pragma once
+
+#include "model/world.h"
+#include "toolbox/draw/draw_types.h"
+
+// What moves things on their own: the simulation's swimming, food pieces and special objects.
+struct TankMovers {
+    // A fish's next frame and rectangle (a frame without a stream: nothing to draw).
+    void (*fish_tick)(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 index);
+    // The same for a fish of growth stages, drawn from a picture (null: nothing to draw).
+    void (*staged_fish_tick)(Scene_Object& object, OffscreenRef& picture, Rect16& rect, i16 index);
+    // One step of a food piece: its picture (null: nothing to draw) and rectangle; -2 when the
+    // piece is finished, another nonzero value an error.
+    i16 (*move_food_piece)(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16 index);
+    // Runs for every object visited; may switch a special accessory's animation on or off.
+    void (*special_contact)(Scene_Object& object);
+    // A special creature or object enters the tank at the point.
+    void (*add_tank_object)(i16 object_id, Point16 point, i16 depth);
+};
+// Installs the movers (null: nothing moves); they outlive their installation.
+void Set_Tank_Movers(const TankMovers* movers);
+
+constexpr i16 kFoodPiecesPerTick = 3;
+constexpr i16 kSpritesPerTick = 5;
+constexpr u64 kShuffleTicks = 600;
+
+// One tick: 0, or 4001 when the turn must fail (a step's error the user chose to stop on).
+i16 Animate_Tank();
+i16 Animate_Food_Pieces();
+i16 Animate_Sprites();
+i16 Animate_Dropped_Items();
+void Shuffle_Fish_Depth();
+// One ripple step: 0 grown (`changed` its new half rectangle), -1 resting, -2 faded out.
+i16 Step_Ripple(Drug_Tablet& tablet, Rect16& changed);
+// Draws the moved food piece at its new rectangle with its picture, which it keeps: the drawing
+// error.
+i16 Redraw_Food_Piece(i16 index, const OffscreenRef& picture, Rect16 new_rect);
+// Ticks until a list is next due: 0 when one is due now or in the middle of a pass; -1 when
+// nothing in the tank animates.
+i64 Ticks_Until_Animation_Due();

@@ -1,0 +1,74 @@
+// The Tank_Offscreen, the Tank_Window_Port and the animation's work regions.
+#include "presentation/tank_world.h"
+
+#include "presentation/display_flags.h"
+#include "toolbox/clock.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/region.h"
+#include "toolbox/errors.h"
+#include "toolbox/result_codes.h"
+
+DisplayFlags& Display_Flags() {
+    static DisplayFlags flags;
+    return flags;
+}
+
+i16 Open_Tank_World() {
+    World& w = world();
+    const CurrentPortScope keep;
+    Offscreen_Port* offscreen = nullptr;
+    const Rect16 tank = w.aquarium.tank_rect;
+    if (New_Offscreen(&offscreen, 8, &tank) != 0 || offscreen == nullptr) {
+        Report_Error(kAlertWorldFailed, kCodeOutOfMemory, 0);
+        return kCodeStopped;
+    }
+    Attach_Port_To_Dib(offscreen);
+    if (Port_Pixel_Map(offscreen)->kind != kPixelMapTopDown) {
+        Dispose_Offscreen(offscreen);
+        Report_Error(kAlertWorldFailed, kCodeOutOfMemory, 0);
+        return kCodeStopped;
+    }
+    w.display.work_offscreen = OffscreenRef(offscreen, &Dispose_Offscreen);
+    for (RegionRef& region : w.display.work_regions)
+        region = RegionRef(New_Region(), &Dispose_Region);
+    w.display.tick_clock = w.display.shuffle_stamp = Get_Ticks();
+    return 0;
+}
+
+void Dispose_Animation_Regions() {
+    TankDisplayState& display = world().display;
+    display.work_regions.fill(nullptr);
+    display.tick_clock = display.shuffle_stamp = 0;
+}
+
+Offscreen_Port* Tank_Offscreen() {
+    return world().display.work_offscreen.get();
+}
+
+Offscreen_Port* Tank_Window_Port() {
+    return world().display.window_port.get();
+}
+
+bool Attach_Tank_Window_Port(plat::SurfaceTarget* target) {
+    World& w = world();
+    if (!w.display.window_port) {
+        // The port covers the tank (not the screen): the window shows no more than the tank, and
+        // its bounds carry the scroll position.
+        const CurrentPortScope keep;
+        Offscreen_Port* port = nullptr;
+        const Rect16 tank = w.aquarium.tank_rect;
+        if (New_Offscreen(&port, 8, &tank) != 0 || port == nullptr) return false;
+        w.display.window_port = OffscreenRef(port, &Dispose_Offscreen);
+    }
+    Attach_Port_To_Window(w.display.window_port.get(), target);
+    return true;
+}
+
+Rect16 Tank_Window_Bounds() {
+    const Pixel_Map* map = Port_Pixel_Map(Tank_Window_Port());
+    return map ? map->bounds : Rect16{};
+}
+
+void Set_Tank_Window_Bounds(const Rect16& bounds) {
+    if (Pixel_Map* map = Port_Pixel_Map(Tank_Window_Port())) map->bounds = bounds;
+}

@@ -1,0 +1,368 @@
+// The tank redraw and the animation tick on a small tank drawn headless: layers, regions,
+// placement of the decor, ripples, the tick's budgets and rest, and the depth shuffle.
+#include "presentation/tank_redraw.h"
+
+#include <map>
+#include <vector>
+
+#include "model/fish_access.h"
+#include "model/item_access.h"
+#include "model/scene_list.h"
+#include "presentation/animation.h"
+#include "presentation/compositing.h"
+#include "presentation/display_flags.h"
+#include "presentation/scene_objects.h"
+#include "presentation/tank_picture.h"
+#include "presentation/tank_world.h"
+#include "tests/presentation/presentation_fixture.h"
+#include "toolbox/clock.h"
+#include "toolbox/draw/geometry.h"
+#include "toolbox/draw/region.h"
+
+namespace {
+
+using namespace presentation_test;
+
+constexpr u8 kBackground = 10, kPlant = 20, kFishA = 30, kFishB = 31, kFood = 50, kSentinel = 99;
+
+// Movers that count their calls and move nothing unless told to.
+struct CountingMovers {
+    static inline int fish_ticks = 0;
+    static inline int contacts = 0;
+    static inline std::vector<i16> food_results;  // what successive food steps answer
+    static inline int food_steps = 0;
+    static inline i16 fish_dx = 0;  // a fish moves this far right per step (drawn from its frame)
+    static void reset() {
+        fish_ticks = contacts = food_steps = 0;
+        food_results.clear();
+        fish_dx = 0;
+    }
+    static void fish(Scene_Object& o, Packed_Sprite& frame, Rect16& rect, i16) {
+        ++fish_ticks;
+        if (fish_dx == 0) return;
+        frame = o.sprite;
+        Offset_Rect(&rect, fish_dx, 0);
+    }
+    static void staged(Scene_Object&, OffscreenRef&, Rect16&, i16) { ++fish_ticks; }
+    static i16 food(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16) {
+        const size_t n = static_cast<size_t>(food_steps++);
+        picture = piece.picture;
+        Offset_Rect(&rect, 0, 2);  // falls two pixels
+        return n < food_results.size() ? food_results[n] : 0;
+    }
+    static void contact(Scene_Object&) { ++contacts; }
+    static void add_object(i16, Point16, i16) {}
+};
+
+const TankMovers kCounting{&CountingMovers::fish, &CountingMovers::staged, &CountingMovers::food,
+                           &CountingMovers::contact, &CountingMovers::add_object};
+
+class TankRedraw : public PresentationTest {
+  protected:
+    void SetUp() override {
+        PresentationTest::SetUp();
+        World& w = world();
+        w.aquarium.tank_rect = {0, 0, 48, 64};
+        w.light.lamp_on = 1;
+        ASSERT_EQ(Open_Tank_World(), 0);
+        window_ = std::make_unique<plat::PlainSurfaceTarget>(64, 48);
+        window_->surface().view().fill(kSentinel);
+        ASSERT_TRUE(Attach_Tank_Window_Port(window_.get()));
+        ASSERT_EQ(New_Background_Scene_Object(offscreen(64, 48, kBackground)), 0);
+        Display_Flags() = DisplayFlags{};
+        CountingMovers::reset();
+        Set_Tank_Movers(&kCounting);
+    }
+    void TearDown() override {
+        Set_Tank_Movers(nullptr);
+        Display_Flags() = DisplayFlags{};
+        Reset_Simulation();
+        Dispose_World();
+        window_.reset();
+        PresentationTest::TearDown();
+    }
+
+    static OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
+        Offscreen_Port* o = nullptr;
+        const Rect16 r{0, 0, h, w};
+        EXPECT_EQ(New_Offscreen(&o, 8, &r), 0);
+        Pixel_Map_Surface(*Port_Pixel_Map(o)).fill(colour);
+        return OffscreenRef(o, &Dispose_Offscreen);
+    }
+    static Packed_Sprite frame(i16 w, i16 h, u8 colour) {
+        Packed_Sprite s;
+        s.frame = {0, 0, h, w};
+        s.stream = New_Handle(5);
+        bytes::store_i16_le(*s.stream, static_cast<i16>(-w * h));
+        (*s.stream)[2] = colour;
+        bytes::store_i16_le(*s.stream + 3, 0);
+        return s;
+    }
+    static i16 add_object(i16 type, i16 depth, Rect16 rect, OffscreenRef picture,
+                          Packed_Sprite sprite = {}, u8 active = 0) {
+        Scene_Object o;
+        o.type = type;
+        o.depth = depth;
+        o.rect = rect;
+        o.point = {static_cast<i16>((rect.top + rect.bottom) / 2),
+                   static_cast<i16>((rect.left + rect.right) / 2)};
+        o.target = o.point;
+        o.picture = std::move(picture);
+        o.sprite = sprite;
+        o.active = active;
+        i16 at = -1;
+        EXPECT_EQ(Insert_Sprite(o, at), 0);
+        return at;
+    }
+    static i16 add_fish_record() {
+        if (world().species.count() == 0) {
+            Species_Record species;
+            species.id = 600;
+            i16 s = -1;
+            EXPECT_EQ(Add_Species_Record(species, s), 0);
+        }
+        Fish_Record fish;
+        fish.species = 0;
+        i16 f = -1;
+        EXPECT_EQ(Add_Fish_Record(fish, f), 0);
+        return f;
+    }
+    static i16 add_fish(i16 depth, Rect16 rect, u8 colour, u8 active = 1) {
+        const i16 index = add_fish_record();
+        const i16 at = add_object(kSceneFish, depth, rect, nullptr, frame(8, 4, colour), active);
+        world().scene[at].index = index;
+        return at;
+    }
+    static void add_food_piece(Rect16 rect) {
+        Food_Piece piece;
+        piece.rect = rect;
+        piece.picture = offscreen(static_cast<i16>(rect.right - rect.left),
+                                  static_cast<i16>(rect.bottom - rect.top), kFood);
+        i16 at = -1;
+        ASSERT_EQ(world().food_pieces.append(piece, at), 0);
+    }
+    // The small sample tank: a plant, two fish (one over the plant) and a food piece.
+    void build_sample_tank() {
+        add_object(kScenePlant, 100, {20, 4, 40, 16}, offscreen(12, 20, kPlant));
+        add_fish(200, {24, 10, 28, 18}, kFishA);
+        add_fish(300, {8, 40, 12, 48}, kFishB);
+        add_food_piece({2, 30, 4, 32});
+    }
+
+    plat::Surface tank() const { return Pixel_Map_Surface(*Port_Pixel_Map(Tank_Offscreen())); }
+    plat::Surface window() const { return window_->surface().view(); }
+
+    std::unique_ptr<plat::PlainSurfaceTarget> window_;
+};
+
+// What the sample tank must look like: each pixel by the topmost layer that covers it.
+u8 expected_sample_pixel(int x, int y) {
+    auto in = [&](int top, int left, int bottom, int right) {
+        return y >= top && y < bottom && x >= left && x < right;
+    };
+    if (in(8, 40, 12, 48)) return kFishB;
+    if (in(24, 10, 28, 18)) return kFishA;
+    if (in(20, 4, 40, 16)) return kPlant;
+    if (in(2, 30, 4, 32)) return kFood;
+    return kBackground;
+}
+
+TEST_F(TankRedraw, WholeTank_DrawsLayersInOrderAndShowsThem) {
+    build_sample_tank();
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(tank().at(x, y), expected_sample_pixel(x, y)) << "tank at " << x << "," << y;
+            ASSERT_EQ(window().at(x, y), expected_sample_pixel(x, y)) << "window " << x << "," << y;
+        }
+    snapshot(Tank_Offscreen(), "tank_redraw_sample");
+}
+
+TEST_F(TankRedraw, RegionRedraw_EqualsFullRedrawCropped) {
+    build_sample_tank();
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    plat::OwnedSurface full(64, 48);
+    const plat::Surface full_view = full.view();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) full_view.at(x, y) = tank().at(x, y);
+    tank().fill(kSentinel);
+    window().fill(kSentinel);
+    // An L-shaped region over the plant, a fish and the food.
+    const Region region = New_Region();
+    const Region second = New_Region();
+    const Rect16 a{0, 26, 30, 36}, b{22, 0, 30, 26};
+    Set_Rect_Region(region, &a);
+    Set_Rect_Region(second, &b);
+    Union_Region(region, second, region);
+    ASSERT_EQ(Redraw_Tank_Region(region), 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            auto in = [&](const Rect16& r) {
+                return y >= r.top && y < r.bottom && x >= r.left && x < r.right;
+            };
+            const u8 want = in(a) || in(b) ? full_view.at(x, y) : kSentinel;
+            ASSERT_EQ(tank().at(x, y), want) << "tank at " << x << "," << y;
+            ASSERT_EQ(window().at(x, y), want) << "window at " << x << "," << y;
+        }
+    Dispose_Region(second);
+    Dispose_Region(region);
+}
+
+TEST_F(TankRedraw, WithoutBackground_DrawsNothing) {
+    world().scene.clear();
+    EXPECT_EQ(Redraw_Tank_Region(nullptr), -1);
+    EXPECT_EQ(window().at(0, 0), kSentinel);
+}
+
+TEST_F(TankRedraw, LampOff_DarkensEveryRedrawnArea) {
+    build_sample_tank();
+    world().light.lamp_on = 0;
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    EXPECT_NE(tank().at(0, 47), kBackground);
+    EXPECT_NE(tank().at(44, 10), kFishB);
+}
+
+TEST_F(TankRedraw, HiddenFish_IsNeverDrawn) {
+    const i16 fish = add_fish(200, {10, 10, 14, 18}, kFishA);
+    world().scene[fish].pose = 65535;
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    EXPECT_EQ(tank().at(12, 12), kBackground);
+}
+
+TEST_F(TankRedraw, FishDriftedOutside_IsBroughtBackByTheRedraw) {
+    const i16 fish = add_fish(200, {-2, 60, 2, 68}, kFishA);
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    EXPECT_EQ(world().scene[fish].rect, (Rect16{0, 56, 4, 64}));
+    EXPECT_EQ(tank().at(63, 0), kFishA);
+}
+
+TEST_F(TankRedraw, FullScreenScrollOffset_ShiftsTheTankUpAndLeft) {
+    build_sample_tank();
+    Display_Flags().full_screen = 1;
+    world().display.scroll_origin = {4, 10};  // (vertical, horizontal)
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    EXPECT_EQ(window().at(40 - 10, 8 - 4), kFishB);
+    EXPECT_EQ(window().at(63, 47), kSentinel);  // beyond the shifted tank nothing is drawn
+}
+
+TEST(ClampRectToWorld, MovesWithoutResizing) {
+    const Rect16 world_rect{0, 0, 48, 64};
+    struct Case {
+        Rect16 in, out;
+    } cases[] = {
+        {{-3, 5, 2, 9}, {0, 5, 5, 9}},           // above the top
+        {{5, -4, 9, 2}, {5, 0, 9, 6}},           // left of the tank
+        {{45, 60, 50, 70}, {43, 54, 48, 64}},    // below and right
+        {{-5, -5, 60, 80}, {-17, -21, 48, 64}},  // larger than the world: bottom-right on it
+        {{10, 10, 20, 20}, {10, 10, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        Rect16 r = c.in;
+        Clamp_Rect_To_World(world_rect, r);
+        EXPECT_EQ(r, c.out);
+    }
+}
+
+TEST(DecorPlacement, HeaterFilterAndGravel) {
+    // A 640 x 480 tank, gravel 30 pixels, band 40.
+    EXPECT_EQ(Place_Filter_Picture(160, 100, {0, 0, 480, 640}, 30, 40), (Rect16{0, 280, 410, 440}));
+    // A heater taller than the space down to the line moves up by the excess.
+    EXPECT_EQ(Place_Heater_Picture(20, 500, 640, 480, 30, 40), (Rect16{-80, 0, 420, 20}));
+    // A short heater is stretched down to 10 pixels below the band's top.
+    EXPECT_EQ(Place_Heater_Picture(20, 100, 640, 480, 30, 40), (Rect16{0, 0, 420, 20}));
+    // A heater wider than the tank less 10 shrinks as much in both directions.
+    EXPECT_EQ(Place_Heater_Picture(60, 100, 60, 480, 30, 40), (Rect16{0, 0, 420, 50}));
+    // The gravel runs the tank's width with its bottom on the tank's bottom.
+    EXPECT_EQ(Calc_Gravel_Position({0, 0, 30, 100}, {0, 0, 480, 640}), (Rect16{450, 0, 480, 640}));
+}
+
+TEST_F(TankRedraw, Ripple_RestsAndGrowsInTurnAndIsRemovedAtItsThirdGrowth) {
+    Drug_Tablet tablet;
+    tablet.radius = 2;
+    tablet.position = {20, 30};
+    tablet.colour = {30, 30, 30};
+    tablet.fade_step = 10;
+    Rect16 changed;
+    const i16 expected[] = {0, -1, 0, -1, -2};
+    for (i16 want : expected) EXPECT_EQ(Step_Ripple(tablet, changed), want);
+    EXPECT_EQ(tablet.radius, 5);
+    EXPECT_EQ(changed, (Rect16{20, 25, 25, 35}));  // the lower half of the new ring
+}
+
+TEST_F(TankRedraw, TickBudgets_FivePerTickThenTheListRests) {
+    for (int i = 0; i < 12; ++i) add_fish(static_cast<i16>(10 + i), {10, 10, 14, 18}, kFishA);
+    add_fish(100, {20, 10, 24, 18}, kFishB, 0);  // a dead fish: visited, never counted
+    struct Step {
+        int ticks_total;
+        i16 cursor_after;
+    } steps[] = {{5, 6}, {10, 11}, {12, 1}};
+    for (const Step& s : steps) {
+        world().display.last_pass.fill(0);
+        world().display.last_pass[0] = world().display.last_pass[2] = Get_Ticks();
+        const u64 stamp = world().display.last_pass[1];
+        ASSERT_EQ(Animate_Sprites(), 0);
+        EXPECT_EQ(CountingMovers::fish_ticks, s.ticks_total);
+        EXPECT_EQ(world().display.sprite_cursor, s.cursor_after);
+        if (s.cursor_after != 1) EXPECT_EQ(world().display.last_pass[1], stamp);
+    }
+    EXPECT_GT(world().display.last_pass[1], 0u);  // stamped on the third
+    // Resting: an immediate tick steps nothing.
+    ASSERT_EQ(Animate_Tank(), 0);
+    EXPECT_EQ(CountingMovers::fish_ticks, 12);
+    EXPECT_GT(Ticks_Until_Animation_Due(), 0);
+}
+
+TEST_F(TankRedraw, NamesShown_NothingMovesAndNoCursorChanges) {
+    add_fish(10, {10, 10, 14, 18}, kFishA);
+    Display_Flags().names_shown = 1;
+    ASSERT_EQ(Animate_Tank(), 0);
+    EXPECT_EQ(CountingMovers::fish_ticks, 0);
+    EXPECT_EQ(world().display.sprite_cursor, 1);
+}
+
+TEST_F(TankRedraw, MovingFish_IsDrawnAtItsNewPlaceInTheWindow) {
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    const i16 fish = add_fish(10, {10, 10, 14, 18}, kFishA);
+    CountingMovers::fish_dx = 6;
+    ASSERT_EQ(Animate_Sprites(), 0);
+    EXPECT_EQ(world().scene[fish].rect, (Rect16{10, 16, 14, 24}));
+    EXPECT_EQ(window().at(23, 12), kFishA);
+    EXPECT_EQ(window().at(10, 12), kBackground);
+}
+
+TEST_F(TankRedraw, FoodPieces_ThreePerTickFallAndAFinishedOneIsRemoved) {
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    for (int i = 0; i < 4; ++i)
+        add_food_piece({2, static_cast<i16>(4 + 8 * i), 4, static_cast<i16>(6 + 8 * i)});
+    CountingMovers::food_results = {0, -2, 0};
+    ASSERT_EQ(Animate_Food_Pieces(), 0);
+    EXPECT_EQ(CountingMovers::food_steps, 3);
+    EXPECT_EQ(world().food_pieces.count(), 3);
+    // The first fell two pixels and is shown there; the removed piece left the background.
+    EXPECT_EQ(world().food_pieces[0].rect, (Rect16{4, 4, 6, 6}));
+    EXPECT_EQ(window().at(4, 5), kFood);
+    EXPECT_EQ(window().at(12, 2), kBackground);
+    // The third step moved the piece that took the removed one's place; the cursor is past it.
+    EXPECT_EQ(world().display.food_piece_cursor, 2);
+}
+
+TEST_F(TankRedraw, Shuffle_WithTooFewEntriesDoesNothing) {
+    add_fish(10, {10, 10, 14, 18}, kFishA);  // background and one fish
+    const i16 depth = world().scene[1].depth;
+    for (int i = 0; i < 20; ++i) Shuffle_Fish_Depth();
+    EXPECT_EQ(world().scene.count(), 2);
+    EXPECT_EQ(world().scene[1].depth, depth);
+}
+
+TEST_F(TankRedraw, Shuffle_NeverMovesTheBubblesNorOverlappingFish) {
+    add_fish(10, {10, 10, 14, 18}, kFishA);
+    add_fish(20, {11, 12, 15, 20}, kFishB);  // overlaps the first
+    add_object(kSceneFilter, kBubblesDepth, {0, 50, 40, 60}, offscreen(10, 40, 60));
+    world().display.sprite_cursor = 1;
+    for (int i = 0; i < 50; ++i) Shuffle_Fish_Depth();
+    EXPECT_EQ(world().scene[3].type, kSceneFilter);
+    EXPECT_EQ(world().scene[1].depth, 10);
+    EXPECT_EQ(world().scene[2].depth, 20);
+}
+
+}  // namespace

@@ -24,11 +24,14 @@ StepResult AquariumTurn::animate() {
     return result;
 }
 
-// One process-list entry per turn; the worker then rests up to 1 ms, so an open aquarium runs
-// at most a thousand entries a second without holding a core.
+// One process-list entry per turn. An entry runs only once a simulated minute has passed for it,
+// so visiting one every 60 Hz tick (every entry of a tank of 50 fish about once a second) is
+// enough; waking more often only costs the processor.
 StepResult AquariumTurn::simulation_tick() {
+    constexpr std::chrono::microseconds kEntryVisitInterval{16000};
     StepResult result;
     result.status = Simulation_Tick();
+    result.until_due = kEntryVisitInterval;
     return result;
 }
 

@@ -91,10 +91,10 @@ class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
 // The current engine, or nullptr.
 Engine* current_engine();
 
-// How long an idle worker sleeps: with an aquarium open until the next step is due, 1 ms at
-// most; with none open one 60 Hz tick, since no deadline is waiting and an interface call never
-// waits for a sleeping worker (it holds no mutex while it sleeps).
-constexpr std::chrono::microseconds kMaxIdleSleepOpen{1000};
+// How long an idle worker sleeps: with an aquarium open until the next step is due, one 60 Hz
+// tick at most; with none open one tick, since no deadline is waiting and an interface call
+// never waits for a sleeping worker (it holds no mutex while it sleeps).
+constexpr std::chrono::microseconds kMaxIdleSleepOpen{16000};
 constexpr std::chrono::microseconds kIdleSleepNothingOpen{16000};
 
 // One turn: 0, or the status of the step that failed.

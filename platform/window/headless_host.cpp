@@ -29,7 +29,9 @@ bool HeadlessHost::pump_until(const std::function<bool()>& done, std::chrono::mi
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-        wait_for_message(std::min(left, std::chrono::milliseconds(1)));
+        // A message wakes the wait at once; the cap only bounds how late a condition set by
+        // another thread without a message is seen.
+        wait_for_message(std::min(left, std::chrono::milliseconds(10)));
     }
 }
 

@@ -60,9 +60,34 @@ class NewAquariumTest : public QObject {
         QCOMPARE(width->text(), QString("640"));
     }
 
-    // Enter with both sides out of range: the height's message, then the width's; both boxes
-    // put back to the nearest limit; no save dialog.
-    void enter_checks_both_sides() {
+    // Sides out of range are put back to the nearest limit with their messages (the height's
+    // first) and no save dialog opens, on Enter as on OK: a side never left in its box does not
+    // reach the engine.
+    void out_of_range_sides_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("width_after");
+        QTest::addColumn<QString>("height_after");
+        QTest::newRow("Enter, both")
+            << true << "100"
+            << "2001" << QStringList{kHeightMessage, kWidthMessage} << "250"
+            << "2000";
+        QTest::newRow("OK, width") << false << "9999"
+                                   << "480" << QStringList{kWidthMessage} << "2000"
+                                   << "480";
+        QTest::newRow("OK, empty height") << false << "640"
+                                          << "" << QStringList{kHeightMessage} << "640"
+                                          << "250";
+    }
+    void out_of_range_sides() {
+        QFETCH(bool, enter);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, width_after);
+        QFETCH(QString, height_after);
         ui::frmNewAquarium form(nullptr);
         bool asked = false;
         form.ask_file_name = [&](QWidget*) {
@@ -70,35 +95,21 @@ class NewAquariumTest : public QObject {
             return QString();
         };
         form.show();
-        Box(form, "txtWidth")->setText("100");
-        Box(form, "txtHeight")->setText("2001");
+        Box(form, "txtWidth")->setText(width);
+        Box(form, "txtHeight")->setText(height);
         ModalUser user({ModalUser::Press(QMessageBox::Ok), ModalUser::Press(QMessageBox::Ok)});
-        QTest::keyClick(&form, Qt::Key_Return);
-        QCOMPARE(user.seen().size(), size_t{2});
-        QCOMPARE(user.seen()[0].text, kHeightMessage);
-        QCOMPARE(user.seen()[1].text, kWidthMessage);
-        QCOMPARE(Box(form, "txtWidth")->text(), QString("250"));
-        QCOMPARE(Box(form, "txtHeight")->text(), QString("2000"));
+        if (enter) {
+            QTest::keyClick(&form, Qt::Key_Return);
+        } else {
+            form.findChild<QPushButton*>("OK")->click();
+        }
+        QStringList seen;
+        for (const SeenWindow& window : user.seen()) seen << window.text;
+        QCOMPARE(seen, messages);
+        QCOMPARE(Box(form, "txtWidth")->text(), width_after);
+        QCOMPARE(Box(form, "txtHeight")->text(), height_after);
         QVERIFY(!asked);
         QVERIFY(form.isVisible());
-    }
-
-    // OK checks again: a side never left in its box does not reach the engine.
-    void ok_checks_sides() {
-        ui::frmNewAquarium form(nullptr);
-        bool asked = false;
-        form.ask_file_name = [&](QWidget*) {
-            asked = true;
-            return QString();
-        };
-        form.show();
-        Box(form, "txtWidth")->setText("9999");
-        ModalUser user({ModalUser::Press(QMessageBox::Ok)});
-        form.findChild<QPushButton*>("OK")->click();
-        QVERIFY(!asked);
-        QCOMPARE(user.seen().size(), size_t{1});
-        QCOMPARE(user.seen()[0].text, kWidthMessage);
-        QCOMPARE(Box(form, "txtWidth")->text(), QString("2000"));
     }
 
     // A cancelled save dialog keeps the dialog open; a chosen name completes the answer.

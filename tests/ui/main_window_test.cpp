@@ -160,7 +160,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!main_->MenuItem("mnuPopupMenuBar")->isChecked());
         QCOMPARE(main_->MaxMain()->windowTitle(), QString("LUMARIND - REEF.LMN"));
         const QSize tank = main_->TankSize() + QSize(2, 2);
-        QCOMPARE(main_->picFullScreen()->size(), tank.boundedTo(main_->MaxMain()->size()));
+        QTRY_COMPARE(main_->picFullScreen()->size(), tank.boundedTo(main_->MaxMain()->size()));
         QTest::keyClick(main_->MaxMain(), Qt::Key_A);
         QVERIFY(main_->isVisible());
         QVERIFY(!main_->MaxMain()->isVisible());

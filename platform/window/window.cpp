@@ -293,6 +293,18 @@ Window parent_of(Window window) {
         .value_or(kNoWindow);
 }
 
+std::vector<Window> children_of(Window window) {
+    std::vector<Window> children;
+    auto& reg = registry();
+    std::lock_guard guard(reg.mutex);
+    for (const auto& [handle, record] : reg.windows) {
+        if (record.parent == window) children.push_back(handle);
+    }
+    // Handles grow with every window made, so their order is the order of creation.
+    std::sort(children.begin(), children.end());
+    return children;
+}
+
 std::optional<std::string> class_name_of(Window window) {
     return read_window<std::string>(window, [](const WindowRecord& r) { return r.class_name; });
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/gfx/palette.h"
 #include "platform/gfx/surface.h"
@@ -127,6 +128,8 @@ bool destroy_window(Window window);
 
 bool is_window(Window window);
 Window parent_of(Window window);
+// The window's children, oldest first (for a host that shows them inside their parent).
+std::vector<Window> children_of(Window window);
 std::optional<std::string> class_name_of(Window window);
 std::optional<std::string> title_of(Window window);
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/engine_window_widget.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -37,9 +38,22 @@ void EngineWindowWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void EngineWindowWidget::paintEvent(QPaintEvent* event) {
-    // The picture's own colour; the engine's windows draw over it once their surfaces are shown.
+    // The picture's own colour, then the 8-bit surfaces of the engine's windows inside it.
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    for (const plat::Window child : plat::children_of(window_)) {
+        const auto bounds = plat::bounds_of(child);
+        if (!bounds || !plat::is_visible(child)) continue;
+        plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
+            if (!pixels.valid()) return;
+            QImage image(pixels.row(0), pixels.width(), pixels.height(),
+                         static_cast<qsizetype>(pixels.pitch()), QImage::Format_Indexed8);
+            QList<QRgb> colours;
+            for (const plat::Rgb& c : palette.colours()) colours.push_back(qRgb(c.r, c.g, c.b));
+            image.setColorTable(colours);
+            painter.drawImage(QPoint(bounds->x, bounds->y), image);
+        });
+    }
 }
 
 }  // namespace ui

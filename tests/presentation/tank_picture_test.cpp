@@ -1,0 +1,103 @@
+// Composing the tank picture from an aquarium file's backdrop, gravel, heater and filter, and the
+// old backdrop format.
+#include "presentation/tank_picture.h"
+
+#include "model/fish_links.h"
+#include "model/lifecycle.h"
+#include "presentation/tank_world.h"
+#include "tests/presentation/presentation_fixture.h"
+#include "toolbox/res/res_access.h"
+
+namespace {
+
+using namespace presentation_test;
+
+constexpr u8 kGravelGrey = 128, kHeaterGrey = 160, kFilterGrey = 96;
+
+i16 g_aquarium_file = -1;
+
+Bytes grey_picture(i32 w, i32 h, u8 grey) {
+    return picture_bytes(w, h, [grey](int, int) { return grey; });
+}
+
+// A heater or filter record whose picture id sits at offset 14.
+Bytes equipment_record(i16 picture) {
+    Bytes r(20, 0);
+    r[14] = static_cast<u8>(picture);
+    r[15] = static_cast<u8>(picture >> 8);
+    return r;
+}
+
+class TankPicture : public PresentationTest {
+  protected:
+    void SetUp() override {
+        PresentationTest::SetUp();
+        world().aquarium.tank_rect = {0, 0, 120, 200};
+        Set_Open_Aquarium_File_Source([] { return g_aquarium_file; });
+    }
+    void TearDown() override {
+        Set_Open_Aquarium_File_Source(nullptr);
+        g_aquarium_file = -1;
+        Reset_Simulation();
+        Dispose_World();
+        PresentationTest::TearDown();
+    }
+    // An aquarium file with the decor; gravel 20 pixels high, a band of 30.
+    void open_aquarium(std::vector<rez::Entry> more = {}) {
+        std::vector<rez::Entry> entries{
+            entry("BAPC", 4002, grey_picture(50, 20, kGravelGrey)),
+            entry("Grvl", 4002, Bytes{20, 0, 30, 0, 1, 2, 3, 4}),
+            entry("HtrI", 400, equipment_record(4101)),
+            entry("BAPC", 4101, grey_picture(10, 40, kHeaterGrey)),
+            entry("FltI", 400, equipment_record(4100)),
+            entry("BAPC", 4100, grey_picture(100, 50, kFilterGrey)),
+        };
+        entries.insert(entries.end(), more.begin(), more.end());
+        g_aquarium_file = open_file(entries, "aquarium");
+    }
+    static u8 pixel(const OffscreenRef& picture, int x, int y) {
+        return Pixel_Map_Surface(*Port_Pixel_Map(picture.get())).at(x, y);
+    }
+};
+
+TEST_F(TankPicture, WithoutBackdrop_ComposesOnBlackAndStoresTheDefault) {
+    open_aquarium();
+    ASSERT_EQ(Build_Tank_Picture(-1), 0);
+    const OffscreenRef& picture = world().tank_picture;
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(world().scene.count(), 1);
+    EXPECT_EQ(world().scene[0].picture, picture);
+    const u8 black = Engine_Colours().nearest({0, 0, 0});
+    EXPECT_EQ(pixel(picture, 199, 5), black);
+    // The gravel, 50 pixels wide, is stretched over the whole width along the bottom.
+    EXPECT_NE(pixel(picture, 0, 110), black);
+    EXPECT_EQ(pixel(picture, 199, 110), pixel(picture, 0, 110));
+    // The heater at the left reaches 10 pixels below the band's top (120 - 20 - 30 + 10 = 80).
+    EXPECT_NE(pixel(picture, 5, 79), black);
+    EXPECT_EQ(pixel(picture, 5, 81), black);
+    // The filter starts at (200 - 100) - 50 x 200 / 100 = 0 and reaches the band's top (70).
+    EXPECT_EQ(world().display.gravel.height, 20);
+    EXPECT_EQ(world().display.gravel.band, 30);
+    EXPECT_EQ(Res_Exists(4010, Four_CC("BAPC")), 1);
+    snapshot(picture.get(), "tank_picture_default_backdrop");
+}
+
+TEST_F(TankPicture, OldBackdrop_CancelledQuestionOpensNothingAndKeepsTheFile) {
+    open_aquarium({entry("BAPC", 4000, grey_picture(8, 8, 1))});
+    // Without a program to answer, the question counts as cancelled.
+    EXPECT_EQ(Build_Tank_Picture(-1), 4001);
+    EXPECT_EQ(world().tank_picture, nullptr);
+    EXPECT_EQ(world().scene.count(), 0);
+    EXPECT_EQ(Res_Exists(4000, Four_CC("BAPC")), 1);
+}
+
+TEST_F(TankPicture, MissingGravel_StopsTheComposition) {
+    g_aquarium_file = open_file({entry("HtrI", 400, equipment_record(4101)),
+                                 entry("BAPC", 4101, grey_picture(10, 40, kHeaterGrey))},
+                                "aquarium");
+    OffscreenRef picture;
+    EXPECT_EQ(Compose_Tank_Picture(picture), 4001);
+    EXPECT_EQ(picture, nullptr);
+}
+
+}  // namespace

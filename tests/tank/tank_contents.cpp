@@ -39,7 +39,8 @@ disk::Fish_Info_Record fish_info(const std::string& name, u32 own_id, i16 mate_i
     d.condition.health = 90;
     d.condition.health_max = 100;
     d.condition.death_limit = 5;
-    d.condition.stomach_capacity = 20;
+    // What the species' 40 x 20 frames give a full-grown fish of inertia 5.
+    d.condition.stomach_capacity = 6;
     // Values the load's own rules keep as they are: in range, and the power its age gives.
     d.condition.sick_threshold = 5;
     d.condition.inertia = 5;
@@ -50,10 +51,10 @@ disk::Fish_Info_Record fish_info(const std::string& name, u32 own_id, i16 mate_i
     d.name = *disk::Name34::from(name);
     d.own_id = own_id;
     d.mate_id = mate_id;
-    d.lowest_speed = 2;
-    d.highest_speed = 9;
-    d.acceleration = {250};
-    d.deceleration = {-125};
+    d.lowest_speed = 20;
+    d.highest_speed = 60;
+    d.acceleration = {2400};
+    d.deceleration = {3840};
     d.mother = {*disk::Name34::from("Mama"), 7};
     d.father = {*disk::Name34::from("Papa"), 8};
     return d;

@@ -38,7 +38,9 @@ class FeedingTest : public EngineTest {
             "");
         const u32 closed_at = Get_Current_Seconds() - kDay;
         EXPECT_EQ(set_foods(path, 1, 1000, 40, 4), "");
-        if (fed) EXPECT_EQ(set_feeder(path, closed_at + 60, kSixHours), "");
+        if (fed) {
+            EXPECT_EQ(set_feeder(path, closed_at + 60, kSixHours), "");
+        }
         EXPECT_EQ(set_clock_and_speed(path, closed_at, 1.0), "");
         return path;
     }

@@ -39,14 +39,9 @@ TEST_F(TapGlass, FishNearTheTapFleeAway_FarFishDoNot) {
         EXPECT_EQ(o.move_state, 1);
         EXPECT_EQ(o.need_move, 0);
         EXPECT_EQ(o.mover, kMoverFree) << "a wandering fish becomes free";
-        if (c.left)
-            EXPECT_LE(o.target.h, c.fish.h);
-        else
-            EXPECT_GE(o.target.h, c.fish.h);
-        if (c.up)
-            EXPECT_LE(o.target.v, c.fish.v);
-        else
-            EXPECT_GE(o.target.v, c.fish.v);
+        EXPECT_TRUE(c.left ? o.target.h <= c.fish.h : o.target.h >= c.fish.h)
+            << "horizontally away";
+        EXPECT_TRUE(c.up ? o.target.v <= c.fish.v : o.target.v >= c.fish.v) << "vertically away";
         o.target = {1, 1};  // marks it for the next cases
     }
     const i16 far = add_swimming_fish({200, 500});

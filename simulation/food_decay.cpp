@@ -18,6 +18,17 @@ double share_of(double amount, i16 percentage) {
     return percentage > 0 ? percentage * amount / 100.0 : 0.0;
 }
 
+// The tank's one waste entry, looked for from the end of the list: it is added after the fish's
+// own entries, and every fish that eats looks for it.
+i16 find_waste_entry() {
+    const ProcessList& processes = world().processes;
+    for (i16 i = static_cast<i16>(processes.count() - 1); i >= 0; --i) {
+        const Process_Entry& e = processes[i];
+        if (e.kind == kProcessWaste && e.sub_kind == kWasteProcessSubKind && e.index == 0) return i;
+    }
+    return kNoIndex;
+}
+
 }  // namespace
 
 i16 Food_Decay_Amount(u32 minutes, i16 left) {
@@ -103,7 +114,7 @@ i16 Waste_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
 void Queue_Waste(i16 amount) {
     if (amount <= 0) return;
     World& w = world();
-    const i16 existing = Find_Process(kProcessWaste, kWasteProcessSubKind, 0);
+    const i16 existing = find_waste_entry();
     if (existing != kNoIndex) {
         Process_Entry& entry = w.processes[existing];
         entry.value = static_cast<i16>(std::min<i32>(entry.value + amount, 32767));

@@ -14,8 +14,12 @@ namespace {
 
 enum Share { kProtein, kCalcium, kMagnesium, kCarbohydrate, kFat, kVitamin };
 
-double share_of(double amount, i16 percentage) {
-    return percentage > 0 ? percentage * amount / 100.0 : 0.0;
+// Adds percentage x amount / 100 to a water value through its setter; nothing for a share not
+// above 0. The amount added.
+double add_share(double amount, i16 percentage, double current, double (*setter)(double)) {
+    const double added = percentage > 0 ? percentage * amount / 100.0 : 0.0;
+    if (added > 0) setter(current + added);
+    return added;
 }
 
 // The tank's one waste entry, looked for from the end of the list: it is added after the fish's
@@ -36,34 +40,24 @@ i16 Food_Decay_Amount(u32 minutes, i16 left) {
 }
 
 double Decay_To_Protein(double amount, i16 percentage) {
-    const double added = share_of(amount, percentage);
-    if (added > 0) Set_Water_Protein(world().water.protein + added);
-    return added;
+    return add_share(amount, percentage, world().water.protein, Set_Water_Protein);
 }
 
 double Decay_To_Carbohydrate(double amount, i16 percentage) {
-    const double added = share_of(amount, percentage);
-    if (added > 0) Set_Water_Carbohydrate(world().water.carbohydrate + added);
-    return added;
+    return add_share(amount, percentage, world().water.carbohydrate, Set_Water_Carbohydrate);
 }
 
 double Decay_To_Fat(double amount, i16 percentage) {
-    const double added = share_of(amount, percentage);
-    if (added > 0) Set_Water_Fat(world().water.fat + added);
-    return added;
+    return add_share(amount, percentage, world().water.fat, Set_Water_Fat);
 }
 
 double Decay_To_Vitamin(double amount, i16 percentage) {
-    const double added = share_of(amount, percentage);
-    if (added > 0) Set_Water_Vitamins(world().water.vitamin + added);
-    return added;
+    return add_share(amount, percentage, world().water.vitamin, Set_Water_Vitamins);
 }
 
 void Decay_To_Minerals(double amount, i16 calcium_percentage, i16 magnesium_percentage) {
-    if (const double ca = share_of(amount, calcium_percentage); ca > 0)
-        Set_Water_Calcium(world().water.calcium + ca);
-    if (const double mg = share_of(amount, magnesium_percentage); mg > 0)
-        Set_Water_Magnesium(world().water.magnesium + mg);
+    add_share(amount, calcium_percentage, world().water.calcium, Set_Water_Calcium);
+    add_share(amount, magnesium_percentage, world().water.magnesium, Set_Water_Magnesium);
 }
 
 i16 Food_Decay_To_Water(i16 amount, const std::array<i16, 6>& composition) {

@@ -48,18 +48,9 @@ const DefaultZone* default_zone(i16 id) {
     return nullptr;
 }
 
-Group_Area zone_from(const disk::SwimZoneDisk& d) {
-    Group_Area a;
-    a.spacing = d.spacing;
-    a.width_percent = d.width_percent;
-    a.height_percent = d.height_percent;
-    a.band_upper = d.band_upper;
-    a.band_lower = d.band_lower;
-    a.band_scale = d.band_scale;
-    return a;
-}
-
-Group_Area zone_from(const DefaultZone& d) {
+// A zone of the fields of 'FsT3' or of a built-in row, without members yet.
+template <class Fields>
+Group_Area zone_from(const Fields& d) {
     Group_Area a;
     a.spacing = d.spacing;
     a.width_percent = d.width_percent;

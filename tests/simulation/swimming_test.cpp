@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/process_list.h"
+#include "model/tank_setters.h"
 #include "simulation/feeding.h"
 #include "simulation/fish_swimming.h"
 #include "simulation/food_decay.h"
@@ -339,6 +340,52 @@ TEST_F(Swimming, FedFish_SwimToThePiecesAndEatThem) {
         EXPECT_GE(o.rect.left, 0);
         EXPECT_LE(o.rect.right, 640);
     }
+}
+
+}  // namespace
+}  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// A seeded day of a small tank at speed 600: every wall-clock second the simulation ticks
+// through its list and the animation takes 30 steps; the feeder drops food every six simulated
+// hours. The water and each fish's stomach and health at the end are compared with a golden run.
+TEST_F(Swimming, GoldenDay_FeederFishWasteAndWater) {
+    World& w = world();
+    Restart_Random(1234);
+    w.aquarium.speed = 600;
+    w.species[species].move_percent = 20;
+    const i16 fish_a = add_swimming_fish({300, 100});
+    const i16 fish_b = add_swimming_fish({150, 500});
+    const i16 fish_c = add_swimming_fish({200, 300});
+    fish(fish_c).condition.stomach_capacity = 14;
+    for (i16 f : {fish_a, fish_b, fish_c}) ASSERT_EQ(Add_Fish_Processes(f), 0);
+    add_food(12, 500, 3);
+    Set_Food_Timer(1, now(), 6 * 3600);
+    for (int second = 0; second < 144; ++second) {
+        calendar.seconds += 1;
+        for (i16 n = 0; n < w.processes.count() + 1; ++n) ASSERT_EQ(Simulation_Tick(), 0);
+        animate(30);
+    }
+    struct Golden {
+        const char* what;
+        double value, expected;
+    } golden[] = {
+        {"ammonia", w.water.ammonia, 1.1},
+        {"protein", w.water.protein, 6.4},
+        {"fish a eaten", double(fish(fish_a).condition.eaten), 1},
+        {"fish a health", double(fish(fish_a).condition.health), 85},
+        {"fish b eaten", double(fish(fish_b).condition.eaten), 2},
+        {"fish b health", double(fish(fish_b).condition.health), 86},
+        {"fish c eaten", double(fish(fish_c).condition.eaten), 1},
+        {"fish c health", double(fish(fish_c).condition.health), 85},
+        {"food pieces", double(w.food_pieces.count()), 8},
+        {"food stock", double(w.foods[0].stock), 440},
+    };
+    // Five feedings of 12 dropped 60 units: fed fish are healthier than the 80 they began with,
+    // 22 waste units became ammonia, 16 units that lay on the gravel decayed.
+    for (const Golden& g : golden) EXPECT_NEAR(g.value, g.expected, 1e-9) << g.what;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The main window's side of opening, creating and closing aquariums, full screen and the menu
 // bar, the toolbar, and ending the program, against a fake engine.
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -215,6 +216,35 @@ class MainWindowTest : public QObject {
         QVERIFY(!main_->MenuItem("mnuToolBar")->isChecked());
         QCOMPARE(ui::ReadProgramSetting("ToolBarXPos").value_or(""), std::string("450"));
         QCOMPARE(ui::ReadProgramSetting("ToolBarYPos").value_or(""), std::string("675"));
+    }
+
+    // Resting on a button shows its balloon after two seconds; leaving before shows nothing.
+    void balloon_tips() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        auto* balloon = bar->findChild<QLabel*>("picBalloon");
+        QPushButton* full_screen = bar->Button("ccFullScreenOnOff");
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(full_screen, &enter);
+        QTest::qWait(1000);
+        QApplication::sendEvent(full_screen, &leave);
+        QTest::qWait(1500);
+        QVERIFY(!balloon->isVisible());
+        QApplication::sendEvent(full_screen, &enter);
+        QTest::qWait(1500);
+        QVERIFY(!balloon->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 2000);
+        QCOMPARE(balloon->text(), QString::fromUtf8("フルスクリーン"));
+        // Above the button, right edges aligned.
+        const QRect button(full_screen->mapToGlobal(QPoint(0, 0)), full_screen->size());
+        QCOMPARE(balloon->geometry().right(), button.right());
+        QCOMPARE(balloon->geometry().bottom(), button.top() - 1);
+        balloon->grab().save(ScreenshotPath("ui-toolbar-balloon.png"));
+        QApplication::sendEvent(full_screen, &leave);
+        QVERIFY(!balloon->isVisible());
     }
 
     // A change notice of the toolbar's code refills it; others do not.

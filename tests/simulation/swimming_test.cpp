@@ -390,3 +390,40 @@ TEST_F(Swimming, GoldenDay_FeederFishWasteAndWater) {
 
 }  // namespace
 }  // namespace simtest
+
+namespace simtest {
+namespace {
+
+TEST_F(Swimming, ChooseSwimTarget_ATimidFishOfAZoneSpeciesKeepsToItsZone) {
+    const i16 f = add_swimming_fish({200, 300});
+    fish(f).condition.courage = 0;  // the roll 1..22000 always beats 0 x 0
+    Species_Record& s = world().species[species];
+    s.zone_flag = 1;
+    s.zone = Group_Area{};
+    s.zone->rect = {180, 320, 220, 400};
+    for (int i = 0; i < 50; ++i) {
+        const Point16 t = Choose_Swim_Target(object_of(f), 1);
+        EXPECT_GE(t.v, 180);
+        EXPECT_LE(t.v, 220);
+        EXPECT_GE(t.h, 320);
+        EXPECT_LE(t.h, 400);
+    }
+}
+
+TEST_F(Swimming, UpdateFishTarget_KeepsTheFishAndItsTargetInTheNewRectangle) {
+    const i16 f = add_swimming_fish({200, 300});
+    Scene_Object& o = object_of(f);
+    o.target = {50, 600};
+    o.move_state = kSwimTurn;
+    const Rect16 r{100, 100, 300, 290};
+    Update_Fish_Target(o, r);
+    EXPECT_GE(o.target.h, r.left);
+    EXPECT_LT(o.target.h, r.right);
+    EXPECT_LE(o.rect.right, r.right);
+    EXPECT_EQ(o.point.h, (o.rect.left + o.rect.right) / 2) << "the point moved with the rect";
+    EXPECT_EQ(o.move_state, kSwimMove);
+    EXPECT_EQ(o.need_move, 1);
+}
+
+}  // namespace
+}  // namespace simtest

@@ -5,7 +5,7 @@
 #include "model/world.h"
 #include "presentation/tank_world.h"
 #include "simulation/equipment.h"
-#include "simulation/movement_seams.h"
+#include "simulation/food_pieces.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/errors.h"

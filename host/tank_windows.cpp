@@ -4,13 +4,16 @@
 
 #include "host/engine_lock.h"
 #include "host/registration.h"
+#include "presentation/animation.h"
 #include "presentation/display_flags.h"
 #include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
 #include "simulation/catch_up.h"
-#include "simulation/movement_seams.h"
+#include "simulation/tap_glass.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "toolbox/clock.h"
+#include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/notify.h"
 
@@ -21,6 +24,8 @@ namespace {
 constexpr int kScrollThumb = 16;
 constexpr int kLineStep = 5;
 constexpr int kPageStep = 50;
+constexpr i16 kTapCursorFrames = 3;
+constexpr i16 kTapCursorFirst = 1100;
 
 // The tank window's frame kept while the full-screen window shows the tank.
 struct RememberedFrame {
@@ -55,15 +60,32 @@ intptr_t paint(plat::Window window) {
     return 1;
 }
 
+// A tap on the glass at the window point: fish near it flee, and two animation steps run at once
+// (without the lists' rest) so that the flight shows immediately.
+void tap_tank(int x, int y) {
+    const Rect16 scroll = Tank_Window_Bounds();
+    const Point16 p{static_cast<i16>(y + scroll.top), static_cast<i16>(x + scroll.left)};
+    const Rect16 tank = world().aquarium.tank_rect;
+    if (p.v < 0 || p.v > tank.bottom || p.h < 0 || p.h > tank.right) return;
+    Start_Busy_Cursor(kTapCursorFrames, kTapCursorFirst);
+    Spin_Busy_Cursor();
+    // The sound it makes is not played: the engine has no sound binding yet.
+    Tap_Glass(p, Get_Ticks(), display_flags().names_shown != 0);
+    if (world().fish.count() > 0) {
+        i16& rest = world().display.rest_interval;
+        const i16 kept = rest;
+        rest = 0;
+        Animate_Tank();
+        Animate_Tank();
+        rest = kept;
+    }
+    Stop_Busy_Cursor();
+}
+
 intptr_t left_click(plat::Window window, intptr_t lparam) {
     if (!aquarium_open()) return plat::default_procedure(window, plat::kMsgLeftButtonDown, 0, 0);
     const WriteLockGuard lock;
-    if (lock.held()) {
-        // The point goes on as (vertical, horizontal).
-        const auto v = static_cast<u16>(plat::lparam_y(lparam));
-        const auto h = static_cast<u16>(plat::lparam_x(lparam));
-        Tap_Tank(static_cast<u32>(v) | (static_cast<u32>(h) << 16));
-    }
+    if (lock.held()) tap_tank(plat::lparam_x(lparam), plat::lparam_y(lparam));
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "presentation/sprite_sets.h"
 #include "presentation/tank_redraw.h"
 #include "simulation/fish_looks.h"
+#include "simulation/fish_swimming.h"
+#include "simulation/food_pieces.h"
 #include "simulation/movement_seams.h"
 #include "simulation/special_seams.h"
 #include "tank/aquarium_state.h"

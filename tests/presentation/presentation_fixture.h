@@ -102,6 +102,26 @@ inline rez::Entry entry(const char (&type)[5], i32 id, Bytes data, std::string n
     return e;
 }
 
+// A w x h offscreen of one colour.
+inline OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
+    Offscreen_Port* o = nullptr;
+    const Rect16 r{0, 0, h, w};
+    EXPECT_EQ(New_Offscreen(&o, 8, &r), 0);
+    Pixel_Map_Surface(*Port_Pixel_Map(o)).fill(colour);
+    return OffscreenRef(o, &Dispose_Offscreen);
+}
+
+// A packed frame of w x h in one colour (a single repeat run).
+inline Packed_Sprite frame(i16 w, i16 h, u8 colour) {
+    Packed_Sprite s;
+    s.frame = {0, 0, h, w};
+    s.stream = New_Handle(5);
+    bytes::store_i16_le(*s.stream, static_cast<i16>(-w * h));
+    (*s.stream)[2] = colour;
+    bytes::store_i16_le(*s.stream + 3, 0);
+    return s;
+}
+
 class PresentationTest : public model_test::ModelTest {
   protected:
     void SetUp() override {

@@ -82,22 +82,6 @@ class TankRedraw : public PresentationTest {
         PresentationTest::TearDown();
     }
 
-    static OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
-        Offscreen_Port* o = nullptr;
-        const Rect16 r{0, 0, h, w};
-        EXPECT_EQ(New_Offscreen(&o, 8, &r), 0);
-        Pixel_Map_Surface(*Port_Pixel_Map(o)).fill(colour);
-        return OffscreenRef(o, &Dispose_Offscreen);
-    }
-    static Packed_Sprite frame(i16 w, i16 h, u8 colour) {
-        Packed_Sprite s;
-        s.frame = {0, 0, h, w};
-        s.stream = New_Handle(5);
-        bytes::store_i16_le(*s.stream, static_cast<i16>(-w * h));
-        (*s.stream)[2] = colour;
-        bytes::store_i16_le(*s.stream + 3, 0);
-        return s;
-    }
     static i16 add_object(i16 type, i16 depth, Rect16 rect, OffscreenRef picture,
                           Packed_Sprite sprite = {}, u8 active = 0) {
         Scene_Object o;

@@ -6,7 +6,6 @@
 #include "model/process_list.h"
 #include "model/world.h"
 #include "presentation/picture_lists.h"
-#include "presentation/presentation_seams.h"
 #include "presentation/scene_objects.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"

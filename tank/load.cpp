@@ -5,7 +5,6 @@
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/world.h"
-#include "presentation/presentation_seams.h"
 #include "presentation/scene_objects.h"
 #include "presentation/sprite_sets.h"
 #include "presentation/tank_picture.h"

@@ -10,7 +10,6 @@
 #include "model/process_list.h"
 #include "model/world.h"
 #include "presentation/plant_pictures.h"
-#include "presentation/presentation_seams.h"
 #include "presentation/scene_objects.h"
 #include "simulation/process_tick.h"
 #include "tank/aquarium_state.h"

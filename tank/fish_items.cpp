@@ -25,6 +25,7 @@
 #include "simulation/group_seams.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
+#include "simulation/swim_zones.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_loaders.h"

@@ -12,6 +12,7 @@
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
+#include "simulation/swim_zones.h"
 #include "tank/ambient_sound.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
@@ -158,6 +159,9 @@ i16 load_fish_and_eggs() {
     if (i16 e = load_table({kStageFish, Four_CC("FshI"), true, 2004, true, Load_Fish_Record}); e) {
         return e;
     }
+    // Zones are not stored: each load chooses them afresh once the fish are counted. A zone
+    // process that does not fit leaves that species' zone still.
+    Rezone_All_Species();
     if (Init_Female_Fish_Events() != 0 &&
         Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
         return kCodeStopped;

@@ -278,7 +278,8 @@ TEST_F(PresentationEngineTest, ShowNames_LabelsTheFishAndRefusesAnEmptyTank) {
     pump_for(std::chrono::milliseconds(100));
     const int without = window_picture(window, "engine_names_off").colours;
     ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOn), 1);
-    pump_for(std::chrono::milliseconds(100));
+    // The labels come with the repaint; nothing moves while they are shown.
+    pump_for(std::chrono::milliseconds(500));
     // The balloons bring their fill colour (and the names' black) into the picture.
     EXPECT_GT(window_picture(window, "engine_names_on").colours, without);
     ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOff), 1);

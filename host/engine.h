@@ -68,6 +68,7 @@ class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
     i16 set_progress_stage(i16 stage) override;
     i16 get_progress_stage() const override { return forced_stage_; }
     bool connected() const override { return true; }
+    i16 play_sound(u16 id) override;
 
     // Aquarium events.
     i16 report_simulation_event(i16 index, i16 code, i16 extra) override;

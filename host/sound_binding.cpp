@@ -1,0 +1,161 @@
+// The engine's sound binding, the ambient loop it installs for the tank, and the exports
+// Init_Play_Sound and Sound.
+#include "host/sound_binding.h"
+
+#include <algorithm>
+
+#include "host/engine_lock.h"
+#include "host/registration.h"
+#include "platform/file.h"
+#include "tank/ambient_sound.h"
+#include "tank/aquarium_state.h"
+#include "toolbox/deliverables.h"
+#include "toolbox/errors.h"
+#include "toolbox/host_services.h"
+#include "toolbox/notify.h"
+
+namespace host {
+
+SoundBinding::SoundBinding(u8& sounds_enabled, std::function<bool()> aquarium_open)
+    : sounds_enabled_(sounds_enabled), aquarium_open_(std::move(aquarium_open)) {}
+
+i32 SoundBinding::send(u32 command, u32 id, u32 argument) {
+    return entry_(command, id, argument);
+}
+
+void SoundBinding::bind(const std::string& library_path, u32 main_window) {
+    close();
+    module_ = plat::Module::open(library_path);
+    if (!module_.is_open()) return;
+    if (auto* entry = module_.function<LMDirectSound_Fn>("LMDirectSound")) {
+        bind_entry(entry, main_window);
+    }
+}
+
+void SoundBinding::bind_entry(LMDirectSound_Fn* entry, u32 main_window) {
+    entry_ = entry;
+    bound_ = static_cast<u8>(send(kSoundStart, 0, main_window));
+    ambient_id_ = 0;
+    if (bound_ != 0 && send(kSoundLoad, kAmbientSoundId, 0) == 1) ambient_id_ = kAmbientSoundId;
+}
+
+i16 SoundBinding::play(u16 id) {
+    if (bound_ == 0 || sounds_enabled_ == 0) return 0;
+    send(kSoundLoad, id, 0);
+    send(kSoundOption, id, kOptionReleaseWhenFinished);
+    if (send(kSoundPlay, id, 0) == 0) {
+        silence_ = 1;
+        return kSoundRefused;
+    }
+    silence_ = 0;
+    return 0;
+}
+
+void SoundBinding::start_ambient() {
+    if (bound_ == 0 || sounds_enabled_ == 0) return;
+    send(kSoundOption, ambient_id_, kOptionLoopOn);
+    send(kSoundPlay, ambient_id_, 0);
+}
+
+void SoundBinding::stop_ambient() {
+    if (bound_ == 0) return;
+    send(kSoundStop, ambient_id_, 0);
+    send(kSoundUnload, ambient_id_, 0);
+}
+
+void SoundBinding::disable() {
+    if (bound_ == 0) return;
+    sounds_enabled_ = 0;
+    if (silence_ == 0) {
+        silence_ = 1;
+        send(kSoundStopAll, 0, 0);
+    }
+    stop_ambient();
+}
+
+void SoundBinding::enable() {
+    if (bound_ == 0 || sounds_enabled_ != 0) return;
+    sounds_enabled_ = 1;
+    if (aquarium_open_()) start_ambient();
+}
+
+void SoundBinding::close() {
+    if (bound_ != 0) {
+        send(kSoundShutDown, 0, 0);
+        disable();
+    }
+    // Nothing may call into the library once it is unloaded.
+    bound_ = 0;
+    entry_ = nullptr;
+    ambient_id_ = 0;
+    module_.close();
+}
+
+namespace {
+
+void start_engine_ambient() {
+    engine_sound().start_ambient();
+}
+void stop_engine_ambient() {
+    engine_sound().stop_ambient();
+}
+constexpr AmbientSound kEngineAmbient{start_engine_ambient, stop_engine_ambient};
+
+}  // namespace
+
+SoundBinding& engine_sound() {
+    static SoundBinding binding(display_flags().sounds_enabled, [] { return Aquarium_File() > 0; });
+    return binding;
+}
+
+void Bind_Engine_Sound() {
+    Init_Play_Sound();
+    Set_Ambient_Sound(&kEngineAmbient);
+}
+
+void Unbind_Engine_Sound() {
+    engine_sound().close();
+    Set_Ambient_Sound(nullptr);
+}
+
+}  // namespace host
+
+using namespace host;
+
+void Init_Play_Sound() {
+    const std::string& folder = engine_folder();
+    // Without a folder of its own the engine looks nowhere else: it stays silent.
+    if (folder.empty()) {
+        engine_sound().close();
+        return;
+    }
+    const std::string name = toolbox::deliverable_file_name("LMDSOUND.DLL");
+    const std::string path = plat::resolve_in_folder(folder, name).value_or(folder + name);
+    // The program's main window holds the picture that holds the tank window.
+    const plat::Window main_window = plat::parent_of(plat::parent_of(Get_Tank_Window()));
+    engine_sound().bind(path, main_window);
+}
+
+int32_t Sound(int32_t /*aquarium*/, int32_t id) {
+    if (id == 0 || id == 1) {
+        const WriteLockGuard lock;
+        if (!lock.held()) return 0;
+        if (id == 0) {
+            engine_sound().disable();
+        } else {
+            engine_sound().enable();
+        }
+        return 1;
+    }
+    if (std::find(std::begin(kExportSoundIds), std::end(kExportSoundIds), id) ==
+        std::end(kExportSoundIds)) {
+        return 0;
+    }
+    const ReadLockGuard lock;
+    if (!lock.held()) return 0;
+    if (const i16 status = Play_Sound(static_cast<u16>(id)); status != 0) {
+        Report_Error(kNoteSoundFailed, status, 0);
+        return 0;
+    }
+    return 1;
+}

@@ -34,7 +34,7 @@ Engine::~Engine() {
 }
 
 i16 Engine::play_sound(u16 id) {
-    return engine_sound().play(id);
+    return sound_ != nullptr ? sound_->play(id) : 0;
 }
 
 void Engine::restart_write_back_clock() {

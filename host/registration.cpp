@@ -8,7 +8,7 @@
 #include "host/engine.h"
 #include "host/engine_cursors.h"
 #include "host/engine_lock.h"
-#include "host/sound_binding.h"
+#include "host/engine_sound.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
 #include "model/fish_links.h"
@@ -325,6 +325,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     r.engine->set_event_records(&Tank_Event_Records());
     r.engine->set_language(language);
     r.engine->set_turn_steps(&r.turn);
+    r.engine->set_sound(&engine_sound());
     Bind_Engine_Sound();
     r.sound_bound = true;
     const i16 ledgers = files::Open_Ledgers(

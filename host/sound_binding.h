@@ -71,13 +71,4 @@ class SoundBinding {
     u8 silence_ = 1;
 };
 
-// The engine's binding: the registration's sound switch and the open aquarium file.
-SoundBinding& engine_sound();
-
-// Binds the sound library of the engine folder and makes it the aquarium's ambient sound (the
-// registration's step).
-void Bind_Engine_Sound();
-// Closes the binding and takes the ambient sound back (the registration's end).
-void Unbind_Engine_Sound();
-
 }  // namespace host

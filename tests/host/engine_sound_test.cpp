@@ -166,15 +166,15 @@ TEST_F(EngineSoundTest, Recorder_CommandsThroughTheEngine) {
 // The real sound library plays the ambience of a tank that lumarind-host runs; OpenAL's wave
 // writer stands in for the sound card.
 TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("played.lmn");
+    unregister_engine();
     install_sound_library(LMDSOUND_LIBRARY);
     fs::copy_file(fs::path(LUMARIND_DATA_DIR) / "LM_WAVES.REZ", engine_dir_ / "LM_WAVES.REZ");
     auto app_path = plat::SettingsKey::create(
         plat::SettingsHive::LocalMachine,
         "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\lumarind.exe");
     ASSERT_TRUE(app_path && app_path->write_text("Path", engine_dir_.string()));
-    ASSERT_NE(register_engine(), 0);
-    const std::string tank = make_aquarium("played.lmn");
-    unregister_engine();
 
     const fs::path out = root_ / "out.wav";
     const fs::path conf = root_ / "alsoft.conf";

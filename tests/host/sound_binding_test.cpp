@@ -4,7 +4,9 @@
 #include <array>
 #include <vector>
 
+#include "host/engine.h"
 #include "host/sound_binding.h"
+#include "toolbox/host_services.h"
 
 namespace {
 
@@ -170,6 +172,19 @@ TEST_F(SoundBindingTest, BindByPath_MissingLibraryIsSilentAndASecondBindClosesTh
     EXPECT_FALSE(binding.bound());
     EXPECT_EQ(binding.play(9001), 0);
     EXPECT_TRUE(take_calls().empty());
+}
+
+// Engine code plays through the host services: the engine hands the play to its binding.
+TEST_F(SoundBindingTest, PlaySound_GoesThroughTheEngineToItsBinding) {
+    bind();
+    EXPECT_EQ(Play_Sound(9001), 0);  // no engine: silent
+    host::Engine engine;
+    EXPECT_EQ(Play_Sound(9001), 0);  // an engine without a binding: silent
+    EXPECT_TRUE(take_calls().empty());
+    engine.set_sound(&binding);
+    g_refused_play = 2671;
+    EXPECT_EQ(Play_Sound(2671), host::kSoundRefused);
+    EXPECT_EQ(take_calls(), play_calls(2671));
 }
 
 }  // namespace

@@ -11,24 +11,13 @@
 #include "engine/lumarind_api.h"
 #include "platform/file.h"
 #include "platform/settings.h"
-#include "sound/sound_commands.h"
 #include "tests/host/engine_fixture.h"
+#include "tests/host/sound_calls.h"
 
 namespace host_test {
 namespace {
 
-using Call = std::array<uint32_t, 3>;
-using Calls = std::vector<Call>;
-
-const Call kLoopAmbient{kSoundOption, 9000, kOptionLoopOn};
-const Call kPlayAmbient{kSoundPlay, 9000, 0};
-const Call kStopAmbient{kSoundStop, 9000, 0};
-const Call kUnloadAmbient{kSoundUnload, 9000, 0};
-
-Calls play_calls(uint32_t id) {
-    return {
-        {kSoundLoad, id, 0}, {kSoundOption, id, kOptionReleaseWhenFinished}, {kSoundPlay, id, 0}};
-}
+using namespace sound_calls;
 
 class EngineSoundTest : public EngineTest {
   protected:
@@ -123,7 +112,7 @@ TEST_F(EngineSoundTest, Recorder_CommandsThroughTheEngine) {
 
     // Off twice: the stop-all goes out once; on again restarts the loop of the open tank.
     EXPECT_EQ(sound_(aquarium_, 0), 1);
-    EXPECT_EQ(take_calls(), (Calls{{kSoundStopAll, 0, 0}, kStopAmbient, kUnloadAmbient}));
+    EXPECT_EQ(take_calls(), (Calls{kStopAll, kStopAmbient, kUnloadAmbient}));
     EXPECT_EQ(sound_(aquarium_, 0), 1);
     EXPECT_EQ(take_calls(), (Calls{kStopAmbient, kUnloadAmbient}));
     EXPECT_EQ(sound_(aquarium_, 9001), 1);  // switched off: nothing is sent

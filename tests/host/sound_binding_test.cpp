@@ -6,12 +6,12 @@
 
 #include "host/engine.h"
 #include "host/sound_binding.h"
+#include "tests/host/sound_calls.h"
 #include "toolbox/host_services.h"
 
 namespace {
 
-using Call = std::array<uint32_t, 3>;
-using Calls = std::vector<Call>;
+using namespace sound_calls;
 
 Calls g_calls;
 uint32_t g_refused_play = 0;
@@ -30,16 +30,6 @@ Calls take_calls() {
 }
 
 constexpr uint32_t kWindow = 77;
-const Call kLoopAmbient{kSoundOption, 9000, kOptionLoopOn};
-const Call kPlayAmbient{kSoundPlay, 9000, 0};
-const Call kStopAmbient{kSoundStop, 9000, 0};
-const Call kUnloadAmbient{kSoundUnload, 9000, 0};
-const Call kStopAll{kSoundStopAll, 0, 0};
-
-Calls play_calls(uint32_t id) {
-    return {
-        {kSoundLoad, id, 0}, {kSoundOption, id, kOptionReleaseWhenFinished}, {kSoundPlay, id, 0}};
-}
 
 class SoundBindingTest : public ::testing::Test {
   protected:

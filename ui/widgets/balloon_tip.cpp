@@ -2,11 +2,12 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QScreen>
 
 namespace ui {
 namespace {
 
-// 45 twips of padding around the text and a 30-twip margin inside the form.
+// 45 twips of padding around the text and a 30-twip margin from the screen's edges.
 constexpr int kPadding = 3;
 constexpr int kMargin = 2;
 
@@ -25,7 +26,7 @@ QPointer<BalloonTip>& CurrentBalloon() {
 
 }  // namespace
 
-BalloonTip::BalloonTip(QWidget* form) : QLabel(form) {
+BalloonTip::BalloonTip(QWidget* form) : QLabel(form, Qt::ToolTip | Qt::FramelessWindowHint) {
     setObjectName("picBalloon");
     setStyleSheet("background: #ffffe1; color: black; border: 1px solid black;");
     setAlignment(Qt::AlignCenter);
@@ -65,12 +66,16 @@ void BalloonTip::Reveal() {
     const QFontMetrics metrics(font());
     const QSize size(metrics.horizontalAdvance(text()) + 2 * kPadding,
                      metrics.height() + 2 * kPadding);
-    const QRect c = control_->geometry();
-    QWidget* form = parentWidget();
-    const int left = std::clamp(c.right() + 1 - size.width(), kMargin,
-                                std::max(kMargin, form->width() - size.width() - kMargin));
-    const int top = std::clamp(c.top() - size.height(), kMargin,
-                               std::max(kMargin, form->height() - size.height() - kMargin));
+    // Above the control, right edges aligned, kept on the screen: a small window such as the
+    // toolbar has no room for it inside.
+    const QRect c(control_->mapToGlobal(QPoint(0, 0)), control_->size());
+    const QRect screen = control_->screen()->geometry();
+    const int left =
+        std::clamp(c.right() + 1 - size.width(), screen.left() + kMargin,
+                   std::max(screen.left() + kMargin, screen.right() + 1 - size.width() - kMargin));
+    const int top =
+        std::clamp(c.top() - size.height(), screen.top() + kMargin,
+                   std::max(screen.top() + kMargin, screen.bottom() + 1 - size.height() - kMargin));
     setGeometry(left, top, size.width(), size.height());
     show();
     raise();

@@ -11,7 +11,7 @@ namespace ui {
 class BalloonTip : public QLabel {
     Q_OBJECT
   public:
-    // A hidden balloon inside `form`.
+    // A hidden balloon of `form` (it goes with the form).
     explicit BalloonTip(QWidget* form);
 
     // Shows `text` for `control` (a child of the balloon's form) once the mouse has rested on it.

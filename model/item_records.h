@@ -68,12 +68,13 @@ struct SpeedInfo {
 // Swim-area weights of a life stage: top, middle, bottom.
 using SwimArea = std::array<i16, 3>;
 
-// The species' pictures: a leading picture and eight groups of frame sets (baby and adult,
-// and the extra sets of the special species), with the swim values of both life stages.
+// The species' pictures: its single-egg picture and the frame sets of its young and its adults
+// (the adult group also holds the extra sets of the special species), with the swim values of
+// both life stages.
 struct SpriteBlock {
-    static constexpr int kGroupCount = 8;
     OffscreenRef leading_picture;
-    std::array<SpriteGroupRef, kGroupCount> groups{};
+    SpriteGroupRef baby;
+    SpriteGroupRef adult;
     SwimArea baby_swim_area{};
     SwimArea adult_swim_area{};
     i16 babySwimPerc = 0;
@@ -115,9 +116,9 @@ struct Plant_Type_Record {
     i16 carbon_dioxide_factor = 0;
     i16 nitric_acid_factor = 0;
     u8 animated = 0;
-    Picture_List pictures;
+    Picture_List pictures;  // its size variants
     u8 spawning_place = 0;
-    std::shared_ptr<Picture_List> segment_pictures;  // 'PlPS' segments of an animated type
+    std::shared_ptr<Picture_List> animation_pictures;  // frames of an animated type
 };
 
 struct Plant_Record {

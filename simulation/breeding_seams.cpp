@@ -26,9 +26,6 @@ i16 Unguarded_Young_Check(i16, u32) {
     return -1;
 }
 void Release_Young_On_Death(i16) {}
-i16 Init_Female_Fish_Events() {
-    return 0;
-}
 void Load_Egg_Types(Species_Record&) {}
 void Read_EgI3(Egg_Record&) {}
 void Update_EgI3(i16) {}

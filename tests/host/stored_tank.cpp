@@ -11,6 +11,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
 
 namespace host_test {
 namespace {
@@ -80,22 +81,13 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
                      u32 life_span) {
     OpenFile open(tank);
     if (!open.ok()) return "the tank does not open";
-    disk::FishTypeDisk type;
-    type.breedAge = 10000;
-    type.babyType = 1;
-    for (auto& row : type.live_rates) {
-        row.ideal = {{1000000}, {-1000000}};
-        row.live = {{2000000}, {-2000000}};
-        row.rateOfChange = 1000;
-    }
-    type.startId = kSpeciesId;
+    disk::FishTypeDisk type = fixtures::hardy_fish_type(kSpeciesId);
     type.grow = {50, 50, 1440, life_span / 2, 10, life_span};
-    type.speed_factor_max = {1500};
-    type.speed_factor_min = {500};
     disk::SpeciesHeaderDisk header;
     header.name = *disk::HeaderName::from(kStoredSpecies);
     if (!add(disk::FishTypeDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(type)) ||
         !add(disk::SpeciesHeaderDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(header)) ||
+        !fixtures::add_species_pictures(kSpeciesId, 40, 20) ||
         !add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
              *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";

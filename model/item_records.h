@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "model/basic_types.h"
@@ -86,6 +87,24 @@ struct ClutchPictureSize {
     i16 height = 0;
 };
 
+// A rectangle of the tank that a species' fish (its zone) or a brood keeps to, sized by its
+// members; `rect` follows the other fields (Update_Group_Area_Rect).
+struct Group_Area {
+    i16 spacing = 0;  // percent; the size factor is 100 - spacing
+    i16 members = 0;
+    Point16 centre;
+    i16 size_mode = 0;  // -2..2
+    i16 shape = 0;      // 0 plain, 1 wide, 2 wider
+    i16 width_percent = 100;
+    i16 height_percent = 100;
+    i16 band_upper = 25;
+    i16 band_lower = 90;
+    i16 band_scale = 100;
+    i16 base_width = 0;
+    i16 base_height = 0;
+    Rect16 rect;
+};
+
 struct Species_Record {
     u16 id = 0;  // species code, also the id of its 'FsTI'
     Name255 name{};
@@ -105,7 +124,7 @@ struct Species_Record {
     ElevenDoubles live_water_effect{};
     ElevenDoubles dead_water_effect{};
     u8 zone_flag = 0;
-    std::vector<u8> zone_data;  // the 'FsT3' block; empty when there is none
+    std::optional<Group_Area> zone;  // its swimming zone, from 'FsT3' or the built-in defaults
     i16 egg_stages = 0;
     std::vector<i16> egg_stage_days;  // whole days; empty when there is none
 };

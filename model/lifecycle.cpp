@@ -140,7 +140,7 @@ void Dispose_Species(i16 species_index) {
     if (Species_Record* record = species.get(species_index)) {
         Dispose_Fish_Type_Sprites(record->sprites);
         Dispose_Picture_Entry(record->sprites.leading_picture);
-        record->zone_data.clear();
+        record->zone.reset();
         record->egg_stage_days.clear();
         species.dispose(species_index);
     }

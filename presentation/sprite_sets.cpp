@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/world.h"
+#include "presentation/picture_lists.h"
 #include "presentation/placement.h"
 #include "toolbox/bytes.h"
 #include "toolbox/draw/picture_offscreen.h"
@@ -339,7 +340,13 @@ const FishFrames& Presentation_Fish_Frames() {
                                    fish_move_frame,
                                    fish_move_count,
                                    Bottom_Limit_For_Depth_Of_Band,
-                                   Scale_Sprite_To_Point};
+                                   Scale_Sprite_To_Point,
+                                   Get_Fish_Frame_Alt,
+                                   Get_Fish_Frame_Alt2,
+                                   Get_Fish_Extra_Frame,
+                                   Get_Fish_Extra_Frame2,
+                                   Get_Fish_Type_Frame_Size,
+                                   Get_Food_Picture};
     return frames;
 }
 

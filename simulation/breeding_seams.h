@@ -25,3 +25,8 @@ void Release_Young_On_Death(i16 father);
 void Load_Egg_Types(Species_Record& species);
 void Read_EgI3(Egg_Record& egg);
 void Update_EgI3(i16 egg);
+// A pair or coupling link seen by the swimming and the feeding: its meeting count changes by
+// `delta`; its meeting point (false when no link is known, the target then unchanged).
+void Count_Link_Meeting(LinkRef& link, i16 delta);
+bool Link_Meeting_Point(const LinkRef& link, Point16& point);
+void Set_Link_Meeting_Point(LinkRef& link, Point16 point);

@@ -12,6 +12,7 @@
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
+#include "simulation/swim_zones.h"
 #include "tank/ambient_sound.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
@@ -38,7 +39,6 @@ constexpr i16 kStagePlants = 6;
 constexpr i16 kStageAccessories = 7;
 constexpr i16 kStageDrugs = 8;
 constexpr i16 kStageFoods = 9;
-constexpr i16 kStageAnimation = 11;
 
 constexpr i16 kGenesAlertCode = 2;
 constexpr i16 kProcessKindFilter = 3;
@@ -158,6 +158,9 @@ i16 load_fish_and_eggs() {
     if (i16 e = load_table({kStageFish, Four_CC("FshI"), true, 2004, true, Load_Fish_Record}); e) {
         return e;
     }
+    // Zones are not stored: each load chooses them afresh once the fish are counted. A zone
+    // process that does not fit leaves that species' zone still.
+    Rezone_All_Species();
     if (Init_Female_Fish_Events() != 0 &&
         Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
         return kCodeStopped;
@@ -213,7 +216,7 @@ i16 Load_Aquarium() {
     if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
     if (caught_up != 0) return caught_up;
     Update_Fish_Stages();
-    if (Report_Progress(kStageAnimation) != 0) return kCodeCancelled;
+    if (Start_Tank_Display() != 0) return kCodeCancelled;
     Register_All_Fish();
     Register_All_Eggs();
     return 0;

@@ -128,6 +128,47 @@ std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed
     return written == 0 ? "" : "'AQUA' not written";
 }
 
+std::string set_foods(const std::string& tank, i16 type_code, i16 stock, i16 portion,
+                      i16 piece_size) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    const i16 count = Count_Res(disk::FoodDisk::kType);
+    for (i16 i = 1; i <= count; ++i) {
+        Mem_Handle h = nullptr;
+        if (Load_Cur_File_Res_By_Index(&h, disk::FoodDisk::kType, i) != 0) return "no 'Fd_I'";
+        const std::span<u8> bytes(*h, Get_Handle_Size(h));
+        auto food = disk::unpack<disk::FoodDisk>(bytes);
+        if (!food) return "'Fd_I' unreadable";
+        food->type_code = type_code;
+        food->stock = stock;
+        food->portion = portion;
+        food->piece_size = piece_size;
+        disk::pack_into(*food, bytes);
+        const i16 written = Mark_And_Write_Res(h);
+        Release_Res(h);
+        if (written != 0) return "'Fd_I' not written";
+    }
+    return count > 0 ? "" : "no food kinds";
+}
+
+std::string set_feeder(const std::string& tank, u32 next_feeding, u32 interval) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::FoodTimerDisk::kType, disk::kTankRecordId) != 0)
+        return "no 'FdFd'";
+    const std::span<u8> bytes(*h, Get_Handle_Size(h));
+    auto feeder = disk::unpack<disk::FoodTimerDisk>(bytes);
+    if (!feeder) return "'FdFd' unreadable";
+    feeder->on = disk::flag_to_bool_word(1);
+    feeder->next_feeding = next_feeding;
+    feeder->interval = interval;
+    disk::pack_into(*feeder, bytes);
+    const i16 written = Mark_And_Write_Res(h);
+    Release_Res(h);
+    return written == 0 ? "" : "'FdFd' not written";
+}
+
 std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id) {
     OpenFile open(tank);
     if (!open.ok()) return std::nullopt;

@@ -37,7 +37,7 @@ void populate_world() {
     Species_Record species;
     species.sprites.leading_picture = counted_picture();
     species.zone_flag = 1;
-    species.zone_data.assign(16, 0);
+    species.zone = Group_Area{};
     species.egg_stage_days = {2, 4};
     ASSERT_EQ(Add_Species_Record(species, index), 0);
 

@@ -15,7 +15,6 @@
 namespace host_test {
 namespace {
 
-constexpr i16 kSpeciesId = 1400;
 constexpr i16 kFirstFishId = 500;
 
 // Opens the file as the current one for the scope, with a resource manager of its own.
@@ -88,15 +87,16 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
         row.live = {{2000000}, {-2000000}};
         row.rateOfChange = 1000;
     }
-    type.startId = kSpeciesId;
+    type.startId = kStoredSpeciesId;
     type.grow = {50, 50, 1440, life_span / 2, 10, life_span};
     type.speed_factor_max = {1500};
     type.speed_factor_min = {500};
     disk::SpeciesHeaderDisk header;
     header.name = *disk::HeaderName::from(kStoredSpecies);
-    if (!add(disk::FishTypeDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(type)) ||
-        !add(disk::SpeciesHeaderDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(header)) ||
-        !add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
+    if (!add(disk::FishTypeDisk::kType, kStoredSpeciesId, kStoredSpecies, disk::pack(type)) ||
+        !add(disk::SpeciesHeaderDisk::kType, kStoredSpeciesId, kStoredSpecies,
+             disk::pack(header)) ||
+        !add(disk::WordListDisk::kPreferredFoodsType, kStoredSpeciesId, "",
              *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";
     }
@@ -111,6 +111,14 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
     }
     if (Update_Res_File(open.file()) != 1) return "the tank was not written";
     return "";
+}
+
+std::string put_res(const std::string& file, Res_Type type, i16 id, const std::vector<u8>& data,
+                    const std::string& name) {
+    OpenFile open(file);
+    if (!open.ok()) return "the file does not open";
+    if (!add(type, id, name, data)) return "not added";
+    return Update_Res_File(open.file()) == 1 ? "" : "not written";
 }
 
 std::string remove_res(const std::string& tank, Res_Type type, i16 id) {

@@ -2,10 +2,13 @@
 //   lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT
 //   lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS
 //   lumarind-host info FILE.lmn
+//   lumarind-host [--engine PATH] list FILE.lmn KIND [DETAIL]
+//   lumarind-host [--engine PATH] set FILE.lmn KIND INDEX DETAIL VALUE
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/module.h"
 #include "platform/window/headless_host.h"
 #include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/list_commands.h"
 #include "tools/lumarind_host/tank_info.h"
 
 namespace {
@@ -22,7 +26,9 @@ int usage() {
         stderr,
         "usage: lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT\n"
         "       lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS\n"
-        "       lumarind-host info FILE.lmn\n");
+        "       lumarind-host info FILE.lmn\n"
+        "       lumarind-host [--engine PATH] list FILE.lmn KIND [DETAIL]\n"
+        "       lumarind-host [--engine PATH] set FILE.lmn KIND INDEX DETAIL VALUE\n");
     return 2;
 }
 
@@ -63,6 +69,22 @@ int with_engine(const std::string& engine_path, bool yes, Body body) {
     const int status = body(*api, aquarium, host, pictures);
     api->UnRegister(aquarium);
     return status;
+}
+
+// Opens the aquarium, runs `body` on it and closes it (saving what changed).
+template <class Body>
+int with_open_tank(const std::string& engine_path, bool yes, const std::string& path, Body body) {
+    return with_engine(engine_path, yes,
+                       [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
+                           driver::HostPictures&) {
+                           if (api.Open(aquarium, path.c_str()) == 0) {
+                               std::fprintf(stderr, "lumarind-host: Open refused\n");
+                               return 1;
+                           }
+                           const int status = body(api, aquarium);
+                           api.Close(aquarium);
+                           return status;
+                       });
 }
 
 }  // namespace
@@ -117,6 +139,37 @@ int main(int argc, char** argv) {
                 if (asked) std::fprintf(stderr, "lumarind-host: the engine asked to close\n");
                 api.Close(aquarium);
                 return 0;
+            });
+    }
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "list") {
+        long kind = 0;
+        long detail = 0;
+        if (!parse_int(args[2].c_str(), 1, 18, kind) ||
+            (args.size() == 4 && !parse_int(args[3].c_str(), 100, 1009, detail))) {
+            return usage();
+        }
+        return with_open_tank(
+            engine_path, yes, args[1], [&](const driver::EngineApi& api, int32_t aquarium) {
+                return driver::print_list(
+                    api, aquarium, kind,
+                    args.size() == 4 ? std::optional<int32_t>(detail) : std::nullopt, stdout);
+            });
+    }
+    if (args.size() == 6 && args[0] == "set") {
+        long kind = 0;
+        long index = 0;
+        long detail = 0;
+        if (!parse_int(args[2].c_str(), 1, 18, kind) ||
+            !parse_int(args[3].c_str(), 0, 32767, index) ||
+            !parse_int(args[4].c_str(), 100, 1009, detail)) {
+            return usage();
+        }
+        return with_open_tank(
+            engine_path, yes, args[1], [&](const driver::EngineApi& api, int32_t aquarium) {
+                const int status =
+                    driver::set_list_detail(api, aquarium, kind, index, detail, args[5]);
+                std::fprintf(stderr, "lumarind-host: set %s\n", status == 0 ? "done" : "refused");
+                return status;
             });
     }
     return usage();

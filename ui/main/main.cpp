@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ui/main/engine_library.h"
+#include "ui/main/first_start.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
@@ -40,7 +41,26 @@ void ScheduleScreenshot(QWidget& form) {
     });
 }
 
+// An installed program writes the per-user settings itself on its first start and says so once.
+void SetUpFirstStart() {
+    const auto engine_folder =
+        ui::InstalledEngineFolder(QCoreApplication::applicationFilePath().toStdString());
+    if (!engine_folder) return;
+    std::string error;
+    if (!ui::PerformFirstStartSetUp(*engine_folder, error)) {
+        if (!error.empty()) std::fprintf(stderr, "lumarind: %s\n", error.c_str());
+        return;
+    }
+    std::fprintf(stderr, "lumarind: first start: the settings for %s were written\n",
+                 engine_folder->c_str());
+    const char* screenshot = std::getenv("LUMARIND_SCREENSHOT");
+    if (screenshot != nullptr && *screenshot != '\0') return;  // nobody to read it
+    QMessageBox::information(nullptr, "LUMARIND",
+                             QString::fromUtf8("はじめての起動のため、設定を作成しました。"));
+}
+
 int Run(QApplication& app, const QStringList& args) {
+    SetUpFirstStart();
     ui::EngineWindowHost host;
     ui::frmMain form(host);
     CentreAtSeventyPercent(form);

@@ -152,26 +152,33 @@ i32 List_Fish_Get(i32 index, i32 code, std::string& out) {
     return result;
 }
 
+i32 Store_Header_Text(Res_Type type, i16 id, i32 code, std::string_view input, i16 save_alert) {
+    tank::ItemHeader header;
+    if (const i16 e = tank::Load_Item_Header(type, id, header); e != 0) {
+        Report_Error(kAlertHeaderLoad, e, 0);
+        return 0;
+    }
+    if (code == kDetailName) {
+        const std::string name =
+            input.empty() ? toolbox::string_list_item(kDefaultNames, 1) : std::string(input);
+        header.record.name = *disk::Name34::from(cut_text(name, kNameBytes));
+    } else {
+        header.record.description = *disk::Name256::from(cut_text(input, kMemoBytes));
+    }
+    if (const i16 e = tank::Write_Item_Header(type, id, header.record); e != 0) {
+        Report_Error(save_alert, e, 0);
+        return 0;
+    }
+    return 1;
+}
+
 i32 List_Fish_Set(i32 index, i32 code, std::string_view input) {
     if (Count_Res(kFishInfo) <= 0) return 0;
     Get_Res_Error();
     const Fish_Record* fish = fish_at(index);
     if (fish == nullptr || (code != kDetailName && code != kDetailMemo)) return 0;
-    const i16 id = static_cast<i16>(fish->id);
-    tank::ItemHeader header;
-    if (const i16 e = tank::Load_Item_Header(kFishHeader, id, header); e != 0) {
-        Report_Error(kAlertHeaderLoad, e, 0);
-        return 0;
-    }
-    if (code == kDetailName) {
-        const std::string name = input.empty() ? toolbox::string_list_item(kDefaultNames, 1)
-                                               : cut_text(input, kNameBytes);
-        header.record.name = *disk::Name34::from(cut_text(name, kNameBytes));
-    } else {
-        header.record.description = *disk::Name256::from(cut_text(input, kMemoBytes));
-    }
-    if (const i16 e = tank::Write_Item_Header(kFishHeader, id, header.record); e != 0) {
-        Report_Error(kAlertFishHeaderSave, e, 0);
+    if (Store_Header_Text(kFishHeader, static_cast<i16>(fish->id), code, input,
+                          kAlertFishHeaderSave) == 0) {
         return 0;
     }
     // The name labels on the tank show the new name.

@@ -35,6 +35,11 @@ std::string Sex_Text(u8 sex);
 // The name of the species at that index of the species table; empty when there is none.
 std::string Species_Table_Name(i16 species);
 
+// Stores a name (detail 100: at most 32 bytes, the default name when empty) or a memo (101: at
+// most 255 bytes) into the header `type` of that id in the aquarium file: 1, or 0 after alert
+// 1015 when the header does not load or `save_alert` when it is not written.
+i32 Store_Header_Text(Res_Type type, i16 id, i32 code, std::string_view input, i16 save_alert);
+
 // Alerts of the lists.
 constexpr i16 kAlertFishHeaders = 1051;  // a fish's or its species' header did not load
 constexpr i16 kAlertHeaderLoad = 1015;   // a header to change did not load

@@ -31,6 +31,7 @@ constexpr std::array<KindHandlers, kListWater + 1> kAquariumKinds = [] {
     std::array<KindHandlers, kListWater + 1> kinds{};
     kinds[kListFish] = {List_Fish_Get, List_Fish_Set};
     kinds[kListFishType] = {List_Species_Get, nullptr};
+    kinds[kListEgg] = {List_Egg_Get, List_Egg_Set};
     kinds[kListWater] = {List_Water_Get, List_Water_Set};
     return kinds;
 }();

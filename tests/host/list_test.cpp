@@ -183,6 +183,71 @@ TEST_F(ListTest, FishTypeDetails_ComeFromTheSpeciesHeader) {
     EXPECT_EQ(read(kListFishType, 1, kDetailName), std::make_pair(0, std::string()));
 }
 
+// Laid clutches only, in table order: a clutch still carried between two laid ones is skipped.
+TEST_F(ListTest, ClutchDetails_LaidClutchesOnlyWithTheirParents) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = tank_with_fish();
+    std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>> clutches;
+    for (const auto& [laid, count] : std::vector<std::pair<u32, i16>>{
+             {kBirth + 86400 * 50, 30}, {0, 40}, {kBirth + 86400 * 60, 50}}) {
+        disk::Egg_Info_Record egg;
+        egg.species_name = *disk::Name256::from(kStoredSpecies);
+        egg.count = count;
+        egg.laid_time = laid;
+        egg.age = 2 * 1440 + 3;
+        disk::Fish_Header_Record header;
+        header.name = *disk::Name34::from("Brood " + std::to_string(count));
+        header.description = *disk::Name256::from("memo " + std::to_string(count));
+        header.birthPlace = *disk::Name256::from("/tanks/home.lmn");
+        header.momName = *disk::Name34::from("Ann");
+        header.momBirthPlace = *disk::Name256::from("C:\\old\\mother.lmn");
+        header.momBirthDate = kBirth;
+        header.dadName = *disk::Name34::from("Bob");
+        header.dadBirthPlace = *disk::Name256::from("/x/father.lmn");
+        header.dadBirthDate = 0;
+        clutches.push_back({egg, header});
+    }
+    ASSERT_EQ(put_clutches(path, clutches), "");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    ASSERT_EQ(api_.ListCount(aquarium_, 0, kListEgg), 2);
+    const std::vector<std::tuple<int32_t, int32_t, int32_t, std::string>> cases = {
+        {0, kDetailName, 1, "Brood 30"},
+        {0, kDetailMemo, 1, "memo 30"},
+        {0, kDetailId, 1, "400600"},
+        {0, kDetailSpecies, 1, kStoredSpecies},
+        {0, kDetailAge, 1, "2"},
+        {0, kDetailBirthPlace, 1, "home.lmn"},
+        {0, kDetailMotherName, 1, "Ann"},
+        {0, kDetailFatherName, 1, "Bob"},
+        {0, kDetailMotherBirthPlace, 1, "mother.lmn"},
+        {0, kDetailFatherBirthPlace, 1, "father.lmn"},
+        {0, kDetailMotherBirthDate, 1, clock_date(kBirth)},
+        {0, kDetailFatherBirthDate, 1, "0"},
+        {0, kDetailEggLaidDate, 1, clock_date(kBirth + 86400 * 50)},
+        {0, kDetailEggCount, 1, "30"},
+        {0, kDetailSex, 0, ""},
+        {0, kDetailHealth, 0, ""},
+        {1, kDetailId, 1, "400602"},
+        {1, kDetailName, 1, "Brood 50"},
+        {1, kDetailEggCount, 1, "50"},
+        {2, kDetailId, 0, ""},
+    };
+    for (const auto& [clutch, detail, result, text] : cases) {
+        SCOPED_TRACE("clutch " + std::to_string(clutch) + " detail " + std::to_string(detail));
+        EXPECT_EQ(read(kListEgg, clutch, detail), std::make_pair(result, text));
+    }
+    // Names and memos are written into the clutch's header; nothing else is.
+    EXPECT_EQ(write(kListEgg, 1, kDetailName, ""), 1);
+    EXPECT_EQ(read(kListEgg, 1, kDetailName), std::make_pair(1, std::string("No name")));
+    EXPECT_EQ(write(kListEgg, 1, kDetailMemo, std::string(260, 'm')), 1);
+    EXPECT_EQ(read(kListEgg, 1, kDetailMemo), std::make_pair(1, std::string(255, 'm')));
+    EXPECT_EQ(write(kListEgg, 0, kDetailEggCount, "5"), 0);
+    EXPECT_EQ(write(kListEgg, 2, kDetailName, "x"), 0);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    EXPECT_EQ(read(kListEgg, 1, kDetailName), std::make_pair(1, std::string("No name")));
+}
+
 // Names hold 32 bytes and memos 255, cut between characters; an empty name is the default one.
 // The header in the file keeps what was written.
 TEST_F(ListTest, NameAndMemoWrites_AreCutAtACharacterAndKeptInTheFile) {

@@ -16,6 +16,7 @@ namespace host_test {
 namespace {
 
 constexpr i16 kFirstFishId = 500;
+constexpr i16 kFirstClutchId = 600;
 
 // Opens the file as the current one for the scope, with a resource manager of its own.
 class OpenFile {
@@ -111,6 +112,21 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
     }
     if (Update_Res_File(open.file()) != 1) return "the tank was not written";
     return "";
+}
+
+std::string put_clutches(
+    const std::string& tank,
+    const std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>>& clutches) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    for (size_t i = 0; i < clutches.size(); ++i) {
+        const i16 id = static_cast<i16>(kFirstClutchId + i);
+        if (!add(disk::Egg_Info_Record::kType, id, "", disk::pack(clutches[i].first)) ||
+            !add(disk::Fish_Header_Record::kEggType, id, "", disk::pack(clutches[i].second))) {
+            return "clutch " + std::to_string(i) + " was not added";
+        }
+    }
+    return Update_Res_File(open.file()) == 1 ? "" : "the tank was not written";
 }
 
 std::string put_res(const std::string& file, Res_Type type, i16 id, const std::vector<u8>& data,

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/disk/fish_records.h"
@@ -23,6 +24,12 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 // the closed tank. Empty on success, else the reason.
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span);
+
+// Adds clutches with their 'EggH' headers (ids from 600) to the closed tank. Empty on success,
+// else the reason.
+std::string put_clutches(
+    const std::string& tank,
+    const std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>>& clutches);
 
 // Puts a resource (named `name`) into the closed tank or another resource file, replacing one of
 // that type and id. Empty on success, else the reason.

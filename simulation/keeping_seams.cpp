@@ -7,9 +7,6 @@ i16 Plant_Process(u32, i16, Process_Entry&) {
 i16 Drug_Process(u32, i16, Process_Entry&) {
     return 0;
 }
-i16 Waste_Process(u32, i16, Process_Entry&) {
-    return 0;
-}
 i16 Light_Timer_Tick(u32) {
     return 0;
 }

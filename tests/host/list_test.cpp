@@ -127,7 +127,6 @@ TEST_F(ListTest, FishDetails_ReadAsTheirTextForms) {
         {bob, kDetailBirthDate, 1, clock_date(kBirth)},
         {bob, kDetailBirthPlace, 1, cp932("水槽.lmn")},
         {bob, kDetailHealth, 1, "100"},
-        {bob, kDetailAte, 1, "50"},
         {bob, kDetailVigour, 1, "50"},
         {bob, kDetailCourage, 1, "50"},
         {bob, kDetailSicknessLevel, 0, ""},
@@ -155,10 +154,14 @@ TEST_F(ListTest, FishDetails_ReadAsTheirTextForms) {
         SCOPED_TRACE("fish " + std::to_string(fish) + " detail " + std::to_string(detail));
         EXPECT_EQ(read(kListFish, fish, detail), std::make_pair(result, text));
     }
-    // Power grows with age from the inherited base: a whole number.
-    const auto [result, power] = read(kListFish, bob, kDetailPower);
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(power.find_first_not_of("0123456789"), std::string::npos) << power;
+    // Power grows with age from the inherited base, and the fish eats as soon as the tank runs:
+    // whole numbers.
+    for (const int32_t detail : {kDetailPower, kDetailAte}) {
+        const auto [result, value] = read(kListFish, bob, detail);
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(value.empty());
+        EXPECT_EQ(value.find_first_not_of("0123456789"), std::string::npos) << value;
+    }
 }
 
 TEST_F(ListTest, FishTypeDetails_ComeFromTheSpeciesHeader) {

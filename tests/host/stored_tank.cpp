@@ -114,7 +114,8 @@ std::string put_clutches(
     for (size_t i = 0; i < clutches.size(); ++i) {
         const i16 id = static_cast<i16>(kFirstClutchId + i);
         if (!add(disk::Egg_Info_Record::kType, id, "", disk::pack(clutches[i].first)) ||
-            !add(disk::Fish_Header_Record::kEggType, id, "", disk::pack(clutches[i].second))) {
+            !add(disk::Fish_Header_Record::kEggType, id, "", disk::pack(clutches[i].second)) ||
+            !fixtures::add_picture(Four_CC("EGPP"), id, 8, 8)) {
             return "clutch " + std::to_string(i) + " was not added";
         }
     }

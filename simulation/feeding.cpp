@@ -38,10 +38,6 @@ void take_piece(Scene_Object& object, Food_Piece& piece) {
 
 }  // namespace
 
-bool Eating_Is_Simulated() {
-    return true;
-}
-
 bool Wants_Food_Piece(const Scene_Object& object) {
     if (object.mover & kMoverFood) return false;
     const Fish_Record* fish = world().fish.get(object.index);

@@ -26,5 +26,3 @@ void Leave_Food_Piece(Scene_Object& object);
 void Go_To_Random_Food_Piece(Scene_Object& object);
 // Every fish heading for the piece stops doing so.
 void Release_Food_Piece_Eaters(const Food_Piece& piece);
-// Whether fish eat (the hunger step runs only when they can).
-bool Eating_Is_Simulated();

@@ -5,7 +5,6 @@
 #include "model/world.h"
 #include "simulation/breeding_seams.h"
 #include "simulation/equipment.h"
-#include "simulation/feeding.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/food_decay.h"
@@ -117,8 +116,7 @@ i16 Run_Process(u32 minutes, i16 entry_index) {
 i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
     switch (entry.sub_kind) {
         case kFishHunger:
-            // Hunger without eating would only starve the fish: it waits for the feeding stage.
-            return Eating_Is_Simulated() ? Hunger_Step(minutes, entry) : kStepRan;
+            return Hunger_Step(minutes, entry);
         case kFishAgeing:
             return Ageing_Step(minutes, entry);
         case kFishMetabolism:

@@ -15,6 +15,7 @@ namespace {
 constexpr u32 kLifeSpan = 1000 * 1440;
 constexpr u32 kDay = 86400;
 constexpr u32 kSixHours = 6 * 3600;
+constexpr uintptr_t kFoodAdded = 2401;
 // Indexes among the water amounts.
 constexpr i16 kNitricAcid = 2;
 constexpr i16 kAmmonia = 3;
@@ -81,6 +82,37 @@ TEST_F(FeedingTest, ADayWithTheFeeder_FishAteAndTheirWasteBecameAmmonia) {
     }
     EXPECT_GT(nitrogen(fed), before) << "the eaten food's waste";
     EXPECT_DOUBLE_EQ(nitrogen(unfed), before);
+}
+
+// The running tank: the worker's simulation step lets the feeder drop food, the program hears
+// "food added" (2401), and the stock went into the water as pieces.
+TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
+    using namespace std::chrono_literals;
+    const std::string path = make_aquarium("running.lmn");
+    ASSERT_EQ(put_fish(path, {stored_fish("Bob", 'M', 1, 30 * 1440)}, kLifeSpan), "");
+    ASSERT_EQ(set_foods(path, 1, 1000, 40, 4), "");
+    const u32 now = Get_Current_Seconds();
+    ASSERT_EQ(set_feeder(path, now + 1, kSixHours), "");
+    ASSERT_EQ(set_clock_and_speed(path, now, 600.0), "");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    const auto fed = [&] {
+        for (const auto& m : pictures_->messages()) {
+            if (m.message == HOST_MSG_EVENT && m.code == kFoodAdded) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(window_host_->pump_until(fed, 10s));
+    // As the program does: the write lock is tried for a moment while the worker may hold it.
+    bool closed = false;
+    for (int tries = 0; tries < 50 && !closed; ++tries) {
+        closed = api_.Close(aquarium_) == 1;
+        if (!closed) pump_for(20ms);
+    }
+    ASSERT_TRUE(closed);
+    const auto bob = read_fish(path, 500);
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->condition.eaten, bob->condition.stomach_capacity)
+        << "the pieces still in the water are eaten when the tank closes";
 }
 
 }  // namespace

@@ -273,6 +273,11 @@ class MainWindowTest : public QObject {
         QVERIFY(main_->isVisible());
         QCOMPARE(Calls(), (Strings{"Open /tanks/reef.lmn"}));
         QVERIFY(!quit);
+        // Closed by the window manager: the program ends.
+        auto* second = new ui::frmStartup(main_.get(), [&] { quit = true; });
+        second->show();
+        second->close();
+        QVERIFY(quit);
     }
 
     // The About window: the credits, no timer; Escape closes it.

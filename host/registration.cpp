@@ -9,6 +9,7 @@
 #include "host/engine_cursors.h"
 #include "host/engine_lock.h"
 #include "host/engine_sound.h"
+#include "host/water_change.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
 #include "model/fish_links.h"
@@ -154,6 +155,7 @@ void teardown() {
         r.ledgers_open = false;
     }
     r.ledgers = files::Ledgers{};
+    End_Water_Change();
     // A tank the user chose to keep open when its save failed goes now, before the pool that its
     // records were made from.
     if (Aquarium_File() > 0) {

@@ -54,6 +54,7 @@ using Close_Fn = int32_t(int32_t aquarium);
 using Export_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, int32_t item_index,
                           const char* path);
 using CloseImport_Fn = int32_t(int32_t aquarium, int32_t import_handle);
+using CleanFilter_Fn = int32_t(int32_t aquarium);
 using Lock_Fn = int32_t();
 using ApplLoop_LM_Fn = int16_t();
 using Init_Play_Sound_Fn = void();
@@ -80,6 +81,9 @@ LM_EXPORT lumarind_api::Close_Fn Close;
 LM_EXPORT lumarind_api::Export_Fn Export;
 // Closes the import source that OpenImport returned: 1, or 0 when the engine lock was busy.
 LM_EXPORT lumarind_api::CloseImport_Fn CloseImport;
+// Takes 5 points of dirt off the filter (not below 0), restarts its work and sends care notice
+// 2404: 1, or 0 when the engine lock was busy or no aquarium is open.
+LM_EXPORT lumarind_api::CleanFilter_Fn CleanFilter;
 // Take or give back the write lock around writes that must not interleave with a turn, and the
 // read lock.
 LM_EXPORT lumarind_api::Lock_Fn LMGetSignalObject;

@@ -10,6 +10,8 @@
 #include "simulation/food_seams.h"
 #include "simulation/group_seams.h"
 #include "simulation/keeping_seams.h"
+#include "simulation/light_plants.h"
+#include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"

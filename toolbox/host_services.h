@@ -55,6 +55,9 @@ class HostServices {
     virtual void close_aquarium_files() {}
     // Register's language choice: 1 English, anything else Japanese.
     virtual i32 get_language() const { return 0; }
+    // Plays a sound of the sound file once: 69 when the bound sound library did not start it,
+    // else 0 (also when no library is bound or sounds are off).
+    virtual i16 play_sound(i16 /*sound_id*/) { return 0; }
 };
 
 // Installs the host (nullptr: the quiet default); the host outlives its installation.
@@ -100,4 +103,7 @@ inline void Close_Aquarium_Files() {
 }
 inline i32 Get_Language() {
     return toolbox::host_services().get_language();
+}
+inline i16 Play_Sound(i16 sound_id, i16 /*unused*/ = 0) {
+    return toolbox::host_services().play_sound(sound_id);
 }

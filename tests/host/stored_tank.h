@@ -29,6 +29,11 @@ std::string remove_res(const std::string& tank, Res_Type type, i16 id);
 // Stores the tank's clock and simulation speed in its 'AQUA'. Empty on success, else the reason.
 std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed);
 
+// Stores the filter's dirtiness in its 'FltI'. Empty on success, else the reason.
+std::string set_filter_dirtiness(const std::string& tank, double dirtiness);
+// The stored dirtiness of the filter, or nothing.
+std::optional<double> read_filter_dirtiness(const std::string& tank);
+
 // The stored fish of that id, or nothing.
 std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id);
 // The fish ledger 'FLDB' 201 of a ledger file.

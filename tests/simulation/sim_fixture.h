@@ -58,6 +58,12 @@ class RecordingHost : public toolbox::HostServices, public toolbox::AquariumEven
         return code;
     }
     i32 get_language() const override { return language; }
+    // The kinds of the alerts shown.
+    std::vector<i16> alerts;
+    i16 show_alert(i16 kind) override {
+        alerts.push_back(kind);
+        return 0;
+    }
 };
 
 class SimTank : public ::testing::Test {

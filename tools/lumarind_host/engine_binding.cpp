@@ -23,7 +23,8 @@ std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& erro
     if (!bind_one(engine, api.Register, "Register", error) ||
         !bind_one(engine, api.UnRegister, "UnRegister", error) ||
         !bind_one(engine, api.Open, "Open", error) || !bind_one(engine, api.New, "New", error) ||
-        !bind_one(engine, api.Close, "Close", error)) {
+        !bind_one(engine, api.Close, "Close", error) ||
+        !bind_one(engine, api.CleanFilter, "CleanFilter", error)) {
         return std::nullopt;
     }
     return api;

@@ -23,6 +23,7 @@ struct EngineApi {
     lumarind_api::Open_Fn* Open = nullptr;
     lumarind_api::New_Fn* New = nullptr;
     lumarind_api::Close_Fn* Close = nullptr;
+    lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
 
     // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.
     static std::optional<EngineApi> bind(plat::Module& engine, std::string& error);

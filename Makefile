@@ -3,7 +3,7 @@
 PACKAGES := build-essential cmake ninja-build pkg-config \
             qt6-base-dev libfreetype-dev libfontconfig-dev libopenal-dev fonts-ipafont-gothic \
             libgtest-dev libgmock-dev libbenchmark-dev libpng-dev nlohmann-json3-dev libcairo2-dev \
-            xvfb clang libclang-rt-14-dev
+            xvfb clang libclang-rt-14-dev locales
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PRESET ?= release
 
@@ -11,7 +11,7 @@ PRESET ?= release
 # ThreadSanitizer within `make test`, before the full suite so that CTest's summary comes last.
 TSAN_TESTS := tests/platform/platform_window_tests tests/host/host_tests tests/host/host_lifecycle_tests
 
-.PHONY: deps build test test-tsan run bench clean
+.PHONY: deps build test test-tsan run bench install clean
 
 # Installs only the packages that are missing, so a second run costs a few dpkg queries.
 deps:
@@ -44,6 +44,12 @@ run: build
 
 bench: build
 	tools/bench.sh build/$(PRESET)
+
+# The usual layout under PREFIX: bin/lumarind, lib/lumarind/, share/lumarind/, the desktop entry
+# and the ".lmn" file type. The program does the per-user set-up itself on its first start.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/$(PRESET) --prefix $(PREFIX)
 
 clean:
 	rm -rf build stage

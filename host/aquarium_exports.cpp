@@ -231,6 +231,12 @@ i32 Open(i32, const char* path) {
     if (!checked) return 0;
     WriteLockGuard lock;
     if (!lock.held()) return 0;
+    // A missing file is told apart from a read-only one, so the user looks for the right fault.
+    std::error_code ec;
+    if (!fs::exists(*checked, ec)) {
+        Report_Error(kAlertOpenFailed, kCodeFileNotFound, 0);
+        return 0;
+    }
     if (Is_Read_Only_File(checked->c_str())) {
         Report_Error(kAlertOpenFailed, kCodeReadOnly, 0);
         return 0;

@@ -7,7 +7,8 @@
 namespace host {
 
 // Alerts of these exports.
-constexpr i16 kAlertOpenFailed = 1031;  // 75 read-only or missing, 29 not a resource file
+constexpr i16 kAlertOpenFailed = 1031;  // 51 missing, 75 read-only, 29 not a resource file
+constexpr i16 kCodeFileNotFound = 51;
 constexpr i16 kCodeReadOnly = 75;
 constexpr i16 kCodeNotResourceFile = 29;
 constexpr i16 kCodeTankTooSmall = 50;

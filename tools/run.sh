@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# `make run`: sets up what an installer would (the global data file and the "Path" setting that
-# points at the built engine), makes a sample aquarium on first use and starts the program
-# `lumarind` on it. Without a display the program runs under Xvfb for a few seconds and a
-# screenshot of its main window is saved in the build folder.
+# `make run`: installs the build into a staging prefix (the layout of `make install`), sets up
+# what an installer would (the global data file and the "Path" setting naming the staged engine
+# folder), makes a sample aquarium on first use and starts the staged program `lumarind` on it.
+# Without a display the program runs under Xvfb for a few seconds and a screenshot of its main
+# window is saved in the build folder.
 set -euo pipefail
 build=${1:-build/release}
-bin="$build/bin"
+stage=$(realpath -m "$build/stage")
+engine_folder="$stage/lib/lumarind"
 sample="$build/sample/sample.lmn"
 seconds=${LUMARIND_RUN_SECONDS:-10}
 # Settings, locks and the global data file stay inside the build unless a root is given.
 export LUMARIND_SYSTEM_ROOT=${LUMARIND_SYSTEM_ROOT:-$(realpath -m "$build/system-root")}
 mkdir -p "$LUMARIND_SYSTEM_ROOT" "$(dirname "$sample")"
-"$build/tools/system_setup/lumarind-system-setup" "$(realpath "$bin")"
+cmake --install "$build" --prefix "$stage" >/dev/null
+"$engine_folder/lumarind-system-setup" "$engine_folder"
 if [ ! -f "$sample" ]; then
-  "$bin/lumarind-host" new "$sample" 640 480
+  "$engine_folder/lumarind-host" new "$sample" 640 480
 fi
+bin="$stage/bin"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin/lumarind" "$sample"
 fi

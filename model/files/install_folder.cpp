@@ -1,8 +1,9 @@
-// Where Lumarind is installed, from the user's "Path" setting.
+// Where Lumarind is installed, from the user's "Path" setting, and where its ledger file is.
 #include "model/files/install_folder.h"
 
 #include "platform/file.h"
 #include "platform/settings.h"
+#include "platform/system_root.h"
 #include "toolbox/deliverables.h"
 
 namespace files {
@@ -36,14 +37,10 @@ std::optional<std::string> Find_Folder_Holding(std::string_view windows_name) {
     return std::nullopt;
 }
 
-std::optional<std::string> Find_Install_Folder() {
-    return Find_Folder_Holding("Lumarind.dll");
-}
-
 std::optional<std::string> Default_Ledger_Path() {
-    const auto folder = Find_Install_Folder();
-    if (!folder) return std::nullopt;
-    return joined(*folder, kLedgerFileName);
+    const auto root = plat::system_root();
+    if (!root) return std::nullopt;
+    return joined(root->string(), kLedgerFileName);
 }
 
 }  // namespace files

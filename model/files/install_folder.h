@@ -1,4 +1,4 @@
-// Where Lumarind is installed, from the user's "Path" setting, and the default ledger file there.
+// Where Lumarind is installed, from the user's "Path" setting, and the default ledger file.
 #pragma once
 
 #include <optional>
@@ -20,10 +20,8 @@ constexpr std::string_view kLedgerFileName = "lumarind.ljn";
 // File names are matched without regard to letter case; the folder is returned as written.
 std::optional<std::string> Find_Folder_Holding(std::string_view windows_name);
 
-// The folder of the engine library: Find_Folder_Holding("Lumarind.dll").
-std::optional<std::string> Find_Install_Folder();
-
-// The ledger file in the install folder; nothing without an install folder.
+// The ledger file "lumarind.ljn" in the system root, beside the settings and the Windows folder:
+// the install folder is read-only once installed. Nothing without a system root.
 std::optional<std::string> Default_Ledger_Path();
 
 // Whether the file can be opened for reading.

@@ -30,7 +30,7 @@ constexpr std::size_t kMostEntries = std::numeric_limits<i16>::max();
 i16 open_default_ledger(const std::string& path, i16& file) {
     if (!File_Exists(path)) {
         Create_Res_File(path);
-        if (Get_Res_Error() != 0) return kCodeNoInstallFolder;
+        if (Get_Res_Error() != 0) return kCodeNoLedgerPlace;
     }
     const i16 opened = Open_Res_File(path);
     Get_Res_Error();
@@ -61,7 +61,7 @@ i16 open_ledger_file(i16 global_file, i16& file) {
         }
     }
     const auto path = Default_Ledger_Path();
-    if (!path) return kCodeNoInstallFolder;
+    if (!path) return kCodeNoLedgerPlace;
     const i16 code = open_default_ledger(*path, file);
     if (code != 0) return code;
     const disk::File_Record updated =

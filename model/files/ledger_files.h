@@ -19,7 +19,7 @@ constexpr i16 kNoFile = -1;
 constexpr std::string_view kGlobalDataFileName = "lumarind.bin";
 
 // Codes of the ledgers.
-constexpr i16 kCodeNoInstallFolder = 44;   // no install folder, or the ledger file cannot be made
+constexpr i16 kCodeNoLedgerPlace = 44;     // no system root, or the ledger file cannot be made
 constexpr i16 kCodeLedgerNotOpened = 5;    // the new ledger file cannot be opened
 constexpr i16 kCodeNoGlobalDataFile = 85;  // lumarind.bin cannot be opened
 constexpr i16 kCodeLedgerFileFailed = 88;  // the ledger file cannot be opened or made

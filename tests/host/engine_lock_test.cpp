@@ -5,6 +5,7 @@
 
 #include "host_fixture.h"
 #include "platform/diagnostics.h"
+#include "tests/common/captured_faults.h"
 
 namespace {
 
@@ -60,10 +61,10 @@ TEST_F(EngineLock, ReadInWriteAndWriteInRead_TakeReadmutexOncePerCounter) {
 }
 
 TEST_F(EngineLock, ReleaseWithNothingHeld_IsRefusedAndTheCounterStaysAtZero) {
-    const auto faults = plat::fault_count();
+    const test_support::CapturedFaults faults;
     EXPECT_EQ(LMReleaseSignalObject(), 0);
     EXPECT_EQ(LMReleaseReadSignalObject(), 0);
-    EXPECT_EQ(plat::fault_count(), faults + 2);
+    EXPECT_EQ(faults.texts().size(), 2u);
     EXPECT_EQ(engine.lock().write_depth(), 0);
     // The next acquisition really takes the mutexes again.
     ASSERT_EQ(LMGetSignalObject(), 1);

@@ -1,7 +1,9 @@
 // New, Open, run, Close: what reaches the file, set-up progress and its cancel, and refusals.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/lumarind_api.h"
 #include "model/disk/codes.h"
@@ -249,7 +251,7 @@ TEST_F(LifecycleTest, OpenRefusals) {
         EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
     }
     // Neither the ledger file nor the global data file opens as a tank.
-    const std::string ledger = (engine_dir_ / "lumarind.ljn").string();
+    const std::string ledger = (root_ / "system" / "lumarind.ljn").string();
     const std::string global = (root_ / "system" / "windows" / "lumarind.bin").string();
     for (const std::string& own : {ledger, global}) {
         SCOPED_TRACE(own);
@@ -290,6 +292,35 @@ TEST_F(LifecycleTest, ExportAndCloseImport_NeverTouchTheEnginesOrTheTanksFile) {
     // The ledgers are still there to be written at the end.
     unregister_engine();
     EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+}
+
+// Every file of a folder with a hash of its bytes and its modification time (in ticks).
+std::map<std::string, std::pair<size_t, int64_t>> folder_state(const fs::path& dir) {
+    std::map<std::string, std::pair<size_t, int64_t>> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        out[entry.path().filename().string()] = {
+            std::hash<std::string>()(file_bytes(entry.path().string())),
+            fs::last_write_time(entry.path()).time_since_epoch().count()};
+    }
+    return out;
+}
+
+// An installed engine's folder is read-only: a whole session writes nothing there.
+TEST_F(LifecycleTest, EngineFolder_IsNeverWritten) {
+    const auto before = folder_state(engine_dir_);
+    fs::permissions(engine_dir_, fs::perms::owner_write | fs::perms::group_write |
+                                     fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string tank = make_aquarium("session.lmn");
+    pictures_->clear_messages();
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    pump_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    unregister_engine();
+    fs::permissions(engine_dir_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    EXPECT_EQ(folder_state(engine_dir_), before);
+    EXPECT_TRUE(fs::exists(root_ / "system" / "lumarind.ljn"));
 }
 
 }  // namespace

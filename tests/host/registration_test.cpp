@@ -90,7 +90,7 @@ TEST_F(RegistrationTest, SecondRegisterInTheSameProcess_IsRefusedUntilUnRegister
 TEST_F(RegistrationTest, LedgerFailure_IsReportedAndUndoesEverything) {
     const size_t windows_before = plat::window_count();
     const fs::path global_data_file = *files::Global_Data_File_Path();
-    const fs::path default_ledger = engine_dir_ / "lumarind.ljn";
+    const fs::path default_ledger = root_ / "system" / "lumarind.ljn";
     struct Case {
         const char* name;
         void (*spoil)(const fs::path& global_data_file, const fs::path& default_ledger);

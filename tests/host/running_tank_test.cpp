@@ -129,7 +129,7 @@ TEST_F(RunningTankTest, UnRegisterWithTheTankOpen_LedgerCarriesTheAgeOfNow) {
     const auto bob = read_fish(path, 500);
     ASSERT_TRUE(bob);
     ASSERT_GE(bob->age, kBobAge + 11);
-    const auto ledger = read_fish_ledger((engine_dir_ / "lumarind.ljn").string());
+    const auto ledger = read_fish_ledger((root_ / "system" / "lumarind.ljn").string());
     ASSERT_EQ(ledger.size(), 1u);
     EXPECT_EQ(ledger[0].key.name.view(), "Bob");
     EXPECT_EQ(ledger[0].place.view(), "running.lmn");

@@ -12,6 +12,8 @@ TEST(Dialogs, ScriptedDefault_AnswersFromItsScriptsThenWithDefaults) {
     script.disk_answers = {true};
     using B = plat::MessageBoxButtons;
     using I = plat::MessageBoxIcon;
+    // Without a program's hook each question is written to standard error as it is answered.
+    testing::internal::CaptureStderr();
     EXPECT_EQ(plat::message_box("T", "x", B::OkCancel, I::None), plat::DialogAnswer::Cancel);
     EXPECT_EQ(plat::message_box("T", "x", B::YesNo, I::Question), plat::DialogAnswer::Yes);
     EXPECT_EQ(plat::message_box("T", "x", B::OkCancel, I::None), plat::DialogAnswer::Ok);
@@ -19,6 +21,9 @@ TEST(Dialogs, ScriptedDefault_AnswersFromItsScriptsThenWithDefaults) {
     EXPECT_EQ(plat::save_as({"Save", "/tmp", "a.fsh", ""}), std::nullopt);
     EXPECT_TRUE(plat::insert_disk("Disk 2"));
     EXPECT_FALSE(plat::insert_disk("Disk 2"));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("message box: T: x\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("save as: Save [/tmp/a.fsh]"), std::string::npos) << told;
 }
 
 TEST(Dialogs, InstalledHook_ReceivesTheQuestions) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/diagnostics.h"
+#include "tests/common/captured_faults.h"
 
 namespace {
 
@@ -44,13 +46,14 @@ TEST(FifoMutex, BoundedWait_TimesOutAndLeavesTheQueue) {
 
 TEST(FifoMutex, BadReleases_AreRefusedAndReported) {
     plat::FifoRecursiveMutex m;
-    const auto before = plat::fault_count();
+    const test_support::CapturedFaults faults;
     EXPECT_FALSE(m.unlock());  // below zero
     m.lock();
     std::thread([&] { EXPECT_FALSE(m.unlock()); }).join();  // not the owner
     EXPECT_TRUE(m.owned_by_caller());
     EXPECT_TRUE(m.unlock());
-    EXPECT_EQ(plat::fault_count(), before + 2);
+    EXPECT_EQ(faults.texts(), (std::vector<std::string>{"mutex released while free",
+                                                        "mutex released by a non-owner"}));
 }
 
 // The releasing thread cannot take the mutex back before a thread that was already waiting.

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -90,18 +96,42 @@ TEST(Numbers, PStringToReal) {
     }
 }
 
+// A locale whose decimal mark is ',': de_DE built by localedef into a temporary folder that
+// LOCPATH names, so the test never depends on which locales a machine has installed.
+class CommaLocale {
+  public:
+    CommaLocale() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "comma-locale-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        folder_ = pattern;
+        const std::string out = folder_ + "/de_DE.UTF-8";
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) !=
+                0 ||
+            waitpid(pid, &status, 0) != pid) {
+            return;
+        }
+        setenv("LOCPATH", folder_.c_str(), 1);
+    }
+    ~CommaLocale() {
+        unsetenv("LOCPATH");
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    const char* name() const { return "de_DE.UTF-8"; }
+
+  private:
+    std::string folder_;
+};
+
 // Number texts keep '.' even when the process runs in a locale whose decimal mark is ','.
 TEST(Numbers, CommaLocale_TextsStayInCForm) {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"};
+    const CommaLocale comma;
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char* used = nullptr;
-    for (const char* name : names) {
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            used = name;
-            break;
-        }
-    }
-    if (used == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ASSERT_NE(std::setlocale(LC_ALL, comma.name()), nullptr)
+        << "localedef could not build de_DE (the `locales` package holds its sources)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     PBuffer text;
@@ -110,8 +140,8 @@ TEST(Numbers, CommaLocale_TextsStayInCForm) {
     PBuffer parse("7.25");
     const double read = PString_To_Real(parse.bytes);
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(written, "1234.50") << used;
-    EXPECT_EQ(read, 7.25) << used;
+    EXPECT_EQ(written, "1234.50");
+    EXPECT_EQ(read, 7.25);
 }
 
 TEST(Numbers, ClampsAndRounding) {

@@ -12,12 +12,17 @@
 #include <functional>
 #include <thread>
 
+#include <cstring>
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "tests/ui/fake_engine.h"
+#include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSetupTank.h"
+#include "ui/main/frmToolBar.h"
+#include "ui/main/loaded_forms.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -25,52 +30,27 @@ namespace {
 
 enum class Act { None, Ok, Escape, Enter, CloseBox };
 
-// What the user does once a modal window is up; the window's text is kept.
-struct User {
-    Act act = Act::None;
-    QString seen_text;
-    QString seen_form;
-};
-
-void WatchForModal(User& user) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, &user] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) return;
-        timer->stop();
-        timer->deleteLater();
-        user.seen_form = modal->objectName();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            user.seen_form = "QMessageBox";
-            user.seen_text = box->text();
-        } else if (auto* label = modal->findChild<QLabel*>("lblError")) {
-            user.seen_text = label->text();
-        } else if (auto* label = modal->findChild<QLabel*>("lblEventText")) {
-            user.seen_text = label->text();
-        }
-        switch (user.act) {
-            case Act::None:
-                break;
-            case Act::Ok:
+// The scripted user's step for an act: OK is the message box's button or the form's "OK".
+ModalUser::Step StepFor(Act act) {
+    switch (act) {
+        case Act::None:
+            return ModalUser::Leave();
+        case Act::Ok:
+            return [](QWidget* modal) {
                 if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                     box->button(QMessageBox::Ok)->click();
                 } else {
                     modal->findChild<QPushButton*>("OK")->click();
                 }
-                break;
-            case Act::Escape:
-                QTest::keyClick(modal, Qt::Key_Escape);
-                break;
-            case Act::Enter:
-                QTest::keyClick(modal, Qt::Key_Return);
-                break;
-            case Act::CloseBox:
-                modal->close();
-                break;
-        }
-    });
-    timer->start();
+            };
+        case Act::Escape:
+            return ModalUser::Key(Qt::Key_Escape);
+        case Act::Enter:
+            return ModalUser::Key(Qt::Key_Return);
+        case Act::CloseBox:
+            return ModalUser::CloseBox();
+    }
+    return ModalUser::Leave();
 }
 
 }  // namespace
@@ -83,6 +63,10 @@ class EngineMessagesTest : public QObject {
     intptr_t SendFromEngine(ui::frmMain& form, uint32_t msg, uintptr_t wp, const QString& text) {
         const std::string cp932 = plat::utf8_to_cp932(text.toStdString()).value_or("");
         const intptr_t lp = text.isNull() ? 0 : reinterpret_cast<intptr_t>(cp932.c_str());
+        return SendRaw(form, msg, wp, lp);
+    }
+
+    intptr_t SendRaw(ui::frmMain& form, uint32_t msg, uintptr_t wp, intptr_t lp) {
         std::atomic<bool> answered{false};
         std::atomic<intptr_t> answer{0};
         const plat::Window picture = form.picAquarium()->window();
@@ -152,11 +136,11 @@ class EngineMessagesTest : public QObject {
         QFETCH(QString, shown);
         ui::EngineWindowHost host;
         ui::frmMain main(host);
-        User user{static_cast<Act>(act), {}, {}};
-        WatchForModal(user);
+        ModalUser user({StepFor(static_cast<Act>(act))});
         QCOMPARE(static_cast<qlonglong>(SendFromEngine(main, msg, wp, text)), answer);
-        QCOMPARE(user.seen_form, form);
-        QCOMPARE(user.seen_text, shown);
+        const SeenWindow seen = user.seen().empty() ? SeenWindow{} : user.seen().front();
+        QCOMPARE(seen.form, form);
+        QCOMPARE(seen.text, shown);
     }
 
     // The set-up progress form follows the steps from 2300 and closes itself after 2311.
@@ -178,16 +162,65 @@ class EngineMessagesTest : public QObject {
         QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2305, QString()), intptr_t{0});
     }
 
-    // The engine's close request closes the aquarium: caption and menus follow.
-    void close_request() {
+    // The ledger-file dialogs fill the engine's 256-byte buffer: 1 chosen, 2 cancelled or a
+    // path that does not fit (never cut).
+    void ledger_file_dialogs() {
         ui::EngineWindowHost host;
         ui::frmMain main(host);
-        main.SetAquariumCaption("tank.lmn");
-        main.SetMenuBar();
+        QString answer = "/tanks/fish.ljn";
+        std::vector<bool> asked;
+        main.ask_ledger_file = [&](QWidget*, bool save) {
+            asked.push_back(save);
+            return answer;
+        };
+        char buffer[256];
+        std::memset(buffer, 'x', sizeof buffer);
+        const auto lp = reinterpret_cast<intptr_t>(buffer);
+        QCOMPARE(SendRaw(main, HOST_MSG_OPEN_JOURNAL, 0, lp), intptr_t{1});
+        QCOMPARE(QString(buffer), answer);
+        QCOMPARE(SendRaw(main, HOST_MSG_SAVE_JOURNAL, 0, lp), intptr_t{1});
+        answer.clear();
+        QCOMPARE(SendRaw(main, HOST_MSG_SAVE_JOURNAL, 0, lp), intptr_t{2});
+        QCOMPARE(buffer[0], '\0');
+        answer = "/" + QString(255, 'a');
+        ModalUser user({StepFor(Act::Ok)});
+        QCOMPARE(SendRaw(main, HOST_MSG_OPEN_JOURNAL, 0, lp), intptr_t{2});
+        QCOMPARE(buffer[0], '\0');
+        QCOMPARE(user.seen().at(0).form, QString("QMessageBox"));
+        QCOMPARE(asked, (std::vector<bool>{false, true, true, false}));
+    }
+
+    // Change notices are dropped while the set-up progress form is up.
+    void notices_dropped_during_setup() {
+        ui::EngineWindowHost host;
+        ui::frmMain main(host);
+        main.MenuItem("mnuDisplayFullscreen")->setChecked(true);
+        ui::frmToolBar bar(&main);
+        QVERIFY(bar.Button("ccFullScreenOnOff")->isChecked());
+        main.MenuItem("mnuDisplayFullscreen")->setChecked(false);
+        QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2300, QString()), intptr_t{1});
+        const plat::Window picture = main.picAquarium()->window();
+        QVERIFY(plat::post(picture, HOST_MSG_REFRESH, 2712, 0));
+        QTest::qWait(50);
+        QVERIFY(bar.Button("ccFullScreenOnOff")->isChecked());
+        QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2311, QString()), intptr_t{1});
+        QTRY_VERIFY(!ui::IsFormLoaded("frmSetupTank"));
+        QVERIFY(plat::post(picture, HOST_MSG_REFRESH, 2712, 0));
+        QTRY_VERIFY(!bar.Button("ccFullScreenOnOff")->isChecked());
+    }
+
+    // The engine's close request closes the aquarium: caption and menus follow.
+    void close_request() {
+        const auto session = fake_engine::Session();
+        ui::EngineWindowHost host;
+        ui::frmMain main(host);
+        main.set_session(session.get());
+        QVERIFY(main.OpenAquarium("/tanks/tank.lmn"));
         QVERIFY(main.MenuItem("mnuLibrary")->isEnabled());
         QCOMPARE(SendFromEngine(main, HOST_MSG_CLOSE_AQUARIUM, 0, QString()), intptr_t{0});
         QCOMPARE(main.windowTitle(), QString("LUMARIND"));
         QVERIFY(!main.MenuItem("mnuLibrary")->isEnabled());
+        QCOMPARE(fake_engine::Calls().back(), std::string("Close"));
     }
 };
 

@@ -48,7 +48,7 @@ bool compaction_due(const ResFile& f) {
         s.write_mode = 0;
         return true;
     }
-    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
+    auto file = plat::File::open(f.path, plat::OpenMode::Read);
     u8 info[kInfoSize];
     if (!file || !file->read_at(kInfoOffset, info)) return false;
     const i32 wasted = bytes::load_i32_le(info + kInfoWastedAt);
@@ -59,7 +59,20 @@ bool compaction_due(const ResFile& f) {
     return wasted > kCompactionWasted || *size / static_cast<u32>(wasted) < 5;
 }
 
+// True when the file already holds this header and map, so there is nothing to write: a file
+// only read (the installed engine file, a listing) stays byte- and time-identical and may be
+// read-only.
+bool already_stored(const ResFile& f) {
+    auto file = plat::File::open(f.path, plat::OpenMode::Read);
+    if (!file) return false;
+    const auto stored = read_stored_map(*file);
+    u8 header[kHeaderSize];
+    return stored && *stored == stored_image(f.map) && file->read_at(0, header) &&
+           std::equal(header, header + kHeaderSize, f.map.begin());
+}
+
 bool write_in_place(ResFile& f) {
+    if (already_stored(f)) return true;
     f.drop_reader();
     auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
     if (!file) return false;

@@ -1,42 +1,80 @@
 // lumarind-host: stands in for the Lumarind program around the engine library, without a display.
-//   lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT
-//   lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS
-//   lumarind-host info FILE.lmn
+// The usage text below lists its commands and options.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "model/files/ledger_files.h"
 #include "platform/dialogs.h"
 #include "platform/module.h"
+#include "platform/system_root.h"
 #include "platform/window/headless_host.h"
 #include "tools/lumarind_host/engine_binding.h"
 #include "tools/lumarind_host/tank_info.h"
 
 namespace {
 
-int usage() {
-    std::fprintf(
-        stderr,
-        "usage: lumarind-host [--answer yes|no] [--engine PATH] new FILE.lmn WIDTH HEIGHT\n"
-        "       lumarind-host [--answer yes|no] [--engine PATH] run FILE.lmn SECONDS\n"
-        "       lumarind-host info FILE.lmn\n");
+constexpr const char* kUsage =
+    "usage: lumarind-host [OPTION]... new FILE.lmn WIDTH HEIGHT\n"
+    "       lumarind-host [OPTION]... run FILE.lmn SECONDS\n"
+    "       lumarind-host info FILE.lmn\n"
+    "\n"
+    "  new   makes an empty aquarium of WIDTH x HEIGHT pixels (250 to 32767 each)\n"
+    "  run   opens an aquarium, lets the engine keep it for SECONDS (0 to 86400) and closes it\n"
+    "  info  prints what an aquarium file holds, without the engine\n"
+    "\n"
+    "options:\n"
+    "  --answer yes|no  how the engine's questions are answered (default yes)\n"
+    "  --engine PATH    the engine library (default: Lumarind.so beside this program)\n"
+    "  --lang ja|en     the edition: Japanese (default) or English, whose texts the engine\n"
+    "                   reads from the English lumarind.rez beside it (build/release/data/en)\n"
+    "  --replace        lets `new` replace an existing file\n"
+    "  -h, --help       prints this text\n"
+    "\n"
+    "Each engine message is printed as `message M code C answer A: TEXT`: M is the message\n"
+    "(1025 event, 1026 set-up step, 1027 alert or question, 1028 naming, 1034 close), C its code\n"
+    "and A what lumarind-host answered.\n";
+
+int usage_error(const std::string& problem) {
+    std::fprintf(stderr, "lumarind-host: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
-bool parse_int(const char* text, long lo, long hi, long& out) {
+// A whole decimal number within [lo, hi]; otherwise a message naming the argument and the range.
+bool parse_int(const char* name, const std::string& text, long lo, long hi, long& out,
+               std::string& problem) {
     char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < lo || v > hi) return false;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi) {
+        problem = std::string(name) + " must be a whole number from " + std::to_string(lo) +
+                  " to " + std::to_string(hi) + ", not '" + text + "'";
+        return false;
+    }
     out = v;
     return true;
 }
 
+// Register refuses without the global data file that set-up writes: say how to get one.
+void explain_missing_set_up() {
+    const auto global = files::Global_Data_File_Path();
+    std::error_code ec;
+    if (global && std::filesystem::exists(*global, ec)) return;
+    const auto root = plat::system_root();
+    std::fprintf(stderr,
+                 "lumarind-host: the system root %s is not set up. Run once:\n"
+                 "  build/release/tools/system_setup/lumarind-system-setup build/release/bin\n"
+                 "or `make run`, which does it for build/release/system-root (then set\n"
+                 "LUMARIND_SYSTEM_ROOT to that folder).\n",
+                 root ? root->c_str() : "(no home folder)");
+}
+
 // Registers with the engine, runs `body` and unregisters; the exit status.
 template <class Body>
-int with_engine(const std::string& engine_path, bool yes, Body body) {
+int with_engine(const std::string& engine_path, bool yes, int32_t language, Body body) {
     plat::HeadlessHost host;
     plat::Module engine = plat::Module::open(engine_path);
     if (!engine.is_open()) {
@@ -55,9 +93,10 @@ int with_engine(const std::string& engine_path, bool yes, Body body) {
     driver::HostPictures pictures(policy, stderr);
     if (!pictures.ok()) return 1;
     const int32_t aquarium =
-        api->Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, 0);
+        api->Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, language);
     if (aquarium == 0) {
         std::fprintf(stderr, "lumarind-host: Register refused\n");
+        explain_missing_set_up();
         return 1;
     }
     const int status = body(*api, aquarium, host, pictures);
@@ -70,28 +109,52 @@ int with_engine(const std::string& engine_path, bool yes, Body body) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool yes = true;
+    bool replace = false;
+    int32_t language = 0;
     std::string engine_path = driver::default_engine_path().string();
-    while (!args.empty() && args.front().rfind("--", 0) == 0) {
-        if (args.size() < 2) return usage();
-        if (args[0] == "--answer" && (args[1] == "yes" || args[1] == "no")) {
-            yes = args[1] == "yes";
-        } else if (args[0] == "--engine") {
-            engine_path = args[1];
+    while (!args.empty() && args.front().rfind("-", 0) == 0) {
+        const std::string option = args.front();
+        if (option == "-h" || option == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (option == "--replace") {
+            replace = true;
+            args.erase(args.begin());
+            continue;
+        }
+        if (args.size() < 2) return usage_error(option + " needs a value");
+        const std::string value = args[1];
+        if (option == "--answer" && (value == "yes" || value == "no")) {
+            yes = value == "yes";
+        } else if (option == "--lang" && (value == "ja" || value == "en")) {
+            language = value == "en" ? 1 : 0;
+        } else if (option == "--engine") {
+            engine_path = value;
         } else {
-            return usage();
+            return usage_error("unknown option or value: " + option + " " + value);
         }
         args.erase(args.begin(), args.begin() + 2);
     }
-    if (args.size() == 2 && args[0] == "info") return driver::print_tank_info(args[1], stdout);
-    if (args.size() == 4 && args[0] == "new") {
+    if (args.empty()) return usage_error("no command given");
+    const std::string& command = args[0];
+    std::string problem;
+    if (command == "info" && args.size() == 2) return driver::print_tank_info(args[1], stdout);
+    if (command == "new" && args.size() == 4) {
         long width = 0;
         long height = 0;
-        if (!parse_int(args[2].c_str(), 1, 32767, width) ||
-            !parse_int(args[3].c_str(), 1, 32767, height)) {
-            return usage();
+        if (!parse_int("WIDTH", args[2], 250, 32767, width, problem) ||
+            !parse_int("HEIGHT", args[3], 250, 32767, height, problem)) {
+            return usage_error(problem);
+        }
+        std::error_code ec;
+        if (!replace && std::filesystem::exists(std::filesystem::symlink_status(args[1], ec))) {
+            std::fprintf(stderr, "lumarind-host: %s already exists; give --replace to replace it\n",
+                         args[1].c_str());
+            return 1;
         }
         return with_engine(
-            engine_path, yes,
+            engine_path, yes, language,
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
                 driver::HostPictures&) {
                 const int32_t made = api.New(aquarium, args[1].c_str(), width, height);
@@ -100,11 +163,11 @@ int main(int argc, char** argv) {
                 return made ? 0 : 1;
             });
     }
-    if (args.size() == 3 && args[0] == "run") {
+    if (command == "run" && args.size() == 3) {
         long seconds = 0;
-        if (!parse_int(args[2].c_str(), 0, 86400, seconds)) return usage();
+        if (!parse_int("SECONDS", args[2], 0, 86400, seconds, problem)) return usage_error(problem);
         return with_engine(
-            engine_path, yes,
+            engine_path, yes, language,
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost& host,
                 driver::HostPictures& pictures) {
                 if (api.Open(aquarium, args[1].c_str()) == 0) {
@@ -119,5 +182,8 @@ int main(int argc, char** argv) {
                 return 0;
             });
     }
-    return usage();
+    if (command != "new" && command != "run" && command != "info") {
+        return usage_error("unknown command '" + command + "'");
+    }
+    return usage_error("wrong number of arguments for " + command);
 }

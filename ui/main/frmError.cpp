@@ -8,7 +8,7 @@
 
 namespace ui {
 
-frmError::frmError(QWidget* owner, const QString& message) : QDialog(owner) {
+frmError::frmError(QWidget* owner, const QString& message) : QDialog(owner), LoadedForm(this) {
     setObjectName("frmError");
     setWindowTitle("LUMARIND");
     setStyleSheet("background: white;");

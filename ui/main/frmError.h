@@ -3,11 +3,13 @@
 
 #include <QDialog>
 
+#include "ui/main/loaded_forms.h"
+
 class QLabel;
 
 namespace ui {
 
-class frmError : public QDialog {
+class frmError : public QDialog, public LoadedForm {
     Q_OBJECT
   public:
     frmError(QWidget* owner, const QString& message);

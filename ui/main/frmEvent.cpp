@@ -26,7 +26,7 @@ constexpr int kTicksWithButton = 960;
 }  // namespace
 
 frmEvent::frmEvent(QWidget* owner, const QString& message)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), LoadedForm(this) {
     setObjectName("frmEvent");
     setWindowTitle("LUMARIND");
     setStyleSheet("background: white;");

@@ -3,14 +3,16 @@
 #pragma once
 
 #include <QDialog>
+
 #include <QTimer>
+#include "ui/main/loaded_forms.h"
 
 class QLabel;
 class QPushButton;
 
 namespace ui {
 
-class frmEvent : public QDialog {
+class frmEvent : public QDialog, public LoadedForm {
     Q_OBJECT
   public:
     // `message`: the event code in decimal, "|", the event text.

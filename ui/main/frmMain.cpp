@@ -1,18 +1,26 @@
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QVBoxLayout>
+#include <QScreen>
 #include <cstring>
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
 #include "ui/main/engine_library.h"
+#include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
 #include "ui/main/frmEvent.h"
+#include "ui/main/frmMaxMain.h"
+#include "ui/main/frmNewAquarium.h"
 #include "ui/main/frmSetupTank.h"
+#include "ui/main/frmToolBar.h"
+#include "ui/main/loaded_forms.h"
+#include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
 namespace ui {
@@ -20,6 +28,11 @@ namespace {
 
 const QString kCaption = QStringLiteral("LUMARIND");
 constexpr size_t kMessageTextMax = 511;
+constexpr size_t kLedgerBufferBytes = 256;
+constexpr std::string_view kToolBarSetting = "ToolBar";
+constexpr int kSmallestSide = 150;
+const char* const kAquariumFilter = "水槽ファイル (*.lmn);;All Files (*)";
+const char* const kLedgerFilter = "ジャーナルファイル (*.ljn);;All Files (*)";
 
 // The engine's text at lp (CP932, NUL-terminated, at most 511 bytes read) in UTF-8.
 QString MessageText(intptr_t lp) {
@@ -29,34 +42,53 @@ QString MessageText(intptr_t lp) {
     return QString::fromStdString(plat::cp932_to_utf8_lossy(copy));
 }
 
+QString AskOpenAquarium(QWidget* owner) {
+    return QFileDialog::getOpenFileName(owner, QString(), QString(),
+                                        QString::fromUtf8(kAquariumFilter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString AskLedgerFile(QWidget* owner, bool save) {
+    const QString name = "lumarind.ljn";
+    const QString filter = QString::fromUtf8(kLedgerFilter);
+    return save ? QFileDialog::getSaveFileName(owner, QString(), name, filter, nullptr,
+                                               QFileDialog::DontUseNativeDialog)
+                : QFileDialog::getOpenFileName(owner, QString(), name, filter, nullptr,
+                                               QFileDialog::DontUseNativeDialog);
+}
+
 }  // namespace
 
 frmMain::frmMain(EngineWindowHost& host) {
     setObjectName("frmMain");
     setWindowTitle(kCaption);
     setStyleSheet("QMainWindow { background: black; }");
-    auto* client = new QWidget(this);
-    client->setStyleSheet("background: black;");
-    setCentralWidget(client);
-    picAquarium_ = new EngineWindowWidget(host, "picAquarium", client);
-    // Until the tank's size can be read from the engine, the tank picture fills the client area
-    // (the main window is sized for a tank of 70 % of the screen, larger than that area).
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picAquarium_);
-    picFullScreen_ = new EngineWindowWidget(host, "picFullScreen");
-    picFullScreen_->hide();
+    client_ = new QWidget(this);
+    client_->setStyleSheet("background: black;");
+    setCentralWidget(client_);
+    picAquarium_ = new EngineWindowWidget(host, "picAquarium", client_);
+    maxMain_ = new frmMaxMain(host);
     const auto dispatch = [this](uint32_t msg, uintptr_t wp, intptr_t lp) {
         return SubClassAquarium_WndMessage(msg, wp, lp);
     };
     picAquarium_->set_handler(dispatch);
-    picFullScreen_->set_handler(dispatch);
+    picFullScreen()->set_handler(dispatch);
+    maxMain_->set_key_handler([this] { mnuMenuBar_Click(); });
+    maxMain_->set_popup_handler([this] { ShowPopup(); });
+    ask_open_aquarium = AskOpenAquarium;
+    ask_ledger_file = AskLedgerFile;
     BuildMenus();
+    SetMainForms({this, maxMain_});
     SetMenuBar();
 }
 
 frmMain::~frmMain() {
-    delete picFullScreen_;
+    SetMainForms({});
+    delete maxMain_;
+}
+
+EngineWindowWidget* frmMain::picFullScreen() const {
+    return maxMain_->picAquarium();
 }
 
 QMenu* frmMain::AddMenu(QMenu* parent, const char* name, const char* caption) {
@@ -77,8 +109,10 @@ QAction* frmMain::AddItem(QMenu* parent, const char* name, const char* caption) 
 
 void frmMain::BuildMenus() {
     QMenu* file = AddMenu(nullptr, "mnuFile", "ファイル(&F)");
-    AddItem(file, "mnuNewAquarium", "新規水槽(&N)...");
-    AddItem(file, "mnuOpenAquarium", "水槽を開く(&O)...");
+    connect(AddItem(file, "mnuNewAquarium", "新規水槽(&N)..."), &QAction::triggered, this,
+            &frmMain::mnuNewAquarium_Click);
+    connect(AddItem(file, "mnuOpenAquarium", "水槽を開く(&O)..."), &QAction::triggered, this,
+            &frmMain::mnuOpenAquarium_Click);
     file->addSeparator();
     AddItem(file, "mnuImportFile", "ファイル取り込み(&I)");
     QMenu* exportTo = AddMenu(file, "mnuExportToFile", "ファイル書き出し(&E)...");
@@ -112,21 +146,36 @@ void frmMain::BuildMenus() {
     AddItem(attend, "mnuLight", "照明(&L)...");
 
     QMenu* options = AddMenu(nullptr, "mnuOptions", "オプション(&O)");
-    AddItem(options, "mnuDisplayFullscreen", "フルスクリーン(&D)")->setCheckable(true);
-    AddItem(options, "mnuMenuBar", "メニューバー(&M)")->setCheckable(true);
+    QAction* fullscreen = AddItem(options, "mnuDisplayFullscreen", "フルスクリーン(&D)");
+    QAction* menubar = AddItem(options, "mnuMenuBar", "メニューバー(&M)");
     AddItem(options, "mnuNames", "名前(&N)")->setCheckable(true);
     AddItem(options, "mnuSound", "サウンド(&S)")->setCheckable(true);
-    AddItem(options, "mnuToolBar", "ツールバー(&T)")->setCheckable(true);
+    QAction* toolbar = AddItem(options, "mnuToolBar", "ツールバー(&T)");
+    for (QAction* item : {fullscreen, menubar, toolbar}) item->setCheckable(true);
     items_["mnuMenuBar"]->setChecked(true);
     items_["mnuSound"]->setChecked(true);
+    // The handlers set the check themselves; Qt's own flip is undone first.
+    const auto own_check = [](QAction* item, auto handler) {
+        return [item, handler] {
+            item->setChecked(!item->isChecked());
+            handler();
+        };
+    };
+    connect(fullscreen, &QAction::triggered, this,
+            own_check(fullscreen, [this] { mnuDisplayFullscreen_Click(); }));
+    connect(menubar, &QAction::triggered, this, own_check(menubar, [this] { mnuMenuBar_Click(); }));
+    connect(toolbar, &QAction::triggered, this, own_check(toolbar, [this] { mnuToolbar_Click(); }));
 
     QMenu* help = AddMenu(nullptr, "mnuHelp", "ヘルプ(&H)");
-    AddItem(help, "mnuAboutLumarind", "LUMARINDについて(&A)...");
+    connect(AddItem(help, "mnuAboutLumarind", "LUMARINDについて(&A)..."), &QAction::triggered, this,
+            &frmMain::mnuAboutLumarind_Click);
 
     mnuPopup_ = new QMenu("Popup", this);
     mnuPopup_->setObjectName("mnuPopup");
-    AddItem(mnuPopup_, "mnuPopupNew", "新規水槽(&N)...");
-    AddItem(mnuPopup_, "mnuPopupOpen", "水槽を開く(&O)...");
+    connect(AddItem(mnuPopup_, "mnuPopupNew", "新規水槽(&N)..."), &QAction::triggered, this,
+            &frmMain::mnuNewAquarium_Click);
+    connect(AddItem(mnuPopup_, "mnuPopupOpen", "水槽を開く(&O)..."), &QAction::triggered, this,
+            &frmMain::mnuOpenAquarium_Click);
     mnuPopup_->addSeparator();
     AddItem(mnuPopup_, "mnuPopupImport", "ファイル取り込み(&I)");
     QMenu* popupExport = AddMenu(mnuPopup_, "mnuPopupExport", "ファイル書き出し(&E)...");
@@ -149,6 +198,8 @@ void frmMain::BuildMenus() {
     QAction* popupMenuBar = AddItem(mnuPopup_, "mnuPopupMenuBar", "メニューバー(&M)");
     popupMenuBar->setCheckable(true);
     popupMenuBar->setChecked(true);
+    connect(popupMenuBar, &QAction::triggered, this,
+            own_check(popupMenuBar, [this] { mnuMenuBar_Click(); }));
 
     // Items whose forms do not exist yet are shown but cannot be chosen.
     for (auto it = items_.begin(); it != items_.end(); ++it) {
@@ -161,7 +212,7 @@ bool frmMain::AquariumOpen() const {
 }
 
 void frmMain::SetAquariumCaption(const QString& file) {
-    setWindowTitle(file.isEmpty() ? kCaption : kCaption + " - " + file.toUpper());
+    setWindowTitle(file.isEmpty() ? kCaption : kCaption + " - " + FileTitle(file).toUpper());
 }
 
 void frmMain::SetMenuBar() {
@@ -170,7 +221,7 @@ void frmMain::SetMenuBar() {
     state.names_shown = items_["mnuNames"]->isChecked();
     state.maximised = isMaximized() || isFullScreen();
     // The tank's sound flag and its fish and egg counts are read through the engine's lists,
-    // which the program does not read yet: Sound and Names stay off until then.
+    // which the engine does not offer yet: Sound and Names stay off until then.
     for (const MenuRule& rule : MenuBarRules(state)) {
         QAction* item = items_.value(QString::fromUtf8(rule.item.data(), rule.item.size()));
         if (item == nullptr) continue;
@@ -179,22 +230,77 @@ void frmMain::SetMenuBar() {
     }
 }
 
-void frmMain::RestoreMain() {
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
+QSize frmMain::TankSize() const {
+    const QSize screen = this->screen()->size();
+    return {RoundHalfEven(screen.width() * 0.7), RoundHalfEven(screen.height() * 0.7)};
+}
+
+void frmMain::SizeMainWindow() {
+    if (isMaximized() || isFullScreen()) {
+        PopulateForm();
+        return;
+    }
+    const QRect area = screen()->availableGeometry();
+    // The frame around the client area (known once the window has been shown).
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize tank = TankSize();
+    const int menu = menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+    const int width = std::min(tank.width() + 2, area.width() - frame.width());
+    const int height = std::min(tank.height() + 2 + menu, area.height() - frame.height());
+    EventGuardScope guard;
+    setMinimumSize(kSmallestSide, kSmallestSide);
+    setMaximumSize(width, height);
+    resize(width, height);
+    move(area.x() + (area.width() - width - frame.width()) / 2,
+         area.y() + (area.height() - height - frame.height()) / 2);
+    PopulateForm();
+}
+
+void frmMain::PopulateForm() {
+    const QSize client = client_->size();
+    const QSize tank = TankSize() + QSize(2, 2);
+    const int left = tank.width() < client.width() ? (client.width() - tank.width()) / 2 : 0;
+    const int top = tank.height() < client.height() ? (client.height() - tank.height()) / 2 : 0;
+    picAquarium_->setGeometry(left, top, std::min(tank.width(), client.width()),
+                              std::min(tank.height(), client.height()));
+    SetMenuBar();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    EventGuardScope guard;
+    if (!guard.entered()) return;
+    PopulateForm();
+    RefreshForms(2712);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (!items_["mnuMenuBar"]->isChecked()) {
+        mnuMenuBar_Click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) ShowPopup();
+    QMainWindow::mouseReleaseEvent(event);
+}
+
+void frmMain::ShowPopup() {
+    mnuPopup_->popup(QCursor::pos());
 }
 
 intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr_t lp) {
     switch (msg) {
         case HOST_MSG_POPUP_MENU:
-            mnuPopup_->popup(QCursor::pos());
+            ShowPopup();
             return 0;
         case HOST_MSG_EVENT: {
             const QString text = MessageText(lp);
-            RestoreMain();
+            RestoreMain(this);
             frmEvent form(this, QString::number(wp) + "|" + text);
-            form.exec();
+            ShowChildForm(this, &form, true);
             return form.ChildResult();
         }
         case HOST_MSG_PROGRESS:
@@ -209,15 +315,24 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
                 return 1;
             }
             if (wp == kAlertBoxQuestionGoOn || wp == kAlertBoxQuestion) {
-                RestoreMain();
+                RestoreMain(this);
                 frmError form(this, text);
-                form.exec();
+                ShowChildForm(this, &form, true);
                 return form.ChildResult();
             }
             return 0;
         }
+        case HOST_MSG_OPEN_JOURNAL:
+        case HOST_MSG_SAVE_JOURNAL:
+            return LedgerFile(msg == HOST_MSG_SAVE_JOURNAL, lp);
         case HOST_MSG_REFRESH:
-            // No open form shows engine data yet; a notice during the set-up is dropped anyway.
+            // The notice's text is a copy owned by the message; it is read here and never kept.
+            if (setup_ != nullptr) return 0;
+            if (lp != 0) {
+                RefreshDetail(static_cast<int>(wp), MessageText(lp));
+            } else {
+                RefreshForms(static_cast<int>(wp));
+            }
             return 0;
         case HOST_MSG_CLOSE_AQUARIUM:
             CloseAquariumSub();
@@ -230,19 +345,182 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
 intptr_t frmMain::SetupProgress(uintptr_t step) {
     if (setup_ != nullptr) return setup_->Animate(step);
     if (step != 2300) return 0;
-    RestoreMain();
+    RestoreMain(this);
     setup_ = new frmSetupTank(this);
-    setup_->show();
+    ShowChildForm(this, setup_, false);
     return setup_->Animate(step);
 }
 
-void frmMain::CloseAquariumSub() {
-    if (session_ != nullptr && session_->open_aquarium()) {
-        session_->api().Close(session_->aquarium());
-        session_->set_aquarium_open(false);
+intptr_t frmMain::LedgerFile(bool save, intptr_t lp) {
+    if (lp == 0) return kHostAnswerCancel;
+    char* buffer = reinterpret_cast<char*>(lp);
+    buffer[0] = '\0';
+    const QString chosen = ask_ledger_file(this, save);
+    if (chosen.isEmpty()) return kHostAnswerCancel;
+    const QByteArray path = QFile::encodeName(chosen);
+    // A path that does not fit the engine's buffer is refused, never cut.
+    if (static_cast<size_t>(path.size()) >= kLedgerBufferBytes) {
+        QMessageBox::information(this, kCaption,
+                                 chosen + "\n" + QString::fromUtf8("このパスは正しくありません"));
+        return kHostAnswerCancel;
     }
+    std::memcpy(buffer, path.constData(), static_cast<size_t>(path.size()) + 1);
+    return kHostAnswerGoOn;
+}
+
+// Whether the toolbar is to be shown with the next aquarium: as it is now when one is open (which
+// is then closed), else as the program last ended.
+bool frmMain::ToolbarMemory() {
+    if (AquariumOpen()) {
+        const bool shown = items_["mnuToolBar"]->isChecked();
+        CloseAquariumSub();
+        return shown;
+    }
+    const auto setting = ReadProgramSetting(kToolBarSetting);
+    return !setting || QString::fromStdString(*setting).toLower() != "no";
+}
+
+bool frmMain::OpenAquarium(const QString& file) {
+    const bool toolbar = ToolbarMemory();
+    if (AquariumOpen() || session_ == nullptr) return false;
+    const QByteArray path = QFile::encodeName(file);
+    if (session_->api().Open(session_->aquarium(), path.constData()) == 0) return false;
+    session_->set_aquarium_open(true);
+    SetAquariumCaption(file);
+    SetMenuBar();
+    show();
+    SizeMainWindow();
+    if (toolbar) mnuToolbar_Click();
+    return true;
+}
+
+void frmMain::NewAquarium(QString text) {
+    const QString name = SplitHead(text, '|');
+    const int width = RoundHalfEven(LeadingNumber(SplitHead(text, '|')));
+    const int height = RoundHalfEven(LeadingNumber(SplitHead(text, '|')));
+    if (name.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool toolbar = ToolbarMemory();
+    const QByteArray path = QFile::encodeName(name);
+    if (!AquariumOpen() && session_ != nullptr &&
+        session_->api().New(session_->aquarium(), path.constData(), width, height) != 0) {
+        session_->set_aquarium_open(true);
+        SetAquariumCaption(name);
+        SetMenuBar();
+        show();
+        SizeMainWindow();
+        if (toolbar) mnuToolbar_Click();
+        // The question whether to import items follows once the import dialog exists.
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMain::CloseAquariumSub() {
+    UnloadFormsExcept(this, maxMain_);
+    if (isMaximized() || isFullScreen()) showNormal();
+    items_["mnuDisplayFullscreen"]->setChecked(false);
+    if (!items_["mnuMenuBar"]->isChecked()) mnuMenuBar_Click();
+    if (session_ == nullptr || !session_->open_aquarium()) return;
+    if (session_->api().Close(session_->aquarium()) != 1) return;
+    session_->set_aquarium_open(false);
     SetAquariumCaption(QString());
     SetMenuBar();
+    SizeMainWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (AquariumOpen()) {
+        WriteProgramSetting(kToolBarSetting, items_["mnuToolBar"]->isChecked() ? "yes" : "no");
+    }
+    UnloadFormsExcept(this, maxMain_);
+    maxMain_->hide();
+    // Close (the aquarium is saved), UnRegister and the library's unloading, in that order.
+    if (session_ != nullptr) session_->end();
+    event->accept();
+    if (on_unload) on_unload();
+}
+
+void frmMain::mnuNewAquarium_Click() {
+    frmNewAquarium form(this);
+    ShowChildForm(this, &form, true);
+    const QString text = form.ChildResult();
+    if (!text.isEmpty() && text != "-1") NewAquarium(text);
+}
+
+void frmMain::mnuOpenAquarium_Click() {
+    const QString file = ask_open_aquarium(this);
+    if (!file.isEmpty()) OpenAquarium(file);
+}
+
+void frmMain::mnuDisplayFullscreen_Click() {
+    {
+        EventGuardScope guard;
+        QAction* item = items_["mnuDisplayFullscreen"];
+        if (item->isChecked()) {
+            item->setChecked(false);
+            showNormal();
+            if (!items_["mnuMenuBar"]->isChecked()) mnuMenuBar_Click();
+            SizeMainWindow();
+        } else {
+            item->setChecked(true);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            showMaximized();
+        }
+        PopulateForm();
+    }
+    RefreshForms(2712);
+}
+
+void frmMain::OwnLoadedFormsBy(QWidget* owner) {
+    for (LoadedForm* form : std::vector<LoadedForm*>(LoadedForms())) {
+        QWidget* widget = form->widget();
+        if (widget == this || widget == maxMain_ || !widget->isWindow()) continue;
+        const bool shown = widget->isVisible();
+        const QPoint at = widget->pos();
+        widget->setParent(owner, widget->windowFlags());
+        widget->move(at);
+        if (shown) {
+            widget->show();
+            widget->raise();
+        }
+    }
+}
+
+void frmMain::mnuMenuBar_Click() {
+    QAction* item = items_["mnuMenuBar"];
+    const bool now_on = !item->isChecked();
+    if (!now_on) {
+        hide();
+        maxMain_->PopulateForm(TankSize(), windowTitle());
+        maxMain_->showFullScreen();
+        OwnLoadedFormsBy(maxMain_);
+    } else {
+        maxMain_->hide();
+        show();
+        OwnLoadedFormsBy(this);
+    }
+    item->setChecked(now_on);
+    items_["mnuPopupMenuBar"]->setChecked(now_on);
+    RefreshForms(2712);
+}
+
+void frmMain::mnuToolbar_Click() {
+    QAction* item = items_["mnuToolBar"];
+    item->setChecked(!item->isChecked());
+    if (!item->isChecked()) {
+        for (LoadedForm* form : std::vector<LoadedForm*>(LoadedForms())) {
+            if (form->name() == "frmToolBar") form->widget()->close();
+        }
+        return;
+    }
+    auto* toolbar = new frmToolBar(this);
+    ShowChildForm(this, toolbar, false);
+}
+
+void frmMain::mnuAboutLumarind_Click() {
+    if (IsFormLoaded("frmAbout") || !make_about) return;
+    QWidget* about = make_about(this);
+    ShowChildForm(this, about, true);
 }
 
 }  // namespace ui

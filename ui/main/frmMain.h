@@ -1,4 +1,5 @@
-// The program's main window: menus, the tank picture and the answers to the engine's messages.
+// The program's main window: menus, the tank picture, full screen, opening, creating and closing
+// aquariums, and the answers to the engine's messages.
 #pragma once
 
 #include <QHash>
@@ -16,7 +17,9 @@ namespace ui {
 class EngineSession;
 class EngineWindowHost;
 class EngineWindowWidget;
+class frmMaxMain;
 class frmSetupTank;
+class frmToolBar;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -25,31 +28,71 @@ class frmMain : public QMainWindow {
     ~frmMain() override;
 
     EngineWindowWidget* picAquarium() const { return picAquarium_; }
+    frmMaxMain* MaxMain() const { return maxMain_; }
     // The full-screen form's tank picture, given to the engine at registration.
-    EngineWindowWidget* picFullScreen() const { return picFullScreen_; }
-    // The engine registration the menus and the close request act on (none in tests).
+    EngineWindowWidget* picFullScreen() const;
+    // The engine registration the menus act on (none: every engine call fails).
     void set_session(EngineSession* session) { session_ = session; }
+    EngineSession* session() const { return session_; }
 
-    // The caption after an aquarium file was opened; "LUMARIND" when none is.
+    // The caption for an open aquarium file ("LUMARIND - " and its upper-case title); "LUMARIND"
+    // for an empty name.
     void SetAquariumCaption(const QString& file);
     bool AquariumOpen() const;
     void SetMenuBar();
     QAction* MenuItem(const QString& name) const { return items_.value(name); }
+    QMenu* PopupMenu() const { return mnuPopup_; }
+
+    // The tank's size in pixels: 70 % of the screen until the engine's lists give the real one.
+    QSize TankSize() const;
+    // Sizes and centres the window around the tank; in full screen only lays the picture out.
+    void SizeMainWindow();
+    // Lays the tank picture out in the client area, centred, at most the client's size.
+    void PopulateForm();
 
     // The answer to engine message `msg` sent or posted to the tank pictures.
     intptr_t SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr_t lp);
-    // Closes the open aquarium (the engine's request after a failed turn, or the user's).
+
+    bool OpenAquarium(const QString& file);
+    // `text`: "file|width|height" as the new-aquarium dialog answers.
+    void NewAquarium(QString text);
     void CloseAquariumSub();
+
+    void mnuNewAquarium_Click();
+    void mnuOpenAquarium_Click();
+    void mnuDisplayFullscreen_Click();
+    void mnuMenuBar_Click();
+    void mnuToolbar_Click();
+    void mnuAboutLumarind_Click();
+
+    // The file dialogs; replaceable so that tests can answer them. Empty: cancelled.
+    std::function<QString(QWidget*)> ask_open_aquarium;
+    // (owner, save) -> the ledger file chosen for the engine.
+    std::function<QString(QWidget*, bool)> ask_ledger_file;
+    // Makes the About window; set by the program (nothing: the item does nothing).
+    std::function<QWidget*(QWidget*)> make_about;
+    // Called once the main form has unloaded (the program ends).
+    std::function<void()> on_unload;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void BuildMenus();
     QMenu* AddMenu(QMenu* parent, const char* name, const char* caption);
     QAction* AddItem(QMenu* parent, const char* name, const char* caption);
-    void RestoreMain();
     intptr_t SetupProgress(uintptr_t step);
+    intptr_t LedgerFile(bool save, intptr_t lp);
+    bool ToolbarMemory();
+    void ShowPopup();
+    void OwnLoadedFormsBy(QWidget* owner);
 
+    QWidget* client_;
     EngineWindowWidget* picAquarium_;
-    EngineWindowWidget* picFullScreen_;
+    frmMaxMain* maxMain_;
     QMenu* mnuPopup_ = nullptr;
     QHash<QString, QAction*> items_;
     QPointer<frmSetupTank> setup_;

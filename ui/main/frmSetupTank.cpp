@@ -18,7 +18,8 @@ constexpr std::array<const char*, 12> kStepNames = {
 
 frmSetupTank::frmSetupTank(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+                         Qt::WindowCloseButtonHint),
+      LoadedForm(this) {
     setObjectName("frmSetupTank");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8("水槽セットアップ"));

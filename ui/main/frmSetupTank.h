@@ -3,11 +3,13 @@
 
 #include <QDialog>
 
+#include "ui/main/loaded_forms.h"
+
 class QLabel;
 
 namespace ui {
 
-class frmSetupTank : public QDialog {
+class frmSetupTank : public QDialog, public LoadedForm {
     Q_OBJECT
   public:
     explicit frmSetupTank(QWidget* owner);

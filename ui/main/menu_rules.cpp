@@ -17,10 +17,29 @@ constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuA
                                                               "mnuChangeWater"};
 
 // Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 14> kBuilt = {
-    "mnuFile",        "mnuExit",         "mnuEdit",      "mnuLibrary",    "mnuFish",
-    "mnuPlants",      "mnuAttend",       "mnuOptions",   "mnuHelp",       "mnuExportToFile",
-    "mnuPopupExport", "mnuPopupLibrary", "mnuPopupFish", "mnuPopupPlants"};
+constexpr std::array<std::string_view, 23> kBuilt = {"mnuFile",
+                                                     "mnuExit",
+                                                     "mnuEdit",
+                                                     "mnuLibrary",
+                                                     "mnuFish",
+                                                     "mnuPlants",
+                                                     "mnuAttend",
+                                                     "mnuOptions",
+                                                     "mnuHelp",
+                                                     "mnuExportToFile",
+                                                     "mnuPopupExport",
+                                                     "mnuPopupLibrary",
+                                                     "mnuPopupFish",
+                                                     "mnuPopupPlants",
+                                                     "mnuNewAquarium",
+                                                     "mnuOpenAquarium",
+                                                     "mnuPopupNew",
+                                                     "mnuPopupOpen",
+                                                     "mnuDisplayFullscreen",
+                                                     "mnuMenuBar",
+                                                     "mnuPopupMenuBar",
+                                                     "mnuToolBar",
+                                                     "mnuAboutLumarind"};
 
 }  // namespace
 

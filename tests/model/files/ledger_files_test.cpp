@@ -58,7 +58,8 @@ class LedgerFilesTest : public filestest::FilesTest {
     void prepare(const std::string& name) {
         const std::string top = path(name);
         fs::create_directories(top);
-        setenv("LUMARIND_SYSTEM_ROOT", (top + "/system").c_str(), 1);
+        system_root_ = top + "/system";
+        setenv("LUMARIND_SYSTEM_ROOT", system_root_.c_str(), 1);
         install_ = top + "/install";
         elsewhere_ = top + "/elsewhere.ljn";
         fs::create_directories(install_);
@@ -72,7 +73,7 @@ class LedgerFilesTest : public filestest::FilesTest {
         ASSERT_TRUE(key->write_text(files::kPathSettingName, folders));
     }
 
-    std::string default_ledger() const { return install_ + "/lumarind.ljn"; }
+    std::string default_ledger() const { return system_root_ + "/lumarind.ljn"; }
     std::string global_path() const { return *files::Global_Data_File_Path(); }
 
     // A resource file at `file_path` holding a fish ledger of `count` entries.
@@ -106,6 +107,7 @@ class LedgerFilesTest : public filestest::FilesTest {
         return record ? std::string(record->path.view()) : std::string();
     }
 
+    std::string system_root_;
     std::string install_;
     std::string elsewhere_;
 };
@@ -137,7 +139,7 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
         {"recorded ledger vanished",                    true,  Setting::Install,      Htap::Vanished,  Default::None,     0, {0, 0},     0, Recorded::Default},
         {"recorded ledger vanished, one at the default",true,  Setting::Install,      Htap::Vanished,  Default::Ledger,   0, {0, 0},     1, Recorded::Default},
         {"corrupt record",                              true,  Setting::Install,      Htap::Corrupt,   Default::None,     0, {0, 0},     0, Recorded::Default},
-        {"no Path setting",                             true,  Setting::None,         Htap::None,      Default::None,    88, {1083, 88}, 0, Recorded::Nothing},
+        {"no Path setting: the ledger needs no install",true,  Setting::None,         Htap::None,      Default::None,     0, {0, 0},     0, Recorded::Default},
         {"library only in the second folder",           true,  Setting::SecondFolder, Htap::None,      Default::None,     0, {0, 0},     0, Recorded::Default},
     };
     // clang-format on

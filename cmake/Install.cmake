@@ -1,0 +1,26 @@
+# `cmake --install` (`make install PREFIX=...`): the program in bin/; the engine, the libraries,
+# the files they read from their own folder and the drivers in lib/lumarind/; the items a user
+# can import and the English edition's engine file in share/lumarind/; the desktop entry, the
+# icon and the ".lmn" file type in the places desktops look.
+set(LUMARIND_INSTALL_LIB lib/lumarind)
+set(LUMARIND_INSTALL_SHARE share/lumarind)
+
+set_target_properties(lumarind PROPERTIES INSTALL_RPATH "$ORIGIN/../${LUMARIND_INSTALL_LIB}")
+set(lumarind_installed_libraries platform lumarind_engine lmdsound spawnel velomend)
+set(lumarind_installed_drivers lumarind-host lumarind-spawn lumarind-upgrade lumarind-system-setup)
+set_target_properties(${lumarind_installed_libraries} ${lumarind_installed_drivers}
+                      PROPERTIES INSTALL_RPATH "$ORIGIN")
+
+install(TARGETS lumarind RUNTIME DESTINATION bin)
+install(TARGETS ${lumarind_installed_libraries}
+        LIBRARY DESTINATION ${LUMARIND_INSTALL_LIB} NAMELINK_SKIP)
+install(TARGETS ${lumarind_installed_drivers} RUNTIME DESTINATION ${LUMARIND_INSTALL_LIB})
+install(FILES ${LUMARIND_BIN_DIR}/lumarind.rez ${LUMARIND_BIN_DIR}/LM_WAVES.REZ
+        DESTINATION ${LUMARIND_INSTALL_LIB})
+install(DIRECTORY ${LUMARIND_DATA_DIR}/items ${LUMARIND_DATA_DIR}/backdrops
+                  ${LUMARIND_DATA_DIR}/fish-types ${LUMARIND_DATA_DIR}/en
+        DESTINATION ${LUMARIND_INSTALL_SHARE})
+install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind.desktop
+        DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind-aquarium.xml
+        DESTINATION share/mime/packages)

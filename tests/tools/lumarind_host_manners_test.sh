@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# lumarind-host's manners as a user meets them: help, argument errors that name the argument, no
+# file replaced unasked, a missing aquarium reported as missing, a system root not set up explained.
+#   lumarind_host_manners_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP
+set -uo pipefail
+bin=$1 data=$2 setup=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The engine runs from a copy so that the build's own files are never touched.
+mkdir -p "$work/engine" "$work/engine-en" "$work/root" "$work/bare-root" "$work/tanks"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$work/engine/"
+cp "$bin/Lumarind.so" "$data/en/lumarind.rez" "$work/engine-en/"
+export LUMARIND_SYSTEM_ROOT=$work/root
+"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
+host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
+echo "a letter" > "$work/tanks/victim.txt"
+failures=0
+
+# expect EXIT PHRASE COMMAND...: runs COMMAND; its exit status must be EXIT and its output (both
+# streams) must hold PHRASE.
+expect() {
+  local want=$1 phrase=$2
+  shift 2
+  local out status
+  out=$("$@" 2>&1)
+  status=$?
+  if [ "$status" != "$want" ] || [[ $out != *"$phrase"* ]]; then
+    echo "FAILED: $* -> exit $status (wanted $want), wanted \"$phrase\" in:"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  fi
+}
+
+# unchanged FILE CHECKSUM: the file still has the checksum taken before.
+unchanged() {
+  if [ "$(md5sum < "$1")" != "$2" ]; then
+    echo "FAILED: $1 was changed"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 0 "usage: lumarind-host" "${host[@]}" --help
+expect 0 "--replace" "${host[@]}" -h
+[ -z "$("${host[@]}" --help 2>&1 >/dev/null)" ] || { echo "FAILED: --help wrote to stderr"; failures=$((failures + 1)); }
+for width in 0 -640 40000 abc 249 ""; do
+  expect 2 "WIDTH must be a whole number from 250 to 32767, not '$width'" \
+    "${host[@]}" new "$work/tanks/bad.lmn" "$width" 480
+done
+expect 2 "HEIGHT must be a whole number from 250 to 32767, not '99999999999999999999'" \
+  "${host[@]}" new "$work/tanks/bad.lmn" 640 99999999999999999999
+expect 2 "SECONDS must be a whole number from 0 to 86400, not '-1'" \
+  "${host[@]}" run "$work/tanks/t1.lmn" -1
+expect 2 "unknown command 'swim'" "${host[@]}" swim
+expect 2 "unknown option or value: --lang de" "${host[@]}" --lang de run x.lmn 1
+[ ! -e "$work/tanks/bad.lmn" ] || { echo "FAILED: a refused new made a file"; failures=$((failures + 1)); }
+
+expect 0 "New done" "${host[@]}" new "$work/tanks/t1.lmn" 640 480
+tank_sum=$(md5sum < "$work/tanks/t1.lmn")
+victim_sum=$(md5sum < "$work/tanks/victim.txt")
+expect 1 "already exists; give --replace" "${host[@]}" new "$work/tanks/t1.lmn" 800 600
+expect 1 "already exists; give --replace" "${host[@]}" --answer no new "$work/tanks/victim.txt" 640 480
+unchanged "$work/tanks/t1.lmn" "$tank_sum"
+unchanged "$work/tanks/victim.txt" "$victim_sum"
+expect 0 "New done" "${host[@]}" --replace new "$work/tanks/t1.lmn" 800 600
+
+expect 1 "ファイルが見つかりません" "${host[@]}" run "$work/tanks/nope.lmn" 1
+expect 1 "The file was not found." "$bin/lumarind-host" --engine "$work/engine-en/Lumarind.so" \
+  --lang en run "$work/tanks/nope.lmn" 1
+expect 0 "" "${host[@]}" run "$work/tanks/t1.lmn" 1
+
+LUMARIND_SYSTEM_ROOT=$work/bare-root expect 1 "is not set up. Run once:" \
+  "${host[@]}" new "$work/tanks/t2.lmn" 640 480
+
+[ "$failures" = 0 ] && echo "lumarind-host manners: ok"
+[ "$failures" = 0 ]

@@ -1,0 +1,112 @@
+// The helpers every form uses: the re-entrancy guard, text helpers and the save-name check.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "tests/ui/modal_user.h"
+#include "tests/ui/offscreen_main.h"
+#include "ui/main/form_helpers.h"
+
+class FormHelpersTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // Handlers fired by guarded work find the guard taken; an extra leave keeps the depth at 0.
+    void event_guard() {
+        QCOMPARE(ui::EventGuardDepth(), 0);
+        QVERIFY(ui::EventGuard(1));
+        QVERIFY(!ui::EventGuard(1));
+        QCOMPARE(ui::EventGuardDepth(), 2);
+        QVERIFY(!ui::EventGuard(2));
+        QVERIFY(!ui::EventGuard(2));
+        QCOMPARE(ui::EventGuardDepth(), 0);
+        QVERIFY(ui::EventGuard(2));
+        QCOMPARE(ui::EventGuardDepth(), 0);
+        {
+            ui::EventGuardScope outer;
+            QVERIFY(outer.entered());
+            ui::EventGuardScope inner;
+            QVERIFY(!inner.entered());
+        }
+        QCOMPARE(ui::EventGuardDepth(), 0);
+    }
+
+    void split_head_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("three") << "red|green|blue"
+                               << "red"
+                               << "green|blue";
+        QTest::newRow("one") << "red"
+                             << "red"
+                             << "";
+        QTest::newRow("empty head") << "|x"
+                                    << ""
+                                    << "x";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void split_head() {
+        QFETCH(QString, text);
+        QFETCH(QString, head);
+        QFETCH(QString, rest);
+        QCOMPARE(ui::SplitHead(text, '|'), head);
+        QCOMPARE(text, rest);
+    }
+
+    void text_helpers() {
+        QCOMPARE(ui::FormatCount("1", QString::fromUtf8("個")), QString::fromUtf8("1 個"));
+        QCOMPARE(ui::FormatCount("3", QString::fromUtf8("個")), QString::fromUtf8("3 個 "));
+        QCOMPARE(ui::FileTitle("/home/a/reef.lmn"), QString("reef.lmn"));
+        QCOMPARE(ui::FileTitle("C:\\tanks\\reef.lmn"), QString("reef.lmn"));
+        QCOMPARE(ui::FileTitle("C:reef.lmn"), QString("reef.lmn"));
+        QCOMPARE(ui::FileTitle("reef.lmn"), QString("reef.lmn"));
+        QCOMPARE(ui::ClampUnit(1.5), 0.0);
+        QCOMPARE(ui::ClampUnit(-0.1), 0.0);
+        QCOMPARE(ui::ClampUnit(0.25), 0.25);
+        QCOMPARE(ui::LeadingNumber("640"), 640.0);
+        QCOMPARE(ui::LeadingNumber("12px"), 12.0);
+        QCOMPARE(ui::LeadingNumber(""), 0.0);
+        QCOMPARE(ui::LeadingNumber("x1"), 0.0);
+        QCOMPARE(ui::RoundHalfEven(2.5), 2);
+        QCOMPARE(ui::RoundHalfEven(3.5), 4);
+        QCOMPARE(ui::RoundHalfEven(-0.5), 0);
+        const std::string full(511, 'a');
+        QCOMPARE(ui::TrimNul(full + '\0', 512), full);
+        QCOMPARE(ui::TrimNul(std::string("ab\0cd", 5), 512), std::string("ab"));
+        QCOMPARE(ui::TrimNul("abcd", 2), std::string("ab"));
+    }
+
+    // The extension is added to a name without one; an existing file asks before it is replaced;
+    // a missing folder is refused with its message.
+    void check_save_file_name() {
+        QTemporaryDir dir;
+        const QString base = dir.path() + "/tank";
+        QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), base + ".lmn");
+        std::ofstream((base + ".lmn").toStdString()) << "x";
+        {
+            ModalUser user({ModalUser::Press(QMessageBox::No)});
+            QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), QString());
+            QCOMPARE(user.seen().size(), size_t{1});
+            QVERIFY(user.seen()[0].text.contains(QString::fromUtf8("入れ替えますか？")));
+        }
+        {
+            ModalUser user({ModalUser::Press(QMessageBox::Yes)});
+            QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), base + ".lmn");
+        }
+        QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", false), base + ".lmn");
+        // A dot in a folder's name is not an extension.
+        QVERIFY(QDir(dir.path()).mkdir("a.b"));
+        QCOMPARE(ui::CheckSaveFileName(nullptr, dir.path() + "/a.b/tank", ".lmn", true),
+                 dir.path() + "/a.b/tank.lmn");
+        ModalUser user({ModalUser::Press(QMessageBox::Ok)});
+        QCOMPARE(ui::CheckSaveFileName(nullptr, dir.path() + "/gone/tank", ".lmn", true),
+                 QString());
+        QVERIFY(user.seen().at(0).text.endsWith(QString::fromUtf8("このパスは正しくありません")));
+    }
+};
+
+LUMARIND_QTEST_MAIN(FormHelpersTest)
+#include "form_helpers_test.moc"

@@ -1,0 +1,273 @@
+// The main window's side of opening, creating and closing aquariums, full screen and the menu
+// bar, the toolbar, and ending the program, against a fake engine.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/settings.h"
+#include "tests/ui/fake_engine.h"
+#include "tests/ui/modal_user.h"
+#include "tests/ui/offscreen_main.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmMaxMain.h"
+#include "ui/main/frmToolBar.h"
+#include "ui/main/loaded_forms.h"
+#include "ui/main/program_settings.h"
+#include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/engine_window_widget.h"
+
+namespace {
+
+using fake_engine::Calls;
+using Strings = std::vector<std::string>;
+
+// A dialog that refuses to close, as one whose save failed does.
+class StubbornForm : public QDialog, public ui::LoadedForm {
+  public:
+    StubbornForm() : LoadedForm(this) { setObjectName("frmStubborn"); }
+    int refusals = 0;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++refusals;
+        event->ignore();
+    }
+};
+
+QString ScreenshotPath(const char* name) {
+    return QString(LUMARIND_SCREENSHOT_DIR) + "/" + name;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid());
+        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        session_ = fake_engine::Session();
+        host_ = std::make_unique<ui::EngineWindowHost>();
+        main_ = std::make_unique<ui::frmMain>(*host_);
+        main_->set_session(session_.get());
+    }
+    void cleanup() {
+        main_.reset();
+        host_.reset();
+        session_.reset();
+    }
+
+    // The caption names the file in capitals; the menus follow; a failed open leaves none open.
+    void open_sets_caption_and_menus() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        fake_engine::OpenResult() = 0;
+        QVERIFY(!main_->OpenAquarium("/tanks/reef.lmn"));
+        QCOMPARE(main_->windowTitle(), QString("LUMARIND"));
+        fake_engine::OpenResult() = 1;
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        QCOMPARE(main_->windowTitle(), QString("LUMARIND - REEF.LMN"));
+        QVERIFY(main_->MenuItem("mnuOptions")->isEnabled());
+        QVERIFY(main_->isVisible());
+        QCOMPARE(Calls(), (Strings{"Open /tanks/reef.lmn", "Open /tanks/reef.lmn"}));
+        QVERIFY(!main_->MenuItem("mnuToolBar")->isChecked());
+        main_->grab().save(ScreenshotPath("ui-main-window.png"));
+    }
+
+    // Opening another file closes the open one first; the toolbar comes back with the new one.
+    void open_while_open_keeps_toolbar() {
+        QVERIFY(main_->OpenAquarium("/tanks/a.lmn"));  // no "ToolBar" setting: shown
+        QVERIFY(main_->MenuItem("mnuToolBar")->isChecked());
+        QVERIFY(ui::IsFormLoaded("frmToolBar"));
+        QVERIFY(main_->OpenAquarium("/tanks/b.lmn"));
+        QTRY_COMPARE(
+            static_cast<int>(std::count_if(ui::LoadedForms().begin(), ui::LoadedForms().end(),
+                                           [](auto* f) { return f->name() == "frmToolBar"; })),
+            1);
+        QVERIFY(main_->MenuItem("mnuToolBar")->isChecked());
+        QCOMPARE(Calls(), (Strings{"Open /tanks/a.lmn", "Close", "Open /tanks/b.lmn"}));
+        QCOMPARE(main_->windowTitle(), QString("LUMARIND - B.LMN"));
+    }
+
+    // "file|width|height" reaches New; an empty name creates nothing.
+    void new_aquarium() {
+        ui::WriteProgramSetting("ToolBar", "NO");
+        main_->NewAquarium("|640|480");
+        QVERIFY(Calls().empty());
+        main_->NewAquarium("/tanks/new.lmn|640|480");
+        QCOMPARE(Calls(), (Strings{"New /tanks/new.lmn 640x480"}));
+        QCOMPARE(main_->windowTitle(), QString("LUMARIND - NEW.LMN"));
+        QVERIFY(!ui::IsFormLoaded("frmToolBar"));
+    }
+
+    // A refused Close keeps the aquarium (and its caption); every dialog is closed either way,
+    // also one that refuses to close.
+    void close_aquarium() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* stubborn = new StubbornForm;
+        stubborn->show();
+        fake_engine::CloseResult() = 0;
+        main_->CloseAquariumSub();
+        QVERIFY(!ui::IsFormLoaded("frmStubborn"));
+        QCOMPARE(main_->windowTitle(), QString("LUMARIND - REEF.LMN"));
+        fake_engine::CloseResult() = 1;
+        main_->CloseAquariumSub();
+        QCOMPARE(main_->windowTitle(), QString("LUMARIND"));
+        QVERIFY(!main_->MenuItem("mnuOptions")->isEnabled());
+        QCOMPARE(Calls(), (Strings{"Open /tanks/reef.lmn", "Close", "Close"}));
+    }
+
+    // Ending the program: "ToolBar" stored while an aquarium is open, then Close and UnRegister.
+    void exit_closes_and_unregisters() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        main_->mnuToolbar_Click();  // hide the toolbar
+        QVERIFY(!main_->MenuItem("mnuToolBar")->isChecked());
+        bool unloaded = false;
+        main_->on_unload = [&] { unloaded = true; };
+        main_->close();
+        QVERIFY(unloaded);
+        QCOMPARE(ui::ReadProgramSetting("ToolBar").value_or(""), std::string("no"));
+        QCOMPARE(Calls(), (Strings{"Open /tanks/reef.lmn", "Close", "UnRegister 7"}));
+        // Ending again (a signal after the close box) does nothing more.
+        session_->end();
+        QCOMPARE(Calls().size(), size_t{3});
+    }
+
+    // With no aquarium the setting is left alone and Close is not called.
+    void exit_without_aquarium() {
+        main_->close();
+        QVERIFY(!ui::ReadProgramSetting("ToolBar"));
+        QCOMPARE(Calls(), (Strings{"UnRegister 7"}));
+    }
+
+    // Full screen, then the menu bar off: the full-screen form takes over; any key there brings
+    // the main window back; leaving full screen restores the menu bar.
+    void full_screen_and_menu_bar() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        QVERIFY(!main_->MenuItem("mnuMenuBar")->isEnabled());
+        main_->mnuDisplayFullscreen_Click();
+        QVERIFY(main_->MenuItem("mnuDisplayFullscreen")->isChecked());
+        QVERIFY(main_->MenuItem("mnuMenuBar")->isEnabled());
+        main_->mnuMenuBar_Click();
+        QVERIFY(!main_->isVisible());
+        QVERIFY(main_->MaxMain()->isVisible());
+        QVERIFY(!main_->MenuItem("mnuMenuBar")->isChecked());
+        QVERIFY(!main_->MenuItem("mnuPopupMenuBar")->isChecked());
+        QCOMPARE(main_->MaxMain()->windowTitle(), QString("LUMARIND - REEF.LMN"));
+        const QSize tank = main_->TankSize() + QSize(2, 2);
+        QTRY_COMPARE(main_->picFullScreen()->size(), tank.boundedTo(main_->MaxMain()->size()));
+        QTest::keyClick(main_->MaxMain(), Qt::Key_A);
+        QVERIFY(main_->isVisible());
+        QVERIFY(!main_->MaxMain()->isVisible());
+        QVERIFY(main_->MenuItem("mnuMenuBar")->isChecked());
+        main_->mnuMenuBar_Click();
+        main_->mnuDisplayFullscreen_Click();
+        QVERIFY(!main_->MenuItem("mnuDisplayFullscreen")->isChecked());
+        QVERIFY(main_->isVisible());
+        QVERIFY(main_->MenuItem("mnuMenuBar")->isChecked());
+        QVERIFY(!main_->MenuItem("mnuMenuBar")->isEnabled());
+    }
+
+    // The tank picture is centred in the client area, or fills it where the tank is larger.
+    void tank_picture_layout() {
+        main_->show();
+        main_->SizeMainWindow();
+        const QRect picture = main_->picAquarium()->geometry();
+        const QSize client = main_->centralWidget()->size();
+        const QSize tank = main_->TankSize() + QSize(2, 2);
+        QCOMPARE(picture.size(), tank.boundedTo(client));
+        if (tank.width() < client.width()) {
+            QCOMPARE(picture.left(), (client.width() - tank.width()) / 2);
+        }
+        main_->resize(200, 200);
+        QTRY_COMPARE(main_->picAquarium()->geometry(),
+                     QRect(QPoint(0, 0), main_->centralWidget()->size()));
+    }
+
+    // The toolbar follows the menus, toggles full screen and keeps its place (in twips).
+    void toolbar() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        const QSize screen = main_->screen()->size();
+        ui::WriteProgramSetting("ToolBarXPos", std::to_string((screen.width() + 50) * 15));
+        ui::WriteProgramSetting("ToolBarYPos", "-150");
+        main_->mnuToolbar_Click();
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->frameGeometry().left(), screen.width() - bar->frameGeometry().width());
+        QCOMPARE(bar->frameGeometry().top(), -10);
+        QVERIFY(!bar->Button("ccMenuBarOnOff")->isEnabled());
+        QVERIFY(!bar->Button("ccFullScreenOnOff")->isChecked());
+        bar->grab().save(ScreenshotPath("ui-toolbar.png"));
+        bar->Button("ccFullScreenOnOff")->click();
+        QVERIFY(main_->MenuItem("mnuDisplayFullscreen")->isChecked());
+        QVERIFY(bar->Button("ccFullScreenOnOff")->isChecked());
+        QVERIFY(bar->Button("ccMenuBarOnOff")->isEnabled());
+        bar->move(30, 45);
+        main_->mnuToolbar_Click();
+        QTRY_VERIFY(!ui::IsFormLoaded("frmToolBar"));
+        QVERIFY(!main_->MenuItem("mnuToolBar")->isChecked());
+        QCOMPARE(ui::ReadProgramSetting("ToolBarXPos").value_or(""), std::string("450"));
+        QCOMPARE(ui::ReadProgramSetting("ToolBarYPos").value_or(""), std::string("675"));
+    }
+
+    // Resting on a button shows its balloon after two seconds; leaving before shows nothing.
+    void balloon_tips() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        auto* balloon = bar->findChild<QLabel*>("picBalloon");
+        QPushButton* full_screen = bar->Button("ccFullScreenOnOff");
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(full_screen, &enter);
+        QTest::qWait(1000);
+        QApplication::sendEvent(full_screen, &leave);
+        QTest::qWait(1500);
+        QVERIFY(!balloon->isVisible());
+        QApplication::sendEvent(full_screen, &enter);
+        QTest::qWait(1500);
+        QVERIFY(!balloon->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 2000);
+        QCOMPARE(balloon->text(), QString::fromUtf8("フルスクリーン"));
+        // Above the button, right edges aligned.
+        const QRect button(full_screen->mapToGlobal(QPoint(0, 0)), full_screen->size());
+        QCOMPARE(balloon->geometry().right(), button.right());
+        QCOMPARE(balloon->geometry().bottom(), button.top() - 1);
+        balloon->grab().save(ScreenshotPath("ui-toolbar-balloon.png"));
+        QApplication::sendEvent(full_screen, &leave);
+        QVERIFY(!balloon->isVisible());
+    }
+
+    // A change notice of the toolbar's code refills it; others do not.
+    void refresh_routes_to_forms() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        main_->MenuItem("mnuDisplayFullscreen")->setChecked(true);
+        const plat::Window picture = main_->picAquarium()->window();
+        main_->SubClassAquarium_WndMessage(HOST_MSG_REFRESH, 2711, 0);
+        QVERIFY(!bar->Button("ccFullScreenOnOff")->isChecked());
+        QVERIFY(plat::post(picture, HOST_MSG_REFRESH, 2712, 0));
+        QTRY_VERIFY(bar->Button("ccFullScreenOnOff")->isChecked());
+        main_->MenuItem("mnuDisplayFullscreen")->setChecked(false);
+    }
+
+  private:
+    std::unique_ptr<QTemporaryDir> root_;
+    std::unique_ptr<ui::EngineSession> session_;
+    std::unique_ptr<ui::EngineWindowHost> host_;
+    std::unique_ptr<ui::frmMain> main_;
+};
+
+LUMARIND_QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The real program under Xvfb on a generated sample tank: its screenshot shows the window with
+# its menu bar over the tank picture; SIGTERM ends it cleanly (the aquarium closed and written
+# back, the engine unregistered, the one-copy lock given up).
+# Arguments: lumarind, lumarind-host, lumarind-system-setup, the engine's folder, the checker,
+# the screenshot to write.
+set -euo pipefail
+program=$1 host=$2 setup=$3 engine_folder=$4 checker=$5 screenshot=$6
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LUMARIND_SYSTEM_ROOT="$work/root" ALSOFT_DRIVERS=null
+mkdir -p "$LUMARIND_SYSTEM_ROOT"
+"$setup" "$engine_folder" >/dev/null
+"$host" --engine "$engine_folder/Lumarind.so" new "$work/sample.lmn" 640 480 2>/dev/null
+unset DISPLAY WAYLAND_DISPLAY
+
+rm -f "$screenshot"
+LUMARIND_SCREENSHOT="$screenshot" LUMARIND_SCREENSHOT_SECONDS=3 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$work/sample.lmn" 2>"$work/stderr" ||
+  { cat "$work/stderr" >&2; echo "the program failed" >&2; exit 1; }
+"$checker" "$screenshot"
+
+# SIGTERM while the tank runs: exit status 0 and the file written back by Close.
+before=$(stat -c %Y.%s "$work/sample.lmn")
+sleep 1.1
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
+  '"$0" "$1" & pid=$!; sleep 3; kill -TERM $pid; wait $pid' "$program" "$work/sample.lmn" \
+  2>"$work/stderr" || status=$?
+if [ "$status" != 0 ]; then
+  cat "$work/stderr" >&2
+  echo "SIGTERM: the program ended with status $status" >&2
+  exit 1
+fi
+after=$(stat -c %Y.%s "$work/sample.lmn")
+if [ "$before" = "$after" ]; then
+  echo "SIGTERM: the aquarium was not written back" >&2
+  exit 1
+fi
+echo "screenshot checked: $screenshot; SIGTERM closed the aquarium"

@@ -1,0 +1,132 @@
+// The program's start: the refusals before the main window (a second copy, a ledger file, no
+// engine) as a table, and one whole start with the real engine through to the welcome window's
+// Quit.
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+#include "tests/ui/offscreen_main.h"
+#include "tools/fixtures/engine_rez_fixture.h"
+#include "ui/main/engine_library.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/loaded_forms.h"
+#include "ui/main/program.h"
+#include "ui/main/program_settings.h"
+#include "ui/main/single_instance.h"
+
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(ui::StartRefusal)
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+  private:
+    // A system root with the engine installed in its own folder ("Path" names it).
+    void Install() {
+        const fs::path engine = fs::path(root_->path().toStdString()) / "engine";
+        fs::create_directories(engine);
+        fs::copy_file(LUMARIND_ENGINE_LIBRARY, engine / "Lumarind.so");
+        fixtures::write_engine_rez((engine / "lumarind.rez").string());
+        QCOMPARE(QString::fromStdString(fixtures::set_up_system(engine.string())), QString());
+    }
+
+  private slots:
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid());
+        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("command_line");
+        QTest::addColumn<bool>("running_copy");
+        QTest::addColumn<bool>("engine_installed");
+        QTest::addColumn<ui::StartRefusal>("refusal");
+        QTest::newRow("second copy") << "" << true << true << ui::StartRefusal::SecondCopy;
+        QTest::newRow("ledger file")
+            << "/tanks/lumarind.ljn" << false << true << ui::StartRefusal::LedgerFile;
+        QTest::newRow("ledger file in capitals")
+            << "/tanks/LUMARIND.LJN" << false << true << ui::StartRefusal::LedgerFile;
+        QTest::newRow("no engine") << "" << false << false << ui::StartRefusal::MissingEngine;
+    }
+
+    void refusals() {
+        QFETCH(QString, command_line);
+        QFETCH(bool, running_copy);
+        QFETCH(bool, engine_installed);
+        QFETCH(ui::StartRefusal, refusal);
+        if (engine_installed) {
+            Install();
+        } else {
+            ui::WriteProgramSetting(ui::kPathSettingName, root_->path().toStdString());
+        }
+        // The running copy: it holds the lock and is told to come forward.
+        ui::SingleInstance::Outcome outcome;
+        QString error;
+        std::unique_ptr<ui::SingleInstance> first;
+        int come_forward = 0;
+        if (running_copy) {
+            first = ui::SingleInstance::claim(outcome, error);
+            QVERIFY2(first != nullptr, qPrintable(error));
+            connect(first.get(), &ui::SingleInstance::comeForward, [&] { ++come_forward; });
+        }
+        QStringList told;
+        {
+            ui::Program program;
+            program.tell_user = [&](const QString& text) { told << text; };
+            const auto result = program.Start(command_line);
+            QVERIFY(result.has_value());
+            QCOMPARE(*result, refusal);
+            // Nothing of the engine stays loaded or registered.
+            QVERIFY(program.session() == nullptr);
+        }
+        QCOMPARE(told, QStringList{ui::RefusalMessage(refusal)});
+        if (running_copy) QTRY_COMPARE(come_forward, 1);
+        QVERIFY(!ui::IsFormLoaded("frmAbout"));
+    }
+
+    // The real engine: registered, the splash, then the welcome window (no aquarium named);
+    // Quit unregisters and ends the program.
+    void start_without_aquarium() {
+        Install();
+        ui::Program program;
+        QStringList told;
+        program.tell_user = [&](const QString& text) { told << text; };
+        QVERIFY(!program.Start(QString()).has_value());
+        QVERIFY(program.session() != nullptr);
+        QVERIFY(program.session()->aquarium() != 0);
+        QVERIFY(ui::IsFormLoaded("frmAbout"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 5000);
+        QVERIFY(!ui::IsFormLoaded("frmAbout"));
+        QVERIFY(!program.main_form()->isVisible());
+        QWidget* welcome = nullptr;
+        for (auto* form : ui::LoadedForms()) {
+            if (form->name() == "frmStartup") welcome = form->widget();
+        }
+        QVERIFY(welcome != nullptr);
+        welcome->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-welcome.png");
+        bool finished = false;
+        connect(&program, &ui::Program::finished, [&] { finished = true; });
+        welcome->findChild<QPushButton*>("ccQuit")->click();
+        QVERIFY(finished);
+        QCOMPARE(program.session()->aquarium(), 0);  // unregistered
+        QVERIFY(told.isEmpty());
+    }
+
+    // A second start in the same root after the first has ended is not refused.
+    void lock_freed_after_end() {
+        ui::WriteProgramSetting(ui::kPathSettingName, root_->path().toStdString());
+        for (int i = 0; i < 2; ++i) {
+            ui::Program program;
+            program.tell_user = [](const QString&) {};
+            QCOMPARE(*program.Start(QString()), ui::StartRefusal::MissingEngine);
+        }
+    }
+
+  private:
+    std::unique_ptr<QTemporaryDir> root_;
+};
+
+LUMARIND_QTEST_MAIN(StartUpTest)
+#include "start_up_test.moc"

@@ -1,0 +1,33 @@
+// The splash shown while the program starts, and the same window as the About box.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include "ui/main/loaded_forms.h"
+
+namespace ui {
+
+class frmAbout : public QDialog, public LoadedForm {
+    Q_OBJECT
+  public:
+    // `startup`: the splash of the start (Tag "Startup"); otherwise the About window, which shows
+    // the credits.
+    frmAbout(QWidget* owner, bool startup);
+
+    // The splash closes itself after two seconds (the start-up enables it when no aquarium
+    // opened).
+    void StartTimer() { Timer.start(); }
+    bool CreditsShown() const;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QTimer Timer;
+    bool credits_;
+};
+
+}  // namespace ui

@@ -1,0 +1,186 @@
+#include "ui/main/frmNewAquarium.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "ui/main/form_helpers.h"
+
+namespace ui {
+namespace {
+
+const char* const kAquariumFilter = "水槽ファイル (*.lmn);;All Files (*)";
+
+QString AskSaveName(QWidget* owner) {
+    return QFileDialog::getSaveFileName(owner, QString(), QString::fromUtf8("名称未設定.lmn"),
+                                        QString::fromUtf8(kAquariumFilter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+}  // namespace
+
+frmNewAquarium::frmNewAquarium(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
+    setObjectName("frmNewAquarium");
+    setWindowTitle(QString::fromUtf8("新規水槽"));
+    setStyleSheet("QDialog { background: white; }");
+    ask_file_name = AskSaveName;
+
+    const QSize screen = this->screen()->size();
+    sizes_ = {{{screen.width(), screen.height(), "現在のモニター"},
+               {512, 342, "512 * 342 pixels"},
+               {512, 384, "512 * 384 pixels"},
+               {640, 480, "640 * 480 pixels"},
+               {832, 624, "832 * 624 pixels"},
+               {1024, 768, "1024 * 768 pixels"},
+               {1152, 870, "1152 * 870 pixels"},
+               {1920, 1035, "HDTV"},
+               {screen.width(), screen.height(), "カスタム"}}};
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QString::fromUtf8("水槽サイズ"), this), 0, 0);
+    cmbAquariumSize = new QComboBox(this);
+    cmbAquariumSize->setObjectName("cmbAquariumSize");
+    grid->addWidget(cmbAquariumSize, 0, 1, 1, 2);
+    const auto add_side = [&](int row, const char* label, const char* name) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        box->installEventFilter(this);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(new QLabel("Pixels", this), row, 2);
+        connect(box, &QLineEdit::textEdited, this, &frmNewAquarium::SizeTyped);
+        return box;
+    };
+    txtHeight = add_side(1, "縦", "txtHeight");
+    txtWidth = add_side(2, "横", "txtWidth");
+    OK = new QPushButton("OK", this);
+    OK->setObjectName("OK");
+    Cancel = new QPushButton("Cancel", this);
+    Cancel->setObjectName("Cancel");
+    OK->setAutoDefault(false);
+    Cancel->setAutoDefault(false);
+    grid->addWidget(OK, 3, 1);
+    grid->addWidget(Cancel, 3, 2);
+    connect(OK, &QPushButton::clicked, this, &frmNewAquarium::OkAction);
+    connect(Cancel, &QPushButton::clicked, this, &frmNewAquarium::CancelAction);
+
+    {
+        EventGuardScope guard;
+        for (const Size& size : sizes_) cmbAquariumSize->addItem(QString::fromUtf8(size.caption));
+        cmbAquariumSize->setCurrentIndex(0);
+        txtWidth->setText(QString::number(sizes_[0].width));
+        txtHeight->setText(QString::number(sizes_[0].height));
+    }
+    connect(cmbAquariumSize, &QComboBox::activated, this, &frmNewAquarium::SizeChosen);
+}
+
+void frmNewAquarium::SizeChosen(int index) {
+    EventGuardScope guard;
+    if (!guard.entered() || index < 0 || index >= static_cast<int>(sizes_.size())) return;
+    txtWidth->setText(QString::number(sizes_[index].width));
+    txtHeight->setText(QString::number(sizes_[index].height));
+}
+
+void frmNewAquarium::SizeTyped() {
+    EventGuardScope guard;
+    if (guard.entered() && cmbAquariumSize->currentIndex() != 8)
+        cmbAquariumSize->setCurrentIndex(8);
+}
+
+bool frmNewAquarium::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace) return false;
+        const QString text = key->text();
+        const bool digit = text.size() == 1 && text[0] >= '0' && text[0] <= '9';
+        // Enter and Escape belong to the form.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab ||
+            key->key() == Qt::Key_Backtab) {
+            return false;
+        }
+        if (!digit) return true;
+        return box->text().size() == 4 && !box->hasSelectedText();
+    }
+    if (event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut && isVisible()) {
+        // Leaving the dialog altogether (Cancel, Escape) does not check the side.
+        auto* focus = static_cast<QFocusEvent*>(event);
+        if (focus->reason() != Qt::PopupFocusReason &&
+            focus->reason() != Qt::ActiveWindowFocusReason && !Cancel->underMouse()) {
+            QTimer::singleShot(0, this, [this, box] {
+                if (box == txtWidth) CheckWidth();
+                if (box == txtHeight) CheckHeight();
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmNewAquarium::CheckSide(QLineEdit* box, const char* message) {
+    const double value = LeadingNumber(box->text());
+    if (value >= kMinSide && value <= kMaxSide) return true;
+    {
+        EventGuardScope guard;
+        box->setText(QString::number(value < kMinSide ? kMinSide : kMaxSide));
+    }
+    QMessageBox::information(this, "LUMARIND", QString::fromUtf8(message));
+    box->setFocus();
+    return false;
+}
+
+bool frmNewAquarium::CheckWidth() {
+    return CheckSide(txtWidth, "タンクの横幅を 250 pixel以上 2000 pixel以下に設定して下さい");
+}
+
+bool frmNewAquarium::CheckHeight() {
+    return CheckSide(txtHeight, "タンクの縦幅を 250 pixel以上 2000 pixel以下に設定して下さい");
+}
+
+void frmNewAquarium::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        CancelAction();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const bool height_ok = CheckHeight();
+        const bool width_ok = CheckWidth();
+        if (height_ok && width_ok) OkAction();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmNewAquarium::OkAction() {
+    // Checked again here: a side typed and confirmed with the mouse never left its box.
+    const bool height_ok = CheckHeight();
+    const bool width_ok = CheckWidth();
+    if (!height_ok || !width_ok) return;
+    for (;;) {
+        const QString chosen = ask_file_name(this);
+        if (chosen.isEmpty()) return;
+        const QString name = CheckSaveFileName(this, chosen, ".lmn", true);
+        if (name.isEmpty()) continue;
+        child_result_ = name + "|" + txtWidth->text() + "|" + txtHeight->text();
+        accept();
+        return;
+    }
+}
+
+void frmNewAquarium::CancelAction() {
+    child_result_.clear();
+    reject();
+}
+
+}  // namespace ui

@@ -1,0 +1,100 @@
+#include "ui/main/frmStartup.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/main/form_helpers.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmNewAquarium.h"
+
+namespace ui {
+namespace {
+
+constexpr int kWidthTwips = 5700;
+constexpr int kHeightTwips = 3615;
+
+}  // namespace
+
+frmStartup::frmStartup(frmMain* main, std::function<void()> quit)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      LoadedForm(this),
+      main_(main),
+      quit_(std::move(quit)) {
+    setObjectName("frmStartup");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Welcome to LUMARIND");
+    setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
+    // Plain buttons: the program has no welcome pictures yet.
+    auto* column = new QVBoxLayout(this);
+    column->addStretch(3);
+    const auto add = [&](const char* name, const char* text, void (frmStartup::*click)()) {
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        button->setMinimumWidth(width() / 3);
+        column->addWidget(button, 0, Qt::AlignHCenter);
+        connect(button, &QPushButton::clicked, this, click);
+    };
+    add("ccNew", "新規水槽", &frmStartup::ccNew_Click);
+    add("ccOpen", "水槽を開く", &frmStartup::ccOpen_Click);
+    add("ccQuit", "終了", &frmStartup::ccQuit_Click);
+    column->addStretch(1);
+}
+
+void frmStartup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    QFont title = font();
+    title.setPointSizeF(title.pointSizeF() * 2.2);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(QColor(0x0b, 0x4f, 0x7c));
+    painter.drawText(rect().adjusted(0, 8, 0, -height() / 2), Qt::AlignCenter, "LUMARIND");
+    painter.setFont(font());
+    painter.setPen(Qt::darkGray);
+    painter.drawText(rect().adjusted(0, 0, -8, -4), Qt::AlignBottom | Qt::AlignRight,
+                     "Version 1.1");
+}
+
+void frmStartup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ccOpen_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        ccQuit_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmStartup::HandOverToMain() {
+    main_->show();
+    main_->SizeMainWindow();
+    close();
+}
+
+void frmStartup::ccNew_Click() {
+    frmNewAquarium form(main_);
+    ShowChildForm(main_, &form, true);
+    const QString text = form.ChildResult();
+    if (text.isEmpty() || text == "-1") return;
+    HandOverToMain();
+    main_->NewAquarium(text);
+}
+
+void frmStartup::ccOpen_Click() {
+    const QString file = main_->ask_open_aquarium(this);
+    if (file.isEmpty()) return;
+    HandOverToMain();
+    main_->OpenAquarium(file);
+}
+
+void frmStartup::ccQuit_Click() {
+    hide();
+    if (quit_) quit_();
+}
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+// The welcome window shown when the program starts without an aquarium: New, Open or Quit.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "ui/main/loaded_forms.h"
+
+class QPushButton;
+
+namespace ui {
+
+class frmMain;
+
+class frmStartup : public QDialog, public LoadedForm {
+    Q_OBJECT
+  public:
+    // `quit`: ends the program (the engine unregistered); called by Quit and Escape.
+    frmStartup(frmMain* main, std::function<void()> quit);
+
+    void ccNew_Click();
+    void ccOpen_Click();
+    void ccQuit_Click();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void HandOverToMain();
+
+    frmMain* main_;
+    std::function<void()> quit_;
+};
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+// The program's loaded forms in the order they were loaded, and what is done to them as a
+// group: placing and showing a child form, refreshing the forms of a change notice, closing.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace ui {
+
+// A form that the shared helpers can find by name (its objectName) and Tag, and refill.
+// Registered while it exists; forms of the same class are told apart by their Tag.
+class LoadedForm {
+  public:
+    explicit LoadedForm(QWidget* widget);
+    virtual ~LoadedForm();
+    LoadedForm(const LoadedForm&) = delete;
+    LoadedForm& operator=(const LoadedForm&) = delete;
+
+    QWidget* widget() const { return widget_; }
+    QString name() const { return widget_->objectName(); }
+    const QString& Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    // Fills the form again from the engine.
+    virtual void PopulateForm() {}
+    // Fills again the details whose codes `codes` lists ("201|205").
+    virtual void PopulateDetail(const QString& codes) { (void)codes; }
+
+  private:
+    QWidget* widget_;
+    QString tag_;
+};
+
+// Every loaded form, first loaded first.
+const std::vector<LoadedForm*>& LoadedForms();
+bool IsFormLoaded(const QString& name);
+
+// Refills every open form that shows data of change code `code` (2700-2712).
+void RefreshForms(int code);
+// `text` is an item's ID, "|" and the changed detail codes joined by "|": refills those details
+// in the form that shows that item.
+void RefreshDetail(int code, QString text);
+
+// Closes every loaded form except `keep_a` and `keep_b`, last loaded first. A form that refuses
+// to close is tried once and then closed anyway, so it never blocks closing the aquarium.
+void UnloadFormsExcept(const QWidget* keep_a, const QWidget* keep_b);
+
+// The main forms child forms are placed against and owned by.
+struct MainForms {
+    QWidget* main = nullptr;      // frmMain
+    QWidget* max_main = nullptr;  // frmMaxMain
+};
+void SetMainForms(MainForms forms);
+const MainForms& GetMainForms();
+
+// Places `form` for `owner` (centred over the main form when the owner is the main form, else
+// 500 twips right of and below the owner's corner), keeps it on the screen and shows it: modal
+// (the result is exec()'s) or modeless, owned by the visible main form (the result is 0).
+int ShowChildForm(QWidget* owner, QWidget* form, bool modal);
+
+// The main form back from the minimised state, or the active form to the front.
+void RestoreMain(QWidget* main);
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+// The program's start-up and end: the one-copy check, the ledger-file refusal, the engine
+// loaded and registered, the splash, the aquarium named on the command line or the welcome
+// window, and every way out ending the engine the same way (signals included).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ui/main/qt_dialogs.h"
+
+namespace ui {
+
+class EngineSession;
+class EngineWindowHost;
+class SingleInstance;
+class frmAbout;
+class frmMain;
+
+// Why the program ended before its main window was up.
+enum class StartRefusal { SecondCopy, LedgerFile, MissingEngine, RegisterRefused, LockFailed };
+
+// The message the user sees for a refusal (empty: the engine has shown its own).
+QString RefusalMessage(StartRefusal refusal);
+// A command line naming a ledger file (its last three characters, in any case, are "ljn").
+bool IsLedgerFile(const QString& command_line);
+
+class Program : public QObject {
+    Q_OBJECT
+  public:
+    Program();
+    ~Program() override;
+
+    // Messages to the user go here (a message box unless replaced).
+    std::function<void(const QString&)> tell_user;
+
+    // Starts the program for `command_line` (the text after the program's name, one file name).
+    // A refusal has been told to the user; the caller ends the program.
+    std::optional<StartRefusal> Start(const QString& command_line);
+
+    // Ends the program: the aquarium closed, the engine unregistered, the event loop left.
+    void Quit();
+
+    frmMain* main_form() const { return main_.get(); }
+    EngineSession* session() const { return session_.get(); }
+
+  signals:
+    void finished();
+
+  private:
+    void SplashClosed();
+
+    QtDialogs dialogs_;
+    plat::DialogHook* previous_dialogs_ = nullptr;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<EngineWindowHost> host_;
+    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<EngineSession> session_;
+    QPointer<frmAbout> splash_;
+};
+
+// Closes the program cleanly (as Quit) on SIGTERM, SIGINT or SIGHUP.
+void QuitOnTerminationSignals(Program& program);
+
+}  // namespace ui

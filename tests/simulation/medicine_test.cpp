@@ -21,8 +21,7 @@ class Medicine : public simtest::SimTank {
     void SetUp() override {
         SimTank::SetUp();
         World& w = world();
-        w.sicknesses[0] = Sickness_Slot{401, 0, 36, 20, 0};
-        w.sickness_count = 1;
+        load_sickness_slot();
         New_Water(25.0, 100.0, &w.water);
     }
     i16 add_drug(i16 kind, i16 stock, i16 dose = 0) {
@@ -198,7 +197,9 @@ TEST_F(Medicine, CureDrug_TreatsEveryLiveFish) {
         w.water.volume = c.volume;
         const i16 f = add_fish();
         fish(f).condition.power = 0;
-        if (c.sick) ASSERT_EQ(Make_Fish_Sick(f, 0), 0);
+        if (c.sick) {
+            ASSERT_EQ(Make_Fish_Sick(f, 0), 0);
+        }
         const i16 dead = add_fish();
         fish(dead).death_time = now();
         const i16 d = add_drug(kDrugCure, 0, 100);

@@ -35,10 +35,12 @@ class WaterChange : public simtest::SimTank {
     void SetUp() override {
         SimTank::SetUp();
         World& w = world();
-        w.sicknesses[0] = Sickness_Slot{401, 0, 36, 20, 0};
-        w.sickness_count = 1;
+        load_sickness_slot();
         New_Water(25.0, 100.0, &w.water);
-        w.heater = Heater_Record{100, 32, 15, 25, 0};
+        w.heater.power = 100;
+        w.heater.maximum = 32;
+        w.heater.minimum = 15;
+        w.heater.setting = 25;
         // Power 0: a damage of d takes round(1.2 x d / 20) health points.
         fish_index = add_fish();
         fish(fish_index).condition.power = 0;
@@ -234,24 +236,17 @@ TEST_F(WaterChange, Dilution_KeepsTheUnexchangedShare) {
         EXPECT_EQ(Process_Exists(kProcessDrug, drug_index), c.dose_after >= 0);
         const i16 left = Find_Process(kProcessWaste, 1, 0);
         EXPECT_EQ(left >= 0, c.waste_after >= 0);
-        if (left >= 0) EXPECT_EQ(w.processes[left].value, c.waste_after);
+        if (left >= 0) {
+            EXPECT_EQ(w.processes[left].value, c.waste_after);
+        }
     }
 }
 
 // A fish heading for food stops when the pieces are taken out; its other flags stay.
 TEST_F(WaterChange, ClearFallingItems_StopsTheFoodChase) {
-    Scene_Object background;
-    background.type = kSceneBackground;
-    i16 at = -1;
-    ASSERT_EQ(Insert_Sprite(background, at), 0);
-    Scene_Object object;
-    object.type = kSceneFish;
-    object.index = fish_index;
-    object.depth = 10;
-    object.mover = kMoverFood | kMoverPaired | kMoverWandering;
+    const i16 at = add_fish_object(fish_index, kMoverFood | kMoverPaired | kMoverWandering);
     Food_Piece piece;
-    object.held_piece = &piece;
-    ASSERT_EQ(Insert_Sprite(object, at), 0);
+    world().scene[at].held_piece = &piece;
     Clear_Falling_Items();
     const Scene_Object* stopped = Find_Fish_Sprite_Handle(fish_index);
     ASSERT_NE(stopped, nullptr);

@@ -23,6 +23,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/event_names.h"
 #include "tank/fish_items.h"
+#include "tank/presentation_binding.h"
 #include "tank/tank_res.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
@@ -333,6 +334,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     r.ledgers_open = true;
     Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
     Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
+    Bind_Tank_Presentation();
 
     reset_engine_state();
     r.engine->start_worker();

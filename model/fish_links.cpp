@@ -34,7 +34,7 @@ void release_link_record(Process_Entry& entry) {
 // 'EggH', 'EggI', 'EGPP' and 'EgI2' of the clutch, then one write of the file. Failures are
 // not reported: the table is compacted all the same.
 void remove_egg_resources(u16 id) {
-    const i16 file = g_open_file ? g_open_file() : kNoIndex;
+    const i16 file = Open_Aquarium_File();
     if (file < 0) return;
     const i16 res_id = static_cast<i16>(id);
     for (Res_Type type :
@@ -52,6 +52,10 @@ void lower_above(i16& value, i16 removed) {
 
 void Set_Open_Aquarium_File_Source(OpenAquariumFile source) {
     g_open_file = source;
+}
+
+i16 Open_Aquarium_File() {
+    return g_open_file ? g_open_file() : kNoIndex;
 }
 
 void Clear_Fish_Mating(i16 fish) {

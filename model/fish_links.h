@@ -28,3 +28,5 @@ void Renumber_After_Egg(i16 removed);
 // out of any file.
 using OpenAquariumFile = i16 (*)();
 void Set_Open_Aquarium_File_Source(OpenAquariumFile source);
+// The open aquarium's resource file by that source, or -1.
+i16 Open_Aquarium_File();

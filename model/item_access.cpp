@@ -67,14 +67,9 @@ bool Species_Has_Zone_Data(i16 species) {
     return species_at(species).zone_flag != 0;
 }
 
-std::vector<u8>* Get_Species_Zone_Handle(i16 species) {
+Group_Area* Get_Species_Zone_Handle(i16 species) {
     Species_Record& record = world().species[species];
-    return record.zone_flag && !record.zone_data.empty() ? &record.zone_data : nullptr;
-}
-
-u8* Get_Species_Zone_Data(i16 species) {
-    std::vector<u8>* block = Get_Species_Zone_Handle(species);
-    return block && block->size() > 4 ? block->data() + 4 : nullptr;
+    return record.zone_flag && record.zone ? &*record.zone : nullptr;
 }
 
 void Get_Plant_Record(i16 plant, Plant_Record& out) {

@@ -20,10 +20,8 @@ i16 Get_Species_Spawn_Egg_Height(i16 species);
 i16 Get_Species_Min_Clutch(i16 fish);
 i16 Get_Species_Max_Clutch(i16 fish);
 bool Species_Has_Zone_Data(i16 species);
-// The zone block when the zone flag is set and there is one, else null.
-std::vector<u8>* Get_Species_Zone_Handle(i16 species);
-// The zone area (the block after its first four bytes), or null when there is none.
-u8* Get_Species_Zone_Data(i16 species);
+// The zone when the zone flag is set and there is one, else null.
+Group_Area* Get_Species_Zone_Handle(i16 species);
 
 void Get_Plant_Record(i16 plant, Plant_Record& out);
 u16 Get_Plant_Id(i16 plant);

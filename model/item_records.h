@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "model/basic_types.h"
@@ -68,12 +69,13 @@ struct SpeedInfo {
 // Swim-area weights of a life stage: top, middle, bottom.
 using SwimArea = std::array<i16, 3>;
 
-// The species' pictures: a leading picture and eight groups of frame sets (baby and adult,
-// and the extra sets of the special species), with the swim values of both life stages.
+// The species' pictures: its single-egg picture and the frame sets of its young and its adults
+// (the adult group also holds the extra sets of the special species), with the swim values of
+// both life stages.
 struct SpriteBlock {
-    static constexpr int kGroupCount = 8;
     OffscreenRef leading_picture;
-    std::array<SpriteGroupRef, kGroupCount> groups{};
+    SpriteGroupRef baby;
+    SpriteGroupRef adult;
     SwimArea baby_swim_area{};
     SwimArea adult_swim_area{};
     i16 babySwimPerc = 0;
@@ -83,6 +85,24 @@ struct SpriteBlock {
 struct ClutchPictureSize {
     i16 width = 0;
     i16 height = 0;
+};
+
+// A rectangle of the tank that a species' fish (its zone) or a brood keeps to, sized by its
+// members; `rect` follows the other fields (Update_Group_Area_Rect).
+struct Group_Area {
+    i16 spacing = 0;  // percent; the size factor is 100 - spacing
+    i16 members = 0;
+    Point16 centre;
+    i16 size_mode = 0;  // -2..2
+    i16 shape = 0;      // 0 plain, 1 wide, 2 wider
+    i16 width_percent = 100;
+    i16 height_percent = 100;
+    i16 band_upper = 25;
+    i16 band_lower = 90;
+    i16 band_scale = 100;
+    i16 base_width = 0;
+    i16 base_height = 0;
+    Rect16 rect;
 };
 
 struct Species_Record {
@@ -104,7 +124,7 @@ struct Species_Record {
     ElevenDoubles live_water_effect{};
     ElevenDoubles dead_water_effect{};
     u8 zone_flag = 0;
-    std::vector<u8> zone_data;  // the 'FsT3' block; empty when there is none
+    std::optional<Group_Area> zone;  // its swimming zone, from 'FsT3' or the built-in defaults
     i16 egg_stages = 0;
     std::vector<i16> egg_stage_days;  // whole days; empty when there is none
 };
@@ -115,9 +135,9 @@ struct Plant_Type_Record {
     i16 carbon_dioxide_factor = 0;
     i16 nitric_acid_factor = 0;
     u8 animated = 0;
-    Picture_List pictures;
+    Picture_List pictures;  // its size variants
     u8 spawning_place = 0;
-    std::shared_ptr<Picture_List> segment_pictures;  // 'PlPS' segments of an animated type
+    std::shared_ptr<Picture_List> animation_pictures;  // frames of an animated type
 };
 
 struct Plant_Record {

@@ -115,7 +115,8 @@ void Dispose_Picture_Entry(OffscreenRef& picture) {
 }
 
 void Dispose_Fish_Type_Sprites(SpriteBlock& block) {
-    block.groups.fill(nullptr);
+    block.baby = nullptr;
+    block.adult = nullptr;
 }
 
 void Dispose_Fish(i16 fish_index) {
@@ -139,7 +140,7 @@ void Dispose_Species(i16 species_index) {
     if (Species_Record* record = species.get(species_index)) {
         Dispose_Fish_Type_Sprites(record->sprites);
         Dispose_Picture_Entry(record->sprites.leading_picture);
-        record->zone_data.clear();
+        record->zone.reset();
         record->egg_stage_days.clear();
         species.dispose(species_index);
     }
@@ -149,9 +150,9 @@ void Dispose_Plant_Type(i16 plant_type_index) {
     PlantTypeTable& types = world().plant_types;
     if (Plant_Type_Record* record = types.get(plant_type_index)) {
         Free_Picture_List(record->pictures);
-        if (record->segment_pictures) {
-            Free_Picture_List(*record->segment_pictures);
-            record->segment_pictures = nullptr;
+        if (record->animation_pictures) {
+            Free_Picture_List(*record->animation_pictures);
+            record->animation_pictures = nullptr;
         }
         types.dispose(plant_type_index);
     }

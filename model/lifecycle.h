@@ -43,5 +43,6 @@ void Dispose_Food_Piece(i16 list_index);
 void Free_Picture_List(Picture_List& list);
 // Frees the picture when there is one.
 void Dispose_Picture_Entry(OffscreenRef& picture);
-// Frees the frame sets of all eight groups of a species' sprite block.
+// Frees the frame sets of both groups of a species' sprite block (young and adult, with the
+// adult group's extra sets).
 void Dispose_Fish_Type_Sprites(SpriteBlock& block);

@@ -4,7 +4,11 @@
 OsErr Insert_Sprite(Scene_Object& object, i16& out_index) {
     SceneList& scene = world().scene;
     if (scene.full()) return kErrSceneFull;
-    i16 position = 0;
+    // Entry 0 stays the background whatever the depth of what comes after it.
+    i16 position =
+        scene.count() > 0 && scene[0].type == kSceneBackground && object.type != kSceneBackground
+            ? 1
+            : 0;
     while (position < scene.count() && scene[position].depth < object.depth) ++position;
     if (object.type == kScenePlant || object.type == kSceneAccessory) {
         Place_By_Depth(object.depth, object.rect, object.point);

@@ -3,7 +3,8 @@
 
 #include "model/world.h"
 
-// Inserts a copy of the object before the first entry of equal or greater depth: 0 and its
+// Inserts a copy of the object before the first entry of equal or greater depth, never before
+// the background at entry 0: 0 and its
 // list index, 21 when the list is full, 18 when memory runs out. A plant or accessory is first
 // lifted by its depth (Place_By_Depth), which changes the caller's object too.
 OsErr Insert_Sprite(Scene_Object& object, i16& out_index);

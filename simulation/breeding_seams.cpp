@@ -1,5 +1,5 @@
 // Until the breeding stage is built its steps count as run and change nothing; nothing is read
-// into or written from the clutches' relation records.
+// into or written from the clutches' relation records, and no fish is linked to another.
 #include "simulation/breeding_seams.h"
 
 i16 Egg_Process(u32, i16, Process_Entry&) {
@@ -26,9 +26,11 @@ i16 Unguarded_Young_Check(i16, u32) {
     return -1;
 }
 void Release_Young_On_Death(i16) {}
-i16 Init_Female_Fish_Events() {
-    return 0;
-}
 void Load_Egg_Types(Species_Record&) {}
 void Read_EgI3(Egg_Record&) {}
 void Update_EgI3(i16) {}
+void Count_Link_Meeting(LinkRef&, i16) {}
+bool Link_Meeting_Point(const LinkRef&, Point16&) {
+    return false;
+}
+void Set_Link_Meeting_Point(LinkRef&, Point16) {}

@@ -13,6 +13,7 @@
 #include "model/world.h"
 #include "simulation/breeding_seams.h"
 #include "simulation/catch_up.h"
+#include "simulation/feeding.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
 #include "simulation/group_seams.h"
@@ -21,6 +22,7 @@
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"
+#include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
 namespace {
@@ -294,6 +296,8 @@ void Kill_Fish(i16 fish, u16 cause) {
     u32 time = catching_up() ? w.run.Catch_Up_Clock : w.aquarium.clock;
     if (time == 0) time = 1;
     if (Scene_Object* object = Find_Fish_Sprite_Handle(fish)) {
+        // A dead fish no longer heads for its food piece.
+        if (object->mover & kMoverFood) Leave_Food_Piece(*object);
         if (catching_up()) {
             Init_Fish_Movement(*object);
         } else {

@@ -15,6 +15,17 @@ struct FishFrames {
     i16 (*fish_move_count)(i16 fish, i16 orientation);
     i16 (*bottom_limit_for_depth)(i16 depth);
     Rect16 (*scale_sprite_rect)(Point16 point, const Packed_Sprite& frame, u32 size);
+    // Frame `frame` of the turn sequence of that turn direction, frame `step` of the swim sequence
+    // of a heading, and the frames of the species' two extra sets (pause and swim of a fish in
+    // special state 2). Missing getters give empty frames.
+    void (*fish_turn_frame)(Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame) = nullptr;
+    void (*fish_swim_frame)(Packed_Sprite& out, i16 fish, i16 heading, i16 step) = nullptr;
+    void (*fish_extra_frame)(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) = nullptr;
+    void (*fish_extra_frame2)(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) = nullptr;
+    // The first adult frame's size of a species (0 x 0 when unknown).
+    void (*type_frame_size)(i16 species, i16& width, i16& height) = nullptr;
+    // A random picture of the food's picture set (none when it has no pictures).
+    OffscreenRef (*food_picture)(i16 food) = nullptr;
 };
 // Installs the presentation's frames (nullptr: none known); they outlive their installation.
 void Set_Fish_Frames(const FishFrames* frames);
@@ -44,3 +55,11 @@ inline Rect16 Scale_Sprite_Rect(Point16 point, const Packed_Sprite& frame, u32 s
     return fish_frames().scale_sprite_rect(point, frame, size);
 }
 void Set_Fish_Colour_Variant(i16 fish, i16 variant);
+
+// The optional getters above, each an empty frame, size or picture when not installed.
+void Fish_Turn_Frame(Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame);
+void Fish_Swim_Frame(Packed_Sprite& out, i16 fish, i16 heading, i16 step);
+void Fish_Extra_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
+void Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
+void Fish_Type_Frame_Size(i16 species, i16& width, i16& height);
+OffscreenRef Food_Picture(i16 food);

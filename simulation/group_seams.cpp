@@ -13,7 +13,4 @@ void Set_Predation_Time(u32) {}
 void Remove_Eaten_Fish() {}
 void Remove_Eaten_Egg() {}
 void Leave_Social_Group(i16) {}
-void Adjust_Species_Zone(i16, i16) {}
 void Roll_Hunting_Flag(i16) {}
-void Read_Fish_Type_Zones(Species_Record&) {}
-void Join_Loaded_Fish(i16) {}

@@ -7,9 +7,9 @@
 #include "simulation/equipment.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
-#include "simulation/food_seams.h"
+#include "simulation/food_decay.h"
+#include "simulation/food_pieces.h"
 #include "simulation/group_seams.h"
-#include "simulation/keeping_seams.h"
 #include "simulation/light_plants.h"
 #include "simulation/medicine.h"
 #include "simulation/numerics.h"
@@ -117,8 +117,7 @@ i16 Run_Process(u32 minutes, i16 entry_index) {
 i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
     switch (entry.sub_kind) {
         case kFishHunger:
-            // Hunger without eating would only starve the fish: it waits for the feeding stage.
-            return Eating_Is_Simulated() ? Hunger_Step(minutes, entry) : kStepRan;
+            return Hunger_Step(minutes, entry);
         case kFishAgeing:
             return Ageing_Step(minutes, entry);
         case kFishMetabolism:

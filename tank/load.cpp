@@ -6,10 +6,13 @@
 #include "model/process_list.h"
 #include "model/world.h"
 #include "presentation/presentation_seams.h"
+#include "presentation/scene_objects.h"
+#include "presentation/sprite_sets.h"
 #include "simulation/breeding_seams.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
+#include "simulation/swim_zones.h"
 #include "tank/ambient_sound.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
@@ -36,7 +39,6 @@ constexpr i16 kStagePlants = 6;
 constexpr i16 kStageAccessories = 7;
 constexpr i16 kStageDrugs = 8;
 constexpr i16 kStageFoods = 9;
-constexpr i16 kStageAnimation = 11;
 
 constexpr i16 kGenesAlertCode = 2;
 constexpr i16 kProcessKindFilter = 3;
@@ -101,7 +103,7 @@ i16 load_filter() {
     World& w = world();
     if (i16 e = Read_Filter_Res(w.filter); e != 0) return e;
     if (i16 e = Add_Filter_Process(); e != 0) return e;
-    const i16 e = New_Filter_Scene_Object();
+    const i16 e = New_Filter_Scene_Object(w.filter);
     if (e != 0) Remove_Processes_Of(kProcessKindFilter, 0);
     return e;
 }
@@ -146,17 +148,19 @@ i16 load_tank_stage() {
 }
 
 i16 load_fish_and_eggs() {
-    if (i16 e = load_table(
-            {kStageFishTypes, Four_CC("FsTI"), true, 2003, false, Load_Fish_Type_Record});
-        e) {
-        return e;
-    }
-    if (i16 e = load_table({kStageEggs, Four_CC("EggI"), true, 2007, true, Load_Egg_Record}); e) {
-        return e;
-    }
+    // Fish types and clutches draw from their species' own sprite sets while they load.
+    Set_Sprite_Types_Loading(true);
+    i16 e =
+        load_table({kStageFishTypes, Four_CC("FsTI"), true, 2003, false, Load_Fish_Type_Record});
+    if (e == 0) e = load_table({kStageEggs, Four_CC("EggI"), true, 2007, true, Load_Egg_Record});
+    Set_Sprite_Types_Loading(false);
+    if (e != 0) return e;
     if (i16 e = load_table({kStageFish, Four_CC("FshI"), true, 2004, true, Load_Fish_Record}); e) {
         return e;
     }
+    // Zones are not stored: each load chooses them afresh once the fish are counted. A zone
+    // process that does not fit leaves that species' zone still.
+    Rezone_All_Species();
     if (Init_Female_Fish_Events() != 0 &&
         Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
         return kCodeStopped;
@@ -212,7 +216,7 @@ i16 Load_Aquarium() {
     if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
     if (caught_up != 0) return caught_up;
     Update_Fish_Stages();
-    if (Report_Progress(kStageAnimation) != 0) return kCodeCancelled;
+    if (Start_Tank_Display() != 0) return kCodeCancelled;
     Register_All_Fish();
     Register_All_Eggs();
     return 0;

@@ -9,12 +9,15 @@
 #include "model/lookups.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "presentation/plant_pictures.h"
 #include "presentation/presentation_seams.h"
+#include "presentation/scene_objects.h"
 #include "simulation/process_tick.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_loaders.h"
 #include "tank/res_records.h"
 #include "tank/tank_res.h"
+#include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr i16 kProcessKindPlant = 6;
 constexpr i16 kNoPictureLoaded = 23;
 constexpr i16 kPlantPicturesMissing = 17;
+constexpr Res_Type kPlantPictureType = Four_CC("PLPC");
 // One plant type of old files shares its code with another and is built as its own class.
 constexpr u16 kSharedTypeCode = 3200;
 constexpr u16 kSharedTypeOwnCode = 3250;
@@ -49,8 +53,8 @@ i16 add_to_tank(const D& record, i16 id, const u8* name) {
     return e;
 }
 
-// The class the type's pictures are built with: its 'PTSN', else derived from its code and kept
-// as a new 'PTSN' in the aquarium file. 0 when there is none.
+// The number of size variants of the type: its 'PTSN', else the default of its code, kept as a
+// new 'PTSN' in the aquarium file.
 u16 picture_class_of(u16 type_code, const Name255& name) {
     if (const auto stored = tank::read_by_id<disk::PlantClassDisk>(static_cast<i16>(type_code))) {
         return stored->picture_class;
@@ -58,10 +62,9 @@ u16 picture_class_of(u16 type_code, const Name255& name) {
     const u16 code = type_code == kSharedTypeCode && view_of(name) == kSharedTypeName
                          ? kSharedTypeOwnCode
                          : type_code;
-    const u16 picture_class = Plant_Class_For_Type(code);
+    const u16 picture_class = static_cast<u16>(Plant_Class_For_Type(static_cast<i16>(code)));
     // A class that cannot be kept is derived again at the next load.
-    if (picture_class != 0)
-        add_to_tank(disk::PlantClassDisk{picture_class}, type_code, name.data());
+    add_to_tank(disk::PlantClassDisk{picture_class}, type_code, name.data());
     return picture_class;
 }
 
@@ -86,13 +89,21 @@ i16 Load_Plant_Type(i16 id, const u8* name, i16 index) {
     type.spawning_place = disk::bool_word_to_flag(d->spawning_place);
 
     const u16 picture_class = picture_class_of(d->type_code, type.name);
-    if (picture_class == 0) return kCodeRecordMissing;
-    if (i16 e = Build_Plant(d->type_code, picture_class, d->picture_count, type); e != 0) {
+    const i16 code = static_cast<i16>(d->type_code);
+    i16 e = Build_Plant(code, static_cast<i16>(picture_class), kPlantPictureType, type.pictures,
+                        type.name.data());
+    if (e == 0 && type.animated) {
+        // An animated type's frames: its consecutive pictures from its code on.
+        type.animation_pictures = std::make_shared<Picture_List>();
+        e = Load_Picture_List(code, static_cast<i16>(d->picture_count), kPlantPictureType,
+                              type.animation_pictures.get());
+    }
+    if (e != 0) {
         Free_Picture_List(type.pictures);
         return e == kNoPictureLoaded ? kPlantPicturesMissing : e;
     }
     i16 slot = kNoIndex;
-    const i16 e = Add_Plant_Type_Record(type, slot);
+    e = Add_Plant_Type_Record(type, slot);
     if (e != 0) Free_Picture_List(type.pictures);
     return e;
 }
@@ -123,15 +134,11 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
         plant.picture = static_cast<i16>(origin->picture_entry);
     } else {
         // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its
-        // records stay in the file for the next load. While no entry can be derived the plant
-        // shows its first one and nothing is stored.
-        if (const auto entry = Plant_Shape_For_Size(plant.picture_rect, type)) {
-            if (i16 e = add_to_tank(disk::PlantOriginDisk{*entry}, own_id, kNoName.data()); e != 0)
-                return e;
-            plant.picture = static_cast<i16>(*entry);
-        } else {
-            plant.picture = 0;
-        }
+        // records stay in the file for the next load.
+        const u16 entry = static_cast<u16>(Plant_Shape_For_Size(plant.picture_rect));
+        if (i16 e = add_to_tank(disk::PlantOriginDisk{entry}, own_id, kNoName.data()); e != 0)
+            return e;
+        plant.picture = static_cast<i16>(entry);
     }
 
     i16 slot = kNoIndex;

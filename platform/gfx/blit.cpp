@@ -64,10 +64,15 @@ struct Opaque {
 };
 
 // Written as a select over every byte so that the compiler vectorises it; the AVX2 build is
-// picked at load time where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void transparent_row(uint8_t* __restrict d,
-                                                                       const uint8_t* __restrict s,
-                                                                       size_t n, uint8_t key) {
+// picked at load time where the processor has it. Sanitizer builds keep one build: the load-time
+// choice runs before the sanitizer's runtime is ready, and its instrumented code would crash.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define LUMARIND_ROW_CLONES
+#else
+#define LUMARIND_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+LUMARIND_ROW_CLONES void transparent_row(uint8_t* __restrict d, const uint8_t* __restrict s,
+                                         size_t n, uint8_t key) {
     for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : s[i];
 }
 

@@ -27,6 +27,7 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/engine_rez_fixture.h"
+#include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/engine_binding.h"
 
 namespace fs = std::filesystem;
@@ -46,12 +47,7 @@ const std::string& tank_of(const benchmark::State& state) {
 }
 
 void add_res(Res_Type type, i16 id, std::string_view name, const std::vector<u8>& data) {
-    Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
-    std::memcpy(*h, data.data(), data.size());
-    std::array<u8, 256> pname{};
-    pname[0] = static_cast<u8>(name.size());
-    std::memcpy(pname.data() + 1, name.data(), name.size());
-    Add_Res(h, type, static_cast<u16>(id), pname.data());
+    fixtures::add_record(type, id, name, data);
 }
 
 // A hardy species and `count` adult fish of it, half of each sex, added to a closed tank.
@@ -61,20 +57,9 @@ bool add_fish(const std::string& tank, int count) {
     if (file <= 0) return false;
     const i16 previous = Get_Cur_Res_File();
     Use_Res_File(file);
-    disk::FishTypeDisk type;
-    type.breedAge = 10000;
-    type.babyType = 1;
-    for (auto& row : type.live_rates) {
-        row.ideal = {{1000000}, {-1000000}};
-        row.live = {{2000000}, {-2000000}};
-        row.rateOfChange = 1000;
-    }
-    type.startId = 1400;
-    type.grow = {50, 50, 1440, 14400, 10, 5000000};
-    type.speed_factor_max = {1500};
-    type.speed_factor_min = {500};
-    add_res(disk::FishTypeDisk::kType, 1400, species, disk::pack(type));
+    add_res(disk::FishTypeDisk::kType, 1400, species, disk::pack(fixtures::hardy_fish_type(1400)));
     add_res(disk::WordListDisk::kPreferredFoodsType, 1400, "", *disk::pack_word_list({{1, 2}}));
+    if (!fixtures::add_species_pictures(1400, 40, 20)) return false;
     for (int i = 0; i < count; ++i) {
         disk::Fish_Info_Record fish;
         fish.species_name = *disk::Name256::from(species);

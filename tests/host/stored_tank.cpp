@@ -12,6 +12,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
 
 namespace host_test {
 namespace {
@@ -81,22 +82,13 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
                      u32 life_span) {
     OpenFile open(tank);
     if (!open.ok()) return "the tank does not open";
-    disk::FishTypeDisk type;
-    type.breedAge = 10000;
-    type.babyType = 1;
-    for (auto& row : type.live_rates) {
-        row.ideal = {{1000000}, {-1000000}};
-        row.live = {{2000000}, {-2000000}};
-        row.rateOfChange = 1000;
-    }
-    type.startId = kSpeciesId;
+    disk::FishTypeDisk type = fixtures::hardy_fish_type(kSpeciesId);
     type.grow = {50, 50, 1440, life_span / 2, 10, life_span};
-    type.speed_factor_max = {1500};
-    type.speed_factor_min = {500};
     disk::SpeciesHeaderDisk header;
     header.name = *disk::HeaderName::from(kStoredSpecies);
     if (!add(disk::FishTypeDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(type)) ||
         !add(disk::SpeciesHeaderDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(header)) ||
+        !fixtures::add_species_pictures(kSpeciesId, 40, 20) ||
         !add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
              *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";
@@ -159,6 +151,47 @@ std::optional<double> read_filter_dirtiness(const std::string& tank) {
     const auto filter = load<disk::FilterDisk>(disk::FilterDisk::kType, disk::kTankRecordId);
     if (!filter) return std::nullopt;
     return disk::milli_to_real(filter->dirtiness);
+}
+
+std::string set_foods(const std::string& tank, i16 type_code, i16 stock, i16 portion,
+                      i16 piece_size) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    const i16 count = Count_Res(disk::FoodDisk::kType);
+    for (i16 i = 1; i <= count; ++i) {
+        Mem_Handle h = nullptr;
+        if (Load_Cur_File_Res_By_Index(&h, disk::FoodDisk::kType, i) != 0) return "no 'Fd_I'";
+        const std::span<u8> bytes(*h, Get_Handle_Size(h));
+        auto food = disk::unpack<disk::FoodDisk>(bytes);
+        if (!food) return "'Fd_I' unreadable";
+        food->type_code = type_code;
+        food->stock = stock;
+        food->portion = portion;
+        food->piece_size = piece_size;
+        disk::pack_into(*food, bytes);
+        const i16 written = Mark_And_Write_Res(h);
+        Release_Res(h);
+        if (written != 0) return "'Fd_I' not written";
+    }
+    return count > 0 ? "" : "no food kinds";
+}
+
+std::string set_feeder(const std::string& tank, u32 next_feeding, u32 interval) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::FoodTimerDisk::kType, disk::kTankRecordId) != 0)
+        return "no 'FdFd'";
+    const std::span<u8> bytes(*h, Get_Handle_Size(h));
+    auto feeder = disk::unpack<disk::FoodTimerDisk>(bytes);
+    if (!feeder) return "'FdFd' unreadable";
+    feeder->on = disk::flag_to_bool_word(1);
+    feeder->next_feeding = next_feeding;
+    feeder->interval = interval;
+    disk::pack_into(*feeder, bytes);
+    const i16 written = Mark_And_Write_Res(h);
+    Release_Res(h);
+    return written == 0 ? "" : "'FdFd' not written";
 }
 
 std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id) {

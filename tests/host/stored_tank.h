@@ -34,6 +34,13 @@ std::string set_filter_dirtiness(const std::string& tank, double dirtiness);
 // The stored dirtiness of the filter, or nothing.
 std::optional<double> read_filter_dirtiness(const std::string& tank);
 
+// Gives every stored food kind that type code (liked by the stored species for 1 and 2), stock,
+// portion and amount per piece. Empty on success, else the reason.
+std::string set_foods(const std::string& tank, i16 type_code, i16 stock, i16 portion,
+                      i16 piece_size);
+// Stores the automatic feeder: on, its next feeding and its interval of simulated seconds.
+std::string set_feeder(const std::string& tank, u32 next_feeding, u32 interval);
+
 // The stored fish of that id, or nothing.
 std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id);
 // The fish ledger 'FLDB' 201 of a ledger file.

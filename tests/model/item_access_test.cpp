@@ -48,18 +48,15 @@ TEST_F(ItemAccessTest, SpeciesWithNoPreferredFoodsLikesNothing) {
     EXPECT_TRUE(Fish_Likes_Food(fish, f));
 }
 
-TEST_F(ItemAccessTest, ZoneDataNeedsTheFlagAndABlock) {
+TEST_F(ItemAccessTest, ZoneNeedsTheFlagAndAZone) {
     const i16 s = add_species("guppy");
     Species_Record& species = world().species[s];
-    species.zone_data = {1, 2, 3, 4, 5, 6};
+    species.zone = Group_Area{};
     EXPECT_EQ(Get_Species_Zone_Handle(s), nullptr) << "no flag";
-    EXPECT_EQ(Get_Species_Zone_Data(s), nullptr);
     species.zone_flag = 1;
-    EXPECT_EQ(Get_Species_Zone_Handle(s), &species.zone_data);
-    ASSERT_NE(Get_Species_Zone_Data(s), nullptr);
-    EXPECT_EQ(*Get_Species_Zone_Data(s), 5);
-    species.zone_data.resize(3);
-    EXPECT_EQ(Get_Species_Zone_Data(s), nullptr) << "a block too short to hold a zone area";
+    EXPECT_EQ(Get_Species_Zone_Handle(s), &*species.zone);
+    species.zone.reset();
+    EXPECT_EQ(Get_Species_Zone_Handle(s), nullptr) << "a flag without a zone";
 }
 
 TEST_F(ItemAccessTest, PlantTypeInUseWhileAPlantNamesIt) {

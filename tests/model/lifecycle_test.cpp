@@ -37,7 +37,7 @@ void populate_world() {
     Species_Record species;
     species.sprites.leading_picture = counted_picture();
     species.zone_flag = 1;
-    species.zone_data.assign(16, 0);
+    species.zone = Group_Area{};
     species.egg_stage_days = {2, 4};
     ASSERT_EQ(Add_Species_Record(species, index), 0);
 
@@ -50,9 +50,9 @@ void populate_world() {
 
     Plant_Type_Record type;
     type.pictures = pictures;
-    type.segment_pictures = std::make_shared<Picture_List>();
-    type.segment_pictures->count = 1;
-    type.segment_pictures->entries[0].picture = counted_picture();
+    type.animation_pictures = std::make_shared<Picture_List>();
+    type.animation_pictures->count = 1;
+    type.animation_pictures->entries[0].picture = counted_picture();
     ASSERT_EQ(Add_Plant_Type_Record(type, index), 0);
     ASSERT_EQ(Add_Plant_Record(Plant_Record{}, index), 0);
 

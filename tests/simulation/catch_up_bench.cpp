@@ -6,6 +6,7 @@
 #include "model/world.h"
 #include "platform/clock.h"
 #include "simulation/catch_up.h"
+#include "simulation/feeding.h"
 #include "simulation/process_tick.h"
 
 namespace {
@@ -39,12 +40,22 @@ i16 real_bodies(u32 minutes, i16 index) {
     return Run_Process(minutes, index);
 }
 
+// The real bodies; every hunger entry feeds its fish through the eating path, so that the
+// waste of what it ate goes to the waste process.
+i16 fed_bodies(u32 minutes, i16 index) {
+    ++g_runs;
+    const Process_Entry& entry = world().processes[index];
+    if (entry.kind == kProcessFish && entry.sub_kind == kFishHunger) Fish_Eat(entry.index, 1000);
+    return Run_Process(minutes, index);
+}
+
 i16 empty_bodies(u32, i16) {
     ++g_runs;
     return 0;
 }
 
-void build_tank() {
+// With `food`: a food kind with plenty lying in the tank, decaying all year.
+void build_tank(bool food = false) {
     Dispose_World();
     Reset_Simulation();
     World& w = world();
@@ -62,6 +73,15 @@ void build_tank() {
     w.filter.strength = 100;
     w.filter.dirtiness = 20;
     Add_Tank_Process();
+    if (food) {
+        Food_Record record;
+        record.id = 100;
+        record.amount_lying = 32000;
+        record.composition = {40, 5, 5, 30, 10, 10};
+        i16 index = -1;
+        Add_Food_Record(record, index);
+        Add_Food_Process(index);
+    }
     Add_Heater_Process();
     Add_Filter_Process();
     Species_Record s;
@@ -86,14 +106,14 @@ void build_tank() {
     }
 }
 
-void run_year(benchmark::State& state, sim::ProcessRunner runner) {
+void run_year(benchmark::State& state, sim::ProcessRunner runner, bool food = false) {
     FixedCalendar calendar;
     plat::set_clock_source(&calendar);
     sim::set_process_runner(runner);
     u64 runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        build_tank();
+        build_tank(food);
         g_runs = 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(Catch_Up_Simulation());
@@ -115,8 +135,13 @@ void BM_CatchUpYear_256Fish(benchmark::State& state) {
     run_year(state, &real_bodies);
 }
 
+void BM_CatchUpYear_256FishEatingWithFoodAndWaste(benchmark::State& state) {
+    run_year(state, &fed_bodies, true);
+}
+
 BENCHMARK(BM_CatchUpYear_EmptyBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatchUpYear_256Fish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUpYear_256FishEatingWithFoodAndWaste)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

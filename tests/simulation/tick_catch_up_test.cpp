@@ -252,8 +252,9 @@ TEST_F(SimTick, CatchUp_AWeekOfAFishLife) {
     EXPECT_EQ(Catch_Up_Simulation(), 0);
     EXPECT_EQ(fish(f).age, 8u * 1440);
     EXPECT_EQ(fish(f).death_time, 0u);
-    // Fish do not eat yet, so hunger waits too: nobody starves for want of the feeding stage.
-    EXPECT_GE(fish(f).condition.health, 80);
+    // Nobody fed it: a week of hunger weakened it.
+    EXPECT_LT(fish(f).condition.health, 80);
+    EXPECT_EQ(fish(f).condition.eaten, 0);
     EXPECT_LT(w.water.oxygen, 700);
     EXPECT_EQ(fish(f).life_stage, 2);
 }

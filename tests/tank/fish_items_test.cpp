@@ -107,8 +107,12 @@ TEST_F(FishItemsTest, LoadedTank_SurvivesCloseAndReopen) {
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->mate_id, 500);
     EXPECT_EQ(bob->species_name.view(), kSpeciesName);
-    // No picture entry of the plant is kept while the plant's pictures cannot tell one.
-    EXPECT_NE(Load_Res_By_Id(&h, disk::PlantOriginDisk::kType, 800), 0);
+    // The plant's variant, derived from its size at the first load, is kept for later loads.
+    ASSERT_EQ(Load_Res_By_Id(&h, disk::PlantOriginDisk::kType, 800), 0);
+    const auto origin = disk::unpack<disk::PlantOriginDisk>({*h, Get_Handle_Size(h)});
+    Release_Res(h);
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->picture_entry, 0);
 }
 
 TEST_F(FishItemsTest, FishWithoutItsRecord_KeepsItsChangedFlag) {
@@ -175,6 +179,7 @@ TEST_F(FishItemsTest, ChangedClutchPicture_WithoutAPictureInMemory_KeepsItsFlag)
     fill_tank();
     reopen();
     Egg_Record& egg = world().eggs[0];
+    egg.picture = nullptr;
     egg.picture_changed = 1;
     EXPECT_NE(Save_All_Eggs(), 0);
     EXPECT_EQ(egg.picture_changed, 1);  // the stored picture stays and is tried again later

@@ -17,6 +17,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ class FishLinksTest : public OpenTankTest {
         }
         add(disk::FishTypeDisk::kType, 1400, kSpecies, disk::pack(type));
         add(disk::WordListDisk::kPreferredFoodsType, 1400, "", *disk::pack_word_list({{1}}));
+        ASSERT_TRUE(fixtures::add_species_pictures(1400, 40, 20));
         disk::Fish_Info_Record ann = fish("Ann", 'F', 1, 501);
         ann.pregnant = disk::flag_to_bool_word(1);
         ann.carried_egg_id = 600;
@@ -96,6 +98,7 @@ class FishLinksTest : public OpenTankTest {
         add(disk::Egg_Info_Record::kType, 600, "", disk::pack(clutch(21, 0)));
         add(disk::Egg_Info_Record::kType, 601, "",
             disk::pack(clutch(22, Get_Current_Seconds() - 600)));
+        for (i16 id : {600, 601}) ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), id, 40, 15));
         for (i16 id : {500, 501, 600, 601}) {
             disk::Fish_Header_Record header;
             header.name = *disk::Name34::from("item " + std::to_string(id));

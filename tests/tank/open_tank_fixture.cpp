@@ -3,14 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/presentation_binding.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/engine_rez_fixture.h"
+#include "tools/fixtures/tank_items.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +23,9 @@ void OpenTankTest::SetUp() {
     root_ = pattern;
     ASSERT_EQ(fixtures::write_engine_rez((root_ / "lumarind.rez").string()), "");
     Init_Res_Manager();
+    // As registration binds them.
+    Set_Open_Aquarium_File_Source(&Aquarium_File);
+    Bind_Tank_Presentation();
     engine_ = Open_Res_File(std::string_view((root_ / "lumarind.rez").string()));
     ASSERT_GE(engine_, 0);
     Set_Engine_Data_File(engine_);
@@ -38,6 +44,7 @@ void OpenTankTest::TearDown() {
     Reset_Simulation();
     Close_Res_Manager();
     Set_Engine_Data_File(-1);
+    Set_Open_Aquarium_File_Source(nullptr);
     fs::remove_all(root_);
 }
 
@@ -59,14 +66,7 @@ void OpenTankTest::reopen() {
 
 void OpenTankTest::add(Res_Type type, i16 id, const std::string& name,
                        const std::vector<u8>& data) {
-    Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
-    ASSERT_NE(h, nullptr);
-    std::memcpy(*h, data.data(), data.size());
-    std::array<u8, 256> pname{};
-    pname[0] = static_cast<u8>(name.size());
-    std::memcpy(pname.data() + 1, name.data(), name.size());
-    Add_Res(h, type, static_cast<u16>(id), pname.data());
-    ASSERT_EQ(Get_Res_Error(), 0);
+    ASSERT_TRUE(fixtures::add_record(type, id, name, data));
 }
 
 void OpenTankTest::remove_from_tank(Res_Type type) {

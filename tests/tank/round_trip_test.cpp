@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tests/tank/tank_contents.h"
+#include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
+#include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -28,6 +31,14 @@ constexpr plat::LocalTime kWeekLater{2026, 106, 4, 17, 9, 30, 0};
 
 using Key = std::pair<Res_Type, u16>;
 using Snapshot = std::map<Key, std::vector<u8>>;
+
+// A plant variant's size as the tank keeps it: {0, 0, height, width}.
+std::vector<u8> size_record(i16 height, i16 width) {
+    std::vector<u8> out(8, 0);
+    bytes::store_u16_le(out.data() + 4, static_cast<u16>(height));
+    bytes::store_u16_le(out.data() + 6, static_cast<u16>(width));
+    return out;
+}
 
 std::string key_text(const Key& key) {
     std::string type(4, ' ');
@@ -51,6 +62,12 @@ class RoundTripTest : public TankContentsTest {
             disk::Fish_Info_Record cid = fish_info("Cid", 3, -1);
             cid.condition.sickness_id = -1;
             add(disk::Fish_Info_Record::kType, 502, "", disk::pack(cid));
+            // The fern's size variants and the plant's variant, which the first load derives and
+            // keeps.
+            for (const auto& [id, height, width] :
+                 {std::tuple{i16{3400}, 345, 357}, {3401, 241, 250}})
+                add(Four_CC("PlPS"), id, "Java Fern", size_record(height, width));
+            add(disk::PlantOriginDisk::kType, 800, "", disk::pack(disk::PlantOriginDisk{0}));
         }
         World& w = world();
         w.aquarium.clock = Get_Current_Seconds();
@@ -66,7 +83,7 @@ class RoundTripTest : public TankContentsTest {
         TankContentsTest::TearDown();
     }
 
-    // Every resource of the closed tank file.
+    // Every resource of the closed tank file as it is stored (a picture as its image).
     Snapshot snapshot() const {
         Snapshot out;
         const i16 file = Open_Res_File(std::string_view(tank_));
@@ -74,7 +91,10 @@ class RoundTripTest : public TankContentsTest {
         for (const Res_Entry_Info& e : List_Res_Entries(file)) {
             Mem_Handle h = Get_Cur_File_Res(e.type, e.id);
             if (h == nullptr) continue;
-            out[{e.type, e.id}] = std::vector<u8>(*h, *h + Get_Handle_Size(h));
+            out[{e.type, e.id}] =
+                Is_Picture_Res_Type(e.type)
+                    ? Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*h))
+                    : std::vector<u8>(*h, *h + Get_Handle_Size(h));
         }
         Close_Res_File(file);
         return out;
@@ -124,7 +144,8 @@ TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStage
         const auto was = disk::unpack<disk::Fish_Info_Record>(bytes);
         const auto is = disk::unpack<disk::Fish_Info_Record>(after.at(key));
         ASSERT_TRUE(was && is);
-        // No frame is known: capacity and speeds stay. Nothing eats yet, so hunger waits.
+        // The grown fish keep the capacity and speeds their frames give. Nothing eats yet, so
+        // hunger waits.
         EXPECT_EQ(is->condition.stomach_capacity, was->condition.stomach_capacity);
         EXPECT_EQ(is->lowest_speed, was->lowest_speed);
         EXPECT_EQ(is->highest_speed, was->highest_speed);

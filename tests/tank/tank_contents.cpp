@@ -5,6 +5,7 @@
 #include "model/disk/tank_records.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
 
 disk::FishTypeDisk fish_type() {
     disk::FishTypeDisk d;
@@ -38,7 +39,8 @@ disk::Fish_Info_Record fish_info(const std::string& name, u32 own_id, i16 mate_i
     d.condition.health = 90;
     d.condition.health_max = 100;
     d.condition.death_limit = 5;
-    d.condition.stomach_capacity = 20;
+    // What the species' 40 x 20 frames give a full-grown fish of inertia 5.
+    d.condition.stomach_capacity = 6;
     // Values the load's own rules keep as they are: in range, and the power its age gives.
     d.condition.sick_threshold = 5;
     d.condition.inertia = 5;
@@ -49,10 +51,10 @@ disk::Fish_Info_Record fish_info(const std::string& name, u32 own_id, i16 mate_i
     d.name = *disk::Name34::from(name);
     d.own_id = own_id;
     d.mate_id = mate_id;
-    d.lowest_speed = 2;
-    d.highest_speed = 9;
-    d.acceleration = {250};
-    d.deceleration = {-125};
+    d.lowest_speed = 20;
+    d.highest_speed = 60;
+    d.acceleration = {2400};
+    d.deceleration = {3840};
     d.mother = {*disk::Name34::from("Mama"), 7};
     d.father = {*disk::Name34::from("Papa"), 8};
     return d;
@@ -62,6 +64,7 @@ void TankContentsTest::fill_tank() {
     CurrentResFile current(Aquarium_File());
     add(disk::FishTypeDisk::kType, kSpeciesId, kSpeciesName, disk::pack(fish_type()));
     add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "", *disk::pack_word_list({{1, 2}}));
+    ASSERT_TRUE(fixtures::add_species_pictures(kSpeciesId, 40, 20));
     for (const auto& [id, info] : {std::pair{i16{500}, fish_info("Ann", 1, 501)},
                                    {i16{501}, fish_info("Bob", 2, 500)},
                                    {i16{502}, fish_info("Cid", 3, 777)}}) {
@@ -84,18 +87,21 @@ void TankContentsTest::fill_tank() {
     egg.position_v = 300;
     egg.depth = 200;
     add(disk::Egg_Info_Record::kType, 600, "", disk::pack(egg));
+    ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 600, 40, 15));
     disk::AccessoryDisk rock;
     rock.position_h = 200;
     rock.position_v = 350;
     rock.depth = 120;
     rock.spawning_place = disk::flag_to_bool_word(1);
     add(disk::AccessoryDisk::kType, 700, "", disk::pack(rock));
+    ASSERT_TRUE(fixtures::add_picture(Four_CC("ACPC"), 700, 60, 40));
     disk::PlantTypeDisk fern;
     fern.oxygen_factor = 12;
     fern.picture_count = 4;
     fern.type_code = 3400;
     add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
     add(disk::PlantClassDisk::kType, 3400, "Java Fern", disk::pack(disk::PlantClassDisk{2}));
+    ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
     disk::PlantDisk plant;
     plant.type_name = *disk::Name256::from("Java Fern");
     plant.picture_rect = {0, 0, 80, 40};

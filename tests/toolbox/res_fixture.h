@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,34 @@ Bytes bmp_image(u16 bits, i32 width, i32 height, u32 colours_used, PixelFn pixel
         bytes::store_u32_le(out.data() + 10, static_cast<u32>(pixels_at));
     }
     return out;
+}
+
+// A copy of `seed` with a few random changes: bytes, 16- and 32-bit fields set to edge values,
+// or a cut.
+inline Bytes mutate_bytes(const Bytes& seed, std::mt19937& rng) {
+    Bytes b = seed;
+    static constexpr u32 kEdges[] = {0,      1,      0x7F,       0x80,       0xFF,      0x7FFF,
+                                     0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    const int changes = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < changes && !b.empty(); ++i) {
+        const size_t at = rng() % b.size();
+        switch (rng() % 4) {
+            case 0:
+                b[at] = static_cast<u8>(rng());
+                break;
+            case 1:
+                bytes::write_u16_le(b, at, static_cast<u16>(kEdges[rng() % std::size(kEdges)]));
+                break;
+            case 2:
+                bytes::write_u32_le(b, at, kEdges[rng() % std::size(kEdges)]);
+                break;
+            case 3:
+                bytes::write_u32_le(b, at & ~size_t{3}, static_cast<u32>(b.size() + rng() % 9 - 4));
+                break;
+        }
+    }
+    if (rng() % 8 == 0) b.resize(rng() % (b.size() + 1));
+    return b;
 }
 
 }  // namespace restest

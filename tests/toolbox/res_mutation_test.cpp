@@ -29,35 +29,6 @@ class ResMutation : public ResTest {
         Destroy_Memory_Pool();
         return read_file(path("seed.rez"));
     }
-
-    // A copy of `seed` with a few random changes: bytes, 16- and 32-bit fields set to edge values,
-    // or a cut.
-    static Bytes mutate(const Bytes& seed, std::mt19937& rng) {
-        Bytes b = seed;
-        static constexpr u32 kEdges[] = {0,      1,      0x7F,       0x80,       0xFF,      0x7FFF,
-                                         0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
-        const int changes = 1 + static_cast<int>(rng() % 4);
-        for (int i = 0; i < changes && !b.empty(); ++i) {
-            const size_t at = rng() % b.size();
-            switch (rng() % 4) {
-                case 0:
-                    b[at] = static_cast<u8>(rng());
-                    break;
-                case 1:
-                    bytes::write_u16_le(b, at, static_cast<u16>(kEdges[rng() % std::size(kEdges)]));
-                    break;
-                case 2:
-                    bytes::write_u32_le(b, at, kEdges[rng() % std::size(kEdges)]);
-                    break;
-                case 3:
-                    bytes::write_u32_le(b, at & ~size_t{3},
-                                        static_cast<u32>(b.size() + rng() % 9 - 4));
-                    break;
-            }
-        }
-        if (rng() % 8 == 0) b.resize(rng() % (b.size() + 1));
-        return b;
-    }
 };
 
 TEST_F(ResMutation, MutatedResourceFiles_AreRefusedOrReadSafely) {
@@ -70,7 +41,8 @@ TEST_F(ResMutation, MutatedResourceFiles_AreRefusedOrReadSafely) {
     for (const Bytes& seed : seeds) {
         for (int i = 0; i < 400; ++i) {
             // A crash or an out-of-bounds read fails the test (the asan preset sees every one).
-            ASSERT_EQ(fuzz::open_res_file(mutate(seed, rng), dir_), 0u) << "blocks leaked, run " << i;
+            ASSERT_EQ(fuzz::open_res_file(mutate_bytes(seed, rng), dir_), 0u)
+                << "blocks leaked, run " << i;
         }
     }
     Init_Res_Manager();
@@ -86,7 +58,8 @@ TEST_F(ResMutation, MutatedPictures_AreRefusedOrReadSafely) {
     std::mt19937 rng(1904);
     for (const Bytes& seed : seeds) {
         for (int i = 0; i < 1500; ++i) {
-            ASSERT_EQ(fuzz::read_picture(mutate(seed, rng)), 0u) << "blocks leaked, run " << i;
+            ASSERT_EQ(fuzz::read_picture(mutate_bytes(seed, rng)), 0u)
+                << "blocks leaked, run " << i;
         }
     }
 }

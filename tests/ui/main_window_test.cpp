@@ -11,8 +11,10 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmMaxMain.h"
+#include "ui/main/frmStartup.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program_settings.h"
@@ -245,6 +247,76 @@ class MainWindowTest : public QObject {
         balloon->grab().save(ScreenshotPath("ui-toolbar-balloon.png"));
         QApplication::sendEvent(full_screen, &leave);
         QVERIFY(!balloon->isVisible());
+    }
+
+    // The welcome window: a cancelled choice keeps it; an opened file hands over to the main
+    // window.
+    void welcome_window() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        bool quit = false;
+        auto* welcome = new ui::frmStartup(main_.get(), [&] { quit = true; });
+        welcome->show();
+        {
+            ModalUser user({ModalUser::Key(Qt::Key_Escape)});
+            welcome->findChild<QPushButton*>("ccNew")->click();
+            QCOMPARE(user.seen().at(0).form, QString("frmNewAquarium"));
+        }
+        QVERIFY(welcome->isVisible());
+        QString chosen;
+        main_->ask_open_aquarium = [&](QWidget*) { return chosen; };
+        welcome->findChild<QPushButton*>("ccOpen")->click();
+        QVERIFY(welcome->isVisible());
+        QVERIFY(Calls().empty());
+        chosen = "/tanks/reef.lmn";
+        QTest::keyClick(welcome, Qt::Key_Return);
+        QTRY_VERIFY(!ui::IsFormLoaded("frmStartup"));
+        QVERIFY(main_->isVisible());
+        QCOMPARE(Calls(), (Strings{"Open /tanks/reef.lmn"}));
+        QVERIFY(!quit);
+        // Closed by the window manager: the program ends.
+        auto* second = new ui::frmStartup(main_.get(), [&] { quit = true; });
+        second->show();
+        second->close();
+        QVERIFY(quit);
+    }
+
+    // The About window: the credits, no timer; Escape closes it.
+    void about_window() {
+        main_->make_about = [](QWidget* owner) { return new ui::frmAbout(owner, false); };
+        main_->show();
+        ModalUser user({[](QWidget* about) {
+            QVERIFY(static_cast<ui::frmAbout*>(about)->CreditsShown());
+            about->grab().save(ScreenshotPath("ui-about.png"));
+            QTest::keyClick(about, Qt::Key_Escape);
+        }});
+        main_->MenuItem("mnuAboutLumarind")->trigger();
+        QCOMPARE(user.seen().size(), size_t{1});
+        QCOMPARE(user.seen()[0].form, QString("frmAbout"));
+        QTRY_VERIFY(!ui::IsFormLoaded("frmAbout"));
+    }
+
+    // A child of another dialog sits 500 twips right of and below its corner, pushed back inside
+    // the screen; a child of the main window is centred over it.
+    void child_form_placement() {
+        main_->show();
+        main_->SizeMainWindow();
+        QDialog owner;
+        owner.resize(200, 100);
+        owner.move(40, 50);
+        owner.show();
+        QDialog child(&owner);
+        child.resize(120, 80);
+        ui::ShowChildForm(&owner, &child, false);
+        QCOMPARE(child.pos(), owner.frameGeometry().topLeft() + QPoint(33, 33));
+        const QRect screen = main_->screen()->geometry();
+        owner.move(screen.right() - 50, screen.bottom() - 50);
+        ui::ShowChildForm(&owner, &child, false);
+        QCOMPARE(child.frameGeometry().right(), screen.right());
+        QCOMPARE(child.frameGeometry().bottom(), screen.bottom());
+        QDialog centred;
+        centred.resize(100, 60);
+        ui::ShowChildForm(main_.get(), &centred, false);
+        QVERIFY((centred.geometry().center() - main_->geometry().center()).manhattanLength() <= 2);
     }
 
     // A change notice of the toolbar's code refills it; others do not.

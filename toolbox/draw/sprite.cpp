@@ -56,6 +56,9 @@ struct RunDrawer {
     std::array<i32, kKeepTableSize> col_x{};
     std::array<u8, kKeepTableSize> row_flags{};
     std::array<i32, kKeepTableSize> row_y{};
+    // Columns from c on that are written one after the other at consecutive places: there a
+    // span is copied whole (without recolouring or gap filling).
+    std::array<i32, kKeepTableSize + 1> straight{};
     i32 clip_left = 0;
     i32 origin_x = 0;
     i32 row = 0;
@@ -99,11 +102,21 @@ struct RunDrawer {
         return true;
     }
 
+    // Copies `n` bytes to columns c.. of the current row, skipping the transparent ones, when
+    // those columns take them straight; false when they do not.
+    bool copy_straight(const u8* data, i32 c, i32 n) {
+        if (recolour || fill_gaps || straight[c] < n) return false;
+        u8* out = surface.row(row_y[row]) + col_x[c];
+        const u8 key = transparent;
+        for (i32 i = 0; i < n; ++i) out[i] = data[i] == key ? out[i] : data[i];
+        return true;
+    }
+
     // n literal bytes; the first span, the full rows and the rest fill gaps differently.
     bool literal(const u8* data, i32 n) {
         if (row >= h) return false;
         const i32 first = std::min(n, w - col);
-        if (row_flags[row] == (kInClip | kOnSurface)) {
+        if (row_flags[row] == (kInClip | kOnSurface) && !copy_straight(data, col, first)) {
             u8 last = destination_at(origin_x + kept_before(col) + clip_left);
             for (i32 i = 0; i < first; ++i) {
                 const i32 c = col + i;
@@ -128,6 +141,10 @@ struct RunDrawer {
             u8 last = destination_at(origin_x);
             for (i32 f = 0; f < full; ++f, data += w) {
                 if (row >= h) return false;
+                if (row_flags[row] == (kInClip | kOnSurface) && copy_straight(data, 0, w)) {
+                    next_row();
+                    continue;
+                }
                 for (i32 c = 0; c < w && (row_flags[row] & kInClip); ++c) {
                     const u8 b = data[c];
                     if (!readable(c)) continue;
@@ -248,6 +265,12 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
             static_cast<u8>((kept && c >= clip_rect->left && c < clip_rect->right ? kInClip : 0) |
                             (x >= 0 && x < d.surface.width() ? kOnSurface : 0));
         if (kept) ++x;
+    }
+    for (i32 c = w - 1; c >= 0; --c) {
+        const bool next_follows = c + 1 < w && d.col_x[c + 1] == d.col_x[c] + 1;
+        d.straight[c] = d.col_flags[c] != (kInClip | kOnSurface) ? 0
+                        : next_follows                           ? d.straight[c + 1] + 1
+                                                                 : 1;
     }
     i32 y = origin_y;
     for (i32 r = 0; r < h; ++r) {

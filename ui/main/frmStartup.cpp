@@ -71,6 +71,7 @@ void frmStartup::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmStartup::HandOverToMain() {
+    handed_over_ = true;
     main_->show();
     main_->SizeMainWindow();
     close();
@@ -93,8 +94,15 @@ void frmStartup::ccOpen_Click() {
 }
 
 void frmStartup::ccQuit_Click() {
+    handed_over_ = true;
     hide();
     if (quit_) quit_();
+}
+
+// Closed by the window manager: the same as Quit, or nothing would be left on the screen.
+void frmStartup::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event);
+    if (!handed_over_) ccQuit_Click();
 }
 
 }  // namespace ui

@@ -23,6 +23,7 @@ class frmStartup : public QDialog, public LoadedForm {
     void ccQuit_Click();
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -31,6 +32,7 @@ class frmStartup : public QDialog, public LoadedForm {
 
     frmMain* main_;
     std::function<void()> quit_;
+    bool handed_over_ = false;
 };
 
 }  // namespace ui

@@ -174,22 +174,24 @@ int ShowChildForm(QWidget* owner, QWidget* form, bool modal) {
     form->adjustSize();
     QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
     const QRect area = screen->geometry();
+    // Outer size: move() places the frame's corner (no frame is known before the first show).
+    const QSize size = form->frameGeometry().size();
     QPoint at;
     if (owner != nullptr && owner != mains.main) {
         const int step = TwipsToPixels(500);
         at = owner->frameGeometry().topLeft() + QPoint(step, step);
     } else if (mains.main != nullptr && mains.main->isVisible()) {
-        at = mains.main->geometry().center() - QPoint(form->width() / 2, form->height() / 2);
+        at = mains.main->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
     } else {
-        at = area.center() - QPoint(form->width() / 2, form->height() / 2);
+        at = area.center() - QPoint(size.width() / 2, size.height() / 2);
     }
-    if (at.x() + form->width() > area.right() + 1) {
-        at.setX(area.right() + 1 - form->width());
+    if (at.x() + size.width() > area.right() + 1) {
+        at.setX(area.right() + 1 - size.width());
     } else if (at.x() < area.left()) {
         at.setX(area.left());
     }
-    if (at.y() + form->height() > area.bottom() + 1) {
-        at.setY(area.bottom() + 1 - form->height());
+    if (at.y() + size.height() > area.bottom() + 1) {
+        at.setY(area.bottom() + 1 - size.height());
     } else if (at.y() < area.top()) {
         at.setY(area.top());
     }

@@ -1,0 +1,34 @@
+// Partial recomposition of the tank picture: when one scene object moves or changes its
+// picture only the union of its old and new rectangles is rebuilt, layer by layer (background,
+// food pieces, objects below, the object, objects above, medicine tablets, the shade of an unlit
+// tank), and copied to the tank window.
+#pragma once
+
+#include "model/world.h"
+#include "toolbox/draw/draw_types.h"
+
+// The scene object at `index` moves to `new_rect` showing the packed frame `sprite`: 0 or the
+// drawing error collected meanwhile. An index outside the list does nothing (0).
+i16 Move_Sprite(i16 index, Packed_Sprite sprite, Rect16 new_rect, Offscreen_Port* tank);
+// The same for an object drawn from a picture, which becomes the object's picture.
+i16 Redraw_Sprite(i16 index, const OffscreenRef& picture, Rect16 new_rect, Offscreen_Port* tank);
+
+// Draws the objects 1 .. index - 1 (below) or index + 1 .. end (above) that meet the area, each
+// only where it meets it; pictures go through the mask, packed frames are clipped to the area.
+void Draw_Sprites_Below(i16 index, Rect16 area, Region mask, Offscreen_Port* tank);
+void Draw_Sprites_Above(i16 index, Rect16 area, Region mask, Offscreen_Port* tank);
+// Draws one scene object where it meets the area (hidden objects never).
+void Draw_Scene_Object(const Scene_Object& object, const Rect16& area, Region mask,
+                       Offscreen_Port* tank);
+// The food pieces 0 .. count - 1 that meet the area.
+void Draw_Food_Pieces_In_Rect(i16 count, Rect16 area, Region mask, Offscreen_Port* tank);
+// The lower half discs of the dissolving medicine tablets that meet the area.
+void Draw_Dropped_Items_Over(Rect16 area, Region mask, Offscreen_Port* tank);
+
+// The ring of a tablet of `radius` around `centre`, and the right half of it.
+void Ripple_Rect(i16 radius, Point16 centre, Rect16& out);
+void Ripple_Half_Rect(i16 radius, Point16 centre, Rect16& out);
+// A pie segment of the oval in `rect` painted in the blending mode (highlight over foreground)
+// into `target`, the current port kept.
+void Paint_Shaded_Arc(Rect16 rect, i16 start_angle, i16 arc_angle, Rgb48 highlight,
+                      Rgb48 foreground, Offscreen_Port* target);

@@ -1,0 +1,50 @@
+// Fish swimming in animation steps: each step a fish pauses, turns in place, swims toward its
+// target or (dead) floats, and when a move ends or the target is reached it chooses the next
+// one by its mover flags, its species, its condition and chance.
+#pragma once
+
+#include "model/list_records.h"
+#include "toolbox/types.h"
+
+// Swim states (`move_state`).
+constexpr i16 kSwimRising = 0;  // dead fish only
+constexpr i16 kSwimPause = 1;
+constexpr i16 kSwimMove = 2;
+constexpr i16 kSwimTurn = 3;
+// Float states of a dead fish.
+constexpr i16 kFloatAtSurface = 1;
+constexpr i16 kFloatSinking = 2;
+constexpr i16 kFloatLying = 3;
+
+// One step of one fish. On entry `rect` holds the object's current rect; on return `frame` and
+// `rect` describe what to draw (the caller stores both in the object as it draws).
+void Fish_Behaviour_Tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 list_index);
+
+// Starting moves.
+void Begin_Pause(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+void Begin_Turn(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 heading);
+void Begin_Orientation_Turn(Scene_Object& object, Packed_Sprite& frame, Rect16& rect,
+                            i16 orientation);
+void Start_Move_By_Style(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 style);
+// Heading 0..5 toward the target: level, up or down, facing right or left.
+i16 Choose_Swim_Style(Scene_Object& object);
+// The next move of a free fish: wander to the gravel band (by the species' move percentage) or
+// act (pick a target, turn or pause).
+void Choose_Wander_Or_Act(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+void Choose_Action(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+// A paired or coupled fish at its meeting point: a pause or a turn in place.
+void Next_Move_Linked(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+
+// One swim step's offset toward the target along the heading, as the new point.
+Point16 Move_Fish_Step(Scene_Object& object);
+// The step distance with acceleration and, near the target, braking.
+i16 Fish_Step_Distance(Scene_Object& object);
+
+// Random nudges of one pixel: diagonal (-1, 0, +1 per axis, 0 half the time), small (up or
+// still; left, still or right) and horizontal (one down, sideways as diagonal).
+Point16 Random_Nudge_Diagonal(Point16 point);
+Point16 Random_Nudge_Small(Point16 point);
+Point16 Random_Nudge_Horizontal(Point16 point);
+
+// The background editor's new swimming rectangle: the fish is kept inside it.
+void Update_Fish_Target(Scene_Object& object, const Rect16& rect);

@@ -1,0 +1,126 @@
+// Swim targets and start points.
+#include "simulation/swim_targets.h"
+
+#include <algorithm>
+
+#include "model/fish_access.h"
+#include "model/item_access.h"
+#include "model/world.h"
+#include "simulation/fish_looks.h"
+#include "simulation/food_pieces.h"
+#include "simulation/numerics.h"
+#include "simulation/swim_zones.h"
+#include "toolbox/random.h"
+
+namespace {
+
+constexpr u16 kSchoolingSpecies = 2800;
+constexpr i16 kGlassMargin = 15;
+
+i16 random_between(i16 lo, i16 hi) {
+    return Ranged_Random(lo, std::max(lo, hi));
+}
+
+bool in_rect(const Rect16& r, Point16 p) {
+    return r.top <= p.v && p.v < r.bottom && r.left <= p.h && p.h < r.right;
+}
+
+i16 limited(i16 value, i16 centre, i16 reach) {
+    return static_cast<i16>(std::clamp<i32>(value, centre - reach, centre + reach));
+}
+
+const OffscreenRef& filter_picture() {
+    const Filter_Record& filter = world().filter;
+    if (filter.working_picture || filter.pictures.count <= 0) return filter.working_picture;
+    return filter.pictures.entries[0].picture;
+}
+
+}  // namespace
+
+Rect16 Filter_Picture_Rect() {
+    return Food_Picture_Rect(filter_picture());
+}
+
+Rect16 Filter_Area() {
+    const Filter_Record& filter = world().filter;
+    Rect16 area = Filter_Picture_Rect();
+    if (area.bottom <= area.top || area.right <= area.left) return {};
+    area.bottom = static_cast<i16>(area.bottom + filter.position.v + kGlassMargin);
+    area.right = static_cast<i16>(area.right + filter.position.h + kGlassMargin);
+    return area;
+}
+
+Rect16 Swim_Bounds(i16 depth) {
+    const World& w = world();
+    const Rect16& tank = w.aquarium.tank_rect;
+    return {tank.top, static_cast<i16>(tank.left + kGlassMargin),
+            static_cast<i16>(tank.bottom - w.display.gravel.height - Bottom_Limit_For_Depth(depth)),
+            static_cast<i16>(tank.right - kGlassMargin)};
+}
+
+i16 Pick_Level(i16 top, i16 bottom, i16 fish) {
+    if (Is_Fish_Sick(fish)) return random_between(sim::trunc_i16(bottom * 0.8), bottom);
+    SwimArea weights{};
+    Get_Fish_Swim_Area(fish, weights);
+    const auto [u, m, l] = weights;
+    const i16 q1 = static_cast<i16>(top + sim::trunc_i16(0.25 * (bottom - top)));
+    const i16 q9 = static_cast<i16>(top + sim::trunc_i16(0.9 * (bottom - top)));
+    // Weights that add up to nothing leave the middle band.
+    const i32 total = u + m + l;
+    const i16 roll = total >= 1 ? Ranged_Random(1, static_cast<i16>(total)) : u;
+    if (roll < u) return random_between(top, q1 < top ? static_cast<i16>(top + 15) : q1);
+    if (roll < u + m || total < 1) return random_between(q1, q9);
+    return random_between(q9, static_cast<i16>(bottom - 1));
+}
+
+Point16 Pick_Free_Swim_Point(i16 fish, const Rect16& rect, Point16, const Scene_Object& object) {
+    const Rect16 filter = Filter_Area();
+    Point16 p{};
+    bool found = false;
+    for (int tries = 0; tries < 5 && !found; ++tries) {
+        p.h = random_between(rect.left, rect.right);
+        p.v = Pick_Level(rect.top, rect.bottom, fish);
+        found = !in_rect(filter, p);
+    }
+    if (!found) {
+        p = {static_cast<i16>((rect.top + rect.bottom) / 2),
+             static_cast<i16>((rect.left + rect.right) / 2)};
+    }
+    p.v = limited(p.v, object.point.v, 80);
+    return p;
+}
+
+Point16 Choose_Swim_Target(Scene_Object& object, i16 mode) {
+    const World& w = world();
+    const i16 fish = object.index;
+    const Fish_Record& f = w.fish[fish];
+    Rect16 bounds = Swim_Bounds(object.depth);
+    bounds.bottom = static_cast<i16>(bounds.bottom - (object.rect.bottom - object.rect.top));
+    if (mode == 1) {
+        const Species_Record* species = w.species.get(f.species);
+        const Group_Area* zone = species && species->id != kSchoolingSpecies
+                                     ? Get_Species_Zone_Handle(f.species)
+                                     : nullptr;
+        const i32 courage = f.condition.courage;
+        if (zone != nullptr && Ranged_Random(1, 22000) > courage * courage) {
+            return Random_Free_Point(zone->rect, fish, bounds, object.point);
+        }
+    }
+    const i32 reach = 5 * (object.rect.right - object.rect.left);
+    const Rect16 square{static_cast<i16>(std::max<i32>(object.point.v - reach, bounds.top)),
+                        static_cast<i16>(std::max<i32>(object.point.h - reach, bounds.left)),
+                        static_cast<i16>(std::min<i32>(object.point.v + reach, bounds.bottom)),
+                        static_cast<i16>(std::min<i32>(object.point.h + reach, bounds.right))};
+    const bool empty = square.top >= square.bottom || square.left >= square.right;
+    return Pick_Free_Swim_Point(fish, empty ? bounds : square, object.point, object);
+}
+
+Point16 Pick_Swim_Point_At_Level(const Scene_Object& object) {
+    const Rect16 bounds = Swim_Bounds(object.depth);
+    const i16 h = random_between(bounds.left, bounds.right);
+    return {Pick_Level(bounds.top, bounds.bottom, object.index), h};
+}
+
+Point16 Pick_Start_Swim_Point(const Scene_Object& object) {
+    return Pick_Free_Swim_Point(object.index, Swim_Bounds(object.depth), object.point, object);
+}

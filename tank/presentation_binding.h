@@ -1,0 +1,6 @@
+// What the tank layer hands the layers below it when the engine starts: the presentation's fish
+// frames to the simulation and the clutch writer to the presentation (the open aquarium file
+// reaches it through Set_Open_Aquarium_File_Source).
+#pragma once
+
+void Bind_Tank_Presentation();

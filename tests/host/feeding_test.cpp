@@ -1,0 +1,119 @@
+// Feeding end to end through the engine library: a tank whose automatic feeder feeds its fish
+// while it was closed comes back with fed fish and the ammonia of their waste (turned by the
+// filter into nitric acid); the same tank without the feeder comes back with hungry, weakened
+// fish and no waste.
+#include "engine/lumarind_api.h"
+#include "model/disk/codes.h"
+#include "model/disk/stored_values.h"
+#include "tests/host/engine_fixture.h"
+#include "tests/host/stored_tank.h"
+#include "toolbox/clock.h"
+
+namespace host_test {
+namespace {
+
+constexpr u32 kLifeSpan = 1000 * 1440;
+constexpr u32 kDay = 86400;
+constexpr u32 kSixHours = 6 * 3600;
+constexpr uintptr_t kFoodAdded = 2401;
+// Indexes among the water amounts.
+constexpr i16 kNitricAcid = 2;
+constexpr i16 kAmmonia = 3;
+
+class FeedingTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // The English edition starts a tank with two food kinds.
+        ASSERT_NE(register_engine("1.1", 32, 1), 0);
+    }
+
+    // Two adult fish, half full, in a tank closed a day ago; its foods liked, in stock, 40 a
+    // portion in pieces of 4; the feeder every six hours when `fed`.
+    std::string closed_tank(const std::string& name, bool fed) {
+        const std::string path = make_aquarium(name);
+        EXPECT_EQ(
+            put_fish(path,
+                     {stored_fish("Bob", 'M', 1, 30 * 1440), stored_fish("Ann", 'F', 2, 30 * 1440)},
+                     kLifeSpan),
+            "");
+        const u32 closed_at = Get_Current_Seconds() - kDay;
+        EXPECT_EQ(set_foods(path, 1, 1000, 40, 4), "");
+        if (fed) {
+            EXPECT_EQ(set_feeder(path, closed_at + 60, kSixHours), "");
+        }
+        EXPECT_EQ(set_clock_and_speed(path, closed_at, 1.0), "");
+        return path;
+    }
+
+    // Opens (the day is caught up) and closes the tank.
+    void open_and_close(const std::string& path) {
+        ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+        ASSERT_EQ(api_.Close(aquarium_), 1);
+    }
+
+    // Ammonia and what the filter made of it.
+    static double nitrogen(const std::string& path) {
+        const auto info = driver::read_tank_info(path);
+        if (!info || !info->water) return -1;
+        return disk::milli_to_real(info->water->amounts[kAmmonia]) +
+               disk::milli_to_real(info->water->amounts[kNitricAcid]);
+    }
+};
+
+TEST_F(FeedingTest, ADayWithTheFeeder_FishAteAndTheirWasteBecameAmmonia) {
+    const std::string fed = closed_tank("fed.lmn", true);
+    const std::string unfed = closed_tank("unfed.lmn", false);
+    const double before = nitrogen(fed);
+    ASSERT_EQ(before, nitrogen(unfed));
+
+    open_and_close(fed);
+    open_and_close(unfed);
+
+    for (i16 id : {i16{500}, i16{501}}) {
+        const auto with_food = read_fish(fed, id);
+        const auto without = read_fish(unfed, id);
+        ASSERT_TRUE(with_food && without);
+        EXPECT_GT(with_food->condition.eaten, 0) << "the last feeding is still being digested";
+        EXPECT_EQ(without->condition.eaten, 0) << "the stomach ran empty";
+        EXPECT_GT(with_food->condition.health, without->condition.health)
+            << "hunger weakened only the unfed fish";
+        EXPECT_EQ(with_food->death_time, 0u);
+    }
+    EXPECT_GT(nitrogen(fed), before) << "the eaten food's waste";
+    EXPECT_DOUBLE_EQ(nitrogen(unfed), before);
+}
+
+// The running tank: the worker's simulation step lets the feeder drop food, the program hears
+// "food added" (2401), and the stock went into the water as pieces.
+TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
+    using namespace std::chrono_literals;
+    const std::string path = make_aquarium("running.lmn");
+    ASSERT_EQ(put_fish(path, {stored_fish("Bob", 'M', 1, 30 * 1440)}, kLifeSpan), "");
+    ASSERT_EQ(set_foods(path, 1, 1000, 40, 4), "");
+    const u32 now = Get_Current_Seconds();
+    ASSERT_EQ(set_feeder(path, now + 1, kSixHours), "");
+    ASSERT_EQ(set_clock_and_speed(path, now, 600.0), "");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    const auto fed = [&] {
+        for (const auto& m : pictures_->messages()) {
+            if (m.message == HOST_MSG_EVENT && m.code == kFoodAdded) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(window_host_->pump_until(fed, 10s));
+    // As the program does: the write lock is tried for a moment while the worker may hold it.
+    bool closed = false;
+    for (int tries = 0; tries < 50 && !closed; ++tries) {
+        closed = api_.Close(aquarium_) == 1;
+        if (!closed) pump_for(20ms);
+    }
+    ASSERT_TRUE(closed);
+    const auto bob = read_fish(path, 500);
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->condition.eaten, bob->condition.stomach_capacity)
+        << "the pieces still in the water are eaten when the tank closes";
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,182 @@
+// The presentation reached through Lumarind.so: a tank holding a fish type with its frame sets,
+// its fish, a plant and an accessory opens in the real engine, the simulation sizes the fish
+// from their real frames (stomach and speeds), and opening and closing without time passing
+// changes no record.
+#include <cstring>
+#include <map>
+
+#include "engine/lumarind_api.h"
+#include "model/disk/codes.h"
+#include "model/disk/fish_records.h"
+#include "model/disk/item_records.h"
+#include "tests/host/engine_fixture.h"
+#include "toolbox/clock.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+
+namespace host_test {
+namespace {
+
+constexpr i16 kSpecies = 1400;
+constexpr int kFrameWidth = 40, kFrameHeight = 20;
+const std::string kSpeciesName = "Frame Danio";
+
+void add_record(Res_Type type, i16 id, std::string_view name, const std::vector<u8>& data) {
+    ASSERT_TRUE(fixtures::add_record(type, id, name, data));
+}
+
+// Runs `body` with the test's own resource manager on the closed tank file, then writes it.
+template <class Body>
+void with_tank_file(const std::string& path, Body body) {
+    Init_Res_Manager();
+    const i16 file = Open_Res_File(std::string_view(path));
+    ASSERT_GE(file, 0);
+    Use_Res_File(file);
+    body();
+    ASSERT_EQ(Update_Res_File(file), 1);
+    Close_Res_File(file);
+    Close_Res_Manager();
+    Destroy_Memory_Pool();
+}
+
+// A hardy fish type of 40 x 20 frames, two adult fish stored with speeds 2..9 and no stomach,
+// a plant of a type the engine has no default for and a rock.
+void fill_tank(const std::string& path, u32 stored_clock) {
+    with_tank_file(path, [&] {
+        add_record(disk::FishTypeDisk::kType, kSpecies, kSpeciesName,
+                   disk::pack(fixtures::hardy_fish_type(kSpecies)));
+        add_record(disk::WordListDisk::kPreferredFoodsType, kSpecies, "",
+                   *disk::pack_word_list({{1, 2}}));
+        ASSERT_TRUE(fixtures::add_species_pictures(kSpecies, kFrameWidth, kFrameHeight));
+        for (int i = 0; i < 2; ++i) {
+            disk::Fish_Info_Record fish;
+            fish.species_name = *disk::Name256::from(kSpeciesName);
+            fish.size_v = fish.size_h = 100;
+            fish.sex = i == 0 ? 'M' : 'F';
+            fish.birth_time = stored_clock - 30 * 24 * 3600;
+            fish.age = 30 * 24 * 60;
+            fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
+            fish.condition.stomach_capacity = 0;
+            fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
+            fish.name = *disk::Name34::from("Fish " + std::to_string(i));
+            fish.own_id = static_cast<u32>(i + 1);
+            fish.lowest_speed = 2;
+            fish.highest_speed = 9;
+            add_record(disk::Fish_Info_Record::kType, static_cast<i16>(500 + i), "",
+                       disk::pack(fish));
+            disk::Fish_Header_Record header;
+            header.name = fish.name;
+            add_record(disk::Fish_Header_Record::kFishType, static_cast<i16>(500 + i), "",
+                       disk::pack(header));
+        }
+        disk::PlantTypeDisk fern;
+        fern.type_code = 4400;
+        fern.picture_count = 1;
+        add_record(disk::PlantTypeDisk::kType, 4400, "Java Fern", disk::pack(fern));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 4400, 70, 90));
+        disk::PlantDisk plant;
+        plant.type_name = *disk::Name256::from("Java Fern");
+        plant.picture_rect = {0, 0, 90, 70};
+        plant.position_h = 300;
+        plant.depth = 50;
+        add_record(disk::PlantDisk::kType, 800, "", disk::pack(plant));
+        disk::AccessoryDisk rock;
+        rock.position_h = 200;
+        rock.depth = 120;
+        rock.picture_count = 1;
+        add_record(disk::AccessoryDisk::kType, 700, "", disk::pack(rock));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("ACPC"), 700, 60, 40));
+
+        Mem_Handle h = nullptr;
+        ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, disk::AquaDisk::kType, disk::kTankRecordId), 0);
+        auto aqua = disk::unpack<disk::AquaDisk>(std::span<const u8>(*h, Get_Handle_Size(h)));
+        ASSERT_TRUE(aqua);
+        aqua->clock = stored_clock;
+        disk::pack_into(*aqua, std::span<u8>(*h, Get_Handle_Size(h)));
+        ASSERT_EQ(Mark_Res_Changed(h), 0);
+    });
+}
+
+// The item records of the file and what the presentation keeps with them: type, id and bytes.
+std::map<std::pair<Res_Type, i16>, std::vector<u8>> resources_of(const std::string& path) {
+    std::map<std::pair<Res_Type, i16>, std::vector<u8>> out;
+    Init_Res_Manager();
+    const i16 file = Open_Res_File(std::string_view(path));
+    EXPECT_GE(file, 0);
+    Use_Res_File(file);
+    for (const char* code : {"FsTI", "PrF#", "FshI", "FshH", "PlTI", "PlPI", "AccI", "PlPS", "PTSN",
+                             "PlPO", "ELRA", "ELRB", "AMV#", "BMV#"}) {
+        const Res_Type type = (u32{static_cast<u8>(code[0])} << 24) |
+                              (u32{static_cast<u8>(code[1])} << 16) |
+                              (u32{static_cast<u8>(code[2])} << 8) | static_cast<u8>(code[3]);
+        for (i16 i = 1; i <= Count_Cur_File_Res(type); ++i) {
+            Mem_Handle h = nullptr;
+            if (Load_Cur_File_Res_By_Index(&h, type, i) != 0) continue;
+            i16 id = 0;
+            Get_Res_Id(&id, h);
+            out[{type, id}] = std::vector<u8>(*h, *h + Get_Handle_Size(h));
+            Release_Res(h);
+        }
+    }
+    Close_Res_File(file);
+    Close_Res_Manager();
+    Destroy_Memory_Pool();
+    return out;
+}
+
+std::optional<disk::Fish_Info_Record> stored_fish(const std::string& path, i16 id) {
+    const auto all = resources_of(path);
+    const auto it = all.find({disk::Fish_Info_Record::kType, id});
+    if (it == all.end()) return std::nullopt;
+    return disk::unpack<disk::Fish_Info_Record>(it->second);
+}
+
+class PresentationEngineTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_NE(register_engine(), 0);
+    }
+};
+
+TEST_F(PresentationEngineTest, ClosedDay_SizesTheFishFromTheirRealFrames) {
+    const std::string path = make_aquarium("frames.lmn");
+    fill_tank(path, Get_Current_Seconds() - 24 * 3600);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    const auto fish = stored_fish(path, 500);
+    ASSERT_TRUE(fish);
+    // A 40 x 20 frame at full size: mass round(sqrt(800)) = 28, stomach round(28 x 0.2) = 6
+    // (an empty frame would give the smallest stomach, 2); speeds 0.5 and 1.5 times its width.
+    EXPECT_EQ(fish->condition.stomach_capacity, 6);
+    EXPECT_EQ(fish->lowest_speed, 20);
+    EXPECT_EQ(fish->highest_speed, 60);
+    // The engine kept the plant's variant and size it derived.
+    const auto all = resources_of(path);
+    EXPECT_TRUE(all.contains({Four_CC("PlPS"), 4400}));
+    EXPECT_TRUE(all.contains({Four_CC("PTSN"), 4400}));
+    EXPECT_TRUE(all.contains({Four_CC("PlPO"), 800}));
+}
+
+TEST_F(PresentationEngineTest, OpenAndCloseWithoutTimePassing_ChangesNoRecord) {
+    const std::string path = make_aquarium("still.lmn");
+    fill_tank(path, Get_Current_Seconds());
+    // A first open derives and keeps what the file lacks (plant sizes and variants).
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    const auto before = resources_of(path);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    const auto after = resources_of(path);
+    for (const auto& [key, bytes] : before) {
+        const auto it = after.find(key);
+        ASSERT_NE(it, after.end()) << "lost " << key.second;
+        EXPECT_EQ(it->second, bytes) << "changed: id " << key.second;
+    }
+    EXPECT_EQ(after.size(), before.size());
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,187 @@
+// Drawing a full 1920 x 1035 tank (256 fish, 100 plants and accessories) and moving one fish by
+// one pixel, against one memcpy of the tank picture in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "model/lifecycle.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "presentation/compositing.h"
+#include "presentation/scene_objects.h"
+#include "toolbox/bytes.h"
+#include "toolbox/draw/copy_bits.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/port.h"
+
+namespace {
+
+constexpr i16 kWidth = 1920, kHeight = 1035;
+
+OffscreenRef offscreen(i16 w, i16 h) {
+    Offscreen_Port* o = nullptr;
+    const Rect16 r{0, 0, h, w};
+    New_Offscreen(&o, 8, &r);
+    return OffscreenRef(o, &Dispose_Offscreen);
+}
+
+// A fish-like frame: an ellipse of literal colour bytes in transparent rows.
+Packed_Sprite fish_frame(i16 w, i16 h, u8 colour) {
+    std::vector<u8> stream;
+    auto put16 = [&](i16 v) {
+        stream.push_back(static_cast<u8>(v));
+        stream.push_back(static_cast<u8>(v >> 8));
+    };
+    for (i16 y = 0; y < h; ++y) {
+        const double dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+        const i16 half = static_cast<i16>(w / 2.0 * std::sqrt(std::max(0.0, 1 - dy * dy)));
+        const i16 left = static_cast<i16>(w / 2 - half);
+        if (left > 0) {
+            put16(static_cast<i16>(-left));
+            stream.push_back(255);
+        }
+        put16(static_cast<i16>(2 * half));
+        for (i16 x = 0; x < 2 * half; ++x) stream.push_back(static_cast<u8>(colour + x % 7));
+        const i16 right = static_cast<i16>(w - left - 2 * half);
+        if (right > 0) {
+            put16(static_cast<i16>(-right));
+            stream.push_back(255);
+        }
+    }
+    put16(0);
+    Packed_Sprite s;
+    s.frame = {0, 0, h, w};
+    s.stream = New_Handle(static_cast<i32>(stream.size()));
+    std::memcpy(*s.stream, stream.data(), stream.size());
+    return s;
+}
+
+struct Tank {
+    OffscreenRef picture;
+    OffscreenRef window;
+    std::vector<Packed_Sprite> frames;
+    i16 moved = -1;
+
+    Tank() {
+        Init_Drawing();
+        World& w = world();
+        w.aquarium.tank_rect = {0, 0, kHeight, kWidth};
+        w.light.lamp_on = 1;
+        picture = offscreen(kWidth, kHeight);
+        Attach_Port_To_Dib(picture.get());
+        window = offscreen(kWidth, kHeight);
+        w.display.window_port = window;
+        auto background = offscreen(kWidth, kHeight);
+        Pixel_Map_Surface(*Port_Pixel_Map(background.get())).fill(30);
+        New_Background_Scene_Object(background);
+        Species_Record species;
+        species.id = 600;
+        i16 s = -1;
+        Add_Species_Record(species, s);
+        std::mt19937 rng(7);
+        for (int i = 0; i < 100; ++i) {
+            auto p = offscreen(80 + rng() % 80, 100 + rng() % 150);
+            Pixel_Map_Surface(*Port_Pixel_Map(p.get())).fill(static_cast<u8>(40 + i));
+            Scene_Object o;
+            o.type = i % 2 ? kScenePlant : kSceneAccessory;
+            o.depth = static_cast<i16>(1 + rng() % 400);
+            const i16 left = static_cast<i16>(rng() % (kWidth - 200));
+            o.rect = {static_cast<i16>(kHeight - p->port_rect.bottom), left, kHeight,
+                      static_cast<i16>(left + p->port_rect.right)};
+            o.picture = p;
+            i16 at = -1;
+            Insert_Sprite(o, at);
+        }
+        for (int i = 0; i < 256; ++i) {
+            Fish_Record fish;
+            fish.species = s;
+            i16 f = -1;
+            Add_Fish_Record(fish, f);
+            const i16 fw = static_cast<i16>(40 + rng() % 80), fh = static_cast<i16>(fw / 2);
+            frames.push_back(fish_frame(fw, fh, static_cast<u8>(100 + i % 100)));
+            Scene_Object o;
+            o.type = kSceneFish;
+            o.index = f;
+            o.depth = static_cast<i16>(1 + rng() % 400);
+            const i16 top = static_cast<i16>(rng() % (kHeight - fh)),
+                      left = static_cast<i16>(rng() % (kWidth - fw));
+            o.rect = {top, left, static_cast<i16>(top + fh), static_cast<i16>(left + fw)};
+            o.sprite = frames.back();
+            i16 at = -1;
+            Insert_Sprite(o, at);
+        }
+        moved = Find_Sprite(kSceneFish, 128);
+    }
+    ~Tank() {
+        Set_Port(nullptr);
+        Dispose_World();
+        picture = nullptr;
+        window = nullptr;
+        Shutdown_Graphics();
+    }
+};
+
+Tank& tank() {
+    static Tank t;
+    return t;
+}
+
+void BM_MemcpyTankPicture(benchmark::State& state) {
+    Tank& t = tank();
+    const Pixel_Map* map = Port_Pixel_Map(t.picture.get());
+    const size_t size = Dib_Row_Bytes(kWidth) * kHeight;
+    std::vector<u8> copy(size);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), map->section, size);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyTankPicture)->Unit(benchmark::kMicrosecond);
+
+// Every fish drawn at `percent` of its frame (100: adults; below: growing fish, shrunk).
+void size_fish(i32 percent) {
+    SceneList& scene = world().scene;
+    for (i16 i = 1; i < scene.count(); ++i) {
+        Scene_Object& o = scene[i];
+        if (o.type != kSceneFish) continue;
+        o.rect.bottom = static_cast<i16>(o.rect.top + o.sprite.frame.bottom * percent / 100);
+        o.rect.right = static_cast<i16>(o.rect.left + o.sprite.frame.right * percent / 100);
+    }
+}
+
+void BM_DrawWholeTank(benchmark::State& state) {
+    Tank& t = tank();
+    size_fish(static_cast<i32>(state.range(0)));
+    const Rect16 all = world().aquarium.tank_rect;
+    Offscreen_Port* background = world().scene[0].picture.get();
+    for (auto _ : state) {
+        Copy_Offscreen_Bits(background->pixel_map, t.picture->pixel_map, &all, &all, kCopyOpaque,
+                            nullptr);
+        Draw_Sprites_Below(world().scene.count(), all, nullptr, t.picture.get());
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = world().scene.count() - 1;
+}
+BENCHMARK(BM_DrawWholeTank)->Arg(100)->Arg(90)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveOneFishOnePixel(benchmark::State& state) {
+    Tank& t = tank();
+    size_fish(100);
+    Scene_Object& fish = world().scene[t.moved];
+    i16 step = 1;
+    for (auto _ : state) {
+        Rect16 r = fish.rect;
+        r.left = static_cast<i16>(r.left + step);
+        r.right = static_cast<i16>(r.right + step);
+        step = static_cast<i16>(-step);
+        Move_Sprite(t.moved, fish.sprite, r, t.picture.get());
+    }
+}
+BENCHMARK(BM_MoveOneFishOnePixel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,149 @@
+// A clean world with the drawing layer and the resource manager, resource files built from
+// entries, frame-set and picture bytes, and PNG snapshots in the build folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/lifecycle.h"
+#include "model/world.h"
+#include "tests/model/model_fixture.h"
+#include "tests/toolbox/res_fixture.h"
+#include "toolbox/bytes.h"
+#include "toolbox/context.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/port.h"
+#include "toolbox/memory_pool.h"
+#include "toolbox/res/res_file.h"
+#include "tools/rez/rez_lib.h"
+
+namespace presentation_test {
+
+using Bytes = std::vector<u8>;
+
+// One frame of a fixture frame set: its size and one colour byte repeated over it.
+struct FrameSpec {
+    i16 width = 0;
+    i16 height = 0;
+    u8 colour = 1;
+};
+
+inline void put16(Bytes& out, i32 v) {
+    out.push_back(static_cast<u8>(v & 0xFF));
+    out.push_back(static_cast<u8>((v >> 8) & 0xFF));
+}
+
+// The bytes of one packed frame (header and a single repeat run, then the end mark).
+inline Bytes frame_bytes(const FrameSpec& f) {
+    Bytes stream;
+    put16(stream, -(f.width * f.height));
+    stream.push_back(f.colour);
+    stream.push_back(0);
+    put16(stream, 0);
+    Bytes out;
+    for (i32 v : {0, 0, static_cast<i32>(f.height), static_cast<i32>(f.width)}) put16(out, v);
+    put16(out, 1);
+    put16(out, static_cast<i32>(stream.size()));
+    put16(out, 0);
+    out.insert(out.end(), stream.begin(), stream.end());
+    return out;
+}
+
+// A frame set resource: sequences of frames.
+inline Bytes frame_set_bytes(const std::vector<std::vector<FrameSpec>>& sequences) {
+    Bytes out;
+    put16(out, static_cast<i32>(sequences.size()));
+    for (const auto& s : sequences) {
+        put16(out, static_cast<i32>(s.size()));
+        for (const FrameSpec& f : s) {
+            const Bytes b = frame_bytes(f);
+            out.insert(out.end(), b.begin(), b.end());
+        }
+    }
+    return out;
+}
+
+// A move table resource: big-endian words whose low bytes hold the count and the entries.
+inline Bytes move_table_bytes(i8 count, const std::vector<i8>& entries) {
+    Bytes out{0, static_cast<u8>(count)};
+    for (i8 e : entries) {
+        out.push_back(0);
+        out.push_back(static_cast<u8>(e));
+    }
+    return out;
+}
+
+// An 8-bit picture resource of w x h whose pixels come from `pixel(x, y)` (y from the top),
+// in a grey-ramp colour table.
+template <typename PixelFn>
+Bytes picture_bytes(i32 w, i32 h, PixelFn pixel) {
+    Bytes image =
+        restest::bmp_image(8, w, h, 256, [&](int x, int y) { return pixel(x, h - 1 - y); });
+    const u32 table = 14 + 40;
+    for (u32 i = 0; i < 256; ++i) {
+        image[table + 4 * i] = static_cast<u8>(i);
+        image[table + 4 * i + 1] = static_cast<u8>(i);
+        image[table + 4 * i + 2] = static_cast<u8>(i);
+    }
+    return image;
+}
+
+inline rez::Entry entry(const char (&type)[5], i32 id, Bytes data, std::string name = {}) {
+    rez::Entry e;
+    e.type = Four_CC(type);
+    e.id = static_cast<u16>(id);
+    e.name = std::move(name);
+    e.data = std::move(data);
+    return e;
+}
+
+class PresentationTest : public model_test::ModelTest {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lumarind-present-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ModelTest::SetUp();
+        Init_Drawing();
+        Init_Res_Manager();
+    }
+    void TearDown() override {
+        ModelTest::TearDown();
+        Set_Port(nullptr);
+        Close_Res_Manager();
+        Shutdown_Graphics();
+        Destroy_Memory_Pool();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Builds a resource file of the entries and opens it (it becomes current): its number.
+    i16 open_file(const std::vector<rez::Entry>& entries, const std::string& name = "fixture") {
+        std::string error;
+        const std::string path = dir_ + "/" + name + std::to_string(files_++) + ".rez";
+        EXPECT_TRUE(rez::build_file(entries, path, error)) << error;
+        const i16 file = Open_Res_File(std::string_view(path));
+        EXPECT_GE(file, 0);
+        return file;
+    }
+
+    static size_t live_blocks() { return toolbox::pool().live_blocks(); }
+
+    // Writes the port as build/<...>/snapshots/<name>.png; the path.
+    static std::string snapshot(const Drawing_Port* port, const std::string& name) {
+        const std::string folder = std::filesystem::current_path().string() + "/snapshots";
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + name + ".png";
+        EXPECT_TRUE(Write_Port_Png(port, path));
+        return path;
+    }
+
+    std::string dir_;
+    int files_ = 0;
+};
+
+}  // namespace presentation_test

@@ -133,6 +133,7 @@ using List_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, int
                         int32_t detail, const char* input, char* output);
 using ListCount_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind);
 using ChangeWater_Fn = int32_t(int32_t aquarium, int32_t command);
+using CleanFilter_Fn = int32_t(int32_t aquarium);
 using Lock_Fn = int32_t();
 using ApplLoop_LM_Fn = int16_t();
 using Init_Play_Sound_Fn = void();
@@ -171,6 +172,9 @@ LM_EXPORT lumarind_api::ListCount_Fn ListCount;
 // engine was busy, the command is unknown or it needs an open change that is not there (or none
 // while one is open, for 2100).
 LM_EXPORT lumarind_api::ChangeWater_Fn ChangeWater;
+// Takes 5 points of dirt off the filter (not below 0), restarts its work and sends care notice
+// 2404: 1, or 0 when the engine lock was busy or no aquarium is open.
+LM_EXPORT lumarind_api::CleanFilter_Fn CleanFilter;
 // Take or give back the write lock around writes that must not interleave with a turn, and the
 // read lock.
 LM_EXPORT lumarind_api::Lock_Fn LMGetSignalObject;

@@ -7,6 +7,7 @@
 
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
+#include "model/disk/stored_values.h"
 #include "model/disk/tank_records.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -151,6 +152,30 @@ std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed
     const i16 written = Mark_And_Write_Res(h);
     Release_Res(h);
     return written == 0 ? "" : "'AQUA' not written";
+}
+
+std::string set_filter_dirtiness(const std::string& tank, double dirtiness) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::FilterDisk::kType, disk::kTankRecordId) != 0)
+        return "no 'FltI'";
+    const std::span<u8> bytes(*h, Get_Handle_Size(h));
+    auto filter = disk::unpack<disk::FilterDisk>(bytes);
+    if (!filter) return "'FltI' unreadable";
+    filter->dirtiness = disk::real_to_milli(dirtiness);
+    disk::pack_into(*filter, bytes);
+    const i16 written = Mark_And_Write_Res(h);
+    Release_Res(h);
+    return written == 0 ? "" : "'FltI' not written";
+}
+
+std::optional<double> read_filter_dirtiness(const std::string& tank) {
+    OpenFile open(tank);
+    if (!open.ok()) return std::nullopt;
+    const auto filter = load<disk::FilterDisk>(disk::FilterDisk::kType, disk::kTankRecordId);
+    if (!filter) return std::nullopt;
+    return disk::milli_to_real(filter->dirtiness);
 }
 
 std::string set_foods(const std::string& tank, i16 type_code, i16 stock, i16 portion,

@@ -42,6 +42,11 @@ std::string remove_res(const std::string& tank, Res_Type type, i16 id);
 // Stores the tank's clock and simulation speed in its 'AQUA'. Empty on success, else the reason.
 std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed);
 
+// Stores the filter's dirtiness in its 'FltI'. Empty on success, else the reason.
+std::string set_filter_dirtiness(const std::string& tank, double dirtiness);
+// The stored dirtiness of the filter, or nothing.
+std::optional<double> read_filter_dirtiness(const std::string& tank);
+
 // Gives every stored food kind that type code (liked by the stored species for 1 and 2), stock,
 // portion and amount per piece. Empty on success, else the reason.
 std::string set_foods(const std::string& tank, i16 type_code, i16 stock, i16 portion,

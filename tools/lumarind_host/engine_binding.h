@@ -26,6 +26,7 @@ struct EngineApi {
     lumarind_api::List_Fn* List = nullptr;
     lumarind_api::ListCount_Fn* ListCount = nullptr;
     lumarind_api::ChangeWater_Fn* ChangeWater = nullptr;
+    lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
 
     // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.
     static std::optional<EngineApi> bind(plat::Module& engine, std::string& error);

@@ -14,6 +14,7 @@
 #include "model/disk/tank_records.h"
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
+#include "presentation/old_egg_pictures.h"
 #include "presentation/presentation_seams.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"

@@ -75,6 +75,20 @@ i16 Make_Egg_Picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_R
     return 0;
 }
 
+void Set_Egg_Stage_From_Age(Egg_Record& egg) {
+    const Species_Record* species = world().species.get(egg.species);
+    if (species == nullptr || species->egg_stages < 1) return;
+    const size_t stages =
+        std::min(static_cast<size_t>(species->egg_stages), species->egg_stage_days.size());
+    const i64 days = egg.age / 1440;
+    for (size_t i = stages; i-- > 0;) {
+        if (species->egg_stage_days[i] <= days) {
+            egg.picture_stage = static_cast<i16>(i + 1);
+            return;
+        }
+    }
+}
+
 void Set_Egg_Saver(Egg_Saver saver) {
     egg_saver() = saver;
 }

@@ -18,6 +18,11 @@ void Scatter_Egg_Sprites(i16 count, const Rect16& rect, Offscreen_Port* egg_spri
 i16 Make_Egg_Picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_Record& egg,
                      i16 species);
 
+// The clutch's picture stage by its age: the highest of its species' day thresholds that its age
+// in whole days reaches, counted from 1; below the first threshold (or for a species without
+// stages) the stage stays as it is.
+void Set_Egg_Stage_From_Age(Egg_Record& egg);
+
 // How a changed clutch is written into the aquarium file at once (the tank layer's writer):
 // 0 or the error.
 using Egg_Saver = i16 (*)(i16 egg);

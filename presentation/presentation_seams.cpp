@@ -8,8 +8,6 @@ i16 Compose_Tank_Picture() {
     return 0;
 }
 void Invalidate_Tank() {}
-void Set_Egg_Stage_From_Age(Egg_Record&) {}
-void Copy_Egg_Pictures(i16, i16) {}
 intptr_t Tank_Window_Procedure(plat::Window, u32, uintptr_t, intptr_t) {
     return 0;
 }

@@ -13,10 +13,6 @@
 i16 Open_Tank_World();
 i16 Compose_Tank_Picture();
 void Invalidate_Tank();
-// A clutch's picture stage by its age.
-void Set_Egg_Stage_From_Age(Egg_Record& egg);
-// Outdated egg pictures of a file replaced by the engine's before it is loaded.
-void Copy_Egg_Pictures(i16 file, i16 engine_file);
 
 // The tank windows' procedures: painting, scrolling, clicks.
 intptr_t Tank_Window_Procedure(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam);

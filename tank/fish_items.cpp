@@ -16,6 +16,7 @@
 #include "model/lookups.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "presentation/egg_pictures.h"
 #include "presentation/picture_lists.h"
 #include "presentation/presentation_seams.h"
 #include "presentation/scene_objects.h"

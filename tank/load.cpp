@@ -39,7 +39,6 @@ constexpr i16 kStagePlants = 6;
 constexpr i16 kStageAccessories = 7;
 constexpr i16 kStageDrugs = 8;
 constexpr i16 kStageFoods = 9;
-constexpr i16 kStageAnimation = 11;
 
 constexpr i16 kGenesAlertCode = 2;
 constexpr i16 kProcessKindFilter = 3;
@@ -217,7 +216,7 @@ i16 Load_Aquarium() {
     if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
     if (caught_up != 0) return caught_up;
     Update_Fish_Stages();
-    if (Report_Progress(kStageAnimation) != 0) return kCodeCancelled;
+    if (Start_Tank_Display() != 0) return kCodeCancelled;
     Register_All_Fish();
     Register_All_Eggs();
     return 0;

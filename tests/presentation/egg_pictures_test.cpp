@@ -118,4 +118,36 @@ TEST_F(EggPictures, MissingStagePicture_ChangesNothing) {
     EXPECT_EQ(Build_Egg_Sprite_Picture(clutch(1, 10, {100, 100})), 4);  // no writer
 }
 
+TEST_F(EggPictures, StageFromAge_TakesTheHighestThresholdReached) {
+    Species_Record& species = world().species[0];
+    species.egg_stages = 2;
+    species.egg_stage_days = {2, 5};
+    struct Case {
+        u32 days;
+        i16 stored;
+        i16 expected;
+    };
+    // Below the first threshold the stored stage stays.
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 1}, {3, 0, 1}, {5, 0, 2}, {40, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days);
+        Egg_Record egg;
+        egg.species = species_;
+        egg.age = c.days * 1440 + 1439;
+        egg.picture_stage = c.stored;
+        Set_Egg_Stage_From_Age(egg);
+        EXPECT_EQ(egg.picture_stage, c.expected);
+    }
+    // A species without stages, or with a count beyond its list, uses what it has.
+    Egg_Record egg;
+    egg.species = species_;
+    egg.age = 10 * 1440;
+    species.egg_stages = 0;
+    Set_Egg_Stage_From_Age(egg);
+    EXPECT_EQ(egg.picture_stage, 0);
+    species.egg_stages = 10;
+    Set_Egg_Stage_From_Age(egg);
+    EXPECT_EQ(egg.picture_stage, 2);
+}
+
 }  // namespace

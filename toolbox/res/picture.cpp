@@ -156,8 +156,10 @@ i16 Load_Picture_Data(std::span<const u8> image, Mem_Handle picture) {
     u8* dib = build_dib8(h.width, h.height, image.data() + table_at, colours, false,
                          image.data() + pixels_at, h.bits, false);
     if (dib == nullptr) return 1;
-    // Keep the stored resolution fields; the rest describes the 8-bit copy.
+    // Keep the stored resolution and important-colours fields (an 8 there marks an old
+    // edition's picture); the rest describes the 8-bit copy.
     std::memcpy(dib + 24, info + 24, 8);
+    std::memcpy(dib + 36, info + 36, 4);
     auto* rec = reinterpret_cast<Picture_Rec*>(*picture);
     rec->frame = {0, 0, static_cast<i16>(h.height), static_cast<i16>(h.width)};
     rec->dib = dib;

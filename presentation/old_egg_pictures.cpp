@@ -1,0 +1,124 @@
+// Replacing the old egg picture of fish type 600 and redrawing its clutches' pictures.
+#include "presentation/old_egg_pictures.h"
+
+#include <array>
+
+#include "model/disk/fish_records.h"
+#include "presentation/egg_pictures.h"
+#include "toolbox/bytes.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/picture_offscreen.h"
+#include "toolbox/res/picture.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr i16 kOldType = 600;
+constexpr Res_Type kTypeHeader = Four_CC("FsTH");
+constexpr Res_Type kEggPicture = Four_CC("EGPC");
+constexpr Res_Type kClutchPicture = Four_CC("EGPP");
+// The important-colours field of a picture's information header.
+constexpr u32 kImportantColoursAt = 36;
+constexpr u32 kOldPictureMark = 8;
+
+using Name = std::array<u8, 256>;
+
+bool is_old_picture(Mem_Handle h) {
+    if (h == nullptr || *h == nullptr || Get_Handle_Size(h) < sizeof(Picture_Rec)) return false;
+    const u8* dib = reinterpret_cast<const Picture_Rec*>(*h)->dib;
+    return dib != nullptr && bytes::load_u32_le(dib + kImportantColoursAt) == kOldPictureMark;
+}
+
+// A new picture handle holding a copy of the picture's image, or null.
+Mem_Handle copy_of_picture(Mem_Handle h) {
+    const std::vector<u8> image = Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*h));
+    Mem_Handle copy = New_Handle(sizeof(Picture_Rec));
+    if (copy == nullptr) return nullptr;
+    if (image.empty() || Load_Picture_Data(image, copy) != 0) {
+        Dispose_Handle(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+// The file's 'EGPC' 600, when it is an old picture, replaced by the engine file's under the old
+// name: whether it was.
+bool replace_old_egg_picture(i16 file, i16 engine_file) {
+    Mem_Handle old = nullptr;
+    if (Load_Cur_File_Res_By_Id(&old, kEggPicture, kOldType) != 0) return false;
+    const bool outdated = is_old_picture(old);
+    Name name{};
+    Get_Res_Name(name.data(), old);
+    Release_Res(old);
+    if (!outdated) return false;
+
+    Mem_Handle engine = nullptr;
+    {
+        const CurrentResFile current(engine_file);
+        if (Load_Cur_File_Res_By_Id(&engine, kEggPicture, kOldType) != 0) return false;
+    }
+    Mem_Handle copy = copy_of_picture(engine);
+    Release_Res(engine);
+    if (copy == nullptr) return false;
+    if (Remove_Res_By_Id(kOldType, kEggPicture, file) != 0) {
+        Dispose_Picture(copy);
+        return false;
+    }
+    // A failed adding disposes the copy.
+    return Add_Res_To_File(copy, kEggPicture, kOldType, name.data(), file) == 0;
+}
+
+// Redraws the clutch's 'EGPP' (same size, id and name) with `count` eggs of the egg picture.
+void redraw_clutch_picture(i16 id, i16 count, Offscreen_Port* egg, i16 file) {
+    Mem_Handle old = nullptr;
+    if (Load_Cur_File_Res_By_Id(&old, kClutchPicture, id) != 0) return;
+    Name name{};
+    Get_Res_Name(name.data(), old);
+    const Rect16 size = reinterpret_cast<const Picture_Rec*>(*old)->frame;
+    Release_Res(old);
+    Offscreen_Port* picture = nullptr;
+    {
+        const CurrentPortScope keep;
+        if (New_Offscreen(&picture, 8, &size) != 0) return;
+    }
+    Scatter_Egg_Sprites(count, picture->port_rect, egg, picture);
+    if (Remove_Res_By_Id(id, kClutchPicture, file) == 0)
+        Save_Offscreen_As_Picture(picture, kClutchPicture, id, name.data());
+    Dispose_Offscreen(picture);
+}
+
+// Every clutch of the file whose species is named like 'FsTH' 600 gets its picture redrawn.
+void rewrite_egg_pictures_of_type(i16 file) {
+    Mem_Handle header = nullptr;
+    if (Load_Cur_File_Res_By_Id(&header, kTypeHeader, kOldType) != 0) return;
+    Name type_name{};
+    Get_Res_Name(type_name.data(), header);
+    Release_Res(header);
+    const std::string_view species(reinterpret_cast<const char*>(type_name.data() + 1),
+                                   type_name[0]);
+
+    Offscreen_Port* egg = nullptr;
+    if (Load_Picture_Offscreen(kOldType, kEggPicture, &egg, nullptr) != 0) return;
+    for (i16 index = 1, count = Count_Cur_File_Res(disk::Egg_Info_Record::kType); index <= count;
+         ++index) {
+        Mem_Handle h = nullptr;
+        if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, index) != 0) continue;
+        const auto clutch = disk::unpack<disk::Egg_Info_Record>({*h, Get_Handle_Size(h)});
+        i16 id = 0;
+        Get_Res_Id(&id, h);
+        Release_Res(h);
+        if (clutch && clutch->species_name.view() == species)
+            redraw_clutch_picture(id, clutch->count, egg, file);
+    }
+    Dispose_Offscreen(egg);
+}
+
+}  // namespace
+
+void Copy_Egg_Pictures(i16 file, i16 engine_file) {
+    if (file < 0 || engine_file < 0) return;
+    const CurrentResFile current(file);
+    if (!Res_Exists_In_Cur_File(kOldType, kTypeHeader)) return;
+    if (replace_old_egg_picture(file, engine_file)) rewrite_egg_pictures_of_type(file);
+}

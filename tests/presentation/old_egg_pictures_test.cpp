@@ -1,0 +1,118 @@
+// The old egg picture of fish type 600: replaced by the engine's, and its clutches redrawn.
+#include "presentation/old_egg_pictures.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "model/disk/fish_records.h"
+#include "tests/presentation/presentation_fixture.h"
+#include "toolbox/draw/picture_offscreen.h"
+#include "toolbox/res/picture.h"
+#include "toolbox/res/res_access.h"
+
+namespace {
+
+using namespace presentation_test;
+
+constexpr u8 kNewEgg = 20, kOldEgg = 30, kClutchGround = 255;
+
+Bytes clutch_record(const std::string& species, i16 count) {
+    disk::Egg_Info_Record egg;
+    egg.species_name = *disk::Name256::from(species);
+    egg.count = count;
+    return disk::pack(egg);
+}
+
+// A w x h picture of one colour; `old` marks it as an old edition's (important colours 8).
+Bytes flat_picture(i32 w, i32 h, u8 colour, bool old = false) {
+    Bytes image = picture_bytes(w, h, [=](int, int) { return colour; });
+    if (old) bytes::store_u32_le(image.data() + 14 + 36, 8);
+    return image;
+}
+
+class OldEggPictures : public PresentationTest {
+  protected:
+    void open_files(bool old_picture) {
+        engine_ = open_file({entry("EGPC", 600, flat_picture(4, 3, kNewEgg), "engine egg")});
+        tank_ = open_file({entry("FsTH", 600, Bytes(300, 0), "Goldfish"),
+                           entry("EGPC", 600, flat_picture(4, 3, kOldEgg, old_picture), "egg"),
+                           entry("EggI", 900, clutch_record("Goldfish", 5)),
+                           entry("EGPP", 900, flat_picture(30, 20, kClutchGround), "brood"),
+                           entry("EggI", 901, clutch_record("Guppy", 5)),
+                           entry("EGPP", 901, flat_picture(30, 20, kClutchGround), "other")},
+                          "tank");
+        tank_path_ = dir_ + "/tank" + std::to_string(files_ - 1) + ".rez";
+    }
+    std::string tank_bytes() const {
+        std::ifstream in(tank_path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The tank's own picture of that type and id, with its name.
+    Bytes stored(Res_Type type, i16 id, std::string* name = nullptr) const {
+        const CurrentResFile current(tank_);
+        Mem_Handle h = nullptr;
+        EXPECT_EQ(Load_Cur_File_Res_By_Id(&h, type, id), 0);
+        if (h == nullptr) return {};
+        u8 pname[256] = {};
+        Get_Res_Name(pname, h);
+        if (name) *name = std::string(reinterpret_cast<const char*>(pname + 1), pname[0]);
+        Bytes out = Picture_To_Bmp_Image(*reinterpret_cast<const Picture_Rec*>(*h));
+        Release_Res(h);
+        return out;
+    }
+    // How many pixels of the tank's clutch picture are not its ground.
+    int eggs_drawn(i16 id) const {
+        const CurrentResFile current(tank_);
+        Offscreen_Port* picture = nullptr;
+        EXPECT_EQ(Load_Picture_Offscreen(id, Four_CC("EGPP"), &picture, nullptr), 0);
+        if (picture == nullptr) return -1;
+        const plat::Surface pixels = Pixel_Map_Surface(*Port_Pixel_Map(picture));
+        const u8 egg = Get_Engine_Palette()->nearest({kNewEgg, kNewEgg, kNewEgg});
+        int n = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) n += pixels.at(x, y) == egg ? 1 : 0;
+        Dispose_Offscreen(picture);
+        return n;
+    }
+
+    i16 engine_ = -1, tank_ = -1;
+    std::string tank_path_;
+};
+
+TEST_F(OldEggPictures, OldPicture_IsReplacedAndItsClutchesRedrawn) {
+    open_files(true);
+    const Bytes other_before = stored(Four_CC("EGPP"), 901);
+    Copy_Egg_Pictures(tank_, engine_);
+
+    std::string name;
+    const Bytes egg = stored(Four_CC("EGPC"), 600, &name);
+    const Bytes engine_egg = flat_picture(4, 3, kNewEgg);
+    EXPECT_EQ(egg, engine_egg);
+    EXPECT_EQ(name, "egg");  // under the tank's own name
+    // The type's clutch keeps its size and name and shows the new eggs; the other stays.
+    const Bytes brood = stored(Four_CC("EGPP"), 900, &name);
+    EXPECT_EQ(name, "brood");
+    EXPECT_EQ(bytes::load_u32_le(brood.data() + 14 + 4), 30u);
+    EXPECT_EQ(bytes::load_u32_le(brood.data() + 14 + 8), 20u);
+    EXPECT_GE(eggs_drawn(900), 12);
+    EXPECT_EQ(eggs_drawn(901), 0);
+    EXPECT_EQ(stored(Four_CC("EGPP"), 901), other_before);
+    EXPECT_EQ(Get_Cur_Res_File(), tank_);
+}
+
+TEST_F(OldEggPictures, CurrentPictureOrNoType600_ChangesNothing) {
+    open_files(false);
+    const std::string before = tank_bytes();
+    Use_Res_File(engine_);
+    Copy_Egg_Pictures(tank_, engine_);
+    EXPECT_EQ(tank_bytes(), before);
+    EXPECT_EQ(Get_Cur_Res_File(), engine_);  // the current file is restored
+
+    // Without the engine's picture the old one stays.
+    open_files(true);
+    const std::string old = tank_bytes();
+    Copy_Egg_Pictures(tank_, open_file({entry("TEXT", 1, Bytes(4, 0))}, "bare"));
+    EXPECT_EQ(tank_bytes(), old);
+}
+
+}  // namespace

@@ -75,6 +75,10 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
         {{2580, 2589}, {2584, 2589}, "51 93 134 142 171 172 178 217 222 224 254"},
         {{2580, 2589}, {2580, 2583}, "29 63"},
         {{2580, 2580}, {0, -1}, "29 63 65 101 219"},
+        {{2520, 2529}, {2520, 2524}, "46 88 254"},
+        {{2520, 2524}, {2521, 2521}, "29"},
+        {{2520, 2529}, {2523, 2523}, "254"},
+        {{2520, 2529}, {2524, 2524}, "46"},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.block.first, c.block.last)) {
@@ -83,7 +87,8 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
         }
 }
 
-// "id targets new:count ..." : the number of distinct new indices and the main tones.
+// "id targets new:count ..." : the number of distinct new indices (- where not stated) and the
+// number of sources that the main tones take.
 TEST(RemapStatements, TablesUseTheirStatedTones) {
     const char* const rows[] = {
         "2580 11 143:12 101:7 179:6 224:2",
@@ -96,22 +101,49 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "2587 13 11:12 5:11",
         "2588 10 53:11 89:11",
         "2589 9 137:14 222:7",
+        "570 - 23:11 16:9 15:6",
+        "571 - 9:8 1:3",
+        "577 6 245:14 86:13 43:9 248:5 246:3 129:2",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
-        int id = 0, distinct = 0;
+        int id = 0;
+        std::string distinct;
         in >> id >> distinct;
         const Pairs* t = table(id);
         if (!t) continue;
         std::map<int, int> uses;
         for (auto [i, n] : *t) ++uses[n];
-        EXPECT_EQ(static_cast<int>(uses.size()), distinct) << id;
+        if (distinct != "-") {
+            EXPECT_EQ(static_cast<int>(uses.size()), std::stoi(distinct)) << id;
+        }
         for (std::string tone; in >> tone;) {
             const auto colon = tone.find(':');
             const int n = std::stoi(tone.substr(0, colon));
             EXPECT_EQ(uses[n], std::stoi(tone.substr(colon + 1))) << id << " tone " << n;
         }
     }
+}
+
+// The free schemes 2520-2524 share only the pairs named for each two of them.
+TEST(RemapStatements, FreeSchemesShareOnlyTheNamedPairs) {
+    const std::map<std::pair<int, int>, const char*> named = {
+        {{2520, 2521}, "18>104 48>92 170>163 248>93"},
+        {{2521, 2523}, "126>200 164>200 198>200 206>200"},
+        {{2522, 2523}, "2>23"},
+        {{2522, 2524}, "2>23"},
+        {{2523, 2524}, "2>23"},
+    };
+    for (int a = 2520; a <= 2524; ++a)
+        for (int b = a + 1; b <= 2524; ++b) {
+            const Pairs *ta = table(a), *tb = table(b);
+            if (!ta || !tb) continue;
+            Pairs shared;
+            for (auto [i, n] : *ta)
+                if (auto it = tb->find(i); it != tb->end() && it->second == n) shared[i] = n;
+            const auto it = named.find({a, b});
+            EXPECT_EQ(shared, pair_list(it == named.end() ? "" : it->second)) << a << " and " << b;
+        }
 }
 
 // 2580-2583 stand apart: each differs from every other table of the family at 23 indices or more.

@@ -6,8 +6,9 @@ set(LUMARIND_INSTALL_LIB lib/lumarind)
 set(LUMARIND_INSTALL_SHARE share/lumarind)
 
 set_target_properties(lumarind PROPERTIES INSTALL_RPATH "$ORIGIN/../${LUMARIND_INSTALL_LIB}")
-set(lumarind_installed_libraries platform lumarind_engine lmdsound spawnel velomend)
-set(lumarind_installed_drivers lumarind-host lumarind-spawn lumarind-upgrade lumarind-system-setup)
+set(lumarind_installed_libraries platform lumarind_engine lmdsound spawnel velomend updater)
+set(lumarind_installed_drivers lumarind-host lumarind-spawn lumarind-upgrade lumarind-update
+                               lumarind-system-setup)
 set_target_properties(${lumarind_installed_libraries} ${lumarind_installed_drivers}
                       PROPERTIES INSTALL_RPATH "$ORIGIN")
 
@@ -15,7 +16,7 @@ install(TARGETS lumarind RUNTIME DESTINATION bin)
 install(TARGETS ${lumarind_installed_libraries}
         LIBRARY DESTINATION ${LUMARIND_INSTALL_LIB} NAMELINK_SKIP)
 install(TARGETS ${lumarind_installed_drivers} RUNTIME DESTINATION ${LUMARIND_INSTALL_LIB})
-install(FILES ${LUMARIND_BIN_DIR}/lumarind.rez ${LUMARIND_BIN_DIR}/LM_WAVES.REZ
+install(FILES ${LUMARIND_BIN_DIR}/lumarind.rez ${LUMARIND_BIN_DIR}/LM_WAVES.REZ ${LUMARIND_BIN_DIR}/Updater.rez
         DESTINATION ${LUMARIND_INSTALL_LIB})
 install(DIRECTORY ${LUMARIND_DATA_DIR}/items ${LUMARIND_DATA_DIR}/backdrops
                   ${LUMARIND_DATA_DIR}/fish-types ${LUMARIND_DATA_DIR}/en

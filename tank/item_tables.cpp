@@ -10,6 +10,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/res_records.h"
 #include "tank/tank_res.h"
+#include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -80,7 +81,6 @@ i16 save_changed(Table& table, ToDisk to_disk) {
 
 }  // namespace
 
-// The food's pictures belong to the tank presentation, which loads them with the tank picture.
 i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
     tank::FoundRecord<disk::FoodDisk> found;
     if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
@@ -93,8 +93,15 @@ i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
     food_from(*d, record);
     record.sink_value = sink_value_of(food_id);
     record.changed = 0;
+    if (i16 e = Load_Picture_List(food_id, static_cast<i16>(d->picture_count), Four_CC("FDPC"),
+                                  &record.pictures);
+        e != 0)
+        return e;
     i16 slot = 0;
-    if (i16 e = Add_Food_Record(record, slot); e != 0) return e;
+    if (i16 e = Add_Food_Record(record, slot); e != 0) {
+        Free_Picture_List(record.pictures);
+        return e;
+    }
     return record.amount_lying > 0 ? Add_Food_Process(slot) : 0;
 }
 

@@ -5,9 +5,11 @@
 #include "model/disk/tank_records.h"
 #include "model/files/tank_files.h"
 #include "model/files/version_files.h"
+#include "model/lifecycle.h"
 #include "model/world.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
+#include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
@@ -134,7 +136,7 @@ i16 Read_Heater_Res(Heater_Record& record) {
     return 0;
 }
 
-// The filter's pictures belong to the tank picture; they are loaded with it.
+// The record and the filter's pictures ('BAPC' from its first picture on).
 i16 Read_Filter_Res(Filter_Record& record) {
     disk::FilterDisk d;
     const i16 e = files::Read_Filter_Res(Aquarium_File(), disk::kTankRecordId, nullptr, 0, d);
@@ -144,7 +146,8 @@ i16 Read_Filter_Res(Filter_Record& record) {
     record.point = Point16{d.point[0], d.point[1]};
     record.position = Point16{d.position_v, d.position_h};
     record.changed = 0;
-    return 0;
+    return Load_Picture_List(static_cast<i16>(d.first_picture), static_cast<i16>(d.picture_count),
+                             Four_CC("BAPC"), &record.pictures);
 }
 
 i16 Read_Light_Res(Light_Record& record) {

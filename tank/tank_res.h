@@ -17,7 +17,8 @@ i16 Read_Aquarium_Res(Aquarium_Record& record);
 i16 Read_Water_Res(Water_Record& record);
 i16 Read_Food_Timer_Res(Food_Timer_Record& record);  // clears the changed flag
 i16 Read_Heater_Res(Heater_Record& record);          // clears the changed flag
-i16 Read_Filter_Res(Filter_Record& record);          // clears the changed flag
+// Also loads the filter's pictures; clears the changed flag.
+i16 Read_Filter_Res(Filter_Record& record);
 // 'Lig2' from the aquarium file only (an old 'Ligt' is converted); clears the changed flag.
 i16 Read_Light_Res(Light_Record& record);
 

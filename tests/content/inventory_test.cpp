@@ -14,6 +14,7 @@
 #include "toolbox/res/res_access.h"
 #include "tools/contentgen/fish_type_files.h"
 #include "tools/contentgen/scenery.h"
+#include "tools/contentgen/updater_file.h"
 
 namespace datatest {
 namespace {
@@ -133,6 +134,9 @@ class InventoryTest : public ResManagerTest {
         if (section.rfind("1", 0) == 0)
             return {{ja / "lumarind.rez", {}}, {en / "lumarind.rez", {}}};
         if (section == "6") return {{data_dir() / "LM_WAVES.REZ", {}}};
+        if (section == "7")
+            return {{ja / contentgen::kUpdaterFileName, {}},
+                    {en / contentgen::kUpdaterFileName, {}}};
         if (section == "8") return {{data_dir() / "lumarind.bin", {}}};
         if (section == "2.2") {
             std::vector<Target> out;

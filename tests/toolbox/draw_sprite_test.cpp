@@ -111,6 +111,7 @@ TEST_F(Sprite, EdgeCases_Table) {
     const Packed_Sprite skip = Stream().repeat(2, 255).literal("12").sprite(4, 1);
     const Packed_Sprite gap = Stream().literal("77.77").sprite(5, 1);
     const Packed_Sprite overrun = Stream().repeat(12, 7).sprite(4, 1);
+    const Packed_Sprite holes = Stream().literal("7.8.9").literal("1.2.3").sprite(5, 2);
     const struct {
         const char* name;
         Packed_Sprite sprite;
@@ -122,6 +123,7 @@ TEST_F(Sprite, EdgeCases_Table) {
         {"transparent run moves on", skip, {0, 0, 1, 4}, {"3312", "3333", "3333"}},
         {"full width keeps hole", gap, {0, 0, 1, 5}, {"77377", "33333", "33333"}},
         {"60 % fills hole", gap, {0, 0, 1, 3}, {"7773", "3333", "3333"}},
+        {"80 % keeps holes", holes, {0, 0, 2, 4}, {"73393", "13333", "33333"}},
         {"run past the frame stops", overrun, {0, 0, 1, 4}, {"7777", "3333", "3333"}},
         {"partly off the surface", wrap, {-1, -2, 1, 2}, {"7733", "3333", "3333"}},
         {"below the surface", wrap, {2, 3, 4, 7}, {"3333", "3333", "3337"}},

@@ -13,7 +13,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/lumarind lib/lumarind/Lumarind.so lib/lumarind/lumarind.rez lib/lumarind/LMDSOUND.so \
          lib/lumarind/LM_WAVES.REZ lib/lumarind/liblumarind_platform.so lib/lumarind/lumarind-host \
-         lib/lumarind/lumarind-system-setup share/lumarind/en/lumarind.rez \
+         lib/lumarind/lumarind-system-setup lib/lumarind/updater.so lib/lumarind/Updater.rez \
+         lib/lumarind/lumarind-update share/lumarind/en/lumarind.rez \
          share/applications/lumarind.desktop share/mime/packages/lumarind-aquarium.xml; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done

@@ -112,11 +112,25 @@ struct RunDrawer {
         return true;
     }
 
+    // Copies `n` bytes to the kept columns c.. of the current row, skipping the transparent
+    // ones, when neither recolouring nor gap filling applies (a scaled sprite's usual case);
+    // false otherwise.
+    bool copy_scaled(const u8* data, i32 c, i32 n) {
+        if (recolour || fill_gaps) return false;
+        u8* out = surface.row(row_y[row]);
+        const u8 key = transparent;
+        for (i32 i = 0; i < n; ++i)
+            if (data[i] != key && col_flags[c + i] == (kInClip | kOnSurface))
+                out[col_x[c + i]] = data[i];
+        return true;
+    }
+
     // n literal bytes; the first span, the full rows and the rest fill gaps differently.
     bool literal(const u8* data, i32 n) {
         if (row >= h) return false;
         const i32 first = std::min(n, w - col);
-        if (row_flags[row] == (kInClip | kOnSurface) && !copy_straight(data, col, first)) {
+        if (row_flags[row] == (kInClip | kOnSurface) && !copy_straight(data, col, first) &&
+            !copy_scaled(data, col, first)) {
             u8 last = destination_at(origin_x + kept_before(col) + clip_left);
             for (i32 i = 0; i < first; ++i) {
                 const i32 c = col + i;
@@ -141,7 +155,8 @@ struct RunDrawer {
             u8 last = destination_at(origin_x);
             for (i32 f = 0; f < full; ++f, data += w) {
                 if (row >= h) return false;
-                if (row_flags[row] == (kInClip | kOnSurface) && copy_straight(data, 0, w)) {
+                if (row_flags[row] == (kInClip | kOnSurface) &&
+                    (copy_straight(data, 0, w) || copy_scaled(data, 0, w))) {
                     next_row();
                     continue;
                 }

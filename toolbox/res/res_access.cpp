@@ -17,7 +17,9 @@ i16 loaded(Mem_Handle found, Mem_Handle* out) {
     return 0;
 }
 
-void free_data(Res_Type type, Mem_Handle handle) {
+}  // namespace
+
+void Free_Res_Data(Res_Type type, Mem_Handle handle) {
     if (Is_Picture_Res_Type(type)) {
         Dispose_Picture(handle);
     } else {
@@ -25,9 +27,7 @@ void free_data(Res_Type type, Mem_Handle handle) {
     }
 }
 
-// A new handle holding a copy of a resource's data (a picture with its own DIB); null when
-// memory runs out.
-Mem_Handle duplicate(Res_Type type, Mem_Handle source) {
+Mem_Handle Duplicate_Res_Data(Res_Type type, Mem_Handle source) {
     if (!Is_Picture_Res_Type(type)) {
         const u32 size = Get_Handle_Size(source);
         Mem_Handle copy = New_Handle(static_cast<i32>(size));
@@ -52,6 +52,8 @@ Mem_Handle duplicate(Res_Type type, Mem_Handle source) {
     return copy;
 }
 
+namespace {
+
 bool held_by_a_map(Mem_Handle handle) {
     Get_Res_Home_File(handle);
     return Get_Res_Error() == 0;
@@ -62,7 +64,7 @@ i16 add_copy(Mem_Handle source, Res_Type type, i16 id, i16 dst) {
     u8 name[256] = {};
     const i16 info = Get_Res_Name(name, source);
     if (info != 0) return info;
-    Mem_Handle copy = duplicate(type, source);
+    Mem_Handle copy = Duplicate_Res_Data(type, source);
     if (copy == nullptr) return Map_Os_Error(kMemFullErr);
     return Add_Res_To_File(copy, type, id, name, dst);
 }
@@ -161,7 +163,7 @@ i16 Add_Res_To_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name, i1
         Write_Res(handle);  // a failed write leaves the mark: the next write-back stores it
         Get_Res_Error();
     } else if (handle != nullptr && !held_by_a_map(handle)) {
-        free_data(type, handle);
+        Free_Res_Data(type, handle);
     }
     return code;
 }
@@ -245,7 +247,7 @@ i16 Replace_Res_From_File(Res_Type src_type, i16 src_id, i16 src, Res_Type dst_t
     u8 name[256] = {};
     Get_Res_Name(name, h);
     Mem_Handle copy = Is_Picture_Res_Type(src_type) == Is_Picture_Res_Type(dst_type)
-                          ? duplicate(src_type, h)
+                          ? Duplicate_Res_Data(src_type, h)
                           : nullptr;
     Release_Res(h);
     Get_Res_Error();
@@ -261,7 +263,7 @@ OsErr Remove_And_Free_Res(i16, Mem_Handle handle, Res_Type type) {
         Get_Res_Error();
         return err;
     }
-    free_data(type, handle);
+    Free_Res_Data(type, handle);
     return 0;
 }
 
@@ -273,7 +275,7 @@ OsErr Remove_Res_Handle(i16, Mem_Handle handle) {
     Remove_Res(handle);
     const OsErr err = Get_Res_Error();
     if (err != 0) return err;
-    free_data(type, handle);  // a picture's DIB goes with its handle
+    Free_Res_Data(type, handle);  // a picture's DIB goes with its handle
     return 0;
 }
 

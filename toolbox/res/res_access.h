@@ -35,6 +35,11 @@ i16 Mark_And_Write_Res(Mem_Handle handle);
 // Marks and writes 'LMCh' 128 of `file`: 0, the load's code, or the mapped marking/write error.
 i16 Touch_LMCh_Res(i16 file);
 
+// A new handle holding a copy of a resource's data (a picture with its own DIB); null when
+// memory runs out.
+Mem_Handle Duplicate_Res_Data(Res_Type type, Mem_Handle source);
+// Frees a resource's data that no map holds (a picture with its DIB).
+void Free_Res_Data(Res_Type type, Mem_Handle handle);
 // Copies carry the source's name and duplicate its data; the source's handle stays with its map.
 i16 Copy_Res_By_Id(i16 id, Res_Type type, i16 src, i16 dst);
 i16 Copy_Res_By_Id_As(i16 id, i16 new_id, Res_Type type, i16 src, i16 dst);

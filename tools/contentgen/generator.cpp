@@ -11,6 +11,7 @@
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/scenery.h"
+#include "tools/contentgen/updater_file.h"
 
 namespace contentgen {
 
@@ -65,9 +66,12 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
         draw_all_fish_sprites(content);
         for (Edition edition : kEditions) {
             const fs::path dir = edition_folder(out_dir, edition);
-            write_file(engine_file_entries(content, edition), dir / "lumarind.rez");
-            for (const ItemFile& item : item_files(content, edition))
+            const auto engine_entries = engine_file_entries(content, edition);
+            write_file(engine_entries, dir / "lumarind.rez");
+            const auto items = item_files(content, edition);
+            for (const ItemFile& item : items)
                 write_file(item.entries, dir / kItemFolder / item.path);
+            write_file(updater_file_entries(engine_entries, items), dir / kUpdaterFileName);
             for (const ItemFile& type : fish_type_files(content, edition))
                 write_file(type.entries, dir / kFishTypeFolder / type.path);
         }

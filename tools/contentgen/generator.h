@@ -35,7 +35,7 @@ struct ManagerSession {
     ManagerSession& operator=(const ManagerSession&) = delete;
 };
 
-// Writes "lumarind.rez" and the item files of both editions, the backdrops and "lumarind.bin" into
+// Writes "lumarind.rez", "Updater.rez" and the item files of both editions, the backdrops and "lumarind.bin" into
 // `out_dir`.
 // Each file is written whole or not at all. False, with `error` naming the file and the fault,
 // on the first failure. Starts and stops the resource manager itself.

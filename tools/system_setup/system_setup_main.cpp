@@ -1,6 +1,7 @@
 // lumarind-system-setup [install-folder]: creates the empty global data file in the Windows folder
 // of the system root when it is missing and, given a folder, records it as the user's "Path" and
-// as the machine's application path, where the sound library looks for its sound file.
+// as the machine's application path, where the sound library looks for its sound file, and as the
+// folder where the data updater finds "Updater.rez".
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/settings.h"
 #include "sound/wave_source.h"
 #include "toolbox/res/res_file.h"
+#include "updater/rez_locator.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {
@@ -33,6 +35,12 @@ int main(int argc, char** argv) {
             plat::SettingsKey::create(plat::SettingsHive::LocalMachine, kAppPathKey);
         if (!app_path || !app_path->write_text(kAppPathValue, argv[1])) {
             std::fprintf(stderr, "cannot write the application path\n");
+            return 1;
+        }
+        const auto updater_key =
+            plat::SettingsKey::create(plat::SettingsHive::LocalMachine, updater::kUpdaterKey);
+        if (!updater_key || !updater_key->write_text(updater::kHardDiskFolders, argv[1])) {
+            std::fprintf(stderr, "cannot write the updater's folder\n");
             return 1;
         }
     }

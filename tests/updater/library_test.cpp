@@ -1,0 +1,115 @@
+// updater.so loaded as the updater program loads it, and the lumarind-update driver, over the
+// generated "Updater.rez".
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "platform/gfx/png_writer.h"
+#include "platform/module.h"
+#include "platform/settings.h"
+#include "tests/updater/updater_fixture.h"
+#include "toolbox/draw/engine_palette.h"
+#include "updater/rez_locator.h"
+#include "updater/updater_api.h"
+#include "updater/updater_commands.h"
+
+namespace updater_test {
+namespace {
+
+// The fixture without the in-process registration: the library registers itself, and "Updater.rez"
+// is the generated one.
+class UpdaterLibraryTest : public UpdaterTest {
+  protected:
+    void SetUp() override {
+        UpdaterTest::SetUp();
+        updater::Unregister_Updater();
+        const auto key =
+            plat::SettingsKey::open(plat::SettingsHive::LocalMachine, updater::kUpdaterKey);
+        ASSERT_TRUE(key && key->write_text(updater::kHardDiskFolders, LUMARIND_DATA_DIR));
+    }
+
+    // The driver's standard output and exit status.
+    std::pair<std::string, int> run_driver(const std::string& arguments) {
+        const std::string command = std::string(DRIVER) + " " + arguments + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        std::array<char, 256> chunk{};
+        while (pipe != nullptr && std::fgets(chunk.data(), chunk.size(), pipe) != nullptr)
+            out += chunk.data();
+        const int status = pipe != nullptr ? pclose(pipe) : -1;
+        return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+};
+
+TEST_F(UpdaterLibraryTest, LoadedLibrary_ExaminesDrawsAndConvertsAFishFile) {
+    plat::Module library = plat::Module::open(UPDATER_LIBRARY);
+    ASSERT_TRUE(library.is_open()) << library.error();
+    auto* reg = library.function<Updater_Register_Fn>("Register");
+    auto* unreg = library.function<Updater_Void_Fn>("UnRegister");
+    auto* open = library.function<Updater_Open_Fn>("Open");
+    auto* close = library.function<Updater_Void_Fn>("Close");
+    auto* update = library.function<Updater_Void_Fn>("Update");
+    auto* list = library.function<Updater_List_Fn>("List");
+    auto* picture = library.function<Updater_List_Picture_Fn>("ListPicture");
+    ASSERT_TRUE(reg && unreg && open && close && update && list && picture);
+    ASSERT_EQ(reg(0), 1);
+    // The machine-wide guard: neither the library nor this process registers a second time.
+    EXPECT_EQ(reg(0), 0);
+    EXPECT_EQ(updater::Register_Updater(0), 0);
+
+    const std::string f = write_old("guppy.fsh", old_fish_file());
+    ASSERT_EQ(open(f.c_str()), 1);
+    char answer[8] = {};
+    EXPECT_EQ(list(300, 0, answer), 1);
+    EXPECT_STREQ(answer, "YES");
+    std::vector<u32> pixels(64 * 48, 0);
+    const Updater_Picture_Target target{pixels.data(), 64, 48, 64};
+    EXPECT_EQ(picture(200, 0, &target), 1);
+    EXPECT_EQ(update(), 1);
+    EXPECT_EQ(close(), 1);
+    // The converted file's preview is the generated guppy, kept for review in the build folder.
+    ASSERT_EQ(open(f.c_str()), 1);
+    ASSERT_EQ(picture(200, 0, &target), 1);
+    const plat::Palette palette(Make_Engine_Colour_Table());
+    plat::OwnedSurface snapshot(64, 48);
+    int backdrop = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const u32 p = pixels[static_cast<size_t>(y * 64 + x)];
+            const plat::Rgb rgb{static_cast<u8>(p >> 16), static_cast<u8>(p >> 8),
+                                static_cast<u8>(p)};
+            snapshot.view().at(x, y) = palette.nearest(rgb);
+            EXPECT_EQ(palette[palette.nearest(rgb)], rgb);  // drawn in the preview palette
+            backdrop += p == pixels[0];
+        }
+    }
+    EXPECT_LT(backdrop, 64 * 48);  // not a blank picture
+    EXPECT_TRUE(plat::write_png(SNAPSHOT_DIR "/updater-preview.png", snapshot.view(), palette));
+    EXPECT_EQ(close(), 1);
+    EXPECT_EQ(unreg(), 1);
+    EXPECT_EQ(updater::Register_Updater(0), 1);  // the guard is free again
+    updater::Unregister_Updater();
+    // The generated "Updater.rez" gave the fish type its new pictures and frame sets.
+    EXPECT_EQ(count(f, Four_CC("FAPC")), 0);
+    EXPECT_GT(count(f, Four_CC("ELRA")), 0);
+    EXPECT_EQ(resource(f, Four_CC("FshI"), 1280)->size(), 464u);
+}
+
+TEST_F(UpdaterLibraryTest, Driver_ConvertsEachFileAndReportsTheOnesItCannot) {
+    const std::string fish = write_old("guppy.fsh", old_fish_file());
+    const std::string tank = write_old("tank.lmn", old_aquarium_file());
+    restest::write_file(path("junk.fsh"), Bytes(300, 7));
+    auto [out, status] = run_driver(fish + " " + tank + " " + path("junk.fsh"));
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find(fish + ": アップデートの必要あり: converted"), std::string::npos) << out;
+    EXPECT_NE(out.find(tank + ": アップデートの必要あり: converted"), std::string::npos) << out;
+    EXPECT_NE(out.find(path("junk.fsh") + ": not converted"), std::string::npos) << out;
+    std::tie(out, status) = run_driver(fish + " " + tank);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find(tank + ": アップデートの必要なし: nothing to do"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace updater_test

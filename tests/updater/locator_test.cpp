@@ -1,0 +1,109 @@
+// Locating "Updater.rez": the folders the installation lists, then the release CD.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "tests/toolbox/res_fixture.h"
+#include "updater/rez_locator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace updater;
+
+class UpdaterLocator : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lumarind-locator-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        if (const char* root = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_ = root;
+        setenv("LUMARIND_SYSTEM_ROOT", (dir_ + "/root").c_str(), 1);
+        fs::create_directories(dir_ + "/root");
+        plat::set_dialog_hook(&dialogs_);
+    }
+    void TearDown() override {
+        plat::set_dialog_hook(nullptr);
+        cd_drives().roots = [] { return std::vector<std::string>{}; };
+        if (saved_) {
+            setenv("LUMARIND_SYSTEM_ROOT", saved_->c_str(), 1);
+        } else {
+            unsetenv("LUMARIND_SYSTEM_ROOT");
+        }
+        fs::remove_all(dir_);
+    }
+    std::string folder(const std::string& name, bool with_rez,
+                       const std::string& rez = "Updater.rez") {
+        const std::string f = dir_ + "/" + name;
+        fs::create_directories(fs::path(f + "/" + rez).parent_path());
+        if (with_rez) restest::write_file(f + "/" + rez, {1, 2, 3});
+        return f;
+    }
+    void set(const char* name, const std::string& value) {
+        const auto key = plat::SettingsKey::create(plat::SettingsHive::LocalMachine, kUpdaterKey);
+        ASSERT_TRUE(key && key->write_text(name, value));
+    }
+    void cds(std::vector<std::string> roots) {
+        cd_drives().roots = [roots] { return roots; };
+    }
+
+    std::string dir_;
+    std::optional<std::string> saved_;
+    plat::ScriptedDialogs dialogs_;
+};
+
+TEST_F(UpdaterLocator, HardDiskFolders_TheFirstThatHoldsTheFileWins) {
+    const std::string empty = folder("a", false);
+    const std::string holder = folder("b", true, "UPDATER.REZ");
+    set(kHardDiskFolders, empty + ";" + holder);
+    cds({folder("cd", true, kCdRezPath)});
+    EXPECT_EQ(Find_Updater_Rez(), holder + "/UPDATER.REZ");
+    EXPECT_EQ(dialogs_.asked, 0);
+}
+
+TEST_F(UpdaterLocator, CdPath_OnACdDriveOrElseTheFirstCd) {
+    const std::string d = folder("d", true, kCdRezPath);
+    const std::string e = folder("e", true, kCdRezPath);
+    cds({d, e});
+    set(kHardDiskFolders, folder("a", false));
+    set(kCdPath, e + "/Setup/Lumarind");
+    EXPECT_EQ(Find_Updater_Rez(), e + "/" + kCdRezPath);
+    set(kCdPath, dir_ + "/hard-disk/Lumarind");
+    EXPECT_EQ(Find_Updater_Rez(), d + "/" + kCdRezPath);
+    EXPECT_EQ(dialogs_.asked, 0);
+}
+
+TEST_F(UpdaterLocator, NoCdDrive_GivesNothingWithoutAsking) {
+    cds({});
+    EXPECT_FALSE(Find_Updater_Rez());
+    EXPECT_EQ(dialogs_.asked, 0);
+}
+
+TEST_F(UpdaterLocator, WrongCd_AsksAgainUntilCancelled) {
+    const std::string d = folder("d", false);
+    cds({d});
+    // OK with the wrong disk: "not the right CD", then the prompt again; Cancel ends it.
+    dialogs_.box_answers = {plat::DialogAnswer::Ok, plat::DialogAnswer::Ok,
+                            plat::DialogAnswer::Cancel};
+    EXPECT_FALSE(Find_Updater_Rez());
+    EXPECT_EQ(dialogs_.asked, 3);
+}
+
+TEST_F(UpdaterLocator, NoDiskInTheDrive_PromptsAgainWithoutTryingTheFile) {
+    const std::string d = folder("d", false);
+    int calls = 0;
+    // The drive is seen, then empty after the first answer (the file comes with the disk).
+    cd_drives().roots = [this, &calls, d] {
+        if (++calls != 2) return std::vector<std::string>{d};
+        folder("d", true, kCdRezPath);
+        return std::vector<std::string>{};
+    };
+    dialogs_.box_answers = {plat::DialogAnswer::Ok, plat::DialogAnswer::Ok};
+    EXPECT_EQ(Find_Updater_Rez(), d + "/" + kCdRezPath);
+    EXPECT_EQ(dialogs_.asked, 2);  // no "wrong CD" message while no disk was in
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Where "Updater.rez", the file of new data, is found: the folders the installation lists, then
+// the updater folder of the release CD.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace updater {
+
+constexpr const char* kUpdaterKey = "SOFTWARE\\Vantrel\\LUMARIND\\1.5\\UPDATER";
+constexpr const char* kHardDiskFolders = "HDPathForRez";
+constexpr const char* kCdPath = "PathForRez";
+constexpr const char* kRezName = "Updater.rez";
+constexpr const char* kCdRezPath = "Utility/Updater/Updater.rez";
+// The longest path the updater keeps (it reaches the resource-file manager as a PString).
+constexpr size_t kMaxRezPath = 255;
+
+// The CD drives of the machine: on Linux the mount points of optical file systems.
+struct CdDrives {
+    std::function<std::vector<std::string>()> roots;  // in mount order
+};
+// The machine's own (read from /proc/self/mounts); tests install their own.
+CdDrives& cd_drives();
+
+// The full path of an existing "Updater.rez", asking for the CD when it must; nothing when none
+// is found, there is no CD drive, or the user cancelled.
+std::optional<std::string> Find_Updater_Rez();
+// The root of the first CD drive.
+std::optional<std::string> Find_CD_Drive();
+
+}  // namespace updater

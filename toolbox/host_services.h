@@ -55,9 +55,10 @@ class HostServices {
     virtual void close_aquarium_files() {}
     // Register's language choice: 1 English, anything else Japanese.
     virtual i32 get_language() const { return 0; }
-    // Plays a sound of the sound file once: 69 when the bound sound library did not start it,
-    // else 0 (also when no library is bound or sounds are off).
-    virtual i16 play_sound(i16 /*sound_id*/) { return 0; }
+
+    // Plays one sound of the sound file: 0 when it plays or the engine is silent (no sound
+    // library, or sound switched off), 69 when the sound library refused it.
+    virtual i16 play_sound(u16 /*id*/) { return 0; }
 };
 
 // Installs the host (nullptr: the quiet default); the host outlives its installation.
@@ -104,6 +105,6 @@ inline void Close_Aquarium_Files() {
 inline i32 Get_Language() {
     return toolbox::host_services().get_language();
 }
-inline i16 Play_Sound(i16 sound_id, i16 /*unused*/ = 0) {
-    return toolbox::host_services().play_sound(sound_id);
+inline i16 Play_Sound(u16 id, i16 /*unused*/ = 0) {
+    return toolbox::host_services().play_sound(id);
 }

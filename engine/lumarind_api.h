@@ -57,6 +57,7 @@ using CloseImport_Fn = int32_t(int32_t aquarium, int32_t import_handle);
 using Lock_Fn = int32_t();
 using ApplLoop_LM_Fn = int16_t();
 using Init_Play_Sound_Fn = void();
+using Sound_Fn = int32_t(int32_t aquarium, int32_t id);
 }  // namespace lumarind_api
 
 // Registers the engine with the program's tank picture and full-screen picture. The program
@@ -90,3 +91,9 @@ LM_EXPORT lumarind_api::Lock_Fn LMReleaseReadSignalObject;
 LM_EXPORT lumarind_api::ApplLoop_LM_Fn ApplLoop_LM;
 // Binds the sound library from the engine folder; no library is no failure.
 LM_EXPORT lumarind_api::Init_Play_Sound_Fn Init_Play_Sound;
+// Switches all sound off (id 0) or on (id 1), or plays one of the program's sounds (2203, 4413,
+// 7462, 7650, 8074, 9000, 9001, 13439, 13606, 16016, 16517, 17232, 21371, 25304, 26118, 27034,
+// 28916, 29264, 29727, 32080). 1 when done (also while the engine is silent for want of its sound
+// library); 0 for any other id, a sound the library refused (a note has told the user) or an
+// engine lock not taken.
+LM_EXPORT lumarind_api::Sound_Fn Sound;

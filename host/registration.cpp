@@ -8,7 +8,7 @@
 #include "host/engine.h"
 #include "host/engine_cursors.h"
 #include "host/engine_lock.h"
-#include "host/sound_binding_seams.h"
+#include "host/engine_sound.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
 #include "model/fish_links.h"
@@ -126,8 +126,8 @@ void close_aquarium_files_now() {
     r.flags.normal_window = 1;
     if (r.ledgers_open) files::Save_Preferences(r.ledgers, preferences_of(r.flags));
     if (r.sound_bound) {
-        Disable_Sounds();
-        Close_Sound();
+        engine_sound().disable();
+        Unbind_Engine_Sound();
         r.sound_bound = false;
     }
     if (r.ledgers_open) {
@@ -145,7 +145,7 @@ void teardown() {
         r.engine.reset();
     }
     if (r.sound_bound) {
-        Close_Sound();
+        Unbind_Engine_Sound();
         r.sound_bound = false;
     }
     if (r.ledgers_open) {
@@ -326,7 +326,8 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     r.engine->set_event_records(&Tank_Event_Records());
     r.engine->set_language(language);
     r.engine->set_turn_steps(&r.turn);
-    Init_Play_Sound();
+    r.engine->set_sound(&engine_sound());
+    Bind_Engine_Sound();
     r.sound_bound = true;
     const i16 ledgers = files::Open_Ledgers(
         r.ledgers, [](i16 place, i16 code) { return Report_Error(place, code, 0); });

@@ -45,6 +45,80 @@ constexpr std::string_view kProgramSettingsKey =
     "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
 constexpr std::string_view kPathSettingName = "Path";
 
+// The list protocol: a value is addressed by (source, list kind, item index, detail code) and
+// travels as code page 932 text. Source 0 is the open aquarium, n >= 1 the import file that
+// OpenImport numbered n.
+constexpr size_t kListTextSize = 512;  // the output buffer List writes (511 bytes and a NUL)
+
+// List kinds (AquariumSubListType).
+constexpr int32_t kListTank = 1;
+constexpr int32_t kListFish = 2;
+constexpr int32_t kListFishType = 3;
+constexpr int32_t kListEgg = 4;
+constexpr int32_t kListPlant = 5;
+constexpr int32_t kListPlantType = 6;
+constexpr int32_t kListAccessory = 7;
+constexpr int32_t kListPathogen = 8;
+constexpr int32_t kListFood = 9;
+constexpr int32_t kListDrug = 10;
+constexpr int32_t kListHeater = 11;
+constexpr int32_t kListFilter = 12;
+constexpr int32_t kListAutoFeeder = 13;
+constexpr int32_t kListLight = 14;
+constexpr int32_t kListWater = 15;
+constexpr int32_t kListGravel = 16;
+constexpr int32_t kListBackdrop = 17;
+constexpr int32_t kListNaming = 18;
+
+// Detail codes (AquariumDetailType) of the lists of living things and of the water.
+constexpr int32_t kDetailName = 100;
+constexpr int32_t kDetailMemo = 101;
+constexpr int32_t kDetailId = 102;
+constexpr int32_t kDetailSpecies = 200;
+constexpr int32_t kDetailSex = 201;
+constexpr int32_t kDetailScientificName = 202;
+constexpr int32_t kDetailGenre = 203;
+constexpr int32_t kDetailHabitat = 204;
+constexpr int32_t kDetailAge = 205;
+constexpr int32_t kDetailBirthDate = 206;
+constexpr int32_t kDetailBirthPlace = 207;
+constexpr int32_t kDetailHealth = 210;
+constexpr int32_t kDetailAte = 211;
+constexpr int32_t kDetailVigour = 212;
+constexpr int32_t kDetailCourage = 213;
+constexpr int32_t kDetailPower = 214;
+constexpr int32_t kDetailSicknessLevel = 215;
+constexpr int32_t kDetailDisease = 216;
+constexpr int32_t kDetailPregnantDate = 218;
+constexpr int32_t kDetailDeathDate = 219;
+constexpr int32_t kDetailDeathCause = 220;
+constexpr int32_t kDetailMotherName = 251;
+constexpr int32_t kDetailFatherName = 252;
+constexpr int32_t kDetailMotherBirthPlace = 253;
+constexpr int32_t kDetailFatherBirthPlace = 254;
+constexpr int32_t kDetailMotherBirthDate = 255;
+constexpr int32_t kDetailFatherBirthDate = 256;
+constexpr int32_t kDetailEggLaidDate = 400;
+constexpr int32_t kDetailEggCount = 401;
+constexpr int32_t kDetailWaterVolume = 600;
+constexpr int32_t kDetailWaterCelsius = 601;
+constexpr int32_t kDetailWaterFahrenheit = 602;
+constexpr int32_t kDetailWaterLast = 615;  // 603-615: pH, GH, O2 ... vitamins
+constexpr int32_t kDetailDescriptionHeadings = 1000;
+
+// Water list items and ChangeWater's commands.
+constexpr int32_t kWaterTank = 0;
+constexpr int32_t kWaterNew = 1;
+constexpr int32_t kWaterResult = 2;
+constexpr int32_t kWaterChangeBegin = 2100;
+constexpr int32_t kWaterChangeCommit = 2101;
+constexpr int32_t kWaterChangeEnd = 2102;
+
+// Change codes (wparam of HOST_MSG_REFRESH); the engine posts 2700, 2702, 2708, 2709 and 2712.
+constexpr uintptr_t kChangeFishDetails = 2700;
+constexpr uintptr_t kChangeEggDetails = 2702;
+constexpr uintptr_t kChangeWaterValues = 2708;
+
 // The exported routines' types, for binding them by name.
 using Register_Fn = int32_t(plat::Window tank_host, plat::Window full_screen_host,
                             const char* version, int32_t interface_width, int32_t language);
@@ -55,6 +129,11 @@ using Close_Fn = int32_t(int32_t aquarium);
 using Export_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, int32_t item_index,
                           const char* path);
 using CloseImport_Fn = int32_t(int32_t aquarium, int32_t import_handle);
+using List_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, int32_t item_index,
+                        int32_t detail, const char* input, char* output);
+using ListCount_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind);
+using ChangeWater_Fn = int32_t(int32_t aquarium, int32_t command);
+using CleanFilter_Fn = int32_t(int32_t aquarium);
 using Lock_Fn = int32_t();
 using ApplLoop_LM_Fn = int16_t();
 using Init_Play_Sound_Fn = void();
@@ -65,6 +144,7 @@ using Command_Fn = int32_t(int32_t aquarium, int32_t command);
 using RefreshScreen_Fn = int32_t(plat::Window window);
 using Care_Fn = int32_t(int32_t aquarium);
 using Calculate_Next_Feeding_Time_Fn = int32_t(const char* input, char* output);
+using Sound_Fn = int32_t(int32_t aquarium, int32_t id);
 }  // namespace lumarind_api
 
 // Full-screen commands and name-label commands.
@@ -96,6 +176,20 @@ LM_EXPORT lumarind_api::Close_Fn Close;
 LM_EXPORT lumarind_api::Export_Fn Export;
 // Closes the import source that OpenImport returned: 1, or 0 when the engine lock was busy.
 LM_EXPORT lumarind_api::CloseImport_Fn CloseImport;
+// Reads (input null: the text into `output`, which holds kListTextSize bytes) or writes (input
+// not null) one detail of one item. Non-zero on success; 0 on failure, with the empty text in
+// `output` (a write refused because the engine was busy leaves `output` as it was).
+LM_EXPORT lumarind_api::List_Fn List;
+// The number of items of a list kind: 1 for single-item kinds, -1 for a kind that has no count,
+// 0 when the engine was busy.
+LM_EXPORT lumarind_api::ListCount_Fn ListCount;
+// Begins (2100), commits (2101) or ends (2102) a water change: 1 when the command ran, 0 when the
+// engine was busy, the command is unknown or it needs an open change that is not there (or none
+// while one is open, for 2100).
+LM_EXPORT lumarind_api::ChangeWater_Fn ChangeWater;
+// Takes 5 points of dirt off the filter (not below 0), restarts its work and sends care notice
+// 2404: 1, or 0 when the engine lock was busy or no aquarium is open.
+LM_EXPORT lumarind_api::CleanFilter_Fn CleanFilter;
 // Take or give back the write lock around writes that must not interleave with a turn, and the
 // read lock.
 LM_EXPORT lumarind_api::Lock_Fn LMGetSignalObject;
@@ -119,10 +213,14 @@ LM_EXPORT lumarind_api::Command_Fn FullScreen;
 LM_EXPORT lumarind_api::RefreshScreen_Fn RefreshScreen;
 // Drops one portion of every food in stock: 1 when food was dropped and announced, else 0.
 LM_EXPORT lumarind_api::Care_Fn AddFood;
-// Cleans the filter (5 points of dirtiness) and announces it: 1, or 0 for a busy lock.
-LM_EXPORT lumarind_api::Care_Fn CleanFilter;
 // kShowNamesOn / kShowNamesOff show or hide the name labels: 1 when carried out, else 0.
 LM_EXPORT lumarind_api::Command_Fn ShowNames;
 // "minutes|hours" from now as a date and time text into the 512-byte output: 1, or 0 (output
 // untouched) without both fields.
 LM_EXPORT lumarind_api::Calculate_Next_Feeding_Time_Fn Calculate_Next_Feeding_Time;
+// Switches all sound off (id 0) or on (id 1), or plays one of the program's sounds (2203, 4413,
+// 7462, 7650, 8074, 9000, 9001, 13439, 13606, 16016, 16517, 17232, 21371, 25304, 26118, 27034,
+// 28916, 29264, 29727, 32080). 1 when done (also while the engine is silent for want of its sound
+// library); 0 for any other id, a sound the library refused (a note has told the user) or an
+// engine lock not taken.
+LM_EXPORT lumarind_api::Sound_Fn Sound;

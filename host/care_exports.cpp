@@ -41,6 +41,8 @@ int32_t AddFood(int32_t) {
 int32_t CleanFilter(int32_t) {
     const WriteLockGuard lock;
     if (!lock.held()) return 0;
+    // Without an open aquarium there is no filter to clean.
+    if (Aquarium_File() <= 0) return 0;
     const double dirtiness = world().filter.dirtiness;
     Apply_Filter_Cleaning(dirtiness < kCleaningStep ? 0.0 : dirtiness - kCleaningStep);
     Notify_Host(kNoticeFilterCleaned);

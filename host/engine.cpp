@@ -1,6 +1,7 @@
 // The current engine, its installation as the host services, and the host-message sender.
 #include "host/engine.h"
 
+#include "host/sound_binding.h"
 #include "platform/clock.h"
 
 namespace host {
@@ -30,6 +31,10 @@ Engine::~Engine() {
     if (&toolbox::aquarium_events() == this) toolbox::set_aquarium_events(nullptr);
     Engine* self = this;
     g_current.compare_exchange_strong(self, nullptr);
+}
+
+i16 Engine::play_sound(u16 id) {
+    return sound_ != nullptr ? sound_->play(id) : 0;
 }
 
 void Engine::restart_write_back_clock() {

@@ -14,6 +14,7 @@
 
 namespace host {
 
+class SoundBinding;
 class TurnSteps;
 
 // Size of the alert text buffer, terminator included.
@@ -41,6 +42,7 @@ class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
     void set_event_records(toolbox::EventRecords* records) { records_ = records; }
     toolbox::EventRecords* event_records() const { return records_; }
     void set_language(i32 language) { language_ = language; }
+    void set_sound(SoundBinding* sound) { sound_ = sound; }
 
     // The tank picture could not be rebuilt: the worker shows note 3019 and asks for a close.
     void raise_tank_failure() { tank_failure_.store(1); }
@@ -68,6 +70,7 @@ class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
     i16 set_progress_stage(i16 stage) override;
     i16 get_progress_stage() const override { return forced_stage_; }
     bool connected() const override { return true; }
+    i16 play_sound(u16 id) override;
 
     // Aquarium events.
     i16 report_simulation_event(i16 index, i16 code, i16 extra) override;
@@ -83,6 +86,7 @@ class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
     i16 forced_stage_ = 0;
     std::array<std::string, 3> event_params_;
     i32 language_ = 0;
+    SoundBinding* sound_ = nullptr;
     TurnSteps* steps_ = nullptr;
     toolbox::EventRecords* records_ = nullptr;
     Worker worker_;  // last: stopped before anything it uses goes

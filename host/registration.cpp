@@ -8,7 +8,8 @@
 #include "host/engine.h"
 #include "host/engine_cursors.h"
 #include "host/engine_lock.h"
-#include "host/sound_binding_seams.h"
+#include "host/engine_sound.h"
+#include "host/water_change.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
 #include "model/fish_links.h"
@@ -127,8 +128,8 @@ void close_aquarium_files_now() {
     display_flags().normal_window = 1;
     if (r.ledgers_open) files::Save_Preferences(r.ledgers, preferences_of(display_flags()));
     if (r.sound_bound) {
-        Disable_Sounds();
-        Close_Sound();
+        engine_sound().disable();
+        Unbind_Engine_Sound();
         r.sound_bound = false;
     }
     if (r.ledgers_open) {
@@ -146,7 +147,7 @@ void teardown() {
         r.engine.reset();
     }
     if (r.sound_bound) {
-        Close_Sound();
+        Unbind_Engine_Sound();
         r.sound_bound = false;
     }
     if (r.ledgers_open) {
@@ -155,6 +156,7 @@ void teardown() {
         r.ledgers_open = false;
     }
     r.ledgers = files::Ledgers{};
+    End_Water_Change();
     // A tank the user chose to keep open when its save failed goes now, before the pool that its
     // records were made from.
     if (Aquarium_File() > 0) {
@@ -337,7 +339,8 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     r.engine->set_event_records(&Tank_Event_Records());
     r.engine->set_language(language);
     r.engine->set_turn_steps(&r.turn);
-    Init_Play_Sound();
+    r.engine->set_sound(&engine_sound());
+    Bind_Engine_Sound();
     r.sound_bound = true;
     const i16 ledgers = files::Open_Ledgers(
         r.ledgers, [](i16 place, i16 code) { return Report_Error(place, code, 0); });

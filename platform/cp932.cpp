@@ -11,7 +11,7 @@ namespace {
 
 // One converter per thread and direction: iconv descriptors carry state and are not shared.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
@@ -40,7 +40,7 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -56,17 +56,40 @@ Converter& to_cp932() {
 
 }  // namespace
 
-std::optional<std::string> cp932_to_utf8(std::string_view cp932) { return to_utf8().convert(cp932); }
+std::optional<std::string> cp932_to_utf8(std::string_view cp932) {
+    return to_utf8().convert(cp932);
+}
 
-std::optional<std::string> utf8_to_cp932(std::string_view utf8) { return to_cp932().convert(utf8); }
+std::optional<std::string> utf8_to_cp932(std::string_view utf8) {
+    return to_cp932().convert(utf8);
+}
 
 std::string cp932_to_utf8_lossy(std::string_view cp932) {
     if (auto whole = cp932_to_utf8(cp932)) return *whole;
     std::string out;
     size_t i = 0;
     while (i < cp932.size()) {
-        const size_t len = is_cp932_lead_byte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        const size_t len =
+            is_cp932_lead_byte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2
+                                                                                             : 1;
         auto piece = cp932_to_utf8(cp932.substr(i, len));
+        out += piece ? *piece : std::string("?");
+        i += len;
+    }
+    return out;
+}
+
+std::string utf8_to_cp932_lossy(std::string_view utf8) {
+    if (auto whole = utf8_to_cp932(utf8)) return *whole;
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t len = 1;
+        while (i + len < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + len]) & 0xC0) == 0x80) {
+            ++len;
+        }
+        auto piece = utf8_to_cp932(utf8.substr(i, len));
         out += piece ? *piece : std::string("?");
         i += len;
     }

@@ -18,6 +18,9 @@ std::optional<std::string> utf8_to_cp932(std::string_view utf8);
 // CP932 text for display: invalid bytes become '?' instead of failing.
 std::string cp932_to_utf8_lossy(std::string_view cp932);
 
+// CP932 text of UTF-8 for display: invalid bytes and characters CP932 cannot hold become '?'.
+std::string utf8_to_cp932_lossy(std::string_view utf8);
+
 // Whether `byte` starts a two-byte CP932 character.
 bool is_cp932_lead_byte(unsigned char byte);
 

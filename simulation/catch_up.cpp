@@ -10,7 +10,7 @@
 #include "simulation/feeding.h"
 #include "simulation/food_decay.h"
 #include "simulation/group_seams.h"
-#include "simulation/keeping_seams.h"
+#include "simulation/light_plants.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
@@ -77,7 +77,11 @@ i16 Catch_Up_Simulation() {
         const double speed = w.aquarium.speed;
         if (is_paused(speed)) break;
         // In 64 bits: a step past the end of the 32-bit clock is simply the last step.
-        const double next = std::trunc(w.run.Catch_Up_Clock + kCatchUpStepSeconds / speed);
+        double next = std::trunc(w.run.Catch_Up_Clock + kCatchUpStepSeconds / speed);
+        // A step ends at the light timer's next switch, so that the plants live every lit and
+        // dark period with its own lamp.
+        if (w.light.timer_on && w.light.next_switch > w.run.Catch_Up_Clock)
+            next = std::min(next, static_cast<double>(w.light.next_switch));
         if (next >= now) {
             w.run.Catch_Up_Clock = now;
             reached_now = true;

@@ -17,7 +17,7 @@
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
 #include "simulation/group_seams.h"
-#include "simulation/keeping_seams.h"
+#include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"

@@ -1,8 +1,13 @@
 // Plain adders of the tank water.
 #include "simulation/water_adders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/tank_setters.h"
 #include "model/world.h"
+#include "simulation/water_chemistry.h"
+#include "simulation/water_setters.h"
 
 namespace {
 
@@ -25,4 +30,21 @@ double Add_To_Fat(double change) {
 }
 double Add_To_Vitamin(double change) {
     return add_through(&Water_Record::vitamin, Set_Water_Vitamins, change);
+}
+double Add_To_Calcium(double change) {
+    return add_through(&Water_Record::calcium, Set_Water_Calcium, change);
+}
+double Add_To_Magnesium(double change) {
+    return add_through(&Water_Record::magnesium, Set_Water_Magnesium, change);
+}
+
+double Add_To_Oxygen(double change) {
+    if (change == 0.0) return 0.0;
+    const Water_Record& water = world().water;
+    const double old = water.oxygen;
+    const double held =
+        std::clamp(old + change, 0.0, kMixLimitPerLitre[kWaterOxygen] * water.volume);
+    const double wanted = std::min(held, Oxygen_Saturation(water.temperature) * water.volume);
+    if (wanted == old) return 0.0;
+    return std::fabs(Set_Water_O2(wanted) - old);
 }

@@ -60,18 +60,22 @@ i16 load_record(i16 id, const u8* name, i16 index, FoundRecord<D>& out) {
     return 0;
 }
 
-// Stores `record` into the aquarium file's own resource of type D::kType and id `id` (the fields
+// Stores `record` into the aquarium file's own resource of type `type` and id `id` (the fields
 // its layout keeps stay as they are), marks it changed and writes it: 0, the load's code, 3 when
 // only another open file has one (or it is too short), or the write's code.
 template <class D>
-i16 write_record(i16 id, const D& record) {
+i16 write_record(Res_Type type, i16 id, const D& record) {
     CurrentResFile current(Aquarium_File());
     files::LoadedRes res;
-    if (i16 e = Load_Res_By_Id(res.out(), D::kType, id); e != 0) return e;
+    if (i16 e = Load_Res_By_Id(res.out(), type, id); e != 0) return e;
     if (Get_Res_Home_File(res.get()) != Aquarium_File() || !disk::write_back(record, res.bytes())) {
         return kCodeRecordMissing;
     }
     return Mark_And_Write_Res(res.get());
+}
+template <class D>
+i16 write_record(i16 id, const D& record) {
+    return write_record(D::kType, id, record);
 }
 
 }  // namespace tank

@@ -55,6 +55,10 @@ class HostServices {
     virtual void close_aquarium_files() {}
     // Register's language choice: 1 English, anything else Japanese.
     virtual i32 get_language() const { return 0; }
+
+    // Plays one sound of the sound file: 0 when it plays or the engine is silent (no sound
+    // library, or sound switched off), 69 when the sound library refused it.
+    virtual i16 play_sound(u16 /*id*/) { return 0; }
 };
 
 // Installs the host (nullptr: the quiet default); the host outlives its installation.
@@ -100,4 +104,7 @@ inline void Close_Aquarium_Files() {
 }
 inline i32 Get_Language() {
     return toolbox::host_services().get_language();
+}
+inline i16 Play_Sound(u16 id, i16 /*unused*/ = 0) {
+    return toolbox::host_services().play_sound(id);
 }

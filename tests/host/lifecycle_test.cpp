@@ -308,8 +308,8 @@ std::map<std::string, std::pair<size_t, int64_t>> folder_state(const fs::path& d
 // An installed engine's folder is read-only: a whole session writes nothing there.
 TEST_F(LifecycleTest, EngineFolder_IsNeverWritten) {
     const auto before = folder_state(engine_dir_);
-    fs::permissions(engine_dir_, fs::perms::owner_write | fs::perms::group_write |
-                                     fs::perms::others_write,
+    fs::permissions(engine_dir_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const std::string tank = make_aquarium("session.lmn");
     pictures_->clear_messages();

@@ -7,6 +7,7 @@
 
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
+#include "model/disk/stored_values.h"
 #include "model/disk/tank_records.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -16,8 +17,8 @@
 namespace host_test {
 namespace {
 
-constexpr i16 kSpeciesId = 1400;
 constexpr i16 kFirstFishId = 500;
+constexpr i16 kFirstClutchId = 600;
 
 // Opens the file as the current one for the scope, with a resource manager of its own.
 class OpenFile {
@@ -81,14 +82,15 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
                      u32 life_span) {
     OpenFile open(tank);
     if (!open.ok()) return "the tank does not open";
-    disk::FishTypeDisk type = fixtures::hardy_fish_type(kSpeciesId);
+    disk::FishTypeDisk type = fixtures::hardy_fish_type(kStoredSpeciesId);
     type.grow = {50, 50, 1440, life_span / 2, 10, life_span};
     disk::SpeciesHeaderDisk header;
     header.name = *disk::HeaderName::from(kStoredSpecies);
-    if (!add(disk::FishTypeDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(type)) ||
-        !add(disk::SpeciesHeaderDisk::kType, kSpeciesId, kStoredSpecies, disk::pack(header)) ||
-        !fixtures::add_species_pictures(kSpeciesId, 40, 20) ||
-        !add(disk::WordListDisk::kPreferredFoodsType, kSpeciesId, "",
+    if (!add(disk::FishTypeDisk::kType, kStoredSpeciesId, kStoredSpecies, disk::pack(type)) ||
+        !add(disk::SpeciesHeaderDisk::kType, kStoredSpeciesId, kStoredSpecies,
+             disk::pack(header)) ||
+        !fixtures::add_species_pictures(kStoredSpeciesId, 40, 20) ||
+        !add(disk::WordListDisk::kPreferredFoodsType, kStoredSpeciesId, "",
              *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";
     }
@@ -103,6 +105,30 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
     }
     if (Update_Res_File(open.file()) != 1) return "the tank was not written";
     return "";
+}
+
+std::string put_clutches(
+    const std::string& tank,
+    const std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>>& clutches) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    for (size_t i = 0; i < clutches.size(); ++i) {
+        const i16 id = static_cast<i16>(kFirstClutchId + i);
+        if (!add(disk::Egg_Info_Record::kType, id, "", disk::pack(clutches[i].first)) ||
+            !add(disk::Fish_Header_Record::kEggType, id, "", disk::pack(clutches[i].second)) ||
+            !fixtures::add_picture(Four_CC("EGPP"), id, 8, 8)) {
+            return "clutch " + std::to_string(i) + " was not added";
+        }
+    }
+    return Update_Res_File(open.file()) == 1 ? "" : "the tank was not written";
+}
+
+std::string put_res(const std::string& file, Res_Type type, i16 id, const std::vector<u8>& data,
+                    const std::string& name) {
+    OpenFile open(file);
+    if (!open.ok()) return "the file does not open";
+    if (!add(type, id, name, data)) return "not added";
+    return Update_Res_File(open.file()) == 1 ? "" : "not written";
 }
 
 std::string remove_res(const std::string& tank, Res_Type type, i16 id) {
@@ -126,6 +152,30 @@ std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed
     const i16 written = Mark_And_Write_Res(h);
     Release_Res(h);
     return written == 0 ? "" : "'AQUA' not written";
+}
+
+std::string set_filter_dirtiness(const std::string& tank, double dirtiness) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::FilterDisk::kType, disk::kTankRecordId) != 0)
+        return "no 'FltI'";
+    const std::span<u8> bytes(*h, Get_Handle_Size(h));
+    auto filter = disk::unpack<disk::FilterDisk>(bytes);
+    if (!filter) return "'FltI' unreadable";
+    filter->dirtiness = disk::real_to_milli(dirtiness);
+    disk::pack_into(*filter, bytes);
+    const i16 written = Mark_And_Write_Res(h);
+    Release_Res(h);
+    return written == 0 ? "" : "'FltI' not written";
+}
+
+std::optional<double> read_filter_dirtiness(const std::string& tank) {
+    OpenFile open(tank);
+    if (!open.ok()) return std::nullopt;
+    const auto filter = load<disk::FilterDisk>(disk::FilterDisk::kType, disk::kTankRecordId);
+    if (!filter) return std::nullopt;
+    return disk::milli_to_real(filter->dirtiness);
 }
 
 std::string set_foods(const std::string& tank, i16 type_code, i16 stock, i16 portion,

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/disk/fish_records.h"
@@ -14,6 +15,7 @@ namespace host_test {
 
 // The species every stored fish belongs to: it lives `life_span` minutes and takes any water.
 constexpr const char* kStoredSpecies = "Glass Danio";
+constexpr i16 kStoredSpeciesId = 1400;  // its 'FsTH' and 'FsTI'
 
 // An adult fish of the stored species, healthy and fed, `age` minutes old.
 disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, u32 age);
@@ -23,11 +25,27 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span);
 
+// Adds clutches with their 'EggH' headers (ids from 600) to the closed tank. Empty on success,
+// else the reason.
+std::string put_clutches(
+    const std::string& tank,
+    const std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>>& clutches);
+
+// Puts a resource (named `name`) into the closed tank or another resource file, replacing one of
+// that type and id. Empty on success, else the reason.
+std::string put_res(const std::string& file, Res_Type type, i16 id, const std::vector<u8>& data,
+                    const std::string& name = "");
+
 // Takes a resource out of the closed tank. Empty on success, else the reason.
 std::string remove_res(const std::string& tank, Res_Type type, i16 id);
 
 // Stores the tank's clock and simulation speed in its 'AQUA'. Empty on success, else the reason.
 std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed);
+
+// Stores the filter's dirtiness in its 'FltI'. Empty on success, else the reason.
+std::string set_filter_dirtiness(const std::string& tank, double dirtiness);
+// The stored dirtiness of the filter, or nothing.
+std::optional<double> read_filter_dirtiness(const std::string& tank);
 
 // Gives every stored food kind that type code (liked by the stored species for 1 and 2), stock,
 // portion and amount per piece. Empty on success, else the reason.

@@ -18,8 +18,7 @@ class FishHealth : public simtest::SimTank {
     void SetUp() override {
         SimTank::SetUp();
         World& w = world();
-        w.sicknesses[0] = Sickness_Slot{401, 0, 36, 20, 0};
-        w.sickness_count = 1;
+        load_sickness_slot();
         w.species[species].susceptibilities.count = 1;
         w.species[species].susceptibilities.sickness_ids[0] = 401;
     }
@@ -31,20 +30,6 @@ class FishHealth : public simtest::SimTank {
                 ++n;
         }
         return n;
-    }
-    // The fish's scene object behind the tank background (which is always entry 0).
-    i16 add_fish_object(i16 fish_index) {
-        Scene_Object background;
-        background.type = kSceneBackground;
-        i16 index = -1;
-        EXPECT_EQ(Insert_Sprite(background, index), 0);
-        Scene_Object object;
-        object.type = kSceneFish;
-        object.index = fish_index;
-        object.depth = 10;
-        object.move_state = 2;
-        EXPECT_EQ(Insert_Sprite(object, index), 0);
-        return index;
     }
     Process_Entry illness_entry(i16 fish_index) {
         Process_Entry e;

@@ -8,6 +8,7 @@
 
 #include "model/lifecycle.h"
 #include "model/process_list.h"
+#include "model/scene_list.h"
 #include "model/world.h"
 #include "platform/clock.h"
 #include "simulation/process_tick.h"
@@ -58,6 +59,12 @@ class RecordingHost : public toolbox::HostServices, public toolbox::AquariumEven
         return code;
     }
     i32 get_language() const override { return language; }
+    // The kinds of the alerts shown.
+    std::vector<i16> alerts;
+    i16 show_alert(i16 kind) override {
+        alerts.push_back(kind);
+        return 0;
+    }
     // Care notices (2401 food added ...) sent to the program.
     intptr_t send_host_message(plat::Window, u32 message, uintptr_t wparam, intptr_t) override {
         if (message == HOST_MSG_EVENT) sent_events.push_back(static_cast<i32>(wparam));
@@ -131,6 +138,28 @@ class SimTank : public ::testing::Test {
     }
 
     Fish_Record& fish(i16 index) { return world().fish[index]; }
+
+    // Sickness slot 0 loaded: id 401, rate 36, a new illness at level 20.
+    void load_sickness_slot() {
+        world().sicknesses[0] = Sickness_Slot{401, 0, 36, 20, 0};
+        world().sickness_count = 1;
+    }
+
+    // The fish's scene object behind the tank background (which is always entry 0).
+    i16 add_fish_object(i16 fish_index, i16 mover = kMoverFree) {
+        Scene_Object background;
+        background.type = kSceneBackground;
+        i16 index = -1;
+        EXPECT_EQ(Insert_Sprite(background, index), 0);
+        Scene_Object object;
+        object.type = kSceneFish;
+        object.index = fish_index;
+        object.depth = 10;
+        object.move_state = 2;
+        object.mover = mover;
+        EXPECT_EQ(Insert_Sprite(object, index), 0);
+        return index;
+    }
 
     i16 add_process(i16 kind, i16 sub_kind, i16 index, u32 last_run) {
         Process_Entry e;

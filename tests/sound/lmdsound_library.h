@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/module.h"
+#include "sound/sound_commands.h"
 
 namespace soundtest {
 
@@ -16,7 +17,7 @@ inline constexpr uint16_t kSoundIds[] = {
 
 class SoundLibrary {
   public:
-    using Entry = int32_t(uint32_t, uint32_t, uint32_t);
+    using Entry = LMDirectSound_Fn;
 
     // Loads the library; the application path names `sound_folder`.
     explicit SoundLibrary(const std::string& sound_folder);

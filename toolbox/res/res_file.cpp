@@ -349,6 +349,10 @@ void Close_Res_File(i16 file) {
 i16 Get_Cur_Res_File() {
     return state().current;
 }
+bool Is_Res_File_Open(i16 file) {
+    return file_by_number(file) != nullptr;
+}
+
 void Use_Res_File(i16 file) {
     state().current = file;
 }

@@ -44,6 +44,8 @@ void Close_Res_File(i16 file);
 // Write-back: 1 written, 0 failed (-193 for an unknown number; other failures leave error 0).
 i16 Update_Res_File(i16 file);
 i16 Get_Cur_Res_File();
+// Whether `file` is the number of an open file.
+bool Is_Res_File_Open(i16 file);
 void Use_Res_File(i16 file);
 // Makes `file` the current resource file for a scope and restores the previous one on every path.
 class CurrentResFile {

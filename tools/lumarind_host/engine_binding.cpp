@@ -28,6 +28,9 @@ std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& erro
         !bind_one(engine, api.FullScreen, "FullScreen", error) ||
         !bind_one(engine, api.ShowNames, "ShowNames", error) ||
         !bind_one(engine, api.AddFood, "AddFood", error) ||
+        !bind_one(engine, api.List, "List", error) ||
+        !bind_one(engine, api.ListCount, "ListCount", error) ||
+        !bind_one(engine, api.ChangeWater, "ChangeWater", error) ||
         !bind_one(engine, api.CleanFilter, "CleanFilter", error)) {
         return std::nullopt;
     }

@@ -27,7 +27,10 @@ struct EngineApi {
     lumarind_api::Command_Fn* FullScreen = nullptr;
     lumarind_api::Command_Fn* ShowNames = nullptr;
     lumarind_api::Care_Fn* AddFood = nullptr;
-    lumarind_api::Care_Fn* CleanFilter = nullptr;
+    lumarind_api::List_Fn* List = nullptr;
+    lumarind_api::ListCount_Fn* ListCount = nullptr;
+    lumarind_api::ChangeWater_Fn* ChangeWater = nullptr;
+    lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
 
     // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.
     static std::optional<EngineApi> bind(plat::Module& engine, std::string& error);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/system_root.h"
 #include "platform/window/headless_host.h"
 #include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/list_commands.h"
 #include "tools/lumarind_host/tank_info.h"
 
 namespace {
@@ -23,12 +25,17 @@ constexpr const char* kUsage =
     "       lumarind-host [OPTION]... run FILE.lmn SECONDS\n"
     "       lumarind-host [OPTION]... snapshot FILE.lmn OUT.png [SECONDS]\n"
     "       lumarind-host info FILE.lmn\n"
+    "       lumarind-host [OPTION]... list FILE.lmn KIND [DETAIL]\n"
+    "       lumarind-host [OPTION]... set FILE.lmn KIND INDEX DETAIL VALUE\n"
     "\n"
     "  new   makes an empty aquarium of WIDTH x HEIGHT pixels (250 to 32767 each)\n"
     "  run   opens an aquarium, lets the engine keep it for SECONDS (0 to 86400) and closes it\n"
     "  snapshot  opens an aquarium, lets it live for SECONDS (default 1) and writes the tank\n"
     "        window as a PNG picture to OUT.png\n"
     "  info  prints what an aquarium file holds, without the engine\n"
+    "  list  prints `ITEM CODE TEXT` for each item of list KIND (1 to 18) of an aquarium: the\n"
+    "        detail DETAIL (100 to 1009) only, or every detail the engine answers\n"
+    "  set   writes VALUE to detail DETAIL of item INDEX of list KIND, and saves the aquarium\n"
     "\n"
     "options:\n"
     "  --answer yes|no  how the engine's questions are answered (default yes)\n"
@@ -106,6 +113,23 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
     const int status = body(*api, aquarium, host, pictures);
     api->UnRegister(aquarium);
     return status;
+}
+
+// Opens the aquarium, runs `body` on it and closes it (saving what changed).
+template <class Body>
+int with_open_tank(const std::string& engine_path, bool yes, int32_t language,
+                   const std::string& path, Body body) {
+    return with_engine(engine_path, yes, language,
+                       [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
+                           driver::HostPictures&) {
+                           if (api.Open(aquarium, path.c_str()) == 0) {
+                               std::fprintf(stderr, "lumarind-host: Open refused\n");
+                               return 1;
+                           }
+                           const int status = body(api, aquarium);
+                           api.Close(aquarium);
+                           return status;
+                       });
 }
 
 }  // namespace
@@ -222,8 +246,41 @@ int main(int argc, char** argv) {
                 return written ? 0 : 1;
             });
     }
-    if (command != "new" && command != "run" && command != "snapshot" &&
-        command != "info") {
+    if (command == "list" && (args.size() == 3 || args.size() == 4)) {
+        long kind = 0;
+        long detail = 0;
+        if (!parse_int("KIND", args[2], 1, 18, kind, problem) ||
+            (args.size() == 4 && !parse_int("DETAIL", args[3], 100, 1009, detail, problem))) {
+            return usage_error(problem);
+        }
+        return with_open_tank(
+            engine_path, yes, language, args[1],
+            [&](const driver::EngineApi& api, int32_t aquarium) {
+                return driver::print_list(
+                    api, aquarium, kind,
+                    args.size() == 4 ? std::optional<int32_t>(detail) : std::nullopt, stdout);
+            });
+    }
+    if (command == "set" && args.size() == 6) {
+        long kind = 0;
+        long index = 0;
+        long detail = 0;
+        if (!parse_int("KIND", args[2], 1, 18, kind, problem) ||
+            !parse_int("INDEX", args[3], 0, 32767, index, problem) ||
+            !parse_int("DETAIL", args[4], 100, 1009, detail, problem)) {
+            return usage_error(problem);
+        }
+        return with_open_tank(
+            engine_path, yes, language, args[1],
+            [&](const driver::EngineApi& api, int32_t aquarium) {
+                const int status =
+                    driver::set_list_detail(api, aquarium, kind, index, detail, args[5]);
+                std::fprintf(stderr, "lumarind-host: set %s\n", status == 0 ? "done" : "refused");
+                return status;
+            });
+    }
+    if (command != "new" && command != "run" && command != "info" && command != "list" &&
+        command != "set" && command != "snapshot") {
         return usage_error("unknown command '" + command + "'");
     }
     return usage_error("wrong number of arguments for " + command);

@@ -1,0 +1,22 @@
+// The naming record: what the naming dialog shows of a fish that has just hatched, and the name
+// the user gives it. The simulation fills it just before it asks the program to name the fish
+// and takes the name and resets it after the answer; kind 18 of the lists serves it meanwhile.
+#pragma once
+
+#include <string>
+
+#include "model/fish_records.h"
+#include "toolbox/types.h"
+
+// Fills the record for the newborn `fish` hatched from clutch `clutch` (an index of the egg
+// table) and marks a naming request pending: the clutch's name when it was laid (else "-"), the
+// parents' names from its header (alert 1064 when that does not load), the newborn's sex text,
+// its species' name and id (alert 1014 when its header does not load). Returns the father's name.
+std::string Fill_Naming_Record(const Fish_Record& fish, i16 clutch);
+// The name entered for the newborn.
+std::string Get_Naming_Name();
+// Empties the record (species id 0) and ends the pending request. Returns the father's name,
+// which is then empty.
+std::string Reset_Naming_Record();
+// The newborn's species id.
+i16 Get_Selected_Name();

@@ -1,0 +1,20 @@
+// A water change: the tank water moved to the new water's levels through the setters, every
+// sudden change a shock to the fish, and what lies or dissolves in the water diluted.
+#pragma once
+
+#include "model/tank_records.h"
+#include "toolbox/types.h"
+
+// Moves the tank water to `result` (the tank water mixed with the new portion) after
+// `exchanged` litres were replaced. 0; kCodeStopped when a shock ended in the user's stop: before
+// the hardness shocks the tank water is then exactly as before, after them the new water stays
+// and nothing is diluted. While paused the water changes but no fish is shocked.
+i16 Change_Water(const Water_Record& result, double exchanged);
+// Takes out everything still falling, then keeps 1 - `fraction` of the food lying in the tank,
+// of the dissolved medicine and of the pending waste; what falls below one unit ends.
+void Dilute_Tank_Items(double fraction);
+// Removes every dissolving tablet and every food piece (each redrawn where it was), and no fish
+// goes on heading for food.
+void Clear_Falling_Items();
+void Stop_All_Food_Chases();
+void Stop_Food_Chase(i16 fish);

@@ -1,0 +1,185 @@
+// The engine's sound through Lumarind.so: the library it loads from its folder, the ambient loop
+// of an open tank, the export Sound, silence without a library, and real output through
+// lumarind-host.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "engine/lumarind_api.h"
+#include "platform/file.h"
+#include "platform/settings.h"
+#include "tests/host/engine_fixture.h"
+#include "tests/host/sound_calls.h"
+
+namespace host_test {
+namespace {
+
+using namespace sound_calls;
+
+class EngineSoundTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        sound_ = engine_.function<lumarind_api::Sound_Fn>("Sound");
+        ASSERT_NE(sound_, nullptr);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        recorder_.close();
+    }
+
+    // Puts `library` into the engine folder as the sound library.
+    void install_sound_library(const char* library) {
+        fs::copy_file(library, engine_dir_ / "LMDSOUND.so");
+    }
+    // The recording library, also opened here (the same loaded copy the engine uses).
+    void install_recorder() {
+        install_sound_library(FAKE_SOUND_LIBRARY);
+        recorder_ = plat::Module::open(engine_dir_ / "LMDSOUND.so");
+        ASSERT_TRUE(recorder_.is_open()) << recorder_.error();
+        take_ = recorder_.function<size_t(uint32_t*, size_t)>("Fake_Sound_Take_Calls");
+        refuse_ = recorder_.function<void(uint32_t)>("Fake_Sound_Refuse");
+        ASSERT_TRUE(take_ && refuse_);
+    }
+    Calls take_calls() {
+        std::array<uint32_t, 300> values{};
+        const size_t count = take_(values.data(), values.size());
+        EXPECT_LE(count, values.size());
+        Calls calls;
+        for (size_t i = 0; i + 2 < count && i + 2 < values.size(); i += 3)
+            calls.push_back({values[i], values[i + 1], values[i + 2]});
+        return calls;
+    }
+    bool saw_alert() const {
+        for (const auto& m : pictures_->messages()) {
+            if (m.message == HOST_MSG_ALERT) return true;
+        }
+        return false;
+    }
+
+    lumarind_api::Sound_Fn* sound_ = nullptr;
+    plat::Module recorder_;
+    size_t (*take_)(uint32_t*, size_t) = nullptr;
+    void (*refuse_)(uint32_t) = nullptr;
+};
+
+// Without a usable sound library the engine runs silent and the export answers as if it played.
+TEST_F(EngineSoundTest, NoUsableLibrary_SilentWithoutAnyMessage) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"no file", [](const fs::path&) {}},
+        {"not a library", [](const fs::path& p) { std::ofstream(p) << "not a library"; }},
+        {"no entry point", [](const fs::path& p) { fs::copy_file(FAKE_SOUND_NO_ENTRY, p); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove(engine_dir_ / "LMDSOUND.so");
+        make(engine_dir_ / "LMDSOUND.so");
+        pictures_->clear_messages();
+        ASSERT_NE(register_engine(), 0);
+        const std::string tank = path_in_work("silent.lmn");
+        ASSERT_EQ(api_.New(aquarium_, tank.c_str(), 640, 480), 1);
+        EXPECT_EQ(sound_(aquarium_, 9001), 1);
+        EXPECT_EQ(sound_(aquarium_, 0), 1);
+        EXPECT_EQ(sound_(aquarium_, 1), 1);
+        EXPECT_EQ(sound_(aquarium_, 2671), 0);  // played by the engine, not by the export
+        EXPECT_EQ(api_.Close(aquarium_), 1);
+        EXPECT_FALSE(saw_alert());
+        unregister_engine();
+        fs::remove(tank);
+    }
+}
+
+// Register binds the library of the engine folder; an open tank loops the ambience; the export
+// switches and plays; UnRegister shuts the library down.
+TEST_F(EngineSoundTest, Recorder_CommandsThroughTheEngine) {
+    install_recorder();
+    ASSERT_NE(register_engine(), 0);
+    Calls calls = take_calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0][0], kSoundStart);
+    EXPECT_EQ(calls[1], (Call{kSoundLoad, 9000, 0}));
+
+    const std::string tank = path_in_work("tank.lmn");
+    ASSERT_EQ(api_.New(aquarium_, tank.c_str(), 640, 480), 1);
+    EXPECT_EQ(take_calls(), (Calls{kLoopAmbient, kPlayAmbient}));
+    EXPECT_EQ(sound_(aquarium_, 9001), 1);
+    EXPECT_EQ(take_calls(), play_calls(9001));
+    EXPECT_EQ(sound_(aquarium_, 4321), 0);
+    EXPECT_TRUE(take_calls().empty());
+
+    // Off twice: the stop-all goes out once; on again restarts the loop of the open tank.
+    EXPECT_EQ(sound_(aquarium_, 0), 1);
+    EXPECT_EQ(take_calls(), (Calls{kStopAll, kStopAmbient, kUnloadAmbient}));
+    EXPECT_EQ(sound_(aquarium_, 0), 1);
+    EXPECT_EQ(take_calls(), (Calls{kStopAmbient, kUnloadAmbient}));
+    EXPECT_EQ(sound_(aquarium_, 9001), 1);  // switched off: nothing is sent
+    EXPECT_TRUE(take_calls().empty());
+    EXPECT_EQ(sound_(aquarium_, 1), 1);
+    EXPECT_EQ(take_calls(), (Calls{kLoopAmbient, kPlayAmbient}));
+    EXPECT_EQ(sound_(aquarium_, 1), 1);
+    EXPECT_TRUE(take_calls().empty());
+
+    // Closing the tank stops the loop; switching on without a tank starts nothing; opening does.
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    EXPECT_EQ(take_calls(), (Calls{kStopAmbient, kUnloadAmbient}));
+    EXPECT_EQ(sound_(aquarium_, 0), 1);
+    take_calls();
+    EXPECT_EQ(sound_(aquarium_, 1), 1);
+    EXPECT_TRUE(take_calls().empty());
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    EXPECT_EQ(take_calls(), (Calls{kLoopAmbient, kPlayAmbient}));
+
+    // A refused play: a note with code 69 and the answer 0.
+    refuse_(13606);
+    pictures_->clear_messages();
+    EXPECT_EQ(sound_(aquarium_, 13606), 0);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxNote));
+    take_calls();
+
+    unregister_engine();
+    calls = take_calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], kStopAmbient);  // the tank's close
+    EXPECT_EQ(calls[1], kUnloadAmbient);
+    const auto shut_down = std::find(calls.begin(), calls.end(), Call{kSoundShutDown, 0, 0});
+    ASSERT_NE(shut_down, calls.end());
+    // Nothing but the switching off follows the shut-down.
+    for (auto it = shut_down + 1; it != calls.end(); ++it) {
+        EXPECT_TRUE(*it == kStopAmbient || *it == kUnloadAmbient || (*it)[0] == kSoundStopAll);
+    }
+}
+
+// The real sound library plays the ambience of a tank that lumarind-host runs; OpenAL's wave
+// writer stands in for the sound card.
+TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("played.lmn");
+    unregister_engine();
+    install_sound_library(LMDSOUND_LIBRARY);
+    fs::copy_file(fs::path(LUMARIND_DATA_DIR) / "LM_WAVES.REZ", engine_dir_ / "LM_WAVES.REZ");
+    auto app_path = plat::SettingsKey::create(
+        plat::SettingsHive::LocalMachine,
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\lumarind.exe");
+    ASSERT_TRUE(app_path && app_path->write_text("Path", engine_dir_.string()));
+
+    const fs::path out = root_ / "out.wav";
+    const fs::path conf = root_ / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << out.string() << "\n";
+    const std::string command = "env -u ALSOFT_DRIVERS ALSOFT_CONF=" + conf.string() + " " +
+                                std::string(LUMARIND_HOST_TOOL) + " --engine " +
+                                (engine_dir_ / "Lumarind.so").string() + " run " + tank +
+                                " 1 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto written = plat::read_file_bytes(out.string());
+    ASSERT_TRUE(written && written->size() > 4096);
+    // The writer's samples are 16-bit or float; a second of water makes most bytes non-zero.
+    const size_t non_zero = static_cast<size_t>(
+        std::count_if(written->begin() + 200, written->end(), [](u8 b) { return b != 0; }));
+    EXPECT_GT(non_zero, written->size() / 4);
+}
+
+}  // namespace
+}  // namespace host_test

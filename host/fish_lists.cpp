@@ -7,7 +7,7 @@
 #include "host/registration.h"
 #include "model/files/res_scope.h"
 #include "model/world.h"
-#include "presentation/presentation_seams.h"
+#include "presentation/tank_window_port.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_headers.h"
 #include "toolbox/errors.h"

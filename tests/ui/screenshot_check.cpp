@@ -1,5 +1,5 @@
 // screenshot_check FILE.png: the program's screenshot shows a window of a sensible size, a menu
-// bar with text on it, and a tank picture that is neither black nor missing.
+// bar with text on it, and a tank picture that the engine drew.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -17,12 +17,12 @@ int Varied(const QImage& image, const QRect& area) {
     return varied;
 }
 
-int Black(const QImage& image, const QRect& area) {
-    int black = 0;
+int White(const QImage& image, const QRect& area) {
+    int white = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) black += qGray(image.pixel(x, y)) < 16;
+        for (int x = area.left(); x <= area.right(); ++x) white += qGray(image.pixel(x, y)) > 240;
     }
-    return black;
+    return white;
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no menu captions in the top rows\n");
         return 1;
     }
-    // The tank picture below it is not black.
+    // The tank below it is the engine's drawing, not the plain white that the tank picture shows
+    // while the engine's window does not fill it.
     const QRect tank(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
-    const int area = tank.width() * tank.height();
-    if (Black(image, tank) > area / 2) {
-        std::fprintf(stderr, "the tank picture is black\n");
+    if (White(image, tank) > tank.width() * tank.height() / 2) {
+        std::fprintf(stderr, "the tank picture is white: the engine's window does not fill it\n");
         return 1;
     }
     std::printf("%s: %dx%d, menu bar and tank picture present\n", argv[1], image.width(),

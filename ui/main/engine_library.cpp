@@ -51,6 +51,7 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.Close, "Close", error)) {
         return std::nullopt;
     }
+    api.ShowNormalTank = library.module.function<lumarind_api::ShowNormalTank_Fn>("ShowNormalTank");
     return library;
 }
 

@@ -23,6 +23,9 @@ struct EngineApi {
     lumarind_api::Open_Fn* Open = nullptr;
     lumarind_api::New_Fn* New = nullptr;
     lumarind_api::Close_Fn* Close = nullptr;
+    // Sizes the engine's tank window to its picture and shows the tank there (null when the
+    // engine has no tank windows).
+    lumarind_api::ShowNormalTank_Fn* ShowNormalTank = nullptr;
 };
 
 // The loaded engine library and its bound exports.

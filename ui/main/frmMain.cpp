@@ -380,6 +380,12 @@ bool frmMain::ToolbarMemory() {
     return !setting || QString::fromStdString(*setting).toLower() != "no";
 }
 
+// The engine's tank window takes the tank picture's size and shows the tank.
+void frmMain::ShowTankInPicture() {
+    if (session_ != nullptr && session_->api().ShowNormalTank != nullptr)
+        session_->api().ShowNormalTank(session_->aquarium(), 1);
+}
+
 bool frmMain::OpenAquarium(const QString& file) {
     const bool toolbar = ToolbarMemory();
     if (AquariumOpen() || session_ == nullptr) return false;
@@ -390,6 +396,7 @@ bool frmMain::OpenAquarium(const QString& file) {
     SetMenuBar();
     show();
     SizeMainWindow();
+    ShowTankInPicture();
     if (toolbar) mnuToolbar_Click();
     return true;
 }
@@ -409,6 +416,7 @@ void frmMain::NewAquarium(QString text) {
         SetMenuBar();
         show();
         SizeMainWindow();
+        ShowTankInPicture();
         if (toolbar) mnuToolbar_Click();
         // The question whether to import items follows once the import dialog exists.
     }

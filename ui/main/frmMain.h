@@ -54,6 +54,7 @@ class frmMain : public QMainWindow {
     intptr_t SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr_t lp);
 
     bool OpenAquarium(const QString& file);
+    void ShowTankInPicture();
     // `text`: "file|width|height" as the new-aquarium dialog answers.
     void NewAquarium(QString text);
     void CloseAquariumSub();

@@ -44,6 +44,9 @@ constexpr std::string_view kEngineFileName = "Lumarind.so";
 constexpr std::string_view kProgramSettingsKey =
     "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
 constexpr std::string_view kPathSettingName = "Path";
+// The global data file that set-up writes into the system root's Windows folder; without it the
+// engine does not register.
+constexpr std::string_view kGlobalDataFileName = "lumarind.bin";
 
 // The list protocol: a value is addressed by (source, list kind, item index, detail code) and
 // travels as code page 932 text. Source 0 is the open aquarium, n >= 1 the import file that

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/lumarind_api.h"
 #include "model/disk/fish_records.h"
 #include "model/disk/ledger_records.h"
 #include "model/disk/tank_records.h"
@@ -16,13 +17,13 @@
 namespace files {
 
 constexpr i16 kNoFile = -1;
-constexpr std::string_view kGlobalDataFileName = "lumarind.bin";
+using lumarind_api::kGlobalDataFileName;
 
 // Codes of the ledgers.
-constexpr i16 kCodeNoLedgerPlace = 44;     // no system root, or the ledger file cannot be made
-constexpr i16 kCodeLedgerNotOpened = 5;    // the new ledger file cannot be opened
-constexpr i16 kCodeNoGlobalDataFile = 85;  // lumarind.bin cannot be opened
-constexpr i16 kCodeLedgerFileFailed = 88;  // the ledger file cannot be opened or made
+constexpr i16 kCodeNoLedgerPlace = 44;        // no system root, or the ledger file cannot be made
+constexpr i16 kCodeLedgerNotOpened = 5;       // the new ledger file cannot be opened
+constexpr i16 kCodeNoGlobalDataFile = 85;     // lumarind.bin cannot be opened
+constexpr i16 kCodeLedgerFileFailed = 88;     // the ledger file cannot be opened or made
 constexpr i16 kCodeLedgerPathNotStored = 89;  // 'HTAP' 199 cannot be added
 // Stop alerts of registration and unregistration.
 constexpr i16 kAlertNoGlobalDataFile = 1088;

@@ -13,7 +13,6 @@
 namespace ui {
 namespace {
 
-constexpr const char* kGlobalDataFileName = "lumarind.bin";
 constexpr const char* kSetUpProgram = "lumarind-system-setup";
 constexpr int kSetUpTimeoutMs = 30000;
 
@@ -25,7 +24,8 @@ bool EngineFoundThroughPathSetting() {
 
 bool GlobalDataFileExists() {
     const auto windows = plat::windows_folder();
-    return windows && plat::resolve_in_folder(windows->string(), kGlobalDataFileName).has_value();
+    return windows && plat::resolve_in_folder(windows->string(), lumarind_api::kGlobalDataFileName)
+                          .has_value();
 }
 
 }  // namespace

@@ -297,3 +297,79 @@ TEST(RemapStatements, DecadesKeepTheirSpansAndSharedSourceLists) {
         EXPECT_EQ(shared, stated);
     }
 }
+
+// Classes of sources that take one new index per table across a decade ("-": not listed).
+TEST(RemapStatements, DecadeClassesTakeTheirStatedNewIndices) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"26 28 32 52 58 60 62 70 92 96 98 102 138", "610 193 193 115 115 115 72 72 72 5 5"},
+        {"18 24 30 34 66 68 100 104 132 140 216 250", "610 200 200 157 157 157 79 79 79 11 11"},
+        {"54 106 130 134 166 172 174 176 214 232 240 254",
+         "610 252 243 80 165 252 80 250 171 51 50"},
+        {"88 136 178 218 222 252", "610 166 209 80 165 172 86 159 166 45 51"},
+        {"16 50 246", "610 109 109 37 37 37 1 1 1 1 1"},
+        {"255", "610 200 - 157 157 - 86 72 166 10 11"},
+    };
+    for (const auto& [sources, targets] : rows) {
+        std::istringstream in(targets);
+        int id = 0;
+        in >> id;
+        for (std::string target; in >> target; ++id) {
+            const Pairs* t = table(id);
+            if (!t) continue;
+            for (int i : index_list(sources)) {
+                auto it = t->find(i);
+                if (target == "-")
+                    EXPECT_TRUE(it == t->end()) << id << " lists " << i;
+                else
+                    EXPECT_TRUE(it != t->end() && it->second == std::stoi(target))
+                        << id << " at " << i;
+            }
+        }
+    }
+}
+
+// Runs whose members hold a stated number of pairs alike (pairs that every member of the run
+// holds).
+TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
+    const struct {
+        Id_Run run;
+        int alike;
+    } cases[] = {
+        {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
+        {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
+        {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
+    };
+    for (const auto& c : cases) {
+        const auto run = members(c.run.first, c.run.last);
+        if (static_cast<int>(run.size()) != c.run.last - c.run.first + 1) continue;
+        std::map<std::pair<int, int>, int> holding;
+        for (const auto& [id, t] : run)
+            for (auto p : *t) ++holding[p];
+        int alike = 0;
+        for (const auto& [pair, count] : holding) alike += count == static_cast<int>(run.size());
+        EXPECT_EQ(alike, c.alike) << c.run.first << "-" << c.run.last;
+    }
+}
+
+// Single pairs that the blocks name ("id index>new"; "id index>-" where the index is not listed).
+TEST(RemapStatements, NamedPairsHold) {
+    const char* const rows[] = {
+        "860 255>220", "861 255>221", "862 255>178", "863 255>101", "864 255>219", "865 255>221",
+        "981 255>250", "982 255>251", "983 255>172", "611 255>-",   "614 255>-",   "3061 22>-",
+        "3062 22>21",  "880 8>3",     "880 3>40",    "858 3>40",    "859 3>40",
+    };
+    for (const char* row : rows) {
+        std::istringstream in(row);
+        int id = 0, index = 0;
+        char gt = 0;
+        std::string target;
+        in >> id >> index >> gt >> target;
+        const Pairs* t = table(id);
+        if (!t) continue;
+        auto it = t->find(index);
+        if (target == "-")
+            EXPECT_TRUE(it == t->end()) << id << " lists " << index;
+        else
+            EXPECT_TRUE(it != t->end() && it->second == std::stoi(target)) << id << " at " << index;
+    }
+}

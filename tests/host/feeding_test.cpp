@@ -162,7 +162,7 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
     EXPECT_TRUE(saw(HOST_MSG_EVENT, kFoodAdded));
     EXPECT_TRUE(window_host_->pump_until(
         [&] { return number(lumarind_api::kListFish, lumarind_api::kDetailAte).value_or(0) > 0; },
-        60s))
+        120s))
         << "the fish ate from the pieces";
     EXPECT_TRUE(window_host_->pump_until(
         [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, 20s))

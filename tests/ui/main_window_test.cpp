@@ -7,15 +7,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QMenu>
 #include "platform/settings.h"
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/main/form_helpers.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmMaxMain.h"
 #include "ui/main/frmStartup.h"
 #include "ui/main/frmToolBar.h"
+#include "ui/main/item_forms.h"
+#include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_host.h"
@@ -24,7 +28,19 @@
 namespace {
 
 using fake_engine::Calls;
+using fake_engine::Commands;
+using fake_engine::Counts;
+using fake_engine::Details;
 using Strings = std::vector<std::string>;
+using namespace lumarind_api;
+
+// The last command of the fake engine's log that starts with `name`.
+std::string LastCommand(const std::string& name) {
+    for (auto it = Commands().rbegin(); it != Commands().rend(); ++it) {
+        if (it->rfind(name, 0) == 0) return *it;
+    }
+    return {};
+}
 
 // A dialog that refuses to close, as one whose save failed does.
 class StubbornForm : public QDialog, public ui::LoadedForm {
@@ -38,6 +54,33 @@ class StubbornForm : public QDialog, public ui::LoadedForm {
         event->ignore();
     }
 };
+
+// A stand-in for the fish information window: a fixed size, its Tag the fish's ID.
+class FishWindow : public QDialog, public ui::LoadedForm {
+  public:
+    FishWindow(QWidget* owner, QSize size) : QDialog(owner), LoadedForm(this) {
+        setObjectName("frmFishPersonalInfo");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFixedSize(size);
+    }
+};
+
+std::vector<ui::LoadedForm*> FishWindows() {
+    std::vector<ui::LoadedForm*> found;
+    for (ui::LoadedForm* form : ui::LoadedForms()) {
+        if (form->name() == "frmFishPersonalInfo") found.push_back(form);
+    }
+    return found;
+}
+
+// `count` fish named "Fish k" with the IDs "Fk".
+void PutFish(int count) {
+    Counts()[{0, kListFish}] = count;
+    for (int k = 0; k < count; ++k) {
+        Details()[{0, kListFish, k, kDetailName}] = "Fish " + std::to_string(k);
+        Details()[{0, kListFish, k, kDetailId}] = "F" + std::to_string(k);
+    }
+}
 
 QString ScreenshotPath(const char* name) {
     return QString(LUMARIND_SCREENSHOT_DIR) + "/" + name;
@@ -58,6 +101,7 @@ class MainWindowTest : public QObject {
         main_->set_session(session_.get());
     }
     void cleanup() {
+        ui::UnregisterItemForm("frmFishPersonalInfo");
         main_.reset();
         host_.reset();
         session_.reset();
@@ -332,6 +376,175 @@ class MainWindowTest : public QObject {
         QVERIFY(plat::post(picture, HOST_MSG_REFRESH, 2712, 0));
         QTRY_VERIFY(bar->Button("ccFullScreenOnOff")->isChecked());
         main_->MenuItem("mnuDisplayFullscreen")->setChecked(false);
+    }
+
+    // The tank's own size lays the picture out; the engine hears the window state before it is
+    // asked to show the tank in the picture, and the full-screen picture takes the tank while the
+    // menu bar is off.
+    void engine_follows_the_window() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        Details()[{0, kListTank, 0, ui::kDetailTankWidthPixels}] = "500";
+        Details()[{0, kListTank, 0, ui::kDetailTankHeightPixels}] = "300";
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        QCOMPARE(main_->TankSize(), QSize(500, 300));
+        QCOMPARE(main_->picAquarium()->size(), QSize(502, 302));
+        const auto full_screen = std::find(Commands().begin(), Commands().end(), "FullScreen 3001");
+        const auto show = std::find(Commands().begin(), Commands().end(), "ShowNormalTank 1");
+        QVERIFY(full_screen < show && show != Commands().end());
+        main_->mnuDisplayFullscreen_Click();
+        QCOMPARE(LastCommand("FullScreen"), std::string("FullScreen 3000"));
+        main_->mnuMenuBar_Click();
+        QCOMPARE(LastCommand("ShowNormalTank"), std::string("ShowNormalTank 0"));
+        QTRY_COMPARE(main_->picFullScreen()->size(), QSize(502, 302));
+        main_->mnuMenuBar_Click();
+        QCOMPARE(LastCommand("ShowNormalTank"), std::string("ShowNormalTank 1"));
+        main_->mnuDisplayFullscreen_Click();
+        QCOMPARE(LastCommand("FullScreen"), std::string("FullScreen 3001"));
+    }
+
+    // Sound needs the engine's sound library; names need a fish or an egg. A command the engine
+    // refuses leaves the check as it was.
+    void sound_and_names() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        QAction* sound = main_->MenuItem("mnuSound");
+        QAction* names = main_->MenuItem("mnuNames");
+        QVERIFY(!sound->isEnabled() && !sound->isChecked());
+        QVERIFY(!names->isEnabled());
+        Details()[{0, kListTank, 0, ui::kDetailSound}] = "ON";
+        Counts()[{0, kListEgg}] = 1;
+        main_->SetMenuBar();
+        QVERIFY(sound->isEnabled() && names->isEnabled());
+        sound->trigger();
+        QCOMPARE(LastCommand("Sound"), std::string("Sound 1"));
+        QVERIFY(sound->isChecked());
+        sound->trigger();
+        QCOMPARE(LastCommand("Sound"), std::string("Sound 0"));
+        QVERIFY(!sound->isChecked());
+        names->trigger();
+        QCOMPARE(LastCommand("ShowNames"), std::string("ShowNames 2500"));
+        QVERIFY(names->isChecked());
+        fake_engine::CommandResult() = 0;
+        names->trigger();
+        QCOMPARE(LastCommand("ShowNames"), std::string("ShowNames 2501"));
+        QVERIFY(names->isChecked());
+        sound->trigger();
+        QVERIFY(!sound->isChecked());
+    }
+
+    // The toolbar's engine buttons: feeding needs an amount to add, the lamp button follows the
+    // lamp and springs back when the engine refuses, sound and names follow the menu items.
+    void toolbar_engine_buttons() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        Counts()[{0, kListFood}] = 2;
+        Details()[{0, kListLight, 0, ui::kDetailLamp}] = "ON";
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        const struct {
+            const char* first;
+            const char* second;
+            bool feed;
+        } amounts[] = {{nullptr, nullptr, false}, {"0", "0", false},  {"0", "2", true},
+                       {"0.4", "0", false},       {"-1", "1", false}, {"0.6", "0", true}};
+        for (const auto& a : amounts) {
+            Details().erase({0, kListFood, 0, ui::kDetailAddAmount});
+            Details().erase({0, kListFood, 1, ui::kDetailAddAmount});
+            if (a.first) Details()[{0, kListFood, 0, ui::kDetailAddAmount}] = a.first;
+            if (a.second) Details()[{0, kListFood, 1, ui::kDetailAddAmount}] = a.second;
+            bar->PopulateForm();
+            QCOMPARE(bar->Button("CCFeedFish")->isEnabled(), a.feed);
+        }
+        bar->Button("CCFeedFish")->click();
+        QCOMPARE(Commands().back(), std::string("AddFood"));
+        QPushButton* lamp = bar->Button("ccLightOnOff");
+        QVERIFY(lamp->isChecked());
+        lamp->click();
+        QCOMPARE(Details()[(fake_engine::Address{0, kListLight, 0, ui::kDetailLamp})],
+                 std::string("OFF"));
+        QVERIFY(!lamp->isChecked());
+        fake_engine::WritesTaken() = false;
+        lamp->click();
+        QVERIFY(!lamp->isChecked());
+        QVERIFY(!bar->Button("ccSoundOnOff")->isEnabled());
+        QVERIFY(!bar->Button("ccNameOnOff")->isEnabled());
+        Details()[{0, kListTank, 0, ui::kDetailSound}] = "ON";
+        Counts()[{0, kListFish}] = 2;
+        main_->SetMenuBar();
+        bar->PopulateForm();
+        QVERIFY(bar->Button("ccSoundOnOff")->isEnabled());
+        QVERIFY(!bar->Button("ccSoundOnOff")->isChecked());
+        bar->Button("ccSoundOnOff")->click();
+        QVERIFY(main_->MenuItem("mnuSound")->isChecked());
+        QVERIFY(bar->Button("ccSoundOnOff")->isChecked());
+        bar->Button("ccNameOnOff")->click();
+        QCOMPARE(LastCommand("ShowNames"), std::string("ShowNames 2500"));
+        QVERIFY(bar->Button("ccNameOnOff")->isChecked());
+    }
+
+    // The fish list: offered only with fish and a fish window to open; names, then "open all"
+    // while a fish has no window and "close all" while one has; a fish's window opens once.
+    void fish_popup() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        PutFish(3);
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        QVERIFY(!bar->Button("ccFishInfo")->isEnabled());
+        ui::RegisterItemForm("frmFishPersonalInfo", [](QWidget* owner, const QString&) {
+            return new FishWindow(owner, QSize(200, 100));
+        });
+        bar->PopulateForm();
+        QVERIFY(bar->Button("ccFishInfo")->isEnabled());
+        QVERIFY(bar->FillFishPopup());
+        const auto items = [&] { return bar->FishPopup()->actions(); };
+        QCOMPARE(items().size(), 6);
+        QCOMPARE(items()[1]->text(), QString("Fish 1"));
+        QVERIFY(items()[3]->isSeparator());
+        QCOMPARE(items()[4]->text(), QString::fromUtf8("全て開く"));
+        QVERIFY(items()[4]->isEnabled() && !items()[5]->isEnabled());
+        items()[1]->trigger();
+        items()[1]->trigger();
+        QCOMPARE(FishWindows().size(), size_t{1});
+        QCOMPARE(FishWindows()[0]->Tag(), QString("F1"));
+        items()[2]->trigger();
+        QCOMPARE(FishWindows().size(), size_t{2});
+        bar->FillFishPopup();
+        QVERIFY(items()[4]->isEnabled() && items()[5]->isEnabled());
+        items()[4]->trigger();
+        QCOMPARE(FishWindows().size(), size_t{3});
+        bar->FillFishPopup();
+        QVERIFY(!items()[4]->isEnabled() && items()[5]->isEnabled());
+        items()[5]->trigger();
+        QTRY_VERIFY(FishWindows().empty());
+        Counts()[{0, kListFish}] = 0;
+        QVERIFY(!bar->FillFishPopup());
+    }
+
+    // "Open all" with 10 fish where two columns and two rows fit: four slots at 65 % of the
+    // window's width and 85 % of its height, then the same slots 200 twips further, three times.
+    void open_all_fish_tiles() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        PutFish(10);
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        const QSize screen = main_->screen()->size();
+        const QSize window(screen.width() / 1.9, screen.height() / 2.3);
+        ui::RegisterItemForm("frmFishPersonalInfo", [window](QWidget* owner, const QString&) {
+            return new FishWindow(owner, window);
+        });
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        bar->OpenAllFish();
+        const auto windows = FishWindows();
+        QCOMPARE(windows.size(), size_t{10});
+        const QSize frame = windows[0]->widget()->frameGeometry().size();
+        for (int k = 0; k < 10; ++k) {
+            const int slot = k % 4;
+            const int layer = ui::TwipsToPixels(200) * (k / 4);
+            const QPoint expected(qRound(frame.width() * (slot % 2) * 0.65) + layer,
+                                  qRound(frame.height() * (slot / 2) * 0.85) + layer);
+            QCOMPARE(windows[k]->Tag(), QString("F%1").arg(k));
+            QCOMPARE(windows[k]->widget()->frameGeometry().topLeft(), expected);
+        }
     }
 
   private:

@@ -15,7 +15,6 @@
 #include "presentation/tank_picture.h"
 #include "presentation/tank_redraw.h"
 #include "simulation/water_change.h"
-#include "toolbox/bytes.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"
@@ -169,10 +168,7 @@ i16 Import_Background_Bitmap(const std::string& path) {
 
 i16 Rebuild_Tank_With_Gravel(Offscreen_Port* gravel, Mem_Handle info) {
     World& w = world();
-    auto& band = w.display.gravel;
-    band.height = static_cast<i16>(bytes::load_u16_le(*info));
-    band.band = static_cast<i16>(bytes::load_u16_le(*info + 2));
-    for (size_t i = 0; i < band.kept.size(); ++i) band.kept[i] = (*info)[4 + i];
+    Take_Gravel_Info(*info);
 
     set_tank_picture(nullptr);
     Offscreen_Port* loaded = nullptr;

@@ -251,6 +251,21 @@ TEST_F(DecorImport, Gravel_IsStoredAndEveryPlacedObjectFollowsTheNewBottom) {
     EXPECT_EQ(world().scene[plant].rect.bottom, 110);
 }
 
+TEST_F(DecorImport, Gravel_EatsTheClutchesLyingOnTheBand) {
+    open_tank();
+    add_clutch(10, {80, 20});
+    add_clutch(10, {100, 60});
+    add_clutch(10, {20, 60});  // in the water, above the band
+    toolbox::script_random(
+        {toolbox::random_draw_for(80, 120, 100), toolbox::random_draw_for(80, 120, 110)});
+    ASSERT_EQ(Replace_Background(open_gravel_file(30, 40, 60)), 0);
+    EXPECT_EQ(host.questions, 1);  // eggs will be lost: go on?
+    ASSERT_EQ(world().eggs.count(), 1);
+    EXPECT_EQ(world().eggs[0].count, 10);
+    ASSERT_EQ(host.events.size(), 2u);
+    for (const auto& event : host.events) EXPECT_EQ(event[1], -44);
+}
+
 TEST_F(DecorImport, GravelQuestionCancelled_OrGravelMissing_ChangesNothing) {
     open_tank();
     add_clutch(10, {60, 100});

@@ -305,9 +305,9 @@ TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
 // whole, and list no other odd index.
 TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
     const std::pair<const char*, std::vector<int>> carriers[] = {
-        {kGreys, {2000, 2001, 2009, 2061, 2062, 2066, 2067, 2068, 2069}},
+        {kGreys, {2000, 2001, 2009, 2010, 2011, 2014, 2061, 2062, 2066, 2067, 2068, 2069, 2070}},
         {kBlues, {2002, 2003, 2004, 2005, 2006, 2007, 2008, 2065, 2080, 2081, 2082, 2083}},
-        {kReds, {2060, 2063, 2064}},
+        {kReds, {2012, 2013, 2060, 2063, 2064, 2071, 2074, 2077}},
         {kGold, {2090, 2091, 2092, 2093, 2094, 2095}},
         {kIndigo, {2096, 2097, 2098, 2099}},
         {kRose, {2084, 2085, 2086, 2087, 2088, 2089}},

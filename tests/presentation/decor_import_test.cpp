@@ -21,6 +21,7 @@ namespace {
 
 using namespace presentation_test;
 
+constexpr u8 kWhite = 255;
 constexpr Res_Type kBapc = Four_CC("BAPC"), kBadp = Four_CC("BADP"), kGrvl = Four_CC("Grvl");
 
 // Answers every question with `answer`, records alerts, questions, sounds and events.
@@ -196,7 +197,12 @@ TEST_F(DecorImport, SecondBackdrop_ReplacesTheFirstInTheFile) {
     Offscreen_Port* view = nullptr;
     ASSERT_EQ(Load_Picture_Offscreen(4011, kBadp, &view, nullptr), 0);
     EXPECT_EQ(view->port_rect, (Rect16{0, 0, 19, 368}));
-    Dispose_Offscreen(view);
+    // The back wall seen from above narrows towards the floor: white outside the outline.
+    const OffscreenRef top_view(view, &Dispose_Offscreen);
+    EXPECT_EQ(pixel(top_view, 184, 1), shown_colour(40));
+    EXPECT_EQ(pixel(top_view, 5, 17), kWhite);
+    EXPECT_EQ(pixel(top_view, 362, 17), kWhite);
+    snapshot(view, "backdrop_top_view");
 }
 
 TEST_F(DecorImport, RefusedOrUnreadableBitmap_LeavesTheTankAsItWas) {

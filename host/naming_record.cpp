@@ -9,9 +9,12 @@
 #include "host/list_kinds.h"
 #include "host/list_texts.h"
 #include "model/world.h"
+#include "platform/cp932.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_headers.h"
 #include "toolbox/errors.h"
+#include "toolbox/host_services.h"
+#include "toolbox/notify.h"
 #include "toolbox/res/res_file.h"
 
 namespace {
@@ -21,6 +24,7 @@ using namespace lumarind_api;
 constexpr i16 kAlertClutchHeader = 1064;
 constexpr i16 kAlertSpeciesId = 1014;
 constexpr char kCarriedName = '-';
+constexpr i16 kQuestionKeepName = 2021;
 
 struct Naming_Record {
     std::string father;
@@ -141,3 +145,20 @@ i32 List_Name_Buffer_Set(i32 index, i32 code, std::string_view input) {
 }
 
 }  // namespace host
+
+i16 Ask_Fish_Name(const Fish_Record& fish, i16 clutch, Name33& name) {
+    Fill_Naming_Record(fish, clutch);
+    const intptr_t answer =
+        Send_Host_Message(plat::parent_of(Get_Tank_Window()), HOST_MSG_NAME_FISH, 0, 0);
+    // A cancelled naming is confirmed by the question; answered "no" the name is taken anyway.
+    const bool take =
+        answer != kHostAnswerCancel || Report_Error(kQuestionKeepName, 2, 0) == kCodeStopped;
+    std::string entered = Get_Naming_Name();
+    Reset_Naming_Record();
+    if (!take) return kCodeStopped;
+    entered.resize(plat::cp932_cut_length(entered, name.size() - 1));
+    name = {};
+    name[0] = static_cast<u8>(entered.size());
+    std::copy(entered.begin(), entered.end(), name.begin() + 1);
+    return 0;
+}

@@ -18,5 +18,9 @@ std::string Get_Naming_Name();
 // Empties the record (species id 0) and ends the pending request. Returns the father's name,
 // which is then empty.
 std::string Reset_Naming_Record();
+// Asks the program to name the newborn `fish` of clutch `clutch` (the naming dialog): 0 and the
+// name entered (cut to 33 bytes at a character boundary), or 4001 when the user cancelled and
+// confirmed it. Installed as the breeding's namer at registration.
+i16 Ask_Fish_Name(const Fish_Record& fish, i16 clutch, Name33& name);
 // The newborn's species id.
 i16 Get_Selected_Name();

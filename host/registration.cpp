@@ -1,6 +1,9 @@
 // Register and UnRegister: the engine's start and shut-down, and everything between them owns.
 #include "host/registration.h"
 
+#include "host/naming_record.h"
+#include "simulation/breeding/breeding_services.h"
+
 #include <cstring>
 #include <memory>
 
@@ -176,6 +179,7 @@ void teardown() {
     }
     toolbox::set_string_list_source({});
     Unbind_Tank_Presentation();
+    Set_Fish_Namer(nullptr);
     world().services.mark_tank_failed = nullptr;
     Set_Open_Aquarium_File_Source(nullptr);
     remove_engine_cursors();
@@ -351,6 +355,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
     Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
     Bind_Tank_Presentation();
+    Set_Fish_Namer(&Ask_Fish_Name);  // newborns are named through the program
     // A tank whose picture cannot be rebuilt is closed by the worker after its turn.
     world().services.mark_tank_failed = [engine = r.engine.get()] { engine->raise_tank_failure(); };
 

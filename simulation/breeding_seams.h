@@ -1,4 +1,5 @@
-// Built by the breeding stage: mating, pregnancy, eggs, broods and parental care.
+// Built by the broods and the parental care: young that leave their brood or a father's mouth,
+// care duties, and the clutches' relation records.
 #pragma once
 
 #include "model/fish_records.h"
@@ -6,13 +7,6 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
-// Process bodies: minutes, the entry's list index, the entry (see process_tick.h).
-i16 Egg_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
-i16 Carried_Brood_Step(u32 minutes, Process_Entry& entry, i16 entry_index);
-i16 Pregnancy_Step(u32 minutes, Process_Entry& entry, i16 entry_index);
-i16 Mating_Step(u32 minutes, Process_Entry& entry, i16 entry_index);
-void End_Pregnancy(Process_Entry& entry);
-i16 Lay_Eggs(Process_Entry& entry, i16 entry_index);
 // Broods and young carried in a mouth.
 void Check_Brood_Leaving(i16 fish);
 void Leave_Brood(i16 fish);

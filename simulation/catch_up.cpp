@@ -6,6 +6,7 @@
 
 #include "model/fish_access.h"
 #include "model/world.h"
+#include "simulation/breeding/mating.h"
 #include "simulation/breeding_seams.h"
 #include "simulation/feeding.h"
 #include "simulation/food_decay.h"
@@ -271,7 +272,8 @@ i16 Finish_Pending_Spawning() {
         Report_Progress(kCatchUpProgressStage);
         Process_Entry& entry = w.processes[i];
         if (entry.kind != kProcessFish || entry.sub_kind != kFishPregnancy) continue;
-        if (entry.value == 1000) {
+        // A pregnancy whose eggs are laid only ends; laying again would make a second clutch.
+        if (entry.value == 1000 || (entry.value & kEggsLaid)) {
             End_Pregnancy(entry);
             continue;
         }

@@ -3,6 +3,8 @@
 
 #include "model/process_list.h"
 #include "model/world.h"
+#include "simulation/breeding/hatching.h"
+#include "simulation/breeding/mating.h"
 #include "simulation/breeding_seams.h"
 #include "simulation/equipment.h"
 #include "simulation/fish_health.h"

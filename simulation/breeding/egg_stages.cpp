@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "simulation/breeding/breeding_services.h"
+#include "simulation/catch_up.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -40,4 +44,18 @@ void Load_Egg_Types(Species_Record& species) {
     Get_Res_Error();
     species.egg_stages = static_cast<i16>(days.size());
     species.egg_stage_days = std::move(days);
+}
+
+void Load_Egg_Picture(i16 egg) {
+    World& w = world();
+    Egg_Record* e = w.eggs.get(egg);
+    if (e == nullptr) return;
+    ++e->picture_stage;
+    e->changed = 1;
+    const i16 sprite = Find_Egg_Sprite(egg);
+    const BreedingServices& s = breeding_services();
+    if (sprite < 0 || s.build_egg_picture == nullptr) return;
+    Scene_Object& object = w.scene[sprite];
+    if (s.build_egg_picture(object) != 0) return;
+    if (!catching_up() && w.services.redraw_tank_area) w.services.redraw_tank_area(object.rect);
 }

@@ -11,3 +11,8 @@ constexpr int kMaxEggStages = 10;
 // gives only the thresholds it holds. Species 10400 without one has stages at 3 and 6 days;
 // any other species without one keeps what it has.
 void Load_Egg_Types(Species_Record& species);
+
+// Moves the clutch on to its next picture stage (marked changed) and rebuilds the picture of its
+// scene object for that stage and its egg count, then shows it unless catching up. A clutch
+// without a scene object, or a stage without a picture, keeps its picture.
+void Load_Egg_Picture(i16 egg);

@@ -133,8 +133,16 @@ TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStage
     // The tank's clock, its water and light, and the fish's age and condition are simulated.
     const std::set<Res_Type> simulated{Four_CC("AQUA"), Four_CC("Watr"), Four_CC("Lig2"),
                                        disk::Fish_Info_Record::kType};
+    // The clutch came due within the week; none of its eggs live, so it was lost and its
+    // records left the file.
+    const std::set<Res_Type> clutch{disk::Egg_Info_Record::kType, Four_CC("EggH"),
+                                     Four_CC("EGPP"), Four_CC("EgI2"), Four_CC("EgI3")};
     for (const auto& [key, bytes] : before) {
         const auto found = after.find(key);
+        if (clutch.contains(key.first) && key.second == 600) {
+            EXPECT_EQ(found, after.end()) << key_text(key) << " stayed";
+            continue;
+        }
         ASSERT_NE(found, after.end()) << key_text(key) << " is gone";
         if (simulated.contains(key.first)) continue;
         EXPECT_EQ(found->second, bytes) << key_text(key) << " changed";

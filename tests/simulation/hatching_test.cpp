@@ -1,0 +1,242 @@
+// Clutches that develop, hatch into named babies or are lost, and carried broods that are born.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/fish_access.h"
+#include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/hatching.h"
+#include "simulation/fish_health.h"
+#include "tests/simulation/sim_fixture.h"
+#include "toolbox/random.h"
+
+namespace {
+
+using simtest::Event;
+
+// Stands for the presentation, the aquarium file, the ledger and the naming dialog.
+struct FakeLayers {
+    static inline std::vector<std::string> names;  // answered in turn; "" cancels
+    static inline size_t asked = 0;
+    static inline int registered = 0;
+    static inline u16 next_id = 900;
+    static inline bool hiding_place_exists = false;
+    static inline bool point_hidden = false;
+
+    static Name33 name_of(const std::string& text) {
+        Name33 name{};
+        name[0] = static_cast<u8>(text.size());
+        std::copy(text.begin(), text.end(), name.begin() + 1);
+        return name;
+    }
+    static i16 ask(const Fish_Record&, i16, Name33& name) {
+        const std::string answer = asked < names.size() ? names[asked] : "baby";
+        ++asked;
+        if (answer.empty()) return kCodeStopped;
+        name = name_of(answer);
+        return 0;
+    }
+    static i16 spawning(Rect16& rect) {
+        rect = {};
+        return hiding_place_exists ? 1 : kNoIndex;
+    }
+    static bool hidden(Point16) { return point_hidden; }
+    static i16 new_id() { return static_cast<i16>(next_id++); }
+    static i16 export_fish(Fish_Record& fish, i16, u16 id) {
+        fish.id = id;
+        return 0;
+    }
+    static i16 register_fish(i16) {
+        ++registered;
+        return 0;
+    }
+    static OsErr delete_fish(i16 fish) {
+        Remove_Processes_Of(kProcessFish, fish);
+        Remove_Sprite_At(Find_Fish_Sprite(fish));
+        world().fish.remove(fish);
+        return 0;
+    }
+    static constexpr BreedingServices kServices{.find_spawning_plant = &spawning,
+                                                .point_in_plant_or_accessory = &hidden,
+                                                .new_fish_id = &new_id,
+                                                .export_fish_records = &export_fish,
+                                                .register_fish = &register_fish,
+                                                .delete_fish = &delete_fish};
+};
+
+class HatchingTest : public simtest::SimTank {
+  protected:
+    void SetUp() override {
+        SimTank::SetUp();
+        FakeLayers::names.clear();
+        FakeLayers::asked = 0;
+        FakeLayers::registered = 0;
+        FakeLayers::hiding_place_exists = false;
+        FakeLayers::point_hidden = false;
+        Set_Breeding_Services(&FakeLayers::kServices);
+        Set_Fish_Namer(&FakeLayers::ask);
+        Species_Record& s = world().species[species];
+        s.breed.livingChance = 50;
+        s.breed.eggOutTime = 1440;
+    }
+    void TearDown() override {
+        Set_Fish_Namer(nullptr);
+        Set_Breeding_Services(nullptr);
+        SimTank::TearDown();
+    }
+
+    i16 add_clutch(i16 count, u32 laid_time = 1) {
+        Egg_Record egg;
+        egg.species = species;
+        egg.count = count;
+        egg.laid_time = laid_time;
+        egg.name = FakeLayers::name_of("Clutch");
+        i16 index = kNoIndex;
+        EXPECT_EQ(Add_Egg_Record(egg, index), 0);
+        return index;
+    }
+    void add_adults(int n) {
+        for (int i = 0; i < n; ++i) add_fish();
+    }
+    void add_young(int n) {
+        for (int i = 0; i < n; ++i) fish(add_fish()).life_stage = 2;
+    }
+};
+
+TEST_F(HatchingTest, BabyCount_ByLivingChanceHidingPlacesAndCrowding) {
+    struct Case {
+        const char* what;
+        bool spawning_place;
+        bool hidden;
+        int adults;
+        int young;
+        i16 babies;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no hiding places, 2 adults", false, false, 2, 0, 7},
+             {"spawning place elsewhere, 5 adults of 10", true, false, 5, 5, 7},
+             {"hidden, 2 adults", true, true, 2, 0, 10},
+         }) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        FakeLayers::hiding_place_exists = c.spawning_place;
+        FakeLayers::point_hidden = c.hidden;
+        if (c.spawning_place) {
+            Plant_Record plant;
+            i16 at = kNoIndex;
+            ASSERT_EQ(world().plants.append(plant, at), 0);
+        }
+        add_adults(c.adults);
+        add_young(c.young);
+        EXPECT_EQ(Calc_Baby_Count(add_clutch(20), {100, 100}), c.babies);
+    }
+}
+
+TEST_F(HatchingTest, Clutch_HatchesAtItsEggTime_IntoNamedRegisteredBabies) {
+    add_adults(2);
+    const i16 egg = add_clutch(10);
+    world().eggs[egg].age = 1439;
+    host.events.clear();
+    EXPECT_EQ(Develop_Egg(1, egg), 0);  // 1439 minutes old: not yet
+    EXPECT_EQ(world().eggs[egg].age, 1440u);
+    FakeLayers::names = {"Ai", "Ai", "Ren", "Sora", "Mio", "Kei"};
+    EXPECT_EQ(Develop_Egg(1, egg), kStepRemoved);
+    EXPECT_EQ(world().eggs.count(), 0);
+    // 10 x 50 % x 0.7 = 3 young, the second asked twice after its name was taken.
+    ASSERT_EQ(world().fish.count(), 5);
+    EXPECT_EQ(FakeLayers::registered, 3);
+    std::vector<std::string> names;
+    for (i16 f = 2; f < 5; ++f) {
+        const Fish_Record& baby = fish(f);
+        names.emplace_back(reinterpret_cast<const char*>(baby.name.data() + 1), baby.name[0]);
+        EXPECT_EQ(baby.life_stage, 2);
+        EXPECT_EQ(baby.species, species);
+        EXPECT_NE(Find_Fish_Sprite(f), kNoIndex);
+        EXPECT_TRUE(Process_Exists(kProcessFish, f));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Ai", "Ren", "Sora"}));
+    EXPECT_EQ(host.alerts.size(), 1u);  // the note that the name is taken
+    EXPECT_EQ(host.events, (std::vector<Event>{{egg, kEventHatched, 3}}));
+}
+
+TEST_F(HatchingTest, CancelledNaming_KeepsTheClutchForALaterStep) {
+    const i16 egg = add_clutch(10);
+    world().eggs[egg].age = 1440;
+    FakeLayers::names = {"Ai", ""};
+    EXPECT_EQ(Develop_Egg(1, egg), kStepNotDue);
+    EXPECT_EQ(world().fish.count(), 0);  // the first baby was taken out again
+    ASSERT_EQ(world().eggs.count(), 1);
+    EXPECT_EQ(world().eggs[egg].count, 10);
+    EXPECT_EQ(FakeLayers::registered, 0);
+}
+
+TEST_F(HatchingTest, UnsuitableWater_CostsEggsOverAnHour) {
+    const i16 egg = add_clutch(24);
+    world().water.temperature = 3000;  // far outside every range
+    ASSERT_FALSE(Is_Water_Acceptable(species));
+    EXPECT_EQ(Egg_Water_Loss(60, egg), kStepNotDue);
+    EXPECT_EQ(world().eggs[egg].count, 24);
+    EXPECT_EQ(Egg_Water_Loss(61, egg), 0);
+    EXPECT_EQ(world().eggs[egg].count, 24 - 1);  // 24 x 61 / 1440 = 1.02
+    host.events.clear();
+    EXPECT_EQ(Egg_Water_Loss(1440, egg), kStepRemoved);
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(host.events, (std::vector<Event>{{egg, kEventClutchLost, kDetailNoneSurvived}}));
+}
+
+TEST_F(HatchingTest, CarriedBrood_IsBornWhenDeveloped) {
+    const i16 mother = add_fish();
+    fish(mother).sex = 'F';
+    add_fish_object(mother);
+    add_adults(1);
+    const i16 egg = add_clutch(20, 0);
+    fish(mother).pregnancy = {1, now(), egg, 0};
+    const i16 entry = add_process(kProcessFish, kFishCarriedBrood, mother, now());
+    Process_Entry& e = world().processes[entry];
+    EXPECT_EQ(Carried_Brood_Step(59, e, entry), kStepNotDue);
+    EXPECT_EQ(Carried_Brood_Step(1439, e, entry), 0);
+    EXPECT_EQ(world().eggs.count(), 1);
+    EXPECT_EQ(Carried_Brood_Step(60, e, entry), 0);
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(world().fish.count(), 2 + 7);  // 20 x 50 % x 0.7
+    EXPECT_EQ(e.sub_kind, kFishMating);
+    EXPECT_EQ(fish(mother).pregnancy.carried_egg, kNoIndex);
+    EXPECT_EQ(fish(mother).pregnancy.pregnant, 0);
+    EXPECT_EQ(fish(mother).pregnancy.pregnancy_time, now());
+}
+
+TEST_F(HatchingTest, WeakMother_LosesHerBrood) {
+    const i16 mother = add_fish();
+    fish(mother).condition.health = 20;  // below 1.4 x 30
+    add_fish_object(mother);
+    const i16 egg = add_clutch(10, 0);
+    fish(mother).pregnancy = {1, now(), egg, 0};
+    const i16 entry = add_process(kProcessFish, kFishCarriedBrood, mother, now());
+    Process_Entry& e = world().processes[entry];
+    EXPECT_EQ(Carried_Brood_Step(144, e, entry), 0);
+    EXPECT_EQ(world().eggs[egg].count, 9);  // 10 x 144 / 1440 lost
+    world().eggs[egg].count = 1;
+    host.events.clear();
+    EXPECT_EQ(Carried_Brood_Step(1000, e, entry), 0);
+    EXPECT_EQ(host.events, (std::vector<Event>{{mother, kEventBroodLost, kDetailNoneSurvived}}));
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(e.sub_kind, kFishMating);
+}
+
+TEST_F(HatchingTest, MixTrait_BlendsBothParentsOrMutates) {
+    auto draws = [](i16 roll, i16 p) {
+        toolbox::script_random(
+            {toolbox::random_draw_for(1, 100, roll), toolbox::random_draw_for(1, 100, p)});
+    };
+    draws(3, 1);
+    EXPECT_EQ(Mix_Trait(80, 20, 0, 99), 21);
+    draws(3, 100);
+    EXPECT_EQ(Mix_Trait(80, 20, 0, 99), 80);
+    draws(2, 50);
+    toolbox::script_random({toolbox::random_draw_for(5, 100, 77)});
+    EXPECT_EQ(Mix_Trait(80, 20, 5, 100), 77);
+}
+
+}  // namespace

@@ -158,11 +158,11 @@ void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
                        bmp_image(fish_portrait(sick_model(recipe->second, signs), 64, 48))));
     }
     out.push_back(make_entry(badp, 400, picture_image(filter_top_surface(40, 24))));
-    out.push_back(make_entry(badp, 1000, picture_image(heater_top_surface(14, 40))));
+    out.push_back(make_entry(badp, 1000, picture_image(heater_top_surface(12, 40))));
     // The filter's frames: its bubbles rise a quarter of their spacing from frame to frame.
     for (int i = 0; i < 4; ++i)
         out.push_back(make_entry(bapc, 400 + i, picture_image(filter_frame_surface(i, 40, 120))));
-    out.push_back(make_entry(bapc, 1000, picture_image(heater_surface(14, 150))));
+    out.push_back(make_entry(bapc, 1000, picture_image(heater_surface(12, 140))));
     const Json& gravel = content.gravel.at("gravel").at(0);
     for (int id : {4002, 3900}) {
         out.push_back(make_entry(bapc, id, gravel_picture(gravel, kTankWidth)));

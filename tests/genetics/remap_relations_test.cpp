@@ -278,6 +278,12 @@ std::vector<Relation> relations() {
         r.push_back({id, base, "", kPaleFour});
     for (auto [id, base] : {std::pair{509, 559}, {806, 906}})
         r.push_back({id, base, "", std::string("1>2 ") + kWarmFive});
+    for (int k = 0; k <= 5; ++k) {
+        std::string drop = "29 63 65 101 219";
+        if (k == 1) drop += " 9";
+        if (k == 4) drop += " 59";
+        r.push_back({2584 + k, 2543 + k, drop, kGold});
+    }
     r.push_back({680, 780, "", "101>94"});
     r.push_back({683, 783, "", "129>86"});
     return r;
@@ -305,9 +311,9 @@ TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
 // whole, and list no other odd index.
 TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
     const std::pair<const char*, std::vector<int>> carriers[] = {
-        {kGreys, {2000, 2001, 2009, 2061, 2062, 2066, 2067, 2068, 2069}},
+        {kGreys, {2000, 2001, 2009, 2010, 2011, 2014, 2061, 2062, 2066, 2067, 2068, 2069, 2070}},
         {kBlues, {2002, 2003, 2004, 2005, 2006, 2007, 2008, 2065, 2080, 2081, 2082, 2083}},
-        {kReds, {2060, 2063, 2064}},
+        {kReds, {2012, 2013, 2060, 2063, 2064, 2071, 2074, 2077}},
         {kGold, {2090, 2091, 2092, 2093, 2094, 2095}},
         {kIndigo, {2096, 2097, 2098, 2099}},
         {kRose, {2084, 2085, 2086, 2087, 2088, 2089}},

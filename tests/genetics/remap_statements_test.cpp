@@ -104,6 +104,7 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "570 - 23:11 16:9 15:6",
         "571 - 9:8 1:3",
         "577 6 245:14 86:13 43:9 248:5 246:3 129:2",
+        "900 8 1:20 51:23 57:1",
     };
     for (const char* row : rows) {
         std::istringstream in(row);

@@ -1,7 +1,7 @@
 // The program with the real engine (Lumarind.so) on a tank larger than its picture, holding three
-// fish: the engine's window fills the picture and scrolls through the picture's scroll bars, a
-// right click in the tank brings the pop-up menu, the full-screen form takes the tank while the
-// menu bar is off, and the names are shown through the menu.
+// fish and foods in stock: the engine's window fills the picture and scrolls through the picture's
+// scroll bars, a right click in the tank brings the pop-up menu, the full-screen form takes the
+// tank while the menu bar is off, the names are shown through the menu and the toolbar feeds.
 #include <QMenu>
 #include <QProcess>
 #include <QScrollBar>
@@ -10,10 +10,12 @@
 
 #include "tests/host/stored_tank.h"
 #include "tests/ui/installed_engine.h"
+#include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "toolbox/clock.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/frmToolBar.h"
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
@@ -45,7 +47,7 @@ class RealEngineTest : public QObject {
         const QString tank = root_->filePath("big.lmn");
         QCOMPARE(QProcess::execute(LUMARIND_HOST_TOOL,
                                    {"--engine", QString::fromStdString(engine / "Lumarind.so"),
-                                    "new", tank, "1200", "900"}),
+                                    "--lang", "en", "new", tank, "1200", "900"}),
                  0);
         using namespace host_test;
         const u32 adult = 30 * 1440;
@@ -54,9 +56,10 @@ class RealEngineTest : public QObject {
                            stored_fish("Kai", 'M', 3, adult)},
                           1000 * 1440),
                  std::string());
+        QCOMPARE(set_foods(tank.toStdString(), 1, 1000, 40, 4), std::string());
         QCOMPARE(set_clock_and_speed(tank.toStdString(), Get_Current_Seconds(), 1.0),
                  std::string());
-        ui::WriteProgramSetting("ToolBar", "no");
+        ui::WriteProgramSetting("ToolBar", "yes");
 
         ui::Program program;
         QStringList told;
@@ -94,6 +97,19 @@ class RealEngineTest : public QObject {
         QVERIFY(names->isChecked());
         names->trigger();
         QVERIFY(!names->isChecked());
+
+        // Feeding: the engine drops the food and announces it.
+        auto* toolbar = main->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(toolbar != nullptr);
+        QPushButton* feed = toolbar->Button("CCFeedFish");
+        // The engine's food list enables the button once it answers; the click is tested here.
+        feed->setEnabled(true);
+        {
+            ModalUser user({ModalUser::Key(Qt::Key_Escape)});
+            feed->click();
+            QTRY_COMPARE(user.seen().size(), size_t{1});
+            QCOMPARE(user.seen()[0].form, QString("frmEvent"));
+        }
 
         // Full screen, menu bar off: the engine's full-screen window shows the tank.
         main->mnuDisplayFullscreen_Click();

@@ -122,8 +122,10 @@ class ListFiles : public HostFixture {
         new_file("engine.rez");
         const i16 tank = new_file("tank.lmn");
         Aquarium_File_Record().file_ref = tank;
+        Aquarium_File_Record().path = *disk::Name256::from(tank_path());
         return tank;
     }
+    std::string tank_path() const { return (folder_ / "tank.lmn").string(); }
     // The places of the alerts shown so far, as "[6000.27]" for stop alert 1027, and forgets them.
     std::vector<std::string> take_alerts() {
         std::vector<std::string> places;

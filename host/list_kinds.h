@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/fish_records.h"
 #include "toolbox/types.h"
 
 namespace host {
@@ -16,7 +17,9 @@ using ListSetter = i32 (*)(i32 index, i32 code, std::string_view input);
 i32 List_Fish_Get(i32 index, i32 code, std::string& out);
 i32 List_Fish_Set(i32 index, i32 code, std::string_view input);
 i32 List_Species_Get(i32 index, i32 code, std::string& out);
-// Kind 4, laid clutches of the open aquarium.
+// Kind 4, laid clutches of the open aquarium. The clutch at list position `index` is the
+// (index + 1)-th laid clutch of the egg table; null when there is none.
+const Egg_Record* Laid_Clutch_At(i32 index);
 i32 List_Egg_Get(i32 index, i32 code, std::string& out);
 i32 List_Egg_Set(i32 index, i32 code, std::string_view input);
 // Kind 15, the water: item 0 the tank's, 1 the new water and 2 the result of an open change.
@@ -56,6 +59,8 @@ i32 List_Name_Buffer_Set(i32 index, i32 code, std::string_view input);
 std::string Sex_Text(u8 sex);
 // The name of the species at that index of the species table; empty when there is none.
 std::string Species_Table_Name(i16 species);
+// The name of the plant type at that index of its table; empty when there is none.
+std::string Plant_Type_Name(i16 type);
 
 // Stores a name (detail 100: at most 32 bytes, the default name when empty) or a memo (101: at
 // most 255 bytes) into the header `type` of that id in the aquarium file: 1, or 0 after alert

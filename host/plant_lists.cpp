@@ -32,12 +32,6 @@ const Plant_Record* plant_at(i32 index) {
                : nullptr;
 }
 
-// The name of the plant type at that index of the table.
-std::string Copy_Table_Name(i16 type) {
-    const Plant_Type_Record* record = world().plant_types.get(type);
-    return record != nullptr ? std::string(toolbox::pstring_view(record->name.data())) : "";
-}
-
 // The import plant's type name: its record names a 'PlTI', whose id is that of its 'PlTH'.
 std::optional<std::string> import_type_name(i16 position) {
     disk::PlantDisk plant;
@@ -54,6 +48,11 @@ std::optional<std::string> import_type_name(i16 position) {
 }
 
 }  // namespace
+
+std::string Plant_Type_Name(i16 type) {
+    const Plant_Type_Record* record = world().plant_types.get(type);
+    return record != nullptr ? std::string(toolbox::pstring_view(record->name.data())) : "";
+}
 
 i32 List_Plant_Get(i32 index, i32 code, std::string& out) {
     const Plant_Record* plant = plant_at(index);
@@ -81,7 +80,7 @@ i32 List_Plant_Get(i32 index, i32 code, std::string& out) {
         case kDetailSpecies: {
             PagedHeader type;
             if (const i16 e =
-                    Load_Header_By_Name(kPlantTypeHeader, Copy_Table_Name(plant->type), type);
+                    Load_Header_By_Name(kPlantTypeHeader, Plant_Type_Name(plant->type), type);
                 e != 0) {
                 Report_Error(kAlertPlantRead, e, 0);
                 return 0;
@@ -124,7 +123,7 @@ i32 List_Plant_Type_Get(i32 index, i32 code, std::string& out) {
     PagedHeader header;
     HeaderSource source;
     if (const i16 e = Load_Header_By_Name(
-            kPlantTypeHeader, Copy_Table_Name(static_cast<i16>(index)), header, &source);
+            kPlantTypeHeader, Plant_Type_Name(static_cast<i16>(index)), header, &source);
         e != 0) {
         Report_Error(kAlertPlantTypeHeader, e, 0);
         return 0;

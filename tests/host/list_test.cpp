@@ -3,6 +3,7 @@
 // notice read back through the list, and lumarind-host's list and set commands.
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <tuple>
 
 #include "model/disk/header_records.h"
@@ -29,6 +30,16 @@ std::string clock_date(u32 seconds) {
     Date_Rec d;
     Seconds_To_Date(seconds, &d);
     return std::to_string(d.year) + " / " + std::to_string(d.month) + " / " + std::to_string(d.day);
+}
+
+// The standard output of a shell command, and its exit status.
+std::string run_command(const std::string& command, int& status) {
+    FILE* child = popen((command + " 2>/dev/null").c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (child != nullptr && fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
+    status = child != nullptr ? pclose(child) : -1;
+    return output;
 }
 
 class ListTest : public EngineTest {
@@ -487,14 +498,7 @@ TEST_F(ListTest, HostTool_ListsAndSetsDetails) {
     unregister_engine();  // one engine per machine: the tool's
     const std::string tool = std::string(LUMARIND_HOST_TOOL) + " --engine " +
                              (engine_dir_ / "Lumarind.so").string() + " ";
-    auto run = [](const std::string& command, int& status) {
-        FILE* child = popen((command + " 2>/dev/null").c_str(), "r");
-        std::string output;
-        char buffer[512];
-        while (child != nullptr && fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
-        status = child != nullptr ? pclose(child) : -1;
-        return output;
-    };
+    const auto run = run_command;
     int status = -1;
     const std::string all = run(tool + "list " + path + " 2", status);
     EXPECT_EQ(status, 0);
@@ -510,6 +514,33 @@ TEST_F(ListTest, HostTool_ListsAndSetsDetails) {
     const std::string water = run(tool + "list " + path + " 15", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(water.find("0\t102\t1500000\n0\t600\t"), std::string::npos) << water;
+}
+
+// The test actions and the list pictures through the engine library, from a shell.
+TEST_F(ListTest, HostTool_RunsATestActionAndWritesAListPicture) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = tank_with_fish();
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    EXPECT_EQ(read(kListHeater, 0, kDetailId), std::make_pair(1, std::string("1100001")));
+    EXPECT_EQ(read(kListTank, 0, kDetailName), std::make_pair(1, std::string("lists.lmn")));
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    unregister_engine();  // one engine per machine: the tool's
+    const std::string tool = std::string(LUMARIND_HOST_TOOL) + " --engine " +
+                             (engine_dir_ / "Lumarind.so").string() + " ";
+    int status = -1;
+    // Bob, the first living fish, dies of hardness (cause 3).
+    run_command(tool + "test " + path + " 2400", status);
+    EXPECT_EQ(status, 0);
+    const auto bob = read_fish(path, 500);
+    ASSERT_TRUE(bob.has_value());
+    EXPECT_NE(bob->death_time, 0u);
+    EXPECT_EQ(bob->death_cause, 3);
+    run_command(tool + "test " + path + " 2413", status);
+    EXPECT_NE(status, 0);
+    const std::string picture = (engine_dir_ / "bob.png").string();
+    run_command(tool + "picture " + path + " 2 0 " + picture + " 48 32", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 }  // namespace

@@ -194,4 +194,22 @@ TEST_F(StockLists, Pathogens_NamesAndPages) {
     EXPECT_EQ(write(kListPathogen, 0, kDetailName, "x"), 0);
 }
 
+// Nothing is taken out of the aquarium yet: every request is refused without asking the user.
+TEST_F(StockLists, RemoveItem_RefusedAndNothingRemoved) {
+    for (const auto& [source, kind, index] :
+         std::vector<std::tuple<int32_t, int32_t, int32_t>>{{1, kListFood, 0},
+                                                            {0, kListFish, 0},
+                                                            {0, kListFood, 2},
+                                                            {0, kListFood, -1},
+                                                            {0, kListFood, 0},
+                                                            {0, kListDrug, 0}}) {
+        EXPECT_EQ(RemoveItem(0, source, kind, index), 0) << source << " " << kind << " " << index;
+    }
+    EXPECT_EQ(world().foods.count(), 2);
+    EXPECT_EQ(world().drugs.count(), 1);
+    EXPECT_TRUE(take_alerts().empty());
+    // The lock was given back each time.
+    EXPECT_EQ(write(kListFood, 0, kDetailAddAmount, ""), 1);
+}
+
 }  // namespace

@@ -31,7 +31,9 @@ std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& erro
         !bind_one(engine, api.List, "List", error) ||
         !bind_one(engine, api.ListCount, "ListCount", error) ||
         !bind_one(engine, api.ChangeWater, "ChangeWater", error) ||
-        !bind_one(engine, api.CleanFilter, "CleanFilter", error)) {
+        !bind_one(engine, api.CleanFilter, "CleanFilter", error) ||
+        !bind_one(engine, api.ListPicture, "ListPicture", error) ||
+        !bind_one(engine, api.TestMenu, "TestMenu", error)) {
         return std::nullopt;
     }
     return api;

@@ -10,7 +10,9 @@
 #include "host/list_texts.h"
 #include "model/world.h"
 #include "simulation/numerics.h"
+#include "simulation/water_change.h"
 #include "toolbox/message_text.h"
+#include "toolbox/notify.h"
 #include "toolbox/numbers.h"
 #include "toolbox/pstring.h"
 
@@ -21,6 +23,7 @@ using namespace lumarind_api;
 constexpr double kNewWaterTemperature = 26.0;
 constexpr double kLeastShare = 0.01;  // of the tank's volume
 constexpr double kMostShare = 0.9;
+constexpr i32 kNoticeWaterChanged = 2403;
 
 struct WaterChange {
     Water_Record new_water;
@@ -94,6 +97,19 @@ std::optional<double> water_value(const Water_Record& w, i32 code) {
         default:
             return std::nullopt;
     }
+}
+
+// Moves the tank water to the preview's result and tells the program. The change stays open.
+// A change that the user stopped midway is a failure: no notice, and 0.
+i32 commit_change() {
+    if (!Is_Changing_Water()) return 0;
+    Get_Water_Preview();
+    // Copies: an alert raised by a shock may run the program's messages.
+    const Water_Record result = change()->result;
+    const double exchanged = change()->new_water.volume;
+    if (Change_Water(result, exchanged) != 0) return 0;
+    if (exchanged > 0.0) Notify_Host(kNoticeWaterChanged);
+    return 1;
 }
 
 double parse_real(std::string_view text) {
@@ -186,11 +202,7 @@ i32 ChangeWater(i32, i32 command) {
             begin_change();
             return 1;
         case kWaterChangeCommit:
-            if (!Is_Changing_Water()) return 0;
-            Get_Water_Preview();
-            // Applying the change to the tank is the simulation's; until it can, nothing is
-            // applied and the commit is refused.
-            return 0;
+            return commit_change();
         case kWaterChangeEnd:
             End_Water_Change();
             return 1;

@@ -1,6 +1,7 @@
 // The engine test fixture: temporary folders, a copied engine library and the host pictures.
 #include "tests/host/engine_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,19 @@ std::string EngineTest::make_aquarium(const std::string& name, int32_t width, in
     EXPECT_EQ(api_.New(aquarium_, path.c_str(), width, height), 1);
     EXPECT_EQ(api_.Close(aquarium_), 1);
     return path;
+}
+
+std::string EngineTest::run_host_tool(const std::string& arguments, int& status,
+                                      bool with_messages) const {
+    const std::string command = std::string(LUMARIND_HOST_TOOL) + " --engine " +
+                                (engine_dir_ / "Lumarind.so").string() + " " + arguments +
+                                (with_messages ? " 2>&1" : " 2>/dev/null");
+    FILE* child = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (child != nullptr && fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
+    status = child != nullptr ? pclose(child) : -1;
+    return output;
 }
 
 void EngineTest::pump_for(std::chrono::milliseconds duration) {

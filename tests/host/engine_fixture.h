@@ -55,6 +55,10 @@ class EngineTest : public ::testing::Test {
     // The set-up step codes of the progress messages seen, and whether a message was seen.
     std::vector<uintptr_t> progress_codes() const;
     bool saw(uint32_t message, uintptr_t code) const;
+    // Runs lumarind-host on this test's engine library with `arguments` (shell words); its
+    // standard output (and its messages too when `with_messages`) and its exit status.
+    std::string run_host_tool(const std::string& arguments, int& status,
+                              bool with_messages = false) const;
     // Names of the temporary files left beside the aquariums.
     std::vector<std::string> stray_files() const;
 

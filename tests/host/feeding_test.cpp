@@ -2,6 +2,10 @@
 // while it was closed comes back with fed fish and the ammonia of their waste (turned by the
 // filter into nitric acid); the same tank without the feeder comes back with hungry, weakened
 // fish and no waste.
+#include <array>
+#include <filesystem>
+#include <optional>
+
 #include "engine/lumarind_api.h"
 #include "model/disk/codes.h"
 #include "model/disk/stored_values.h"
@@ -113,6 +117,87 @@ TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->condition.eaten, bob->condition.stomach_capacity)
         << "the pieces still in the water are eaten when the tank closes";
+}
+
+// Feeding by hand in the running tank: `AddFood` drops the pieces and says so (2401); the hungry
+// fish swims to them and eats while the tank is open (its eaten share, read through the fish
+// list, rises), and the waste of what it ate reaches the water as ammonia (some of which the
+// filter turns into nitric acid).
+TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia) {
+    using namespace std::chrono_literals;
+    // A small tank, so that the fish has not far to swim.
+    const std::string path = make_aquarium("hand_fed.lmn", 250, 250);
+    disk::Fish_Info_Record hungry = stored_fish("Bob", 'M', 1, 30 * 1440);
+    hungry.condition.eaten = 0;
+    ASSERT_EQ(put_fish(path, {hungry}, kLifeSpan), "");
+    ASSERT_EQ(set_foods(path, 1, 1000, 40, 4), "");
+    ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), 60.0), "");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    api_.ShowNormalTank(aquarium_, 1);
+    // A detail read as a number; nothing while the worker holds the lock.
+    const auto number = [&](int32_t kind, int32_t detail) -> std::optional<double> {
+        std::array<char, lumarind_api::kListTextSize> text{};
+        if (api_.List(aquarium_, 0, kind, 0, detail, nullptr, text.data()) == 0) return {};
+        return std::stod(text.data());
+    };
+    const auto wait_for = [&](int32_t kind, int32_t detail) {
+        std::optional<double> value;
+        EXPECT_TRUE(window_host_->pump_until(
+            [&] { return (value = number(kind, detail)).has_value(); }, 5s));
+        return value.value_or(-1);
+    };
+    const auto nitrogen_now = [&]() -> std::optional<double> {
+        const auto ammonia = number(lumarind_api::kListWater, 608);
+        const auto nitric_acid = number(lumarind_api::kListWater, 607);
+        if (!ammonia || !nitric_acid) return {};
+        return *ammonia + *nitric_acid;
+    };
+    ASSERT_EQ(wait_for(lumarind_api::kListFish, lumarind_api::kDetailAte), 0) << "empty";
+    std::optional<double> nitrogen_before;
+    ASSERT_TRUE(window_host_->pump_until(
+        [&] { return (nitrogen_before = nitrogen_now()).has_value(); }, 5s));
+
+    // As the program does: the write lock is tried again while the worker holds it.
+    ASSERT_TRUE(window_host_->pump_until([&] { return api_.AddFood(aquarium_) == 1; }, 5s));
+    EXPECT_TRUE(saw(HOST_MSG_EVENT, kFoodAdded));
+    EXPECT_TRUE(window_host_->pump_until(
+        [&] { return number(lumarind_api::kListFish, lumarind_api::kDetailAte).value_or(0) > 0; },
+        120s))
+        << "the fish ate from the pieces";
+    EXPECT_TRUE(window_host_->pump_until(
+        [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, 20s))
+        << "its waste became ammonia";
+    bool closed = false;
+    for (int tries = 0; tries < 50 && !closed; ++tries) {
+        closed = api_.Close(aquarium_) == 1;
+        if (!closed) pump_for(20ms);
+    }
+    ASSERT_TRUE(closed);
+}
+
+// lumarind-host feeds a tank before its snapshot, so the falling pieces can be watched; the
+// picture is kept in the build folder's snapshots.
+TEST_F(FeedingTest, HostTool_FeedsBeforeTheSnapshot) {
+    const std::string path = make_aquarium("snapshot.lmn");
+    ASSERT_EQ(put_fish(path, {stored_fish("Bob", 'M', 1, 30 * 1440)}, kLifeSpan), "");
+    ASSERT_EQ(set_foods(path, 1, 1000, 40, 4), "");
+    ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), 1.0), "");
+    unregister_engine();  // one engine per machine: the tool's
+    const std::string folder = std::filesystem::current_path().string() + "/snapshots";
+    std::filesystem::create_directories(folder);
+    const std::string picture = folder + "/engine_feeding.png";
+    std::filesystem::remove(picture);
+    int status = -1;
+    const std::string said =
+        run_host_tool("--feed snapshot " + path + " " + picture + " 1", status, true);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find("lumarind-host: food dropped"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    // Without food in stock nothing falls, and the tool says so.
+    ASSERT_EQ(set_foods(path, 1, 0, 40, 4), "");
+    const std::string unfed = run_host_tool("--feed run " + path + " 0", status, true);
+    EXPECT_EQ(status, 0) << unfed;
+    EXPECT_NE(unfed.find("no food dropped"), std::string::npos) << unfed;
 }
 
 }  // namespace

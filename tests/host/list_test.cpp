@@ -32,16 +32,6 @@ std::string clock_date(u32 seconds) {
     return std::to_string(d.year) + " / " + std::to_string(d.month) + " / " + std::to_string(d.day);
 }
 
-// The standard output of a shell command, and its exit status.
-std::string run_command(const std::string& command, int& status) {
-    FILE* child = popen((command + " 2>/dev/null").c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (child != nullptr && fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
-    status = child != nullptr ? pclose(child) : -1;
-    return output;
-}
-
 class ListTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -451,8 +441,8 @@ TEST_F(ListTest, WaterChange_StepByStep) {
         {kWrite, kWaterNew, 603, "7", 0},
         {kWrite, kWaterTank, kDetailWaterVolume, "5", 0},
         {kWrite, kWaterResult, kDetailWaterVolume, "5", 0},
-        // The water change itself is the simulation's; until it is there the commit is refused.
-        {kCommand, kWaterChangeCommit, 0, none, 0},
+        {kCommand, kWaterChangeCommit, 0, none, 1},
+        {kCommand, kWaterChangeCommit, 0, none, 1},
         {kCommand, 2103, 0, none, 0},
         {kCommand, kWaterChangeEnd, 0, none, 1},
         {kRead, kWaterNew, kDetailWaterVolume, none, 0},
@@ -491,27 +481,61 @@ TEST_F(ListTest, WaterChange_ResultStartsAsTheTankWater) {
     EXPECT_EQ(api_.ChangeWater(aquarium_, kWaterChangeEnd), 1);
 }
 
+// A commit moves the tank water to the result it previewed, tells the program with notice 2403
+// and leaves the change open; the changed water is saved with the tank.
+TEST_F(ListTest, WaterChange_CommitMovesTheTankToTheResult) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = make_aquarium("water.lmn");
+    ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), 0.0), "");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    const std::string volume = read(kListWater, kWaterTank, kDetailWaterVolume).second;
+    const std::string celsius = read(kListWater, kWaterTank, kDetailWaterCelsius).second;
+    ASSERT_EQ(api_.ChangeWater(aquarium_, kWaterChangeBegin), 1);
+    ASSERT_EQ(write(kListWater, kWaterNew, kDetailWaterVolume, volume), 1);  // 90 % replaced
+    ASSERT_EQ(write(kListWater, kWaterNew, kDetailWaterCelsius, "30"), 1);
+    std::vector<std::pair<int32_t, std::string>> result;
+    for (int32_t detail = kDetailWaterVolume; detail <= kDetailWaterLast; ++detail)
+        result.push_back(read(kListWater, kWaterResult, detail));
+    ASSERT_NE(result[kDetailWaterCelsius - kDetailWaterVolume].second, celsius);
+    pictures_->clear_messages();
+    ASSERT_EQ(api_.ChangeWater(aquarium_, kWaterChangeCommit), 1);
+    EXPECT_TRUE(saw(1025, 2403));
+    for (int32_t detail = kDetailWaterVolume; detail <= kDetailWaterLast; ++detail) {
+        const auto tank = read(kListWater, kWaterTank, detail);
+        const auto& preview = result[detail - kDetailWaterVolume];
+        if (detail == 605) {
+            // Oxygen beyond what water of the new temperature holds escapes.
+            EXPECT_LE(std::stod(tank.second), std::stod(preview.second));
+        } else {
+            EXPECT_EQ(tank, preview) << detail;
+        }
+    }
+    EXPECT_EQ(read(kListWater, kWaterNew, kDetailWaterCelsius).first, 1) << "still open";
+    const std::string changed = read(kListWater, kWaterTank, kDetailWaterCelsius).second;
+    EXPECT_EQ(api_.ChangeWater(aquarium_, kWaterChangeEnd), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    EXPECT_EQ(read(kListWater, kWaterTank, kDetailWaterCelsius).second, changed);
+}
+
 // lumarind-host reads every detail of a kind and writes one, from a shell.
 TEST_F(ListTest, HostTool_ListsAndSetsDetails) {
     ASSERT_NE(register_engine(), 0);
     const std::string path = tank_with_fish();
     unregister_engine();  // one engine per machine: the tool's
-    const std::string tool = std::string(LUMARIND_HOST_TOOL) + " --engine " +
-                             (engine_dir_ / "Lumarind.so").string() + " ";
-    const auto run = run_command;
     int status = -1;
-    const std::string all = run(tool + "list " + path + " 2", status);
+    const std::string all = run_host_tool("list " + path + " 2", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(all.find("\t102\t200500\n"), std::string::npos) << all;
     EXPECT_NE(all.find("\t207\t水槽.lmn\n"), std::string::npos) << all;
-    run(tool + "set " + path + " 2 0 100 'ベタ'", status);
+    run_host_tool("set " + path + " 2 0 100 'ベタ'", status);
     EXPECT_EQ(status, 0);
-    const std::string names = run(tool + "list " + path + " 2 100", status);
+    const std::string names = run_host_tool("list " + path + " 2 100", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(names.find("0\t100\tベタ\n"), std::string::npos) << names;
-    run(tool + "set " + path + " 3 0 100 x", status);
+    run_host_tool("set " + path + " 3 0 100 x", status);
     EXPECT_NE(status, 0) << "fish types are read only";
-    const std::string water = run(tool + "list " + path + " 15", status);
+    const std::string water = run_host_tool("list " + path + " 15", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(water.find("0\t102\t1500000\n0\t600\t"), std::string::npos) << water;
 }
@@ -525,20 +549,18 @@ TEST_F(ListTest, HostTool_RunsATestActionAndWritesAListPicture) {
     EXPECT_EQ(read(kListTank, 0, kDetailName), std::make_pair(1, std::string("lists.lmn")));
     EXPECT_EQ(api_.Close(aquarium_), 1);
     unregister_engine();  // one engine per machine: the tool's
-    const std::string tool = std::string(LUMARIND_HOST_TOOL) + " --engine " +
-                             (engine_dir_ / "Lumarind.so").string() + " ";
     int status = -1;
     // Bob, the first living fish, dies of hardness (cause 3).
-    run_command(tool + "test " + path + " 2400", status);
+    run_host_tool("test " + path + " 2400", status);
     EXPECT_EQ(status, 0);
     const auto bob = read_fish(path, 500);
     ASSERT_TRUE(bob.has_value());
     EXPECT_NE(bob->death_time, 0u);
     EXPECT_EQ(bob->death_cause, 3);
-    run_command(tool + "test " + path + " 2413", status);
+    run_host_tool("test " + path + " 2413", status);
     EXPECT_NE(status, 0);
     const std::string picture = (engine_dir_ / "bob.png").string();
-    run_command(tool + "picture " + path + " 2 0 " + picture + " 48 32", status);
+    run_host_tool("picture " + path + " 2 0 " + picture + " 48 32", status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(std::filesystem::exists(picture));
 }

@@ -16,6 +16,7 @@
 #include "ui/main/frmMaxMain.h"
 #include "ui/main/frmStartup.h"
 #include "ui/main/frmToolBar.h"
+#include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_host.h"
@@ -24,7 +25,19 @@
 namespace {
 
 using fake_engine::Calls;
+using fake_engine::Commands;
+using fake_engine::Counts;
+using fake_engine::Details;
 using Strings = std::vector<std::string>;
+using namespace lumarind_api;
+
+// The last command of the fake engine's log that starts with `name`.
+std::string LastCommand(const std::string& name) {
+    for (auto it = Commands().rbegin(); it != Commands().rend(); ++it) {
+        if (it->rfind(name, 0) == 0) return *it;
+    }
+    return {};
+}
 
 // A dialog that refuses to close, as one whose save failed does.
 class StubbornForm : public QDialog, public ui::LoadedForm {
@@ -332,6 +345,110 @@ class MainWindowTest : public QObject {
         QVERIFY(plat::post(picture, HOST_MSG_REFRESH, 2712, 0));
         QTRY_VERIFY(bar->Button("ccFullScreenOnOff")->isChecked());
         main_->MenuItem("mnuDisplayFullscreen")->setChecked(false);
+    }
+
+    // The tank's own size lays the picture out; the engine hears the window state before it is
+    // asked to show the tank in the picture, and the full-screen picture takes the tank while the
+    // menu bar is off.
+    void engine_follows_the_window() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        Details()[{0, kListTank, 0, ui::kDetailTankWidthPixels}] = "500";
+        Details()[{0, kListTank, 0, ui::kDetailTankHeightPixels}] = "300";
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        QCOMPARE(main_->TankSize(), QSize(500, 300));
+        QCOMPARE(main_->picAquarium()->size(), QSize(502, 302));
+        const auto full_screen = std::find(Commands().begin(), Commands().end(), "FullScreen 3001");
+        const auto show = std::find(Commands().begin(), Commands().end(), "ShowNormalTank 1");
+        QVERIFY(full_screen < show && show != Commands().end());
+        main_->mnuDisplayFullscreen_Click();
+        QCOMPARE(LastCommand("FullScreen"), std::string("FullScreen 3000"));
+        main_->mnuMenuBar_Click();
+        QCOMPARE(LastCommand("ShowNormalTank"), std::string("ShowNormalTank 0"));
+        QTRY_COMPARE(main_->picFullScreen()->size(), QSize(502, 302));
+        main_->mnuMenuBar_Click();
+        QCOMPARE(LastCommand("ShowNormalTank"), std::string("ShowNormalTank 1"));
+        main_->mnuDisplayFullscreen_Click();
+        QCOMPARE(LastCommand("FullScreen"), std::string("FullScreen 3001"));
+    }
+
+    // Sound needs the engine's sound library; names need a fish or an egg. A command the engine
+    // refuses leaves the check as it was.
+    void sound_and_names() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        QAction* sound = main_->MenuItem("mnuSound");
+        QAction* names = main_->MenuItem("mnuNames");
+        QVERIFY(!sound->isEnabled() && !sound->isChecked());
+        QVERIFY(!names->isEnabled());
+        Details()[{0, kListTank, 0, ui::kDetailSound}] = "ON";
+        Counts()[{0, kListEgg}] = 1;
+        main_->SetMenuBar();
+        QVERIFY(sound->isEnabled() && names->isEnabled());
+        sound->trigger();
+        QCOMPARE(LastCommand("Sound"), std::string("Sound 1"));
+        QVERIFY(sound->isChecked());
+        sound->trigger();
+        QCOMPARE(LastCommand("Sound"), std::string("Sound 0"));
+        QVERIFY(!sound->isChecked());
+        names->trigger();
+        QCOMPARE(LastCommand("ShowNames"), std::string("ShowNames 2500"));
+        QVERIFY(names->isChecked());
+        fake_engine::CommandResult() = 0;
+        names->trigger();
+        QCOMPARE(LastCommand("ShowNames"), std::string("ShowNames 2501"));
+        QVERIFY(names->isChecked());
+        sound->trigger();
+        QVERIFY(!sound->isChecked());
+    }
+
+    // The toolbar's engine buttons: feeding needs an amount to add, the lamp button follows the
+    // lamp and springs back when the engine refuses, sound and names follow the menu items.
+    void toolbar_engine_buttons() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        Counts()[{0, kListFood}] = 2;
+        Details()[{0, kListLight, 0, ui::kDetailLamp}] = "ON";
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        const struct {
+            const char* first;
+            const char* second;
+            bool feed;
+        } amounts[] = {{nullptr, nullptr, false}, {"0", "0", false},  {"0", "2", true},
+                       {"0.4", "0", false},       {"-1", "1", false}, {"0.6", "0", true}};
+        for (const auto& a : amounts) {
+            Details().erase({0, kListFood, 0, ui::kDetailAddAmount});
+            Details().erase({0, kListFood, 1, ui::kDetailAddAmount});
+            if (a.first) Details()[{0, kListFood, 0, ui::kDetailAddAmount}] = a.first;
+            if (a.second) Details()[{0, kListFood, 1, ui::kDetailAddAmount}] = a.second;
+            bar->PopulateForm();
+            QCOMPARE(bar->Button("CCFeedFish")->isEnabled(), a.feed);
+        }
+        bar->Button("CCFeedFish")->click();
+        QCOMPARE(Commands().back(), std::string("AddFood"));
+        QPushButton* lamp = bar->Button("ccLightOnOff");
+        QVERIFY(lamp->isChecked());
+        lamp->click();
+        QCOMPARE(Details()[(fake_engine::Address{0, kListLight, 0, ui::kDetailLamp})],
+                 std::string("OFF"));
+        QVERIFY(!lamp->isChecked());
+        fake_engine::WritesTaken() = false;
+        lamp->click();
+        QVERIFY(!lamp->isChecked());
+        QVERIFY(!bar->Button("ccSoundOnOff")->isEnabled());
+        QVERIFY(!bar->Button("ccNameOnOff")->isEnabled());
+        Details()[{0, kListTank, 0, ui::kDetailSound}] = "ON";
+        Counts()[{0, kListFish}] = 2;
+        main_->SetMenuBar();
+        bar->PopulateForm();
+        QVERIFY(bar->Button("ccSoundOnOff")->isEnabled());
+        QVERIFY(!bar->Button("ccSoundOnOff")->isChecked());
+        bar->Button("ccSoundOnOff")->click();
+        QVERIFY(main_->MenuItem("mnuSound")->isChecked());
+        QVERIFY(bar->Button("ccSoundOnOff")->isChecked());
+        bar->Button("ccNameOnOff")->click();
+        QCOMPARE(LastCommand("ShowNames"), std::string("ShowNames 2500"));
+        QVERIFY(bar->Button("ccNameOnOff")->isChecked());
     }
 
   private:

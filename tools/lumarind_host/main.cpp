@@ -46,6 +46,8 @@ constexpr const char* kUsage =
     "options:\n"
     "  --answer yes|no  how the engine's questions are answered (default yes)\n"
     "  --engine PATH    the engine library (default: Lumarind.so beside this program)\n"
+    "  --feed           run and snapshot: drop a portion of every food in stock right after\n"
+    "                   opening, as the program's feeding button does\n"
     "  --lang ja|en     the edition: Japanese (default) or English, whose texts the engine\n"
     "                   reads from the English lumarind.rez beside it (build/release/data/en)\n"
     "  --replace        lets `new` replace an existing file\n"
@@ -87,6 +89,15 @@ void explain_missing_set_up() {
                  "or `make run`, which does it for build/release/system-root (then set\n"
                  "LUMARIND_SYSTEM_ROOT to that folder).\n",
                  root ? root->c_str() : "(no home folder)");
+}
+
+// Drops a portion of every food in stock, trying the engine's lock for a moment while its worker
+// holds it; says whether anything fell.
+void drop_food(const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost& host) {
+    const bool dropped =
+        host.pump_until([&] { return api.AddFood(aquarium) == 1; }, std::chrono::seconds(1));
+    std::fprintf(stderr, "lumarind-host: %s\n",
+                 dropped ? "food dropped" : "no food dropped (no food in stock, or engine busy)");
 }
 
 // Registers with the engine, runs `body` and unregisters; the exit status.
@@ -144,6 +155,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool yes = true;
     bool replace = false;
+    bool feed = false;
     int32_t language = 0;
     std::string engine_path = driver::default_engine_path().string();
     while (!args.empty() && args.front().rfind("-", 0) == 0) {
@@ -152,8 +164,8 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (option == "--replace") {
-            replace = true;
+        if (option == "--replace" || option == "--feed") {
+            (option == "--feed" ? feed : replace) = true;
             args.erase(args.begin());
             continue;
         }
@@ -208,6 +220,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "lumarind-host: Open refused\n");
                     return 1;
                 }
+                if (feed) drop_food(api, aquarium, host);
                 // The worker runs the tank meanwhile; its messages are answered here.
                 const bool asked = host.pump_until([&] { return pictures.take_close_request(); },
                                                    std::chrono::seconds(seconds));
@@ -238,6 +251,7 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 api.ShowNormalTank(aquarium, 1);
+                if (feed) drop_food(api, aquarium, host);
                 host.pump_until([&] { return pictures.take_close_request(); },
                                 std::chrono::seconds(seconds));
                 host.pump_until([] { return false; }, std::chrono::milliseconds(50));

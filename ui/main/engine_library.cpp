@@ -48,10 +48,18 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.UnRegister, "UnRegister", error) ||
         !bind_one(library.module, api.Open, "Open", error) ||
         !bind_one(library.module, api.New, "New", error) ||
-        !bind_one(library.module, api.Close, "Close", error)) {
+        !bind_one(library.module, api.Close, "Close", error) ||
+        !bind_one(library.module, api.ShowNormalTank, "ShowNormalTank", error) ||
+        !bind_one(library.module, api.FullScreen, "FullScreen", error) ||
+        !bind_one(library.module, api.Sound, "Sound", error) ||
+        !bind_one(library.module, api.ShowNames, "ShowNames", error) ||
+        !bind_one(library.module, api.AddFood, "AddFood", error) ||
+        !bind_one(library.module, api.List, "List", error) ||
+        !bind_one(library.module, api.ListCount, "ListCount", error) ||
+        !bind_one(library.module, api.LMGetSignalObject, "LMGetSignalObject", error) ||
+        !bind_one(library.module, api.LMReleaseSignalObject, "LMReleaseSignalObject", error)) {
         return std::nullopt;
     }
-    api.ShowNormalTank = library.module.function<lumarind_api::ShowNormalTank_Fn>("ShowNormalTank");
     return library;
 }
 

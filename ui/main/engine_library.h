@@ -23,9 +23,15 @@ struct EngineApi {
     lumarind_api::Open_Fn* Open = nullptr;
     lumarind_api::New_Fn* New = nullptr;
     lumarind_api::Close_Fn* Close = nullptr;
-    // Sizes the engine's tank window to its picture and shows the tank there (null when the
-    // engine has no tank windows).
     lumarind_api::ShowNormalTank_Fn* ShowNormalTank = nullptr;
+    lumarind_api::Command_Fn* FullScreen = nullptr;
+    lumarind_api::Sound_Fn* Sound = nullptr;
+    lumarind_api::Command_Fn* ShowNames = nullptr;
+    lumarind_api::Care_Fn* AddFood = nullptr;
+    lumarind_api::List_Fn* List = nullptr;
+    lumarind_api::ListCount_Fn* ListCount = nullptr;
+    lumarind_api::Lock_Fn* LMGetSignalObject = nullptr;
+    lumarind_api::Lock_Fn* LMReleaseSignalObject = nullptr;
 };
 
 // The loaded engine library and its bound exports.
@@ -57,6 +63,13 @@ class EngineSession {
 
     const EngineApi& api() const { return library_.api; }
     int32_t aquarium() const { return aquarium_; }
+    // Calls the export `fn` with the aquarium handle and `args`; 0 (a failure) once the session
+    // has ended.
+    template <class F, class... Args>
+    int32_t call(F* EngineApi::*fn, Args... args) const {
+        F* routine = library_.api.*fn;
+        return aquarium_ != 0 && routine != nullptr ? routine(aquarium_, args...) : 0;
+    }
     bool open_aquarium() const { return aquarium_open_; }
     void set_aquarium_open(bool open) { aquarium_open_ = open; }
     void end();

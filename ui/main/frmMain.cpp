@@ -19,6 +19,7 @@
 #include "ui/main/frmNewAquarium.h"
 #include "ui/main/frmSetupTank.h"
 #include "ui/main/frmToolBar.h"
+#include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
@@ -31,6 +32,8 @@ constexpr size_t kMessageTextMax = 511;
 constexpr size_t kLedgerBufferBytes = 256;
 constexpr std::string_view kToolBarSetting = "ToolBar";
 constexpr int kSmallestSide = 150;
+constexpr int kShowInTankPicture = 1;
+constexpr int kShowInFullScreenPicture = 0;
 const char* const kAquariumFilter = "水槽ファイル (*.lmn);;All Files (*)";
 const char* const kLedgerFilter = "ジャーナルファイル (*.ljn);;All Files (*)";
 
@@ -73,6 +76,10 @@ frmMain::frmMain(EngineWindowHost& host) {
     };
     picAquarium_->set_handler(dispatch);
     picFullScreen()->set_handler(dispatch);
+    // Each picture, when it paints, asks the engine to show the tank in it.
+    picAquarium_->set_paint_hook([this] { ShowNormalTank(kShowInTankPicture); });
+    picFullScreen()->set_paint_hook([this] { ShowNormalTank(kShowInFullScreenPicture); });
+    maxMain_->set_layout_handler([this] { ShowNormalTank(kShowInFullScreenPicture); });
     maxMain_->set_key_handler([this] { mnuMenuBar_Click(); });
     maxMain_->set_popup_handler([this] { ShowPopup(); });
     ask_open_aquarium = AskOpenAquarium;
@@ -83,6 +90,7 @@ frmMain::frmMain(EngineWindowHost& host) {
 }
 
 frmMain::~frmMain() {
+    if (session_ != nullptr && ListSession() == session_) SetListSession(nullptr);
     SetMainForms({});
     delete maxMain_;
 }
@@ -148,10 +156,10 @@ void frmMain::BuildMenus() {
     QMenu* options = AddMenu(nullptr, "mnuOptions", "オプション(&O)");
     QAction* fullscreen = AddItem(options, "mnuDisplayFullscreen", "フルスクリーン(&D)");
     QAction* menubar = AddItem(options, "mnuMenuBar", "メニューバー(&M)");
-    AddItem(options, "mnuNames", "名前(&N)")->setCheckable(true);
-    AddItem(options, "mnuSound", "サウンド(&S)")->setCheckable(true);
+    QAction* names = AddItem(options, "mnuNames", "名前(&N)");
+    QAction* sound = AddItem(options, "mnuSound", "サウンド(&S)");
     QAction* toolbar = AddItem(options, "mnuToolBar", "ツールバー(&T)");
-    for (QAction* item : {fullscreen, menubar, toolbar}) item->setCheckable(true);
+    for (QAction* item : {fullscreen, menubar, names, sound, toolbar}) item->setCheckable(true);
     items_["mnuMenuBar"]->setChecked(true);
     items_["mnuSound"]->setChecked(true);
     // The handlers set the check themselves; Qt's own flip is undone first.
@@ -165,6 +173,8 @@ void frmMain::BuildMenus() {
             own_check(fullscreen, [this] { mnuDisplayFullscreen_Click(); }));
     connect(menubar, &QAction::triggered, this, own_check(menubar, [this] { mnuMenuBar_Click(); }));
     connect(toolbar, &QAction::triggered, this, own_check(toolbar, [this] { mnuToolbar_Click(); }));
+    connect(names, &QAction::triggered, this, own_check(names, [this] { mnuNames_Click(); }));
+    connect(sound, &QAction::triggered, this, own_check(sound, [this] { mnuSound_Click(); }));
 
     QMenu* help = AddMenu(nullptr, "mnuHelp", "ヘルプ(&H)");
     connect(AddItem(help, "mnuAboutLumarind", "LUMARINDについて(&A)..."), &QAction::triggered, this,
@@ -207,6 +217,11 @@ void frmMain::BuildMenus() {
     }
 }
 
+void frmMain::set_session(EngineSession* session) {
+    session_ = session;
+    SetListSession(session);
+}
+
 bool frmMain::AquariumOpen() const {
     return windowTitle() != kCaption;
 }
@@ -220,8 +235,11 @@ void frmMain::SetMenuBar() {
     state.aquarium_open = AquariumOpen();
     state.names_shown = items_["mnuNames"]->isChecked();
     state.maximised = isMaximized() || isFullScreen();
-    // The tank's sound flag and its fish and egg counts are read through the engine's lists,
-    // which the engine does not offer yet: Sound and Names stay off until then.
+    if (state.aquarium_open) {
+        state.sound_available = SoundAvailable();
+        state.fish_and_eggs =
+            ListCount(0, lumarind_api::kListFish) + ListCount(0, lumarind_api::kListEgg);
+    }
     for (const MenuRule& rule : MenuBarRules(state)) {
         QAction* item = items_.value(QString::fromUtf8(rule.item.data(), rule.item.size()));
         if (item == nullptr) continue;
@@ -231,8 +249,7 @@ void frmMain::SetMenuBar() {
 }
 
 QSize frmMain::TankSize() const {
-    const QSize screen = this->screen()->size();
-    return {RoundHalfEven(screen.width() * 0.7), RoundHalfEven(screen.height() * 0.7)};
+    return OpenTankSize(screen()->size());
 }
 
 void frmMain::SizeMainWindow() {
@@ -261,9 +278,20 @@ void frmMain::PopulateForm() {
     const QSize tank = TankSize() + QSize(2, 2);
     const int left = tank.width() < client.width() ? (client.width() - tank.width()) / 2 : 0;
     const int top = tank.height() < client.height() ? (client.height() - tank.height()) / 2 : 0;
+    if (session_ != nullptr) {
+        const bool normal = !(isMaximized() || isFullScreen());
+        session_->call(&EngineApi::FullScreen, normal ? kFullScreenOff : kFullScreenOn);
+    }
     picAquarium_->setGeometry(left, top, std::min(tank.width(), client.width()),
                               std::min(tank.height(), client.height()));
+    picAquarium_->FollowSize();
     SetMenuBar();
+    update();
+    ShowNormalTank(kShowInTankPicture);
+}
+
+void frmMain::ShowNormalTank(int mode) {
+    if (session_ != nullptr) session_->call(&EngineApi::ShowNormalTank, mode);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -380,12 +408,6 @@ bool frmMain::ToolbarMemory() {
     return !setting || QString::fromStdString(*setting).toLower() != "no";
 }
 
-// The engine's tank window takes the tank picture's size and shows the tank.
-void frmMain::ShowTankInPicture() {
-    if (session_ != nullptr && session_->api().ShowNormalTank != nullptr)
-        session_->api().ShowNormalTank(session_->aquarium(), 1);
-}
-
 bool frmMain::OpenAquarium(const QString& file) {
     const bool toolbar = ToolbarMemory();
     if (AquariumOpen() || session_ == nullptr) return false;
@@ -396,7 +418,6 @@ bool frmMain::OpenAquarium(const QString& file) {
     SetMenuBar();
     show();
     SizeMainWindow();
-    ShowTankInPicture();
     if (toolbar) mnuToolbar_Click();
     return true;
 }
@@ -416,7 +437,6 @@ void frmMain::NewAquarium(QString text) {
         SetMenuBar();
         show();
         SizeMainWindow();
-        ShowTankInPicture();
         if (toolbar) mnuToolbar_Click();
         // The question whether to import items follows once the import dialog exists.
     }
@@ -499,16 +519,34 @@ void frmMain::mnuMenuBar_Click() {
     const bool now_on = !item->isChecked();
     if (!now_on) {
         hide();
-        maxMain_->PopulateForm(TankSize(), windowTitle());
+        ShowNormalTank(kShowInFullScreenPicture);
         maxMain_->showFullScreen();
+        maxMain_->PopulateForm(TankSize(), windowTitle());
         OwnLoadedFormsBy(maxMain_);
     } else {
         maxMain_->hide();
+        ShowNormalTank(kShowInTankPicture);
         show();
         OwnLoadedFormsBy(this);
     }
     item->setChecked(now_on);
     items_["mnuPopupMenuBar"]->setChecked(now_on);
+    RefreshForms(2712);
+}
+
+void frmMain::mnuSound_Click() {
+    QAction* item = items_["mnuSound"];
+    if (session_ != nullptr && session_->call(&EngineApi::Sound, item->isChecked() ? 0 : 1) == 1)
+        item->setChecked(!item->isChecked());
+    RefreshForms(2712);
+}
+
+void frmMain::mnuNames_Click() {
+    QAction* item = items_["mnuNames"];
+    const int32_t command = item->isChecked() ? kShowNamesOff : kShowNamesOn;
+    if (session_ != nullptr && session_->call(&EngineApi::ShowNames, command) == 1)
+        item->setChecked(!item->isChecked());
+    SetMenuBar();
     RefreshForms(2712);
 }
 

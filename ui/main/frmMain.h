@@ -32,7 +32,8 @@ class frmMain : public QMainWindow {
     // The full-screen form's tank picture, given to the engine at registration.
     EngineWindowWidget* picFullScreen() const;
     // The engine registration the menus act on (none: every engine call fails).
-    void set_session(EngineSession* session) { session_ = session; }
+    // It is also the registration the engine's lists are read through.
+    void set_session(EngineSession* session);
     EngineSession* session() const { return session_; }
 
     // The caption for an open aquarium file ("LUMARIND - " and its upper-case title); "LUMARIND"
@@ -43,18 +44,21 @@ class frmMain : public QMainWindow {
     QAction* MenuItem(const QString& name) const { return items_.value(name); }
     QMenu* PopupMenu() const { return mnuPopup_; }
 
-    // The tank's size in pixels: 70 % of the screen until the engine's lists give the real one.
+    // The open tank's size in pixels; 70 % of the screen when there is none.
     QSize TankSize() const;
     // Sizes and centres the window around the tank; in full screen only lays the picture out.
     void SizeMainWindow();
-    // Lays the tank picture out in the client area, centred, at most the client's size.
+    // Lays the tank picture out in the client area, centred, at most the client's size; tells the
+    // engine the window state and shows the tank in the picture.
     void PopulateForm();
+    // Asks the engine to show the tank in the main window's picture (1) or the full-screen
+    // form's (0), sized to it.
+    void ShowNormalTank(int mode);
 
     // The answer to engine message `msg` sent or posted to the tank pictures.
     intptr_t SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr_t lp);
 
     bool OpenAquarium(const QString& file);
-    void ShowTankInPicture();
     // `text`: "file|width|height" as the new-aquarium dialog answers.
     void NewAquarium(QString text);
     void CloseAquariumSub();
@@ -63,6 +67,8 @@ class frmMain : public QMainWindow {
     void mnuOpenAquarium_Click();
     void mnuDisplayFullscreen_Click();
     void mnuMenuBar_Click();
+    void mnuSound_Click();
+    void mnuNames_Click();
     void mnuToolbar_Click();
     void mnuAboutLumarind_Click();
 

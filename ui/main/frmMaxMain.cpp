@@ -24,6 +24,7 @@ void frmMaxMain::PopulateForm(QSize tank, const QString& caption) {
     tank_ = tank;
     setWindowTitle(caption);
     LayOut();
+    if (on_layout_) on_layout_();
 }
 
 void frmMaxMain::LayOut() {
@@ -32,11 +33,14 @@ void frmMaxMain::LayOut() {
     const int left = w < width() ? (width() - w) / 2 : 0;
     const int top = h < height() ? (height() - h) / 2 : 0;
     picAquarium_->setGeometry(left, top, std::min(w, width()), std::min(h, height()));
+    picAquarium_->FollowSize();
 }
 
 void frmMaxMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
+    // Only the shown form holds the tank; a hidden one must not take it from the main window.
+    if (isVisible() && on_layout_) on_layout_();
 }
 
 void frmMaxMain::keyPressEvent(QKeyEvent* event) {

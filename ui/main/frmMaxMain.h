@@ -19,6 +19,9 @@ class frmMaxMain : public QWidget {
     // Lays the tank picture out in the form: a tank of `tank` pixels, centred, or the whole form
     // where it is larger. The caption follows the main window's.
     void PopulateForm(QSize tank, const QString& caption);
+    // Called once the picture has been laid out (and whenever a resize of the shown form moves
+    // it), so that the engine's window follows the picture.
+    void set_layout_handler(std::function<void()> handler) { on_layout_ = std::move(handler); }
 
     // Any key: the main window's menu-bar toggle. Right button released: its pop-up menu.
     void set_key_handler(std::function<void()> handler) { on_key_ = std::move(handler); }
@@ -35,6 +38,7 @@ class frmMaxMain : public QWidget {
 
     EngineWindowWidget* picAquarium_;
     QSize tank_;
+    std::function<void()> on_layout_;
     std::function<void()> on_key_;
     std::function<void()> on_popup_;
 };

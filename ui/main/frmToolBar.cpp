@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/list_access.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/balloon_tip.h"
 
@@ -51,14 +53,22 @@ frmToolBar::frmToolBar(frmMain* main)
     row->addWidget(AddButton("ccFullScreenOnOff", "全画面", "フルスクリーン", true));
     row->addWidget(AddButton("ccMenuBarOnOff", "メニュー", "メニューバー消去", true));
     row->addWidget(AddButton("ccNameOnOff", "名前", "名前表示", true));
-    connect(Button("ccFullScreenOnOff"), &QPushButton::clicked, this, [this] {
-        BalloonTip::HideBalloon(picBalloon);
-        main_->mnuDisplayFullscreen_Click();
+    // Each button first hides its balloon.
+    const auto on_click = [this](const char* name, auto work) {
+        connect(Button(name), &QPushButton::clicked, this, [this, work] {
+            BalloonTip::HideBalloon(picBalloon);
+            work();
+        });
+    };
+    // The engine reports its own failures and notices of feeding.
+    on_click("CCFeedFish", [this] {
+        if (main_->session() != nullptr) main_->session()->call(&EngineApi::AddFood);
     });
-    connect(Button("ccMenuBarOnOff"), &QPushButton::clicked, this, [this] {
-        BalloonTip::HideBalloon(picBalloon);
-        main_->mnuMenuBar_Click();
-    });
+    on_click("ccSoundOnOff", [this] { main_->mnuSound_Click(); });
+    on_click("ccLightOnOff", [this] { ccLightOnOff_Click(); });
+    on_click("ccFullScreenOnOff", [this] { main_->mnuDisplayFullscreen_Click(); });
+    on_click("ccMenuBarOnOff", [this] { main_->mnuMenuBar_Click(); });
+    on_click("ccNameOnOff", [this] { main_->mnuNames_Click(); });
     PopulateForm();
     setFixedSize(sizeHint());
 }
@@ -80,19 +90,41 @@ QPushButton* frmToolBar::Button(const char* name) const {
 }
 
 void frmToolBar::PopulateForm() {
+    using namespace lumarind_api;
     const auto checked = [this](const char* item) { return main_->MenuItem(item)->isChecked(); };
+    const bool sound = SoundAvailable();
+    Button("ccSoundOnOff")->setChecked(sound && checked("mnuSound"));
+    Button("ccSoundOnOff")->setEnabled(sound);
     const bool full_screen = checked("mnuDisplayFullscreen");
     Button("ccFullScreenOnOff")->setChecked(full_screen);
     Button("ccMenuBarOnOff")->setEnabled(full_screen);
     Button("ccMenuBarOnOff")->setChecked(!checked("mnuMenuBar"));
     Button("ccNameOnOff")->setChecked(checked("mnuNames"));
-    // Sound, light, names, the fish list and feeding read and write the engine's lists and call
-    // its sound and care routines, which the engine does not offer yet: those buttons stay off.
-    Button("ccSoundOnOff")->setChecked(false);
-    for (const char* name :
-         {"CCFeedFish", "ccFishInfo", "ccSoundOnOff", "ccLightOnOff", "ccNameOnOff"}) {
-        Button(name)->setEnabled(false);
+    Button("ccLightOnOff")->setChecked(GetListText(0, kListLight, 0, kDetailLamp) == "ON");
+    // The fish windows the list opens are not part of the program yet.
+    Button("ccFishInfo")->setEnabled(false);
+    Button("ccNameOnOff")->setEnabled(ListCount(0, kListFish) + ListCount(0, kListEgg) != 0);
+    Button("CCFeedFish")->setEnabled(FoodToAdd() != 0);
+}
+
+// The amounts one feeding drops, over every food, each added as a 16-bit whole number.
+int16_t frmToolBar::FoodToAdd() {
+    using namespace lumarind_api;
+    int16_t sum = 0;
+    const int32_t foods = ListCount(0, kListFood);
+    for (int32_t i = 0; i < foods; ++i) {
+        const double amount = LeadingNumber(GetListText(0, kListFood, i, kDetailAddAmount));
+        sum = static_cast<int16_t>(RoundHalfEven(sum + amount));
     }
+    return sum;
+}
+
+// The lamp follows the button; a write the engine refused puts the button back.
+void frmToolBar::ccLightOnOff_Click() {
+    QPushButton* button = Button("ccLightOnOff");
+    const bool on = button->isChecked();
+    if (!SetListText(0, lumarind_api::kListLight, 0, kDetailLamp, on ? "ON" : "OFF"))
+        button->setChecked(!on);
 }
 
 void frmToolBar::showEvent(QShowEvent* event) {

@@ -29,6 +29,8 @@ class frmToolBar : public QDialog, public LoadedForm {
   private:
     QPushButton* AddButton(const char* name, const char* face, const char* balloon, bool two_state);
     void PlaceFromSettings();
+    void ccLightOnOff_Click();
+    static int16_t FoodToAdd();
 
     frmMain* main_;
     BalloonTip* picBalloon;

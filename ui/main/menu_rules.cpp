@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuA
                                                               "mnuChangeWater"};
 
 // Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 23> kBuilt = {"mnuFile",
+constexpr std::array<std::string_view, 25> kBuilt = {"mnuFile",
                                                      "mnuExit",
                                                      "mnuEdit",
                                                      "mnuLibrary",
@@ -39,6 +39,8 @@ constexpr std::array<std::string_view, 23> kBuilt = {"mnuFile",
                                                      "mnuMenuBar",
                                                      "mnuPopupMenuBar",
                                                      "mnuToolBar",
+                                                     "mnuNames",
+                                                     "mnuSound",
                                                      "mnuAboutLumarind"};
 
 }  // namespace

@@ -25,9 +25,17 @@ void EngineWindowHost::pump() {
 
 void EngineWindowHost::window_changed(plat::Window window, plat::WindowChange change) {
     if (change == plat::WindowChange::Destroyed) return;
-    const auto bounds = plat::bounds_of(window);
-    if (!bounds) return;
-    present(window, plat::Bounds{0, 0, bounds->width, bounds->height});
+    // The picture holding the window shows it and its scroll bars anew (a moved or shrunken
+    // window also uncovers the picture around it).
+    QMetaObject::invokeMethod(
+        this,
+        [this, window] {
+            EngineWindowWidget* widget = widget_of(window);
+            if (widget == nullptr) return;
+            widget->SyncScrollBars();
+            widget->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void EngineWindowHost::present(plat::Window window, const plat::Bounds& area) {

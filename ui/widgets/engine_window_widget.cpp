@@ -1,15 +1,37 @@
 #include "ui/widgets/engine_window_widget.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
 #include "ui/widgets/engine_window_host.h"
 
 namespace ui {
 namespace {
+
 int g_pictures = 0;
+// The room a scroll bar takes over the engine's window; the engine counts it into its ranges.
+constexpr int kScrollBarExtent = 16;
+
+uint16_t ScrollCode(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return plat::kScrollLineBack;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return plat::kScrollLineAhead;
+        case QAbstractSlider::SliderPageStepSub:
+            return plat::kScrollPageBack;
+        case QAbstractSlider::SliderPageStepAdd:
+            return plat::kScrollPageAhead;
+        default:
+            return plat::kScrollThumbTrack;
+    }
 }
+
+}  // namespace
 
 EngineWindowWidget::EngineWindowWidget(EngineWindowHost& host, const QString& name, QWidget* parent)
     : QWidget(parent), host_(host), class_name_("LumarindPicture" + std::to_string(++g_pictures)) {
@@ -24,6 +46,22 @@ EngineWindowWidget::EngineWindowWidget(EngineWindowHost& host, const QString& na
     window_ = plat::create_window(class_name_, name.toStdString(), plat::kNoWindow,
                                   plat::Bounds{0, 0, width(), height()}, true);
     host_.attach(window_, this);
+    horizontal_ = new QScrollBar(Qt::Horizontal, this);
+    vertical_ = new QScrollBar(Qt::Vertical, this);
+    for (auto [bar, axis] : {std::pair{horizontal_, plat::ScrollAxis::Horizontal},
+                             std::pair{vertical_, plat::ScrollAxis::Vertical}}) {
+        bar->hide();
+        // The engine moves by these steps; the bar shows where the engine stopped.
+        bar->setSingleStep(5);
+        bar->setPageStep(50);
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, axis](int action) {
+            if (action == QAbstractSlider::SliderNoAction) return;
+            Scroll(axis, ScrollCode(action), bar->sliderPosition());
+        });
+        connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, axis] {
+            Scroll(axis, plat::kScrollThumbPosition, bar->sliderPosition());
+        });
+    }
 }
 
 EngineWindowWidget::~EngineWindowWidget() {
@@ -32,12 +70,107 @@ EngineWindowWidget::~EngineWindowWidget() {
     plat::unregister_class(class_name_);
 }
 
+void EngineWindowWidget::FollowSize() {
+    plat::set_bounds(window_, plat::Bounds{0, 0, width(), height()});
+}
+
 void EngineWindowWidget::resizeEvent(QResizeEvent* event) {
-    plat::set_bounds(window_, plat::Bounds{0, 0, event->size().width(), event->size().height()});
+    FollowSize();
     QWidget::resizeEvent(event);
+    SyncScrollBars();
+}
+
+plat::Window EngineWindowWidget::ShownChild() const {
+    for (const plat::Window child : plat::children_of(window_)) {
+        if (plat::is_visible(child)) return child;
+    }
+    return plat::kNoWindow;
+}
+
+plat::Window EngineWindowWidget::ChildAt(QPoint& point) const {
+    for (const plat::Window child : plat::children_of(window_)) {
+        const auto bounds = plat::bounds_of(child);
+        if (!bounds || !plat::is_visible(child)) continue;
+        const QRect area(bounds->x, bounds->y, bounds->width, bounds->height);
+        if (!area.contains(point)) continue;
+        point -= area.topLeft();
+        return child;
+    }
+    return plat::kNoWindow;
+}
+
+bool EngineWindowWidget::ForwardMouse(QMouseEvent* event, uint32_t message) {
+    QPoint at = event->position().toPoint();
+    const plat::Window child = ChildAt(at);
+    if (child == plat::kNoWindow) return false;
+    uintptr_t flags = 0;
+    if (event->buttons() & Qt::LeftButton) flags |= plat::kButtonLeft;
+    if (event->buttons() & Qt::RightButton) flags |= plat::kButtonRight;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= plat::kKeyShift;
+    if (event->modifiers() & Qt::ControlModifier) flags |= plat::kKeyControl;
+    if (message != 0) plat::send(child, message, flags, plat::point_lparam(at.x(), at.y()));
+    return true;
+}
+
+// Presses and releases over an engine window are its own (a right press there already brought the
+// pop-up menu); elsewhere in the picture they go on to the form.
+void EngineWindowWidget::mousePressEvent(QMouseEvent* event) {
+    const Qt::MouseButton button = event->button();
+    const uint32_t message = button == Qt::LeftButton    ? plat::kMsgLeftButtonDown
+                             : button == Qt::RightButton ? plat::kMsgRightButtonDown
+                                                         : 0;
+    if (!ForwardMouse(event, message)) event->ignore();
+}
+
+void EngineWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const uint32_t message = event->button() == Qt::LeftButton ? plat::kMsgLeftButtonUp : 0;
+    if (!ForwardMouse(event, message)) event->ignore();
+}
+
+void EngineWindowWidget::Scroll(plat::ScrollAxis axis, uint16_t code, int position) {
+    const plat::Window child = ShownChild();
+    if (child == plat::kNoWindow) return;
+    const uint32_t message =
+        axis == plat::ScrollAxis::Horizontal ? plat::kMsgHScroll : plat::kMsgVScroll;
+    // The thumb's codes carry its position in the high word.
+    const bool thumb = code == plat::kScrollThumbPosition || code == plat::kScrollThumbTrack;
+    const uintptr_t wparam =
+        code | (thumb ? static_cast<uintptr_t>(static_cast<uint16_t>(position)) << 16 : 0);
+    plat::send(child, message, wparam, 0);
+    // Only a released thumb moves the tank; the bar goes back to where the engine is.
+    if (code != plat::kScrollThumbTrack) SyncScrollBars();
+}
+
+void EngineWindowWidget::SyncScrollBars() {
+    const plat::Window child = ShownChild();
+    const auto bounds = plat::bounds_of(child);
+    const auto state = [child](plat::ScrollAxis axis) {
+        const auto bar = plat::scroll_bar_of(child, axis);
+        return bar && bar->shown && bar->max > bar->min ? bar : std::nullopt;
+    };
+    const auto h = bounds ? state(plat::ScrollAxis::Horizontal) : std::nullopt;
+    const auto v = bounds ? state(plat::ScrollAxis::Vertical) : std::nullopt;
+    const int corner_h = v ? kScrollBarExtent : 0;
+    const int corner_v = h ? kScrollBarExtent : 0;
+    for (auto [bar, shown] : {std::pair{horizontal_, h}, std::pair{vertical_, v}}) {
+        bar->setVisible(shown.has_value());
+        if (!shown) continue;
+        const QSignalBlocker quiet(bar);
+        bar->setRange(shown->min, shown->max);
+        if (!bar->isSliderDown()) bar->setValue(shown->pos);
+    }
+    if (h) {
+        horizontal_->setGeometry(bounds->x, bounds->y + bounds->height - kScrollBarExtent,
+                                 bounds->width - corner_h, kScrollBarExtent);
+    }
+    if (v) {
+        vertical_->setGeometry(bounds->x + bounds->width - kScrollBarExtent, bounds->y,
+                               kScrollBarExtent, bounds->height - corner_v);
+    }
 }
 
 void EngineWindowWidget::paintEvent(QPaintEvent* event) {
+    if (paint_hook_) paint_hook_();
     // The picture's own colour, then the 8-bit surfaces of the engine's windows inside it.
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);

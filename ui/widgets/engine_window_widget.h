@@ -1,5 +1,7 @@
 // A picture that holds engine windows: a platform window of the interface thread that follows
-// the widget's size and hands the messages it receives to the owner's handler.
+// the widget's size and hands the messages it receives to the owner's handler. The engine's
+// windows inside it are shown from their 8-bit surfaces, with their scroll bars, and get the
+// mouse presses made over them.
 #pragma once
 
 #include <QWidget>
@@ -7,6 +9,8 @@
 #include <string>
 
 #include "platform/window/window.h"
+
+class QScrollBar;
 
 namespace ui {
 
@@ -25,16 +29,34 @@ class EngineWindowWidget : public QWidget {
     plat::Window window() const { return window_; }
     // Receives every message sent or posted to window() (nothing while unset).
     void set_handler(Handler handler) { handler_ = std::move(handler); }
+    // Runs before each paint (the owner asks the engine to show its tank here).
+    void set_paint_hook(std::function<void()> hook) { paint_hook_ = std::move(hook); }
+    // Gives window() the widget's size now (a hidden widget hears of its resize only when shown).
+    void FollowSize();
+    // Shows the scroll bars of the engine window inside, as that window's state says.
+    void SyncScrollBars();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The shown engine window under `point` (picture coordinates), with `point` made its own.
+    plat::Window ChildAt(QPoint& point) const;
+    plat::Window ShownChild() const;
+    // Sends `message` (0: none) to the engine window under the mouse; false when there is none.
+    bool ForwardMouse(QMouseEvent* event, uint32_t message);
+    void Scroll(plat::ScrollAxis axis, uint16_t code, int position);
+
     EngineWindowHost& host_;
     std::string class_name_;
     plat::Window window_ = plat::kNoWindow;
     Handler handler_;
+    std::function<void()> paint_hook_;
+    QScrollBar* horizontal_;
+    QScrollBar* vertical_;
 };
 
 }  // namespace ui

@@ -1,0 +1,149 @@
+// The picture that holds engine windows: mouse presses reach the engine window under them in its
+// own coordinates (elsewhere they go on to the form), the window's scroll bars are shown and
+// their actions arrive as scroll messages, and each paint first runs the owner's hook.
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include "tests/ui/offscreen_main.h"
+#include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/engine_window_widget.h"
+
+namespace {
+
+struct Message {
+    uint32_t message;
+    uintptr_t wparam;
+    intptr_t lparam;
+};
+
+// A form that records the presses its children leave to it.
+class Form : public QWidget {
+  public:
+    int presses = 0;
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+QScrollBar* Bar(ui::EngineWindowWidget& picture, Qt::Orientation orientation) {
+    for (QScrollBar* bar : picture.findChildren<QScrollBar*>()) {
+        if (bar->orientation() == orientation) return bar;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class EngineWindowWidgetTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        messages_.clear();
+        host_ = std::make_unique<ui::EngineWindowHost>();
+        form_ = std::make_unique<Form>();
+        form_->resize(300, 200);
+        picture_ = new ui::EngineWindowWidget(*host_, "picAquarium", form_.get());
+        picture_->setGeometry(0, 0, 220, 120);
+        // A stand-in for the engine's tank window: it scrolls by 5 a line, as the engine does.
+        QVERIFY(plat::register_class(
+            {"TestTank",
+             [this](plat::Window w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+                 messages_.push_back({m, wp, lp});
+                 if (m == plat::kMsgHScroll && (wp & 0xFFFF) == 1) {
+                     auto bar = *plat::scroll_bar_of(w, plat::ScrollAxis::Horizontal);
+                     bar.pos += 5;
+                     plat::set_scroll_bar(w, plat::ScrollAxis::Horizontal, bar);
+                 }
+                 return plat::default_procedure(w, m, wp, lp);
+             },
+             ""}));
+        tank_ =
+            plat::create_window("TestTank", "tank", picture_->window(), {10, 5, 200, 100}, true);
+        QVERIFY(tank_ != plat::kNoWindow);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        messages_.clear();
+    }
+    void cleanup() {
+        plat::destroy_window(tank_);
+        plat::unregister_class("TestTank");
+        form_.reset();
+        host_.reset();
+    }
+
+    void presses_reach_the_window_under_them() {
+        QTest::mousePress(picture_, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 45));
+        QTest::mouseRelease(picture_, Qt::LeftButton, Qt::NoModifier, QPoint(40, 45));
+        QTest::mousePress(picture_, Qt::RightButton, Qt::NoModifier, QPoint(11, 6));
+        QTest::mouseRelease(picture_, Qt::RightButton, Qt::NoModifier, QPoint(11, 6));
+        QCOMPARE(messages_.size(), size_t{3});
+        QCOMPARE(messages_[0].message, plat::kMsgLeftButtonDown);
+        QCOMPARE(plat::lparam_x(messages_[0].lparam), 30);
+        QCOMPARE(plat::lparam_y(messages_[0].lparam), 40);
+        QCOMPARE(messages_[0].wparam, plat::kButtonLeft | plat::kKeyShift);
+        QCOMPARE(messages_[1].message, plat::kMsgLeftButtonUp);
+        QCOMPARE(messages_[2].message, plat::kMsgRightButtonDown);
+        QCOMPARE(plat::lparam_x(messages_[2].lparam), 1);
+        QCOMPARE(form_->presses, 0);
+        // Beside the engine's window the press belongs to the form.
+        QTest::mousePress(picture_, Qt::RightButton, Qt::NoModifier, QPoint(215, 110));
+        QCOMPARE(messages_.size(), size_t{3});
+        QCOMPARE(form_->presses, 1);
+        plat::set_visible(tank_, false);
+        QTest::mousePress(picture_, Qt::LeftButton, Qt::NoModifier, QPoint(40, 45));
+        QCOMPARE(messages_.size(), size_t{3});
+    }
+
+    // Only a bar with a range is shown, along the window's edge; a line step is the engine's
+    // to make, and the bar shows where the engine stopped; a dragged thumb moves nothing until it
+    // is released.
+    void scroll_bars() {
+        QScrollBar* horizontal = Bar(*picture_, Qt::Horizontal);
+        QScrollBar* vertical = Bar(*picture_, Qt::Vertical);
+        QVERIFY(horizontal && vertical);
+        QVERIFY(!horizontal->isVisible());
+        plat::set_scroll_bar(tank_, plat::ScrollAxis::Horizontal, {true, 0, 100, 20});
+        plat::set_scroll_bar(tank_, plat::ScrollAxis::Vertical, {false, 0, 0, 0});
+        QTRY_VERIFY(horizontal->isVisible());
+        QVERIFY(!vertical->isVisible());
+        QCOMPARE(horizontal->geometry(), QRect(10, 89, 200, 16));
+        QCOMPARE(horizontal->value(), 20);
+        QCOMPARE(horizontal->maximum(), 100);
+        horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(messages_.back().message, plat::kMsgHScroll);
+        QCOMPARE(messages_.back().wparam, uintptr_t{plat::kScrollLineAhead});
+        QCOMPARE(horizontal->value(), 25);
+        horizontal->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(messages_.back().wparam & 0xFFFF, uintptr_t{plat::kScrollPageBack});
+        // The stand-in ignores page steps: the bar stays where the engine is.
+        QCOMPARE(horizontal->value(), 25);
+        horizontal->setSliderDown(true);
+        horizontal->setSliderPosition(70);
+        QCOMPARE(messages_.back().wparam & 0xFFFF, uintptr_t{plat::kScrollThumbTrack});
+        horizontal->setSliderDown(false);
+        QCOMPARE(messages_.back().wparam, uintptr_t{plat::kScrollThumbPosition} | (70u << 16));
+        // Both bars: they meet in the corner.
+        plat::set_scroll_bar(tank_, plat::ScrollAxis::Vertical, {true, 0, 30, 0});
+        QTRY_VERIFY(vertical->isVisible());
+        QCOMPARE(vertical->geometry(), QRect(194, 5, 16, 84));
+        QCOMPARE(horizontal->geometry().width(), 184);
+    }
+
+    void paint_runs_the_hook_first() {
+        int painted = 0;
+        picture_->set_paint_hook([&] { ++painted; });
+        picture_->grab();
+        QCOMPARE(painted, 1);
+    }
+
+  private:
+    std::vector<Message> messages_;
+    std::unique_ptr<ui::EngineWindowHost> host_;
+    std::unique_ptr<Form> form_;
+    ui::EngineWindowWidget* picture_ = nullptr;
+    plat::Window tank_ = plat::kNoWindow;
+};
+
+LUMARIND_QTEST_MAIN(EngineWindowWidgetTest)
+#include "engine_window_widget_test.moc"

@@ -1,0 +1,46 @@
+// Reading and writing the engine's lists: one detail of one item as text, addressed by source
+// (0 the open aquarium, n an import file), list kind, item index and detail code. The engine
+// speaks code page 932; the program's side is Unicode.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+
+namespace ui {
+
+class EngineSession;
+
+// The details the main window and the toolbar read and write.
+constexpr int32_t kDetailTankHeightPixels = 302;
+constexpr int32_t kDetailTankWidthPixels = 303;
+constexpr int32_t kDetailLamp = 512;       // "ON" / "OFF"
+constexpr int32_t kDetailSound = 518;      // "ON" when the engine has its sound library
+constexpr int32_t kDetailAddAmount = 801;  // the amount of a food one feeding drops
+
+// The registration every list access goes through (nullptr: none, every access fails).
+void SetListSession(const EngineSession* session);
+const EngineSession* ListSession();
+
+// One detail as text; empty when the engine leaves nothing.
+QString GetListText(int32_t source, int32_t kind, int32_t index, int32_t detail);
+// Writes one detail (an empty text is written as empty, never turned into a read): true when the
+// engine took it. Text that code page 932 cannot hold is not sent and gives false.
+bool SetListText(int32_t source, int32_t kind, int32_t index, int32_t detail, const QString& text);
+// The number of items of a kind (0 without an engine or while it is busy).
+int32_t ListCount(int32_t source, int32_t kind);
+// The index of the first item of the open aquarium whose detail equals `text` exactly, or -1.
+int32_t FindListItem(const QString& text, int32_t kind, int32_t detail);
+// Finds the item whose ID is `id` and writes its detail, both under the engine's write lock so
+// that no turn runs between them: false when the lock was refused, no item has that ID or the
+// write failed.
+bool SetListTextLocked(int32_t source, int32_t kind, const QString& id, int32_t detail,
+                       const QString& text);
+
+// The open tank's size in pixels (details 302 and 303); a side that cannot be read (no aquarium,
+// 0) is 70 % of `screen`'s.
+QSize OpenTankSize(QSize screen);
+// Whether the open tank can play sound (its detail 518 reads "ON").
+bool SoundAvailable();
+
+}  // namespace ui

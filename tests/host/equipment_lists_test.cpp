@@ -11,11 +11,10 @@
 namespace {
 
 using namespace lumarind_api;
+using host_test::expect_reads;
 using host_test::ListFiles;
 using host_test::read;
 using host_test::write;
-
-using Case = std::tuple<int32_t, int32_t, int32_t, int32_t, std::string>;
 
 class EquipmentLists : public ListFiles {
   protected:
@@ -38,19 +37,11 @@ class EquipmentLists : public ListFiles {
         w.aquarium.speed = 1.0;
     }
 
-    void check(const std::vector<Case>& cases) {
-        for (const auto& [kind, index, detail, result, text] : cases) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " item " + std::to_string(index) +
-                         " detail " + std::to_string(detail));
-            EXPECT_EQ(read(0, kind, index, detail), std::make_pair(result, text));
-        }
-    }
-
     i16 tank_ = -1;
 };
 
 TEST_F(EquipmentLists, HeaterAndFilter_ReadAndTheHeaterSettingWritten) {
-    check({
+    expect_reads({
         {kListHeater, 0, kDetailMemo, 1, "A 100 W heater"},
         {kListHeater, 0, kDetailId, 1, "1100001"},
         {kListHeater, 0, kDetailHeaterCelsius, 1, "26.0"},
@@ -97,7 +88,7 @@ TEST_F(EquipmentLists, Feeder_SettingsWrittenAsOneTextAndReadAsTimeLeft) {
         host::padded_date(timer.next_feeding) + "  " + host::time_of_day(timer.next_feeding);
     const std::string minutes = read(0, kListAutoFeeder, 0, kDetailFeederMinutes).second;
     EXPECT_TRUE(minutes == "59" || minutes == "58") << minutes;
-    check({
+    expect_reads({
         {kListAutoFeeder, 0, kDetailId, 1, "1300001"},
         {kListAutoFeeder, 0, kDetailFeederOn, 1, "ON"},
         {kListAutoFeeder, 0, kDetailFeederHours, 1, "99"},
@@ -111,9 +102,9 @@ TEST_F(EquipmentLists, Feeder_SettingsWrittenAsOneTextAndReadAsTimeLeft) {
     EXPECT_NEAR(static_cast<double>(timer.next_feeding), Get_Current_Seconds(), 2);
     EXPECT_EQ(timer.interval, 0u);
     // A feeding time already past leaves no time.
-    check({{kListAutoFeeder, 0, kDetailFeederHours, 1, "0"},
-           {kListAutoFeeder, 0, kDetailFeederMinutes, 1, "0"},
-           {kListAutoFeeder, 0, kDetailFeederOn, 1, "OFF"}});
+    expect_reads({{kListAutoFeeder, 0, kDetailFeederHours, 1, "0"},
+                  {kListAutoFeeder, 0, kDetailFeederMinutes, 1, "0"},
+                  {kListAutoFeeder, 0, kDetailFeederOn, 1, "OFF"}});
 
     // Refused texts change nothing.
     const Food_Timer_Record before = world().food_timer;
@@ -139,7 +130,7 @@ TEST_F(EquipmentLists, Light_LampHoursAndTimer) {
     World& w = world();
     w.light.lit_hours = 12;
     w.light.dark_hours = 10;
-    check({
+    expect_reads({
         {kListLight, 0, kDetailMemo, 1, "Daylight"},
         {kListLight, 0, kDetailId, 1, "1400001"},
         {kListLight, 0, kDetailLamp, 1, "OFF"},
@@ -165,7 +156,7 @@ TEST_F(EquipmentLists, Light_LampHoursAndTimer) {
     EXPECT_EQ(w.light.timer_on, 1);
     EXPECT_NEAR(static_cast<double>(w.light.next_switch), now + 43200, 2);
     w.aquarium.speed = 2.0;
-    check({
+    expect_reads({
         {kListLight, 0, kDetailLightTimer, 1, "ON"},
         {kListLight, 0, kDetailTimerNextAction, 1, "OFF"},
         {kListLight, 0, kDetailTimerNextDate, 1, host::padded_date(w.light.next_switch)},
@@ -179,10 +170,10 @@ TEST_F(EquipmentLists, Light_LampHoursAndTimer) {
     EXPECT_EQ(w.light.timer_on, 1);
     EXPECT_EQ(write(kListLight, 0, kDetailDarkHours, "0"), 1);
     EXPECT_EQ(w.light.timer_on, 0);
-    check({{kListLight, 0, kDetailLightTimer, 1, "OFF"},
-           {kListLight, 0, kDetailTimerNextAction, 1, ""},
-           {kListLight, 0, kDetailTimerNextDate, 1, ""},
-           {kListLight, 0, kDetailTimerNextTime, 1, ""}});
+    expect_reads({{kListLight, 0, kDetailLightTimer, 1, "OFF"},
+                  {kListLight, 0, kDetailTimerNextAction, 1, ""},
+                  {kListLight, 0, kDetailTimerNextDate, 1, ""},
+                  {kListLight, 0, kDetailTimerNextTime, 1, ""}});
     // With an hour value of 0 "ON" leaves the timer off.
     EXPECT_EQ(write(kListLight, 0, kDetailLightTimer, "ON"), 1);
     EXPECT_EQ(w.light.timer_on, 0);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,18 @@ inline std::pair<int32_t, std::string> read(int32_t source, int32_t kind, int32_
 inline int32_t write(int32_t kind, int32_t index, int32_t detail, const char* input) {
     Output out;
     return List(0, 0, kind, index, detail, input, out.text.data());
+}
+
+// (kind, item, detail, result, text) of a read.
+using ReadCase = std::tuple<int32_t, int32_t, int32_t, int32_t, std::string>;
+
+// Each read of source `source` gives its result and text.
+inline void expect_reads(const std::vector<ReadCase>& cases, int32_t source = 0) {
+    for (const auto& [kind, index, detail, result, text] : cases) {
+        SCOPED_TRACE("kind " + std::to_string(kind) + " item " + std::to_string(index) +
+                     " detail " + std::to_string(detail));
+        EXPECT_EQ(read(source, kind, index, detail), std::make_pair(result, text));
+    }
 }
 
 // Resource files of the test's own: a stand-in for the open aquarium and an import file.

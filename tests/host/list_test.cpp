@@ -302,7 +302,7 @@ TEST_F(ListTest, BadAddresses_GiveZeroAndTheEmptyText) {
         {0, 0, 0, kDetailName},          {0, 19, 0, kDetailName},
         {0, kListFish, 0, 99},           {0, kListFish, 0, 1010},
         {0, kListFish, 3, kDetailName},  {0, kListFish, 70000, kDetailName},
-        {0, kListTank, 0, kDetailName},  {7, kListFish, 0, kDetailName},
+        {0, kListTank, 0, kDetailId},    {7, kListFish, 0, kDetailName},
         {1, kListFish, 0, kDetailName},  {0, kListNaming, 0, kDetailName},
     };
     for (const auto& [source, kind, index, detail] : reads) {

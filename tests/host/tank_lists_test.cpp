@@ -13,11 +13,10 @@
 namespace {
 
 using namespace lumarind_api;
+using host_test::expect_reads;
 using host_test::ListFiles;
 using host_test::read;
 using host_test::write;
-
-using Case = std::tuple<int32_t, int32_t, int32_t, int32_t, std::string>;
 
 constexpr const char* kFern = "Java Fern";
 
@@ -55,20 +54,12 @@ class TankLists : public ListFiles {
         add(file, disk::PlantHeaderDisk::kType, id, disk::pack(header));
     }
 
-    void check(const std::vector<Case>& cases, int32_t source = 0) {
-        for (const auto& [kind, index, detail, result, text] : cases) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " item " + std::to_string(index) +
-                         " detail " + std::to_string(detail));
-            EXPECT_EQ(read(source, kind, index, detail), std::make_pair(result, text));
-        }
-    }
-
     i16 engine_file_ = -1;
     i16 tank_ = -1;
 };
 
 TEST_F(TankLists, Tank_ReadsItsFileSizeSpeedAndSound) {
-    check({
+    expect_reads({
         {kListTank, 0, kDetailName, 1, "tank.lmn"},
         {kListTank, 0, kDetailMemo, 1, "Corner tank"},
         {kListTank, 0, kDetailTankHeightCm, 1, "16.9"},
@@ -162,7 +153,7 @@ TEST_F(TankLists, PlantsAndPlantTypes) {
     add_plant_header(tank_, 500, "Fern A");
     // Plant 501's header is found only in another open file; plant 502 has none.
     add_plant_header(engine_file_, 501, "Stray");
-    check({
+    expect_reads({
         {kListPlant, 0, kDetailName, 1, "Fern A"},
         {kListPlant, 0, kDetailMemo, 1, "Fern A memo"},
         {kListPlant, 0, kDetailId, 1, "500500"},
@@ -219,7 +210,7 @@ TEST_F(TankLists, Accessories) {
     header.name = *disk::HeaderName::from("Driftwood");
     header.description = *disk::text_field<512>("From the river");
     add(tank_, Four_CC("AccH"), 700, disk::pack(header));
-    check({
+    expect_reads({
         {kListAccessory, 0, kDetailAccessoryKind, 1, "2"},
         {kListAccessory, 0, kDetailName, 1, "Driftwood"},
         {kListAccessory, 0, kDetailMemo, 1, "From the river"},
@@ -250,7 +241,7 @@ TEST_F(TankLists, ImportPlants_NamesTypesAndSizes) {
     add_plant_type(import, 900, "Java Fern header", "Java fern");
     const int32_t source = import + 1;
     EXPECT_EQ(ListCount(0, source, kListPlant), 2);
-    check(
+    expect_reads(
         {
             {kListPlant, 0, kDetailName, 1, "Imported"},
             {kListPlant, 0, kDetailSpecies, 1, "Java fern"},

@@ -313,9 +313,9 @@ int main(int argc, char** argv) {
         return with_open_tank(engine_path, yes, language, args[1],
                               [&](const driver::EngineApi& api, int32_t aquarium) {
                                   std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
-                                  const int32_t own =
-                                      api.ListPicture(aquarium, 0, kind, index, kPictureDisplay,
-                                                      pixels.data(), width, height, width * 4);
+                                  const int32_t own = api.ListPicture(
+                                      aquarium, 0, kind, index, lumarind_api::kPictureDisplay,
+                                      pixels.data(), width, height, width * 4);
                                   const bool written = plat::write_rgb_png(
                                       args[4], pixels.data(), width, height, width * 4);
                                   std::fprintf(stderr, "lumarind-host: picture %s %s (%s)\n",

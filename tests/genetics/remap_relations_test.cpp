@@ -89,6 +89,18 @@ const Given kGiven[] = {
     {2519,
      "17 <- 2; 14 <- 22; 21 <- 28; 84 <- 126; 114 <- 162; 157 <- 164 168 198 204 206; "
      "163 <- 170; 64 <- 216"},
+    {551,
+     "14 <- 22 220; 21 <- 28 94; 64 <- 100 136 216 218 255; "
+     "50 <- 130 166 172 208 222 232 250 252; 245 <- 178; 8 <- 234 254"},
+    {610,
+     "44 <- 3 9; 194 <- 8; 36 <- 10 14; 52 <- 11 17; 50 <- 15 21; 109 <- 16 50 246; "
+     "200 <- 18 24 30 34 66 68 100 104 132 140 216 242 244 250 255; 49 <- 19; "
+     "114 <- 20 22 94; 58 <- 23; 193 <- 26 28 32 52 58 60 62 70 92 96 98 102 138; "
+     "158 <- 44 56 64; 248 <- 45 55; 88 <- 47 53; 247 <- 49; 87 <- 51; "
+     "252 <- 54 106 130 134 166 172 174 176 214 232 240 254; 93 <- 57 63; 94 <- 59 65; "
+     "79 <- 86; 249 <- 87; 166 <- 88 136 178 218 222 252; 130 <- 89 95; 92 <- 91; "
+     "250 <- 93 123; 136 <- 101; 128 <- 127; 173 <- 131 137; 129 <- 142 170 220; "
+     "222 <- 143 221; 137 <- 219; 232 <- 224"},
     {2522,
      "23 <- 2; 17 <- 8; 22 <- 10 14 16; 29 <- 22; 71 <- 28; 121 <- 126 164 198; 114 <- 162; "
      "152 <- 168; 42 <- 204; 78 <- 206; 107 <- 216"},
@@ -163,6 +175,16 @@ TEST(RemapLookup, ListedIndicesChangeOnceAndOthersStay) {
     for (int i : {0, 9, 253, 254, 255}) EXPECT_EQ(Remap_Variant_200(i), i);
     EXPECT_EQ(Remap_Variant_200(8), 9);
     EXPECT_EQ(Remap_Variant_200(252), 142);
+    // 3 goes to 44 although 44 is itself listed (to 158).
+    EXPECT_EQ(Remap_Variant_610(3), 44);
+    EXPECT_EQ(Remap_Variant_610(44), 158);
+    // 14 is a new index of 551 but not listed by it.
+    for (auto [i, n] : {std::pair{22, 14}, {216, 64}, {255, 64}, {14, 14}, {1, 1}, {0, 0}})
+        EXPECT_EQ(Remap_Variant_551(i), n) << i;
+    // 248 is a shade-class source of 2010 and a new index of another class.
+    EXPECT_EQ(Remap_Variant_2010(248), 250);
+    EXPECT_EQ(Remap_Variant_2010(18), 248);
+    EXPECT_EQ(Remap_Variant_2010(246), 246);
 }
 
 constexpr const char* kRose = "51>14 87>50";
@@ -235,6 +257,27 @@ std::vector<Relation> relations() {
     for (int k = 0; k <= 3; ++k) r.push_back({2096 + k, 2003 + k, "29 59 63 65 217 219", kIndigo});
     r.push_back({2100, 2007, "29 59 63 65 217 219", kIndigo});
     r.push_back({2101, 2008, "29 59 63 65 217 219", kIndigo});
+    constexpr const char* kLightPair = "7>8 9>15 51>52";
+    constexpr const char* kWarmFive = "7>9 9>16 15>22 57>59 59>95";
+    constexpr const char* kFourOdd = "7>44 17>11 95>89 99>101";
+    constexpr const char* kDullFive = "9>7 15>50 23>58 51>87 57>93";
+    constexpr const char* kPaleFour = "9>10 15>16 17>16 51>52";
+    for (auto [id, base] : {std::pair{1020, 962}, {3521, 454}, {3050, 550}})
+        r.push_back({id, base, "", kTwoPair});
+    for (auto [id, base] : {std::pair{1021, 963}, {3060, 572}})
+        r.push_back({id, base, "", kThreePair});
+    for (auto [id, base] : {std::pair{1063, 740}, {3051, 553}})
+        r.push_back({id, base, "", kFivePair});
+    for (auto [id, base] : {std::pair{501, 551}, {330, 430}})
+        r.push_back({id, base, "", kLightPair});
+    r.push_back({370, 470, "", kWarmFive});
+    for (auto [id, base] : {std::pair{375, 475}, {507, 557}}) r.push_back({id, base, "", kFourOdd});
+    r.push_back({340, 440, "", kDullFive});
+    for (auto [id, base] : {std::pair{342, 442}, {504, 554}}) r.push_back({id, base, "", "15>50"});
+    for (auto [id, base] : {std::pair{372, 472}, {519, 569}})
+        r.push_back({id, base, "", kPaleFour});
+    for (auto [id, base] : {std::pair{509, 559}, {806, 906}})
+        r.push_back({id, base, "", std::string("1>2 ") + kWarmFive});
     r.push_back({680, 780, "", "101>94"});
     r.push_back({683, 783, "", "129>86"});
     return r;
@@ -262,9 +305,9 @@ TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
 // whole, and list no other odd index.
 TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
     const std::pair<const char*, std::vector<int>> carriers[] = {
-        {kGreys, {2000, 2001, 2009, 2061, 2062, 2066, 2067, 2068, 2069}},
+        {kGreys, {2000, 2001, 2009, 2010, 2011, 2014, 2061, 2062, 2066, 2067, 2068, 2069, 2070}},
         {kBlues, {2002, 2003, 2004, 2005, 2006, 2007, 2008, 2065, 2080, 2081, 2082, 2083}},
-        {kReds, {2060, 2063, 2064}},
+        {kReds, {2012, 2013, 2060, 2063, 2064, 2071, 2074, 2077}},
         {kGold, {2090, 2091, 2092, 2093, 2094, 2095}},
         {kIndigo, {2096, 2097, 2098, 2099}},
         {kRose, {2084, 2085, 2086, 2087, 2088, 2089}},
@@ -312,7 +355,9 @@ constexpr int kIdentical[][2] = {
     {363, 463}, {364, 464}, {365, 465}, {380, 480}, {381, 481}, {382, 482}, {383, 483}, {415, 315},
     {416, 316}, {417, 317}, {571, 521}, {576, 526}, {606, 706}, {607, 707}, {608, 708}, {633, 733},
     {634, 734}, {635, 735}, {881, 981}, {882, 982}, {883, 983}, {818, 918}, {819, 919}, {820, 920},
-    {827, 927}, {828, 928}, {829, 929},
+    {827, 927}, {828, 928}, {829, 929}, {433, 333}, {434, 334}, {435, 335}, {502, 552}, {505, 555},
+    {561, 511}, {951, 851}, {952, 852}, {953, 853}, {955, 855}, {966, 866}, {967, 867}, {968, 868},
+    {748, 648}, {749, 649}, {778, 678}, {779, 679},
 };
 
 TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {

@@ -104,6 +104,7 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "570 - 23:11 16:9 15:6",
         "571 - 9:8 1:3",
         "577 6 245:14 86:13 43:9 248:5 246:3 129:2",
+        "900 8 1:20 51:23 57:1",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -162,3 +163,214 @@ TEST(RemapStatements, SmallWarmTablesStandApart) {
 }
 
 }  // namespace
+
+// Tables that send each of the four shade classes whole to one new index (a member equal to that
+// index stays unlisted) and the four palest indices to one shared new index.
+TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
+    const std::vector<int> classes[] = {
+        index_list("6 8 10 12 14 16 20 26 46 50 54 78 88 120 122 246"),
+        index_list("18 22 24 30 34 48 52 58 60 68 92 94 116 126 130 134 204"),
+        index_list("28 32 44 56 80 84 90 96 98 104 124 132 136 162 164 170 174 216"),
+        index_list("62 64 86 100 128 138 140 142 166 168 172 206 232 248 250 252"),
+    };
+    const std::vector<int> palest = index_list("36 42 72 114");
+    // "first-last t1 t2 t3 t4", and where stated the palest indices' new index.
+    const char* const rows[] = {
+        "800-802 1 7 14 51",        "2012 1 7 14 51",          "803-804 7 14 21 57",
+        "805 7 14 21 64",           "2015 7 14 21 64",         "809 1 37 115 158",
+        "951-953 1 2 9 15 1",       "954-956 1 8 16 15 1",     "957-959 3 11 17 22 1",
+        "960-962 16 22 28 216 1",   "1020 16 22 28 216",       "963-965 9 17 23 29 1",
+        "1021-1023 9 17 23 29",     "2010 246 248 249 250",    "2011 248 250 251 172",
+        "2013 7 50 93 136",         "2014 50 93 136 253",      "2016 14 21 64 100",
+        "2017 58 100 136 136",      "851-853 1 2 9 15 1",      "2030 1 2 9 15 1",
+        "854-856 1 8 16 15 1",      "2033 1 8 16 15 1",        "857-859 3 11 17 22 1",
+        "2036 3 11 17 22 1",        "860-862 16 22 28 216 1",  "2039 16 22 28 216 1",
+        "863-865 9 17 23 29 1",     "2042 9 17 23 29 1",       "881-883 245 246 43 248 1",
+        "981-983 245 246 43 248 1", "910-911 1 37 115 158 1",  "912-914 36 72 114 157 1",
+        "915-917 36 114 193 200 1", "918-920 1 2 9 2 2",       "2045 1 2 9 2 2",
+        "921-923 2 3 9 11 1",       "2048 2 3 9 11 1",         "924-926 1 3 5 11 1",
+        "2031 9 15 95 137 1",       "2032 87 93 137 131 38",   "2034 9 15 58 100 1",
+        "2035 51 94 136 173 8",     "2037 16 59 95 137 11",    "2038 51 95 137 221 44",
+        "2040 22 71 101 142 17",    "2041 100 143 179 224 57", "2043 16 59 101 143 47",
+        "2044 59 101 143 179 17",   "2046 2 4 45 88 1",        "2047 45 89 130 167 1",
+        "2049 2 47 89 53 1",        "2100 72 157 164 201 36",  "2101 200 205 207 242 157",
+    };
+    for (const char* row : rows) {
+        std::istringstream in(row);
+        std::string ids;
+        int target[4];
+        in >> ids >> target[0] >> target[1] >> target[2] >> target[3];
+        int pale = -1;
+        in >> pale;
+        const auto dash = ids.find('-');
+        const int first = std::stoi(ids.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(ids.substr(dash + 1));
+        for (const auto& [id, t] : members(first, last)) {
+            auto at = [t](int i) {
+                auto it = t->find(i);
+                return it == t->end() ? i : it->second;
+            };
+            for (int k = 0; k < 4; ++k)
+                for (int i : classes[k]) EXPECT_EQ(at(i), target[k]) << id << " at " << i;
+            std::set<int> pale_targets;
+            for (int i : palest) pale_targets.insert(at(i));
+            EXPECT_EQ(pale_targets.size(), 1u) << id;
+            if (pale >= 0) {
+                EXPECT_EQ(at(36), pale) << id;
+            }
+        }
+    }
+}
+
+// Each complete decade: the lowest and highest source and new index, and the members that list
+// exactly the same sources (groups separated by ';', none when "-").
+TEST(RemapStatements, DecadesKeepTheirSpansAndSharedSourceLists) {
+    const char* const rows[] = {
+        "30-39 8-254 2-253 30,32,33,36;31,34,35;37,38",
+        "90-99 6-254 1-255 93,94;96,97,98,99",
+        "100-109 6-254 1-255 100,101;103,104;105,108",
+        "150-159 6-254 1-255 150,151,153,155,158",
+        "180-188 6-254 1-255 180,181,182;183,186",
+        "310-319 6-255 1-252 312,314;316,317;318,319",
+        "340-349 6-255 1-254 342,344,345,347;343,346",
+        "370-379 6-255 2-249 370,371;373,374;376,377",
+        "430-439 6-255 1-254 431,432;434,435;436,439",
+        "500-509 1-255 1-245 -",
+        "550-559 2-255 1-245 -",
+        "560-569 2-255 1-246 -",
+        "580-589 2-255 1-248 580,581",
+        "610-619 1-255 1-253 615,616;618,619",
+        "620-629 1-255 1-252 621,622,623;624,625,626",
+        "740-749 8-255 1-249 742,746,748;743,744,749",
+        "770-779 2-255 1-252 770,775,776;778,779",
+        "800-809 1-255 1-252 800,801,802;803,804",
+        "830-839 1-255 1-252 831,832;834,835;836,837",
+        "950-959 6-255 1-234 951,952,953,954,955,957,958,959",
+        "960-969 6-255 1-221 960,961,962;963,965;966,967,968",
+        "1020-1029 6-255 1-224 1021,1023;1025,1026;1027,1028,1029",
+        "2010-2019 6-252 1-253 2018,2019",
+        "2070-2079 6-252 1-253 2073,2076;2074,2077",
+        "2530-2539 2-254 3-243 -",
+        "2540-2549 2-254 1-252 -",
+        "2600-2601 2-250 14-254 -",
+        "3060-3068 2-255 1-248 -",
+        "3520-3529 6-255 7-252 3520,3526;3521,3522,3523,3528,3529",
+    };
+    for (const char* row : rows) {
+        std::istringstream in(row);
+        std::string ids, sources, targets, groups;
+        in >> ids >> sources >> targets >> groups;
+        const auto span = [](const std::string& s) {
+            const auto dash = s.find('-');
+            return std::pair{std::stoi(s.substr(0, dash)), std::stoi(s.substr(dash + 1))};
+        };
+        const auto [first, last] = span(ids);
+        const auto decade = members(first, last);
+        if (static_cast<int>(decade.size()) != last - first + 1) continue;
+        SCOPED_TRACE("decade " + ids);
+        int low = 256, high = -1, low_new = 256, high_new = -1;
+        std::map<std::set<int>, std::set<int>> by_sources;
+        for (const auto& [id, t] : decade) {
+            std::set<int> listed;
+            for (auto [i, n] : *t) {
+                listed.insert(i);
+                low = std::min(low, i);
+                high = std::max(high, i);
+                low_new = std::min(low_new, n);
+                high_new = std::max(high_new, n);
+            }
+            by_sources[listed].insert(id);
+        }
+        EXPECT_EQ(std::pair(low, high), span(sources));
+        EXPECT_EQ(std::pair(low_new, high_new), span(targets));
+        std::set<std::set<int>> shared, stated;
+        for (const auto& [listed, members_listing] : by_sources)
+            if (members_listing.size() > 1) shared.insert(members_listing);
+        if (groups != "-") {
+            std::istringstream g(groups);
+            for (std::string group; std::getline(g, group, ';');) {
+                for (char& c : group)
+                    if (c == ',') c = ' ';
+                const auto list = index_list(group);
+                stated.insert(std::set<int>(list.begin(), list.end()));
+            }
+        }
+        EXPECT_EQ(shared, stated);
+    }
+}
+
+// Classes of sources that take one new index per table across a decade ("-": not listed).
+TEST(RemapStatements, DecadeClassesTakeTheirStatedNewIndices) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"26 28 32 52 58 60 62 70 92 96 98 102 138", "610 193 193 115 115 115 72 72 72 5 5"},
+        {"18 24 30 34 66 68 100 104 132 140 216 250", "610 200 200 157 157 157 79 79 79 11 11"},
+        {"54 106 130 134 166 172 174 176 214 232 240 254",
+         "610 252 243 80 165 252 80 250 171 51 50"},
+        {"88 136 178 218 222 252", "610 166 209 80 165 172 86 159 166 45 51"},
+        {"16 50 246", "610 109 109 37 37 37 1 1 1 1 1"},
+        {"255", "610 200 - 157 157 - 86 72 166 10 11"},
+    };
+    for (const auto& [sources, targets] : rows) {
+        std::istringstream in(targets);
+        int id = 0;
+        in >> id;
+        for (std::string target; in >> target; ++id) {
+            const Pairs* t = table(id);
+            if (!t) continue;
+            for (int i : index_list(sources)) {
+                auto it = t->find(i);
+                if (target == "-")
+                    EXPECT_TRUE(it == t->end()) << id << " lists " << i;
+                else
+                    EXPECT_TRUE(it != t->end() && it->second == std::stoi(target))
+                        << id << " at " << i;
+            }
+        }
+    }
+}
+
+// Runs whose members hold a stated number of pairs alike (pairs that every member of the run
+// holds).
+TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
+    const struct {
+        Id_Run run;
+        int alike;
+    } cases[] = {
+        {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
+        {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
+        {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
+    };
+    for (const auto& c : cases) {
+        const auto run = members(c.run.first, c.run.last);
+        if (static_cast<int>(run.size()) != c.run.last - c.run.first + 1) continue;
+        std::map<std::pair<int, int>, int> holding;
+        for (const auto& [id, t] : run)
+            for (auto p : *t) ++holding[p];
+        int alike = 0;
+        for (const auto& [pair, count] : holding) alike += count == static_cast<int>(run.size());
+        EXPECT_EQ(alike, c.alike) << c.run.first << "-" << c.run.last;
+    }
+}
+
+// Single pairs that the blocks name ("id index>new"; "id index>-" where the index is not listed).
+TEST(RemapStatements, NamedPairsHold) {
+    const char* const rows[] = {
+        "860 255>220", "861 255>221", "862 255>178", "863 255>101", "864 255>219", "865 255>221",
+        "981 255>250", "982 255>251", "983 255>172", "611 255>-",   "614 255>-",   "3061 22>-",
+        "3062 22>21",  "880 8>3",     "880 3>40",    "858 3>40",    "859 3>40",
+    };
+    for (const char* row : rows) {
+        std::istringstream in(row);
+        int id = 0, index = 0;
+        char gt = 0;
+        std::string target;
+        in >> id >> index >> gt >> target;
+        const Pairs* t = table(id);
+        if (!t) continue;
+        auto it = t->find(index);
+        if (target == "-")
+            EXPECT_TRUE(it == t->end()) << id << " lists " << index;
+        else
+            EXPECT_TRUE(it != t->end() && it->second == std::stoi(target)) << id << " at " << index;
+    }
+}

@@ -1,5 +1,6 @@
 // Catch-up of one simulated year at speed 1 for a tank of 256 fish with its tank, heater and
-// filter processes, against the same passes with empty process bodies measured in the same run.
+// filter processes, against the same passes with empty process bodies measured in the same run;
+// then the same tank kept: plants under the light timer and a water medicine dissolving.
 #include <benchmark/benchmark.h>
 
 #include "model/lifecycle.h"
@@ -7,6 +8,8 @@
 #include "platform/clock.h"
 #include "simulation/catch_up.h"
 #include "simulation/feeding.h"
+#include "simulation/light_plants.h"
+#include "simulation/medicine.h"
 #include "simulation/process_tick.h"
 
 namespace {
@@ -106,14 +109,50 @@ void build_tank(bool food = false) {
     }
 }
 
-void run_year(benchmark::State& state, sim::ProcessRunner runner, bool food = false) {
+// Sixteen plants under a light timer of `lit` and `dark` hours started a year ago, and a water
+// medicine dissolving all year.
+void keep_tank(i16 lit, i16 dark) {
+    World& w = world();
+    for (int i = 0; i < 16; ++i) {
+        Plant_Record plant;
+        plant.id = static_cast<u16>(1 + i);
+        plant.picture_rect = Rect16{0, 0, 120, 40};
+        i16 index = -1;
+        Add_Plant_Record(plant, index);
+        Add_Plant_Process(index);
+    }
+    Drug_Record drug;
+    drug.id = 900;
+    drug.kind = kDrugWater;
+    drug.dose = 32767;
+    drug.effects[2] = 0.001;
+    i16 index = -1;
+    Add_Drug_Record(drug, index);
+    Add_Drug_Process(index);
+    w.aquarium.speed = 1.0;
+    w.light.lamp_on = 1;
+    w.light.lit_hours = lit;
+    w.light.dark_hours = dark;
+    Set_Light_Timer(true);
+    w.light.next_switch = w.aquarium.clock + static_cast<u32>(lit) * 3600;
+    w.light.switch_stamp = w.aquarium.clock;
+}
+
+struct Keeping {
+    bool food = false;
+    i16 lit_hours = 0;  // 0: no plants, timer or medicine
+    i16 dark_hours = 0;
+};
+
+void run_year(benchmark::State& state, sim::ProcessRunner runner, Keeping keeping = {}) {
     FixedCalendar calendar;
     plat::set_clock_source(&calendar);
     sim::set_process_runner(runner);
     u64 runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        build_tank(food);
+        build_tank(keeping.food);
+        if (keeping.lit_hours > 0) keep_tank(keeping.lit_hours, keeping.dark_hours);
         g_runs = 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(Catch_Up_Simulation());
@@ -136,12 +175,24 @@ void BM_CatchUpYear_256Fish(benchmark::State& state) {
 }
 
 void BM_CatchUpYear_256FishEatingWithFoodAndWaste(benchmark::State& state) {
-    run_year(state, &fed_bodies, true);
+    run_year(state, &fed_bodies, {.food = true});
+}
+
+// Kept: the light timer switching every 12 hours (inside the catch-up's steps) or every hour
+// (each switch ends a step).
+void BM_CatchUpYear_256FishKept12hTimer(benchmark::State& state) {
+    run_year(state, &real_bodies, {.lit_hours = 12, .dark_hours = 12});
+}
+
+void BM_CatchUpYear_256FishKept1hTimer(benchmark::State& state) {
+    run_year(state, &real_bodies, {.lit_hours = 1, .dark_hours = 1});
 }
 
 BENCHMARK(BM_CatchUpYear_EmptyBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatchUpYear_256Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatchUpYear_256FishEatingWithFoodAndWaste)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUpYear_256FishKept12hTimer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUpYear_256FishKept1hTimer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

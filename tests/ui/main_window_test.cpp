@@ -7,15 +7,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QMenu>
 #include "platform/settings.h"
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/main/form_helpers.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmMaxMain.h"
 #include "ui/main/frmStartup.h"
 #include "ui/main/frmToolBar.h"
+#include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program_settings.h"
@@ -52,6 +55,33 @@ class StubbornForm : public QDialog, public ui::LoadedForm {
     }
 };
 
+// A stand-in for the fish information window: a fixed size, its Tag the fish's ID.
+class FishWindow : public QDialog, public ui::LoadedForm {
+  public:
+    FishWindow(QWidget* owner, QSize size) : QDialog(owner), LoadedForm(this) {
+        setObjectName("frmFishPersonalInfo");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFixedSize(size);
+    }
+};
+
+std::vector<ui::LoadedForm*> FishWindows() {
+    std::vector<ui::LoadedForm*> found;
+    for (ui::LoadedForm* form : ui::LoadedForms()) {
+        if (form->name() == "frmFishPersonalInfo") found.push_back(form);
+    }
+    return found;
+}
+
+// `count` fish named "Fish k" with the IDs "Fk".
+void PutFish(int count) {
+    Counts()[{0, kListFish}] = count;
+    for (int k = 0; k < count; ++k) {
+        Details()[{0, kListFish, k, kDetailName}] = "Fish " + std::to_string(k);
+        Details()[{0, kListFish, k, kDetailId}] = "F" + std::to_string(k);
+    }
+}
+
 QString ScreenshotPath(const char* name) {
     return QString(LUMARIND_SCREENSHOT_DIR) + "/" + name;
 }
@@ -71,6 +101,7 @@ class MainWindowTest : public QObject {
         main_->set_session(session_.get());
     }
     void cleanup() {
+        ui::UnregisterItemForm("frmFishPersonalInfo");
         main_.reset();
         host_.reset();
         session_.reset();
@@ -449,6 +480,71 @@ class MainWindowTest : public QObject {
         bar->Button("ccNameOnOff")->click();
         QCOMPARE(LastCommand("ShowNames"), std::string("ShowNames 2500"));
         QVERIFY(bar->Button("ccNameOnOff")->isChecked());
+    }
+
+    // The fish list: offered only with fish and a fish window to open; names, then "open all"
+    // while a fish has no window and "close all" while one has; a fish's window opens once.
+    void fish_popup() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        PutFish(3);
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(bar != nullptr);
+        QVERIFY(!bar->Button("ccFishInfo")->isEnabled());
+        ui::RegisterItemForm("frmFishPersonalInfo", [](QWidget* owner, const QString&) {
+            return new FishWindow(owner, QSize(200, 100));
+        });
+        bar->PopulateForm();
+        QVERIFY(bar->Button("ccFishInfo")->isEnabled());
+        QVERIFY(bar->FillFishPopup());
+        const auto items = [&] { return bar->FishPopup()->actions(); };
+        QCOMPARE(items().size(), 6);
+        QCOMPARE(items()[1]->text(), QString("Fish 1"));
+        QVERIFY(items()[3]->isSeparator());
+        QCOMPARE(items()[4]->text(), QString::fromUtf8("全て開く"));
+        QVERIFY(items()[4]->isEnabled() && !items()[5]->isEnabled());
+        items()[1]->trigger();
+        items()[1]->trigger();
+        QCOMPARE(FishWindows().size(), size_t{1});
+        QCOMPARE(FishWindows()[0]->Tag(), QString("F1"));
+        items()[2]->trigger();
+        QCOMPARE(FishWindows().size(), size_t{2});
+        bar->FillFishPopup();
+        QVERIFY(items()[4]->isEnabled() && items()[5]->isEnabled());
+        items()[4]->trigger();
+        QCOMPARE(FishWindows().size(), size_t{3});
+        bar->FillFishPopup();
+        QVERIFY(!items()[4]->isEnabled() && items()[5]->isEnabled());
+        items()[5]->trigger();
+        QTRY_VERIFY(FishWindows().empty());
+        Counts()[{0, kListFish}] = 0;
+        QVERIFY(!bar->FillFishPopup());
+    }
+
+    // "Open all" with 10 fish where two columns and two rows fit: four slots at 65 % of the
+    // window's width and 85 % of its height, then the same slots 200 twips further, three times.
+    void open_all_fish_tiles() {
+        ui::WriteProgramSetting("ToolBar", "yes");
+        PutFish(10);
+        QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
+        const QSize screen = main_->screen()->size();
+        const QSize window(screen.width() / 1.9, screen.height() / 2.3);
+        ui::RegisterItemForm("frmFishPersonalInfo", [window](QWidget* owner, const QString&) {
+            return new FishWindow(owner, window);
+        });
+        auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
+        bar->OpenAllFish();
+        const auto windows = FishWindows();
+        QCOMPARE(windows.size(), size_t{10});
+        const QSize frame = windows[0]->widget()->frameGeometry().size();
+        for (int k = 0; k < 10; ++k) {
+            const int slot = k % 4;
+            const int layer = ui::TwipsToPixels(200) * (k / 4);
+            const QPoint expected(qRound(frame.width() * (slot % 2) * 0.65) + layer,
+                                  qRound(frame.height() * (slot / 2) * 0.85) + layer);
+            QCOMPARE(windows[k]->Tag(), QString("F%1").arg(k));
+            QCOMPARE(windows[k]->widget()->frameGeometry().topLeft(), expected);
+        }
     }
 
   private:

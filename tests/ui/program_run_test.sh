@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# The real program under Xvfb on a generated sample tank: its screenshot shows the window with
-# its menu bar over the tank picture; SIGTERM ends it cleanly (the aquarium closed and written
-# back, the engine unregistered, the one-copy lock given up).
+# The real program under Xvfb on a generated tank with three fish: its screenshot shows the window
+# with its menu bar over the tank picture and the fish in it; SIGTERM ends it cleanly (the
+# aquarium closed and written back, the engine unregistered, the one-copy lock given up).
 # Arguments: lumarind, lumarind-host, lumarind-system-setup, the engine's folder, the checker,
-# the screenshot to write.
+# the tool that stocks a tank with fish, the screenshot to write.
 set -euo pipefail
-program=$1 host=$2 setup=$3 engine_folder=$4 checker=$5 screenshot=$6
+program=$1 host=$2 setup=$3 engine_folder=$4 checker=$5 stock=$6 screenshot=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LUMARIND_SYSTEM_ROOT="$work/root" ALSOFT_DRIVERS=null
 mkdir -p "$LUMARIND_SYSTEM_ROOT"
 "$setup" "$engine_folder" >/dev/null
 "$host" --engine "$engine_folder/Lumarind.so" new "$work/sample.lmn" 640 480 2>/dev/null
+"$stock" "$work/sample.lmn"
 unset DISPLAY WAYLAND_DISPLAY
 
 rm -f "$screenshot"
 LUMARIND_SCREENSHOT="$screenshot" LUMARIND_SCREENSHOT_SECONDS=3 \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$work/sample.lmn" 2>"$work/stderr" ||
   { cat "$work/stderr" >&2; echo "the program failed" >&2; exit 1; }
-"$checker" "$screenshot"
+"$checker" "$screenshot" --fish
 
 # SIGTERM while the tank runs: exit status 0 and the file written back by Close.
 before=$(stat -c %Y.%s "$work/sample.lmn")

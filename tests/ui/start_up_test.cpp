@@ -4,10 +4,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <filesystem>
 
+#include "tests/ui/installed_engine.h"
 #include "tests/ui/offscreen_main.h"
-#include "tools/fixtures/engine_rez_fixture.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/loaded_forms.h"
@@ -15,21 +14,13 @@
 #include "ui/main/program_settings.h"
 #include "ui/main/single_instance.h"
 
-namespace fs = std::filesystem;
-
 Q_DECLARE_METATYPE(ui::StartRefusal)
 
 class StartUpTest : public QObject {
     Q_OBJECT
   private:
     // A system root with the engine installed in its own folder ("Path" names it).
-    void Install() {
-        const fs::path engine = fs::path(root_->path().toStdString()) / "engine";
-        fs::create_directories(engine);
-        fs::copy_file(LUMARIND_ENGINE_LIBRARY, engine / "Lumarind.so");
-        fixtures::write_engine_rez((engine / "lumarind.rez").string());
-        QCOMPARE(QString::fromStdString(fixtures::set_up_system(engine.string())), QString());
-    }
+    void Install() { QVERIFY(!InstallEngine(root_->path().toStdString()).empty()); }
 
   private slots:
     void init() {

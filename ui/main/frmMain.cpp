@@ -67,7 +67,11 @@ frmMain::frmMain(EngineWindowHost& host) {
     setWindowTitle(kCaption);
     setStyleSheet("QMainWindow { background: black; }");
     client_ = new QWidget(this);
-    client_->setStyleSheet("background: black;");
+    // Black behind the tank picture only (a style sheet would also blacken the scroll bars).
+    client_->setAutoFillBackground(true);
+    QPalette black = client_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client_->setPalette(black);
     setCentralWidget(client_);
     picAquarium_ = new EngineWindowWidget(host, "picAquarium", client_);
     maxMain_ = new frmMaxMain(host);

@@ -1,14 +1,18 @@
 #include "ui/main/frmToolBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/balloon_tip.h"
@@ -19,6 +23,21 @@ namespace {
 constexpr std::string_view kXSetting = "ToolBarXPos";
 constexpr std::string_view kYSetting = "ToolBarYPos";
 constexpr int kInset = 12;
+const char* const kFishWindow = "frmFishPersonalInfo";
+
+int OpenFishWindows() {
+    return static_cast<int>(std::count_if(LoadedForms().begin(), LoadedForms().end(),
+                                          [](LoadedForm* f) { return f->name() == kFishWindow; }));
+}
+
+bool FishWindowOpen(const QString& id) {
+    return std::any_of(LoadedForms().begin(), LoadedForms().end(),
+                       [&](LoadedForm* f) { return f->name() == kFishWindow && f->Tag() == id; });
+}
+
+QString FishId(int32_t index) {
+    return GetListText(0, lumarind_api::kListFish, index, lumarind_api::kDetailId);
+}
 
 // A setting that holds a whole number of twips, or nothing.
 std::optional<int> ReadTwips(std::string_view name) {
@@ -42,6 +61,8 @@ frmToolBar::frmToolBar(frmMain* main)
     setWindowTitle(QString::fromUtf8("ツールバー"));
     setStyleSheet("QDialog { background: white; }");
     picBalloon = new BalloonTip(this);
+    mnuFishPopup = new QMenu("Fish Popup", this);
+    mnuFishPopup->setObjectName("mnuFishPopup");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
@@ -64,6 +85,7 @@ frmToolBar::frmToolBar(frmMain* main)
     on_click("CCFeedFish", [this] {
         if (main_->session() != nullptr) main_->session()->call(&EngineApi::AddFood);
     });
+    on_click("ccFishInfo", [this] { ccFishInfo_Click(); });
     on_click("ccSoundOnOff", [this] { main_->mnuSound_Click(); });
     on_click("ccLightOnOff", [this] { ccLightOnOff_Click(); });
     on_click("ccFullScreenOnOff", [this] { main_->mnuDisplayFullscreen_Click(); });
@@ -101,8 +123,8 @@ void frmToolBar::PopulateForm() {
     Button("ccMenuBarOnOff")->setChecked(!checked("mnuMenuBar"));
     Button("ccNameOnOff")->setChecked(checked("mnuNames"));
     Button("ccLightOnOff")->setChecked(GetListText(0, kListLight, 0, kDetailLamp) == "ON");
-    // The fish windows the list opens are not part of the program yet.
-    Button("ccFishInfo")->setEnabled(false);
+    // The list needs fish, and a fish window to open for them.
+    Button("ccFishInfo")->setEnabled(ListCount(0, kListFish) != 0 && CanShowItemInfo(kListFish));
     Button("ccNameOnOff")->setEnabled(ListCount(0, kListFish) + ListCount(0, kListEgg) != 0);
     Button("CCFeedFish")->setEnabled(FoodToAdd() != 0);
 }
@@ -125,6 +147,89 @@ void frmToolBar::ccLightOnOff_Click() {
     const bool on = button->isChecked();
     if (!SetListText(0, lumarind_api::kListLight, 0, kDetailLamp, on ? "ON" : "OFF"))
         button->setChecked(!on);
+}
+
+bool frmToolBar::FillFishPopup() {
+    using namespace lumarind_api;
+    const int32_t fish = ListCount(0, kListFish);
+    if (fish < 1) return false;
+    const int open = OpenFishWindows();
+    mnuFishPopup->clear();
+    for (int32_t i = 0; i < fish; ++i) {
+        const QString name = GetListText(0, kListFish, i, kDetailName);
+        connect(mnuFishPopup->addAction(name), &QAction::triggered, this,
+                [this, i] { ShowItemInfo(this, false, FishId(i), kListFish); });
+    }
+    mnuFishPopup->addSeparator();
+    QAction* open_all = mnuFishPopup->addAction(QString::fromUtf8("全て開く"));
+    open_all->setEnabled(open != fish);
+    connect(open_all, &QAction::triggered, this, &frmToolBar::OpenAllFish);
+    QAction* close_all = mnuFishPopup->addAction(QString::fromUtf8("全て閉じる"));
+    close_all->setEnabled(open >= 1);
+    connect(close_all, &QAction::triggered, this, [] { UnloadForms(kFishWindow); });
+    return true;
+}
+
+void frmToolBar::ccFishInfo_Click() {
+    if (!FillFishPopup()) return;
+    const QPoint corner = Button("ccFishInfo")->pos();
+    mnuFishPopup->popup(mapToGlobal(corner + QPoint(TwipsToPixels(495), TwipsToPixels(285))));
+}
+
+// One fish window more, at `place` (pixels), owned by the shown main form.
+bool frmToolBar::OpenAllFishSub(const QString& id, QPoint place) {
+    LoadedForm* form = MakeItemForm(lumarind_api::kListFish, main_, id);
+    if (form == nullptr) return false;
+    ShowChildForm(main_, form->widget(), false, place);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Windows in columns at 65 % of a window's width and rows at 85 % of its height, as many as fit
+// on the screen; the next layer starts again 200 twips right and down.
+void frmToolBar::OpenAllFish() {
+    const int32_t fish = ListCount(0, lumarind_api::kListFish);
+    if (fish == 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QSize screen = this->screen()->size();
+    const int layer_step = TwipsToPixels(200);
+    int column = 0, row = 0, offset = 0, columns = 1, rows = 1;
+    QSize window;
+    const auto advance = [&] {
+        if (++column < columns) return;
+        column = 0;
+        if (++row < rows) return;
+        row = 0;
+        offset += layer_step;
+    };
+    const auto measure = [&](QWidget* first) {
+        window = first->frameGeometry().size();
+        // At least one column and row, however large a window is.
+        columns = std::max(1, static_cast<int>(screen.width() / (window.width() * 0.65)));
+        rows = std::max(1, static_cast<int>(screen.height() / (window.height() * 0.85)));
+    };
+    const QString first = FishId(0);
+    LoadedForm* open = nullptr;
+    for (LoadedForm* f : LoadedForms()) {
+        if (f->name() == kFishWindow && f->Tag() == first) open = f;
+    }
+    if (open != nullptr) {
+        measure(open->widget());
+    } else if (OpenAllFishSub(first, QPoint(0, 0))) {
+        for (LoadedForm* f : LoadedForms()) {
+            if (f->name() == kFishWindow && f->Tag() == first) measure(f->widget());
+        }
+        advance();
+    }
+    for (int32_t i = 1; i < fish && window.isValid(); ++i) {
+        const QString id = FishId(i);
+        if (FishWindowOpen(id)) continue;
+        const QPoint place(RoundHalfEven(window.width() * column * 0.65) + offset,
+                           RoundHalfEven(window.height() * row * 0.85) + offset);
+        if (!OpenAllFishSub(id, place)) break;
+        advance();
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void frmToolBar::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 
 #include "ui/main/loaded_forms.h"
 
+class QMenu;
 class QPushButton;
 
 namespace ui {
@@ -21,6 +22,12 @@ class frmToolBar : public QDialog, public LoadedForm {
     // Button states and enabled flags from the main window's menus and the engine.
     void PopulateForm() override;
     QPushButton* Button(const char* name) const;
+    // The pop-up list of the fish: their names, a separator, "全て開く" and "全て閉じる".
+    QMenu* FishPopup() const { return mnuFishPopup; }
+    // Fills the pop-up list from the engine: false (nothing to show) without fish.
+    bool FillFishPopup();
+    // Opens the information windows of all fish that have none, tiled over the screen.
+    void OpenAllFish();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -30,10 +37,13 @@ class frmToolBar : public QDialog, public LoadedForm {
     QPushButton* AddButton(const char* name, const char* face, const char* balloon, bool two_state);
     void PlaceFromSettings();
     void ccLightOnOff_Click();
+    void ccFishInfo_Click();
+    bool OpenAllFishSub(const QString& id, QPoint place);
     static int16_t FoodToAdd();
 
     frmMain* main_;
     BalloonTip* picBalloon;
+    QMenu* mnuFishPopup;
     bool placed_ = false;
 };
 

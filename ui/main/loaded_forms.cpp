@@ -150,14 +150,28 @@ void RefreshDetail(int code, QString text) {
     }
 }
 
+namespace {
+
+// Closes the form; one that refuses (a failed save, say) is closed all the same.
+void Unload(const QPointer<QWidget>& widget) {
+    if (widget->close() || widget.isNull()) return;
+    widget->hide();
+    if (auto* dialog = qobject_cast<QDialog*>(widget.data())) dialog->done(QDialog::Rejected);
+    delete widget.data();
+}
+
+}  // namespace
+
 void UnloadFormsExcept(const QWidget* keep_a, const QWidget* keep_b) {
     for (const QPointer<QWidget>& widget : NewestFirst()) {
         if (widget.isNull() || widget == keep_a || widget == keep_b) continue;
-        if (widget->close() || widget.isNull()) continue;
-        // It refused (a failed save, say): it is closed all the same.
-        widget->hide();
-        if (auto* dialog = qobject_cast<QDialog*>(widget.data())) dialog->done(QDialog::Rejected);
-        delete widget.data();
+        Unload(widget);
+    }
+}
+
+void UnloadForms(const QString& name) {
+    for (const QPointer<QWidget>& widget : NewestFirst()) {
+        if (!widget.isNull() && widget->objectName() == name) Unload(widget);
     }
 }
 
@@ -169,7 +183,7 @@ const MainForms& GetMainForms() {
     return g_main_forms;
 }
 
-int ShowChildForm(QWidget* owner, QWidget* form, bool modal) {
+int ShowChildForm(QWidget* owner, QWidget* form, bool modal, std::optional<QPoint> place) {
     const MainForms& mains = GetMainForms();
     form->adjustSize();
     QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
@@ -177,7 +191,9 @@ int ShowChildForm(QWidget* owner, QWidget* form, bool modal) {
     // Outer size: move() places the frame's corner (no frame is known before the first show).
     const QSize size = form->frameGeometry().size();
     QPoint at;
-    if (owner != nullptr && owner != mains.main) {
+    if (place) {
+        at = *place;
+    } else if (owner != nullptr && owner != mains.main) {
         const int step = TwipsToPixels(500);
         at = owner->frameGeometry().topLeft() + QPoint(step, step);
     } else if (mains.main != nullptr && mains.main->isVisible()) {

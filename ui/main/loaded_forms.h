@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -46,6 +47,8 @@ void RefreshDetail(int code, QString text);
 // Closes every loaded form except `keep_a` and `keep_b`, last loaded first. A form that refuses
 // to close is tried once and then closed anyway, so it never blocks closing the aquarium.
 void UnloadFormsExcept(const QWidget* keep_a, const QWidget* keep_b);
+// Closes every loaded form named `name`, last loaded first, in the same way.
+void UnloadForms(const QString& name);
 
 // The main forms child forms are placed against and owned by.
 struct MainForms {
@@ -55,10 +58,12 @@ struct MainForms {
 void SetMainForms(MainForms forms);
 const MainForms& GetMainForms();
 
-// Places `form` for `owner` (centred over the main form when the owner is the main form, else
-// 500 twips right of and below the owner's corner), keeps it on the screen and shows it: modal
-// (the result is exec()'s) or modeless, owned by the visible main form (the result is 0).
-int ShowChildForm(QWidget* owner, QWidget* form, bool modal);
+// Places `form` for `owner` (at `place`, the frame's corner in pixels, when given; else centred
+// over the main form when the owner is the main form, else 500 twips right of and below the
+// owner's corner), keeps it on the screen and shows it: modal (the result is exec()'s) or
+// modeless, owned by the visible main form (the result is 0).
+int ShowChildForm(QWidget* owner, QWidget* form, bool modal,
+                  std::optional<QPoint> place = std::nullopt);
 
 // The main form back from the minimised state, or the active form to the front.
 void RestoreMain(QWidget* main);

@@ -1,0 +1,133 @@
+// The program with the real engine (Lumarind.so) on a tank larger than its picture, holding three
+// fish and foods in stock: the engine's window fills the picture and scrolls through the picture's
+// scroll bars, a right click in the tank brings the pop-up menu, the full-screen form takes the
+// tank while the menu bar is off, the names are shown through the menu and the toolbar feeds.
+#include <QMenu>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/host/stored_tank.h"
+#include "tests/ui/installed_engine.h"
+#include "tests/ui/modal_user.h"
+#include "tests/ui/offscreen_main.h"
+#include "toolbox/clock.h"
+#include "ui/main/engine_library.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmToolBar.h"
+#include "ui/main/program.h"
+#include "ui/main/program_settings.h"
+#include "ui/widgets/engine_window_widget.h"
+
+namespace {
+
+// The engine's window that is shown inside a picture.
+plat::Window ShownWindow(const ui::EngineWindowWidget* picture) {
+    for (const plat::Window child : plat::children_of(picture->window())) {
+        if (plat::is_visible(child)) return child;
+    }
+    return plat::kNoWindow;
+}
+
+}  // namespace
+
+class RealEngineTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid());
+        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+    }
+
+    void tank_in_the_program() {
+        const auto engine = InstallEngine(root_->path().toStdString());
+        QVERIFY(!engine.empty());
+        const QString tank = root_->filePath("big.lmn");
+        QCOMPARE(QProcess::execute(LUMARIND_HOST_TOOL,
+                                   {"--engine", QString::fromStdString(engine / "Lumarind.so"),
+                                    "--lang", "en", "new", tank, "1200", "900"}),
+                 0);
+        using namespace host_test;
+        const u32 adult = 30 * 1440;
+        QCOMPARE(put_fish(tank.toStdString(),
+                          {stored_fish("Bob", 'M', 1, adult), stored_fish("Ann", 'F', 2, adult),
+                           stored_fish("Kai", 'M', 3, adult)},
+                          1000 * 1440),
+                 std::string());
+        QCOMPARE(set_foods(tank.toStdString(), 1, 1000, 40, 4), std::string());
+        QCOMPARE(set_clock_and_speed(tank.toStdString(), Get_Current_Seconds(), 1.0),
+                 std::string());
+        ui::WriteProgramSetting("ToolBar", "yes");
+
+        ui::Program program;
+        QStringList told;
+        program.tell_user = [&](const QString& text) { told << text; };
+        QVERIFY(!program.Start(tank).has_value());
+        ui::frmMain* main = program.main_form();
+        QCOMPARE(main->windowTitle(), QString("LUMARIND - BIG.LMN"));
+
+        // The tank window fills the picture; the tank is larger, so the picture scrolls it.
+        ui::EngineWindowWidget* picture = main->picAquarium();
+        const plat::Window window = ShownWindow(picture);
+        QVERIFY(window != plat::kNoWindow);
+        QTRY_COMPARE(plat::bounds_of(window)->width, picture->width());
+        QScrollBar* horizontal = nullptr;
+        for (QScrollBar* bar : picture->findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Horizontal) horizontal = bar;
+        }
+        QVERIFY(horizontal != nullptr);
+        QTRY_VERIFY(horizontal->isVisible());
+        QCOMPARE(horizontal->maximum(), 1200 - picture->width() + 16);
+        horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal)->pos, 50);
+        QCOMPARE(horizontal->value(), 50);
+        picture->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-real-engine-tank.png");
+
+        // A right click in the tank: the engine asks for the pop-up menu.
+        QTest::mousePress(picture, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+        QTRY_VERIFY(main->PopupMenu()->isVisible());
+        main->PopupMenu()->close();
+
+        // Names: the tank holds fish, so the item is offered and the engine shows them.
+        QAction* names = main->MenuItem("mnuNames");
+        QVERIFY(names->isEnabled());
+        names->trigger();
+        QVERIFY(names->isChecked());
+        names->trigger();
+        QVERIFY(!names->isChecked());
+
+        // Feeding: the engine drops the food and announces it.
+        auto* toolbar = main->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY(toolbar != nullptr);
+        QPushButton* feed = toolbar->Button("CCFeedFish");
+        // The engine's food list enables the button once it answers; the click is tested here.
+        feed->setEnabled(true);
+        {
+            ModalUser user({ModalUser::Key(Qt::Key_Escape)});
+            feed->click();
+            QTRY_COMPARE(user.seen().size(), size_t{1});
+            QCOMPARE(user.seen()[0].form, QString("frmEvent"));
+        }
+
+        // Full screen, menu bar off: the engine's full-screen window shows the tank.
+        main->mnuDisplayFullscreen_Click();
+        main->mnuMenuBar_Click();
+        QTRY_VERIFY(ShownWindow(main->picFullScreen()) != plat::kNoWindow);
+        QVERIFY(!plat::is_visible(window));
+        main->mnuMenuBar_Click();
+        QTRY_VERIFY(plat::is_visible(window));
+        QVERIFY(ShownWindow(main->picFullScreen()) == plat::kNoWindow);
+
+        main->close();
+        QCOMPARE(program.session()->aquarium(), 0);
+        QVERIFY(told.isEmpty());
+    }
+
+  private:
+    std::unique_ptr<QTemporaryDir> root_;
+};
+
+LUMARIND_QTEST_MAIN(RealEngineTest)
+#include "real_engine_test.moc"

@@ -1,0 +1,83 @@
+#include "ui/main/item_forms.h"
+
+#include <QHash>
+
+#include "engine/lumarind_api.h"
+#include "ui/main/loaded_forms.h"
+
+namespace ui {
+namespace {
+
+QHash<QString, ItemFormMaker>& Makers() {
+    static QHash<QString, ItemFormMaker> makers;
+    return makers;
+}
+
+// Kinds with one window for all their items.
+bool OneWindowPerForm(int kind) {
+    return kind == lumarind_api::kListFishType || kind == lumarind_api::kListPlantType;
+}
+
+}  // namespace
+
+QString ItemFormName(int kind) {
+    using namespace lumarind_api;
+    switch (kind) {
+        case kListFish:
+            return "frmFishPersonalInfo";
+        case kListFishType:
+            return "frmFishType";
+        case kListEgg:
+            return "frmEggPersonalInfo";
+        case kListPlant:
+            return "frmPlantPersonal";
+        case kListPlantType:
+            return "frmPlantType";
+        case kListAccessory:
+            return "frmAccInfo";
+        case kItemKindFishList:
+            return "frmFishPersonalList";
+        default:
+            return QString();
+    }
+}
+
+void RegisterItemForm(const QString& name, ItemFormMaker maker) {
+    Makers().insert(name, std::move(maker));
+}
+
+void UnregisterItemForm(const QString& name) {
+    Makers().remove(name);
+}
+
+bool CanShowItemInfo(int kind) {
+    const QString name = ItemFormName(kind);
+    return !name.isEmpty() && Makers().contains(name);
+}
+
+LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
+    if (!CanShowItemInfo(kind)) return nullptr;
+    LoadedForm* form = Makers().value(ItemFormName(kind))(owner, id);
+    if (form != nullptr) form->setTag(id);
+    return form;
+}
+
+void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {
+    const QString name = ItemFormName(kind);
+    if (name.isEmpty()) return;
+    for (LoadedForm* form : LoadedForms()) {
+        if (form->name() != name || (!OneWindowPerForm(kind) && form->Tag() != id)) continue;
+        QWidget* widget = form->widget();
+        widget->raise();
+        widget->activateWindow();
+        if (OneWindowPerForm(kind)) {
+            form->setTag(id);
+            form->PopulateForm();
+        }
+        return;
+    }
+    if (LoadedForm* form = MakeItemForm(kind, owner, id))
+        ShowChildForm(owner, form->widget(), modal);
+}
+
+}  // namespace ui

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/disk/header_records.h"
@@ -43,12 +44,36 @@ inline bool unpack_header(std::span<const u8> bytes, PagedHeader& out) {
     return true;
 }
 
+// Headers of names and texts: a resource shorter than the fixed part reads its missing texts as
+// empty. Records of other kinds must be whole.
+template <class D>
+constexpr size_t text_header_size() {
+    if constexpr (std::is_same_v<D, PagedHeader>) {
+        return disk::PagedHeaderDisk::kSize;
+    } else if constexpr (std::is_same_v<D, disk::ItemHeaderDisk> ||
+                         std::is_same_v<D, disk::FoodHeaderDisk> ||
+                         std::is_same_v<D, disk::DrugHeaderDisk> ||
+                         std::is_same_v<D, disk::PlantHeaderDisk> ||
+                         std::is_same_v<D, disk::AquariumHeaderDisk>) {
+        return D::kSize;
+    } else {
+        return 0;
+    }
+}
+
 // The header that `load` put into `res`, read as `D`: 0, the load's code `e`, or 3 when the data
 // does not hold it.
 template <class D>
 i16 read_header(i16 e, const files::LoadedRes& res, D& out, HeaderSource* source) {
     if (e != 0) return e;
-    if (!unpack_header(res.bytes(), out)) return kCodeRecordMissing;
+    std::span<const u8> bytes = res.bytes();
+    std::vector<u8> padded;
+    if (bytes.size() < text_header_size<D>()) {
+        padded.assign(bytes.begin(), bytes.end());
+        padded.resize(text_header_size<D>(), 0);
+        bytes = padded;
+    }
+    if (!unpack_header(bytes, out)) return kCodeRecordMissing;
     if (source != nullptr) {
         Get_Res_Id(&source->id, res.get());
         source->home_file = Get_Res_Home_File(res.get());

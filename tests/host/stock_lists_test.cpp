@@ -105,6 +105,10 @@ TEST_F(StockLists, Foods_ReadAndTheAmountToAdd) {
     EXPECT_EQ(write(kListFood, 2, kDetailAddAmount, "5"), 0);
     EXPECT_TRUE(take_alerts().empty());
 
+    // A header shorter than its fields reads the missing texts as empty.
+    add(tank_, disk::FoodHeaderDisk::kType, 201, {5, 'S', 'h', 'o', 'r', 't'});
+    EXPECT_EQ(read(0, kListFood, 1, kDetailName), std::make_pair(1, std::string("Short")));
+    EXPECT_EQ(read(0, kListFood, 1, kDetailMemo), std::make_pair(1, std::string()));
     Remove_Res_By_Id(201, disk::FoodHeaderDisk::kType, tank_);
     EXPECT_EQ(read(0, kListFood, 1, kDetailStock), std::make_pair(0, std::string()));
     EXPECT_EQ(write(kListFood, 1, kDetailAddAmount, "1"), 0);

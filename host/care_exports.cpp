@@ -1,6 +1,11 @@
-// The care and display exports: feeding, cleaning the filter, and the name labels.
+// The care and display exports: feeding, cleaning the filter, the name labels and the next
+// feeding time.
+#include <algorithm>
+#include <cstring>
+
 #include "host/engine.h"
 #include "host/engine_lock.h"
+#include "host/feeding_time.h"
 #include "host/registration.h"
 #include "model/world.h"
 #include "presentation/tank_world.h"
@@ -73,5 +78,17 @@ int32_t ShowNames(int32_t, int32_t command) {
         return 0;
     }
     repaint_tank_window();
+    return 1;
+}
+
+int32_t Calculate_Next_Feeding_Time(const char* input, char* output) {
+    if (input == nullptr || output == nullptr) return 0;
+    Clock_Seconds now = 0;
+    Get_Now_Seconds(&now);
+    const auto text = Next_Feeding_Time_Text(input, now);
+    if (!text) return 0;
+    const size_t length = std::min(text->size(), kFeedingTimeOutputSize - 1);
+    std::memcpy(output, text->data(), length);
+    output[length] = '\0';
     return 1;
 }

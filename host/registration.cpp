@@ -14,6 +14,7 @@
 #include "model/files/version_files.h"
 #include "model/fish_links.h"
 #include "model/lifecycle.h"
+#include "model/world.h"
 #include "platform/diagnostics.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
@@ -175,6 +176,7 @@ void teardown() {
     }
     toolbox::set_string_list_source({});
     Unbind_Tank_Presentation();
+    world().services.mark_tank_failed = nullptr;
     Set_Open_Aquarium_File_Source(nullptr);
     remove_engine_cursors();
     Set_Engine_Data_File(-1);
@@ -349,6 +351,8 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
     Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
     Bind_Tank_Presentation();
+    // A tank whose picture cannot be rebuilt is closed by the worker after its turn.
+    world().services.mark_tank_failed = [engine = r.engine.get()] { engine->raise_tank_failure(); };
 
     reset_engine_state();
     r.engine->start_worker();

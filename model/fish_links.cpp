@@ -4,6 +4,7 @@
 #include "model/disk/fish_records.h"
 #include "model/fish_access.h"
 #include "model/fish_setters.h"
+#include "model/item_removal.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
@@ -13,9 +14,6 @@
 namespace {
 
 OpenAquariumFile g_open_file = nullptr;
-
-constexpr Res_Type kEggPicture = Four_CC("EGPP");
-constexpr Res_Type kEggInfo2 = Four_CC("EgI2");
 
 // The held scene object lets go of its partner: no link, not paired nor coupled, no move
 // pending. Its next swim target is chosen by the swimming when it moves again.
@@ -29,23 +27,6 @@ void release_held_sprite(Scene_Object* object) {
 void release_link_record(Process_Entry& entry) {
     entry.link.reset();
     release_held_sprite(Find_Fish_Sprite_Handle(entry.index));
-}
-
-// 'EggH', 'EggI', 'EGPP' and 'EgI2' of the clutch, then one write of the file. Failures are
-// not reported: the table is compacted all the same.
-void remove_egg_resources(u16 id) {
-    const i16 file = Open_Aquarium_File();
-    if (file < 0) return;
-    const i16 res_id = static_cast<i16>(id);
-    for (Res_Type type :
-         {disk::Fish_Header_Record::kEggType, disk::Egg_Info_Record::kType, kEggPicture, kEggInfo2})
-        Remove_Res_By_Id_No_Update(res_id, type, file);
-    Update_Res_File(file);
-    Get_Res_Error();
-}
-
-void lower_above(i16& value, i16 removed) {
-    if (value > removed) --value;
 }
 
 }  // namespace
@@ -85,15 +66,9 @@ void Undo_Fish_Links(i16 fish, i16 link_state) {
 }
 
 void Renumber_After_Egg(i16 removed) {
+    Renumber_Scene_Objects(kSceneEgg, removed);
+    Renumber_Processes(kProcessEgg, removed);
     World& w = world();
-    for (i16 i = 0; i < w.scene.count(); ++i) {
-        if (Scene_Object* object = w.scene.get(i); object && object->type == kSceneEgg)
-            lower_above(object->index, removed);
-    }
-    for (i16 i = 0; i < w.processes.count(); ++i) {
-        if (Process_Entry* entry = w.processes.get(i); entry && entry->kind == kProcessEgg)
-            lower_above(entry->index, removed);
-    }
     for (i16 i = 0; i < w.fish.count(); ++i) {
         Fish_Record* f = w.fish.get(i);
         if (f == nullptr || f->pregnancy.carried_egg <= removed) continue;
@@ -118,7 +93,16 @@ void Remove_Egg(i16 egg) {
         pregnancy.brood_development = 0;
         Set_Fish_Pregnancy(i, pregnancy);
     }
-    remove_egg_resources(record->id);
+    const i16 species = record->species;
+    Report_Resource_Removal(Remove_Egg_Resources_By_Index(egg));
     w.eggs.remove(egg);
     Renumber_After_Egg(egg);
+    // A father holding the clutch in his mouth holds nothing now; later clutches move down.
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        Fish_Record& f = w.fish[i];
+        if (f.mouth_clutch < egg) continue;
+        f.mouth_clutch = f.mouth_clutch == egg ? kNoIndex : static_cast<i16>(f.mouth_clutch - 1);
+        f.changed = 1;
+    }
+    if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
 }

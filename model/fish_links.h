@@ -13,7 +13,8 @@ void Undo_Fish_Links(i16 fish, i16 link_state);
 
 // Removes a clutch everywhere: its scene object (with a redraw), its processes, its resources in
 // the open aquarium file, its table entry; every fish carrying it carries nothing any more, and
-// later clutches are renumbered in the scene, the process list and the fish that carry them.
+// later clutches are renumbered in the scene, the process list and the fish that carry them;
+// a species that nothing uses any more leaves with it.
 // A negative or unknown index does nothing.
 void Remove_Egg(i16 egg);
 

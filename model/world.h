@@ -102,6 +102,8 @@ struct WorldServices {
     // The speed block of a staged fish's growth stage for its age (species 3400); without it
     // such a fish uses its species' block.
     std::function<SpeedInfo(const Fish_Record& fish)> growth_stage_speed;
+    // Marks the tank as failed: the engine closes the aquarium after the current turn.
+    std::function<void()> mark_tank_failed;
 };
 
 struct World {

@@ -99,6 +99,13 @@ i16 draw_equipment(Offscreen_Port* target, Res_Type type, i16 read_alert, i16 dr
 
 }  // namespace
 
+void Take_Gravel_Info(const u8* info) {
+    TankDisplayState::GravelInfo& band = world().display.gravel;
+    band.height = static_cast<i16>(bytes::load_u16_le(info));
+    band.band = static_cast<i16>(bytes::load_u16_le(info + 2));
+    for (size_t i = 0; i < band.kept.size(); ++i) band.kept[i] = info[4 + i];
+}
+
 Rect16 Calc_Gravel_Position(const Rect16& gravel, const Rect16& tank) {
     return {static_cast<i16>(tank.bottom - height_of(gravel)), tank.left, tank.bottom, tank.right};
 }
@@ -190,7 +197,6 @@ i16 Load_Background_Picture(Offscreen_Port** picture) {
 
 i16 Draw_Gravel(Offscreen_Port* picture) {
     Spin_Busy_Cursor();
-    TankDisplayState::GravelInfo& band = world().display.gravel;
     OwnedOffscreen gravel;
     i16 id = kGravel;
     i16 e = Load_Picture_Offscreen(id, kBackdropType, &gravel.port, nullptr);
@@ -202,11 +208,7 @@ i16 Draw_Gravel(Offscreen_Port* picture) {
         Mem_Handle record = nullptr;
         e = Load_Res_By_Id(&record, kGravelType, id);
         if (e == 0 && Get_Handle_Size(record) < 8) e = kMsgEmptyPicture;
-        if (e == 0) {
-            band.height = static_cast<i16>(bytes::load_u16_le(*record));
-            band.band = static_cast<i16>(bytes::load_u16_le(*record + 2));
-            for (size_t i = 0; i < band.kept.size(); ++i) band.kept[i] = (*record)[4 + i];
-        }
+        if (e == 0) Take_Gravel_Info(*record);
         if (record != nullptr) Release_Res(record);
     }
     if (e != 0) {

@@ -20,6 +20,8 @@ i16 Draw_Gravel(Offscreen_Port* picture);
 i16 Draw_Heater_Picture(Offscreen_Port* picture);
 i16 Draw_Filter_Picture(Offscreen_Port* picture);
 
+// The tank's gravel band from a gravel info record's 8 bytes.
+void Take_Gravel_Info(const u8* info);
 // Where the gravel goes: the tank's width, its bottom on the tank picture's bottom.
 Rect16 Calc_Gravel_Position(const Rect16& gravel, const Rect16& tank);
 // Where the heater and filter pictures of `width` x `height` stand in a tank whose picture ends

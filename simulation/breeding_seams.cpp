@@ -26,11 +26,5 @@ i16 Unguarded_Young_Check(i16, u32) {
     return -1;
 }
 void Release_Young_On_Death(i16) {}
-void Load_Egg_Types(Species_Record&) {}
 void Read_EgI3(Egg_Record&) {}
 void Update_EgI3(i16) {}
-void Count_Link_Meeting(LinkRef&, i16) {}
-bool Link_Meeting_Point(const LinkRef&, Point16&) {
-    return false;
-}
-void Set_Link_Meeting_Point(LinkRef&, Point16) {}

@@ -20,13 +20,6 @@ void End_Fish_Care(i16 fish);
 void Young_Leaves_Mouth(i16 fish);
 i16 Unguarded_Young_Check(i16 fish, u32 minutes);
 void Release_Young_On_Death(i16 father);
-// At load: a fish type's egg-stage days ('EgTI'), a clutch's relation record 'EgI3' and, at
-// write-back, its update.
-void Load_Egg_Types(Species_Record& species);
+// At load: a clutch's relation record 'EgI3' and, at write-back, its update.
 void Read_EgI3(Egg_Record& egg);
 void Update_EgI3(i16 egg);
-// A pair or coupling link seen by the swimming and the feeding: its meeting count changes by
-// `delta`; its meeting point (false when no link is known, the target then unchanged).
-void Count_Link_Meeting(LinkRef& link, i16 delta);
-bool Link_Meeting_Point(const LinkRef& link, Point16& point);
-void Set_Link_Meeting_Point(LinkRef& link, Point16 point);

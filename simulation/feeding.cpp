@@ -8,7 +8,7 @@
 #include "model/food_lists.h"
 #include "model/scene_list.h"
 #include "model/world.h"
-#include "simulation/breeding_seams.h"
+#include "simulation/breeding/pair_links.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_swimming.h"
 #include "simulation/food_decay.h"

@@ -10,7 +10,7 @@
 #include "model/fish_setters.h"
 #include "model/food_lists.h"
 #include "model/world.h"
-#include "simulation/breeding_seams.h"
+#include "simulation/breeding/pair_links.h"
 #include "simulation/feeding.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"

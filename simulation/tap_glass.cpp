@@ -8,7 +8,7 @@
 #include "model/fish_access.h"
 #include "model/fish_links.h"
 #include "model/world.h"
-#include "simulation/breeding_seams.h"
+#include "simulation/breeding/pair_links.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"

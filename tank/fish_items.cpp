@@ -20,6 +20,7 @@
 #include "presentation/picture_lists.h"
 #include "presentation/scene_objects.h"
 #include "presentation/sprite_sets.h"
+#include "simulation/breeding/egg_stages.h"
 #include "simulation/breeding_seams.h"
 #include "simulation/fish_life.h"
 #include "simulation/group_seams.h"

@@ -16,7 +16,11 @@ disk::Egg_Info_Record Egg_Info_Of(const Egg_Record& egg);
 i16 Save_Fish_Record(const Fish_Record& fish);
 i16 Save_Egg_Record(const Egg_Record& egg);
 
-// The ledgers' registration of the tank's fish and clutches: each enters or refreshes its entry.
+// The ledgers' registration of one fish or clutch (a newborn, a new clutch) or of all of the
+// tank's: each enters or refreshes its entry. 0, or the code of the ledger or of the species
+// lookup; 0 without ledgers or for an unknown index.
+i16 Register_Fish(i16 fish);
+i16 Register_Egg(i16 egg);
 void Register_All_Fish();
 void Register_All_Eggs();
 // The ledgers Register_All_Fish and Register_All_Eggs fill: the registration's, installed while

@@ -38,28 +38,28 @@ void Set_Tank_Ledgers(files::Ledgers* ledgers) {
     g_ledgers = ledgers;
 }
 
-void Register_All_Fish() {
-    if (g_ledgers == nullptr) return;
+i16 Register_Fish(i16 fish) {
+    const Fish_Record* record = world().fish.get(fish);
+    if (g_ledgers == nullptr || record == nullptr) return 0;
     CurrentResFile current(Aquarium_File());
-    const FishTable& table = world().fish;
-    for (i16 i = 0; i < table.count(); ++i) {
-        const Fish_Record* fish = table.get(i);
-        if (fish == nullptr) continue;
-        register_one(Fish_Info_Of(*fish), disk::Fish_Header_Record::kFishType, fish->id,
-                     files::Fill_Fish_Ledger_Entry, files::Register_Fish_Ledger_Entry,
-                     g_ledgers->fish);
-    }
+    return register_one(Fish_Info_Of(*record), disk::Fish_Header_Record::kFishType, record->id,
+                        files::Fill_Fish_Ledger_Entry, files::Register_Fish_Ledger_Entry,
+                        g_ledgers->fish);
+}
+
+i16 Register_Egg(i16 egg) {
+    const Egg_Record* record = world().eggs.get(egg);
+    if (g_ledgers == nullptr || record == nullptr) return 0;
+    CurrentResFile current(Aquarium_File());
+    return register_one(Egg_Info_Of(*record), disk::Fish_Header_Record::kEggType, record->id,
+                        files::Fill_Egg_Ledger_Entry, files::Register_Egg_Ledger_Entry,
+                        g_ledgers->eggs);
+}
+
+void Register_All_Fish() {
+    for (i16 i = 0; i < world().fish.count(); ++i) Register_Fish(i);
 }
 
 void Register_All_Eggs() {
-    if (g_ledgers == nullptr) return;
-    CurrentResFile current(Aquarium_File());
-    const EggTable& table = world().eggs;
-    for (i16 i = 0; i < table.count(); ++i) {
-        const Egg_Record* egg = table.get(i);
-        if (egg == nullptr) continue;
-        register_one(Egg_Info_Of(*egg), disk::Fish_Header_Record::kEggType, egg->id,
-                     files::Fill_Egg_Ledger_Entry, files::Register_Egg_Ledger_Entry,
-                     g_ledgers->eggs);
-    }
+    for (i16 i = 0; i < world().eggs.count(); ++i) Register_Egg(i);
 }

@@ -278,6 +278,12 @@ std::vector<Relation> relations() {
         r.push_back({id, base, "", kPaleFour});
     for (auto [id, base] : {std::pair{509, 559}, {806, 906}})
         r.push_back({id, base, "", std::string("1>2 ") + kWarmFive});
+    for (int k = 0; k <= 5; ++k) {
+        std::string drop = "29 63 65 101 219";
+        if (k == 1) drop += " 9";
+        if (k == 4) drop += " 59";
+        r.push_back({2584 + k, 2543 + k, drop, kGold});
+    }
     r.push_back({680, 780, "", "101>94"});
     r.push_back({683, 783, "", "129>86"});
     return r;

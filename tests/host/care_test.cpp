@@ -1,5 +1,8 @@
 // The care of the water as the program drives it through the engine library: the filter
-// cleaning export and the water's change notices from the running tank.
+// cleaning export, the water's change notices from the running tank, and the feeder's preview.
+#include <cstdio>
+#include <string>
+
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
@@ -49,6 +52,29 @@ TEST_F(CareTest, CleanFilter_LowersTheDirtinessByFiveAndAnnouncesIt) {
     pictures_->clear_messages();
     EXPECT_EQ(api_.CleanFilter(aquarium_), 0);
     EXPECT_EQ(count(kEvent, kFilterCleaned), 0u);
+}
+
+// "minutes|hours" from now as the feeder dialog shows it: the date, two spaces, the time on a
+// 12-hour clock; the output stays as it was without both fields.
+TEST_F(CareTest, NextFeedingTime_IsTextOfTheMomentAhead) {
+    char output[kFeedingTimeOutputSize] = "unchanged";
+    EXPECT_EQ(api_.Calculate_Next_Feeding_Time("30", output), 0);
+    EXPECT_STREQ(output, "unchanged");
+
+    auto text_at = [](Clock_Seconds seconds) {
+        Date_Rec d;
+        Seconds_To_Date(seconds + 3 * 3600 + 59 * 60, &d);
+        const int hour = d.hour > 12 ? d.hour - 12 : d.hour;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%d / %02d / %02d  %d:%02d %s", d.year, d.month, d.day,
+                      hour, d.minute, d.hour >= 12 ? "PM" : "AM");
+        return std::string(buffer);
+    };
+    const Clock_Seconds before = Get_Current_Seconds();
+    EXPECT_EQ(api_.Calculate_Next_Feeding_Time("75|3", output), 1);
+    const Clock_Seconds after = Get_Current_Seconds();
+    // The minute may turn between the readings.
+    EXPECT_TRUE(output == text_at(before) || output == text_at(after)) << output;
 }
 
 // The tank process of the running engine lets chlorine escape through the water's setter, which

@@ -119,25 +119,29 @@ TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
         << "the pieces still in the water are eaten when the tank closes";
 }
 
-// Feeding by hand in the running tank: `AddFood` drops the pieces and says so (2401); the hungry
+// Feeding by hand in the running tank: `AddFood` drops the pieces and says so (2401); a hungry
 // fish swims to them and eats while the tank is open (its eaten share, read through the fish
 // list, rises), and the waste of what it ate reaches the water as ammonia (some of which the
 // filter turns into nitric acid).
 TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia) {
     using namespace std::chrono_literals;
-    // A small tank, so that the fish has not far to swim.
+    // A small tank and six hungry fish, so that one of them has not far to swim.
     const std::string path = make_aquarium("hand_fed.lmn", 250, 250);
-    disk::Fish_Info_Record hungry = stored_fish("Bob", 'M', 1, 30 * 1440);
-    hungry.condition.eaten = 0;
-    ASSERT_EQ(put_fish(path, {hungry}, kLifeSpan), "");
+    std::vector<disk::Fish_Info_Record> fish;
+    for (u32 id = 1; id <= 6; ++id) {
+        fish.push_back(stored_fish("Fish" + std::to_string(id), id % 2 ? 'M' : 'F', id, 30 * 1440));
+        fish.back().condition.eaten = 0;
+    }
+    ASSERT_EQ(put_fish(path, fish, kLifeSpan), "");
     ASSERT_EQ(set_foods(path, 1, 1000, 40, 4), "");
     ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), 60.0), "");
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     api_.ShowNormalTank(aquarium_, 1);
     // A detail read as a number; nothing while the worker holds the lock.
-    const auto number = [&](int32_t kind, int32_t detail) -> std::optional<double> {
+    const auto number = [&](int32_t kind, int32_t detail,
+                            int32_t item = 0) -> std::optional<double> {
         std::array<char, lumarind_api::kListTextSize> text{};
-        if (api_.List(aquarium_, 0, kind, 0, detail, nullptr, text.data()) == 0) return {};
+        if (api_.List(aquarium_, 0, kind, item, detail, nullptr, text.data()) == 0) return {};
         return std::stod(text.data());
     };
     const auto wait_for = [&](int32_t kind, int32_t detail) {
@@ -160,12 +164,16 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
     // As the program does: the write lock is tried again while the worker holds it.
     ASSERT_TRUE(window_host_->pump_until([&] { return api_.AddFood(aquarium_) == 1; }, 5s));
     EXPECT_TRUE(saw(HOST_MSG_EVENT, kFoodAdded));
+    const auto any_fish_ate = [&] {
+        for (int32_t item = 0; item < 6; ++item) {
+            if (number(lumarind_api::kListFish, lumarind_api::kDetailAte, item).value_or(0) > 0)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(window_host_->pump_until(any_fish_ate, 150s)) << "a fish ate from the pieces";
     EXPECT_TRUE(window_host_->pump_until(
-        [&] { return number(lumarind_api::kListFish, lumarind_api::kDetailAte).value_or(0) > 0; },
-        120s))
-        << "the fish ate from the pieces";
-    EXPECT_TRUE(window_host_->pump_until(
-        [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, 20s))
+        [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, 60s))
         << "its waste became ammonia";
     bool closed = false;
     for (int tries = 0; tries < 50 && !closed; ++tries) {

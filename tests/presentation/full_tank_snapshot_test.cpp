@@ -1,11 +1,14 @@
-// A whole tank at full size (1920 x 1035) drawn from its scene list: a backdrop, plants and
-// accessories made like the generated content, and a school of fish frames, written as a PNG.
+// A whole tank at full size (1920 x 1035): its picture composed from the aquarium file's backdrop,
+// gravel, heater and filter, then plants and accessories made like the generated content and a
+// school of fish frames drawn from the scene list, written as a PNG.
+#include <algorithm>
 #include <cstring>
 #include <random>
 
 #include "model/scene_list.h"
 #include "presentation/compositing.h"
 #include "presentation/scene_objects.h"
+#include "presentation/tank_picture.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/picture_offscreen.h"
@@ -51,7 +54,19 @@ Packed_Sprite packed_from(Offscreen_Port* picture) {
     return sprite;
 }
 
-using FullTank = PresentationTest;
+class FullTank : public PresentationTest {
+  protected:
+    void SetUp() override {
+        PresentationTest::SetUp();
+        Set_Open_Aquarium_File_Source([] { return aquarium_file; });
+    }
+    void TearDown() override {
+        Set_Open_Aquarium_File_Source(nullptr);
+        aquarium_file = -1;
+        PresentationTest::TearDown();
+    }
+    static inline i16 aquarium_file = -1;
+};
 
 TEST_F(FullTank, EveryObjectDrawn_SnapshotAtFullSize) {
     using contentgen::Shape;
@@ -73,18 +88,35 @@ TEST_F(FullTank, EveryObjectDrawn_SnapshotAtFullSize) {
     World& w = world();
     w.aquarium.tank_rect = {0, 0, kHeight, kWidth};
     w.light.lamp_on = 1;
-    // Water darkening towards the bottom, sand below.
-    OffscreenRef backdrop = blank(kWidth, kHeight);
-    plat::Surface b = Pixel_Map_Surface(*Port_Pixel_Map(backdrop.get()));
+    // The decor is composed from the aquarium file: water darkening towards the bottom, a sand
+    // gravel with pebbles, a heater and the filter's glass box.
     const plat::Palette& palette = *Get_Engine_Palette();
+    const plat::Rgb sand{0xC8, 0xB0, 0x80}, pebble{0x90, 0x84, 0x70};
+    contentgen::Canvas backdrop(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y) {
-        const u8 colour =
-            y < 960
-                ? palette.nearest({20, static_cast<u8>(120 - y / 10), static_cast<u8>(220 - y / 8)})
-                : palette.nearest({0xC8, 0xB0, 0x80});
-        std::memset(b.row(y), colour, kWidth);
+        const u8 colour = palette.nearest(
+            {20, static_cast<u8>(120 - y / 10), static_cast<u8>(std::max(220 - y / 8, 60))});
+        for (int x = 0; x < kWidth; ++x) backdrop.at(x, y) = colour;
     }
-    ASSERT_EQ(New_Background_Scene_Object(backdrop), 0);
+    contentgen::Canvas gravel(320, 75);
+    for (int y = 0; y < gravel.height(); ++y)
+        for (int x = 0; x < gravel.width(); ++x)
+            gravel.put(x, y, (x * 7 + y * 13) % 23 < 3 && y > 4 ? pebble : sand);
+    Bytes gravel_info(8, 0);
+    bytes::store_i16_le(gravel_info.data(), 75);
+    bytes::store_i16_le(gravel_info.data() + 2, 40);
+    aquarium_file = open_file(
+        {entry("BAPC", 4010, backdrop.bmp_image()), entry("BAPC", 4002, gravel.bmp_image()),
+         entry("Grvl", 4002, gravel_info), entry("HtrI", 400, equipment_record(4101)),
+         entry("BAPC", 4101,
+               contentgen::shape_picture(24, 300, Shape::kRectangle, {0x60, 0x60, 0x68}, crack)),
+         entry("FltI", 400, equipment_record(4100)),
+         entry("BAPC", 4100,
+               contentgen::shape_picture(240, 400, Shape::kFrame, stone, {0x40, 0x50, 0x60}))},
+        "aquarium");
+    OffscreenRef composed;
+    ASSERT_EQ(Compose_Tank_Picture(composed), 0);
+    ASSERT_EQ(New_Background_Scene_Object(composed), 0);
 
     std::mt19937 rng(3);
     auto insert = [](Scene_Object o) {
@@ -99,7 +131,7 @@ TEST_F(FullTank, EveryObjectDrawn_SnapshotAtFullSize) {
         o.depth = static_cast<i16>(1 + rng() % 400);
         const i16 left = static_cast<i16>(rng() % (kWidth - 200));
         const Rect16 size = picture->port_rect;
-        const i16 bottom = static_cast<i16>(980 + o.depth / 10);
+        const i16 bottom = kHeight;  // inserting lifts it by its depth into the band
         o.rect = {static_cast<i16>(bottom - size.bottom), left, bottom,
                   static_cast<i16>(left + size.right)};
         o.picture = picture;
@@ -131,7 +163,7 @@ TEST_F(FullTank, EveryObjectDrawn_SnapshotAtFullSize) {
     const OffscreenRef tank = blank(kWidth, kHeight);
     ASSERT_EQ(Attach_Port_To_Dib(tank.get()), 0);
     const Rect16 all = w.aquarium.tank_rect;
-    Copy_Offscreen_Bits(backdrop->pixel_map, tank->pixel_map, &all, &all, kCopyOpaque, nullptr);
+    Copy_Offscreen_Bits(composed->pixel_map, tank->pixel_map, &all, &all, kCopyOpaque, nullptr);
     Draw_Sprites_Above(0, all, nullptr, tank.get());
     // Every fish shows its body colour; the sand and the water both remain visible.
     const plat::Surface t = Pixel_Map_Surface(*Port_Pixel_Map(tank.get()));
@@ -140,7 +172,7 @@ TEST_F(FullTank, EveryObjectDrawn_SnapshotAtFullSize) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) body_pixels += t.at(x, y) == body ? 1 : 0;
     EXPECT_GT(body_pixels, 256 * 200);
-    EXPECT_EQ(t.at(5, 1030), palette.nearest({0xC8, 0xB0, 0x80}));
+    EXPECT_EQ(t.at(5, 1030), palette.nearest(sand));
     snapshot(tank.get(), "full_tank_1920x1035");
     Dispose_Handle(frame.stream);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "tests/model/model_fixture.h"
@@ -164,6 +165,57 @@ class PresentationTest : public model_test::ModelTest {
 
     std::string dir_;
     int files_ = 0;
+};
+
+constexpr u8 kGravelGrey = 128, kHeaterGrey = 160, kFilterGrey = 96;
+
+inline Bytes grey_picture(i32 w, i32 h, u8 grey) {
+    return picture_bytes(w, h, [grey](int, int) { return grey; });
+}
+
+// A heater or filter record whose picture id sits at offset 14.
+inline Bytes equipment_record(i16 picture) {
+    Bytes r(20, 0);
+    r[14] = static_cast<u8>(picture);
+    r[15] = static_cast<u8>(picture >> 8);
+    return r;
+}
+
+// A 200 x 120 tank whose aquarium file holds the decor the tank picture is composed of.
+class DecorTest : public PresentationTest {
+  protected:
+    void SetUp() override {
+        PresentationTest::SetUp();
+        world().aquarium.tank_rect = {0, 0, 120, 200};
+        Set_Open_Aquarium_File_Source([] { return aquarium_file(); });
+    }
+    void TearDown() override {
+        Set_Open_Aquarium_File_Source(nullptr);
+        aquarium_file() = -1;
+        Reset_Simulation();
+        Dispose_World();
+        PresentationTest::TearDown();
+    }
+    static i16& aquarium_file() {
+        static i16 file = -1;
+        return file;
+    }
+    // An aquarium file with the decor; gravel 20 pixels high, a band of 30.
+    void open_aquarium(std::vector<rez::Entry> more = {}) {
+        std::vector<rez::Entry> entries{
+            entry("BAPC", 4002, grey_picture(50, 20, kGravelGrey)),
+            entry("Grvl", 4002, Bytes{20, 0, 30, 0, 1, 2, 3, 4}),
+            entry("HtrI", 400, equipment_record(4101)),
+            entry("BAPC", 4101, grey_picture(10, 40, kHeaterGrey)),
+            entry("FltI", 400, equipment_record(4100)),
+            entry("BAPC", 4100, grey_picture(100, 50, kFilterGrey)),
+        };
+        entries.insert(entries.end(), more.begin(), more.end());
+        aquarium_file() = open_file(entries, "aquarium");
+    }
+    static u8 pixel(const OffscreenRef& picture, int x, int y) {
+        return Pixel_Map_Surface(*Port_Pixel_Map(picture.get())).at(x, y);
+    }
 };
 
 }  // namespace presentation_test

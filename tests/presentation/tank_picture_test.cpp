@@ -12,53 +12,7 @@ namespace {
 
 using namespace presentation_test;
 
-constexpr u8 kGravelGrey = 128, kHeaterGrey = 160, kFilterGrey = 96;
-
-i16 g_aquarium_file = -1;
-
-Bytes grey_picture(i32 w, i32 h, u8 grey) {
-    return picture_bytes(w, h, [grey](int, int) { return grey; });
-}
-
-// A heater or filter record whose picture id sits at offset 14.
-Bytes equipment_record(i16 picture) {
-    Bytes r(20, 0);
-    r[14] = static_cast<u8>(picture);
-    r[15] = static_cast<u8>(picture >> 8);
-    return r;
-}
-
-class TankPicture : public PresentationTest {
-  protected:
-    void SetUp() override {
-        PresentationTest::SetUp();
-        world().aquarium.tank_rect = {0, 0, 120, 200};
-        Set_Open_Aquarium_File_Source([] { return g_aquarium_file; });
-    }
-    void TearDown() override {
-        Set_Open_Aquarium_File_Source(nullptr);
-        g_aquarium_file = -1;
-        Reset_Simulation();
-        Dispose_World();
-        PresentationTest::TearDown();
-    }
-    // An aquarium file with the decor; gravel 20 pixels high, a band of 30.
-    void open_aquarium(std::vector<rez::Entry> more = {}) {
-        std::vector<rez::Entry> entries{
-            entry("BAPC", 4002, grey_picture(50, 20, kGravelGrey)),
-            entry("Grvl", 4002, Bytes{20, 0, 30, 0, 1, 2, 3, 4}),
-            entry("HtrI", 400, equipment_record(4101)),
-            entry("BAPC", 4101, grey_picture(10, 40, kHeaterGrey)),
-            entry("FltI", 400, equipment_record(4100)),
-            entry("BAPC", 4100, grey_picture(100, 50, kFilterGrey)),
-        };
-        entries.insert(entries.end(), more.begin(), more.end());
-        g_aquarium_file = open_file(entries, "aquarium");
-    }
-    static u8 pixel(const OffscreenRef& picture, int x, int y) {
-        return Pixel_Map_Surface(*Port_Pixel_Map(picture.get())).at(x, y);
-    }
-};
+using TankPicture = DecorTest;
 
 TEST_F(TankPicture, WithoutBackdrop_ComposesOnBlackAndStoresTheDefault) {
     open_aquarium();
@@ -92,7 +46,7 @@ TEST_F(TankPicture, OldBackdrop_CancelledQuestionOpensNothingAndKeepsTheFile) {
 }
 
 TEST_F(TankPicture, MissingGravel_StopsTheComposition) {
-    g_aquarium_file = open_file({entry("HtrI", 400, equipment_record(4101)),
+    aquarium_file() = open_file({entry("HtrI", 400, equipment_record(4101)),
                                  entry("BAPC", 4101, grey_picture(10, 40, kHeaterGrey))},
                                 "aquarium");
     OffscreenRef picture;

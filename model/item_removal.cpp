@@ -1,0 +1,436 @@
+// Removing species, plants, plant types, accessories, foods and medicines, with the removal of
+// their resources and the renumbering of every index held above them.
+#include "model/item_removal.h"
+
+#include <initializer_list>
+
+#include "model/fish_links.h"
+#include "model/food_lists.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "toolbox/errors.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+// A note whose place has no text of its own shows the general "could not be completed" text
+// with the code.
+constexpr i16 kAlertResourcesLeft = 3020;
+constexpr i16 kAlertFoodInUse = 1062;
+constexpr i16 kCodeFoodInUse = 61;
+constexpr i16 kAlertDrugInUse = 1061;
+constexpr i16 kCodeDrugInUse = 60;
+constexpr i16 kMaxPictureRun = 32;
+
+// Collects the first failure of a series of removals in one file and writes the file once.
+class FileRemoval {
+  public:
+    explicit FileRemoval(i16 file) : file_(file) {}
+
+    // Takes out one resource; a resource that is not there is no failure.
+    void one(i16 id, Res_Type type) {
+        if (id < kMinEngineResId) return;
+        note(Remove_Res_By_Id_No_Update(id, type, file_));
+    }
+    void ids(std::initializer_list<int> ids, Res_Type type) {
+        for (int id : ids) one(static_cast<i16>(id), type);
+    }
+    // Consecutive ids from `first` up to the first one that is missing (at most 32).
+    void run(i16 first, Res_Type type) {
+        for (int i = 0; i < kMaxPictureRun && first + i <= 32767; ++i) {
+            const i16 code = Remove_Res_By_Id_No_Update(static_cast<i16>(first + i), type, file_);
+            if (code > 0) return;
+            note(code);
+        }
+    }
+    // Writes the file: 0 or the first failure.
+    i16 finish() {
+        const bool written = Update_Res_File(file_) == 1;
+        const OsErr error = Get_Res_Error();
+        if (!written) note(error != 0 ? error : kDskFulErr);
+        return failure_;
+    }
+
+  private:
+    // Load codes (positive) mean the resource was not there; negative codes are failures.
+    void note(i16 code) {
+        if (code < 0 && failure_ == 0) failure_ = code;
+    }
+    i16 file_;
+    i16 failure_ = 0;
+};
+
+void lower_above(i16& value, i16 removed) {
+    if (value > removed) --value;
+}
+
+// The id of the resource of `type` named `name` in the open resource files.
+i16 id_by_name(Res_Type type, const u8* name, i16& id) {
+    Mem_Handle h = nullptr;
+    if (i16 e = Load_Res_By_Name(&h, type, name); e != 0) return e;
+    u16 found = 0;
+    Get_Res_Info(h, &found, nullptr, nullptr);
+    Release_Res(h);
+    Get_Res_Error();
+    id = static_cast<i16>(found);
+    return 0;
+}
+
+// The resource removal of an item when an aquarium file is open; failures become a note.
+template <class Remove>
+void remove_from_open_file(Remove remove) {
+    if (Open_Aquarium_File() < 0) return;
+    Report_Resource_Removal(remove());
+}
+
+}  // namespace
+
+void Report_Resource_Removal(i16 code) {
+    if (code != 0) Report_Error(kAlertResourcesLeft, code, 0);
+}
+
+// ---- renumbering ----
+
+void Renumber_Scene_Objects(i16 type, i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.scene.count(); ++i) {
+        if (Scene_Object* object = w.scene.get(i); object && object->type == type)
+            lower_above(object->index, removed);
+    }
+}
+
+void Renumber_Processes(i16 kind, i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.processes.count(); ++i) {
+        if (Process_Entry* entry = w.processes.get(i); entry && entry->kind == kind)
+            lower_above(entry->index, removed);
+    }
+}
+
+void Renumber_After_Fish(i16 removed) {
+    Renumber_Scene_Objects(kSceneFish, removed);
+    Renumber_Processes(kProcessFish, removed);
+    World& w = world();
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        Fish_Record* f = w.fish.get(i);
+        if (f == nullptr || f->mate <= removed) continue;
+        --f->mate;
+        f->changed = 1;
+    }
+}
+
+void Renumber_After_Plant(i16 removed) {
+    Renumber_Scene_Objects(kScenePlant, removed);
+    Renumber_Processes(kProcessPlant, removed);
+}
+
+void Renumber_After_Accessory(i16 removed) {
+    Renumber_Scene_Objects(kSceneAccessory, removed);
+    Renumber_Processes(kProcessAccessory, removed);
+}
+
+void Renumber_After_Species(i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        Fish_Record* f = w.fish.get(i);
+        if (f == nullptr || f->species <= removed) continue;
+        --f->species;
+        f->changed = 1;
+    }
+    for (i16 i = 0; i < w.eggs.count(); ++i) {
+        Egg_Record* e = w.eggs.get(i);
+        if (e == nullptr || e->species <= removed) continue;
+        --e->species;
+        e->changed = 1;
+    }
+}
+
+void Renumber_After_Plant_Type(i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.plants.count(); ++i) {
+        if (Plant_Record* p = w.plants.get(i)) lower_above(p->type, removed);
+    }
+}
+
+void Renumber_After_Food(i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.food_pieces.count(); ++i) {
+        if (Food_Piece* piece = w.food_pieces.get(i)) lower_above(piece->food, removed);
+    }
+    Renumber_Processes(kProcessFood, removed);
+}
+
+void Renumber_After_Drug(i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.tablets.count(); ++i) {
+        if (Drug_Tablet* tablet = w.tablets.get(i)) lower_above(tablet->medicine, removed);
+    }
+    Renumber_Processes(kProcessDrug, removed);
+}
+
+// ---- resources ----
+
+i16 Remove_Fish_Resources(u16 id, i16 file) {
+    FileRemoval r(file);
+    for (Res_Type type :
+         {Four_CC("FshH"), Four_CC("FshI"), Four_CC("M6Wk"), Four_CC("FsI2"), Four_CC("FsI3")})
+        r.one(static_cast<i16>(id), type);
+    return r.finish();
+}
+
+i16 Remove_Egg_Resources(u16 id, i16 file) {
+    FileRemoval r(file);
+    for (Res_Type type : {Four_CC("EggH"), Four_CC("EggI"), Four_CC("EGPP"), Four_CC("EgI2")})
+        r.one(static_cast<i16>(id), type);
+    return r.finish();
+}
+
+i16 Remove_Plant_Resources(u16 id, i16 file) {
+    FileRemoval r(file);
+    const i16 i = static_cast<i16>(id);
+    r.one(i, Four_CC("PlPI"));
+    r.one(i, Four_CC("PlPH"));
+    r.one(i, Four_CC("PlPO"));
+    return r.finish();
+}
+
+i16 Remove_Plant_Type_Resources(i16 id, i16 file) {
+    FileRemoval r(file);
+    r.one(id, Four_CC("PlTI"));
+    r.one(id, Four_CC("PlTH"));
+    r.run(id, Four_CC("PLPC"));
+    r.ids({id, id + 1}, Four_CC("PLDP"));
+    r.one(id, Four_CC("PlFV"));
+    // The size variants: 'PTSN' counts the 'PlPS' that follow from the type's id.
+    constexpr Res_Type kSizeCount = Four_CC("PTSN");
+    Mem_Handle h = nullptr;
+    if (Load_Res_By_Id(&h, kSizeCount, id) == 0) {
+        const bool here = Get_Res_Home_File(h) == file;
+        i16 n = 0;
+        if (here && Get_Handle_Size(h) >= 2) {
+            const u8* p = static_cast<const u8*>(*h);
+            n = static_cast<i16>(p[0] | p[1] << 8);
+        }
+        Release_Res(h);
+        Get_Res_Error();
+        for (i16 k = 0; k < n && id + k <= 32767; ++k)
+            r.one(static_cast<i16>(id + k), Four_CC("PlPS"));
+        if (here) r.one(id, kSizeCount);
+    }
+    return r.finish();
+}
+
+i16 Remove_Accessory_Resources(i16 id, i16 file) {
+    FileRemoval r(file);
+    r.one(id, Four_CC("AccI"));
+    r.one(id, Four_CC("AccH"));
+    r.run(id, Four_CC("ACPC"));
+    r.ids({id, id + 1}, Four_CC("ACDP"));
+    return r.finish();
+}
+
+i16 Remove_Food_Resources(i16 id, i16 file) {
+    FileRemoval r(file);
+    r.one(id, Four_CC("Fd_I"));
+    r.one(id, Four_CC("Fd_H"));
+    r.run(id, Four_CC("FDPC"));
+    r.one(id, Four_CC("FDDP"));
+    r.one(id, Four_CC("Fd_2"));
+    r.one(id, Four_CC("FoFV"));
+    return r.finish();
+}
+
+i16 Remove_Drug_Resources(i16 id, i16 file) {
+    FileRemoval r(file);
+    r.one(id, Four_CC("DrgH"));
+    r.one(id, Four_CC("DrgI"));
+    r.one(id, Four_CC("DRDP"));
+    r.one(id, Four_CC("DrFV"));
+    return r.finish();
+}
+
+i16 Remove_Fish_Type_Resources(u16 species_id, i16 file, i16 egg_stages) {
+    FileRemoval r(file);
+    const int s = species_id;
+    for (Res_Type type : {Four_CC("FsTI"), Four_CC("FsTH"), Four_CC("PrF#")}) r.ids({s}, type);
+    r.ids({s, s + 1}, Four_CC("AMV#"));
+    r.ids({s, s + 1}, Four_CC("BMV#"));
+    for (Res_Type type : {Four_CC("EGDP"), Four_CC("EGPC"), Four_CC("FADP"), Four_CC("FBDP")})
+        r.ids({s}, type);
+    r.ids({s, s + 1, s + 2, s + 3}, Four_CC("ELRA"));
+    r.ids({s, s + 1, s + 2, s + 3}, Four_CC("ELRB"));
+    for (Res_Type type :
+         {Four_CC("SuS#"), Four_CC("FsT2"), Four_CC("FiVe"), Four_CC("FsT3"), Four_CC("FiFV")})
+        r.ids({s}, type);
+
+    switch (species_id) {
+        case 10400:
+            r.ids({s + 4, s + 5}, Four_CC("AMV#"));
+            r.ids({s + 4, s + 5}, Four_CC("ELRA"));
+            r.ids({s}, Four_CC("FO_H"));
+            r.ids({s}, Four_CC("FO_I"));
+            r.ids({s}, Four_CC("FOPC"));
+            r.ids({s, s + 1}, Four_CC("FODP"));
+            break;
+        case 10600:
+            // The object's nine pictures are stored as 'FOPC' at nine consecutive ids.
+            r.ids({s}, Four_CC("FO_H"));
+            r.ids({s}, Four_CC("FO_I"));
+            for (int k = 0; k < 9; ++k) r.ids({s + k}, Four_CC("FOPC"));
+            r.ids({s, s + 1}, Four_CC("FODP"));
+            break;
+        case 10800:
+            for (int k = 0; k <= 5; ++k) {
+                r.ids({s + 10 * k}, Four_CC("FO_H"));
+                r.ids({s + 10 * k}, Four_CC("FO_I"));
+            }
+            for (int k = 0; k <= 4; ++k) r.ids({s + 10 * k}, Four_CC("FOPC"));
+            for (int k = 41; k <= 59; ++k) r.ids({s + k}, Four_CC("FOPC"));
+            r.ids({s, s + 51}, Four_CC("FODP"));
+            for (int k = 0; k <= 4; ++k) r.ids({s + 10 * k + 1, s + 10 * k + 10}, Four_CC("FODP"));
+            break;
+        case 11000:
+            r.ids({s + 4, s + 5}, Four_CC("AMV#"));
+            r.ids({s + 4, s + 5}, Four_CC("ELRA"));
+            break;
+        default:
+            break;
+    }
+    if (egg_stages > 0) {
+        if (species_id != 10400) r.ids({s}, Four_CC("EgTI"));
+        for (int k = 1; k <= egg_stages; ++k) r.ids({s + k}, Four_CC("EGPC"));
+    }
+    return r.finish();
+}
+
+namespace {
+
+template <class Table, class Remove>
+i16 by_index(const Table& table, i16 index, Remove remove) {
+    const i16 file = Open_Aquarium_File();
+    const auto* record = table.get(index);
+    if (file < 0 || record == nullptr) return 0;
+    return remove(record->id, file);
+}
+
+}  // namespace
+
+i16 Remove_Fish_Resources_By_Index(i16 fish) {
+    return by_index(world().fish, fish, Remove_Fish_Resources);
+}
+i16 Remove_Egg_Resources_By_Index(i16 egg) {
+    return by_index(world().eggs, egg, Remove_Egg_Resources);
+}
+i16 Remove_Plant_Resources_By_Index(i16 plant) {
+    return by_index(world().plants, plant, Remove_Plant_Resources);
+}
+i16 Remove_Accessory_Resources_By_Index(i16 accessory) {
+    return by_index(world().accessories, accessory, Remove_Accessory_Resources);
+}
+i16 Remove_Food_Resources_By_Index(i16 food) {
+    return by_index(world().foods, food, Remove_Food_Resources);
+}
+i16 Remove_Drug_Resources_By_Index(i16 drug) {
+    return by_index(world().drugs, drug, Remove_Drug_Resources);
+}
+
+i16 Remove_Plant_Type_Resources_By_Index(i16 plant_type) {
+    const i16 file = Open_Aquarium_File();
+    const Plant_Type_Record* type = world().plant_types.get(plant_type);
+    if (file < 0 || type == nullptr) return 0;
+    i16 id = 0;
+    if (i16 e = id_by_name(Four_CC("PlTI"), type->name.data(), id); e != 0) return e;
+    return Remove_Plant_Type_Resources(id, file);
+}
+
+i16 Remove_Fish_Type_Resources_By_Index(i16 species) {
+    const i16 file = Open_Aquarium_File();
+    const Species_Record* s = world().species.get(species);
+    if (file < 0 || s == nullptr) return 0;
+    i16 id = 0;
+    if (i16 e = id_by_name(Four_CC("FsTI"), s->name.data(), id); e != 0) return e;
+    return Remove_Fish_Type_Resources(static_cast<u16>(id), file, s->egg_stages);
+}
+
+// ---- whole removals ----
+
+OsErr Remove_Species(i16 species) {
+    World& w = world();
+    if (w.species.get(species) == nullptr) return 0;
+    Remove_Processes_Of(kProcessZoneGroup, species);
+    remove_from_open_file([&] { return Remove_Fish_Type_Resources_By_Index(species); });
+    // Each later species with a zone takes its zone process along to its new index.
+    for (i16 i = species + 1; i < w.species.count(); ++i) {
+        if (!w.species[i].zone_flag) continue;
+        for (i16 p = 0; p < w.processes.count(); ++p) {
+            Process_Entry& entry = w.processes[p];
+            if (entry.kind == kProcessZoneGroup && entry.index == i) {
+                entry.index = static_cast<i16>(i - 1);
+                break;
+            }
+        }
+    }
+    w.species.remove(species);
+    Renumber_After_Species(species);
+    return 0;
+}
+
+OsErr Remove_Plant(i16 plant) {
+    World& w = world();
+    const Plant_Record* record = w.plants.get(plant);
+    if (record == nullptr) return 0;
+    const i16 type = record->type;
+    Remove_Sprite_At(Find_Sprite(kScenePlant, plant));
+    Remove_Processes_Of(kProcessPlant, plant);
+    remove_from_open_file([&] { return Remove_Plant_Resources_By_Index(plant); });
+    w.plants.remove(plant);
+    Renumber_After_Plant(plant);
+    bool type_left = false;
+    for (i16 i = 0; i < w.plants.count() && !type_left; ++i) type_left = w.plants[i].type == type;
+    if (!type_left) Remove_Plant_Type(type);
+    return 0;
+}
+
+OsErr Remove_Plant_Type(i16 plant_type) {
+    World& w = world();
+    if (w.plant_types.get(plant_type) == nullptr) return 0;
+    remove_from_open_file([&] { return Remove_Plant_Type_Resources_By_Index(plant_type); });
+    w.plant_types.remove(plant_type);
+    Renumber_After_Plant_Type(plant_type);
+    return 0;
+}
+
+OsErr Remove_Accessory(i16 accessory) {
+    World& w = world();
+    if (w.accessories.get(accessory) == nullptr) return 0;
+    Remove_Sprite_At(Find_Accessory_Sprite(accessory));
+    Remove_Processes_Of(kProcessAccessory, accessory);
+    remove_from_open_file([&] { return Remove_Accessory_Resources_By_Index(accessory); });
+    w.accessories.remove(accessory);
+    Renumber_After_Accessory(accessory);
+    return 0;
+}
+
+OsErr Remove_Food(i16 food) {
+    World& w = world();
+    if (w.foods.get(food) == nullptr) return 0;
+    if (Food_Piece_Of_Food_Exists(food) || Process_Exists(kProcessFood, food))
+        return Report_Error(kAlertFoodInUse, kCodeFoodInUse, 0);
+    remove_from_open_file([&] { return Remove_Food_Resources_By_Index(food); });
+    w.foods.remove(food);
+    Renumber_After_Food(food);
+    return 0;
+}
+
+OsErr Remove_Drug(i16 drug) {
+    World& w = world();
+    if (w.drugs.get(drug) == nullptr) return 0;
+    if (Drug_Tablet_Of_Drug_Exists(drug) || Process_Exists(kProcessDrug, drug))
+        return Report_Error(kAlertDrugInUse, kCodeDrugInUse, 0);
+    remove_from_open_file([&] { return Remove_Drug_Resources_By_Index(drug); });
+    w.drugs.remove(drug);
+    Renumber_After_Drug(drug);
+    return 0;
+}

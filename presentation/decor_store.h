@@ -1,0 +1,26 @@
+// The tank's own backdrop and gravel in the aquarium file: storing, removing and looking for them.
+#pragma once
+
+#include "toolbox/draw/draw_types.h"
+#include "toolbox/memory.h"
+
+constexpr i16 kUserBackdropId = 4011;
+constexpr i16 kDefaultBackdropId = 4010;
+constexpr i16 kCustomGravelId = 4020;
+
+// Stores the backdrop as 'BAPC' `id` of the aquarium file; an imported backdrop (4011) also gets
+// its top view 'BADP' 4011. The file is written back in every case. 0 or the first error.
+i16 Save_Background_Picture(Offscreen_Port* backdrop, i16 id);
+// The backdrop's top view for the layout editor: the backdrop squeezed into the back wall's strip
+// and cut along the floor's outline (white outside). 0 or 18.
+i16 Save_Background_Display(Offscreen_Port* backdrop, Offscreen_Port** display);
+// Adds the gravel info 'Grvl', the gravel picture 'BAPC' and its top view 'BADP' under `id`;
+// what was added is taken out again when a later one fails. The file is written back in every
+// case; on success the caller keeps (and frees) `info` and `top_view`. 0 or the first error.
+i16 Save_Custom_Gravel(Offscreen_Port* gravel, Mem_Handle top_view, Mem_Handle info, i16 id);
+// 'BAPC' then 'BADP' 4011; stops at the first error.
+i16 Remove_Custom_Background();
+// 'Grvl', 'BAPC' and 'BADP' 4020 in that order; stops at the first error.
+i16 Remove_Custom_Gravel();
+// Whether the current resource file holds the resource.
+bool Custom_Gravel_Exists(i16 id, Res_Type type);

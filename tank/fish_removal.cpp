@@ -1,0 +1,70 @@
+// Taking a fish out of the tank with everything that refers to it.
+#include "tank/fish_removal.h"
+
+#include "model/fish_access.h"
+#include "model/fish_links.h"
+#include "model/item_access.h"
+#include "model/item_removal.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "simulation/breeding_seams.h"
+#include "simulation/feeding.h"
+#include "simulation/group_seams.h"
+#include "simulation/swim_zones.h"
+
+namespace {
+
+// Fields that name a fish outside the renumbering of the model: the mate a fish kept after its
+// link ended and the father carrying a young in his mouth. A value naming the removed fish names
+// none, so that no index is left pointing at whichever fish takes its place.
+void forget_removed_fish(i16 removed) {
+    World& w = world();
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        Fish_Record& f = w.fish[i];
+        if (f.mate == removed) {
+            f.mate = kNoIndex;
+            f.changed = 1;
+        }
+        if (f.carrier_fish == removed) {
+            f.carrier_fish = kNoIndex;
+            f.changed = 1;
+        } else if (f.carrier_fish > removed) {
+            --f.carrier_fish;
+            f.changed = 1;
+        }
+    }
+}
+
+}  // namespace
+
+OsErr Remove_Fish(i16 fish) {
+    if (world().fish.get(fish) == nullptr) return 0;
+    if (const i16 link = Get_Fish_Link_State(fish); link != 0) Undo_Fish_Links(fish, link);
+    return Delete_Fish_Everywhere(fish);
+}
+
+OsErr Delete_Fish_Everywhere(i16 fish) {
+    World& w = world();
+    const Fish_Record* f = w.fish.get(fish);
+    if (f == nullptr) return 0;
+    const i16 species = f->species;
+    const bool alive = f->death_time == 0;
+
+    if (const i16 sprite = Find_Fish_Sprite(fish); sprite >= 0) {
+        if (w.scene[sprite].mover & kMoverFood) Leave_Food_Piece(w.scene[sprite]);
+        Remove_Sprite_Redraw(sprite);
+    }
+    Remove_Processes_Of(kProcessFish, fish);
+    if (alive && Species_Has_Zone_Data(species)) Adjust_Species_Zone(species, -1);
+    Leave_Social_Group(fish);
+    Leave_Brood(fish);
+    End_Fish_Care(fish);
+
+    Report_Resource_Removal(Remove_Fish_Resources_By_Index(fish));
+    w.fish.remove(fish);
+    forget_removed_fish(fish);
+    Renumber_After_Fish(fish);
+    if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
+    return 0;
+}

@@ -1,0 +1,108 @@
+// The records of a newborn fish and a newly laid clutch: written whole under a new id, with the
+// family texts taken from the parents' and the clutch's headers, or not at all.
+#include <gtest/gtest.h>
+
+#include "model/disk/fish_records.h"
+#include "model/world.h"
+#include "tank/aquarium_state.h"
+#include "tank/newborn_records.h"
+#include "tests/tank/linked_tank.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+using namespace linked_tank;
+using Header = disk::Fish_Header_Record;
+
+class NewbornRecordsTest : public LinkedTankTest {
+  protected:
+    void SetUp() override {
+        LinkedTankTest::SetUp();
+        fill_tank();
+        reopen();
+        World& w = world();
+        ASSERT_EQ(w.fish.count(), 2);
+        ann_ = w.fish[0].id == 500 ? 0 : 1;
+        bob_ = static_cast<i16>(1 - ann_);
+        laid_ = w.eggs[0].id == 601 ? 0 : 1;
+    }
+
+    static bool exists(Res_Type type, i16 id) {
+        CurrentResFile current(Aquarium_File());
+        return Res_Exists_In_Cur_File(id, type) != 0;
+    }
+
+    i16 ann_ = 0, bob_ = 1, laid_ = 0;
+};
+
+TEST_F(NewbornRecordsTest, NewClutch_IsWrittenWithItsParentsTexts) {
+    World& w = world();
+    Egg_Record egg = w.eggs[laid_];  // a clutch of the pair, with a picture
+    egg.changed = egg.picture_changed = 1;
+    ASSERT_EQ(Export_Egg_Records(egg, ann_, bob_), 0);
+    const i16 id = static_cast<i16>(egg.id);
+    EXPECT_NE(id, 601);
+    EXPECT_FALSE(egg.changed || egg.picture_changed);
+    EXPECT_TRUE(exists(disk::Egg_Info_Record::kType, id));
+    EXPECT_TRUE(exists(Four_CC("EGPP"), id));
+    CurrentResFile current(Aquarium_File());
+    const auto header = stored<Header>(Header::kEggType, id);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->name.view(), "item 500");
+    EXPECT_EQ(header->momName.view(), "item 500");
+    EXPECT_EQ(header->dadName.view(), "item 501");
+    EXPECT_EQ(header->momBirthDate, w.fish[ann_].birth_time);
+    EXPECT_EQ(header->dadBirthDate, w.fish[bob_].birth_time);
+    EXPECT_EQ(header->birthPlace.view(), Get_Tank_Name());
+}
+
+TEST_F(NewbornRecordsTest, ClutchOfAFatherWithoutHeader_LeavesNothingInTheFile) {
+    ASSERT_EQ(Remove_Res_By_Id(501, Header::kFishType, Aquarium_File()), 0);
+    Egg_Record egg = world().eggs[laid_];
+    EXPECT_EQ(Export_Egg_Records(egg, ann_, bob_), 3);
+    const i16 id = static_cast<i16>(egg.id);
+    for (Res_Type type : {disk::Egg_Info_Record::kType, Header::kEggType, Four_CC("EGPP")})
+        EXPECT_FALSE(exists(type, id));
+}
+
+TEST_F(NewbornRecordsTest, ClutchWithoutPicture_IsNotWrittenAndSucceeds) {
+    Egg_Record egg = world().eggs[laid_];
+    egg.picture = nullptr;
+    egg.id = 0;
+    EXPECT_EQ(Export_Egg_Records(egg, ann_, bob_), 0);
+    EXPECT_EQ(egg.id, 0);
+}
+
+TEST_F(NewbornRecordsTest, Newborn_TakesTheParentsPartOfItsClutchHeader) {
+    World& w = world();
+    Fish_Record baby = w.fish[ann_];
+    baby.name = {4, 'K', 'i', 'r', 'a'};
+    baby.changed = 1;
+    ASSERT_EQ(Export_Fish_Records(baby, laid_, 900), 0);
+    EXPECT_EQ(baby.id, 900);
+    EXPECT_FALSE(baby.changed);
+    CurrentResFile current(Aquarium_File());
+    const auto info = stored<disk::Fish_Info_Record>(disk::Fish_Info_Record::kType, 900);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name.view(), "Kira");
+    EXPECT_EQ(info->species_name.view(), kSpecies);
+    const auto header = stored<Header>(Header::kFishType, 900);
+    const auto clutch_header = stored<Header>(Header::kEggType, 601);
+    ASSERT_TRUE(header && clutch_header);
+    EXPECT_EQ(header->name.view(), "Kira");
+    EXPECT_EQ(header->birthPlace.view(), Get_Tank_Name());
+    EXPECT_EQ(header->momName, clutch_header->momName);
+    EXPECT_EQ(header->dadName, clutch_header->dadName);
+    EXPECT_EQ(header->momBirthDate, clutch_header->momBirthDate);
+}
+
+TEST_F(NewbornRecordsTest, NewbornOfAClutchWithoutHeader_LeavesNothingInTheFile) {
+    ASSERT_EQ(Remove_Res_By_Id(601, Header::kEggType, Aquarium_File()), 0);
+    Fish_Record baby = world().fish[ann_];
+    EXPECT_EQ(Export_Fish_Records(baby, laid_, 900), 3);
+    EXPECT_FALSE(exists(disk::Fish_Info_Record::kType, 900));
+    EXPECT_FALSE(exists(Header::kFishType, 900));
+}
+
+}  // namespace

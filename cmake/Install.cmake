@@ -18,10 +18,11 @@ install(TARGETS ${lumarind_installed_libraries}
 install(TARGETS ${lumarind_installed_drivers} RUNTIME DESTINATION ${LUMARIND_INSTALL_LIB})
 install(FILES ${LUMARIND_BIN_DIR}/lumarind.rez ${LUMARIND_BIN_DIR}/LM_WAVES.REZ ${LUMARIND_BIN_DIR}/Updater.rez
         DESTINATION ${LUMARIND_INSTALL_LIB})
-install(DIRECTORY ${LUMARIND_DATA_DIR}/items ${LUMARIND_DATA_DIR}/backdrops
+install(DIRECTORY ${LUMARIND_DATA_DIR}/items ${LUMARIND_DATA_DIR}/backdrops ${LUMARIND_DATA_DIR}/pictures
                   ${LUMARIND_DATA_DIR}/fish-types ${LUMARIND_DATA_DIR}/en
         DESTINATION ${LUMARIND_INSTALL_SHARE})
 install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind.desktop
         DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind-aquarium.xml
         DESTINATION share/mime/packages)
+install(DIRECTORY ${LUMARIND_DATA_DIR}/icons/hicolor DESTINATION share/icons)

@@ -90,7 +90,9 @@ TEST_F(GeneratorFaultTest, GeneratedFilesAreTheSameBytesOnEveryRun) {
         ASSERT_TRUE(contentgen::generate(root_ / "content", root_ / run, error)) << error;
         for (const char* file :
              {"lumarind.rez", "en/lumarind.rez", "items/fish/0200-neon-tetra.fsh",
-              "items/plants/cabomba.plt", "items/medicines/antifungal.med"}) {
+              "items/plants/cabomba.plt", "items/medicines/antifungal.med",
+              "icons/hicolor/48x48/apps/lumarind.png", "pictures/splash.png",
+              "pictures/toolbar/feed-down.png", "pictures/cursors/CRSR1000.png"}) {
             const auto again = plat::read_file_bytes((root_ / run / file).string());
             const auto built = plat::read_file_bytes((data_dir() / file).string());
             ASSERT_TRUE(again && built) << file;

@@ -374,3 +374,27 @@ TEST(RemapStatements, NamedPairsHold) {
             EXPECT_TRUE(it != t->end() && it->second == std::stoi(target)) << id << " at " << index;
     }
 }
+
+// In the last quarter black is a new index only of the named tables, and there exactly of the
+// four darkest ramp steps, none of which lists black itself.
+TEST(RemapStatements, OnlyTheNamedLastQuarterTablesMakeTheDarkestStepsBlack) {
+    const std::vector<int> named = index_list(
+        "90 91 92 93 94 95 96 97 98 99 100 101 102 103 104 105 108 150 151 152 153 154 155 158 "
+        "159 180 181 182 183 186");
+    const std::set<int> makes_black(named.begin(), named.end());
+    const std::set<int> darkest{224, 234, 244, 254};
+    for (const auto& [id, t] : family()) {
+        const bool last_quarter =
+            (id >= 90 && id <= 109) || (id >= 150 && id <= 159) || (id >= 180 && id <= 188);
+        if (!last_quarter) continue;
+        std::set<int> to_black;
+        for (auto [i, n] : t)
+            if (n == 255) to_black.insert(i);
+        if (makes_black.count(id)) {
+            EXPECT_EQ(to_black, darkest) << id;
+            EXPECT_FALSE(t.count(255)) << id;
+        } else {
+            EXPECT_TRUE(to_black.empty()) << id;
+        }
+    }
+}

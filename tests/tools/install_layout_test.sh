@@ -15,9 +15,14 @@ for f in bin/lumarind lib/lumarind/Lumarind.so lib/lumarind/lumarind.rez lib/lum
          lib/lumarind/LM_WAVES.REZ lib/lumarind/liblumarind_platform.so lib/lumarind/lumarind-host \
          lib/lumarind/lumarind-system-setup lib/lumarind/updater.so lib/lumarind/Updater.rez \
          lib/lumarind/lumarind-update share/lumarind/en/lumarind.rez \
-         share/applications/lumarind.desktop share/mime/packages/lumarind-aquarium.xml; do
+         share/applications/lumarind.desktop share/mime/packages/lumarind-aquarium.xml \
+         share/icons/hicolor/16x16/apps/lumarind.png share/icons/hicolor/48x48/apps/lumarind.png \
+         share/icons/hicolor/256x256/apps/lumarind.png; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
+# A PNG's signature, then the IHDR chunk with the width and height as big-endian words.
+[ "$(od -An -tx1 -j12 -N12 "$prefix/share/icons/hicolor/48x48/apps/lumarind.png" | tr -d ' \n')" = \
+  494844520000003000000030 ] || fail "the 48 x 48 icon is not a 48 x 48 PNG"
 grep -q '^MimeType=application/x-lumarind-aquarium;' "$prefix/share/applications/lumarind.desktop" ||
   fail "the desktop entry does not open aquariums"
 grep -q 'glob pattern="\*.lmn"' "$prefix/share/mime/packages/lumarind-aquarium.xml" ||

@@ -506,4 +506,12 @@ Surface render_fish(const FishModel& model, const FishPose& pose, int width, int
     return out;
 }
 
+Surface fitted_fish(FishModel model, const FishPose& pose, int width, int height) {
+    const Bounds b = fish_bounds(model, pose);
+    model.pivot = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+    Placement at;
+    at.scale = std::min((width - 2) / (b.x1 - b.x0), (height - 2) / (b.y1 - b.y0));
+    return render_fish(model, pose, width, height, at);
+}
+
 }  // namespace contentgen

@@ -34,5 +34,7 @@ Bounds fish_bounds(const FishModel& model, const FishPose& pose);
 // The posed fish drawn into a width x height picture.
 Surface render_fish(const FishModel& model, const FishPose& pose, int width, int height,
                     const Placement& at);
+// The posed fish as large as it fits into a width x height picture, centred.
+Surface fitted_fish(FishModel model, const FishPose& pose, int width, int height);
 
 }  // namespace contentgen

@@ -12,7 +12,8 @@ namespace contentgen {
 // Folder of the fish-type files below an edition's folder.
 constexpr const char* kFishTypeFolder = "fish-types";
 
-// One fish-type file for each species of content/fish-types/fish-types.json ("0200-neon-tetra.fty").
+// One fish-type file for each species of content/fish-types/fish-types.json
+// ("0200-neon-tetra.fty").
 std::vector<ItemFile> fish_type_files(const Content& content, Edition edition);
 
 }  // namespace contentgen

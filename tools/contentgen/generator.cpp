@@ -4,12 +4,15 @@
 #include "platform/file.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
+#include "tools/contentgen/app_icon.h"
 #include "tools/contentgen/content_source.h"
+#include "tools/contentgen/cursor_pictures.h"
 #include "tools/contentgen/engine_file.h"
 #include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/fish_type_files.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/picture_codec.h"
+#include "tools/contentgen/program_pictures.h"
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/updater_file.h"
 
@@ -78,6 +81,9 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
         for (const char* kind : kBackdrops)
             write_plain_file(backdrop_image(kind),
                              out_dir / kBackdropFolder / (std::string(kind) + ".bmp"));
+        write_app_icons(content, out_dir);
+        write_program_pictures(content, out_dir);
+        write_cursor_pictures(out_dir);
         // The global data file the installation puts into the system's folder: empty, the
         // engine fills it.
         write_file({}, out_dir / "lumarind.bin");

@@ -35,10 +35,10 @@ struct ManagerSession {
     ManagerSession& operator=(const ManagerSession&) = delete;
 };
 
-// Writes "lumarind.rez", "Updater.rez" and the item files of both editions, the backdrops and "lumarind.bin" into
-// `out_dir`.
-// Each file is written whole or not at all. False, with `error` naming the file and the fault,
-// on the first failure. Starts and stops the resource manager itself.
+// Writes "lumarind.rez", "Updater.rez" and the item files of both editions, the backdrops and
+// "lumarind.bin" into `out_dir`. Each file is written whole or not at all. False, with `error`
+// naming the file and the fault, on the first failure. Starts and stops the resource manager
+// itself.
 bool generate(const std::filesystem::path& content_dir, const std::filesystem::path& out_dir,
               std::string& error);
 

@@ -10,6 +10,7 @@
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/small_pictures.h"
+#include "tools/contentgen/top_views.h"
 
 namespace contentgen {
 
@@ -19,7 +20,6 @@ constexpr const char* kAmountKeys[disk::kAmountCount] = {
     "oxygen",    "carbon_dioxide", "nitric_acid",  "ammonia", "chlorine", "calcium",
     "magnesium", "protein",        "carbohydrate", "fat",     "vitamin"};
 constexpr int kTankHeight = 480;
-constexpr plat::Rgb kOutline{0x33, 0x33, 0x33};
 
 i16 word(const Json& v, int lo, int hi, const std::string& what) {
     return static_cast<i16>(int_in(v, lo, hi, what));
@@ -59,7 +59,6 @@ std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
         throw ContentError(what + ": 1..32 variants");
     const int w = int_in(p.at("size").at(0), 8, 400, what + " width");
     const int h = int_in(p.at("size").at(1), 8, 400, what + " height");
-    const plat::Rgb colour = rgb_of(p.at("colour"));
 
     std::vector<rez::Entry> out;
     out.push_back(marker_entry());
@@ -105,8 +104,8 @@ std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
         out.push_back(record_entry(disk::PlantHeaderDisk::kType, 128 + j, placed));
     }
     out.push_back(make_entry(Four_CC("PLDP"), code, picture_image(plant_surface(p, 64, 64))));
-    out.push_back(make_entry(Four_CC("PLDP"), code + 1,
-                             shape_picture(32, 32, Shape::kEllipse, colour, kOutline)));
+    out.push_back(
+        make_entry(Four_CC("PLDP"), code + 1, picture_image(plant_top_surface(p, 32, 32))));
     return out;
 }
 
@@ -116,9 +115,6 @@ std::vector<rez::Entry> accessory_file(const Json& a, Edition edition) {
     const int pictures = int_in(a.at("pictures"), 1, 32, what + " pictures");
     const int w = int_in(a.at("size").at(0), 8, 400, what + " width");
     const int h = int_in(a.at("size").at(1), 8, 400, what + " height");
-    const Shape shape =
-        a.at("form").get<std::string>() == "rock" ? Shape::kEllipse : Shape::kRectangle;
-    const plat::Rgb colour = rgb_of(a.at("colour"));
 
     std::vector<rez::Entry> out;
     out.push_back(marker_entry());
@@ -142,7 +138,7 @@ std::vector<rez::Entry> accessory_file(const Json& a, Edition edition) {
     for (int i = 0; i < pictures; ++i) out.push_back(make_entry(Four_CC("ACPC"), id + i, picture));
     out.push_back(make_entry(Four_CC("ACDP"), id, picture_image(accessory_surface(a, 64, 48))));
     out.push_back(
-        make_entry(Four_CC("ACDP"), id + 1, shape_picture(32, 24, shape, colour, kOutline)));
+        make_entry(Four_CC("ACDP"), id + 1, picture_image(accessory_top_surface(a, 32, 24))));
     return out;
 }
 

@@ -10,10 +10,12 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/res/picture.h"
 #include "tools/contentgen/entries.h"
+#include "tools/contentgen/equipment_pictures.h"
 #include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/small_pictures.h"
+#include "tools/contentgen/top_views.h"
 
 namespace contentgen {
 
@@ -123,8 +125,7 @@ std::vector<u8> shape_picture(int width, int height, Shape shape, plat::Rgb colo
 
 void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
     const Res_Type pict = Four_CC("PICT"), badp = Four_CC("BADP"), bapc = Four_CC("BAPC");
-    const plat::Rgb grey{0x99, 0x99, 0x99}, dark{0x33, 0x33, 0x33}, blue{0x33, 0x66, 0xCC};
-    out.push_back(make_entry(pict, 264, shape_picture(64, 48, Shape::kFrame, grey, dark)));
+    out.push_back(make_entry(pict, 264, picture_image(no_picture_surface(64, 48))));
     for (const Json& food : content.foods.at("foods")) {
         // One list picture per food type code, in the colour of the first food of that type.
         const int code = food.at("type_code").get<int>();
@@ -139,15 +140,11 @@ void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
         make_entry(pict, 703, picture_image(tablets_surface({0.2, 0.6, 0.8, 1}, 48, 48))));
     out.push_back(
         make_entry(pict, 704, picture_image(tablets_surface({0.85, 0.85, 0.8, 1}, 48, 48))));
-    out.push_back(make_entry(pict, 2000, shape_picture(385, 181, Shape::kFrame, grey, dark)));
-    out.push_back(
-        make_entry(pict, 4000, shape_picture(121, 60, Shape::kFrame, {0xFF, 0xFF, 0xCC}, dark)));
-    const plat::Rgb tree_marks[] = {{0xFF, 0x66, 0x99}, {0x33, 0x66, 0xFF}, {0x33, 0xCC, 0x33},
-                                    {0xCC, 0xCC, 0xCC}, {0x33, 0xCC, 0x33}, {0x66, 0x66, 0x66}};
-    for (int i = 0; i < 6; ++i)
-        out.push_back(make_entry(pict, 4001 + i,
-                                 shape_picture(20, 20, Shape::kEllipse, tree_marks[i], dark)));
-    out.push_back(make_entry(pict, 10000, shape_picture(40, 40, Shape::kFrame, kWhite, dark)));
+    out.push_back(make_entry(pict, 2000, picture_image(layout_frame_surface(385, 181))));
+    out.push_back(make_entry(pict, 4000, picture_image(tree_box_surface(121, 60))));
+    for (int id = 4001; id <= 4006; ++id)
+        out.push_back(make_entry(pict, id, picture_image(tree_mark_surface(id, 20))));
+    out.push_back(make_entry(pict, 10000, picture_image(dead_marker_surface(40, 40))));
     // Each pathogen's picture: a fish showing its signs.
     const Json& sick = content.pathogen_pictures;
     const auto recipe = content.fish_recipes.find(sick.at("species").get<int>());
@@ -160,20 +157,12 @@ void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
             make_entry(badp, p.at("picture").get<int>(),
                        bmp_image(fish_portrait(sick_model(recipe->second, signs), 64, 48))));
     }
-    out.push_back(make_entry(badp, 400, shape_picture(40, 24, Shape::kRectangle, dark, kBlack)));
-    out.push_back(make_entry(badp, 1000, shape_picture(12, 40, Shape::kRectangle, blue, kBlack)));
-    for (int i = 0; i < 4; ++i) {
-        // The filter's frames: bubbles rising at four heights.
-        Canvas c(40, 120);
-        c.draw(Shape::kRectangle, dark, kBlack);
-        for (int b = 0; b < 4; ++b) {
-            const int y = (b * 30 + i * 8) % 110 + 5;
-            for (int dy = 0; dy < 4; ++dy)
-                for (int dx = 0; dx < 4; ++dx) c.at(18 + dx, y + dy) = index_of(kWhite);
-        }
-        out.push_back(make_entry(bapc, 400 + i, c.bmp_image()));
-    }
-    out.push_back(make_entry(bapc, 1000, shape_picture(12, 140, Shape::kRectangle, blue, kBlack)));
+    out.push_back(make_entry(badp, 400, picture_image(filter_top_surface(40, 24))));
+    out.push_back(make_entry(badp, 1000, picture_image(heater_top_surface(12, 40))));
+    // The filter's frames: its bubbles rise a quarter of their spacing from frame to frame.
+    for (int i = 0; i < 4; ++i)
+        out.push_back(make_entry(bapc, 400 + i, picture_image(filter_frame_surface(i, 40, 120))));
+    out.push_back(make_entry(bapc, 1000, picture_image(heater_surface(12, 140))));
     const Json& gravel = content.gravel.at("gravel").at(0);
     for (int id : {4002, 3900}) {
         out.push_back(make_entry(bapc, id, gravel_picture(gravel, kTankWidth)));

@@ -25,10 +25,6 @@ Rgba jitter(Random& r, const Rgba& c, double amount) {
             std::clamp(c.b * f + r.range(-0.02, 0.02), 0.0, 1.0), 1};
 }
 
-void set_source(cairo_t* cr, const Rgba& c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
-
 void add_stop(cairo_pattern_t* p, double at, const Rgba& c) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
 }
@@ -550,6 +546,12 @@ Surface plant_surface(const Json& plant, int width, int height) {
                                   {"fern", draw_fern},
                                   {"ribbon", draw_ribbon}};
     return painted(plant, "code", width, height, kForms, "plant");
+}
+
+const Json& plant_of_form(const Content& content, const std::string& form) {
+    for (const Json& p : content.plants.at("plants"))
+        if (p.at("form") == form) return p;
+    throw ContentError("no plant of form \"" + form + "\" in plants/plants.json");
 }
 
 Surface accessory_surface(const Json& accessory, int width, int height) {

@@ -30,6 +30,8 @@ Surface backdrop_surface(const std::string& kind, int width, int height);
 
 // A plant picture of the plant's `form` ("cabomba", "sword", "fern", "ribbon") at the given size.
 Surface plant_surface(const Json& plant, int width, int height);
+// The first plant source of that `form`; throws when there is none.
+const Json& plant_of_form(const Content& content, const std::string& form);
 // An accessory picture of its `form` ("rock", "driftwood", "shipwreck", "pot") at the given size.
 Surface accessory_surface(const Json& accessory, int width, int height);
 

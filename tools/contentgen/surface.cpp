@@ -126,6 +126,33 @@ void Surface::source(const Rgba& c) const {
     cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
 }
 
+void set_source(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    constexpr double kHalfPi = 1.57079632679490;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kHalfPi, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kHalfPi);
+    cairo_arc(cr, x + r, y + h - r, r, kHalfPi, 2 * kHalfPi);
+    cairo_arc(cr, x + r, y + r, r, 2 * kHalfPi, 3 * kHalfPi);
+    cairo_close_path(cr);
+}
+
+void write_png_file(const Surface& s, const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    cairo_surface_flush(s.surface());
+    // Written beside and renamed, so that no half-written picture is ever left under its name.
+    const std::filesystem::path part = std::filesystem::path(path).concat(".part");
+    std::error_code ec;
+    if (cairo_surface_write_to_png(s.surface(), part.string().c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::filesystem::remove(part, ec);
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    std::filesystem::rename(part, path);
+}
+
 Surface scaled_copy(const Surface& source, int width, int height) {
     Surface out(width, height);
     cairo_t* cr = out.cr();

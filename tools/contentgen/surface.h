@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/gfx/palette.h"
@@ -48,6 +49,14 @@ class Surface {
 
 // A copy of `source` scaled to width x height with Cairo's area-averaging filter.
 Surface scaled_copy(const Surface& source, int width, int height);
+
+// Sets the context's source colour.
+void set_source(cairo_t* cr, const Rgba& c);
+// Adds a rectangle with corners rounded by `r` to the context's path.
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// Writes the surface as a 32-bit PNG file with alpha (creating its folder); throws on failure.
+void write_png_file(const Surface& s, const std::filesystem::path& path);
 
 // Darkens the rim of the opaque shape (pixels with a transparent 4-neighbour) to `factor` of
 // their colour: an outline that keeps the local hue.

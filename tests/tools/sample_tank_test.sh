@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The sample aquarium of `make run`: a new tank stocked from the generated data holds one fish of
+# every species, the plants, accessories, gravel and backdrop of the sample description, and the
+# engine opens it and draws it; a description that names a missing item leaves the tank as it was.
+#   sample_tank_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ RECIPE OUT_PNG
+set -uo pipefail
+bin=$1 data=$2 setup=$3 rez=$4 recipe=$5 out_png=$6
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/engine" "$work/root"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$work/engine/"
+export LUMARIND_SYSTEM_ROOT=$work/root
+"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
+host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
+fail() { echo "FAILED: $*"; exit 1; }
+
+tank=$work/sample.lmn
+"${host[@]}" new "$tank" 640 480 >/dev/null 2>&1 || fail "new"
+"$bin/lumarind-sample-tank" "$tank" "$recipe" "$data" || fail "stocking"
+[ ! -e "$tank.stocking" ] || fail "the work copy was left behind"
+
+listing=$("$rez" list "$tank")
+# count TYPE: how many resources of TYPE the tank holds.
+count() { awk -v t="$1" '$1 == t' <<<"$listing" | wc -l; }
+species=$(ls "$data/fish-types"/*.fty | wc -l)
+[ "$(count FshI)" = "$species" ] || fail "$(count FshI) fish for $species species"
+plants=$(grep -c '"file": ' <(sed -n '/"plants"/,/\]/p' "$recipe"))
+[ "$(count PlPI)" = "$plants" ] || fail "$(count PlPI) plants, the description has $plants"
+[ "$(count AccI)" = 3 ] || fail "$(count AccI) accessories"
+grep -q '^BAPC  *4011 ' <<<"$listing" || fail "no backdrop"
+grep -q '^Grvl  *4020 ' <<<"$listing" || fail "no gravel"
+
+# The engine names every species once.
+names=$("${host[@]}" list "$tank" 2 200 2>/dev/null | cut -f3 | sort -u | wc -l)
+[ "$names" = "$species" ] || fail "the engine lists $names species"
+"${host[@]}" snapshot "$tank" "$out_png" 2 >/dev/null 2>&1 || fail "snapshot"
+
+# A description naming a plant file that does not exist: refused, the tank unchanged.
+sed 's/"vallisneria"/"no-such-plant"/' "$recipe" > "$work/bad.json"
+before=$(md5sum < "$tank")
+if "$bin/lumarind-sample-tank" "$tank" "$work/bad.json" "$data" 2>"$work/err"; then
+  fail "a missing plant file was accepted"
+fi
+grep -q "no-such-plant" "$work/err" || fail "the error does not name the file: $(cat "$work/err")"
+[ "$(md5sum < "$tank")" = "$before" ] || fail "a refused stocking changed the tank"
+[ ! -e "$tank.stocking" ] || fail "the work copy of a refused stocking was left behind"
+echo "sample tank: ok"

@@ -101,13 +101,42 @@ constexpr int32_t kDetailMotherBirthPlace = 253;
 constexpr int32_t kDetailFatherBirthPlace = 254;
 constexpr int32_t kDetailMotherBirthDate = 255;
 constexpr int32_t kDetailFatherBirthDate = 256;
+constexpr int32_t kDetailAccessoryKind = 103;
+constexpr int32_t kDetailTankHeightCm = 300;
+constexpr int32_t kDetailTankWidthCm = 301;
+constexpr int32_t kDetailTankHeightPixels = 302;
+constexpr int32_t kDetailTankWidthPixels = 303;
+constexpr int32_t kDetailTankCreated = 304;
 constexpr int32_t kDetailEggLaidDate = 400;
 constexpr int32_t kDetailEggCount = 401;
+constexpr int32_t kDetailSpeed = 502;
+constexpr int32_t kDetailFeederOn = 503;
+constexpr int32_t kDetailFeederHours = 504;
+constexpr int32_t kDetailFeederMinutes = 505;
+constexpr int32_t kDetailFeederInterval = 506;
+constexpr int32_t kDetailFeederNext = 507;
+constexpr int32_t kDetailHeaterCelsius = 508;
+constexpr int32_t kDetailHeaterFahrenheit = 509;
+constexpr int32_t kDetailFilterDirtiness = 510;
+constexpr int32_t kDetailLamp = 512;
+constexpr int32_t kDetailLitHours = 513;
+constexpr int32_t kDetailDarkHours = 514;
+constexpr int32_t kDetailLightTimer = 515;
+constexpr int32_t kDetailTimerNextAction = 516;
+constexpr int32_t kDetailSound = 518;
+constexpr int32_t kDetailTimerNextDate = 519;
+constexpr int32_t kDetailTimerNextTime = 520;
+constexpr int32_t kDetailFeederSettings = 521;  // written as "ON|minutes|hours|interval hours"
+constexpr int32_t kDetailTimerState = 522;
 constexpr int32_t kDetailWaterVolume = 600;
 constexpr int32_t kDetailWaterCelsius = 601;
 constexpr int32_t kDetailWaterFahrenheit = 602;
 constexpr int32_t kDetailWaterLast = 615;  // 603-615: pH, GH, O2 ... vitamins
+constexpr int32_t kDetailStock = 800;
+constexpr int32_t kDetailAddAmount = 801;
+constexpr int32_t kDetailFoodTypeName = 802;
 constexpr int32_t kDetailDescriptionHeadings = 1000;
+constexpr int32_t kDetailFirstPage = 1001;  // 1001-1009: the text of pages 1-9
 
 // Water list items and ChangeWater's commands.
 constexpr int32_t kWaterTank = 0;
@@ -116,6 +145,25 @@ constexpr int32_t kWaterResult = 2;
 constexpr int32_t kWaterChangeBegin = 2100;
 constexpr int32_t kWaterChangeCommit = 2101;
 constexpr int32_t kWaterChangeEnd = 2102;
+
+// ListPicture's picture kinds.
+constexpr int32_t kPictureDisplay = 1100;        // the item's display picture
+constexpr int32_t kPictureFoodType = 1101;       // a food's type picture
+constexpr int32_t kPictureDrugKind = 1102;       // a medicine's kind picture
+constexpr int32_t kPictureExportPreview = 1103;  // the display picture, a dead fish marked
+
+// TestMenu's commands.
+constexpr int32_t kTestKillFish = 2400;
+constexpr int32_t kTestStartCoupling = 2401;
+constexpr int32_t kTestStartPregnant = 2402;
+constexpr int32_t kTestStartEggOut = 2403;
+constexpr int32_t kTestStartLayEgg = 2404;
+constexpr int32_t kTestGiveBirth = 2405;
+constexpr int32_t kTestGiveBirthFromPregnant = 2406;
+constexpr int32_t kTestMakeFishSick = 2407;
+constexpr int32_t kTestEggDead = 2408;
+constexpr int32_t kTestMiscarriage = 2409;
+constexpr int32_t kTestCureSick = 2410;
 
 // Change codes (wparam of HOST_MSG_REFRESH); the engine posts 2700, 2702, 2708, 2709 and 2712.
 constexpr uintptr_t kChangeFishDetails = 2700;
@@ -134,6 +182,11 @@ using Export_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, i
 using CloseImport_Fn = int32_t(int32_t aquarium, int32_t import_handle);
 using List_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, int32_t item_index,
                         int32_t detail, const char* input, char* output);
+using ListPicture_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind,
+                               int32_t item_index, int32_t picture_kind, uint32_t* pixels,
+                               int32_t width, int32_t height, int32_t stride);
+using RemoveItem_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind,
+                              int32_t item_index);
 using ListCount_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind);
 using ChangeWater_Fn = int32_t(int32_t aquarium, int32_t command);
 using CleanFilter_Fn = int32_t(int32_t aquarium);
@@ -183,6 +236,15 @@ LM_EXPORT lumarind_api::CloseImport_Fn CloseImport;
 // not null) one detail of one item. Non-zero on success; 0 on failure, with the empty text in
 // `output` (a write refused because the engine was busy leaves `output` as it was).
 LM_EXPORT lumarind_api::List_Fn List;
+// Draws the display picture (picture kind kPictureDisplay ...) of the item that List would address
+// stretched over `height` lines of `width` 0xFFRRGGBB pixels, `stride` bytes apart: 1 when the
+// item's picture was drawn; 0 when the default picture (display and export preview) or white was
+// drawn instead, and when the engine was busy or the buffer unusable (nothing drawn then).
+LM_EXPORT lumarind_api::ListPicture_Fn ListPicture;
+// Takes the food (list kind 9) or medicine (10) at `item_index` out of the open aquarium (source
+// 0) once the user agreed: 1 when removed, or when the removal was refused because the item is in
+// use (the user has been told); 0 when nothing was asked or the user cancelled.
+LM_EXPORT lumarind_api::RemoveItem_Fn RemoveItem;
 // The number of items of a list kind: 1 for single-item kinds, -1 for a kind that has no count,
 // 0 when the engine was busy.
 LM_EXPORT lumarind_api::ListCount_Fn ListCount;
@@ -216,6 +278,10 @@ LM_EXPORT lumarind_api::Command_Fn FullScreen;
 LM_EXPORT lumarind_api::RefreshScreen_Fn RefreshScreen;
 // Drops one portion of every food in stock: 1 when food was dropped and announced, else 0.
 LM_EXPORT lumarind_api::Care_Fn AddFood;
+// Forces a life event on the open aquarium (kTestKillFish ...): 1 for the commands 2400-2410 once
+// carried out (also when no fish, clutch or entry qualified), 0 for any other command, for one
+// whose simulation step the engine does not have yet, or when the engine lock was busy.
+LM_EXPORT lumarind_api::Command_Fn TestMenu;
 // kShowNamesOn / kShowNamesOff show or hide the name labels: 1 when carried out, else 0.
 LM_EXPORT lumarind_api::Command_Fn ShowNames;
 // "minutes|hours" from now as a date and time text into the 512-byte output: 1, or 0 (output

@@ -16,17 +16,6 @@ using namespace lumarind_api;
 
 constexpr Res_Type kEggHeader = disk::Fish_Header_Record::kEggType;
 
-// The clutch at list position `index`: the (index + 1)-th laid clutch of the egg table.
-const Egg_Record* laid_clutch(i32 index) {
-    const EggTable& eggs = world().eggs;
-    i32 seen = 0;
-    for (i16 i = 0; i < eggs.count(); ++i) {
-        const Egg_Record* egg = eggs.get(i);
-        if (egg->laid_time != 0 && seen++ == index) return egg;
-    }
-    return nullptr;
-}
-
 // A parent's birth date; "0" when none was recorded.
 std::string parent_date(u32 seconds) {
     return seconds == 0 ? std::string("0") : Format_Clock_Date(seconds);
@@ -70,8 +59,18 @@ std::optional<std::string> parent_detail(const disk::Fish_Header_Record& h, i32 
 
 }  // namespace
 
+const Egg_Record* Laid_Clutch_At(i32 index) {
+    const EggTable& eggs = world().eggs;
+    i32 seen = 0;
+    for (i16 i = 0; i < eggs.count(); ++i) {
+        const Egg_Record* egg = eggs.get(i);
+        if (egg->laid_time != 0 && seen++ == index) return egg;
+    }
+    return nullptr;
+}
+
 i32 List_Egg_Get(i32 index, i32 code, std::string& out) {
-    const Egg_Record* egg = laid_clutch(index);
+    const Egg_Record* egg = Laid_Clutch_At(index);
     if (egg == nullptr) return 0;
     if (auto text = record_detail(*egg, code)) {
         out = std::move(*text);
@@ -117,7 +116,7 @@ i32 List_Egg_Get(i32 index, i32 code, std::string& out) {
 }
 
 i32 List_Egg_Set(i32 index, i32 code, std::string_view input) {
-    const Egg_Record* egg = laid_clutch(index);
+    const Egg_Record* egg = Laid_Clutch_At(index);
     if (egg == nullptr || (code != kDetailName && code != kDetailMemo)) return 0;
     return Store_Header_Text(kEggHeader, static_cast<i16>(egg->id), code, input,
                              kAlertEggHeaderSave);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/fish_records.h"
 #include "toolbox/types.h"
 
 namespace host {
@@ -16,15 +17,39 @@ using ListSetter = i32 (*)(i32 index, i32 code, std::string_view input);
 i32 List_Fish_Get(i32 index, i32 code, std::string& out);
 i32 List_Fish_Set(i32 index, i32 code, std::string_view input);
 i32 List_Species_Get(i32 index, i32 code, std::string& out);
-// Kind 4, laid clutches of the open aquarium.
+// Kind 4, laid clutches of the open aquarium. The clutch at list position `index` is the
+// (index + 1)-th laid clutch of the egg table; null when there is none.
+const Egg_Record* Laid_Clutch_At(i32 index);
 i32 List_Egg_Get(i32 index, i32 code, std::string& out);
 i32 List_Egg_Set(i32 index, i32 code, std::string_view input);
 // Kind 15, the water: item 0 the tank's, 1 the new water and 2 the result of an open change.
 i32 List_Water_Get(i32 index, i32 code, std::string& out);
 i32 List_Water_Set(i32 index, i32 code, std::string_view input);
+// Kinds 11-14, the equipment of the open aquarium: only item 0 of the feeder and the light.
+i32 List_Heater_Get(i32 index, i32 code, std::string& out);
+i32 List_Heater_Set(i32 index, i32 code, std::string_view input);
+i32 List_Filter_Get(i32 index, i32 code, std::string& out);
+i32 List_Food_Timer_Get(i32 index, i32 code, std::string& out);
+i32 List_Food_Timer_Set(i32 index, i32 code, std::string_view input);
+i32 List_Light_Get(i32 index, i32 code, std::string& out);
+i32 List_Light_Set(i32 index, i32 code, std::string_view input);
+// Kind 1, the tank; kinds 5, 6 and 7, its plants, plant types and accessories.
+i32 List_Aquarium_Get(i32 index, i32 code, std::string& out);
+i32 List_Aquarium_Set(i32 index, i32 code, std::string_view input);
+i32 List_Plant_Get(i32 index, i32 code, std::string& out);
+i32 List_Plant_Set(i32 index, i32 code, std::string_view input);
+i32 List_Plant_Type_Get(i32 index, i32 code, std::string& out);
+i32 List_Accessory_Get(i32 index, i32 code, std::string& out);
+// Kind 8, the pathogens, kind 9, the foods, and kind 10, the medicines of the open aquarium.
+i32 List_Sickness_Get(i32 index, i32 code, std::string& out);
+i32 List_Food_Get(i32 index, i32 code, std::string& out);
+i32 List_Food_Set(i32 index, i32 code, std::string_view input);
+i32 List_Drug_Get(i32 index, i32 code, std::string& out);
+i32 List_Drug_Set(i32 index, i32 code, std::string_view input);
 // Kinds 2 and 4 of the import file that is the current resource file.
 i32 List_Import_Fish_Get(i32 index, i32 code, std::string& out);
 i32 List_Import_Egg_Get(i32 index, i32 code, std::string& out);
+i32 List_Import_Plant_Get(i32 index, i32 code, std::string& out);
 // Kind 18, the naming record: served only while a naming request is pending.
 i32 List_Name_Buffer_Get(i32 index, i32 code, std::string& out);
 i32 List_Name_Buffer_Set(i32 index, i32 code, std::string_view input);
@@ -34,11 +59,19 @@ i32 List_Name_Buffer_Set(i32 index, i32 code, std::string_view input);
 std::string Sex_Text(u8 sex);
 // The name of the species at that index of the species table; empty when there is none.
 std::string Species_Table_Name(i16 species);
+// The name of the plant type at that index of its table; empty when there is none.
+std::string Plant_Type_Name(i16 type);
 
 // Stores a name (detail 100: at most 32 bytes, the default name when empty) or a memo (101: at
 // most 255 bytes) into the header `type` of that id in the aquarium file: 1, or 0 after alert
 // 1015 when the header does not load or `save_alert` when it is not written.
 i32 Store_Header_Text(Res_Type type, i16 id, i32 code, std::string_view input, i16 save_alert);
+
+// The description of a piece of equipment (its header `type` 400 in the aquarium file): 1, or 0
+// after `alert` with the load's code.
+i32 Equipment_Description(Res_Type type, i16 alert, std::string& out);
+// Plays a sound of a list write; a sound that fails is only noted (note 3002).
+void Play_List_Sound(u16 id);
 
 // Alerts of the lists.
 constexpr i16 kAlertFishHeaders = 1051;  // a fish's or its species' header did not load
@@ -53,6 +86,13 @@ constexpr i16 kCodeSexByte = 65;
 constexpr i16 kAlertImportRecord = 1072;
 constexpr i16 kAlertListResource = 1033;
 constexpr i16 kCodeMissing = 3;
+constexpr i16 kAlertHeaterDescription = 1027;
+constexpr i16 kAlertFilterDescription = 1028;
+constexpr i16 kAlertFeederDescription = 1005;
+constexpr i16 kAlertLightDescription = 1004;
+
+// The id of the equipment's headers.
+constexpr i16 kEquipmentHeaderId = 400;
 
 // String lists the lists quote.
 constexpr i16 kSexTexts = 5020;      // 1 male, 2 female

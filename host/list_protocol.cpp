@@ -29,9 +29,20 @@ struct KindHandlers {
 // The open aquarium's kinds by number; a kind without handlers answers nothing (yet).
 constexpr std::array<KindHandlers, kListWater + 1> kAquariumKinds = [] {
     std::array<KindHandlers, kListWater + 1> kinds{};
+    kinds[kListTank] = {List_Aquarium_Get, List_Aquarium_Set};
     kinds[kListFish] = {List_Fish_Get, List_Fish_Set};
     kinds[kListFishType] = {List_Species_Get, nullptr};
     kinds[kListEgg] = {List_Egg_Get, List_Egg_Set};
+    kinds[kListPlant] = {List_Plant_Get, List_Plant_Set};
+    kinds[kListPlantType] = {List_Plant_Type_Get, nullptr};
+    kinds[kListAccessory] = {List_Accessory_Get, nullptr};
+    kinds[kListPathogen] = {List_Sickness_Get, nullptr};
+    kinds[kListFood] = {List_Food_Get, List_Food_Set};
+    kinds[kListDrug] = {List_Drug_Get, List_Drug_Set};
+    kinds[kListHeater] = {List_Heater_Get, List_Heater_Set};
+    kinds[kListFilter] = {List_Filter_Get, nullptr};
+    kinds[kListAutoFeeder] = {List_Food_Timer_Get, List_Food_Timer_Set};
+    kinds[kListLight] = {List_Light_Get, List_Light_Set};
     kinds[kListWater] = {List_Water_Get, List_Water_Set};
     return kinds;
 }();
@@ -41,6 +52,7 @@ constexpr std::array<ListGetter, kListPlant + 1> kImportKinds = [] {
     std::array<ListGetter, kListPlant + 1> kinds{};
     kinds[kListFish] = List_Import_Fish_Get;
     kinds[kListEgg] = List_Import_Egg_Get;
+    kinds[kListPlant] = List_Import_Plant_Get;
     return kinds;
 }();
 

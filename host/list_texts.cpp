@@ -1,9 +1,11 @@
 // The shared text forms of the lists.
 #include "host/list_texts.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/cp932.h"
+#include "toolbox/numbers.h"
 #include "toolbox/pstring.h"
 
 namespace host {
@@ -36,6 +38,10 @@ std::string whole_number(i32 value) {
 
 std::string one_decimal(double value) {
     return fixed(value, 1);
+}
+
+std::string pixels_as_cm(i32 pixels) {
+    return one_decimal(pixels / 72.0 * 2.54);
 }
 
 std::string three_decimals(double value) {
@@ -72,6 +78,29 @@ i16 Parse_Clamped_Number(std::string_view text, i16 fallback, i16 maximum) {
         if (value <= maximum) value = value * 10 + (c - '0');
     }
     return value > maximum ? maximum : static_cast<i16>(value);
+}
+
+double Parse_Real(std::string_view text) {
+    u8 buffer[kPStringBufferSize] = {};
+    Copy_C_To_PString(std::string(text.substr(0, kPStringBufferSize - 2)).c_str(), buffer);
+    return PString_To_Real(buffer);
+}
+
+bool is_all_digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string padded_date(Clock_Seconds seconds) {
+    Date_Rec date;
+    Seconds_To_Date(seconds, &date);
+    return Format_Date(date);
+}
+
+std::string time_of_day(Clock_Seconds seconds) {
+    Date_Rec date;
+    Seconds_To_Date(seconds, &date);
+    return Format_Time(date);
 }
 
 std::string cut_text(std::string_view text, size_t max_bytes) {

@@ -38,6 +38,9 @@ class SoundBinding {
     // the bound flag; when bound, loads the ambient sound.
     void bind_entry(LMDirectSound_Fn* entry, u32 main_window);
     bool bound() const { return bound_ != 0; }
+    // The user's word on the bound flag: off silences every operation; on binds again, but only
+    // while the library is loaded.
+    void set_bound(bool on) { bound_ = on && entry_ != nullptr; }
     // 9000 once the ambient sound was loaded, else 0.
     u16 ambient_id() const { return ambient_id_; }
 

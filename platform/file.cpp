@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <mutex>
+
+#include "platform/clock.h"
 
 namespace plat {
 
@@ -291,6 +294,28 @@ std::optional<uint64_t> free_disk_space(const std::string& path) {
 bool file_exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<uint64_t> file_creation_seconds_since_1904(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct statx st {};
+    const bool known =
+        ::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &st) == 0 && (st.stx_mask & STATX_BTIME) != 0;
+    ::close(fd);
+    if (!known) return std::nullopt;
+    const time_t created = static_cast<time_t>(st.stx_btime.tv_sec);
+    struct tm parts {};
+    if (localtime_r(&created, &parts) == nullptr) return std::nullopt;
+    LocalTime local;
+    local.year = parts.tm_year + 1900;
+    local.year_day = parts.tm_yday;
+    local.month = parts.tm_mon + 1;
+    local.day = parts.tm_mday;
+    local.hour = parts.tm_hour;
+    local.minute = parts.tm_min;
+    local.second = parts.tm_sec;
+    return seconds_since_1904(local);
 }
 
 bool remove_file(const std::string& path) {

@@ -73,6 +73,9 @@ std::vector<std::string_view> folder_list(std::string_view list);
 std::optional<uint64_t> free_disk_space(const std::string& path);
 
 bool file_exists(const std::string& path);
+// When the file was created, as local seconds since 1904; nothing when it cannot be opened for
+// reading or its file system keeps no creation time.
+std::optional<uint64_t> file_creation_seconds_since_1904(const std::string& path);
 bool remove_file(const std::string& path);
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
 

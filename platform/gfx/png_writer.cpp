@@ -1,16 +1,20 @@
-// Indexed PNG output through libpng.
+// PNG output through libpng: indexed pictures of 8-bit surfaces and true-colour pixel buffers.
 #include "platform/gfx/png_writer.h"
 
 #include <png.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace plat {
+namespace {
 
-bool write_png(const std::string& path, const Surface& surface, const Palette& palette) {
-    if (!surface.valid()) return false;
+// Writes `height` rows of `width` pixels of the colour type; `row(y, bytes)` fills one row.
+bool write_rows(const std::string& path, int32_t width, int32_t height, int colour_type,
+                const std::vector<png_color>& colours,
+                const std::function<const uint8_t*(int32_t)>& row) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -21,17 +25,41 @@ bool write_png(const std::string& path, const Surface& surface, const Palette& p
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width()),
-                 static_cast<png_uint_32>(surface.height()), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> colours(256);
-    for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    png_set_PLTE(png, info, colours.data(), 256);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_write_info(png, info);
-    for (int32_t y = 0; y < surface.height(); ++y) png_write_row(png, surface.row(y));
+    for (int32_t y = 0; y < height; ++y) png_write_row(png, row(y));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fflush(file.get()) == 0;
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const Surface& surface, const Palette& palette) {
+    if (!surface.valid()) return false;
+    std::vector<png_color> colours(256);
+    for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    return write_rows(path, surface.width(), surface.height(), PNG_COLOR_TYPE_PALETTE, colours,
+                      [&](int32_t y) { return surface.row(y); });
+}
+
+bool write_rgb_png(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height,
+                   int32_t stride) {
+    if (pixels == nullptr || width <= 0 || height <= 0 || stride / 4 < width) return false;
+    std::vector<uint8_t> line(static_cast<size_t>(width) * 3);
+    return write_rows(path, width, height, PNG_COLOR_TYPE_RGB, {}, [&](int32_t y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * stride);
+        for (int32_t x = 0; x < width; ++x) {
+            line[3 * x] = static_cast<uint8_t>(in[x] >> 16);
+            line[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+            line[3 * x + 2] = static_cast<uint8_t>(in[x]);
+        }
+        return line.data();
+    });
 }
 
 }  // namespace plat

@@ -10,7 +10,7 @@
 #include "engine/lumarind_api.h"
 #include "host/list_texts.h"
 #include "host/naming_record.h"
-#include "host_fixture.h"
+#include "list_files.h"
 #include "model/disk/fish_records.h"
 #include "model/disk/header_records.h"
 #include "model/world.h"
@@ -21,37 +21,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace lumarind_api;
-using host_test::HostFixture;
-
-constexpr const char* kSpecies = "Glass Danio";
-
-// The output buffer of a call, filled beforehand so that an untouched one shows.
-struct Output {
-    Output() {
-        text.fill('k');
-        text.back() = '\0';
-    }
-    std::string str() const { return text.data(); }
-    std::array<char, kListTextSize> text;
-};
-
-std::string untouched() {
-    return std::string(kListTextSize - 1, 'k');
-}
-
-std::pair<int32_t, std::string> read(int32_t source, int32_t kind, int32_t index, int32_t detail) {
-    Output out;
-    const int32_t result = List(0, source, kind, index, detail, nullptr, out.text.data());
-    return {result, out.str()};
-}
-
-int32_t write(int32_t kind, int32_t index, int32_t detail, const char* input) {
-    Output out;
-    return List(0, 0, kind, index, detail, input, out.text.data());
-}
-
+using host_test::kSpecies;
+using host_test::ListFiles;
+using host_test::Output;
+using host_test::read;
+using host_test::untouched;
+using host_test::write;
 TEST(ListTexts, TextForms) {
     Date_Rec d;
     d.year = 1998;
@@ -101,65 +77,6 @@ TEST(ListTexts, CutsAndFileNames) {
     EXPECT_EQ(host::path_file_name("/home/u/한국.lmn"), "??.lmn");
     EXPECT_EQ(host::path_file_name(""), "");
 }
-
-// Resource files of the test's own: a stand-in for the open aquarium and an import file.
-class ListFiles : public HostFixture {
-  protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        char pattern[] = "/tmp/lumarind-lists-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        Init_Res_Manager();
-    }
-    void TearDown() override {
-        World& w = world();
-        while (w.eggs.count() > 0) w.eggs.remove(0);
-        while (w.species.count() > 0) w.species.remove(0);
-        Reset_Aquarium_File_Record();
-        Reset_Naming_Record();
-        Close_Res_Manager();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-        HostFixture::TearDown();
-    }
-
-    i16 new_file(const std::string& name) {
-        const std::string path = (folder_ / name).string();
-        Create_Res_File(std::string_view(path));
-        const i16 file = Open_Res_File(std::string_view(path));
-        EXPECT_GE(file, 0);
-        Get_Res_Error();
-        return file;
-    }
-    void add(i16 file, Res_Type type, i16 id, const std::vector<u8>& data,
-             std::string_view name = "") {
-        CurrentResFile current(file);
-        Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
-        std::memcpy(*h, data.data(), data.size());
-        std::array<u8, 256> pname{};
-        pname[0] = static_cast<u8>(name.size());
-        std::memcpy(pname.data() + 1, name.data(), name.size());
-        Add_Res(h, type, static_cast<u16>(id), pname.data());
-        ASSERT_EQ(Get_Res_Error(), 0);
-    }
-    void add_header(i16 file, Res_Type type, i16 id, const std::string& name,
-                    const std::string& mother = "", const std::string& father = "") {
-        disk::Fish_Header_Record h;
-        h.name = *disk::Name34::from(name);
-        h.momName = *disk::Name34::from(mother);
-        h.dadName = *disk::Name34::from(father);
-        add(file, type, id, disk::pack(h));
-    }
-    void add_species(i16 file) {
-        disk::SpeciesHeaderDisk species;
-        species.name = *disk::HeaderName::from(kSpecies);
-        species.picture_id = 1400;
-        add(file, disk::SpeciesHeaderDisk::kType, 1400, disk::pack(species), kSpecies);
-    }
-
-    fs::path folder_;
-};
 
 // Kind 18 answers only while a naming request is pending, without the engine lock, and leaves
 // the output as it was when it answers nothing.

@@ -3,6 +3,7 @@
 // notice read back through the list, and lumarind-host's list and set commands.
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <tuple>
 
 #include "model/disk/header_records.h"
@@ -301,7 +302,7 @@ TEST_F(ListTest, BadAddresses_GiveZeroAndTheEmptyText) {
         {0, 0, 0, kDetailName},          {0, 19, 0, kDetailName},
         {0, kListFish, 0, 99},           {0, kListFish, 0, 1010},
         {0, kListFish, 3, kDetailName},  {0, kListFish, 70000, kDetailName},
-        {0, kListTank, 0, kDetailName},  {7, kListFish, 0, kDetailName},
+        {0, kListTank, 0, kDetailId},    {7, kListFish, 0, kDetailName},
         {1, kListFish, 0, kDetailName},  {0, kListNaming, 0, kDetailName},
     };
     for (const auto& [source, kind, index, detail] : reads) {
@@ -537,6 +538,31 @@ TEST_F(ListTest, HostTool_ListsAndSetsDetails) {
     const std::string water = run_host_tool("list " + path + " 15", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(water.find("0\t102\t1500000\n0\t600\t"), std::string::npos) << water;
+}
+
+// The test actions and the list pictures through the engine library, from a shell.
+TEST_F(ListTest, HostTool_RunsATestActionAndWritesAListPicture) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = tank_with_fish();
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    EXPECT_EQ(read(kListHeater, 0, kDetailId), std::make_pair(1, std::string("1100001")));
+    EXPECT_EQ(read(kListTank, 0, kDetailName), std::make_pair(1, std::string("lists.lmn")));
+    EXPECT_EQ(api_.Close(aquarium_), 1);
+    unregister_engine();  // one engine per machine: the tool's
+    int status = -1;
+    // Bob, the first living fish, dies of hardness (cause 3).
+    run_host_tool("test " + path + " 2400", status);
+    EXPECT_EQ(status, 0);
+    const auto bob = read_fish(path, 500);
+    ASSERT_TRUE(bob.has_value());
+    EXPECT_NE(bob->death_time, 0u);
+    EXPECT_EQ(bob->death_cause, 3);
+    run_host_tool("test " + path + " 2413", status);
+    EXPECT_NE(status, 0);
+    const std::string picture = (engine_dir_ / "bob.png").string();
+    run_host_tool("picture " + path + " 2 0 " + picture + " 48 32", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class RealEngineTest : public QObject {
         }
         QVERIFY(horizontal != nullptr);
         QTRY_VERIFY(horizontal->isVisible());
-        QCOMPARE(horizontal->maximum(), 1200 - picture->width() + 16);
+        QTRY_COMPARE(horizontal->maximum(), 1200 - picture->width() + 16);
         horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal)->pos, 50);
         QCOMPARE(horizontal->value(), 50);

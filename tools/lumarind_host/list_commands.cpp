@@ -34,7 +34,8 @@ std::vector<int32_t> every_detail() {
 
 int print_list(const EngineApi& api, int32_t aquarium, int32_t kind, std::optional<int32_t> detail,
                std::FILE* out) {
-    const int32_t count = api.ListCount(aquarium, 0, kind);
+    // The tank is one item that the engine does not count.
+    const int32_t count = kind == lumarind_api::kListTank ? 1 : api.ListCount(aquarium, 0, kind);
     if (count < 0) {
         std::fprintf(stderr, "lumarind-host: list kind %d has no count\n", kind);
         return 1;

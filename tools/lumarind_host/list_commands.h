@@ -10,8 +10,8 @@
 namespace driver {
 
 // Prints "ITEM<TAB>CODE<TAB>TEXT" (UTF-8) for each item of `kind` of the open aquarium, with
-// `detail` only or with every detail code the read answers. Exit status 0, or 1 when the kind
-// has no count.
+// `detail` only or with every detail code the read answers. The tank (kind 1) is its one item.
+// Exit status 0, or 1 when the kind has no count.
 int print_list(const EngineApi& api, int32_t aquarium, int32_t kind, std::optional<int32_t> detail,
                std::FILE* out);
 

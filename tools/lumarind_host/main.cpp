@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "       lumarind-host info FILE.lmn\n"
     "       lumarind-host [OPTION]... list FILE.lmn KIND [DETAIL]\n"
     "       lumarind-host [OPTION]... set FILE.lmn KIND INDEX DETAIL VALUE\n"
+    "       lumarind-host [OPTION]... picture FILE.lmn KIND INDEX OUT.png WIDTH HEIGHT\n"
+    "       lumarind-host [OPTION]... test FILE.lmn COMMAND\n"
     "\n"
     "  new   makes an empty aquarium of WIDTH x HEIGHT pixels (250 to 32767 each)\n"
     "  run   opens an aquarium, lets the engine keep it for SECONDS (0 to 86400) and closes it\n"
@@ -36,6 +38,10 @@ constexpr const char* kUsage =
     "  list  prints `ITEM CODE TEXT` for each item of list KIND (1 to 18) of an aquarium: the\n"
     "        detail DETAIL (100 to 1009) only, or every detail the engine answers\n"
     "  set   writes VALUE to detail DETAIL of item INDEX of list KIND, and saves the aquarium\n"
+    "  picture  writes the display picture of item INDEX of list KIND, stretched to WIDTH x\n"
+    "        HEIGHT pixels (1 to 4096 each), as a PNG picture to OUT.png (the default picture or\n"
+    "        white when the item has none)\n"
+    "  test  runs the test action COMMAND (2400 to 2419) on the aquarium and saves it\n"
     "\n"
     "options:\n"
     "  --answer yes|no  how the engine's questions are answered (default yes)\n"
@@ -293,8 +299,44 @@ int main(int argc, char** argv) {
                 return status;
             });
     }
+    if (command == "picture" && args.size() == 7) {
+        long kind = 0;
+        long index = 0;
+        long width = 0;
+        long height = 0;
+        if (!parse_int("KIND", args[2], 1, 18, kind, problem) ||
+            !parse_int("INDEX", args[3], 0, 32767, index, problem) ||
+            !parse_int("WIDTH", args[5], 1, 4096, width, problem) ||
+            !parse_int("HEIGHT", args[6], 1, 4096, height, problem)) {
+            return usage_error(problem);
+        }
+        return with_open_tank(engine_path, yes, language, args[1],
+                              [&](const driver::EngineApi& api, int32_t aquarium) {
+                                  std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+                                  const int32_t own = api.ListPicture(
+                                      aquarium, 0, kind, index, lumarind_api::kPictureDisplay,
+                                      pixels.data(), width, height, width * 4);
+                                  const bool written = plat::write_rgb_png(
+                                      args[4], pixels.data(), width, height, width * 4);
+                                  std::fprintf(stderr, "lumarind-host: picture %s %s (%s)\n",
+                                               args[4].c_str(), written ? "written" : "NOT written",
+                                               own ? "the item's own" : "none of its own");
+                                  return written ? 0 : 1;
+                              });
+    }
+    if (command == "test" && args.size() == 3) {
+        long test = 0;
+        if (!parse_int("COMMAND", args[2], 2400, 2419, test, problem)) return usage_error(problem);
+        return with_open_tank(engine_path, yes, language, args[1],
+                              [&](const driver::EngineApi& api, int32_t aquarium) {
+                                  const int32_t done = api.TestMenu(aquarium, test);
+                                  std::fprintf(stderr, "lumarind-host: test %ld %s\n", test,
+                                               done ? "done" : "refused");
+                                  return done ? 0 : 1;
+                              });
+    }
     if (command != "new" && command != "run" && command != "info" && command != "list" &&
-        command != "set" && command != "snapshot") {
+        command != "set" && command != "snapshot" && command != "picture" && command != "test") {
         return usage_error("unknown command '" + command + "'");
     }
     return usage_error("wrong number of arguments for " + command);

@@ -83,6 +83,8 @@ class ListFiles : public HostFixture {
         w.foods.clear();
         w.drugs.clear();
         w.sickness_count = 0;
+        while (w.tablets.count() > 0) w.tablets.remove(0);
+        while (w.processes.count() > 0) w.processes.remove(0);
         w.aquarium = Aquarium_Record{};
         w.heater = Heater_Record{};
         w.light = Light_Record{};

@@ -198,20 +198,25 @@ TEST_F(StockLists, Pathogens_NamesAndPages) {
     EXPECT_EQ(write(kListPathogen, 0, kDetailName, "x"), 0);
 }
 
-// Nothing is taken out of the aquarium yet: every request is refused without asking the user.
-TEST_F(StockLists, RemoveItem_RefusedAndNothingRemoved) {
-    for (const auto& [source, kind, index] :
-         std::vector<std::tuple<int32_t, int32_t, int32_t>>{{1, kListFood, 0},
-                                                            {0, kListFish, 0},
-                                                            {0, kListFood, 2},
-                                                            {0, kListFood, -1},
-                                                            {0, kListFood, 0},
-                                                            {0, kListDrug, 0}}) {
+// A food or a medicine leaves the aquarium once the user agreed; nothing else is removed.
+TEST_F(StockLists, RemoveItem_AsksAndRemoves) {
+    for (const auto& [source, kind, index] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+             {1, kListFood, 0}, {0, kListFish, 0}, {0, kListFood, 2}, {0, kListFood, -1}}) {
         EXPECT_EQ(RemoveItem(0, source, kind, index), 0) << source << " " << kind << " " << index;
     }
-    EXPECT_EQ(world().foods.count(), 2);
-    EXPECT_EQ(world().drugs.count(), 1);
     EXPECT_TRUE(take_alerts().empty());
+    // Cancelled: nothing removed.
+    EXPECT_EQ(RemoveItem(0, 0, kListFood, 0), 0);
+    EXPECT_EQ(world().foods.count(), 2);
+    EXPECT_EQ(take_alerts(), std::vector<std::string>{"[6001.20]"});
+    answer = kHostAnswerGoOn;
+    EXPECT_EQ(RemoveItem(0, 0, kListFood, 0), 1);
+    ASSERT_EQ(world().foods.count(), 1);
+    EXPECT_EQ(world().foods[0].id, 201);
+    EXPECT_EQ(RemoveItem(0, 0, kListDrug, 0), 1);
+    EXPECT_EQ(world().drugs.count(), 0);
+    EXPECT_EQ(take_alerts(), (std::vector<std::string>{"[6001.20]", "[6001.19]"}));
+    EXPECT_EQ(RemoveItem(0, 0, kListDrug, 0), 0);
     // The lock was given back each time.
     EXPECT_EQ(write(kListFood, 0, kDetailAddAmount, ""), 1);
 }

@@ -319,14 +319,23 @@ std::optional<Bounds> bounds_of(Window window) {
 
 bool set_bounds(Window window, const Bounds& bounds) {
     bool resized = false;
+    Bounds before;
     const bool exists = change_window(window, WindowChange::Bounds, [&](WindowRecord& r) {
         if (r.bounds == bounds) return false;
         resized = r.bounds.width != bounds.width || r.bounds.height != bounds.height;
+        before = r.bounds;
         r.bounds = bounds;
         r.surface->resize(bounds.width, bounds.height);
         return true;
     });
     if (resized) {
+        // A grown surface has nothing in its new strips yet: the owner is asked to paint them.
+        if (bounds.width > before.width)
+            invalidate(window, Bounds{before.width, 0, bounds.width - before.width, bounds.height},
+                       true);
+        if (bounds.height > before.height)
+            invalidate(window,
+                       Bounds{0, before.height, bounds.width, bounds.height - before.height}, true);
         // The owner hears of its new size at once; another thread's change reaches it in order.
         const intptr_t size = point_lparam(bounds.width, bounds.height);
         if (owned_by_me(window))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,35 @@ TEST_F(WindowSurfaces, DrawingFromAnotherThread_IsPresentedAndKeptAcrossAResize)
     EXPECT_EQ(pixel(2, 3), 42);
     ASSERT_EQ(sizes.size(), 1u);  // the owner heard of its new size at once
     EXPECT_EQ(sizes[0], (plat::Point{20, 4}));
+}
+
+// What a resize uncovers is painted by the owner; a smaller window has nothing new to paint.
+TEST_F(WindowSurfaces, Resizing_DamagesOnlyTheUncoveredStrips) {
+    struct Case {
+        plat::Bounds to;
+        std::optional<plat::Bounds> painted;
+    };
+    const Case cases[] = {
+        {{0, 0, 20, 4}, plat::Bounds{8, 0, 12, 4}},  // wider, lower: the right strip
+        {{0, 0, 8, 10}, plat::Bounds{0, 6, 8, 4}},   // taller: the bottom strip
+        {{0, 0, 10, 9}, plat::Bounds{0, 0, 10, 9}},  // both: their union
+        {{0, 0, 5, 3}, std::nullopt},                // smaller
+        {{3, 4, 8, 6}, std::nullopt},                // moved only
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(plat::set_bounds(win, {0, 0, 8, 6}));
+        plat::pump_messages();
+        painted.clear();
+        ASSERT_TRUE(plat::set_bounds(win, c.to));
+        plat::pump_messages();
+        if (!c.painted) {
+            EXPECT_TRUE(painted.empty()) << c.to.width << "x" << c.to.height;
+            continue;
+        }
+        ASSERT_EQ(painted.size(), 1u) << c.to.width << "x" << c.to.height;
+        EXPECT_EQ(painted[0].area, *c.painted);
+        EXPECT_TRUE(painted[0].erase);
+    }
 }
 
 TEST_F(WindowSurfaces, Damage_GathersIntoOnePaintOfItsUnion) {

@@ -36,7 +36,7 @@ test-tsan: deps
 	cmake --build --preset tsan --target $(notdir $(TSAN_TESTS))
 	@set -e; for t in $(TSAN_TESTS); do \
 	  echo "ThreadSanitizer: $$t"; \
-	  TSAN_OPTIONS=halt_on_error=1 build/tsan/$$t --gtest_brief=1; \
+	  (cd build/tsan/$$(dirname $$t) && TSAN_OPTIONS=halt_on_error=1 ./$$(basename $$t) --gtest_brief=1); \
 	done
 
 run: build
@@ -52,4 +52,4 @@ install: build
 	cmake --install build/$(PRESET) --prefix $(PREFIX)
 
 clean:
-	rm -rf build stage
+	rm -rf build

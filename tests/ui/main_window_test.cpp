@@ -1,6 +1,7 @@
 // The main window's side of opening, creating and closing aquariums, full screen and the menu
 // bar, the toolbar, and ending the program, against a fake engine.
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
+#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
@@ -99,6 +101,7 @@ class MainWindowTest : public QObject {
         host_ = std::make_unique<ui::EngineWindowHost>();
         main_ = std::make_unique<ui::frmMain>(*host_);
         main_->set_session(session_.get());
+        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
     }
     void cleanup() {
         ui::UnregisterItemForm("frmFishPersonalInfo");
@@ -337,6 +340,30 @@ class MainWindowTest : public QObject {
         QCOMPARE(user.seen().size(), size_t{1});
         QCOMPARE(user.seen()[0].form, QString("frmAbout"));
         QTRY_VERIFY(!ui::IsFormLoaded("frmAbout"));
+    }
+
+    // The splash and the welcome window paint their installed picture (its pixels away from the
+    // texts and buttons); without the pictures they open with their own drawing.
+    void program_pictures_as_backgrounds() {
+        const auto pixel = [](QWidget* form, const char* picture) {
+            const QImage shown = form->grab().toImage();
+            const QImage file(QString(LUMARIND_PICTURES_DIR) + "/" + picture);
+            const QPoint spot(24, 20);
+            return std::pair{shown.pixelColor(spot).rgb(),
+                             file.isNull() ? 0u : file.pixelColor(spot).rgb()};
+        };
+        for (const bool installed : {true, false}) {
+            if (!installed) ui::SetProgramPicturesFolder(root_->filePath("none").toStdString());
+            auto about = std::make_unique<ui::frmAbout>(nullptr, true);
+            QCOMPARE(about->PictureShown(), installed);
+            auto welcome = std::make_unique<ui::frmStartup>(main_.get(), [] {});
+            QCOMPARE(welcome->PictureShown(), installed);
+            if (!installed) continue;
+            const auto [about_shown, splash] = pixel(about.get(), "splash.png");
+            QCOMPARE(about_shown, splash);
+            const auto [welcome_shown, welcome_file] = pixel(welcome.get(), "welcome.png");
+            QCOMPARE(welcome_shown, welcome_file);
+        }
     }
 
     // A child of another dialog sits 500 twips right of and below its corner, pushed back inside

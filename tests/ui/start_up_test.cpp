@@ -11,6 +11,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program.h"
+#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/main/single_instance.h"
 
@@ -27,6 +28,7 @@ class StartUpTest : public QObject {
         root_ = std::make_unique<QTemporaryDir>();
         QVERIFY(root_->isValid());
         setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
     }
 
     void refusals_data() {

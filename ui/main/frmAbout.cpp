@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/main/form_helpers.h"
+#include "ui/main/program_pictures.h"
 
 namespace ui {
 namespace {
@@ -15,7 +16,10 @@ constexpr int kSplashMs = 2000;
 }  // namespace
 
 frmAbout::frmAbout(QWidget* owner, bool startup)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), LoadedForm(this), credits_(!startup) {
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
+      LoadedForm(this),
+      credits_(!startup),
+      picture_(ProgramPicture("splash.png")) {
     setObjectName("frmAbout");
     setAttribute(Qt::WA_DeleteOnClose);
     if (startup) setTag("Startup");
@@ -29,26 +33,37 @@ bool frmAbout::CreditsShown() const {
     return credits_;
 }
 
-// The splash is drawn here: the program has no splash, version or credits pictures yet.
+// The splash picture holds the title; the version and credits are written over it. Without the
+// picture the title is drawn on a plain water gradient.
 void frmAbout::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = rect();
-    QLinearGradient water(area.topLeft(), area.bottomLeft());
-    water.setColorAt(0, QColor(0x1c, 0x6e, 0xa4));
-    water.setColorAt(1, QColor(0x06, 0x23, 0x3d));
-    painter.fillRect(area, water);
-    painter.setPen(QColor(0xff, 0xff, 0xff));
-    QFont title = font();
-    title.setPointSizeF(title.pointSizeF() * 3);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(area.adjusted(0, 0, 0, -area.height() / 3), Qt::AlignCenter, "LUMARIND");
-    QFont small = font();
-    painter.setFont(small);
-    painter.drawText(area.adjusted(0, area.height() / 3, 0, 0), Qt::AlignCenter, "Version 1.1");
+    if (picture_.isNull()) {
+        QLinearGradient water(area.topLeft(), area.bottomLeft());
+        water.setColorAt(0, QColor(0x1c, 0x6e, 0xa4));
+        water.setColorAt(1, QColor(0x06, 0x23, 0x3d));
+        painter.fillRect(area, water);
+        painter.setPen(QColor(0xff, 0xff, 0xff));
+        QFont title = font();
+        title.setPointSizeF(title.pointSizeF() * 3);
+        title.setBold(true);
+        painter.setFont(title);
+        painter.drawText(area.adjusted(0, 0, 0, -area.height() / 3), Qt::AlignCenter, "LUMARIND");
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(area, picture_);
+    }
+    painter.setFont(font());
+    const auto write = [&](const QRect& box, int flags, const QString& text) {
+        painter.setPen(QColor(0, 0, 0, 0x90));
+        painter.drawText(box.translated(1, 1), flags, text);
+        painter.setPen(QColor(0xff, 0xff, 0xff));
+        painter.drawText(box, flags, text);
+    };
+    write(area.adjusted(0, area.height() / 3, 0, 0), Qt::AlignCenter, "Version 1.1");
     if (credits_) {
-        painter.drawText(area.adjusted(8, 0, -8, -8), Qt::AlignBottom | Qt::AlignHCenter,
-                         QString::fromUtf8("© Lumarind"));
+        write(area.adjusted(8, 0, -8, -8), Qt::AlignBottom | Qt::AlignHCenter,
+              QString::fromUtf8("© Lumarind"));
     }
     painter.setPen(QColor(0xff, 0xff, 0xff, 0x60));
     painter.drawRect(area.adjusted(0, 0, -1, -1));

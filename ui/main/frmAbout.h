@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QTimer>
 
 #include "ui/main/loaded_forms.h"
@@ -19,6 +20,8 @@ class frmAbout : public QDialog, public LoadedForm {
     // opened).
     void StartTimer() { Timer.start(); }
     bool CreditsShown() const;
+    // The installed splash picture is the background; without it the window draws its own.
+    bool PictureShown() const { return !picture_.isNull(); }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -28,6 +31,7 @@ class frmAbout : public QDialog, public LoadedForm {
   private:
     QTimer Timer;
     bool credits_;
+    QPixmap picture_;
 };
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNewAquarium.h"
+#include "ui/main/program_pictures.h"
 
 namespace ui {
 namespace {
@@ -21,12 +22,13 @@ frmStartup::frmStartup(frmMain* main, std::function<void()> quit)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       LoadedForm(this),
       main_(main),
-      quit_(std::move(quit)) {
+      quit_(std::move(quit)),
+      picture_(ProgramPicture("welcome.png")) {
     setObjectName("frmStartup");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Welcome to LUMARIND");
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
-    // Plain buttons: the program has no welcome pictures yet.
+    // The buttons sit in the lower part, where the welcome picture fades to white.
     auto* column = new QVBoxLayout(this);
     column->addStretch(3);
     const auto add = [&](const char* name, const char* text, void (frmStartup::*click)()) {
@@ -46,16 +48,26 @@ frmStartup::frmStartup(frmMain* main, std::function<void()> quit)
 void frmStartup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (!picture_.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_);
+    } else {
+        DrawTitle(painter);
+    }
+    painter.setFont(font());
+    painter.setPen(Qt::darkGray);
+    painter.drawText(rect().adjusted(0, 0, -8, -4), Qt::AlignBottom | Qt::AlignRight,
+                     "Version 1.1");
+}
+
+// The title the welcome picture holds, for a program without its pictures.
+void frmStartup::DrawTitle(QPainter& painter) {
     QFont title = font();
     title.setPointSizeF(title.pointSizeF() * 2.2);
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(QColor(0x0b, 0x4f, 0x7c));
     painter.drawText(rect().adjusted(0, 8, 0, -height() / 2), Qt::AlignCenter, "LUMARIND");
-    painter.setFont(font());
-    painter.setPen(Qt::darkGray);
-    painter.drawText(rect().adjusted(0, 0, -8, -4), Qt::AlignBottom | Qt::AlignRight,
-                     "Version 1.1");
 }
 
 void frmStartup::keyPressEvent(QKeyEvent* event) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <functional>
 
 #include "ui/main/loaded_forms.h"
 
+class QPainter;
 class QPushButton;
 
 namespace ui {
@@ -21,6 +23,8 @@ class frmStartup : public QDialog, public LoadedForm {
     void ccNew_Click();
     void ccOpen_Click();
     void ccQuit_Click();
+    // The installed welcome picture is the background; without it the window draws its title.
+    bool PictureShown() const { return !picture_.isNull(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -29,10 +33,12 @@ class frmStartup : public QDialog, public LoadedForm {
 
   private:
     void HandOverToMain();
+    void DrawTitle(QPainter& painter);
 
     frmMain* main_;
     std::function<void()> quit_;
     bool handed_over_ = false;
+    QPixmap picture_;
 };
 
 }  // namespace ui

@@ -141,7 +141,7 @@ void end_brood(i16 at, End end) {
 void give_birth_from_pregnant() {
     const i16 at =
         first_entry([](const Process_Entry& e) { return e.sub_kind == kFishCarriedBrood; });
-    if (at < 0) return;
+    if (at < 0 || world().fish.get(world().processes[at].index) == nullptr) return;
     const i16 egg = Get_Fish_Carried_Egg(world().processes[at].index);
     if (world().eggs.get(egg) == nullptr) return;
     end_brood(at, [&](Process_Entry& entry) { Give_Birth(entry, egg); });

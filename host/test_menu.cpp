@@ -3,18 +3,27 @@
 #include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
 #include "model/fish_access.h"
+#include "model/fish_links.h"
 #include "model/fish_setters.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "simulation/breeding/hatching.h"
+#include "simulation/breeding/mating.h"
+#include "simulation/breeding/pair_links.h"
 #include "simulation/fish_health.h"
 #include "simulation/process_tick.h"
+#include "toolbox/aquarium_events.h"
 
 namespace host {
 namespace {
 
-constexpr i16 kStepIllness = 7;  // the illness step of a fish's process
 constexpr i16 kStepEggGrowth = 4;
 constexpr u16 kCauseHardness = 3;
+constexpr i16 kAdult = 3;
+constexpr u16 kArrivedAtEggPlace = 2;
+
+// Set by "Start Lay Egg", cleared by "Start Coupling": one clutch per pairing.
+bool test_laid = false;
 
 // The first fish (lowest index) that `wanted` accepts, or -1.
 template <class Wanted>
@@ -25,9 +34,132 @@ i16 first_fish(Wanted wanted) {
     return -1;
 }
 
+// The position of the first process entry that `wanted` accepts, or -1.
+template <class Wanted>
+i16 first_entry(Wanted wanted) {
+    const ProcessList& list = world().processes;
+    for (i16 at = 0; at < list.count(); ++at) {
+        if (wanted(list[at])) return at;
+    }
+    return -1;
+}
+
+i16 first_fish_entry(i16 sub_kind) {
+    return first_entry(
+        [&](const Process_Entry& e) { return e.kind == kProcessFish && e.sub_kind == sub_kind; });
+}
+
 void kill_first_fish() {
     const i16 fish = first_fish([](i16 f) { return !Is_Fish_Dead(f); });
     if (fish >= 0) Kill_Fish(fish, kCauseHardness);
+}
+
+i16 first_adult_of_first_species(u8 sex) {
+    return first_fish([&](i16 f) {
+        const Fish_Record& r = world().fish[f];
+        return !Is_Fish_Dead(f) && r.species == 0 && r.life_stage == kAdult && r.sex == sex;
+    });
+}
+
+void start_coupling() {
+    const i16 female = first_adult_of_first_species('F');
+    const i16 male = first_adult_of_first_species('M');
+    if (female < 0 || male < 0 || Get_Fish_Link_State(female) != 0) return;
+    const i16 at = Find_Process(kProcessFish, kFishMating, female);
+    if (at < 0) return;
+    if (Pair_Fish(world().processes[at], male) == 0)
+        Report_Simulation_Event(female, kEventPaired, 0);
+    test_laid = false;
+}
+
+// The first mating search holding a pair link, when its fish lives: its position, or -1.
+i16 first_paired_entry() {
+    const i16 at = first_entry([](const Process_Entry& e) {
+        return e.kind == kProcessFish && e.sub_kind == kFishMating && e.link;
+    });
+    return at >= 0 && !Is_Fish_Dead(world().processes[at].index) ? at : -1;
+}
+
+void start_pregnant() {
+    const i16 at = first_paired_entry();
+    if (at < 0) return;
+    Process_Entry& entry = world().processes[at];
+    const i16 mate = Get_Fish_Mate(entry.index);
+    if (mate < 0) return;
+    Unpair_Fish(entry, 2);
+    if (Create_Carried_Egg(entry, at, mate) == 0)
+        Report_Simulation_Event(entry.index, kEventConceived, mate);
+}
+
+void start_egg_out() {
+    const i16 at = first_paired_entry();
+    if (at < 0) return;
+    Process_Entry& entry = world().processes[at];
+    Unpair_Fish(entry, 1);
+    Start_Pregnancy(entry, at);
+}
+
+void start_lay_egg() {
+    const i16 at = first_entry([](const Process_Entry& e) {
+        return e.kind == kProcessFish && e.sub_kind == kFishPregnancy && e.link &&
+               e.link->arrivals == kArrivedAtEggPlace;
+    });
+    if (at < 0 || Is_Fish_Dead(world().processes[at].index) || test_laid) return;
+    Process_Entry& entry = world().processes[at];
+    Lay_Eggs(entry, at);
+    // Marked laid even when the laying failed: the next pregnancy step ends the pregnancy.
+    entry.value = static_cast<i16>(entry.value | kEggsLaid);
+    test_laid = true;
+}
+
+void give_birth() {
+    const SceneList& scene = world().scene;
+    i16 egg = -1;
+    for (i16 at = 0; at < scene.count() && egg < 0; ++at) {
+        if (scene[at].type == kSceneEgg) egg = scene[at].index;
+    }
+    if (egg < 0) return;
+    if (const i16 at = first_fish_entry(kFishPregnancy); at >= 0) {
+        End_Pregnancy(world().processes[at]);
+        Remove_Process_At(at);
+    }
+    Hatch_Egg(egg);
+}
+
+// Runs `end` on the brood entry at `at`, which turns it back into a mating search. A loaded
+// mother keeps her own search beside the brood's entry, as the brood step knows: then the
+// brood's entry goes instead of becoming a second search.
+template <class End>
+void end_brood(i16 at, End end) {
+    Process_Entry& entry = world().processes[at];
+    const i16 mother = entry.index;
+    const bool searching = Find_Process(kProcessFish, kFishMating, mother) >= 0;
+    end(entry);
+    if (searching && entry.sub_kind == kFishMating) Remove_Process_At(at);
+}
+
+void give_birth_from_pregnant() {
+    const i16 at =
+        first_entry([](const Process_Entry& e) { return e.sub_kind == kFishCarriedBrood; });
+    if (at < 0 || world().fish.get(world().processes[at].index) == nullptr) return;
+    const i16 egg = Get_Fish_Carried_Egg(world().processes[at].index);
+    if (world().eggs.get(egg) == nullptr) return;
+    end_brood(at, [&](Process_Entry& entry) { Give_Birth(entry, egg); });
+}
+
+void miscarriage() {
+    const i16 at = first_fish_entry(kFishCarriedBrood);
+    if (at < 0) return;
+    const i16 mother = world().processes[at].index;
+    FishPregnancy pregnancy;
+    Get_Fish_Pregnancy(mother, pregnancy);
+    const i16 egg = pregnancy.carried_egg;
+    if (world().eggs.get(egg) != nullptr) {
+        Set_Egg_Count(egg, 0);
+        Report_Simulation_Event(mother, kEventBroodLost, kDetailNoneSurvived);
+        Remove_Egg(egg);
+    }
+    end_brood(at, [](Process_Entry& entry) { End_Carried_Brood(entry); });
 }
 
 void make_first_fish_sick() {
@@ -54,7 +186,7 @@ void kill_last_egg() {
 
 void cure_first_sick_fish() {
     const i16 fish = first_fish([](i16 f) { return !Is_Fish_Dead(f) && Is_Fish_Sick(f); });
-    if (fish >= 0) Cure_Illness(fish, Find_Process(kProcessFish, kStepIllness, fish));
+    if (fish >= 0) Cure_Illness(fish, Find_Process(kProcessFish, kFishIllness, fish));
 }
 
 }  // namespace
@@ -69,18 +201,39 @@ int32_t TestMenu(int32_t, int32_t command) {
         case lumarind_api::kTestKillFish:
             kill_first_fish();
             return 1;
+        case lumarind_api::kTestStartCoupling:
+            start_coupling();
+            return 1;
+        case lumarind_api::kTestStartPregnant:
+            start_pregnant();
+            return 1;
+        case lumarind_api::kTestStartEggOut:
+            start_egg_out();
+            return 1;
+        case lumarind_api::kTestStartLayEgg:
+            start_lay_egg();
+            return 1;
+        case lumarind_api::kTestGiveBirth:
+            give_birth();
+            return 1;
+        case lumarind_api::kTestGiveBirthFromPregnant:
+            give_birth_from_pregnant();
+            return 1;
         case lumarind_api::kTestMakeFishSick:
             make_first_fish_sick();
             return 1;
         case lumarind_api::kTestEggDead:
             kill_last_egg();
             return 1;
+        case lumarind_api::kTestMiscarriage:
+            miscarriage();
+            return 1;
         case lumarind_api::kTestCureSick:
             cure_first_sick_fish();
             return 1;
         default:
-            // Pairing, pregnancy, laying, hatching, birth and miscarriage, and the special
-            // objects' commands, wait for their simulation steps: refused, nothing done.
+            // The special objects' commands wait for their simulation steps: refused, nothing
+            // done; 2413 and every other value do nothing.
             return 0;
     }
 }

@@ -2,8 +2,17 @@
 // by the fixed rule and causes the simulation's event.
 #include "list_files.h"
 #include "model/fish_access.h"
+#include "model/fish_links.h"
 #include "model/process_list.h"
+#include "model/scene_list.h"
 #include "model/world.h"
+#include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/mating.h"
+#include "simulation/breeding/pair_links.h"
+#include "simulation/process_tick.h"
+#include "toolbox/draw/offscreen.h"
+
+#include <functional>
 
 namespace {
 
@@ -114,14 +123,215 @@ TEST_F(TestMenuCommands, EggDead_OnlyALaidClutchWithItsProcess) {
     EXPECT_EQ(w.Process_Cursor, index);
 }
 
-TEST_F(TestMenuCommands, OtherCommands_RefusedAndNothingChanges) {
-    for (const int32_t command : {kTestStartCoupling, kTestStartPregnant, kTestStartEggOut,
-                                  kTestStartLayEgg, kTestGiveBirth, kTestGiveBirthFromPregnant,
-                                  kTestMiscarriage, 2411, 2412, 2413, 2414, 2419, 2399, 2420, 0}) {
+TEST_F(TestMenuCommands, WithoutACandidate_BreedingCommandsDoNothing_OthersRefused) {
+    // No adult pair, no process entry and no clutch: carried out, nothing happens.
+    for (const int32_t command :
+         {kTestStartCoupling, kTestStartPregnant, kTestStartEggOut, kTestStartLayEgg,
+          kTestGiveBirth, kTestGiveBirthFromPregnant, kTestMiscarriage}) {
+        EXPECT_EQ(TestMenu(0, command), 1) << command;
+    }
+    // The special objects' commands, 2413 and values outside the menu.
+    for (const int32_t command : {2411, 2412, 2413, 2414, 2419, 2399, 2420, 0}) {
         EXPECT_EQ(TestMenu(0, command), 0) << command;
     }
     EXPECT_TRUE(take_events().empty());
     EXPECT_EQ(world().processes.count(), 0);
+    EXPECT_EQ(world().eggs.count(), 0);
+}
+
+// Stands for the presentation and the aquarium file while clutches are made: every clutch gets
+// a picture and is written under the next id.
+struct FakeClutchLayers {
+    static inline u16 next_id = 700;
+    static i16 make_picture(i16, bool, Offscreen_Port*, Egg_Record& egg, i16) {
+        const Rect16 rect{0, 0, 15, 40};
+        Offscreen_Port* picture = nullptr;
+        const CurrentPortScope keep;
+        if (New_Offscreen(&picture, 8, &rect) != 0) return kCodeOutOfMemory;
+        egg.picture = OffscreenRef(picture, &Dispose_Offscreen);
+        return 0;
+    }
+    static i16 export_egg(Egg_Record& egg, i16, i16) {
+        egg.id = next_id++;
+        return 0;
+    }
+    static constexpr BreedingServices kServices{nullptr, nullptr,     nullptr, &make_picture,
+                                                nullptr, &export_egg, nullptr, nullptr};
+};
+
+// A dead adult female (fish 0), a living adult female (1) and male (2) of the first species,
+// all in the tank, and the living female's mating search.
+class TestMenuBreeding : public TestMenuCommands {
+  protected:
+    void SetUp() override {
+        TestMenuCommands::SetUp();
+        real_services_ = &breeding_services();
+        Set_Breeding_Services(&FakeClutchLayers::kServices);
+        World& w = world();
+        w.species[0].min_clutch = w.species[0].max_clutch = 12;
+        w.aquarium.clock = 100000;  // a clutch laid at time 0 would count as not laid
+        const u8 sexes[] = {'F', 'F', 'M'};
+        Scene_Object background;
+        background.type = kSceneBackground;
+        i16 index = 0;
+        ASSERT_EQ(Insert_Sprite(background, index), 0);
+        for (i16 f = 0; f < 3; ++f) {
+            w.fish[f].sex = sexes[f];
+            w.fish[f].life_stage = 3;
+            Scene_Object object;
+            object.type = kSceneFish;
+            object.index = f;
+            object.depth = 10;
+            object.point = {100, static_cast<i16>(100 + 20 * f)};
+            ASSERT_EQ(Insert_Sprite(object, index), 0);
+        }
+        add_search(0);
+        search_ = add_search(kFemale);
+    }
+    void TearDown() override {
+        Set_Breeding_Services(real_services_);
+        while (world().scene.count() > 0) Remove_Sprite_At(0);
+        world().aquarium.clock = 0;
+        TestMenuCommands::TearDown();
+    }
+    i16 add_search(i16 fish) {
+        Process_Entry entry;
+        Clear_Process_Entry(entry);
+        entry.kind = kProcessFish;
+        entry.sub_kind = kFishMating;
+        entry.index = fish;
+        i16 at = -1;
+        EXPECT_EQ(Add_Process(entry, at), 0);
+        return at;
+    }
+    Process_Entry& search() { return world().processes[search_]; }
+    void couple() {
+        ASSERT_EQ(TestMenu(0, kTestStartCoupling), 1);
+        ASSERT_EQ(take_events(), std::vector<uintptr_t>{kNoticePaired});
+    }
+
+    static constexpr i16 kFemale = 1, kMale = 2;
+    static constexpr uintptr_t kNoticeLaid = 2406, kNoticeClutchLost = 2411,
+                               kNoticeConceived = 2409, kNoticePaired = 2410,
+                               kNoticeBroodLost = 2413;
+    const BreedingServices* real_services_ = nullptr;
+    i16 search_ = -1;
+};
+
+TEST_F(TestMenuBreeding, Coupling_PairsTheFirstLivingAdultFemaleAndMale) {
+    couple();
+    EXPECT_EQ(Get_Fish_Mate(kFemale), kMale);
+    EXPECT_EQ(Get_Fish_Link_State(kFemale), 14);
+    EXPECT_TRUE(search().link);
+    // Not free any more: nothing happens.
+    EXPECT_EQ(TestMenu(0, kTestStartCoupling), 1);
+    EXPECT_TRUE(take_events().empty());
+}
+
+TEST_F(TestMenuBreeding, Coupling_NeedsAnAdultOfEachSexAndTheFemalesSearch) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases{
+        {"male young", [] { world().fish[kMale].life_stage = 2; }},
+        {"male dead", [] { world().fish[kMale].death_time = 1000; }},
+        {"male of another species", [] { world().fish[kMale].species = 1; }},
+        {"no search", [] { Remove_Process_At(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.change();
+        EXPECT_EQ(TestMenu(0, kTestStartCoupling), 1);
+        EXPECT_TRUE(take_events().empty());
+        EXPECT_EQ(Get_Fish_Mate(kFemale), kNoIndex);
+    }
+}
+
+TEST_F(TestMenuBreeding, CarriedBrood_ConceivedThenLostOrBorn) {
+    couple();
+    EXPECT_EQ(TestMenu(0, kTestStartPregnant), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeConceived});
+    ASSERT_EQ(world().eggs.count(), 1);
+    EXPECT_EQ(Get_Fish_Carried_Egg(kFemale), 0);
+    EXPECT_EQ(search().sub_kind, kFishCarriedBrood);
+    EXPECT_FALSE(search().link);
+
+    EXPECT_EQ(TestMenu(0, kTestMiscarriage), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeBroodLost});
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(Get_Fish_Carried_Egg(kFemale), kNoIndex);
+    EXPECT_EQ(search().sub_kind, kFishMating);
+
+    // Born: none of the brood survives (the species' living chance is 0), so it is lost too,
+    // but through the birth.
+    couple();
+    ASSERT_EQ(TestMenu(0, kTestStartPregnant), 1);
+    take_events();
+    EXPECT_EQ(TestMenu(0, kTestGiveBirthFromPregnant), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeBroodLost});
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(Get_Fish_Carried_Egg(kFemale), kNoIndex);
+    EXPECT_EQ(search().sub_kind, kFishMating);
+    EXPECT_EQ(world().processes.count(), 2);
+}
+
+TEST_F(TestMenuBreeding, LoadedMotherWithHerOwnSearch_LosesOnlyTheBroodEntry) {
+    couple();
+    ASSERT_EQ(TestMenu(0, kTestStartPregnant), 1);
+    const i16 own = add_search(kFemale);
+    EXPECT_EQ(TestMenu(0, kTestMiscarriage), 1);
+    ASSERT_EQ(world().processes.count(), 2);
+    EXPECT_EQ(Find_Process(kProcessFish, kFishMating, kFemale), own - 1);
+    EXPECT_EQ(Find_Process(kProcessFish, kFishCarriedBrood, kFemale), -1);
+}
+
+TEST_F(TestMenuBreeding, EggLayer_LaysOncePerCoupling_GiveBirthHatchesAndEndsThePregnancy) {
+    couple();
+    EXPECT_EQ(TestMenu(0, kTestStartEggOut), 1);
+    EXPECT_TRUE(take_events().empty());
+    ASSERT_EQ(search().sub_kind, kFishPregnancy);
+    ASSERT_TRUE(search().link);
+    // Not yet at the egg place.
+    EXPECT_EQ(TestMenu(0, kTestStartLayEgg), 1);
+    EXPECT_EQ(world().eggs.count(), 0);
+
+    search().link->arrivals = 2;
+    EXPECT_EQ(TestMenu(0, kTestStartLayEgg), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeLaid});
+    ASSERT_EQ(world().eggs.count(), 1);
+    EXPECT_GE(Find_Egg_Sprite(0), 0);
+    EXPECT_TRUE(search().value & kEggsLaid);
+    EXPECT_EQ(TestMenu(0, kTestStartLayEgg), 1);
+    EXPECT_EQ(world().eggs.count(), 1);
+
+    // The clutch hatches (into nothing: living chance 0) and the pregnancy ends with its entry.
+    EXPECT_EQ(TestMenu(0, kTestGiveBirth), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeClutchLost});
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(Find_Process(kProcessFish, kFishPregnancy, kFemale), -1);
+    EXPECT_EQ(Find_Process(kProcessFish, kFishMating, kFemale), -1);
+    EXPECT_EQ(Get_Fish_Mate(kFemale), kNoIndex);
+
+    // A new search and a new coupling: she lays again.
+    search_ = add_search(kFemale);
+    couple();
+    ASSERT_EQ(TestMenu(0, kTestStartEggOut), 1);
+    search().link->arrivals = 2;
+    EXPECT_EQ(TestMenu(0, kTestStartLayEgg), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeLaid});
+    EXPECT_EQ(world().eggs.count(), 1);
+
+    // Without a pregnancy, only the clutch hatches.
+    End_Pregnancy(search());
+    Remove_Process_At(search_);
+    const i16 entries = world().processes.count();
+    EXPECT_EQ(TestMenu(0, kTestGiveBirth), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeClutchLost});
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(world().processes.count(), entries - 2);  // the clutch's own two processes
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -82,6 +83,18 @@ void PutFish(int count) {
         Details()[{0, kListFish, k, kDetailName}] = "Fish " + std::to_string(k);
         Details()[{0, kListFish, k, kDetailId}] = "F" + std::to_string(k);
     }
+}
+
+// The button is drawn as the toolbar picture `face` (toolbar/<face>.png), pixel for pixel.
+bool Shows(QPushButton* button, const char* face) {
+    const QImage file(QString(LUMARIND_PICTURES_DIR) + "/toolbar/" + face + ".png");
+    QImage expected(button->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter(&expected).drawImage(expected.rect(), file);
+    QImage shown(button->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    button->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    return !file.isNull() && shown == expected;
 }
 
 QString ScreenshotPath(const char* name) {
@@ -255,7 +268,14 @@ class MainWindowTest : public QObject {
         QVERIFY(!bar->Button("ccMenuBarOnOff")->isEnabled());
         QVERIFY(!bar->Button("ccFullScreenOnOff")->isChecked());
         bar->grab().save(ScreenshotPath("ui-toolbar.png"));
+        QVERIFY(Shows(bar->Button("ccFullScreenOnOff"), "full-screen-up"));
+        QVERIFY(Shows(bar->Button("ccMenuBarOnOff"), "menu-bar-disabled"));
+        bar->Button("CCFeedFish")->setEnabled(true);
+        bar->Button("CCFeedFish")->setDown(true);
+        QVERIFY(Shows(bar->Button("CCFeedFish"), "feed-down"));
+        bar->Button("CCFeedFish")->setDown(false);
         bar->Button("ccFullScreenOnOff")->click();
+        QVERIFY(Shows(bar->Button("ccFullScreenOnOff"), "full-screen-down"));
         QVERIFY(main_->MenuItem("mnuDisplayFullscreen")->isChecked());
         QVERIFY(bar->Button("ccFullScreenOnOff")->isChecked());
         QVERIFY(bar->Button("ccMenuBarOnOff")->isEnabled());

@@ -14,6 +14,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
+#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/balloon_tip.h"
 
@@ -66,14 +67,14 @@ frmToolBar::frmToolBar(frmMain* main)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
-    // The buttons show short texts: the program has no button pictures yet.
-    row->addWidget(AddButton("CCFeedFish", "餌", "餌の投入", false));
-    row->addWidget(AddButton("ccFishInfo", "魚", "魚個別プルダウンリスト", false));
-    row->addWidget(AddButton("ccSoundOnOff", "音", "サウンドON/OFF", true));
-    row->addWidget(AddButton("ccLightOnOff", "照明", "照明ON/OFF", true));
-    row->addWidget(AddButton("ccFullScreenOnOff", "全画面", "フルスクリーン", true));
-    row->addWidget(AddButton("ccMenuBarOnOff", "メニュー", "メニューバー消去", true));
-    row->addWidget(AddButton("ccNameOnOff", "名前", "名前表示", true));
+    // Each button shows its pictures, or a short text when they are missing.
+    row->addWidget(AddButton("CCFeedFish", "餌", "feed", "餌の投入", false));
+    row->addWidget(AddButton("ccFishInfo", "魚", "fish", "魚個別プルダウンリスト", false));
+    row->addWidget(AddButton("ccSoundOnOff", "音", "sound", "サウンドON/OFF", true));
+    row->addWidget(AddButton("ccLightOnOff", "照明", "light", "照明ON/OFF", true));
+    row->addWidget(AddButton("ccFullScreenOnOff", "全画面", "full-screen", "フルスクリーン", true));
+    row->addWidget(AddButton("ccMenuBarOnOff", "メニュー", "menu-bar", "メニューバー消去", true));
+    row->addWidget(AddButton("ccNameOnOff", "名前", "names", "名前表示", true));
     // Each button first hides its balloon.
     const auto on_click = [this](const char* name, auto work) {
         connect(Button(name), &QPushButton::clicked, this, [this, work] {
@@ -95,14 +96,15 @@ frmToolBar::frmToolBar(frmMain* main)
     setFixedSize(sizeHint());
 }
 
-QPushButton* frmToolBar::AddButton(const char* name, const char* face, const char* balloon,
-                                   bool two_state) {
-    auto* button = new QPushButton(QString::fromUtf8(face), this);
+QPushButton* frmToolBar::AddButton(const char* name, const char* face, const char* picture,
+                                   const char* balloon, bool two_state) {
+    auto* button = new PictureButton(QString::fromUtf8(face), this);
     button->setObjectName(name);
     button->setCheckable(two_state);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet("QPushButton { padding: 4px 8px; }");
+    button->setFaces(ToolbarButtonFaces(picture));
     picBalloon->attach(button, QString::fromUtf8(balloon));
     return button;
 }

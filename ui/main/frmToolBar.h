@@ -34,7 +34,8 @@ class frmToolBar : public QDialog, public LoadedForm {
     void showEvent(QShowEvent* event) override;
 
   private:
-    QPushButton* AddButton(const char* name, const char* face, const char* balloon, bool two_state);
+    QPushButton* AddButton(const char* name, const char* face, const char* picture,
+                           const char* balloon, bool two_state);
     void PlaceFromSettings();
     void ccLightOnOff_Click();
     void ccFishInfo_Click();

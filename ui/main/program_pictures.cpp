@@ -32,17 +32,6 @@ QPixmap ProgramPicture(const QString& name) {
     return QPixmap(QString::fromStdString(file.string()));
 }
 
-QIcon ButtonFaces::icon(bool held_down) const {
-    QIcon icon;
-    icon.addPixmap(held_down ? down : up, QIcon::Normal, QIcon::Off);
-    icon.addPixmap(down, QIcon::Normal, QIcon::On);
-    icon.addPixmap(held_down ? down : up, QIcon::Active, QIcon::Off);
-    icon.addPixmap(down, QIcon::Active, QIcon::On);
-    icon.addPixmap(disabled, QIcon::Disabled, QIcon::Off);
-    icon.addPixmap(disabled, QIcon::Disabled, QIcon::On);
-    return icon;
-}
-
 ButtonFaces ToolbarButtonFaces(const QString& button) {
     const QString stem = "toolbar/" + button + "-";
     return {ProgramPicture(stem + "up.png"), ProgramPicture(stem + "down.png"),

@@ -2,10 +2,11 @@
 // engine's data. A missing or unreadable picture is an empty pixmap: the forms then draw their own.
 #pragma once
 
-#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <filesystem>
+
+#include "ui/widgets/picture_button.h"
 
 namespace ui {
 
@@ -17,14 +18,8 @@ void SetProgramPicturesFolder(const std::filesystem::path& folder);
 // `name` relative to the pictures folder ("splash.png", "toolbar/feed-up.png").
 QPixmap ProgramPicture(const QString& name);
 
-// A toolbar button's three faces, toolbar/<button>-<up|down|disabled>.png. Empty when any is
-// missing.
-struct ButtonFaces {
-    QPixmap up, down, disabled;
-    bool complete() const { return !up.isNull() && !down.isNull() && !disabled.isNull(); }
-    // Up when normal and off, down when on (checked or held down), disabled when disabled.
-    QIcon icon(bool held_down) const;
-};
+// A toolbar button's three faces, toolbar/<button>-<up|down|disabled>.png; a face that is missing
+// is an empty pixmap.
 ButtonFaces ToolbarButtonFaces(const QString& button);
 
 }  // namespace ui

@@ -134,6 +134,20 @@ TEST_F(BusyCursor, MissingFrame_Gives40AndSpinsQuietly) {
     EXPECT_EQ(fake.destroyed, (std::vector<u32>{1000, 1001}));
 }
 
+TEST_F(BusyCursor, Stop_ShowsTheTankCursorAgainOnlyAfterABusySpell) {
+    Stop_Busy_Cursor();
+    EXPECT_TRUE(fake.shown.empty()) << "nothing was busy";
+    EXPECT_EQ(Start_Busy_Cursor(8, 1000), 0);
+    Stop_Busy_Cursor();
+    EXPECT_EQ(fake.shown.back(), 1001u) << "without a tank cursor nothing more is shown";
+    ASSERT_NE(Load_Tank_Cursor(), nullptr);
+    EXPECT_EQ(Start_Busy_Cursor(8, 1000), 0);
+    Spin_Busy_Cursor();
+    Stop_Busy_Cursor();
+    EXPECT_EQ(fake.shown.back(), 500u);
+    Free_Tank_Cursor();
+}
+
 TEST_F(BusyCursor, TankCursor_LoadedAndFreed) {
     Mem_Handle h = Load_Tank_Cursor();
     ASSERT_NE(h, nullptr);

@@ -82,11 +82,15 @@ OsErr Spin_Busy_Cursor() {
 
 void Stop_Busy_Cursor() {
     auto& busy = state().busy;
+    bool stopped = false;
     for (i16 i = 0; i < busy.count; ++i) {
         if (busy.slots[i] == nullptr) continue;
         Dispose_Cursor_Res(busy.slots[i]);
         busy.slots[i] = nullptr;
+        stopped = true;
     }
+    // A window's cursor stays until it is set again, so the tank's own cursor comes back here.
+    if (stopped) Set_Cursor_Res(busy.tank_cursor);
 }
 
 Mem_Handle Load_Tank_Cursor() {

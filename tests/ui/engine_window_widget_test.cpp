@@ -1,11 +1,16 @@
 // The picture that holds engine windows: mouse presses reach the engine window under them in its
 // own coordinates (elsewhere they go on to the form), the window's scroll bars are shown and
 // their actions arrive as scroll messages, and each paint first runs the owner's hook.
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/ui/offscreen_main.h"
+#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -135,6 +140,33 @@ class EngineWindowWidgetTest : public QObject {
         picture_->set_paint_hook([&] { ++painted; });
         picture_->grab();
         QCOMPARE(painted, 1);
+    }
+
+    // The engine window's cursor is shown over the picture from the installed cursor pictures and
+    // their hot spots; a cursor without a picture or a hot spot leaves the ordinary arrow.
+    void engine_cursor_shown() {
+        QTemporaryDir pictures;
+        QDir(pictures.path()).mkdir("cursors");
+        QImage face(32, 32, QImage::Format_ARGB32);
+        face.fill(Qt::red);
+        for (const char* name : {"CRSR500", "CRSR1000"}) {
+            QVERIFY(face.save(pictures.filePath(QString("cursors/") + name + ".png")));
+        }
+        QFile hot_spots(pictures.filePath("cursors/hotspots.txt"));
+        QVERIFY(hot_spots.open(QIODevice::WriteOnly));
+        hot_spots.write("CRSR500 10 1\nCRSR1100 3 4\n");
+        hot_spots.close();
+        ui::SetProgramPicturesFolder(pictures.path().toStdString());
+        QVERIFY(plat::set_cursor(tank_, "CRSR500"));
+        QTRY_COMPARE(picture_->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(picture_->cursor().hotSpot(), QPoint(10, 1));
+        QCOMPARE(picture_->cursor().pixmap().size(), QSize(32, 32));
+        for (const char* unusable : {"CRSR1000", "CRSR1100"}) {  // no hot spot; no picture
+            QVERIFY(plat::set_cursor(tank_, "CRSR500"));
+            QTRY_COMPARE(picture_->cursor().shape(), Qt::BitmapCursor);
+            QVERIFY(plat::set_cursor(tank_, unusable));
+            QTRY_COMPARE(picture_->cursor().shape(), Qt::ArrowCursor);
+        }
     }
 
   private:

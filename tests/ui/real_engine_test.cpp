@@ -17,6 +17,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/program.h"
+#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -39,6 +40,7 @@ class RealEngineTest : public QObject {
         root_ = std::make_unique<QTemporaryDir>();
         QVERIFY(root_->isValid());
         setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
     }
 
     void tank_in_the_program() {
@@ -73,6 +75,8 @@ class RealEngineTest : public QObject {
         const plat::Window window = ShownWindow(picture);
         QVERIFY(window != plat::kNoWindow);
         QTRY_COMPARE(plat::bounds_of(window)->width, picture->width());
+        // Over the tank the engine's own cursor picture is shown.
+        QTRY_COMPARE(picture->cursor().shape(), Qt::BitmapCursor);
         QScrollBar* horizontal = nullptr;
         for (QScrollBar* bar : picture->findChildren<QScrollBar*>()) {
             if (bar->orientation() == Qt::Horizontal) horizontal = bar;

@@ -1,6 +1,8 @@
 #include "ui/main/program_pictures.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
 #include <optional>
 #include <system_error>
 
@@ -36,6 +38,24 @@ ButtonFaces ToolbarButtonFaces(const QString& button) {
     const QString stem = "toolbar/" + button + "-";
     return {ProgramPicture(stem + "up.png"), ProgramPicture(stem + "down.png"),
             ProgramPicture(stem + "disabled.png")};
+}
+
+std::optional<QCursor> EngineCursor(const QString& name) {
+    const QPixmap picture = ProgramPicture("cursors/" + name + ".png");
+    if (picture.isNull()) return std::nullopt;
+    const std::filesystem::path list = ProgramPicturesFolder() / "cursors" / "hotspots.txt";
+    QFile file(QString::fromStdString(list.string()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    QTextStream lines(&file);
+    while (!lines.atEnd()) {
+        const QStringList fields = lines.readLine().split(' ', Qt::SkipEmptyParts);
+        if (fields.size() != 3 || fields[0] != name) continue;
+        bool x_ok = false, y_ok = false;
+        const int x = fields[1].toInt(&x_ok), y = fields[2].toInt(&y_ok);
+        if (!x_ok || !y_ok) return std::nullopt;
+        return QCursor(picture, x, y);
+    }
+    return std::nullopt;
 }
 
 }  // namespace ui

@@ -2,9 +2,11 @@
 // engine's data. A missing or unreadable picture is an empty pixmap: the forms then draw their own.
 #pragma once
 
+#include <QCursor>
 #include <QPixmap>
 #include <QString>
 #include <filesystem>
+#include <optional>
 
 #include "ui/widgets/picture_button.h"
 
@@ -21,5 +23,9 @@ QPixmap ProgramPicture(const QString& name);
 // A toolbar button's three faces, toolbar/<button>-<up|down|disabled>.png; a face that is missing
 // is an empty pixmap.
 ButtonFaces ToolbarButtonFaces(const QString& button);
+
+// The engine's cursor `name` ("CRSR500"): cursors/<name>.png with its hot spot from
+// cursors/hotspots.txt (lines "NAME X Y"). Nothing when the picture or its hot spot is missing.
+std::optional<QCursor> EngineCursor(const QString& name);
 
 }  // namespace ui

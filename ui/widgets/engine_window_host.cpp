@@ -25,14 +25,15 @@ void EngineWindowHost::pump() {
 
 void EngineWindowHost::window_changed(plat::Window window, plat::WindowChange change) {
     if (change == plat::WindowChange::Destroyed) return;
-    // The picture holding the window shows it and its scroll bars anew (a moved or shrunken
-    // window also uncovers the picture around it).
+    // The picture holding the window shows it, its scroll bars and its cursor anew (a moved or
+    // shrunken window also uncovers the picture around it).
     QMetaObject::invokeMethod(
         this,
         [this, window] {
             EngineWindowWidget* widget = widget_of(window);
             if (widget == nullptr) return;
             widget->SyncScrollBars();
+            widget->SyncCursor();
             widget->update();
         },
         Qt::QueuedConnection);

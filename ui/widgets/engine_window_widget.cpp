@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
 
 namespace ui {
@@ -78,6 +79,18 @@ void EngineWindowWidget::resizeEvent(QResizeEvent* event) {
     FollowSize();
     QWidget::resizeEvent(event);
     SyncScrollBars();
+}
+
+void EngineWindowWidget::SyncCursor() {
+    const plat::Window child = ShownChild();
+    const auto name = child == plat::kNoWindow ? std::nullopt : plat::cursor_of(child);
+    const auto cursor =
+        name && !name->empty() ? EngineCursor(QString::fromStdString(*name)) : std::nullopt;
+    if (cursor) {
+        setCursor(*cursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 plat::Window EngineWindowWidget::ShownChild() const {

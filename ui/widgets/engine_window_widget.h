@@ -35,6 +35,9 @@ class EngineWindowWidget : public QWidget {
     void FollowSize();
     // Shows the scroll bars of the engine window inside, as that window's state says.
     void SyncScrollBars();
+    // Shows the cursor of the engine window inside (the engine's own cursor pictures), or the
+    // ordinary arrow when it names none that is installed.
+    void SyncCursor();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -235,7 +235,8 @@ i16 Open_Aquarium_File(const disk::File_Record& record) {
         Set_Tank_Start_Time(Get_Current_Seconds());
         Invalidate_Tank();
         Start_Ambient_Sound();
-        Load_Tank_Cursor();
+        // The load's busy cursor stopped before the tank cursor existed: it is shown now.
+        Set_Cursor_Res(Load_Tank_Cursor());
         return 0;
     }
     Report_Error(kNoteLoadFailed, 2, 0);

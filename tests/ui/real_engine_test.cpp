@@ -75,8 +75,10 @@ class RealEngineTest : public QObject {
         const plat::Window window = ShownWindow(picture);
         QVERIFY(window != plat::kNoWindow);
         QTRY_COMPARE(plat::bounds_of(window)->width, picture->width());
-        // Over the tank the engine's own cursor picture is shown.
+        // Over the tank the engine's own cursor picture is shown, the tank's and not a busy frame.
         QTRY_COMPARE(picture->cursor().shape(), Qt::BitmapCursor);
+        QTRY_COMPARE(QString::fromStdString(plat::cursor_of(window).value_or("")),
+                     QString("CRSR500"));
         QScrollBar* horizontal = nullptr;
         for (QScrollBar* bar : picture->findChildren<QScrollBar*>()) {
             if (bar->orientation() == Qt::Horizontal) horizontal = bar;

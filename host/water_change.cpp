@@ -13,8 +13,6 @@
 #include "simulation/water_change.h"
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
-#include "toolbox/numbers.h"
-#include "toolbox/pstring.h"
 
 namespace {
 
@@ -112,12 +110,6 @@ i32 commit_change() {
     return 1;
 }
 
-double parse_real(std::string_view text) {
-    u8 buffer[kPStringBufferSize] = {};
-    Copy_C_To_PString(std::string(text).c_str(), buffer);
-    return PString_To_Real(buffer);
-}
-
 }  // namespace
 
 bool Is_Changing_Water() {
@@ -171,7 +163,7 @@ i32 List_Water_Get(i32 index, i32 code, std::string& out) {
 i32 List_Water_Set(i32 index, i32 code, std::string_view input) {
     WaterChange* open = change().get();
     if (open == nullptr || index != kWaterNew || input.empty()) return 0;
-    const double value = parse_real(input);
+    const double value = Parse_Real(input);
     const World& w = world();
     if (code == kDetailWaterVolume) {
         double volume = value;

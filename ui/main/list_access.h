@@ -7,16 +7,18 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/lumarind_api.h"
+
 namespace ui {
 
 class EngineSession;
 
-// The details the main window and the toolbar read and write.
-constexpr int32_t kDetailTankHeightPixels = 302;
-constexpr int32_t kDetailTankWidthPixels = 303;
-constexpr int32_t kDetailLamp = 512;       // "ON" / "OFF"
-constexpr int32_t kDetailSound = 518;      // "ON" when the engine has its sound library
-constexpr int32_t kDetailAddAmount = 801;  // the amount of a food one feeding drops
+// The details the main window and the toolbar read and write, as the engine names them.
+using lumarind_api::kDetailAddAmount;
+using lumarind_api::kDetailLamp;
+using lumarind_api::kDetailSound;
+using lumarind_api::kDetailTankHeightPixels;
+using lumarind_api::kDetailTankWidthPixels;
 
 // The registration every list access goes through (nullptr: none, every access fails).
 void SetListSession(const EngineSession* session);

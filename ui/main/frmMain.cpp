@@ -573,4 +573,10 @@ void frmMain::mnuAboutLumarind_Click() {
     ShowChildForm(this, about, true);
 }
 
+void PlaySoundIfOn(int32_t id) {
+    const auto* main = qobject_cast<const frmMain*>(GetMainForms().main);
+    if (main != nullptr && main->MenuItem("mnuSound")->isChecked())
+        CallEngine(&EngineApi::Sound, id);
+}
+
 }  // namespace ui

@@ -21,6 +21,9 @@ class frmMaxMain;
 class frmSetupTank;
 class frmToolBar;
 
+// Plays the engine's sound `id` when the main window's sound item is ticked.
+void PlaySoundIfOn(int32_t id);
+
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:

@@ -1,6 +1,9 @@
 #include "ui/main/item_forms.h"
 
+#include <QDialog>
 #include <QHash>
+#include <QPointer>
+#include <QWidget>
 
 #include "engine/lumarind_api.h"
 #include "ui/main/loaded_forms.h"
@@ -60,6 +63,25 @@ LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
     LoadedForm* form = Makers().value(ItemFormName(kind))(owner, id);
     if (form != nullptr) form->setTag(id);
     return form;
+}
+
+LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& message) {
+    const auto maker = Makers().constFind(name);
+    if (maker == Makers().constEnd()) return nullptr;
+    LoadedForm* form = (*maker)(owner, message);
+    if (form != nullptr) form->setTag(message);
+    return form;
+}
+
+bool ShowNamedFormModal(const QString& name, QWidget* owner, const QString& message) {
+    LoadedForm* form = MakeNamedForm(name, owner, message);
+    if (form == nullptr) return false;
+    // A forced close may delete the form while it is shown.
+    const QPointer<QWidget> widget = form->widget();
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    ShowChildForm(owner, widget, true);
+    if (qobject_cast<QDialog*>(widget.data()) != nullptr) delete widget.data();
+    return true;
 }
 
 void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {

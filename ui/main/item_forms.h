@@ -29,6 +29,13 @@ bool CanShowItemInfo(int kind);
 // made.
 LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id);
 
+// A new window of the form registered as `name`, its Tag `message` (the form's child message),
+// not yet shown; nullptr when no such form is registered.
+LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& message);
+// Makes that form and shows it modally over `owner` through ShowChildForm, then lets it go: false
+// when no such form is registered.
+bool ShowNamedFormModal(const QString& name, QWidget* owner, const QString& message);
+
 // Brings forward the window that shows the item (for the type forms, the one window of that
 // form, refilled for this item), or opens one through ShowChildForm.
 void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind);

@@ -8,10 +8,9 @@
 #include <cstdint>
 
 #include "engine/lumarind_api.h"
+#include "ui/main/engine_library.h"
 
 namespace ui {
-
-class EngineSession;
 
 // The details the main window and the toolbar read and write, as the engine names them.
 using lumarind_api::kDetailAddAmount;
@@ -23,6 +22,14 @@ using lumarind_api::kDetailTankWidthPixels;
 // The registration every list access goes through (nullptr: none, every access fails).
 void SetListSession(const EngineSession* session);
 const EngineSession* ListSession();
+
+// Calls the engine export `fn` with the aquarium handle and `args` through that registration; 0
+// (a failure) without one.
+template <class F, class... Args>
+int32_t CallEngine(F* EngineApi::*fn, Args... args) {
+    const EngineSession* session = ListSession();
+    return session != nullptr ? session->call(fn, args...) : 0;
+}
 
 // One detail as text; empty when the engine leaves nothing.
 QString GetListText(int32_t source, int32_t kind, int32_t index, int32_t detail);

@@ -1,0 +1,74 @@
+// The spin buttons' auto-repeat: a step at once, the next after 500 ms, then every 50 ms; one
+// release action when the button is let go; other mouse buttons and disabled buttons do nothing.
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/ui/offscreen_main.h"
+#include "ui/widgets/spin_repeat.h"
+
+class SpinRepeatTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void held_button_repeats_then_releases_once() {
+        QWidget form;
+        auto* up = new QPushButton("up", &form);
+        auto* down = new QPushButton("down", &form);
+        form.show();
+        ui::SpinRepeat spin(&form);
+        int up_steps = 0, down_steps = 0, up_released = 0;
+        spin.attach(
+            up, [&] { ++up_steps; }, [&] { ++up_released; });
+        spin.attach(
+            down, [&] { ++down_steps; }, [] {});
+
+        QTest::mousePress(up, Qt::LeftButton);
+        QCOMPARE(up_steps, 1);
+        QCOMPARE(spin.held(), up);
+        QVERIFY(up->isDown());
+        QCOMPARE(spin.timer().interval(), ui::SpinRepeat::kFirstRepeatMs);
+        QTest::qWait(300);
+        QCOMPARE(up_steps, 1);
+        QTRY_COMPARE(up_steps, 2);
+        QCOMPARE(spin.timer().interval(), ui::SpinRepeat::kRepeatMs);
+        QTRY_VERIFY(up_steps >= 4);
+        QCOMPARE(up_released, 0);
+
+        QTest::mouseRelease(up, Qt::LeftButton);
+        QCOMPARE(up_released, 1);
+        QVERIFY(!spin.timer().isActive());
+        QVERIFY(spin.held() == nullptr);
+        QVERIFY(!up->isDown());
+        const int steps = up_steps;
+        QTest::qWait(120);
+        QCOMPARE(up_steps, steps);
+        QCOMPARE(down_steps, 0);
+
+        // A second press starts again with the long first delay.
+        QTest::mousePress(down, Qt::LeftButton);
+        QCOMPARE(down_steps, 1);
+        QCOMPARE(spin.timer().interval(), ui::SpinRepeat::kFirstRepeatMs);
+        QTest::mouseRelease(down, Qt::LeftButton);
+        QCOMPARE(up_released, 1);
+    }
+
+    void other_buttons_and_disabled_buttons_do_nothing() {
+        QWidget form;
+        auto* up = new QPushButton("up", &form);
+        form.show();
+        ui::SpinRepeat spin(&form);
+        int steps = 0, released = 0;
+        spin.attach(
+            up, [&] { ++steps; }, [&] { ++released; });
+        QTest::mousePress(up, Qt::RightButton);
+        QTest::mouseRelease(up, Qt::RightButton);
+        up->setEnabled(false);
+        QTest::mousePress(up, Qt::LeftButton);
+        QTest::mouseRelease(up, Qt::LeftButton);
+        QCOMPARE(steps, 0);
+        QCOMPARE(released, 0);
+        QVERIFY(!spin.timer().isActive());
+    }
+};
+
+LUMARIND_QTEST_MAIN(SpinRepeatTest)
+#include "spin_repeat_test.moc"

@@ -21,9 +21,6 @@ class frmMaxMain;
 class frmSetupTank;
 class frmToolBar;
 
-// Plays the engine's sound `id` when the main window's sound item is ticked.
-void PlaySoundIfOn(int32_t id);
-
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:
@@ -106,6 +103,8 @@ class frmMain : public QMainWindow {
     QMenu* mnuPopup_ = nullptr;
     QHash<QString, QAction*> items_;
     QPointer<frmSetupTank> setup_;
+    // True while the aquarium being set up is a new one (its first set-up plays a sound).
+    bool creatingAquarium_ = false;
     EngineSession* session_ = nullptr;
 };
 

@@ -13,7 +13,6 @@
 #include "tank/item_adding.h"
 #include "tank/res_records.h"
 #include "toolbox/draw/geometry.h"
-#include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -22,21 +21,12 @@ namespace {
 constexpr i16 kProcessKindAccessory = 8;
 constexpr i16 kFirstAccessoryId = 200;
 constexpr i16 kAccessoryIdStep = 10;
-constexpr i16 kNewItemDepthLow = 390;
-constexpr i16 kNewItemDepthHigh = 400;
 
 Rect16 first_picture_size(const Accessory_Record& record) {
     const Offscreen_Port* picture =
         record.pictures.count > 0 ? record.pictures.entries[0].picture.get() : nullptr;
     if (picture == nullptr) return {};
     return Offset_Rect_To_Origin(picture->port_rect);
-}
-
-bool fits_tank(const Rect16& size) {
-    const Rect16 tank = world().aquarium.tank_rect;
-    Rect16 both{};
-    Union_Rect(&size, &tank, &both);
-    return Equal_Rect(&both, &tank) != 0;
 }
 
 disk::AccessoryDisk stored_accessory(const Accessory_Record& a) {
@@ -58,7 +48,7 @@ i16 add_accessory_entry(Accessory_Record record, i16& index) {
     const Rect16 size = first_picture_size(record);
     record.horizontal = Random_Standing_Column(size.right);
     record.vertical = static_cast<i16>(world().aquarium.tank_rect.bottom - size.bottom);
-    record.depth = Ranged_Random(kNewItemDepthLow, kNewItemDepthHigh);
+    record.depth = Random_New_Item_Depth();
     if (i16 e = Add_Accessory_Record(record, index); e != 0) return e;
     Set_Clock_To_Now();
     i16 e = Add_Accessory_Process(index);
@@ -105,7 +95,7 @@ i16 Import_Accessory(i16 item_file) {
         Free_Picture_List(record.pictures);
         return e;
     }
-    if (!fits_tank(first_picture_size(record))) {
+    if (!Fits_Tank(first_picture_size(record))) {
         Free_Picture_List(record.pictures);
         return kCodeAccessoryTooWide;
     }

@@ -5,6 +5,7 @@
 // species brought along for it); the aquarium file is written back in every case.
 #pragma once
 
+#include "model/basic_types.h"
 #include "toolbox/types.h"
 
 constexpr i16 kCodePlantTooWide = 48;
@@ -35,3 +36,7 @@ void Set_Clock_To_Now();
 // A random left edge for an item of `width` standing on the tank's bottom: 15 pixels from either
 // side where it fits, otherwise as far left as lets it fit.
 i16 Random_Standing_Column(i16 width);
+// A picture of that size at the origin lies inside the tank's rectangle.
+bool Fits_Tank(const Rect16& size);
+// The depth of a newly added plant or accessory: at the back, 390 .. 400.
+i16 Random_New_Item_Depth();

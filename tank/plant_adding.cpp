@@ -1,5 +1,4 @@
 // Adding a plant, and its plant type when the tank lacks it, from an item file.
-#include <algorithm>
 #include <cstring>
 
 #include "model/disk/item_records.h"
@@ -16,29 +15,15 @@
 #include "tank/item_adding.h"
 #include "tank/item_loaders.h"
 #include "tank/res_records.h"
-#include "toolbox/clock.h"
 #include "toolbox/draw/geometry.h"
-#include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
 namespace {
 
 constexpr i16 kProcessKindPlant = 6;
-constexpr i16 kMargin = 15;
 constexpr i16 kLowestNewPlantId = 128;
 constexpr i16 kFirstNumberedPlantId = 200;
-constexpr i16 kNewItemDepthLow = 390;
-constexpr i16 kNewItemDepthHigh = 400;
-
-// The picture, moved to the origin, lies inside the tank's rectangle.
-bool fits_tank(const Rect16& picture) {
-    const Rect16 tank = world().aquarium.tank_rect;
-    const Rect16 origin = Offset_Rect_To_Origin(picture);
-    Rect16 both{};
-    Union_Rect(&origin, &tank, &both);
-    return Equal_Rect(&both, &tank) != 0;
-}
 
 // The plant type named `name` from the item file: its entry and its family copied into the
 // aquarium file, or nothing of it on failure. 0 and its index, or the code.
@@ -80,7 +65,7 @@ i16 add_plant_entry(Plant_Record record, i16& index) {
     const Rect16 size = Offset_Rect_To_Origin(record.picture_rect);
     record.horizontal = Random_Standing_Column(size.right);
     record.vertical = static_cast<i16>(world().aquarium.tank_rect.bottom - size.bottom);
-    record.depth = Ranged_Random(kNewItemDepthLow, kNewItemDepthHigh);
+    record.depth = Random_New_Item_Depth();
     if (i16 e = Add_Plant_Record(record, index); e != 0) return e;
     Set_Clock_To_Now();
     i16 e = Add_Plant_Process(index);
@@ -104,18 +89,6 @@ disk::PlantDisk stored_plant(const Plant_Record& p, const disk::PlantDisk& from)
 
 }  // namespace
 
-void Set_Clock_To_Now() {
-    u32& clock = world().aquarium.clock;
-    clock = std::max(clock, Get_Current_Seconds());
-}
-
-i16 Random_Standing_Column(i16 width) {
-    const Rect16 tank = world().aquarium.tank_rect;
-    const auto high = static_cast<i16>(tank.right - kMargin - width);
-    if (high < kMargin) return std::max(tank.left, static_cast<i16>(tank.right - width));
-    return Ranged_Random(kMargin, high);
-}
-
 i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     World& w = world();
     if (w.plants.full()) return PlantTable::kFullCode;
@@ -126,7 +99,7 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     const disk::PlantDisk& d = *found.record;
     const Rect16 rect{d.picture_rect.top, d.picture_rect.left, d.picture_rect.bottom,
                       d.picture_rect.right};
-    if (!fits_tank(rect)) return kCodePlantTooWide;
+    if (!Fits_Tank(Offset_Rect_To_Origin(rect))) return kCodePlantTooWide;
 
     Name255 type_name{};
     type_name[0] = static_cast<u8>(d.type_name.size());

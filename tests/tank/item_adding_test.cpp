@@ -103,6 +103,24 @@ class ItemAdding : public OpenTankTest {
         Use_Res_File(Aquarium_File());
         return file;
     }
+    // Each case's item file fails `add` with the case's code (any code when 0) and leaves the
+    // tank's tables and file as they were.
+    template <class Case, std::size_t N, class Add>
+    void expect_failures_change_nothing(const Case (&cases)[N], Add add) {
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Contents before = contents_of(Aquarium_File());
+            const Counts tables = counts();
+            const i16 item = item_file("item" + std::to_string(n++) + ".fsh", c.fill, c.without);
+            const i16 code = add(item);
+            if (c.code != 0) EXPECT_EQ(code, c.code);
+            EXPECT_NE(code, 0);
+            EXPECT_EQ(contents_of(Aquarium_File()), before);
+            EXPECT_EQ(counts(), tables);
+            Close_Res_File(item);
+        }
+    }
     // "TYPE id" -> both parts.
     static std::pair<std::string, i16> split(const std::string& text) {
         return {text.substr(0, 4), static_cast<i16>(std::stoi(text.substr(5)))};
@@ -249,17 +267,8 @@ TEST_F(ItemAdding, AFailedPlant_LeavesTheTankAndItsFileAsTheyWere) {
         {"no type record", fern, "PlTI 3400", kMsgResMissing},
         {"no type header", fern, "PlTH 3400", kMsgResMissing},
     };
-    int n = 0;
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Contents before = contents_of(Aquarium_File());
-        const Counts tables = counts();
-        const i16 item = item_file("plant" + std::to_string(n++) + ".fsh", c.fill, c.without);
-        EXPECT_EQ(Add_Plant_From_Resource(kItemPlant, item), c.code);
-        EXPECT_EQ(contents_of(Aquarium_File()), before);
-        EXPECT_EQ(counts(), tables);
-        Close_Res_File(item);
-    }
+    expect_failures_change_nothing(
+        cases, [](i16 item) { return Add_Plant_From_Resource(kItemPlant, item); });
 }
 
 TEST_F(ItemAdding, AFailedPlantOfATypeTheTankHas_KeepsTheType) {
@@ -302,20 +311,10 @@ TEST_F(ItemAdding, AFailedAccessory_LeavesTheTankAndItsFileAsTheyWere) {
     const FailureCase cases[] = {
         {"wider than the tank", huge_rock, "", kCodeAccessoryTooWide},
         {"no header", small_rock, "AccH 700", kMsgResMissing},
-        {"its second picture missing", small_rock, "ACPC 701", kMsgResMissing},
+        {"its second picture missing", small_rock, "ACPC 701", 0},
         {"a display picture missing", small_rock, "ACDP 701", kMsgResMissing},
     };
-    int n = 0;
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Contents before = contents_of(Aquarium_File());
-        const Counts tables = counts();
-        const i16 item = item_file("rock" + std::to_string(n++) + ".fsh", c.fill, c.without);
-        EXPECT_NE(Import_Accessory(item), 0);
-        EXPECT_EQ(contents_of(Aquarium_File()), before);
-        EXPECT_EQ(counts(), tables);
-        Close_Res_File(item);
-    }
+    expect_failures_change_nothing(cases, [](i16 item) { return Import_Accessory(item); });
 }
 
 TEST_F(ItemAdding, AClutch_MovesIntoTheTankWithItsSpecies) {
@@ -351,19 +350,13 @@ TEST_F(ItemAdding, AFailedClutch_TakesTheSpeciesItBroughtAlongAway) {
         {"a species record missing", clutch, "FiVe 1400", kMsgResMissing},
         {"no clutch", clutch, "EggI 600", kCodeRecordMissing},
     };
-    int n = 0;
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Contents before = contents_of(Aquarium_File());
-        const Counts tables = counts();
-        const i16 item = item_file("eggs" + std::to_string(n++) + ".fsh", c.fill, c.without);
+    expect_failures_change_nothing(cases, [](i16 item) {
+        const bool held = holds(item, "EggI", kItemClutch);
         i16 id = 0;
-        EXPECT_EQ(Import_Egg(kItemClutch, item, id), c.code);
-        EXPECT_EQ(contents_of(Aquarium_File()), before);
-        EXPECT_EQ(counts(), tables);
-        if (c.without != "EggI 600") EXPECT_TRUE(holds(item, "EggI", kItemClutch));
-        Close_Res_File(item);
-    }
+        const i16 code = Import_Egg(kItemClutch, item, id);
+        EXPECT_EQ(holds(item, "EggI", kItemClutch), held);  // the clutch stays in the item file
+        return code;
+    });
 }
 
 TEST_F(ItemAdding, AClutchTheLedgerKnowsToLiveInATank_IsRefused) {

@@ -45,10 +45,10 @@ disk::AccessoryDisk stored_accessory(const Accessory_Record& a) {
 // Appends the accessory, starts its process, places its scene object and stores its position;
 // a failure leaves nothing of it in the tables.
 i16 add_accessory_entry(Accessory_Record record, i16& index) {
-    const Rect16 size = first_picture_size(record);
-    record.horizontal = Random_Standing_Column(size.right);
-    record.vertical = static_cast<i16>(world().aquarium.tank_rect.bottom - size.bottom);
-    record.depth = Random_New_Item_Depth();
+    const Standing_Place place = New_Standing_Place(first_picture_size(record));
+    record.horizontal = place.left;
+    record.vertical = place.top;
+    record.depth = place.depth;
     if (i16 e = Add_Accessory_Record(record, index); e != 0) return e;
     Set_Clock_To_Now();
     i16 e = Add_Accessory_Process(index);

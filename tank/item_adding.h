@@ -33,10 +33,14 @@ i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id);
 // Puts the current time on the simulation clock (it never goes back): the time not simulated
 // before an item came is dropped.
 void Set_Clock_To_Now();
-// A random left edge for an item of `width` standing on the tank's bottom: 15 pixels from either
-// side where it fits, otherwise as far left as lets it fit.
-i16 Random_Standing_Column(i16 width);
+// Where a newly added plant or accessory of that size (a rectangle at the origin) stands: on the
+// tank's bottom at a random column 15 pixels from either side where it fits (otherwise as far
+// left as lets it fit), at the back (depth 390 .. 400).
+struct Standing_Place {
+    i16 left = 0;
+    i16 top = 0;
+    i16 depth = 0;
+};
+Standing_Place New_Standing_Place(const Rect16& size);
 // A picture of that size at the origin lies inside the tank's rectangle.
 bool Fits_Tank(const Rect16& size);
-// The depth of a newly added plant or accessory: at the back, 390 .. 400.
-i16 Random_New_Item_Depth();

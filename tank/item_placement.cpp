@@ -20,11 +20,14 @@ void Set_Clock_To_Now() {
     clock = std::max(clock, Get_Current_Seconds());
 }
 
-i16 Random_Standing_Column(i16 width) {
+Standing_Place New_Standing_Place(const Rect16& size) {
     const Rect16 tank = world().aquarium.tank_rect;
-    const auto high = static_cast<i16>(tank.right - kMargin - width);
-    if (high < kMargin) return std::max(tank.left, static_cast<i16>(tank.right - width));
-    return Ranged_Random(kMargin, high);
+    const auto high = static_cast<i16>(tank.right - kMargin - size.right);
+    // A picture too wide for both margins would make the random range run backwards.
+    const i16 left = high < kMargin ? std::max(tank.left, static_cast<i16>(tank.right - size.right))
+                                    : Ranged_Random(kMargin, high);
+    return {left, static_cast<i16>(tank.bottom - size.bottom),
+            Ranged_Random(kNewItemDepthLow, kNewItemDepthHigh)};
 }
 
 bool Fits_Tank(const Rect16& size) {
@@ -32,8 +35,4 @@ bool Fits_Tank(const Rect16& size) {
     Rect16 both{};
     Union_Rect(&size, &tank, &both);
     return Equal_Rect(&both, &tank) != 0;
-}
-
-i16 Random_New_Item_Depth() {
-    return Ranged_Random(kNewItemDepthLow, kNewItemDepthHigh);
 }

@@ -62,10 +62,10 @@ bool type_has_plants(i16 type) {
 
 // Appends the plant, starts its process and places its scene object; a failure leaves nothing.
 i16 add_plant_entry(Plant_Record record, i16& index) {
-    const Rect16 size = Offset_Rect_To_Origin(record.picture_rect);
-    record.horizontal = Random_Standing_Column(size.right);
-    record.vertical = static_cast<i16>(world().aquarium.tank_rect.bottom - size.bottom);
-    record.depth = Random_New_Item_Depth();
+    const Standing_Place place = New_Standing_Place(Offset_Rect_To_Origin(record.picture_rect));
+    record.horizontal = place.left;
+    record.vertical = place.top;
+    record.depth = place.depth;
     if (i16 e = Add_Plant_Record(record, index); e != 0) return e;
     Set_Clock_To_Now();
     i16 e = Add_Plant_Process(index);

@@ -1,17 +1,28 @@
 #include "ui/dialogs/care_dialog.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
 #include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"
 #include "ui/widgets/picture_button.h"
+#include "ui/widgets/spin_repeat.h"
 
 namespace ui {
+namespace {
+
+constexpr int32_t kSoundSwitch = 7650;
+constexpr QSize kSpinButtonSize(26, 24);
+constexpr int kSwitchWidth = 80;
+
+}  // namespace
 
 CareDialog::CareDialog(QWidget* owner, const char* name, const char* caption)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -70,6 +81,43 @@ QLineEdit* CareDialog::AddNumberBox(const char* name, int max_length, bool point
     box->setFixedWidth(fontMetrics().horizontalAdvance('0') * (max_length + 2) + 8);
     FilterNumberKeys(box, max_length, point);
     return box;
+}
+
+QHBoxLayout* CareDialog::AddSpinRow(const char* box_name, const char* up, const char* down, int max,
+                                    const char* unit, const char* unit_text) {
+    if (spin_ == nullptr) spin_ = new SpinRepeat(this);
+    auto* row = new QHBoxLayout;
+    QLineEdit* box = AddNumberBox(box_name, 2);
+    row->addWidget(box);
+    for (const bool is_up : {true, false}) {
+        PictureButton* button = AddButton(is_up ? up : down, is_up ? "▲" : "▼");
+        button->setFixedSize(kSpinButtonSize);
+        spin_->attach(
+            button, [box, is_up, max] { box->setText(SpinStep(box->text(), is_up, max)); },
+            [this] { PopulateForm(); });
+        row->addWidget(button);
+    }
+    row->addWidget(AddLabel(unit, unit_text));
+    return row;
+}
+
+PictureButton* CareDialog::AddTimerSwitch(const char* name) {
+    PictureButton* button = AddSwitch(name, "ON", "OFF");
+    button->setFixedWidth(kSwitchWidth);
+    connect(button, &QPushButton::clicked, this, [] { PlayFormSound(kSoundSwitch); });
+    return button;
+}
+
+QFrame* CareDialog::AddLine(const QString& name) {
+    auto* line = new QFrame(this);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLineEdit* CareDialog::Box(const char* name) const {
+    return findChild<QLineEdit*>(name);
 }
 
 void CareDialog::SetKeys(std::function<void()> ok, std::function<void()> cancel,

@@ -10,6 +10,8 @@
 
 #include "ui/main/loaded_forms.h"
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -17,6 +19,7 @@ namespace ui {
 
 class BalloonTip;
 class PictureButton;
+class SpinRepeat;
 
 class CareDialog : public QDialog, public LoadedForm {
     Q_OBJECT
@@ -35,6 +38,14 @@ class CareDialog : public QDialog, public LoadedForm {
     QLabel* AddLabel(const char* name, const char* text);
     // A number box of at most `max_length` characters (digits, and "." when `point`).
     QLineEdit* AddNumberBox(const char* name, int max_length, bool point = false);
+    // A box of two digits, its spin buttons (`up` and `down`, bounded to 0..`max`) and its unit
+    // label, in a row; letting a spin button go fills the form again.
+    QHBoxLayout* AddSpinRow(const char* box, const char* up, const char* down, int max,
+                            const char* unit, const char* unit_text);
+    // A timer's on/off button, which plays its sound when clicked; nothing is written until OK.
+    PictureButton* AddTimerSwitch(const char* name);
+    QFrame* AddLine(const QString& name);
+    QLineEdit* Box(const char* name) const;
 
     // Enter and Escape: `ok` is the OK action, `cancel` the Cancel action. `before_ok`, when
     // set, must agree before OK is shown pressed.
@@ -51,6 +62,7 @@ class CareDialog : public QDialog, public LoadedForm {
     BalloonTip* picBalloon;
 
   private:
+    SpinRepeat* spin_ = nullptr;
     std::function<void()> ok_;
     std::function<void()> cancel_;
     std::function<bool()> before_ok_;

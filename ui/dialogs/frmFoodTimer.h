@@ -7,8 +7,6 @@
 
 namespace ui {
 
-class SpinRepeat;
-
 class frmFoodTimer : public CareDialog {
     Q_OBJECT
   public:
@@ -24,13 +22,7 @@ class frmFoodTimer : public CareDialog {
 
   private:
     void OkAction();
-    QLineEdit* AddSpinBox(const char* name, const char* up, const char* down, int max);
 
-    QLineEdit* AddInHours;
-    QLineEdit* AddInMinutes;
-    QLineEdit* Interval;
-    QLabel* SetTime;
-    SpinRepeat* spin_;
     bool first_fill_ = true;
 };
 

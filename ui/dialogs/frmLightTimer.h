@@ -7,8 +7,6 @@
 
 namespace ui {
 
-class SpinRepeat;
-
 class frmLightTimer : public CareDialog {
     Q_OBJECT
   public:
@@ -22,11 +20,7 @@ class frmLightTimer : public CareDialog {
 
   private:
     void OkAction();
-    QLineEdit* AddSpinBox(const char* name, const char* up, const char* down);
 
-    QLineEdit* DurationOn;
-    QLineEdit* DurationOff;
-    SpinRepeat* spin_;
     bool first_fill_ = true;
 };
 

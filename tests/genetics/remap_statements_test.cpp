@@ -150,6 +150,7 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "576 - 79:19 37:5 248:8",
         "578 28",
         "579 29",
+        "527 6 245:14 86:14 43:9 248:4 246:3 129:2",
         "2550 - 247:15",
         "2551 - 86:14",
         "3050 - 215:3 22:5 35:2 29:4 71:3 100:10 107:4",
@@ -228,6 +229,26 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         if (c.differ >= 0) {
             EXPECT_EQ(differ, c.differ) << c.a << " and " << c.b;
         }
+    }
+}
+
+// Runs whose members list a stated number of indices that no other member of their block lists.
+TEST(RemapStatements, RunsListTheirStatedNumberOfOwnIndices) {
+    const struct {
+        Id_Run block;
+        Id_Run run;
+        int own;
+    } cases[] = {{{520, 529}, {528, 529}, 25}};
+    for (const auto& c : cases) {
+        const auto block = members(c.block.first, c.block.last);
+        if (static_cast<int>(block.size()) != c.block.last - c.block.first + 1) continue;
+        std::set<int> inside, outside;
+        for (const auto& [id, t] : block)
+            for (auto [i, n] : *t)
+                (id >= c.run.first && id <= c.run.last ? inside : outside).insert(i);
+        int own = 0;
+        for (int i : inside) own += !outside.count(i);
+        EXPECT_EQ(own, c.own) << c.run.first << "-" << c.run.last;
     }
 }
 

@@ -400,6 +400,24 @@ TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {
         }
 }
 
+// 570-579 are 520-529 without the pairs for odd indices other than 245 and 255, except that 572
+// and 577 give black another colour than 522 and 527.
+TEST(RemapRelations, TablesFiftyUpDropTheOddIndices) {
+    const std::map<int, int> black = {{572, 29}, {577, 248}};
+    for (int id = 570; id <= 579; ++id) {
+        const Pairs *t = table(id), *lower = table(id - 50);
+        if (!t || !lower) continue;
+        Pairs expected;
+        for (auto [i, n] : *lower)
+            if (i % 2 == 0 || i == 245 || i == 255) expected[i] = n;
+        if (auto it = black.find(id); it != black.end()) {
+            EXPECT_NE(expected[255], it->second) << id;
+            expected[255] = it->second;
+        }
+        EXPECT_EQ(*t, expected) << id << " from " << id - 50;
+    }
+}
+
 // Sprite set 18's triples: the three members share 20 to 50 pairs, differ at every dark
 // source and give the black group three different new indices.
 TEST(RemapRelations, TriplesOfSetEighteenDifferAtTheDarkSources) {

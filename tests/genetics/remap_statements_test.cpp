@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/genetics/remap_figures.h"
 #include "tests/genetics/remap_fixture.h"
 
 using namespace remap_test;
@@ -150,6 +151,7 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "576 - 79:19 37:5 248:8",
         "578 28",
         "579 29",
+        "527 6 245:14 86:14 43:9 248:4 246:3 129:2",
         "2550 - 247:15",
         "2551 - 86:14",
         "3050 - 215:3 22:5 35:2 29:4 71:3 100:10 107:4",
@@ -228,6 +230,50 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         if (c.differ >= 0) {
             EXPECT_EQ(differ, c.differ) << c.a << " and " << c.b;
         }
+    }
+}
+
+// The third quarter lists only its reference indices.
+TEST(RemapStatements, ThirdQuarterListsOnlyItsReferenceIndices) {
+    std::set<int> allowed;
+    for (const char* run :
+         {"1-3",   "6-24", "26",      "28-30",   "32",      "34",      "36",      "42-60",
+          "62-66", "68",   "70",      "72",      "78",      "80",      "84-96",   "98-102",
+          "104",   "106",  "114",     "116",     "120",     "122-138", "140",     "142",
+          "143",   "156",  "158",     "162",     "164-166", "168-174", "176",     "178",
+          "198",   "200",  "202",     "204",     "206-208", "214",     "216-222", "224",
+          "232",   "234",  "240-242", "244-252", "254",     "255"}) {
+        const std::string r = run;
+        const auto dash = r.find('-');
+        const int first = std::stoi(r.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(r.substr(dash + 1));
+        for (int i = first; i <= last; ++i) allowed.insert(i);
+    }
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids)
+            if (const Pairs* t = table(id))
+                for (auto [i, n] : *t) EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+    }
+}
+
+// Runs whose members list a stated number of indices that no other member of their block lists.
+TEST(RemapStatements, RunsListTheirStatedNumberOfOwnIndices) {
+    const struct {
+        Id_Run block;
+        Id_Run run;
+        int own;
+    } cases[] = {{{520, 529}, {528, 529}, 25}};
+    for (const auto& c : cases) {
+        const auto block = members(c.block.first, c.block.last);
+        if (static_cast<int>(block.size()) != c.block.last - c.block.first + 1) continue;
+        std::set<int> inside, outside;
+        for (const auto& [id, t] : block)
+            for (auto [i, n] : *t)
+                (id >= c.run.first && id <= c.run.last ? inside : outside).insert(i);
+        int own = 0;
+        for (int i : inside) own += !outside.count(i);
+        EXPECT_EQ(own, c.own) << c.run.first << "-" << c.run.last;
     }
 }
 

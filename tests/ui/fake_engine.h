@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +105,11 @@ inline int32_t& RemoveResult() {
     static int32_t result = 1;
     return result;
 }
+// Runs inside RemoveItem (a test's stand-in for the question the engine asks).
+inline std::function<void()>& RemoveHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 inline int32_t ListCount(int32_t, int32_t source, int32_t kind);
 inline int32_t RemoveItem(int32_t, int32_t source, int32_t kind, int32_t index);
 // ListPicture fills the buffer with this colour and answers 1.
@@ -139,6 +145,16 @@ inline std::map<std::pair<int32_t, int32_t>, int32_t>& Counts() {
     static std::map<std::pair<int32_t, int32_t>, int32_t> counts;
     return counts;
 }
+// Every write List was given, in order, whether taken or not.
+inline std::vector<std::pair<Address, std::string>>& Writes() {
+    static std::vector<std::pair<Address, std::string>> writes;
+    return writes;
+}
+// When set, decides a write that List takes: stores what it keeps and gives List's answer.
+inline std::function<int32_t(const Address&, const std::string&)>& WriteHook() {
+    static std::function<int32_t(const Address&, const std::string&)> hook;
+    return hook;
+}
 // Whether List takes writes, and whether the write lock is given.
 inline bool& WritesTaken() {
     static bool taken = true;
@@ -156,7 +172,9 @@ inline int32_t List(int32_t, int32_t source, int32_t kind, int32_t index, int32_
                     const char* input, char* output) {
     const Address at{source, kind, index, detail};
     if (input != nullptr) {
+        Writes().emplace_back(at, input);
         if (!WritesTaken()) return 0;
+        if (WriteHook()) return WriteHook()(at, input);
         Details()[at] = input;
         return 1;
     }
@@ -177,6 +195,7 @@ inline int32_t ListCount(int32_t, int32_t source, int32_t kind) {
 inline int32_t RemoveItem(int32_t, int32_t source, int32_t kind, int32_t index) {
     Commands().push_back("RemoveItem " + std::to_string(source) + " " + std::to_string(kind) + " " +
                          std::to_string(index));
+    if (RemoveHook()) RemoveHook()();
     const int32_t count = ListCount(0, source, kind);
     if (RemoveResult() != 1 || index < 0 || index >= count) return RemoveResult();
     // The items after it move up one place.
@@ -211,6 +230,9 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     Details().clear();
     Counts().clear();
     WaterChangeResults().clear();
+    Writes().clear();
+    WriteHook() = nullptr;
+    RemoveHook() = nullptr;
     OpenResult() = NewResult() = CloseResult() = CommandResult() = RemoveResult() = 1;
     WritesTaken() = LockGiven() = true;
     LockDepth() = 0;

@@ -126,10 +126,11 @@ class MenuRulesTest : public QObject {
         form.SetMenuBar();
         QVERIFY(form.MenuItem("mnuOptions")->isEnabled());
         QVERIFY(form.MenuItem("mnuLibrary")->isEnabled());
-        for (const char* unbuilt : {"mnuLayout", "mnuFood", "mnuImportFile", "mnuPopupLayout"}) {
+        for (const char* unbuilt : {"mnuLayout", "mnuImportFile", "mnuPopupLayout"}) {
             QVERIFY2(!form.MenuItem(unbuilt)->isEnabled(), unbuilt);
         }
-        for (const char* built : {"mnuNewAquarium", "mnuOpenAquarium", "mnuToolBar"}) {
+        for (const char* built : {"mnuNewAquarium", "mnuOpenAquarium", "mnuToolBar", "mnuFood",
+                                  "mnuMedication", "mnuChangeWater"}) {
             QVERIFY2(form.MenuItem(built)->isEnabled(), built);
         }
     }

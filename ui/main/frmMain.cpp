@@ -11,7 +11,10 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "ui/dialogs/frmChangeWater.h"
+#include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmFilterSetup.h"
+#include "ui/dialogs/frmFoodSetup.h"
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmLightSetup.h"
 #include "ui/main/engine_library.h"
@@ -153,9 +156,12 @@ void frmMain::BuildMenus() {
     AddItem(library, "mnuPathogens", "病原体(&D)...");
 
     QMenu* attend = AddMenu(nullptr, "mnuAttend", "世話(&A)");
-    AddItem(attend, "mnuFood", "餌(&F)...");
-    AddItem(attend, "mnuMedication", "薬品(&M)...");
-    AddItem(attend, "mnuChangeWater", "水換え(&C)...");
+    connect(AddItem(attend, "mnuFood", "餌(&F)..."), &QAction::triggered, this,
+            [this] { frmFoodSetup::Open(this); });
+    connect(AddItem(attend, "mnuMedication", "薬品(&M)..."), &QAction::triggered, this,
+            [this] { frmDrugSetup::Open(this); });
+    connect(AddItem(attend, "mnuChangeWater", "水換え(&C)..."), &QAction::triggered, this,
+            [this] { frmChangeWater::Open(this); });
     connect(AddItem(attend, "mnuHeater", "ヒーター(&H)..."), &QAction::triggered, this,
             [this] { ShowModal<frmHeaterSetup>(); });
     connect(AddItem(attend, "mnuFilter", "フィルター(&I)..."), &QAction::triggered, this,

@@ -18,6 +18,7 @@ std::vector<LoadedForm*>& Forms() {
 }
 
 MainForms g_main_forms;
+int g_forms_loaded = 0;
 
 // A row of the refresh table: forms of that name, or the list form with that Tag.
 struct RefreshTarget {
@@ -95,6 +96,7 @@ LoadedForm* FormOf(const QPointer<QWidget>& widget) {
 
 LoadedForm::LoadedForm(QWidget* widget) : widget_(widget) {
     Forms().push_back(this);
+    ++g_forms_loaded;
 }
 
 LoadedForm::~LoadedForm() {
@@ -109,6 +111,10 @@ const std::vector<LoadedForm*>& LoadedForms() {
 bool IsFormLoaded(const QString& name) {
     return std::any_of(Forms().begin(), Forms().end(),
                        [&](const LoadedForm* form) { return form->name() == name; });
+}
+
+int FormsLoadedSoFar() {
+    return g_forms_loaded;
 }
 
 void RefreshForms(int code) {

@@ -37,6 +37,9 @@ class LoadedForm {
 // Every loaded form, first loaded first.
 const std::vector<LoadedForm*>& LoadedForms();
 bool IsFormLoaded(const QString& name);
+// How many forms have been loaded since the program started; a question the engine asks shows
+// one, so a call can tell whether it asked the user anything.
+int FormsLoadedSoFar();
 
 // Refills every open form that shows data of change code `code` (2700-2712).
 void RefreshForms(int code);

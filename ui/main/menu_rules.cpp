@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuA
                                                               "mnuChangeWater"};
 
 // Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 28> kBuilt = {"mnuFile",
+constexpr std::array<std::string_view, 31> kBuilt = {"mnuFile",
                                                      "mnuExit",
                                                      "mnuEdit",
                                                      "mnuLibrary",
@@ -43,6 +43,9 @@ constexpr std::array<std::string_view, 28> kBuilt = {"mnuFile",
                                                      "mnuSound",
                                                      "mnuAboutLumarind",
                                                      "mnuHeater",
+                                                     "mnuFood",
+                                                     "mnuMedication",
+                                                     "mnuChangeWater",
                                                      "mnuFilter",
                                                      "mnuLight"};
 

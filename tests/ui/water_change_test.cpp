@@ -1,0 +1,312 @@
+// The water-change dialog against the fake engine: the bounds of the two inputs, what is written
+// and when, the three columns and the bars, change notices, and the engine's water change begun,
+// committed and ended (a forced close never blocked by a refused end).
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/ui/fake_engine.h"
+#include "tests/ui/modal_user.h"
+#include "tests/ui/offscreen_main.h"
+#include "ui/dialogs/frmChangeWater.h"
+#include "ui/main/list_access.h"
+#include "ui/main/loaded_forms.h"
+
+namespace {
+
+using fake_engine::Commands;
+using fake_engine::Details;
+
+void SetWater(int32_t item, int32_t detail, const std::string& text) {
+    Details()[{0, 15, item, detail}] = text;
+}
+
+// A tank of `volume` litres at 25 degrees, new water 2 l at 20 degrees, the result between.
+void StockWater(double volume) {
+    for (int32_t item = 0; item < 3; ++item) SetWater(item, 102, "1500000");
+    SetWater(0, 600, std::to_string(volume));
+    SetWater(0, 601, "25.0");
+    SetWater(0, 602, "77.0");
+    SetWater(1, 600, "2.0");
+    SetWater(1, 601, "20.0");
+    SetWater(2, 600, std::to_string(volume));
+    SetWater(2, 601, "24.9");
+    SetWater(2, 602, "76.8");
+}
+
+int CountOf(const std::string& command) {
+    return static_cast<int>(std::count(Commands().begin(), Commands().end(), command));
+}
+
+QString Text(const QWidget& form, const char* name) {
+    if (auto* box = form.findChild<QLineEdit*>(name)) return box->text();
+    return form.findChild<QLabel*>(name)->text();
+}
+
+}  // namespace
+
+class WaterChangeTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        session_ = fake_engine::Session();
+        ui::SetListSession(session_.get());
+        StockWater(200);
+    }
+    void cleanup() { ui::SetListSession(nullptr); }
+
+    // The new water's volume lies within 1 % (rounded up to a tenth) and 90 % (rounded down) of
+    // the tank; its temperature within 16 and 36 degrees.
+    void bounds() {
+        struct Case {
+            double tank;
+            bool volume;
+            double asked;
+            const char* shown;
+        };
+        const Case cases[] = {
+            {200, true, 1, "2.0"},      {200, true, 999, "180.0"},   {200, true, 2, "2.0"},
+            {200, true, 55.55, "55.5"}, {123, true, 0, "1.3"},       {123, true, 1.3, "1.3"},
+            {123, true, 500, "110.7"},  {123, true, 110.7, "110.7"}, {7, true, 0, "0.1"},
+            {200, false, 40, "36.0"},   {200, false, 9, "16.0"},     {200, false, 25, "25.0"},
+            {200, false, 36, "36.0"},   {200, false, 16, "16.0"},
+        };
+        for (const Case& c : cases) {
+            SetWater(0, 600, std::to_string(c.tank));
+            ui::frmChangeWater form(nullptr);
+            if (c.volume) {
+                form.CheckAndUpdateVolume(c.asked);
+            } else {
+                form.CheckAndUpdateTemp(c.asked);
+            }
+            QCOMPARE(Text(form, c.volume ? "AddVolume" : "AddTemperature"), QString(c.shown));
+        }
+    }
+
+    // The three columns, the new water held by the engine outside 1..90 % shown as the minimum,
+    // and the bars' fractions (a value beyond full scale is an empty bar).
+    void columns_and_bars() {
+        SetWater(1, 600, "190");
+        SetWater(0, 603, "7");
+        SetWater(1, 610, "150");
+        SetWater(2, 610, "301");
+        ui::frmChangeWater form(nullptr);
+        QCOMPARE(Text(form, "pnlCurrVolume"), QString("200.0"));
+        QCOMPARE(Text(form, "AddVolume"), QString("2.0"));
+        QCOMPARE(Text(form, "pnlResultVolume"), QString("200.0"));
+        QCOMPARE(Text(form, "pnlCurrTemperature"), QString("25.0 / 77.0"));
+        QCOMPARE(Text(form, "AddTemperature"), QString("20.0"));
+        QCOMPARE(Text(form, "pnlResultTemperature"), QString("24.9 / 76.8"));
+        QCOMPARE(form.Fraction(0, 0), 0.5f);
+        QCOMPARE(form.Fraction(1, 7), 0.5f);
+        QCOMPARE(form.Fraction(2, 7), 0.0f);
+        QCOMPARE(form.Tag(), QString("1500000"));
+        // Nothing is written while the dialog fills itself.
+        QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("190"));
+    }
+
+    // A bar: three stripes, each filled to its fraction with its row's colour, the rest grey;
+    // the pop-up shows the three values while the mouse is held on the bar.
+    void bar_picture_and_pop_up() {
+        SetWater(0, 610, "150");
+        SetWater(1, 610, "300");
+        SetWater(2, 610, "75");
+        ui::frmChangeWater form(nullptr);
+        form.show();
+        QWidget* bar = form.findChild<QWidget*>("ccBarGraph(7)");
+        const QImage picture = bar->grab().toImage();
+        const int w = picture.width();
+        const int h = picture.height();
+        const auto at = [&](double x, int row) {
+            return picture.pixelColor(static_cast<int>(x * w), h * (2 * row + 1) / 6);
+        };
+        QCOMPARE(at(0.25, 0), QColor(102, 102, 204));
+        QCOMPARE(at(0.75, 0), QColor(192, 192, 192));
+        QCOMPARE(at(0.95, 1), QColor(255, 102, 153));
+        QCOMPARE(at(0.2, 2), QColor(0, 204, 153));
+        QCOMPARE(at(0.3, 2), QColor(192, 192, 192));
+
+        QWidget* popup = form.findChild<QWidget*>("pnlPopUp");
+        QTest::mousePress(bar, Qt::LeftButton);
+        QVERIFY(popup->isVisible());
+        QCOMPARE(Text(form, "pnlPopUpMsg(0)"), QString("150.000 "));
+        QCOMPARE(Text(form, "pnlPopUpMsg(1)"), QString("300.000 "));
+        QCOMPARE(Text(form, "pnlPopUpMsg(2)"), QString("75.000 mg/l"));
+        QTest::mouseRelease(bar, Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+        // pH has no unit.
+        QTest::mousePress(form.findChild<QWidget*>("ccBarGraph(0)"), Qt::LeftButton);
+        QCOMPARE(Text(form, "pnlPopUpMsg(2)"), QString("0.000 "));
+    }
+
+    // A change notice names the rows to refill; only those follow the engine.
+    void change_notice_refills_the_named_rows() {
+        ui::frmChangeWater form(nullptr);
+        SetWater(0, 600, "150");
+        SetWater(0, 601, "30.0");
+        SetWater(0, 607, "50");
+        SetWater(0, 608, "5");
+        ui::RefreshDetail(2708, "1500000|600|607|999");
+        QCOMPARE(Text(form, "pnlCurrVolume"), QString("150.0"));
+        QCOMPARE(Text(form, "pnlCurrTemperature"), QString("25.0 / 77.0"));
+        QCOMPARE(form.Fraction(0, 4), 0.5f);
+        QCOMPARE(form.Fraction(0, 5), 0.0f);
+        // Another item's notice leaves the dialog alone; code 2708 without an ID refills all.
+        SetWater(0, 600, "120");
+        ui::RefreshDetail(2708, "1500001|600");
+        QCOMPARE(Text(form, "pnlCurrVolume"), QString("150.0"));
+        ui::RefreshForms(2708);
+        QCOMPARE(Text(form, "pnlCurrVolume"), QString("120.0"));
+        QCOMPARE(Text(form, "pnlCurrTemperature"), QString("30.0 / 77.0"));
+        QCOMPARE(form.Fraction(0, 5), 0.5f);
+    }
+
+    // Leaving a box bounds it and writes it; input outside the range or not a number is told to
+    // the user and only the nearest limit reaches the engine.
+    void leaving_a_box_writes_it() {
+        struct Case {
+            const char* box;
+            const char* typed;
+            const char* written;
+            bool told;
+        };
+        const Case cases[] = {
+            {"AddVolume", "50", "50.0", false},     {"AddVolume", "1", "2.0", true},
+            {"AddVolume", "999", "180.0", true},    {"AddVolume", "", "2.0", true},
+            {"AddVolume", "1.2.3", "2.0", true},    {"AddTemperature", "25.5", "25.5", false},
+            {"AddTemperature", "40", "36.0", true}, {"AddTemperature", ".", "16.0", true},
+        };
+        for (const Case& c : cases) {
+            StockWater(200);
+            ui::frmChangeWater form(nullptr);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            auto* box = form.findChild<QLineEdit*>(c.box);
+            box->setFocus();
+            // The box the focus came from is written (and the form refilled) first.
+            QTest::qWait(20);
+            box->setText(c.typed);
+            ModalUser user({ModalUser::Press(QMessageBox::Ok)});
+            form.findChild<QPushButton*>("OK")->setFocus(Qt::TabFocusReason);
+            const int32_t detail = QString(c.box) == "AddVolume" ? 600 : 601;
+            QTRY_COMPARE(QString::fromStdString(Details()[{0, 15, 1, detail}]), QString(c.written));
+            QTRY_COMPARE(user.seen().size(), size_t{c.told ? 1u : 0u});
+            QCOMPARE(box->text(), QString(c.written));
+            form.hide();
+        }
+    }
+
+    // A spin button steps at once and repeats while held; the engine hears one write, on release.
+    void spin_writes_once_on_release() {
+        ui::frmChangeWater form(nullptr);
+        form.show();
+        auto* up = form.findChild<QPushButton*>("ccVolumeUp");
+        QTest::mousePress(up, Qt::LeftButton);
+        QCOMPARE(Text(form, "AddVolume"), QString("2.1"));
+        QTRY_COMPARE(Text(form, "AddVolume"), QString("2.3"));
+        QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("2.0"));
+        QTest::mouseRelease(up, Qt::LeftButton);
+        const QString held = Text(form, "AddVolume");
+        QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), held);
+        // Down below the minimum stays at it; the temperature spins the same way.
+        auto* down = form.findChild<QPushButton*>("ccVolumeDown");
+        SetWater(1, 600, "2.0");
+        ui::RefreshForms(2708);
+        QTest::mousePress(down, Qt::LeftButton);
+        QTest::mouseRelease(down, Qt::LeftButton);
+        QCOMPARE(Text(form, "AddVolume"), QString("2.0"));
+        auto* hotter = form.findChild<QPushButton*>("ccTempUp");
+        QTest::mousePress(hotter, Qt::LeftButton);
+        QTest::mouseRelease(hotter, Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 601}]), QString("20.1"));
+    }
+
+    // Begin, commit and end: each answer of the engine and what the dialog does with it.
+    void water_change_lifecycle() {
+        struct Case {
+            const char* action;  // "OK", "Cancel", "Escape", "Enter", "Close"
+            int32_t commit;
+            int32_t end;
+            bool closes;
+            int commits;
+            int ends;
+        };
+        const Case cases[] = {
+            {"OK", 1, 1, true, 1, 1},     {"OK", 0, 1, false, 1, 0},
+            {"Enter", 1, 1, true, 1, 1},  {"Enter", 0, 1, false, 1, 0},
+            {"Cancel", 1, 1, true, 0, 1}, {"Cancel", 1, 0, false, 0, 1},
+            {"Escape", 1, 1, true, 0, 1}, {"Close", 1, 0, false, 0, 1},
+            {"OK", 1, 0, false, 1, 1},
+        };
+        for (const Case& c : cases) {
+            session_ = fake_engine::Session();
+            ui::SetListSession(session_.get());
+            StockWater(200);
+            fake_engine::WaterChangeResults()[2101] = c.commit;
+            fake_engine::WaterChangeResults()[2102] = c.end;
+            const QPointer<ui::frmChangeWater> form = new ui::frmChangeWater(nullptr);
+            QVERIFY(form->started());
+            form->show();
+            const QString action = c.action;
+            if (action == "OK" || action == "Cancel") {
+                form->findChild<QPushButton*>(c.action)->click();
+            } else if (action == "Close") {
+                form->close();
+            } else {
+                QTest::keyClick(form, action == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+            }
+            QVERIFY2(form->isVisible() != c.closes, c.action);
+            QCOMPARE(CountOf("ChangeWater 2101"), c.commits);
+            QCOMPARE(CountOf("ChangeWater 2102"), c.ends);
+            delete form.data();
+        }
+    }
+
+    // A refused begin: the dialog is never shown. A refused end does not hold up closing the
+    // aquarium: the forced close tries once and closes.
+    void refused_begin_and_forced_close() {
+        fake_engine::WaterChangeResults()[2100] = 0;
+        {
+            ModalUser user({});
+            ui::frmChangeWater::Open(nullptr);
+            QCOMPARE(user.seen().size(), size_t{0});
+        }
+        QCOMPARE(Commands(), std::vector<std::string>{"ChangeWater 2100"});
+        QVERIFY(!ui::IsFormLoaded("frmChangeWater"));
+
+        fake_engine::WaterChangeResults()[2100] = 1;
+        fake_engine::WaterChangeResults()[2102] = 0;
+        Commands().clear();
+        ModalUser user({[](QWidget*) { ui::UnloadFormsExcept(nullptr, nullptr); }});
+        ui::frmChangeWater::Open(nullptr);
+        QCOMPARE(user.seen().size(), size_t{1});
+        QCOMPARE(user.seen()[0].form, QString("frmChangeWater"));
+        QVERIFY(!ui::IsFormLoaded("frmChangeWater"));
+        QCOMPARE(Commands(), (std::vector<std::string>{"ChangeWater 2100", "ChangeWater 2102"}));
+    }
+
+    // Enter commits the new water as the engine last held it: a typed box is written only when
+    // it loses the focus.
+    void enter_commits_without_writing_the_typed_box() {
+        ui::frmChangeWater form(nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* box = form.findChild<QLineEdit*>("AddVolume");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "50");
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(CountOf("ChangeWater 2101"), 1);
+        QTest::qWait(20);
+        QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("2.0"));
+    }
+
+  private:
+    std::unique_ptr<ui::EngineSession> session_;
+};
+
+LUMARIND_QTEST_MAIN(WaterChangeTest)
+#include "water_change_test.moc"

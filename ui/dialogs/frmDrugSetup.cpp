@@ -1,0 +1,232 @@
+#include "ui/dialogs/frmDrugSetup.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "ui/dialogs/stock_items.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
+#include "ui/main/item_forms.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/balloon_tip.h"
+#include "ui/widgets/list_picture_view.h"
+#include "ui/widgets/number_keys.h"
+#include "ui/widgets/picture_button.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+
+constexpr int32_t kInfoSound = 13606;
+
+QString DrugText(int row, int32_t detail) {
+    return GetListText(0, kListDrug, row, detail);
+}
+
+}  // namespace
+
+frmDrugSetup::frmDrugSetup(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
+    setObjectName("frmDrugSetup");
+    setWindowTitle(QString::fromUtf8("薬品設定"));
+    setStyleSheet("QDialog { background: white; }");
+    setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
+    picBalloon = new BalloonTip(this);
+
+    auto* grid = new QGridLayout(this);
+    ccPicture = new ListPictureView(kListDrug, kPictureDisplay,
+                                    QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
+    ccPicture->setObjectName("ccPicture");
+    grid->addWidget(ccPicture, 0, 0, 3, 1);
+    const auto add_label = [&](const char* name, const char* text, int row, int column) {
+        auto* label = new QLabel(QString::fromUtf8(text), this);
+        label->setObjectName(name);
+        grid->addWidget(label, row, column);
+        return label;
+    };
+    add_label("lblRemaining", "残  量：", 0, 1);
+    lblRemainingAmount = add_label("lblRemainingAmount", "", 0, 2);
+    lblRemainingAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    add_label("lblml1(0)", "ml", 0, 3);
+    add_label("Label1", "投入量：", 1, 1);
+    AddAmount = new QLineEdit("0", this);
+    AddAmount->setObjectName("AddAmount");
+    AddAmount->setAlignment(Qt::AlignRight);
+    AddAmount->setFixedWidth(TwipsToPixels(800));
+    AddAmount->installEventFilter(this);
+    FilterNumberKeys(AddAmount, 4);
+    grid->addWidget(AddAmount, 1, 2);
+    add_label("lblml1(1)", "ml", 1, 3);
+    ccDrugPicture = new ListPictureView(kListDrug, kPictureDrugKind,
+                                        QSize(TwipsToPixels(600), TwipsToPixels(600)), this);
+    ccDrugPicture->setObjectName("ccDrugPicture");
+    grid->addWidget(ccDrugPicture, 2, 1, 1, 3, Qt::AlignCenter);
+    DrugList = new QListWidget(this);
+    DrugList->setObjectName("DrugList");
+    DrugList->setFixedHeight(TwipsToPixels(1200));
+    grid->addWidget(DrugList, 3, 0, 1, 4);
+
+    auto* row = new QHBoxLayout;
+    const auto add_button = [&](const char* name, const char* face, const char* balloon) {
+        auto* button = new PictureButton(QString::fromUtf8(face), this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        if (balloon != nullptr) picBalloon->attach(button, QString::fromUtf8(balloon));
+        row->addWidget(button);
+        return button;
+    };
+    Info = add_button("Info", "概説", "概説");
+    DrugDelete = add_button("DrugDelete", "消去", "消去");
+    DrugNew = add_button("DrugNew", "取り込み", "取り込み");
+    row->addStretch();
+    OK = add_button("OK", "投入", "薬品投入");
+    Cancel = add_button("Cancel", "閉じる", nullptr);
+    grid->addLayout(row, 4, 0, 1, 4);
+    OK->setEnabled(false);
+
+    connect(DrugList, &QListWidget::currentRowChanged, this, &frmDrugSetup::SelectRow);
+    connect(AddAmount, &QLineEdit::textChanged, this, &frmDrugSetup::AmountChanged);
+    connect(OK, &QPushButton::clicked, this, &frmDrugSetup::OkAction);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Info, &QPushButton::clicked, this, &frmDrugSetup::InfoAction);
+    connect(DrugDelete, &QPushButton::clicked, this, &frmDrugSetup::DeleteAction);
+    connect(DrugNew, &QPushButton::clicked, this, &frmDrugSetup::ImportAction);
+    PopulateForm();
+}
+
+void frmDrugSetup::Open(QWidget* owner) {
+    const QPointer<frmDrugSetup> form = new frmDrugSetup(owner);
+    ShowChildForm(owner, form, true);
+    delete form.data();
+}
+
+void frmDrugSetup::PopulateForm() {
+    {
+        EventGuardScope guard;
+        DrugList->clear();
+        const int32_t count = ListCount(0, kListDrug);
+        for (int32_t i = 0; i < count; ++i) {
+            auto* item = new QListWidgetItem(DrugText(i, kDetailName), DrugList);
+            item->setData(Qt::UserRole,
+                          static_cast<int32_t>(LeadingNumber(DrugText(i, kDetailId))));
+        }
+    }
+    AddAmount->setText("0");
+    const bool any = DrugList->count() > 0;
+    if (!any) {
+        lblRemainingAmount->clear();
+        ccPicture->setItem(-1);
+        ccDrugPicture->setItem(-1);
+    } else {
+        lblRemainingAmount->setText(DrugText(0, kDetailStock));
+        DrugList->setCurrentRow(0);
+    }
+    AddAmount->setEnabled(any);
+    Info->setEnabled(any);
+    DrugDelete->setEnabled(any);
+    if (!any) OK->setEnabled(false);
+}
+
+void frmDrugSetup::SelectRow(int row) {
+    if (row < 0 || row >= ListCount(0, kListDrug)) return;
+    lblRemainingAmount->setText(DrugText(row, kDetailStock));
+    {
+        EventGuardScope guard;
+        AddAmount->setText("0");
+    }
+    ccPicture->setItem(row);
+    ccDrugPicture->setItem(row);
+    OK->setEnabled(false);
+}
+
+void frmDrugSetup::AmountChanged() {
+    EventGuardScope guard;
+    if (!guard.entered()) return;
+    const int row = DrugList->currentRow();
+    if (row < 0 || row >= DrugList->count()) return;
+    OK->setEnabled(LeadingNumber(AddAmount->text()) != 0);
+}
+
+bool frmDrugSetup::ValidateInfo() {
+    if (LeadingNumber(lblRemainingAmount->text()) >= LeadingNumber(AddAmount->text())) return true;
+    AddAmount->setText(lblRemainingAmount->text());
+    return false;
+}
+
+void frmDrugSetup::OkAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    // A dose larger than the stock is refused here, with the reason, and never sent.
+    if (!ValidateInfo()) {
+        QMessageBox::information(
+            this, "LUMARIND",
+            QString::fromUtf8("投入量が残量を超えています。残量以下の量を入力して下さい。"));
+        return;
+    }
+    // A refused dose (the engine busy) keeps the dialog open with the amount as it is.
+    if (SetListText(0, kListDrug, DrugList->currentRow(), kDetailAddAmount, AddAmount->text()))
+        accept();
+}
+
+void frmDrugSetup::InfoAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    PlayFormSound(kInfoSound);
+    const QListWidgetItem* item = DrugList->currentItem();
+    const QString id = item != nullptr ? QString::number(item->data(Qt::UserRole).toInt()) : "0";
+    ShowNamedFormModal("frmGenericInfo", this, id);
+}
+
+void frmDrugSetup::DeleteAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    RemoveStockItem(this, kListDrug, DrugList->currentRow());
+    PopulateForm();
+}
+
+void frmDrugSetup::ImportAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    const int row = DrugList->currentRow();
+    ShowNamedFormModal("frmImportFilesDialog", this, "Medication");
+    ChooseRowAgain(DrugList, row);
+}
+
+bool frmDrugSetup::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the box cuts the amount to the remaining amount.
+    if (watched == AddAmount && event->type() == QEvent::FocusOut) ValidateInfo();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDrugSetup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!OK->isEnabled()) return;
+        const QPointer<frmDrugSetup> self = this;
+        OK->setDown(true);
+        QApplication::processEvents();
+        if (self.isNull()) return;
+        OkAction();
+        if (!self.isNull() && isVisible()) OK->setDown(false);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmDrugSetup::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        BalloonTip::HideAnyBalloon();
+        unsetCursor();
+    }
+    QDialog::changeEvent(event);
+}
+
+}  // namespace ui

@@ -1,0 +1,57 @@
+// The medication dialog: the medicines the aquarium holds, the remaining amount of the chosen one,
+// and a dose of it into the tank (or into the water change while one is open).
+#pragma once
+
+#include <QDialog>
+
+#include "ui/main/loaded_forms.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace ui {
+
+class BalloonTip;
+class ListPictureView;
+
+class frmDrugSetup : public QDialog, public LoadedForm {
+    Q_OBJECT
+  public:
+    explicit frmDrugSetup(QWidget* owner);
+
+    // The menu's action: the dialog modally over `owner`.
+    static void Open(QWidget* owner);
+
+    void PopulateForm() override;
+    // Cuts the amount to the remaining amount: false when it had to cut.
+    bool ValidateInfo();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void SelectRow(int row);
+    void AmountChanged();
+    void OkAction();
+    void InfoAction();
+    void DeleteAction();
+    void ImportAction();
+
+    ListPictureView* ccPicture;
+    ListPictureView* ccDrugPicture;
+    QLabel* lblRemainingAmount;
+    QLineEdit* AddAmount;
+    QListWidget* DrugList;
+    QPushButton* OK;
+    QPushButton* Cancel;
+    QPushButton* Info;
+    QPushButton* DrugDelete;
+    QPushButton* DrugNew;
+    BalloonTip* picBalloon;
+};
+
+}  // namespace ui

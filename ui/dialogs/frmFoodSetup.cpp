@@ -1,0 +1,321 @@
+#include "ui/dialogs/frmFoodSetup.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "ui/dialogs/frmFoodTimer.h"
+#include "ui/dialogs/stock_items.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
+#include "ui/main/item_forms.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/balloon_tip.h"
+#include "ui/widgets/list_picture_view.h"
+#include "ui/widgets/number_keys.h"
+#include "ui/widgets/picture_button.h"
+#include "ui/widgets/spin_repeat.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+
+constexpr int32_t kInfoSound = 13606;
+constexpr int kToolbarChange = 2712;
+constexpr int kMostSpoonfuls = 99;
+
+QString FoodText(int row, int32_t detail) {
+    return GetListText(0, kListFood, row, detail);
+}
+
+QString Spoonfuls(int total) {
+    return QString::number(total) + " " + QString::fromUtf8("杯");
+}
+
+QString Remaining(int row) {
+    return FoodText(row, kDetailStock) + " mg";
+}
+
+// The sum of all amounts, rounded to a whole number after each addition.
+int TotalAmount() {
+    int total = 0;
+    const int32_t count = ListCount(0, kListFood);
+    for (int32_t i = 0; i < count; ++i) {
+        total = RoundHalfEven(total + LeadingNumber(FoodText(i, kDetailAddAmount)));
+    }
+    return total;
+}
+
+}  // namespace
+
+frmFoodSetup::frmFoodSetup(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
+    setObjectName("frmFoodSetup");
+    setWindowTitle(QString::fromUtf8("餌の設定"));
+    setStyleSheet("QDialog { background: white; }");
+    setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
+    picBalloon = new BalloonTip(this);
+    timSpin = new SpinRepeat(this);
+
+    auto* grid = new QGridLayout(this);
+    ccPicture = new ListPictureView(kListFood, kPictureDisplay,
+                                    QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
+    ccPicture->setObjectName("ccPicture");
+    grid->addWidget(ccPicture, 0, 0, 4, 1);
+    const auto add_label = [&](const char* name, const char* text, int row, int column,
+                               int span = 1) {
+        auto* label = new QLabel(QString::fromUtf8(text), this);
+        label->setObjectName(name);
+        grid->addWidget(label, row, column, 1, span);
+        return label;
+    };
+    add_label("lblName(0)", "種類：", 0, 1);
+    pnlInfo0 = add_label("pnlInfo(0)", "", 0, 2, 3);
+    add_label("lblName(1)", "残量：", 1, 1);
+    pnlInfo1 = add_label("pnlInfo(1)", "", 1, 2, 3);
+    ccFoodPicture = new ListPictureView(kListFood, kPictureFoodType,
+                                        QSize(TwipsToPixels(600), TwipsToPixels(600)), this);
+    ccFoodPicture->setObjectName("ccFoodPicture");
+    grid->addWidget(ccFoodPicture, 2, 1, 1, 4, Qt::AlignCenter);
+    add_label("lblName(2)", "投入する量：", 3, 1);
+    AmountToAdd = new QLineEdit(this);
+    AmountToAdd->setObjectName("AmountToAdd");
+    AmountToAdd->setAlignment(Qt::AlignRight);
+    AmountToAdd->setFixedWidth(TwipsToPixels(600));
+    FilterNumberKeys(AmountToAdd, 3);
+    grid->addWidget(AmountToAdd, 3, 2);
+    auto* spins = new QVBoxLayout;
+    spins->setSpacing(0);
+    const auto add_spin = [&](const char* name, const char* arrow, int change) {
+        auto* button = new PictureButton(QString::fromUtf8(arrow), this);
+        button->setObjectName(name);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedSize(TwipsToPixels(300), TwipsToPixels(165));
+        button->setStyleSheet("QPushButton { font-size: 7px; padding: 0; }");
+        timSpin->attach(
+            button, [this, change] { SpinStep(change); }, [this] { SpinReleased(); });
+        spins->addWidget(button);
+        return button;
+    };
+    ccAmountUp = add_spin("ccAmountUp", "▲", 1);
+    ccAmountDown = add_spin("ccAmountDown", "▼", -1);
+    grid->addLayout(spins, 3, 3);
+    add_label("lblName(3)", "杯", 3, 4);
+    FoodList = new QListWidget(this);
+    FoodList->setObjectName("FoodList");
+    FoodList->setFixedHeight(TwipsToPixels(1200));
+    grid->addWidget(FoodList, 4, 0, 1, 5);
+    auto* total = new QHBoxLayout;
+    auto* lblTotal = new QLabel(QString::fromUtf8("合計投入量"), this);
+    lblTotal->setObjectName("lblName(4)");
+    total->addWidget(lblTotal);
+    TotalAddAmount = new QLabel(this);
+    TotalAddAmount->setObjectName("TotalAddAmount");
+    total->addWidget(TotalAddAmount);
+    total->addStretch();
+    grid->addLayout(total, 5, 0, 1, 5);
+
+    auto* row = new QHBoxLayout;
+    const auto add_button = [&](const char* name, const char* face, const char* balloon) {
+        auto* button = new PictureButton(QString::fromUtf8(face), this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        picBalloon->attach(button, QString::fromUtf8(balloon));
+        row->addWidget(button);
+        return button;
+    };
+    Feed = add_button("Feed", "投入", "餌の投入");
+    Timer = add_button("Timer", "タイマー", "タイマーの設定");
+    Info = add_button("Info", "概説", "概説");
+    Delete = add_button("Delete", "消去", "消去");
+    Import = add_button("Import", "取り込み", "取り込み");
+    grid->addLayout(row, 6, 0, 1, 5);
+
+    connect(FoodList, &QListWidget::currentRowChanged, this, &frmFoodSetup::SelectRow);
+    connect(AmountToAdd, &QLineEdit::textChanged, this, &frmFoodSetup::AmountChanged);
+    connect(Feed, &QPushButton::clicked, this, &frmFoodSetup::FeedAction);
+    connect(Timer, &QPushButton::clicked, this, &frmFoodSetup::TimerAction);
+    connect(Info, &QPushButton::clicked, this, &frmFoodSetup::InfoAction);
+    connect(Delete, &QPushButton::clicked, this, &frmFoodSetup::DeleteAction);
+    connect(Import, &QPushButton::clicked, this, &frmFoodSetup::ImportAction);
+    PopulateForm();
+}
+
+void frmFoodSetup::Open(QWidget* owner) {
+    for (LoadedForm* form : LoadedForms()) {
+        if (form->name() != "frmFoodSetup") continue;
+        form->widget()->raise();
+        form->widget()->activateWindow();
+        return;
+    }
+    auto* form = new frmFoodSetup(owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    ShowChildForm(owner, form, false);
+}
+
+void frmFoodSetup::PopulateForm() {
+    {
+        EventGuardScope guard;
+        FoodList->clear();
+        const int32_t count = ListCount(0, kListFood);
+        for (int32_t i = 0; i < count; ++i) {
+            auto* item = new QListWidgetItem(FoodText(i, kDetailName), FoodList);
+            item->setData(Qt::UserRole,
+                          static_cast<int32_t>(LeadingNumber(FoodText(i, kDetailId))));
+        }
+    }
+    const bool any = FoodList->count() > 0;
+    for (QWidget* control : {static_cast<QWidget*>(AmountToAdd), static_cast<QWidget*>(ccAmountUp),
+                             static_cast<QWidget*>(ccAmountDown), static_cast<QWidget*>(Delete),
+                             static_cast<QWidget*>(Info)}) {
+        control->setEnabled(any);
+    }
+    if (!any) {
+        pnlInfo0->clear();
+        pnlInfo1->clear();
+        EventGuardScope guard;
+        AmountToAdd->setText("0");
+        ccPicture->setItem(-1);
+        ccFoodPicture->setItem(-1);
+    } else {
+        FoodList->setCurrentRow(0);
+        SelectRow(0);
+    }
+    const int total = TotalAmount();
+    TotalAddAmount->setText(Spoonfuls(total));
+    Feed->setEnabled(total != 0);
+}
+
+void frmFoodSetup::SelectRow(int row) {
+    if (row < 0 || row >= FoodList->count()) return;
+    pnlInfo0->setText(FoodText(row, kDetailFoodTypeName));
+    pnlInfo1->setText(Remaining(row));
+    {
+        EventGuardScope guard;
+        AmountToAdd->setText(FoodText(row, kDetailAddAmount));
+    }
+    ccPicture->setItem(row);
+    ccFoodPicture->setItem(row);
+}
+
+void frmFoodSetup::CheckTotal() {
+    const int total = TotalAmount();
+    TotalAddAmount->setText(Spoonfuls(total));
+    // The toolbar's feed button follows whenever feeding becomes offered or withdrawn.
+    if ((total == 0) == Feed->isEnabled()) {
+        Feed->setEnabled(total != 0);
+        RefreshForms(kToolbarChange);
+    }
+}
+
+void frmFoodSetup::ShowAmountInForce(int row) {
+    AmountToAdd->setText(FoodText(row, kDetailAddAmount));
+}
+
+void frmFoodSetup::AmountChanged() {
+    EventGuardScope guard;
+    if (!guard.entered()) return;
+    const int row = FoodList->currentRow();
+    if (row < 0 || row >= ListCount(0, kListFood)) return;
+    // The engine answers every amount as not taken, kept or refused, so the box always shows the
+    // amount in force afterwards.
+    const QString amount = QString::number(static_cast<int>(LeadingNumber(AmountToAdd->text())));
+    if (!SetListText(0, kListFood, row, kDetailAddAmount, amount)) ShowAmountInForce(row);
+    CheckTotal();
+}
+
+void frmFoodSetup::SpinStep(int change) {
+    EventGuardScope guard;
+    int value = static_cast<int>(LeadingNumber(AmountToAdd->text()));
+    if (change > 0 && value < kMostSpoonfuls) ++value;
+    if (change < 0 && value > 0) --value;
+    AmountToAdd->setText(QString::number(value));
+    AmountToAdd->repaint();
+}
+
+void frmFoodSetup::SpinReleased() {
+    const int row = FoodList->currentRow();
+    {
+        EventGuardScope guard;
+        if (!SetListText(0, kListFood, row, kDetailAddAmount, AmountToAdd->text()))
+            ShowAmountInForce(row);
+    }
+    CheckTotal();
+}
+
+void frmFoodSetup::FeedAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    // The engine shows its own messages and the feeding notice.
+    CallEngine(&EngineApi::AddFood);
+    const int row = FoodList->currentRow();
+    if (row >= 0) pnlInfo1->setText(Remaining(row));
+}
+
+void frmFoodSetup::TimerAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    if (IsFormLoaded("frmFoodTimer")) {
+        QMessageBox::information(this, "LUMARIND", "Error");
+        return;
+    }
+    const QPointer<frmFoodTimer> timer = new frmFoodTimer(this);
+    ShowChildForm(this, timer, true);
+    delete timer.data();
+}
+
+void frmFoodSetup::InfoAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    PlayFormSound(kInfoSound);
+    const QListWidgetItem* item = FoodList->currentItem();
+    const QString id = item != nullptr ? QString::number(item->data(Qt::UserRole).toInt()) : "0";
+    ShowNamedFormModal("frmGenericInfo", this, id);
+}
+
+void frmFoodSetup::DeleteAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    RemoveStockItem(this, kListFood, FoodList->currentRow());
+    PopulateForm();
+    RefreshForms(kToolbarChange);
+}
+
+void frmFoodSetup::ImportAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    const int row = FoodList->currentRow();
+    ShowNamedFormModal("frmImportFilesDialog", this, "Food");
+    ChooseRowAgain(FoodList, row);
+}
+
+void frmFoodSetup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!Feed->isEnabled()) return;
+        const QPointer<frmFoodSetup> self = this;
+        Feed->setDown(true);
+        QApplication::processEvents();
+        if (self.isNull()) return;
+        FeedAction();
+        if (!self.isNull()) Feed->setDown(false);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmFoodSetup::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        BalloonTip::HideAnyBalloon();
+        unsetCursor();
+    }
+    QDialog::changeEvent(event);
+}
+
+}  // namespace ui

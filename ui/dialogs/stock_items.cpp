@@ -1,0 +1,27 @@
+#include "ui/dialogs/stock_items.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+
+#include "ui/main/list_access.h"
+#include "ui/main/loaded_forms.h"
+
+namespace ui {
+
+void RemoveStockItem(QWidget* owner, int32_t kind, int row) {
+    const int asked_before = FormsLoadedSoFar();
+    if (CallEngine(&EngineApi::RemoveItem, 0, kind, row) != 0) return;
+    if (FormsLoadedSoFar() != asked_before) return;
+    QMessageBox::information(owner, "LUMARIND",
+                             QString::fromUtf8("消去できませんでした。もう一度お試し下さい。"));
+}
+
+void ChooseRowAgain(QListWidget* list, int row) {
+    if (row >= 0 && row < list->count()) {
+        list->setCurrentRow(row);
+    } else if (row < 0 && list->count() > 0) {
+        list->setCurrentRow(0);
+    }
+}
+
+}  // namespace ui

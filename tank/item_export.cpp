@@ -35,14 +35,6 @@ constexpr i16 kCodeFileNotWritten = 47;
 constexpr i16 kCodeCannotCreate = 44;
 constexpr i16 kCodeCannotOpen = 45;
 
-class BusyCursor {
-  public:
-    BusyCursor() { Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId); }
-    ~BusyCursor() { Stop_Busy_Cursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 const Species_Record* species_of(i16 species) {
     return world().species.get(species);
 }
@@ -112,7 +104,7 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
         if (const i16 answer = Report_Error(kQuestionExportMating, 2, 1); answer != 0)
             return {answer, false};
     }
-    BusyCursor busy;
+    Busy_Cursor_Scope busy;
     if (new_file) {
         if (const i16 e = Copy_Fish_Type_Res(species->name.data(), file, species->egg_stages); e)
             return {e, false};
@@ -159,7 +151,7 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     if (!new_file) {
         if (const i16 e = check_existing_file(file); e != 0) return {e, false};
     }
-    BusyCursor busy;
+    Busy_Cursor_Scope busy;
     if (new_file) {
         if (const i16 e = Copy_Fish_Type_Res(species->name.data(), file, species->egg_stages); e)
             return {e, false};

@@ -18,7 +18,7 @@
 #include "tank/fish_items.h"
 #include "tank/fish_removal.h"
 #include "tank/fish_type_copy.h"
-#include "tank/item_copy.h"
+#include "model/item_families.h"
 #include "tank/res_records.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"

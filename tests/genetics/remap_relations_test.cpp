@@ -418,6 +418,22 @@ TEST(RemapRelations, TablesFiftyUpDropTheOddIndices) {
     }
 }
 
+// Tables of one look and shade under another variant group give the same new index to nearly all
+// the indices that both list (at most four differ): 3061-3068 and the common-group tables of their
+// looks.
+TEST(RemapRelations, OtherGroupsOfALookAgreeWhereBothList) {
+    const std::pair<int, int> looks[] = {{3061, 573}, {3062, 586}, {3063, 580}, {3064, 564},
+                                         {3065, 584}, {3066, 569}, {3067, 574}, {3068, 588}};
+    for (auto [id, common] : looks) {
+        const Pairs *t = table(id), *u = table(common);
+        if (!t || !u) continue;
+        int differ = 0;
+        for (auto [i, n] : *t)
+            if (auto it = u->find(i); it != u->end()) differ += it->second != n;
+        EXPECT_LE(differ, 4) << id << " and " << common;
+    }
+}
+
 // Sprite set 18's triples: the three members share 20 to 50 pairs, differ at every dark
 // source and give the black group three different new indices.
 TEST(RemapRelations, TriplesOfSetEighteenDifferAtTheDarkSources) {

@@ -135,8 +135,8 @@ TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStage
                                        disk::Fish_Info_Record::kType};
     // The clutch came due within the week; none of its eggs live, so it was lost and its
     // records left the file.
-    const std::set<Res_Type> clutch{disk::Egg_Info_Record::kType, Four_CC("EggH"), Four_CC("EGPP"),
-                                    Four_CC("EgI2"), Four_CC("EgI3")};
+    const std::set<Res_Type> clutch{disk::Egg_Info_Record::kType, Four_CC("EggH"),
+                                     Four_CC("EGPP"), Four_CC("EgI2"), Four_CC("EgI3")};
     for (const auto& [key, bytes] : before) {
         const auto found = after.find(key);
         if (clutch.contains(key.first) && key.second == 600) {

@@ -18,6 +18,7 @@
 #include "presentation/tank_window_port.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/import_picture.h"
 #include "tank/item_export_seams.h"
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"

@@ -4,4 +4,3 @@
 bool Export_Item(i16, i16, std::string_view) {
     return false;
 }
-void Forget_Import_Picture() {}

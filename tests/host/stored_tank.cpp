@@ -107,6 +107,26 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
     return "";
 }
 
+std::string make_fish_file(const std::string& path, const std::vector<disk::Fish_Info_Record>& fish,
+                           u32 life_span) {
+    Init_Res_Manager();
+    Create_Res_File(std::string_view(path));
+    const bool made = Get_Res_Error() == 0;
+    Close_Res_Manager();
+    if (!made) return "the file was not made";
+    if (std::string problem = put_fish(path, fish, life_span); !problem.empty()) return problem;
+    OpenFile open(path);
+    if (!open.ok()) return "the file does not open";
+    for (const char* type : {"EGDP", "FADP", "FBDP"}) {
+        const Res_Type t =
+            static_cast<Res_Type>(type[0] << 24 | type[1] << 16 | type[2] << 8 | type[3]);
+        if (!fixtures::add_picture(t, kStoredSpeciesId, 20, 20)) return "no pictures";
+    }
+    if (!add(Four_CC("FiVe"), kStoredSpeciesId, "", disk::pack(disk::Version_Record{170})))
+        return "no version record";
+    return Update_Res_File(open.file()) == 1 ? "" : "the file was not written";
+}
+
 std::string put_clutches(
     const std::string& tank,
     const std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>>& clutches) {

@@ -37,6 +37,7 @@ struct EngineApi {
     lumarind_api::VersionCheck_Fn* VersionCheck = nullptr;
     lumarind_api::Import_Fn* Import = nullptr;
     lumarind_api::CloseImport_Fn* CloseImport = nullptr;
+    lumarind_api::Export_Fn* Export = nullptr;
     lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
 
     // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.

@@ -12,6 +12,7 @@ namespace {
 
 using genetest::bytes_of;
 using genetest::record_of;
+using presentation_test::entry;
 
 inline i16 g_aquarium = -1;
 

@@ -16,15 +16,7 @@ using presentation_test::entry;
 
 inline i16 g_aquarium = -1;
 
-// Genes from the set-A and set-B alleles of loci 0-6.
-disk::Genes genes(std::array<i16, 7> a, std::array<i16, 7> b) {
-    disk::Genes g{};
-    for (size_t i = 0; i < 7; ++i) {
-        g[i] = a[i];
-        g[i + 7] = b[i];
-    }
-    return g;
-}
+using genetest::genes;
 
 // Class 5, flag 2, every mean 0: code 0 (set 37, variant 2549).
 const disk::Genes kPlainMale = genes({3, 2, 0, 1, 0, 0, 0}, {1, 2, 0, 1, 0, 0, 0});

@@ -13,7 +13,17 @@ namespace genetest {
 
 using restest::Bytes;
 
-// The genes with their own check value (or `check` when given).
+// Genes from the set-A and set-B alleles of loci 0-6.
+inline disk::Genes genes(std::array<i16, 7> a, std::array<i16, 7> b) {
+    disk::Genes g{};
+    for (size_t i = 0; i < 7; ++i) {
+        g[i] = a[i];
+        g[i + 7] = b[i];
+    }
+    return g;
+}
+
+// The genes with their own check value.
 inline disk::Genes_Record record_of(const disk::Genes& genes) {
     return {genes, disk::Genes_Check_Value(genes)};
 }

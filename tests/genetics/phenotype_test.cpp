@@ -2,18 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "genetics/phenotype.h"
+#include "tests/genetics/genes_fixture.h"
 
 namespace {
 
-// Genes from the set-A and set-B alleles of loci 0-6.
-disk::Genes genes(std::array<i16, 7> a, std::array<i16, 7> b) {
-    disk::Genes g{};
-    for (size_t i = 0; i < 7; ++i) {
-        g[i] = a[i];
-        g[i + 7] = b[i];
-    }
-    return g;
-}
+using genetest::genes;
 
 TEST(Phenotype, AllelesGiveTheirValues) {
     struct Case {

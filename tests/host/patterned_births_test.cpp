@@ -12,6 +12,7 @@
 #include "model/disk/item_records.h"
 #include "model/disk/layout_io.h"
 #include "platform/gfx/png_writer.h"
+#include "tests/genetics/genes_fixture.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
@@ -27,17 +28,9 @@ constexpr u32 kLifeSpan = 200 * 1440;
 constexpr u32 kAdultAge = 100 * 1440;
 constexpr i16 kGuppy = 3200;
 
-// Genes from the set-A and set-B alleles of loci 0-6. Each parent is the same in both sets at
-// every locus but the father's locus 0, so a baby's set A is the father's and its set B the
-// mother's, and only its sex is left to the draws.
-disk::Genes genes(std::array<i16, 7> a, std::array<i16, 7> b) {
-    disk::Genes g{};
-    for (size_t i = 0; i < 7; ++i) {
-        g[i] = a[i];
-        g[i + 7] = b[i];
-    }
-    return g;
-}
+using genetest::genes;
+// Each parent is the same in both sets at every locus but the father's locus 0, so a baby's set
+// A is the father's and its set B the mother's, and only its sex is left to the draws.
 const disk::Genes kBob = genes({3, 2, 60, 1, 40, 10, 0}, {1, 2, 60, 1, 40, 10, 0});
 const disk::Genes kAnn = genes({1, 2, 100, 2, 80, 30, 60}, {1, 2, 100, 2, 80, 30, 60});
 

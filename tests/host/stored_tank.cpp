@@ -80,26 +80,30 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span) {
-    OpenFile open(tank);
-    if (!open.ok()) return "the tank does not open";
     disk::FishTypeDisk type = fixtures::hardy_fish_type(kStoredSpeciesId);
     type.grow = {50, 50, 1440, life_span / 2, 10, life_span};
+    return put_fish(tank, fish, type, kStoredSpecies);
+}
+
+std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
+                     const disk::FishTypeDisk& type, const std::string& species) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    const i16 id = type.startId;
     disk::SpeciesHeaderDisk header;
-    header.name = *disk::HeaderName::from(kStoredSpecies);
-    if (!add(disk::FishTypeDisk::kType, kStoredSpeciesId, kStoredSpecies, disk::pack(type)) ||
-        !add(disk::SpeciesHeaderDisk::kType, kStoredSpeciesId, kStoredSpecies,
-             disk::pack(header)) ||
-        !fixtures::add_species_pictures(kStoredSpeciesId, 40, 20) ||
-        !add(disk::WordListDisk::kPreferredFoodsType, kStoredSpeciesId, "",
-             *disk::pack_word_list({{1, 2}}))) {
+    header.name = *disk::HeaderName::from(species);
+    if (!add(disk::FishTypeDisk::kType, id, species, disk::pack(type)) ||
+        !add(disk::SpeciesHeaderDisk::kType, id, species, disk::pack(header)) ||
+        !fixtures::add_species_pictures(id, 40, 20) ||
+        !add(disk::WordListDisk::kPreferredFoodsType, id, "", *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";
     }
     for (size_t i = 0; i < fish.size(); ++i) {
-        const i16 id = static_cast<i16>(kFirstFishId + i);
+        const i16 fish_id = static_cast<i16>(kFirstFishId + i);
         disk::Fish_Header_Record fish_header;
         fish_header.name = fish[i].name;
-        if (!add(disk::Fish_Info_Record::kType, id, "", disk::pack(fish[i])) ||
-            !add(disk::Fish_Header_Record::kFishType, id, "", disk::pack(fish_header))) {
+        if (!add(disk::Fish_Info_Record::kType, fish_id, "", disk::pack(fish[i])) ||
+            !add(disk::Fish_Header_Record::kFishType, fish_id, "", disk::pack(fish_header))) {
             return "fish " + std::to_string(i) + " was not added";
         }
     }

@@ -18,6 +18,8 @@ install(TARGETS ${lumarind_installed_libraries}
 install(TARGETS ${lumarind_installed_drivers} RUNTIME DESTINATION ${LUMARIND_INSTALL_LIB})
 install(FILES ${LUMARIND_BIN_DIR}/lumarind.rez ${LUMARIND_BIN_DIR}/LM_WAVES.REZ ${LUMARIND_BIN_DIR}/Updater.rez
         DESTINATION ${LUMARIND_INSTALL_LIB})
+list(TRANSFORM LUMARIND_PATTERN_FILE_NAMES PREPEND ${LUMARIND_BIN_DIR}/ OUTPUT_VARIABLE lumarind_pattern_files)
+install(FILES ${lumarind_pattern_files} DESTINATION ${LUMARIND_INSTALL_LIB})
 install(DIRECTORY ${LUMARIND_DATA_DIR}/items ${LUMARIND_DATA_DIR}/backdrops ${LUMARIND_DATA_DIR}/pictures
                   ${LUMARIND_DATA_DIR}/fish-types ${LUMARIND_DATA_DIR}/en
         DESTINATION ${LUMARIND_INSTALL_SHARE})

@@ -179,6 +179,10 @@ using New_Fn = int32_t(int32_t aquarium, const char* path, int32_t width, int32_
 using Close_Fn = int32_t(int32_t aquarium);
 using Export_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, int32_t item_index,
                           const char* path);
+using OpenImport_Fn = int32_t(int32_t aquarium, const char* path);
+using VersionCheck_Fn = int32_t(plat::Window window, int32_t import_handle, int32_t list_kind);
+using Import_Fn = int32_t(plat::Window window, int32_t import_handle, int32_t list_kind,
+                          int32_t item_index);
 using CloseImport_Fn = int32_t(int32_t aquarium, int32_t import_handle);
 using List_Fn = int32_t(int32_t aquarium, int32_t source, int32_t list_kind, int32_t item_index,
                         int32_t detail, const char* input, char* output);
@@ -230,6 +234,18 @@ LM_EXPORT lumarind_api::Close_Fn Close;
 // Exports one fish (list kind 2) or one laid clutch (kind 4) of the open aquarium (source 0) into
 // the item file at `path`: 1 when an export was carried out, else 0.
 LM_EXPORT lumarind_api::Export_Fn Export;
+// Opens the file at `path` (at most 255 bytes) as an import source: its handle (>= 1) for an
+// item file, 999 for a bitmap file remembered as a backdrop, or -1 (the reason shown; a longer
+// path is refused, never cut).
+LM_EXPORT lumarind_api::OpenImport_Fn OpenImport;
+// Whether the import source holds items of a list kind in a version the engine reads (fish,
+// clutches, plants): 1, or 0 with the reason shown. The window is repainted.
+LM_EXPORT lumarind_api::VersionCheck_Fn VersionCheck;
+// Brings the item at `item_index` of a list kind (fish, clutches, plants; the file's accessory,
+// food or medicine; its gravel; the remembered bitmap as backdrop) from the import source into
+// the open aquarium: 1 when imported, else 0 (the reason shown). A fish or clutch moves: it leaves
+// the import file once the tank holds it. The window is repainted.
+LM_EXPORT lumarind_api::Import_Fn Import;
 // Closes the import source that OpenImport returned: 1, or 0 when the engine lock was busy.
 LM_EXPORT lumarind_api::CloseImport_Fn CloseImport;
 // Reads (input null: the text into `output`, which holds kListTextSize bytes) or writes (input

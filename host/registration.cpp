@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "genetics/genetics_binding.h"
 #include "host/aquarium_turn.h"
 #include "host/engine.h"
 #include "host/engine_cursors.h"
@@ -179,6 +180,7 @@ void teardown() {
     }
     toolbox::set_string_list_source({});
     Unbind_Tank_Presentation();
+    Unbind_Colour_Genetics();
     Set_Fish_Namer(nullptr);
     world().services.mark_tank_failed = nullptr;
     Set_Open_Aquarium_File_Source(nullptr);
@@ -355,6 +357,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
     Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
     Bind_Tank_Presentation();
+    Bind_Colour_Genetics(r.folder);  // the pattern files lie beside the engine
     Set_Fish_Namer(&Ask_Fish_Name);  // newborns are named through the program
     // A tank whose picture cannot be rebuilt is closed by the worker after its turn.
     world().services.mark_tank_failed = [engine = r.engine.get()] { engine->raise_tank_failure(); };

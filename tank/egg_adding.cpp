@@ -34,9 +34,9 @@ bool has_genes(u16 species_id) {
     return species_id == 3200 || species_id == 3600;
 }
 
-// The species a clutch or fish of that name belongs to, imported with its zone when the tank has
-// none: 0 and its index, `added` telling whether it came now.
-i16 species_for(const u8* name, i16 item_file, i16& species, bool& added) {
+}  // namespace
+
+i16 Species_For_Import(const u8* name, i16 item_file, i16& species, bool& added) {
     added = false;
     if (Find_Species_By_Name(species, name) == 0) return 0;
     if (i16 e = Import_Fish_Type_By_Name(name, item_file, species); e != 0) return e;
@@ -48,10 +48,12 @@ i16 species_for(const u8* name, i16 item_file, i16& species, bool& added) {
     return e;
 }
 
-void drop_species_if_unused(i16 species, bool added) {
+void Drop_Imported_Species(i16 species, bool added) {
     if (added && world().species.get(species) != nullptr && Is_Species_Unused(species))
         Remove_Species(species);
 }
+
+namespace {
 
 // Appends the clutch, sets the clock, starts its processes and places its scene object where
 // its species lays; a failure leaves nothing of it in the tables.
@@ -88,7 +90,7 @@ i16 Import_Fish_Type_By_Name(const u8* name, i16 item_file, i16& species) {
     return e;
 }
 
-i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
+i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
     World& w = world();
     if (w.eggs.full()) return EggTable::kFullCode;
     if (i16 e = Touch_LMCh_Res(item_file); e != 0) return e;
@@ -108,7 +110,8 @@ i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
     if (Find_Egg(found, key) == 0) return kCodeClutchInTank;
 
     bool added = false;
-    if (i16 e = species_for(species_name.data(), item_file, egg.species, added); e != 0) return e;
+    if (i16 e = Species_For_Import(species_name.data(), item_file, egg.species, added); e != 0)
+        return e;
     const u16 species_id = w.species[egg.species].id;
     const i16 tank_file = Aquarium_File();
     i16 e = has_genes(species_id) ? Check_Egg_Genes(egg_id, item_file) : 0;
@@ -123,7 +126,6 @@ i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
     egg.id = static_cast<u16>(id);
     if (e == 0) e = Copy_Egg_Resources(egg_id, id, item_file, tank_file);
     bool copied = e == 0;
-    i16 index = kNoIndex;
     if (e == 0) e = add_egg_entry(egg, index);
     if (e == 0) {
         e = Save_Egg_Record(w.eggs[index]);
@@ -135,13 +137,23 @@ i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
     }
     if (e == 0) {
         new_id = id;
-        Register_Egg(index);
-        Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(egg_id), item_file));
     } else {
         if (copied) Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(id), tank_file));
-        drop_species_if_unused(egg.species, added);
+        Drop_Imported_Species(egg.species, added);
     }
     Update_Res_File(tank_file);
     Get_Res_Error();
     return e;
+}
+
+i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
+    i16 index = kNoIndex;
+    const i16 e = Add_Egg_From_File(egg_id, item_file, new_id, index);
+    if (e == 0) Finish_Egg_Move(index, egg_id, item_file);
+    return e;
+}
+
+void Finish_Egg_Move(i16 egg, i16 egg_id, i16 item_file) {
+    Register_Egg(egg);
+    Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(egg_id), item_file));
 }

@@ -129,7 +129,9 @@ void fill_extra(Species_Record& s, const disk::FishTypeExtra& x) {
     s.dead_water_effect = x.dead_effect;
 }
 
-void fill_fish(Fish_Record& f, const disk::Fish_Info_Record& d) {
+}  // namespace
+
+void Fill_Fish_Record(Fish_Record& f, const disk::Fish_Info_Record& d) {
     f.size_v = d.size_v;
     f.size_h = d.size_h;
     f.sex = d.sex;
@@ -174,7 +176,7 @@ void fill_fish(Fish_Record& f, const disk::Fish_Info_Record& d) {
     f.changed = 0;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 void Fill_Egg_Record(Egg_Record& e, const disk::Egg_Info_Record& d) {
     e.count = d.count;
@@ -310,7 +312,7 @@ i16 Load_Fish_Record(i16 index) {
     i16 id = 0;
     if (i16 e = read_animal(index, d, id, fish.species); e != 0) return e;
     fish.id = static_cast<u16>(id);
-    fill_fish(fish, *d);
+    Fill_Fish_Record(fish, *d);
     if (has_genes(fish.species)) {
         Set_Progress_Stage(kStageFish);
         const i16 e = Apply_Fish_Genes(fish);

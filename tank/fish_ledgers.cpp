@@ -83,6 +83,12 @@ i16 Check_Egg_Ledger(const disk::Egg_Info_Record& clutch, u16 species_id) {
     return disk::check_egg_in_ledger(g_ledgers->eggs, key, clutch.count, clutch.age).status;
 }
 
+i16 Check_Fish_Ledger(const disk::Fish_Info_Record& fish, u16 species_id) {
+    if (g_ledgers == nullptr) return 0;
+    const disk::Ledger_Key key{static_cast<i16>(species_id), fish.name, fish.own_id};
+    return disk::check_fish_in_ledger(g_ledgers->fish, key, fish.condition.health, fish.age).status;
+}
+
 void Register_All_Fish() {
     for (i16 i = 0; i < world().fish.count(); ++i) Register_Fish(i);
 }

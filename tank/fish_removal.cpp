@@ -1,6 +1,7 @@
 // Taking a fish out of the tank with everything that refers to it.
 #include "tank/fish_removal.h"
 
+#include "genetics/pattern_cache.h"
 #include "model/fish_access.h"
 #include "model/fish_links.h"
 #include "model/item_access.h"
@@ -55,6 +56,8 @@ OsErr Delete_Fish_Everywhere(i16 fish) {
         if (w.scene[sprite].mover & kMoverFood) Leave_Food_Piece(w.scene[sprite]);
         Remove_Sprite_Redraw(sprite);
     }
+    // The fish's reference on its pattern set goes once no scene object draws its frames.
+    Release_Pattern(fish);
     Remove_Processes_Of(kProcessFish, fish);
     if (alive && Species_Has_Zone_Data(species)) Adjust_Species_Zone(species, -1);
     Leave_Social_Group(fish);

@@ -30,6 +30,19 @@ i16 Import_Fish_Type_By_Name(const u8* name, i16 item_file, i16& species);
 // failing step's code.
 i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id);
 
+// Import_Egg's work up to the move: the clutch is in the tank (at `index`, under `new_id`) but
+// still in the item file and not yet in the ledger; Finish_Egg_Move completes the move (the fish
+// import does so once the fish that carries it is accepted).
+i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index);
+void Finish_Egg_Move(i16 egg, i16 egg_id, i16 item_file);
+
+// The species named `name` (a PString) for an imported fish or clutch: the tank's, or imported
+// from the item file with its zone chosen and its zone process started. 0 and its index,
+// `added` telling whether it came now; a failure leaves no species behind.
+i16 Species_For_Import(const u8* name, i16 item_file, i16& species, bool& added);
+// Removes a species that came with an import when nothing uses it (the import failed).
+void Drop_Imported_Species(i16 species, bool added);
+
 // Puts the current time on the simulation clock (it never goes back): the time not simulated
 // before an item came is dropped.
 void Set_Clock_To_Now();

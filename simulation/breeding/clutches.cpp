@@ -16,6 +16,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/genes_services.h"
 #include "simulation/breeding/mating.h"
 #include "simulation/catch_up.h"
 #include "simulation/fish_health.h"
@@ -104,6 +105,14 @@ i16 Create_Egg_From_Parents(i16 mother, i16 father, Point16 point, i16& out_egg)
 
     if (s.export_egg_records == nullptr) return kResFNotFound;
     if (const i16 r = s.export_egg_records(egg, mother, father); r != 0) return r;
+    // A patterned clutch carries both parents' genes; without them the clutch goes again.
+    if (Breeds_With_Genes(egg.species)) {
+        const i16 r = genes_services()->create_egg_genes(egg.id, mom.id, dad.id);
+        if (r != 0) {
+            if (s.remove_egg_resources) s.remove_egg_resources(egg.id);
+            return r;
+        }
+    }
     if (const i16 r = Add_Egg_Record(egg, out_egg); r != 0) {
         if (s.remove_egg_resources) s.remove_egg_resources(egg.id);
         return r;

@@ -19,6 +19,7 @@
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/clutches.h"
 #include "simulation/breeding/egg_stages.h"
+#include "simulation/breeding/genes_services.h"
 #include "simulation/catch_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
@@ -36,6 +37,7 @@ constexpr i16 kEggDevelopment = 4;
 constexpr i16 kEggLoss = 6;
 constexpr i16 kAdultStage = 3;
 constexpr i16 kYoungStage = 2;
+constexpr u16 kSpecies3200 = 3200;
 constexpr u16 kSpecies3600 = 3600;
 constexpr u16 kSpecies11200 = 11200;
 constexpr i16 kNamingCancelled = 4001;
@@ -155,12 +157,30 @@ i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, std::vec
     const i16 id = s.new_fish_id();
     Fish_Record baby;
     if (const i16 r = Init_Baby_Fish(baby, egg, own_id, babies); r != 0) return r;
+    const Egg_Record& clutch = world().eggs[egg];
+    const GenesServices* genes = Breeds_With_Genes(clutch.species) ? genes_services() : nullptr;
+    if (genes != nullptr) {
+        // The genes decide the sex of species 3200; a failure ends the baby without an alert.
+        u8 sex = baby.sex;
+        if (const i16 r = genes->inherit_genes(static_cast<u16>(id), clutch.id, sex); r != 0)
+            return r;
+        if (species_code(clutch.species) == kSpecies3200) baby.sex = sex;
+    }
 
     i16 index = kNoIndex;
     i16 r = s.export_fish_records(baby, egg, static_cast<u16>(id));
     if (r == 0) {
         r = Add_Fish_Record(baby, index);
         if (r != 0 && s.remove_fish_resources) s.remove_fish_resources(static_cast<u16>(id));
+    }
+    if (r == 0 && genes != nullptr) {
+        r = genes->apply_fish_genes(static_cast<u16>(id), world().fish[index]);
+        if (r != 0) {
+            // The baby holds no set: its removal must give none back.
+            world().fish[index].sprite_set = kNoIndex;
+            if (s.remove_fish_resources) s.remove_fish_resources(static_cast<u16>(id));
+            world().fish.remove(index);
+        }
     }
     if (r == 0) {
         Age_Fish(index, 0);
@@ -169,6 +189,7 @@ i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, std::vec
         if (r != 0) {
             Remove_Processes_Of(kProcessFish, index);
             if (s.remove_fish_resources) s.remove_fish_resources(static_cast<u16>(id));
+            if (genes != nullptr) genes->release_pattern(index);
             world().fish.remove(index);
         }
     }

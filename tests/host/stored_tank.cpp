@@ -80,31 +80,55 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span) {
-    OpenFile open(tank);
-    if (!open.ok()) return "the tank does not open";
     disk::FishTypeDisk type = fixtures::hardy_fish_type(kStoredSpeciesId);
     type.grow = {50, 50, 1440, life_span / 2, 10, life_span};
+    return put_fish(tank, fish, type, kStoredSpecies);
+}
+
+std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
+                     const disk::FishTypeDisk& type, const std::string& species) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    const i16 id = type.startId;
     disk::SpeciesHeaderDisk header;
-    header.name = *disk::HeaderName::from(kStoredSpecies);
-    if (!add(disk::FishTypeDisk::kType, kStoredSpeciesId, kStoredSpecies, disk::pack(type)) ||
-        !add(disk::SpeciesHeaderDisk::kType, kStoredSpeciesId, kStoredSpecies,
-             disk::pack(header)) ||
-        !fixtures::add_species_pictures(kStoredSpeciesId, 40, 20) ||
-        !add(disk::WordListDisk::kPreferredFoodsType, kStoredSpeciesId, "",
-             *disk::pack_word_list({{1, 2}}))) {
+    header.name = *disk::HeaderName::from(species);
+    if (!add(disk::FishTypeDisk::kType, id, species, disk::pack(type)) ||
+        !add(disk::SpeciesHeaderDisk::kType, id, species, disk::pack(header)) ||
+        !fixtures::add_species_pictures(id, 40, 20) ||
+        !add(disk::WordListDisk::kPreferredFoodsType, id, "", *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";
     }
     for (size_t i = 0; i < fish.size(); ++i) {
-        const i16 id = static_cast<i16>(kFirstFishId + i);
+        const i16 fish_id = static_cast<i16>(kFirstFishId + i);
         disk::Fish_Header_Record fish_header;
         fish_header.name = fish[i].name;
-        if (!add(disk::Fish_Info_Record::kType, id, "", disk::pack(fish[i])) ||
-            !add(disk::Fish_Header_Record::kFishType, id, "", disk::pack(fish_header))) {
+        if (!add(disk::Fish_Info_Record::kType, fish_id, "", disk::pack(fish[i])) ||
+            !add(disk::Fish_Header_Record::kFishType, fish_id, "", disk::pack(fish_header))) {
             return "fish " + std::to_string(i) + " was not added";
         }
     }
     if (Update_Res_File(open.file()) != 1) return "the tank was not written";
     return "";
+}
+
+std::string make_fish_file(const std::string& path, const std::vector<disk::Fish_Info_Record>& fish,
+                           u32 life_span) {
+    Init_Res_Manager();
+    Create_Res_File(std::string_view(path));
+    const bool made = Get_Res_Error() == 0;
+    Close_Res_Manager();
+    if (!made) return "the file was not made";
+    if (std::string problem = put_fish(path, fish, life_span); !problem.empty()) return problem;
+    OpenFile open(path);
+    if (!open.ok()) return "the file does not open";
+    for (const char* type : {"EGDP", "FADP", "FBDP"}) {
+        const Res_Type t =
+            static_cast<Res_Type>(type[0] << 24 | type[1] << 16 | type[2] << 8 | type[3]);
+        if (!fixtures::add_picture(t, kStoredSpeciesId, 20, 20)) return "no pictures";
+    }
+    if (!add(Four_CC("FiVe"), kStoredSpeciesId, "", disk::pack(disk::Version_Record{170})))
+        return "no version record";
+    return Update_Res_File(open.file()) == 1 ? "" : "the file was not written";
 }
 
 std::string put_clutches(

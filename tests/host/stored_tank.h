@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/disk/fish_records.h"
+#include "model/disk/item_records.h"
 #include "model/disk/ledger_records.h"
 #include "toolbox/types.h"
 
@@ -24,6 +25,14 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 // the closed tank. Empty on success, else the reason.
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span);
+// The same for a species of another code and name, its fish type record as given.
+std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
+                     const disk::FishTypeDisk& type, const std::string& species);
+
+// Makes a fish item file at `path` holding the stored species' whole family with its version
+// record and the fish (ids from 500), as the export writes one. Empty on success, else the reason.
+std::string make_fish_file(const std::string& path, const std::vector<disk::Fish_Info_Record>& fish,
+                           u32 life_span);
 
 // Adds clutches with their 'EggH' headers (ids from 600) to the closed tank. Empty on success,
 // else the reason.

@@ -6,6 +6,7 @@
 
 #include "model/fish_access.h"
 #include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/genes_services.h"
 #include "simulation/breeding/hatching.h"
 #include "simulation/fish_health.h"
 #include "tests/simulation/sim_fixture.h"
@@ -51,7 +52,10 @@ struct FakeLayers {
         ++registered;
         return 0;
     }
+    // Whether a deletion gives back the fish's sprite-set reference, as the tank's does.
+    static inline bool delete_releases = false;
     static OsErr delete_fish(i16 fish) {
+        if (delete_releases && genes_services()) genes_services()->release_pattern(fish);
         Remove_Processes_Of(kProcessFish, fish);
         Remove_Sprite_At(Find_Fish_Sprite(fish));
         world().fish.remove(fish);
@@ -74,6 +78,7 @@ class HatchingTest : public simtest::SimTank {
         FakeLayers::registered = 0;
         FakeLayers::hiding_place_exists = false;
         FakeLayers::point_hidden = false;
+        FakeLayers::delete_releases = false;
         Set_Breeding_Services(&FakeLayers::kServices);
         Set_Fish_Namer(&FakeLayers::ask);
         Species_Record& s = world().species[species];
@@ -240,3 +245,109 @@ TEST_F(HatchingTest, MixTrait_BlendsBothParentsOrMutates) {
 }
 
 }  // namespace
+
+// Stands for the colour genetics: scripted results, and a record of the sprite-set references
+// that newborns take and give back.
+struct FakeGenes {
+    static inline std::vector<i16> inherit_results;
+    static inline std::vector<i16> apply_results;
+    static inline u8 sex = 'F';
+    static inline std::vector<u16> inherited;
+    static inline std::vector<i16> released;
+    static inline int references = 0;
+
+    static void clear() {
+        inherit_results.clear();
+        apply_results.clear();
+        inherited.clear();
+        released.clear();
+        references = 0;
+    }
+    static i16 next(std::vector<i16>& results) {
+        if (results.empty()) return 0;
+        const i16 r = results.front();
+        results.erase(results.begin());
+        return r;
+    }
+    static i16 inherit(u16 baby, u16, u8& out) {
+        const i16 r = next(inherit_results);
+        if (r == 0) {
+            inherited.push_back(baby);
+            out = sex;
+        }
+        return r;
+    }
+    // Writes set 7 as the lookup would, and takes a reference only when it succeeds.
+    static i16 apply(u16, Fish_Record& fish) {
+        fish.sprite_set = 7;
+        const i16 r = next(apply_results);
+        if (r == 0) ++references;
+        return r;
+    }
+    static void release(i16 fish) {
+        released.push_back(fish);
+        if (world().fish[fish].sprite_set != kNoIndex) --references;
+    }
+    static constexpr GenesServices kServices{.has_genes = [](i16) { return true; },
+                                             .inherit_genes = &inherit,
+                                             .apply_fish_genes = &apply,
+                                             .release_pattern = &release};
+};
+
+class HatchingGenesTest : public HatchingTest {
+  protected:
+    void SetUp() override {
+        HatchingTest::SetUp();
+        FakeGenes::clear();
+        Set_Genes_Services(&FakeGenes::kServices);
+        world().species[species].id = 3200;
+        add_adults(2);
+    }
+    void TearDown() override {
+        Set_Genes_Services(nullptr);
+        HatchingTest::TearDown();
+    }
+    i16 due_clutch() {
+        const i16 egg = add_clutch(10);
+        world().eggs[egg].age = 1440;
+        return egg;
+    }
+};
+
+TEST_F(HatchingGenesTest, NewbornsTakeTheSexOfTheirGenes) {
+    FakeGenes::sex = 'F';
+    EXPECT_EQ(Develop_Egg(1, due_clutch()), kStepRemoved);
+    ASSERT_EQ(world().fish.count(), 5);
+    EXPECT_EQ(FakeGenes::inherited.size(), 3u);
+    for (i16 f = 2; f < 5; ++f) {
+        EXPECT_EQ(fish(f).sex, 'F');
+        EXPECT_EQ(fish(f).sprite_set, 7);
+    }
+    EXPECT_EQ(FakeGenes::references, 3);
+}
+
+TEST_F(HatchingGenesTest, FailedGenesEndTheHatchingWithoutLeavingAReference) {
+    struct Case {
+        const char* what;
+        std::vector<i16> inherit;
+        std::vector<i16> apply;
+    } cases[] = {
+        {"the second baby's genes cannot be drawn", {0, 1096}, {}},
+        {"the second baby's set cannot be loaded", {}, {0, 18}},
+    };
+    for (const Case& c : cases) {
+        FakeGenes::clear();
+        FakeGenes::inherit_results = c.inherit;
+        FakeGenes::apply_results = c.apply;
+        FakeLayers::names = {"Ai", "Ren", "Sora"};
+        FakeLayers::asked = 0;
+        FakeLayers::delete_releases = true;
+        const i16 egg = due_clutch();
+        const i16 step = Develop_Egg(1, egg);
+        EXPECT_EQ(world().fish.count(), 2) << c.what;
+        // Only the first baby held a reference, and it was given back when it went.
+        EXPECT_EQ(FakeGenes::released.size(), 1u) << c.what;
+        EXPECT_EQ(FakeGenes::references, 0) << c.what;
+        if (step == kStepNotDue) world().eggs.remove(egg);
+    }
+}

@@ -58,6 +58,7 @@ Content load_content(const fs::path& dir) {
     c.gravel = load_json(dir / "gravel" / "gravel.json");
     c.fish_types = load_json(dir / "fish-types" / "fish-types.json");
     c.pathogen_pictures = load_json(dir / "pictures" / "pathogens.json");
+    c.pattern_sets = load_json(dir / "pictures" / "patterns.json");
     for (Json& recipe : load_folder(dir / "pictures" / "fish")) {
         const int species = recipe.at("species").get<int>();
         c.fish_recipes[species] = std::move(recipe);

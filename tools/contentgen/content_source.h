@@ -38,6 +38,7 @@ struct Content {
     Json fish_types;  // what only the fish generator reads: fish-types/fish-types.json
     std::map<int, Json> fish_recipes;  // pictures/fish/*.json by species code
     Json pathogen_pictures;            // pictures/pathogens.json
+    Json pattern_sets;                 // pictures/patterns.json
 };
 
 // Loads every source below `dir`; ContentError naming the file on a missing or malformed one.

@@ -29,6 +29,7 @@ constexpr const char* kUsage =
     "       lumarind-host [OPTION]... set FILE.lmn KIND INDEX DETAIL VALUE\n"
     "       lumarind-host [OPTION]... picture FILE.lmn KIND INDEX OUT.png WIDTH HEIGHT\n"
     "       lumarind-host [OPTION]... test FILE.lmn COMMAND\n"
+    "       lumarind-host [OPTION]... import FILE.lmn ITEMFILE KIND INDEX\n"
     "       lumarind-host [OPTION]... export FILE.lmn KIND INDEX OUT.fsh\n"
     "\n"
     "  new   makes an empty aquarium of WIDTH x HEIGHT pixels (250 to 32767 each)\n"
@@ -43,6 +44,9 @@ constexpr const char* kUsage =
     "        HEIGHT pixels (1 to 4096 each), as a PNG picture to OUT.png (the default picture or\n"
     "        white when the item has none)\n"
     "  test  runs the test action COMMAND (2400 to 2419) on the aquarium and saves it\n"
+    "  import  brings item INDEX of list KIND (2 fish, 4 clutch, 5 plant, 7 accessory, 9 food,\n"
+    "        10 medicine, 16 gravel, 17 ITEMFILE as backdrop bitmap) from ITEMFILE into the\n"
+    "        aquarium and saves it; a fish or clutch leaves ITEMFILE\n"
     "  export  moves fish INDEX (KIND 2) or laid clutch INDEX (KIND 4) of the aquarium into the\n"
     "        fish file OUT.fsh (made when missing, else added to) and saves the aquarium\n"
     "\n"
@@ -59,6 +63,25 @@ constexpr const char* kUsage =
     "Each engine message is printed as `message M code C answer A: TEXT`: M is the message\n"
     "(1025 event, 1026 set-up step, 1027 alert or question, 1028 naming, 1034 close), C its code\n"
     "and A what lumarind-host answered.\n";
+
+// Opens the item file as the program's import dialogs do, checks its version where the engine
+// asks for one, imports the item and closes the file. 0 when the item was imported.
+int import_item(const driver::EngineApi& api, int32_t aquarium, const std::string& item_file,
+                long kind, long index) {
+    const int32_t source = api.OpenImport(aquarium, item_file.c_str());
+    bool done = false;
+    if (source > 0) {
+        const bool checked = kind != lumarind_api::kListFish && kind != lumarind_api::kListEgg &&
+                             kind != lumarind_api::kListPlant;
+        if (checked || api.VersionCheck(0, source, static_cast<int32_t>(kind)) == 1) {
+            done =
+                api.Import(0, source, static_cast<int32_t>(kind), static_cast<int32_t>(index)) == 1;
+        }
+        api.CloseImport(aquarium, source);
+    }
+    std::fprintf(stderr, "lumarind-host: import %s\n", done ? "done" : "refused");
+    return done ? 0 : 1;
+}
 
 int usage_error(const std::string& problem) {
     std::fprintf(stderr, "lumarind-host: %s\n%s", problem.c_str(), kUsage);
@@ -338,6 +361,18 @@ int main(int argc, char** argv) {
                                   return done ? 0 : 1;
                               });
     }
+    if (command == "import" && args.size() == 5) {
+        long kind = 0;
+        long index = 0;
+        if (!parse_int("KIND", args[3], 2, 17, kind, problem) ||
+            !parse_int("INDEX", args[4], 0, 32767, index, problem)) {
+            return usage_error(problem);
+        }
+        return with_open_tank(engine_path, yes, language, args[1],
+                              [&](const driver::EngineApi& api, int32_t aquarium) {
+                                  return import_item(api, aquarium, args[2], kind, index);
+                              });
+    }
     if (command == "export" && args.size() == 5) {
         long kind = 0;
         long index = 0;
@@ -347,8 +382,8 @@ int main(int argc, char** argv) {
         }
         return with_open_tank(engine_path, yes, language, args[1],
                               [&](const driver::EngineApi& api, int32_t aquarium) {
-                                  // The export shows its own failures; whether the item left tells
-                                  // the outcome.
+                                  // The export shows its own failures; whether the item
+                                  // left tells the outcome.
                                   const int32_t before = api.ListCount(aquarium, 0, kind);
                                   api.Export(aquarium, 0, kind, index, args[4].c_str());
                                   const bool moved = api.ListCount(aquarium, 0, kind) < before;
@@ -359,7 +394,7 @@ int main(int argc, char** argv) {
     }
     if (command != "new" && command != "run" && command != "info" && command != "list" &&
         command != "set" && command != "snapshot" && command != "picture" && command != "test" &&
-        command != "export") {
+        command != "import" && command != "export") {
         return usage_error("unknown command '" + command + "'");
     }
     return usage_error("wrong number of arguments for " + command);

@@ -1,0 +1,283 @@
+// OpenImport, VersionCheck and Import: bringing items into the open tank from item files, and a
+// backdrop from a plain bitmap file.
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "engine/lumarind_api.h"
+#include "host/aquarium_exports.h"
+#include "host/engine_lock.h"
+#include "host/list_kinds.h"
+#include "host/registration.h"
+#include "model/disk/fish_records.h"
+#include "model/files/res_scope.h"
+#include "model/files/version_files.h"
+#include "presentation/decor_import.h"
+#include "presentation/old_egg_pictures.h"
+#include "presentation/tank_window_port.h"
+#include "presentation/tank_world.h"
+#include "tank/aquarium_state.h"
+#include "tank/import_picture.h"
+#include "tank/item_adding.h"
+#include "tank/item_import.h"
+#include "toolbox/errors.h"
+#include "toolbox/notify.h"
+#include "toolbox/pstring.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
+
+using namespace lumarind_api;
+
+namespace {
+
+constexpr i16 kAlertImportFish = 1036;
+constexpr i16 kAlertImportPlant = 1038;
+constexpr i16 kAlertImportAccessory = 1043;
+constexpr i16 kAlertImportFood = 1057;
+constexpr i16 kAlertImportDrug = 1056;
+constexpr i16 kAlertImportGravel = 1078;
+constexpr i16 kAlertImportBackdrop = 1077;
+constexpr i16 kAlertNotImportable = 1047;
+constexpr i16 kAlertNoSuchItem = 1072;
+constexpr i16 kAlertPlantHeader = 1035;
+constexpr i16 kAlertPlantId = 1034;
+constexpr i16 kCodeNotImportable = 45;
+constexpr i16 kCodeNoGravel = 80;
+constexpr i16 kAskReplaceBackdrop = 2026;
+constexpr i16 kCodeQuestion = 2;
+constexpr u16 kSoundFishArrived = 17232;
+constexpr u16 kSoundItemPlaced = 2203;
+constexpr u16 kSoundStockAdded = 24413;
+constexpr i16 kGravelId = 4020;
+constexpr i16 kCustomBackdropId = 4011;
+
+// The resource file of an import handle: one the import opened, never the tank's or the engine's
+// own files. Nothing for another handle.
+std::optional<i16> import_file(i32 handle) {
+    if (handle < 1 || handle == host::kImportPictureHandle) return std::nullopt;
+    const auto file = static_cast<i16>(handle - 1);
+    if (file == Aquarium_File() || host::is_engine_own_file(file)) return std::nullopt;
+    return file;
+}
+
+void repaint(plat::Window window) {
+    if (window) plat::invalidate(window, std::nullopt, true);
+}
+
+// The version of the item file for that kind of item: 0, or the check's code (83, 84, 66).
+i16 check_version(i16 file, i32 kind) {
+    switch (kind) {
+        case kListFish:
+        case kListEgg:
+            return files::Check_Item_File_Version(file, Four_CC("FsTI"), Four_CC("FiVe"));
+        case kListPlant:
+            return files::Check_Item_File_Version(file, Four_CC("PlTI"), Four_CC("PlVe"));
+        case kListAccessory:
+            return files::Check_Item_File_Version(file, Four_CC("AccI"), Four_CC("AcVe"));
+        case kListFood:
+            return files::Check_Item_File_Version(file, Four_CC("Fd_I"), Four_CC("FdVe"));
+        case kListDrug:
+            return files::Check_Item_File_Version(file, Four_CC("DrgI"), Four_CC("DrVe"));
+        default:
+            return 0;
+    }
+}
+
+i16 alert_of(i32 kind) {
+    switch (kind) {
+        case kListFish:
+        case kListEgg:
+            return kAlertImportFish;
+        case kListPlant:
+            return kAlertImportPlant;
+        case kListAccessory:
+            return kAlertImportAccessory;
+        case kListFood:
+            return kAlertImportFood;
+        case kListDrug:
+            return kAlertImportDrug;
+        default:
+            return 0;
+    }
+}
+
+// The id of the `position`-th (from 1) record of `type` in the current file, and for clutches
+// only the laid ones count. Nothing when there is none; `alert` raised for a read error.
+std::optional<i16> owned_id(Res_Type type, i32 position, bool laid_only, i16 alert) {
+    const i16 count = Count_Cur_File_Res(type);
+    i32 seen = 0;
+    for (i16 at = 1; at <= count; ++at) {
+        files::LoadedRes res;
+        if (i16 e = Load_Cur_File_Res_By_Index(res.out(), type, at); e != 0) {
+            Report_Error(alert, e, 0);
+            return std::nullopt;
+        }
+        if (laid_only) {
+            const auto egg = disk::unpack<disk::Egg_Info_Record>(res.bytes());
+            if (!egg || egg->laid_time == 0) continue;
+        }
+        if (++seen == position) {
+            i16 id = 0;
+            Get_Res_Id(&id, res.get());
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+i32 import_fish_or_egg(i16 file, i32 kind, i32 position) {
+    const bool fish = kind == kListFish;
+    const auto id = owned_id(fish ? disk::Fish_Info_Record::kType : disk::Egg_Info_Record::kType,
+                             position, !fish, kAlertNoSuchItem);
+    if (!id) {
+        Report_Error(kAlertNoSuchItem, 0, 0);
+        return 0;
+    }
+    i16 new_id = 0;
+    const i16 e = fish ? Import_Fish_From_File(*id, file, new_id) : Import_Egg(*id, file, new_id);
+    if (e != 0) {
+        Report_Error(kAlertImportFish, e, 0);
+        return 0;
+    }
+    host::Play_List_Sound(kSoundFishArrived);
+    return 1;
+}
+
+i32 import_plant(i16 file, i32 position) {
+    if (Res_Exists(kGravelId, Four_CC("BAPC")) == 0) {
+        Report_Error(kAlertImportPlant, kCodeNoGravel, 0);
+        return 0;
+    }
+    const auto id = owned_id(Four_CC("PlPH"), position, false, kAlertPlantHeader);
+    if (!id) {
+        Report_Error(kAlertPlantId, host::kCodeMissing, 0);
+        return 0;
+    }
+    const i16 e = Add_Plant_From_Resource(*id, file);
+    if (e != 0) Report_Error(kAlertImportPlant, e, 0);
+    if (e == 0) host::Play_List_Sound(kSoundItemPlaced);
+    Redraw_Whole_Tank();
+    return e == 0 ? 1 : 0;
+}
+
+// One item of an import file by list kind (the file current): 1 when imported.
+i32 import_item(i16 file, i32 kind, i32 index) {
+    if (const i16 e = check_version(file, kind); e != 0) {
+        Report_Error(alert_of(kind), e, 0);
+        return 0;
+    }
+    switch (kind) {
+        case kListFish:
+        case kListEgg: {
+            Copy_Egg_Pictures(file, Get_Engine_Data_File());
+            const i32 done = import_fish_or_egg(file, kind, index + 1);
+            Redraw_Whole_Tank();
+            return done;
+        }
+        case kListPlant:
+            return import_plant(file, index + 1);
+        case kListAccessory: {
+            const i16 e = Import_Accessory(file);
+            if (e != 0) {
+                Report_Error(kAlertImportAccessory, e, 0);
+                return 0;
+            }
+            if (Tank_Offscreen() != nullptr) {
+                Redraw_Whole_Tank();
+                host::Play_List_Sound(kSoundItemPlaced);
+            }
+            return 1;
+        }
+        case kListFood:
+        case kListDrug: {
+            const i16 e = kind == kListFood ? Import_Food(file) : Import_Drug(file);
+            if (e != 0) {
+                Report_Error(alert_of(kind), e, 0);
+                return 0;
+            }
+            host::Play_List_Sound(kSoundStockAdded);
+            return 1;
+        }
+        case kListGravel: {
+            const i16 e = Replace_Background(file);
+            if (e != 0) Report_Error(kAlertImportGravel, e, 0);
+            Redraw_Whole_Tank();
+            return e == 0 ? 1 : 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+i32 import_backdrop() {
+    const std::string& path = Get_Import_Picture_Path();
+    if (path.empty()) return 0;
+    if (Res_Exists(kCustomBackdropId, Four_CC("BAPC")) != 0 &&
+        Report_Error(kAskReplaceBackdrop, kCodeQuestion, 0) == kCodeStopped) {
+        return 0;
+    }
+    const i16 e = Import_Background_Bitmap(path);
+    if (e != 0) Report_Error(kAlertImportBackdrop, e, 0);
+    Redraw_Whole_Tank();
+    return e == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t OpenImport(int32_t, const char* path) {
+    // A path that does not fit the import path's field is refused, never cut.
+    if (path == nullptr || std::strlen(path) == 0 || std::strlen(path) > kPStringMaxLength)
+        return -1;
+    const std::string text(path);
+    {
+        const host::WriteLockGuard lock;
+        if (lock.held() && Set_Import_Path(text)) {
+            const CurrentResFile current(Get_Cur_Res_File());
+            const i16 file = Open_Res_File(std::string_view(text));
+            Get_Res_Error();
+            if (file > 0 && import_file(file + 1)) return file + 1;
+        }
+    }
+    if (Check_Import_Picture_File(text)) {
+        Set_Import_Picture_Path(text);
+        return host::kImportPictureHandle;
+    }
+    Report_Error(kAlertNotImportable, kCodeNotImportable, 0);
+    return -1;
+}
+
+int32_t VersionCheck(plat::Window window, int32_t import_handle, int32_t list_kind) {
+    if (import_handle < 1) return 0;
+    i32 usable = 0;
+    {
+        const host::ReadLockGuard lock;
+        const auto file = import_file(import_handle);
+        if (lock.held() && file &&
+            (list_kind == kListFish || list_kind == kListEgg || list_kind == kListPlant)) {
+            const i16 e = check_version(*file, list_kind);
+            if (e != 0) Report_Error(alert_of(list_kind), e, 0);
+            usable = e == 0 ? 1 : 0;
+        }
+    }
+    repaint(window);
+    return usable;
+}
+
+int32_t Import(plat::Window window, int32_t import_handle, int32_t list_kind, int32_t item_index) {
+    if (import_handle < 1) return 0;
+    i32 done = 0;
+    {
+        const host::WriteLockGuard lock;
+        if (lock.held() && Aquarium_File() > 0) {
+            if (list_kind == kListBackdrop) {
+                done = import_backdrop();
+            } else if (const auto file = import_file(import_handle)) {
+                const CurrentResFile current(*file);
+                done = import_item(*file, list_kind, item_index);
+            }
+        }
+    }
+    repaint(window);
+    return done;
+}

@@ -1,0 +1,131 @@
+// Moving a fish, with the clutch it carries, from an item file into the tank.
+#include <cstring>
+
+#include "genetics/genetics_seams.h"
+#include "model/disk/fish_records.h"
+#include "model/fish_links.h"
+#include "model/item_families.h"
+#include "model/item_removal.h"
+#include "model/lifecycle.h"
+#include "model/lookups.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "presentation/scene_objects.h"
+#include "simulation/fish_life.h"
+#include "simulation/process_tick.h"
+#include "simulation/special_seams.h"
+#include "simulation/swim_zones.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/item_adding.h"
+#include "tank/item_import.h"
+#include "tank/relation_records.h"
+#include "tank/res_records.h"
+#include "toolbox/clock.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr i16 kProcessKindFish = 4;
+constexpr u16 kSpeciesConceivingAtOnce = 3400;
+constexpr std::string_view kUpgradedSpecies = "Sumatra";
+
+bool has_genes(u16 species_id) {
+    return species_id == 3200 || species_id == 3600;
+}
+
+// Appends the fish, drops the time not yet simulated, sets its stage and size, starts its
+// processes and places its scene object; a failure leaves nothing of it in the tables.
+i16 add_imported_fish(const Fish_Record& record, i16& index) {
+    if (i16 e = Add_Fish_Record(record, index); e != 0) return e;
+    Set_Clock_To_Now();
+    Age_Fish(index, 0);
+    i16 e = Add_Fish_Processes(index);
+    if (e == 0) e = New_Fish_Scene_Object(index);
+    if (e != 0) {
+        Remove_Processes_Of(kProcessKindFish, index);
+        world().fish.remove(index);
+    }
+    return e;
+}
+
+// The carried clutch brought along for the fish; undone when the fish is not accepted.
+struct CarriedClutch {
+    i16 file_id = -1;  // its id in the item file, -1 for none
+    i16 new_id = -1;
+    i16 index = kNoIndex;
+};
+
+}  // namespace
+
+i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
+    World& w = world();
+    if (w.fish.full()) return FishTable::kFullCode;
+    if (i16 e = Touch_LMCh_Res(item_file); e != 0) return e;
+    const CurrentResFile current(item_file);
+    auto info = tank::read_by_id<disk::Fish_Info_Record>(fish_id);
+    if (!info) return kCodeRecordMissing;
+    if (info->species_name.view() == kUpgradedSpecies) Upgrade_Fish_File_Data(item_file);
+
+    Name255 species_name{};
+    species_name[0] = static_cast<u8>(info->species_name.size());
+    std::memcpy(species_name.data() + 1, info->species_name.view().data(),
+                info->species_name.size());
+    Fish_Record fish;
+    Init_Fish_Record(fish);
+    Fill_Fish_Record(fish, *info);
+    i16 found = kNoIndex;
+    if (Find_Fish(found, AnimalKey{fish.name, fish.own_id, species_name.data()}) == 0)
+        return kCodeFishInTank;
+    bool added = false;
+    if (i16 e = Species_For_Import(species_name.data(), item_file, fish.species, added); e != 0)
+        return e;
+    const u16 species_id = w.species[fish.species].id;
+    // The ledger is asked before anything moves, so that a refused fish brings no clutch along.
+    i16 e = Check_Fish_Ledger(*info, species_id);
+
+    CarriedClutch clutch;
+    if (e == 0 && disk::bool_word_to_flag(info->pregnant) && info->carried_egg_id != -1) {
+        clutch.file_id = info->carried_egg_id;
+        e = Add_Egg_From_File(clutch.file_id, item_file, clutch.new_id, clutch.index);
+        if (e == 0) info->carried_egg_id = clutch.new_id;
+    }
+    const i16 tank_file = Aquarium_File();
+    const i16 id = New_Res_Id(disk::Fish_Info_Record::kType);
+    bool copied = false;
+    if (e == 0) {
+        // A fish arrives alone: no mate, no courtship.
+        info->mating_state = disk::flag_to_bool_word(0);
+        info->mate_id = -1;
+        info->mating_time = 0;
+        Fill_Fish_Record(fish, *info);
+        fish.id = static_cast<u16>(id);
+        if (species_id == kSpeciesConceivingAtOnce)
+            fish.pregnancy.pregnancy_time = Get_Current_Seconds();
+        e = Copy_Fish_Resources(fish_id, id, item_file, tank_file);
+        copied = e == 0;
+    }
+    if (e == 0 && has_genes(species_id)) e = Apply_Fish_Genes(fish);
+    if (e == 0) e = Read_FsI3(fish);
+    if (e == 0) e = Save_Fish_Record(fish);
+    i16 index = kNoIndex;
+    if (e == 0) e = add_imported_fish(fish, index);
+
+    if (e == 0) {
+        new_id = id;
+        Register_Fish(index);
+        if (clutch.index != kNoIndex) Finish_Egg_Move(clutch.index, clutch.file_id, item_file);
+        Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(fish_id), item_file));
+        // Counted in its zone only now that it lives here.
+        Join_Loaded_Fish(index);
+    } else {
+        if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));
+        if (clutch.index != kNoIndex) Remove_Egg(clutch.index);
+        Drop_Imported_Species(fish.species, added);
+    }
+    Update_Res_File(tank_file);
+    Get_Res_Error();
+    return e;
+}

@@ -1,0 +1,88 @@
+// Importing a food or a medicine: a new entry, or more stock for the one the tank has.
+#include <algorithm>
+
+#include "model/disk/item_records.h"
+#include "model/item_families.h"
+#include "model/item_removal.h"
+#include "model/lookups.h"
+#include "model/world.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/item_import.h"
+#include "tank/res_records.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+// The item file's first record of type `D`: 0 with it and its id, or the load's code.
+template <class D>
+i16 first_record(tank::FoundRecord<D>& out) {
+    files::LoadedRes res;
+    if (i16 e = Load_Cur_File_Res_By_Index(res.out(), D::kType, 1); e != 0) return e;
+    Get_Res_Id(&out.id, res.get());
+    out.record = tank::unpack_record<D>(res.bytes());
+    return out.record ? 0 : kCodeRecordMissing;
+}
+
+template <class Record>
+void add_stock(Record& record, i16 stock) {
+    record.stock = static_cast<i16>(
+        std::clamp<int>(record.stock + std::max<int>(stock, 0), 0, kMaxImportedStock));
+    record.changed = 1;
+}
+
+// The new entry: the item's resources copied into the aquarium file, then loaded from there as
+// the tank's own; a failed load takes the copies out again.
+template <class Copy, class Load, class Remove>
+i16 add_new(Copy copy, Load load, Remove remove) {
+    const i16 tank_file = Aquarium_File();
+    i16 e = copy(tank_file);
+    if (e == 0) {
+        e = load();
+        if (e != 0) Report_Resource_Removal(remove(tank_file));
+    }
+    return e;
+}
+
+i16 finish(i16 code) {
+    Update_Res_File(Aquarium_File());
+    Get_Res_Error();
+    return code;
+}
+
+}  // namespace
+
+i16 Import_Food(i16 item_file) {
+    World& w = world();
+    if (w.foods.full()) return FoodTable::kFullCode;
+    const CurrentResFile current(item_file);
+    tank::FoundRecord<disk::FoodDisk> found;
+    if (i16 e = first_record(found); e != 0) return e;
+    const i16 id = found.id;
+    if (const i16 food = Find_Food_By_Id(id); food != kNoIndex) {
+        add_stock(w.foods[food], found.record->stock);
+        return finish(0);
+    }
+    const auto pictures = static_cast<i16>(found.record->picture_count);
+    return finish(
+        add_new([&](i16 tank) { return Copy_Food_Resources(id, pictures, item_file, tank); },
+                [&] { return Load_Food_Record(id, nullptr, 0); },
+                [&](i16 tank) { return Remove_Food_Resources(id, tank); }));
+}
+
+i16 Import_Drug(i16 item_file) {
+    World& w = world();
+    if (w.drugs.full()) return DrugTable::kFullCode;
+    const CurrentResFile current(item_file);
+    tank::FoundRecord<disk::DrugDisk> found;
+    if (i16 e = first_record(found); e != 0) return e;
+    const i16 id = found.id;
+    if (const i16 drug = Find_Drug_By_Id(id); drug != kNoIndex) {
+        add_stock(w.drugs[drug], found.record->stock);
+        return finish(0);
+    }
+    return finish(add_new([&](i16 tank) { return Copy_Drug_Resources(id, item_file, tank); },
+                          [&] { return Load_Drug_Record(id, nullptr, 0); },
+                          [&](i16 tank) { return Remove_Drug_Resources(id, tank); }));
+}

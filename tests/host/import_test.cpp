@@ -1,0 +1,117 @@
+// Importing through the engine library as the program does it: a fish moves from its file into
+// the tank once, a copy of the file made beforehand is refused, and OpenImport tells item files,
+// bitmaps and everything else apart.
+#include <filesystem>
+#include <fstream>
+
+#include "tests/host/engine_fixture.h"
+#include "tests/host/stored_tank.h"
+#include "toolbox/bytes.h"
+
+namespace host_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lumarind_api;
+
+constexpr u32 kLifeSpan = 200 * 1440;
+constexpr u32 kAdultAge = 100 * 1440;
+
+// A 2 x 2 bitmap of 256 colours, uncompressed.
+void write_bitmap(const std::string& path) {
+    std::vector<u8> bmp(14 + 40 + 1024 + 8, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bytes::store_u32_le(bmp.data() + 2, static_cast<u32>(bmp.size()));
+    bytes::store_u32_le(bmp.data() + 10, 14 + 40 + 1024);
+    bytes::store_u32_le(bmp.data() + 14, 40);
+    bytes::store_u32_le(bmp.data() + 18, 2);
+    bytes::store_u32_le(bmp.data() + 22, 2);
+    bytes::store_u16_le(bmp.data() + 26, 1);
+    bytes::store_u16_le(bmp.data() + 28, 8);
+    bytes::store_u32_le(bmp.data() + 46, 256);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+}
+
+class ImportTest : public EngineTest {
+  protected:
+    std::string fish_file(const std::string& name, const char* fish, u32 own_id) {
+        const std::string path = path_in_work(name);
+        EXPECT_EQ(make_fish_file(path, {stored_fish(fish, 'F', own_id, kAdultAge)}, kLifeSpan), "");
+        return path;
+    }
+};
+
+TEST_F(ImportTest, AFishMovesIntoTheTankOnce_AndAnEarlierCopyOfItsFileIsRefused) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("b.lmn");
+    const std::string item = fish_file("ann.fsh", "Ann", 1);
+    const std::string copy = path_in_work("copy.fsh");
+    fs::copy_file(item, copy);
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+
+    const int32_t source = api_.OpenImport(aquarium_, item.c_str());
+    ASSERT_GT(source, 0);
+    ASSERT_NE(source, 999);
+    EXPECT_EQ(api_.ListCount(aquarium_, source, kListFish), 1);
+    EXPECT_EQ(api_.VersionCheck(0, source, kListFish), 1);
+    EXPECT_EQ(api_.Import(0, source, kListFish, 0), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, source, kListFish), 0);  // it left its file
+    EXPECT_EQ(api_.CloseImport(aquarium_, source), 1);
+
+    const int32_t earlier = api_.OpenImport(aquarium_, copy.c_str());
+    ASSERT_GT(earlier, 0);
+    EXPECT_EQ(api_.Import(0, earlier, kListFish, 0), 0);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, earlier, kListFish), 1);  // the copy keeps it
+    EXPECT_EQ(api_.CloseImport(aquarium_, earlier), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+
+    // The reopened tank holds the fish.
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+}
+
+TEST_F(ImportTest, OpenImport_TellsItemFilesBitmapsAndTheRestApart) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("b.lmn");
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+
+    const std::string bitmap = path_in_work("wall.bmp");
+    write_bitmap(bitmap);
+    EXPECT_EQ(api_.OpenImport(aquarium_, bitmap.c_str()), 999);
+    EXPECT_EQ(api_.CloseImport(aquarium_, 999), 1);
+
+    const std::string text = path_in_work("notes.txt");
+    std::ofstream(text) << "no items here\n";
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    EXPECT_EQ(api_.OpenImport(aquarium_, text.c_str()), -1);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+
+    // A path the import path cannot hold is refused, never cut to another file's name.
+    const std::string item = fish_file("ann.fsh", "Ann", 1);
+    const std::string long_path = item + std::string(256, '/');
+    EXPECT_EQ(api_.OpenImport(aquarium_, long_path.c_str()), -1);
+}
+
+TEST_F(ImportTest, TheHostToolImportsFromAShell) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("b.lmn");
+    const std::string item = fish_file("bea.fsh", "Bea", 2);
+    unregister_engine();  // one engine per machine: the tool's
+    int status = -1;
+    const std::string said = run_host_tool("import " + tank + " " + item + " 2 0", status, true);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find("lumarind-host: import done"), std::string::npos) << said;
+    const std::string again = run_host_tool("import " + tank + " " + item + " 2 0", status, true);
+    EXPECT_NE(status, 0) << again;
+    EXPECT_NE(again.find("lumarind-host: import refused"), std::string::npos) << again;
+    ASSERT_NE(register_engine(), 0);
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+}
+
+}  // namespace
+}  // namespace host_test

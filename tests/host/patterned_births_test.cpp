@@ -1,0 +1,175 @@
+// Colour genetics in the registered engine: a patterned guppy pair's carried brood is born while
+// the tank catches up on opening; every newborn carries genes drawn from both parents, looks as
+// its genes say with the installed pattern files, and the grown young show in the tank picture.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "genetics/apply_genes.h"
+#include "genetics/genes_records.h"
+#include "genetics/pattern_lookup.h"
+#include "model/disk/genes_record.h"
+#include "model/disk/item_records.h"
+#include "model/disk/layout_io.h"
+#include "platform/gfx/png_writer.h"
+#include "tests/genetics/genes_fixture.h"
+#include "tests/host/engine_fixture.h"
+#include "tests/host/stored_tank.h"
+#include "toolbox/clock.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+
+namespace host_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr u32 kLifeSpan = 200 * 1440;
+constexpr u32 kAdultAge = 100 * 1440;
+constexpr i16 kGuppy = 3200;
+
+using genetest::genes;
+// Each parent is the same in both sets at every locus but the father's locus 0, so a baby's set
+// A is the father's and its set B the mother's, and only its sex is left to the draws.
+const disk::Genes kBob = genes({3, 2, 60, 1, 40, 10, 0}, {1, 2, 60, 1, 40, 10, 0});
+const disk::Genes kAnn = genes({1, 2, 100, 2, 80, 30, 60}, {1, 2, 100, 2, 80, 30, 60});
+
+std::vector<u8> record_bytes(const disk::Genes& g) {
+    std::vector<u8> out(disk::Genes_Record::kSize);
+    disk::pack_into(disk::Genes_Record{g, disk::Genes_Check_Value(g)}, std::span<u8>(out));
+    return out;
+}
+
+class PatternedBirthsTest : public EngineTest {
+  protected:
+    // Ann (500) carries clutch 600 by Bob (501), due within the day the tank was closed; the
+    // young grow up within hours and the species never mates again meanwhile.
+    std::string guppy_tank() {
+        const std::string path = make_aquarium("guppies.lmn");
+        disk::FishTypeDisk type = fixtures::hardy_fish_type(kGuppy);
+        type.grow = {50, 50, 1440, 600, 10, kLifeSpan};
+        type.breedAge = 30000;
+        type.babyType = 2;
+        type.livingChance = 50;
+        type.eggOutTime = 360;
+        disk::Fish_Info_Record ann = stored_fish("Ann", 'F', 1, kAdultAge);
+        ann.species_name = *disk::Name256::from("Guppy");
+        ann.pregnant = disk::flag_to_bool_word(1);
+        ann.carried_egg_id = 600;
+        disk::Fish_Info_Record bob = stored_fish("Bob", 'M', 2, kAdultAge);
+        bob.species_name = *disk::Name256::from("Guppy");
+        EXPECT_EQ(put_fish(path, {ann, bob}, type, "Guppy"), "");
+        EXPECT_EQ(put_res(path, disk::Genes_Record::kType, 500, record_bytes(kAnn)), "");
+        EXPECT_EQ(put_res(path, disk::Genes_Record::kType, 501, record_bytes(kBob)), "");
+
+        disk::Egg_Info_Record egg;
+        egg.species_name = *disk::Name256::from("Guppy");
+        egg.count = 20;
+        egg.laid_time = 0;
+        egg.age = 0;
+        egg.name = *disk::Name34::from("Ann");
+        egg.own_id = 41;
+        egg.position_h = 200;
+        egg.position_v = 300;
+        egg.depth = 100;
+        disk::Fish_Header_Record header;
+        header.name = *disk::Name34::from("Ann");
+        header.momName = *disk::Name34::from("Ann");
+        header.dadName = *disk::Name34::from("Bob");
+        EXPECT_EQ(put_clutches(path, {{egg, header}}), "");
+        std::vector<u8> clutch = record_bytes(kAnn);
+        const std::vector<u8> father = record_bytes(kBob);
+        clutch.insert(clutch.end(), father.begin(), father.end());
+        EXPECT_EQ(put_res(path, kEggGenesType, 600, clutch), "");
+        EXPECT_EQ(set_clock_and_speed(path, Get_Current_Seconds() - 86400, 1.0), "");
+        return path;
+    }
+
+    // The pattern files the build made, beside the engine.
+    void install_pattern_files() {
+        for (const char* name :
+             {"GP15000.rez", "GP17000.rez", "GP19000.rez", "GP21000.rez", "GP23000.rez", "kf.rez"})
+            fs::copy_file(fs::path(LUMARIND_PATTERN_DIR) / name, engine_dir_ / name,
+                          fs::copy_options::overwrite_existing);
+    }
+
+    // The genes records of the closed tank by fish id.
+    std::map<i16, disk::Genes_Record> stored_genes(const std::string& path) {
+        std::map<i16, disk::Genes_Record> out;
+        Init_Res_Manager();
+        const i16 file = Open_Res_File(path);
+        EXPECT_GE(file, 0);
+        for (i16 i = 1; i <= Count_Cur_File_Res(disk::Genes_Record::kType); ++i) {
+            Mem_Handle h = Get_Cur_File_Res_By_Index(disk::Genes_Record::kType, i);
+            u16 id = 0;
+            Res_Type type = 0;
+            u8 name[256];
+            Get_Res_Info(h, &id, &type, name);
+            EXPECT_EQ(Check_Genes_Record(h), 0) << id;
+            if (auto r = disk::unpack<disk::Genes_Record>(std::span<const u8>(*h, 32)))
+                out[static_cast<i16>(id)] = *r;
+        }
+        Close_Res_File(file);
+        Close_Res_Manager();
+        return out;
+    }
+};
+
+TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColourings) {
+    install_pattern_files();
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = guppy_tank();
+    const auto window = static_cast<plat::Window>(aquarium_);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    EXPECT_TRUE(saw(HOST_MSG_NAME_FISH, 0));
+    pump_for(std::chrono::milliseconds(300));
+    int colours = 0;
+    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
+        std::vector<bool> used(256);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
+        colours = static_cast<int>(std::count(used.begin(), used.end(), true));
+        const std::string folder = fs::current_path().string() + "/snapshots";
+        fs::create_directories(folder);
+        EXPECT_TRUE(plat::write_png(folder + "/engine_patterned_births.png", s, palette));
+    });
+    EXPECT_GT(colours, 5);
+    unregister_engine();
+
+    const auto stored = stored_genes(path);
+    ASSERT_GT(stored.size(), 2u) << "no newborn has genes";
+    int males = 0;
+    for (const auto& [id, record] : stored) {
+        if (id == 500 || id == 501) continue;
+        const disk::Genes& g = record.genes;
+        // Set A from the father, set B from the mother; locus 0 either of his alleles.
+        EXPECT_TRUE(g[0] == 3 || g[0] == 1) << id;
+        EXPECT_EQ(g[7], 1) << id;
+        for (size_t locus = 1; locus < 7; ++locus) {
+            EXPECT_EQ(g[locus], kBob[locus]) << id << " locus " << locus;
+            EXPECT_EQ(g[locus + 7], kAnn[locus + 7]) << id << " locus " << locus;
+        }
+        Phenotype p;
+        Genes_To_Phenotype(g, p);
+        const auto fish = read_fish(path, id);
+        ASSERT_TRUE(fish) << id;
+        EXPECT_EQ(fish->sex, Sex_From_Phenotype(p)) << id;
+        // The colouring that the genes give: a male of code 12,201 (set 1, variant 2025), a
+        // female of the female range (set 36, none).
+        u16 set = 0, variant = 0;
+        Lookup_Phenotype_Code(*Pattern_Code_Of(p, fish->sex), set, variant);
+        if (fish->sex == 'M') {
+            ++males;
+            EXPECT_EQ(*Pattern_Code_Of(p, 'M'), 12'201u);
+            EXPECT_EQ(set, 1);
+            EXPECT_EQ(variant, 2025);
+        } else {
+            EXPECT_EQ(set, 36);
+            EXPECT_EQ(variant, kNoColourVariant);
+        }
+    }
+    EXPECT_GT(males, 0);
+}
+
+}  // namespace
+}  // namespace host_test

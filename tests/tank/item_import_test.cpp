@@ -1,0 +1,170 @@
+// Importing fish, foods and medicines from an item file: a fish moves (with the clutch it
+// carries) and exists in one place only; whatever refuses or fails it leaves the tank, its file
+// and the item file as they were; foods and medicines add their stock.
+#include "tank/item_import.h"
+
+#include "tank/item_adding.h"
+#include "tests/tank/item_file_fixture.h"
+
+namespace {
+
+class ItemImport : public ItemFileTest {
+  protected:
+    static i16 import_fish(i16 item) {
+        i16 id = 0;
+        return Import_Fish_From_File(kItemFish, item, id);
+    }
+};
+
+TEST_F(ItemImport, AFish_MovesIntoTheTankAloneAndUnderANewId) {
+    const i16 item = item_file("fish.fsh", fish_twice);
+    i16 id = 0;
+    ASSERT_EQ(Import_Fish_From_File(kItemFish, item, id), 0);
+    const World& w = world();
+    ASSERT_EQ(w.fish.count(), 1);
+    ASSERT_EQ(w.species.count(), 1);
+    const Fish_Record& fish = w.fish[0];
+    EXPECT_EQ(fish.id, id);
+    EXPECT_EQ(fish.mate, kNoIndex);
+    EXPECT_EQ(fish.mating_state, 0);
+    EXPECT_NE(Find_Fish_Sprite(0), kNoIndex);
+    const i16 tank = Aquarium_File();
+    for (const char* type : {"FshI", "FshH"}) {
+        EXPECT_TRUE(holds(tank, type, id)) << type;
+        EXPECT_FALSE(holds(item, type, kItemFish)) << type;
+    }
+    const auto stored = tank::read_by_id<disk::Fish_Info_Record>(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->mate_id, -1);
+    EXPECT_EQ(stored->mating_time, 0u);
+
+    // The file's copy of the same fish is refused and stays.
+    EXPECT_EQ(Import_Fish_From_File(kItemFish + 1, item, id), kCodeFishInTank);
+    EXPECT_TRUE(holds(item, "FshI", kItemFish + 1));
+    EXPECT_EQ(w.fish.count(), 1);
+}
+
+TEST_F(ItemImport, AMother_BringsTheBroodSheCarriesUnderItsOwnNewId) {
+    const i16 item = item_file("mother.fsh", mother);
+    i16 id = 0;
+    ASSERT_EQ(Import_Fish_From_File(kItemFish, item, id), 0);
+    const World& w = world();
+    ASSERT_EQ(w.eggs.count(), 1);
+    const Fish_Record& fish = w.fish[0];
+    EXPECT_EQ(fish.pregnancy.carried_egg, 0);
+    const u16 brood = w.eggs[0].id;
+    EXPECT_NE(brood, kItemClutch);
+    const auto stored = tank::read_by_id<disk::Fish_Info_Record>(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->carried_egg_id, brood);
+    const i16 tank = Aquarium_File();
+    for (const char* type : {"EggI", "EggH", "EGPP"}) {
+        EXPECT_TRUE(holds(tank, type, brood)) << type;
+        EXPECT_FALSE(holds(item, type, kItemClutch)) << type;
+    }
+}
+
+TEST_F(ItemImport, AFailedOrRefusedFish_LeavesEverythingWhereItWas) {
+    const FailureCase cases[] = {
+        {"no header", lone_fish, "FshH 500", kMsgResMissing},
+        {"a mother without her header", mother, "FshH 500", kMsgResMissing},
+        {"its brood's picture missing", mother, "EGPP 600", kMsgResMissing},
+        {"a species record missing", mother, "FiVe 1400", kMsgResMissing},
+        {"no fish record", lone_fish, "FshI 500", kCodeRecordMissing},
+    };
+    expect_failures_change_nothing(cases, [](i16 item) {
+        const Contents before = contents_of(item);
+        const i16 code = import_fish(item);
+        EXPECT_EQ(contents_of(item), before);  // the item file keeps the fish and its brood
+        return code;
+    });
+}
+
+TEST_F(ItemImport, AFishTheLedgerKnowsToLiveInATank_IsRefusedWithItsBrood) {
+    files::Ledgers ledgers;
+    disk::Fish_Ledger_Entry entry;
+    entry.key = {kSpecies, *disk::Name34::from("Ann"), 21};
+    entry.health = 90;
+    entry.age = 60'000;
+    ledgers.fish.push_back(entry);
+    Set_Tank_Ledgers(&ledgers);
+    const FailureCase cases[] = {
+        {"living in a tank", mother, "", disk::kCodeFishAlreadyInTank},
+    };
+    expect_failures_change_nothing(cases, [](i16 item) {
+        const Contents before = contents_of(item);
+        const i16 code = import_fish(item);
+        EXPECT_EQ(contents_of(item), before);
+        return code;
+    });
+    Set_Tank_Ledgers(nullptr);
+}
+
+TEST_F(ItemImport, TheZoneCountsTheFishOnlyOnceItIsAccepted) {
+    const i16 first = item_file("first.fsh", lone_fish);
+    ASSERT_EQ(import_fish(first), 0);
+    Species_Record& species = world().species[0];
+    species.zone_flag = 1;
+    species.zone = Group_Area{};
+    Close_Res_File(first);
+
+    const i16 broken = item_file(
+        "broken.fsh", [] { fish_at(kItemFish, -1, 23); }, "FshH 500");
+    EXPECT_NE(import_fish(broken), 0);
+    EXPECT_EQ(species.zone->members, 0);
+    Close_Res_File(broken);
+
+    // Another individual of the species.
+    const i16 other = item_file("other.fsh", [] { fish_at(kItemFish, -1, 22); });
+    ASSERT_EQ(import_fish(other), 0);
+    EXPECT_EQ(species.zone->members, 1);
+}
+
+TEST_F(ItemImport, FoodsAndMedicines_AddTheirStockToTheTanksOwn) {
+    const World& w = world();
+    const i16 tank = Aquarium_File();
+    const i16 first_food = w.foods.count();
+    const i16 first_drug = w.drugs.count();
+    const i16 foods = item_file("food.fsh", [] { food(100); });
+    const i16 drugs = item_file("drug.fsh", [] { drug(7); });
+    ASSERT_EQ(Import_Food(foods), 0);
+    ASSERT_EQ(Import_Drug(drugs), 0);
+    ASSERT_EQ(w.foods.count(), first_food + 1);
+    ASSERT_EQ(w.drugs.count(), first_drug + 1);
+    EXPECT_EQ(w.foods[first_food].stock, 100);
+    EXPECT_EQ(w.drugs[first_drug].stock, 7);
+    for (const char* type : {"Fd_I", "Fd_H", "FDPC", "FDDP"})
+        EXPECT_TRUE(holds(tank, type, kItemFood)) << type;
+    for (const char* type : {"DrgI", "DrgH", "DRDP"}) EXPECT_TRUE(holds(tank, type, kItemDrug));
+    EXPECT_TRUE(holds(foods, "Fd_I", kItemFood));  // the item file keeps its food
+
+    const Contents before = contents_of(tank);
+    ASSERT_EQ(Import_Food(foods), 0);
+    EXPECT_EQ(w.foods.count(), first_food + 1);
+    EXPECT_EQ(w.foods[first_food].stock, 200);
+    EXPECT_EQ(w.foods[first_food].changed, 1);
+    EXPECT_EQ(contents_of(tank), before);
+    Close_Res_File(foods);
+    Close_Res_File(drugs);
+
+    // Stock is capped at 30,000.
+    const i16 big = item_file("big.fsh", [] {
+        food(29'950);
+        drug(30'000);
+    });
+    ASSERT_EQ(Import_Food(big), 0);
+    ASSERT_EQ(Import_Drug(big), 0);
+    EXPECT_EQ(w.foods[first_food].stock, 30'000);
+    EXPECT_EQ(w.drugs[first_drug].stock, 30'000);
+}
+
+TEST_F(ItemImport, AFoodWithoutItsPictures_LeavesNothingBehind) {
+    const FailureCase cases[] = {
+        {"no picture", [] { food(10); }, "FDPC 300", kMsgResMissing},
+        {"no header", [] { food(10); }, "Fd_H 300", kMsgResMissing},
+        {"no food", [] { drug(1); }, "", kMsgResMissing},
+    };
+    expect_failures_change_nothing(cases, [](i16 item) { return Import_Food(item); });
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // of the program's side of opening, creating, closing and ending.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -139,6 +140,29 @@ inline int32_t ReleaseLock() {
     return 1;
 }
 
+// ListPicture paints the whole buffer in the colour kept for (source, kind, index, picture kind)
+// and answers 1; an address without a colour is painted white and answers 0 (the default picture).
+inline std::map<Address, uint32_t>& Pictures() {
+    static std::map<Address, uint32_t> pictures;
+    return pictures;
+}
+inline int& PicturesDrawn() {
+    static int drawn = 0;
+    return drawn;
+}
+inline int32_t ListPicture(int32_t, int32_t source, int32_t kind, int32_t index,
+                           int32_t picture_kind, uint32_t* pixels, int32_t width, int32_t height,
+                           int32_t stride) {
+    ++PicturesDrawn();
+    const auto found = Pictures().find({source, kind, index, picture_kind});
+    const uint32_t colour = found != Pictures().end() ? found->second : 0xFFFFFFFFu;
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* line = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + y * stride);
+        std::fill(line, line + width, colour);
+    }
+    return found != Pictures().end() ? 1 : 0;
+}
+
 // A registration with the fake engine (aquarium handle 7); every result back to success, the
 // lists empty.
 inline std::unique_ptr<ui::EngineSession> Session() {
@@ -146,13 +170,15 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     Commands().clear();
     Details().clear();
     Counts().clear();
+    Pictures().clear();
+    PicturesDrawn() = 0;
     OpenResult() = NewResult() = CloseResult() = CommandResult() = 1;
     WritesTaken() = LockGiven() = true;
     LockDepth() = 0;
     ui::EngineLibrary library;
-    library.api = {&Register,       &UnRegister, &Open,    &New,        &Close,
-                   &ShowNormalTank, &FullScreen, &Sound,   &ShowNames,  &AddFood,
-                   &List,           &ListCount,  &GetLock, &ReleaseLock};
+    library.api = {&Register,       &UnRegister, &Open,    &New,         &Close,
+                   &ShowNormalTank, &FullScreen, &Sound,   &ShowNames,   &AddFood,
+                   &List,           &ListCount,  &GetLock, &ReleaseLock, &ListPicture};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }
 

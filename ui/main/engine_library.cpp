@@ -57,7 +57,8 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.List, "List", error) ||
         !bind_one(library.module, api.ListCount, "ListCount", error) ||
         !bind_one(library.module, api.LMGetSignalObject, "LMGetSignalObject", error) ||
-        !bind_one(library.module, api.LMReleaseSignalObject, "LMReleaseSignalObject", error)) {
+        !bind_one(library.module, api.LMReleaseSignalObject, "LMReleaseSignalObject", error) ||
+        !bind_one(library.module, api.ListPicture, "ListPicture", error)) {
         return std::nullopt;
     }
     return library;

@@ -32,6 +32,7 @@ struct EngineApi {
     lumarind_api::ListCount_Fn* ListCount = nullptr;
     lumarind_api::Lock_Fn* LMGetSignalObject = nullptr;
     lumarind_api::Lock_Fn* LMReleaseSignalObject = nullptr;
+    lumarind_api::ListPicture_Fn* ListPicture = nullptr;
 };
 
 // The loaded engine library and its bound exports.

@@ -1,0 +1,44 @@
+#include "ui/widgets/list_picture_view.h"
+
+#include <QPainter>
+
+#include "ui/main/list_access.h"
+
+namespace ui {
+
+ListPictureView::ListPictureView(QSize size, QWidget* parent)
+    : QWidget(parent), image_(size, QImage::Format_RGB32) {
+    setFixedSize(size);
+    image_.fill(Qt::white);
+}
+
+void ListPictureView::setItem(int32_t source, int32_t kind, int32_t index, int32_t picture_kind) {
+    source_ = source;
+    kind_ = kind;
+    index_ = index;
+    picture_kind_ = picture_kind;
+    redraw();
+}
+
+void ListPictureView::redraw() {
+    pending_ = true;
+    update();
+}
+
+const QImage& ListPictureView::picture() {
+    if (pending_) Draw();
+    return image_;
+}
+
+void ListPictureView::Draw() {
+    pending_ = false;
+    image_.fill(Qt::white);
+    if (index_ >= 0) DrawListPicture(source_, kind_, index_, picture_kind_, image_);
+}
+
+void ListPictureView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(rect(), picture());
+}
+
+}  // namespace ui

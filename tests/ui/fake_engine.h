@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -108,11 +109,17 @@ inline int& LockDepth() {
     static int depth = 0;
     return depth;
 }
+// Whether a naming request is pending: the naming record (kind 18) takes writes only then.
+inline std::atomic<bool>& NamingPending() {
+    static std::atomic<bool> pending{false};
+    return pending;
+}
 inline int32_t List(int32_t, int32_t source, int32_t kind, int32_t index, int32_t detail,
                     const char* input, char* output) {
     const Address at{source, kind, index, detail};
     if (input != nullptr) {
         if (!WritesTaken()) return 0;
+        if (kind == lumarind_api::kListNaming && !NamingPending()) return 0;
         Details()[at] = input;
         return 1;
     }
@@ -174,6 +181,7 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     PicturesDrawn() = 0;
     OpenResult() = NewResult() = CloseResult() = CommandResult() = 1;
     WritesTaken() = LockGiven() = true;
+    NamingPending() = false;
     LockDepth() = 0;
     ui::EngineLibrary library;
     library.api = {&Register,       &UnRegister, &Open,    &New,         &Close,

@@ -11,6 +11,7 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "ui/dialogs/frmFishName.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
@@ -337,6 +338,13 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
         }
         case HOST_MSG_PROGRESS:
             return SetupProgress(wp);
+        case HOST_MSG_NAME_FISH: {
+            // The worker waits inside this request: the answer goes back when the dialog ends.
+            RestoreMain(this);
+            frmFishName form(this);
+            ShowChildForm(this, &form, true);
+            return form.ChildResult();
+        }
         case HOST_MSG_ALERT: {
             const QString text = MessageText(lp);
             if (wp == kAlertBoxStop || wp == kAlertBoxStop + 1 || wp == kAlertBoxNote) {

@@ -50,16 +50,23 @@ void UnregisterItemForm(const QString& name) {
     Makers().remove(name);
 }
 
-bool CanShowItemInfo(int kind) {
-    const QString name = ItemFormName(kind);
+bool CanMakeForm(const QString& name) {
     return !name.isEmpty() && Makers().contains(name);
 }
 
-LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
-    if (!CanShowItemInfo(kind)) return nullptr;
-    LoadedForm* form = Makers().value(ItemFormName(kind))(owner, id);
+LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& id) {
+    if (!CanMakeForm(name)) return nullptr;
+    LoadedForm* form = Makers().value(name)(owner, id);
     if (form != nullptr) form->setTag(id);
     return form;
+}
+
+bool CanShowItemInfo(int kind) {
+    return CanMakeForm(ItemFormName(kind));
+}
+
+LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
+    return MakeNamedForm(ItemFormName(kind), owner, id);
 }
 
 void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {

@@ -13,9 +13,14 @@ ListPictureView::ListPictureView(QSize size, QWidget* parent)
 }
 
 void ListPictureView::setItem(int32_t source, int32_t kind, int32_t index, int32_t picture_kind) {
+    setItem(source, kind, IndexLookup([index] { return index; }), picture_kind);
+}
+
+void ListPictureView::setItem(int32_t source, int32_t kind, IndexLookup index,
+                              int32_t picture_kind) {
     source_ = source;
     kind_ = kind;
-    index_ = index;
+    index_ = std::move(index);
     picture_kind_ = picture_kind;
     redraw();
 }
@@ -33,7 +38,8 @@ const QImage& ListPictureView::picture() {
 void ListPictureView::Draw() {
     pending_ = false;
     image_.fill(Qt::white);
-    if (index_ >= 0) DrawListPicture(source_, kind_, index_, picture_kind_, image_);
+    const int32_t index = index_ ? index_() : -1;
+    if (index >= 0) DrawListPicture(source_, kind_, index, picture_kind_, image_);
 }
 
 void ListPictureView::paintEvent(QPaintEvent*) {

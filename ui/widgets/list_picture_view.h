@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "engine/lumarind_api.h"
 
@@ -18,6 +19,11 @@ class ListPictureView : public QWidget {
 
     // Shows the picture of `picture_kind` of the item; an index below 0 shows white.
     void setItem(int32_t source, int32_t kind, int32_t index,
+                 int32_t picture_kind = lumarind_api::kPictureDisplay);
+    // The same for an item whose index may shift (fish come and go): `index` is asked for the
+    // item's index each time the picture is drawn.
+    using IndexLookup = std::function<int32_t()>;
+    void setItem(int32_t source, int32_t kind, IndexLookup index,
                  int32_t picture_kind = lumarind_api::kPictureDisplay);
     // Draws the picture again at the next paint (the item's looks may have changed).
     void redraw();
@@ -36,7 +42,7 @@ class ListPictureView : public QWidget {
     QImage image_;
     int32_t source_ = 0;
     int32_t kind_ = 0;
-    int32_t index_ = -1;
+    IndexLookup index_;
     int32_t picture_kind_ = lumarind_api::kPictureDisplay;
     bool pending_ = true;
 };

@@ -5,11 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
 
 namespace ui {
 
@@ -55,13 +51,6 @@ PictureButton* AddButton(QWidget* parent, const char* name, const QString& text,
     button->setAutoDefault(false);
     button->setGeometry(place);
     return button;
-}
-
-void PlayMenuSound(int32_t id) {
-    auto* main = qobject_cast<frmMain*>(GetMainForms().main);
-    QAction* sound = main != nullptr ? main->MenuItem("mnuSound") : nullptr;
-    if (sound == nullptr || !sound->isChecked() || ListSession() == nullptr) return;
-    ListSession()->call(&EngineApi::Sound, id);
 }
 
 void PressOk(PictureButton* button, const std::function<bool()>& ok) {

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QRect>
-#include <cstdint>
 #include <functional>
 
 #include "ui/widgets/picture_button.h"
@@ -27,9 +26,6 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect p
 QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect place);
 // A picture push button with `text` as long as it has no pictures; Enter never clicks it.
 PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place);
-
-// Plays the engine's sound `id` when the main window's sound menu item is ticked.
-void PlayMenuSound(int32_t id);
 
 // OK run from the keyboard: shown held down, painted, then `ok` runs; it is shown released again
 // when the window is still there and `ok` gave false.

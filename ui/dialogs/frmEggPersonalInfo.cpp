@@ -8,6 +8,7 @@
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -146,7 +147,7 @@ void frmEggPersonalInfo::InfoAction() {
     const int32_t species = FindListItem(pnlInfo[1]->text(), kListFishType, kDetailName);
     if (species == -1) return;
     const QString id = GetListText(0, kListFishType, species, kDetailId);
-    PlayMenuSound(kSpeciesSound);
+    PlayFormSound(kSpeciesSound);
     ShowItemInfo(this, false, id, kListFishType);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/dialogs/state_icons.h"
 #include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -267,7 +268,7 @@ void frmFishPersonalInfo::InfoAction() {
     const int32_t species = FindListItem(pnlInfo[1]->text(), kListFishType, kDetailName);
     if (species == -1) return;
     const QString id = GetListText(0, kListFishType, species, kDetailId);
-    PlayMenuSound(kSpeciesSound);
+    PlayFormSound(kSpeciesSound);
     ShowItemInfo(this, false, id, kListFishType);
 }
 

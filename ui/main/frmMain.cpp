@@ -388,7 +388,11 @@ intptr_t frmMain::SetupProgress(uintptr_t step) {
     RestoreMain(this);
     setup_ = new frmSetupTank(this);
     ShowChildForm(this, setup_, false);
-    return setup_->Animate(step);
+    const int answer = setup_->Animate(step);
+    if (creatingAquarium_ && items_["mnuSound"]->isChecked() && session_ != nullptr) {
+        session_->call(&EngineApi::Sound, 8074);
+    }
+    return answer;
 }
 
 intptr_t frmMain::LedgerFile(bool save, intptr_t lp) {
@@ -442,6 +446,7 @@ void frmMain::NewAquarium(QString text) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool toolbar = ToolbarMemory();
     const QByteArray path = QFile::encodeName(name);
+    creatingAquarium_ = true;
     if (!AquariumOpen() && session_ != nullptr &&
         session_->api().New(session_->aquarium(), path.constData(), width, height) != 0) {
         session_->set_aquarium_open(true);
@@ -488,6 +493,7 @@ void frmMain::mnuNewAquarium_Click() {
 }
 
 void frmMain::mnuOpenAquarium_Click() {
+    creatingAquarium_ = false;
     const QString file = ask_open_aquarium(this);
     if (!file.isEmpty()) OpenAquarium(file);
 }
@@ -578,6 +584,9 @@ void frmMain::mnuToolbar_Click() {
 void frmMain::mnuAboutLumarind_Click() {
     if (IsFormLoaded("frmAbout") || !make_about) return;
     QWidget* about = make_about(this);
+    if (items_["mnuSound"]->isChecked() && session_ != nullptr) {
+        session_->call(&EngineApi::Sound, 9001);
+    }
     ShowChildForm(this, about, true);
 }
 

@@ -103,6 +103,8 @@ class frmMain : public QMainWindow {
     QMenu* mnuPopup_ = nullptr;
     QHash<QString, QAction*> items_;
     QPointer<frmSetupTank> setup_;
+    // True while the aquarium being set up is a new one (its first set-up plays a sound).
+    bool creatingAquarium_ = false;
     EngineSession* session_ = nullptr;
 };
 

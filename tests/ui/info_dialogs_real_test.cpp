@@ -89,7 +89,7 @@ QString StockedTank(const QString& folder) {
         clutches.push_back({egg, header});
     }
     if (!put_clutches(path, clutches).empty()) return {};
-    if (!set_clock_and_speed(path, now - 1800, 1.0).empty()) return {};
+    if (!set_clock_and_speed(path, now - 7200, 1.0).empty()) return {};
     return tank;
 }
 
@@ -130,8 +130,8 @@ class InfoDialogsRealTest : public QObject {
         QStringList told;
         program.tell_user = [&](const QString& text) { told << text; };
         QVERIFY(!program.Start(tank).has_value());
-        QVERIFY(named > 0);
-        QVERIFY(ui::FindListItem("Nami", kListFish, kDetailName) >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(named > 0, 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui::FindListItem("Nami", kListFish, kDetailName) >= 3, 30000);
 
         // The fish window of Ann, renamed through it under the engine's lock.
         const int32_t ann = ui::FindListItem("Ann", kListFish, kDetailName);

@@ -83,7 +83,7 @@ class InfoWidgetsTest : public QObject {
         QCOMPARE(fake_engine::PicturesDrawn(), 1);
         fake_engine::Pictures()[{0, kListFish, 1, kPictureDisplay}] = 0xFF000000u;
         view.redraw();
-        QCOMPARE(view.grab().toImage().pixel(0, 0), 0xFF000000u);
+        QCOMPARE(view.grab().toImage().pixel(5, 5), 0xFF000000u);
         QCOMPARE(fake_engine::PicturesDrawn(), 2);
         view.setItem(0, kListFish, -1);
         QCOMPARE(view.picture().pixel(0, 0), 0xFFFFFFFFu);

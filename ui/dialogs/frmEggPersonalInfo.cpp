@@ -57,13 +57,13 @@ frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
     ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListEgg, [this] { return FindEgg(); });
 
-    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 2220, 780, 420));
-    InfoNote = AddButton(this, "InfoNote", QString::fromUtf8("メモ"), Twips(960, 2220, 780, 420));
+    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));
+    InfoNote = AddButton(this, "InfoNote", QString::fromUtf8("メモ"), Twips(900, 2220, 720, 420));
     ParentInfo =
-        AddButton(this, "ParentInfo", QString::fromUtf8("両親"), Twips(1800, 2220, 960, 420));
-    OK = AddButton(this, "OK", "OK", Twips(2940, 2220, 870, 420));
+        AddButton(this, "ParentInfo", QString::fromUtf8("両親"), Twips(1680, 2220, 720, 420));
+    OK = AddButton(this, "OK", "OK", Twips(2580, 2220, 960, 420));
     Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3870, 2220, 900, 420));
+        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2220, 1140, 420));
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
     picBalloon->attach(Info, QString::fromUtf8("種類情報"));

@@ -27,9 +27,9 @@ frmFishPersonalNote::frmFishPersonalNote(QWidget* owner, const QString& id)
     Memo->setGeometry(Twips(120, 120, 3960, 1860));
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LimitCp932Bytes(Memo, kMemoBytes);
-    OK = AddButton(this, "OK", "OK", Twips(2100, 2130, 930, 420));
+    OK = AddButton(this, "OK", "OK", Twips(1860, 2130, 960, 420));
     Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3120, 2130, 960, 420));
+        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(2880, 2130, 1200, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalNote::StoreMemo);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     PopulateForm();

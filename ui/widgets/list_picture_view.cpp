@@ -45,6 +45,9 @@ void ListPictureView::Draw() {
 void ListPictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(rect(), picture());
+    // A thin frame, so that a white picture still shows where it is.
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace ui

@@ -85,6 +85,62 @@ inline int32_t AddFood(int32_t) {
     Commands().push_back("AddFood");
     return CommandResult();
 }
+inline int32_t CleanFilter(int32_t) {
+    Commands().push_back("CleanFilter");
+    return CommandResult();
+}
+
+// ChangeWater's answers by command (2100, 2101, 2102); a command not set answers 1.
+inline std::map<int32_t, int32_t>& WaterChangeResults() {
+    static std::map<int32_t, int32_t> results;
+    return results;
+}
+inline int32_t ChangeWater(int32_t, int32_t command) {
+    Commands().push_back("ChangeWater " + std::to_string(command));
+    const auto found = WaterChangeResults().find(command);
+    return found != WaterChangeResults().end() ? found->second : 1;
+}
+// RemoveItem's answer; a removal that answers 1 takes the item's details out of the list.
+inline int32_t& RemoveResult() {
+    static int32_t result = 1;
+    return result;
+}
+inline int32_t ListCount(int32_t, int32_t source, int32_t kind);
+inline int32_t RemoveItem(int32_t, int32_t source, int32_t kind, int32_t index);
+// ListPicture fills the buffer with the colour kept for (source, kind, index, picture kind), else
+// with PictureColour(), and answers 1; PicturesDrawn() counts the calls.
+inline uint32_t& PictureColour() {
+    static uint32_t colour = 0xFF336699;
+    return colour;
+}
+inline std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, uint32_t>& Pictures() {
+    static std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, uint32_t> pictures;
+    return pictures;
+}
+inline int& PicturesDrawn() {
+    static int drawn = 0;
+    return drawn;
+}
+inline int32_t ListPicture(int32_t, int32_t source, int32_t kind, int32_t index, int32_t picture,
+                           uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
+    Commands().push_back("ListPicture " + std::to_string(source) + " " + std::to_string(kind) +
+                         " " + std::to_string(index) + " " + std::to_string(picture));
+    ++PicturesDrawn();
+    const auto found = Pictures().find({source, kind, index, picture});
+    const uint32_t colour = found != Pictures().end() ? found->second : PictureColour();
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + y * stride);
+        std::fill(row, row + width, colour);
+    }
+    return 1;
+}
+// "minutes|hours" -> "next minutes|hours" (the real engine gives a date and time).
+inline int32_t Calculate_Next_Feeding_Time(const char* input, char* output) {
+    const std::string text = std::string("next ") + input;
+    std::strncpy(output, text.c_str(), 511);
+    output[511] = '\0';
+    return 1;
+}
 
 // The lists: (source, kind, index, detail) -> CP932 text, and the counts per (source, kind).
 using Address = std::tuple<int32_t, int32_t, int32_t, int32_t>;
@@ -137,6 +193,25 @@ inline int32_t ListCount(int32_t, int32_t source, int32_t kind) {
     const auto found = Counts().find({source, kind});
     return found != Counts().end() ? found->second : 0;
 }
+inline int32_t RemoveItem(int32_t, int32_t source, int32_t kind, int32_t index) {
+    Commands().push_back("RemoveItem " + std::to_string(source) + " " + std::to_string(kind) + " " +
+                         std::to_string(index));
+    const int32_t count = ListCount(0, source, kind);
+    if (RemoveResult() != 1 || index < 0 || index >= count) return RemoveResult();
+    // The items after it move up one place.
+    std::map<Address, std::string> kept;
+    for (const auto& [at, text] : Details()) {
+        const auto [s, k, i, d] = at;
+        if (s != source || k != kind || i < index) {
+            kept[at] = text;
+        } else if (i > index) {
+            kept[{s, k, i - 1, d}] = text;
+        }
+    }
+    Details() = std::move(kept);
+    Counts()[{source, kind}] = count - 1;
+    return 1;
+}
 inline int32_t GetLock() {
     if (!LockGiven()) return 0;
     ++LockDepth();
@@ -145,29 +220,6 @@ inline int32_t GetLock() {
 inline int32_t ReleaseLock() {
     --LockDepth();
     return 1;
-}
-
-// ListPicture paints the whole buffer in the colour kept for (source, kind, index, picture kind)
-// and answers 1; an address without a colour is painted white and answers 0 (the default picture).
-inline std::map<Address, uint32_t>& Pictures() {
-    static std::map<Address, uint32_t> pictures;
-    return pictures;
-}
-inline int& PicturesDrawn() {
-    static int drawn = 0;
-    return drawn;
-}
-inline int32_t ListPicture(int32_t, int32_t source, int32_t kind, int32_t index,
-                           int32_t picture_kind, uint32_t* pixels, int32_t width, int32_t height,
-                           int32_t stride) {
-    ++PicturesDrawn();
-    const auto found = Pictures().find({source, kind, index, picture_kind});
-    const uint32_t colour = found != Pictures().end() ? found->second : 0xFFFFFFFFu;
-    for (int32_t y = 0; y < height; ++y) {
-        uint32_t* line = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + y * stride);
-        std::fill(line, line + width, colour);
-    }
-    return found != Pictures().end() ? 1 : 0;
 }
 
 // A registration with the fake engine (aquarium handle 7); every result back to success, the
@@ -179,14 +231,31 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     Counts().clear();
     Pictures().clear();
     PicturesDrawn() = 0;
-    OpenResult() = NewResult() = CloseResult() = CommandResult() = 1;
+    WaterChangeResults().clear();
+    OpenResult() = NewResult() = CloseResult() = CommandResult() = RemoveResult() = 1;
     WritesTaken() = LockGiven() = true;
     NamingPending() = false;
     LockDepth() = 0;
     ui::EngineLibrary library;
-    library.api = {&Register,       &UnRegister, &Open,    &New,         &Close,
-                   &ShowNormalTank, &FullScreen, &Sound,   &ShowNames,   &AddFood,
-                   &List,           &ListCount,  &GetLock, &ReleaseLock, &ListPicture};
+    library.api = {.Register = &Register,
+                   .UnRegister = &UnRegister,
+                   .Open = &Open,
+                   .New = &New,
+                   .Close = &Close,
+                   .ShowNormalTank = &ShowNormalTank,
+                   .FullScreen = &FullScreen,
+                   .Sound = &Sound,
+                   .ShowNames = &ShowNames,
+                   .AddFood = &AddFood,
+                   .List = &List,
+                   .ListCount = &ListCount,
+                   .LMGetSignalObject = &GetLock,
+                   .LMReleaseSignalObject = &ReleaseLock,
+                   .ChangeWater = &ChangeWater,
+                   .RemoveItem = &RemoveItem,
+                   .ListPicture = &ListPicture,
+                   .CleanFilter = &CleanFilter,
+                   .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }
 

@@ -11,7 +11,10 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "ui/dialogs/frmFilterSetup.h"
 #include "ui/dialogs/frmFishName.h"
+#include "ui/dialogs/frmHeaterSetup.h"
+#include "ui/dialogs/frmLightSetup.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
@@ -154,9 +157,12 @@ void frmMain::BuildMenus() {
     AddItem(attend, "mnuFood", "餌(&F)...");
     AddItem(attend, "mnuMedication", "薬品(&M)...");
     AddItem(attend, "mnuChangeWater", "水換え(&C)...");
-    AddItem(attend, "mnuHeater", "ヒーター(&H)...");
-    AddItem(attend, "mnuFilter", "フィルター(&I)...");
-    AddItem(attend, "mnuLight", "照明(&L)...");
+    connect(AddItem(attend, "mnuHeater", "ヒーター(&H)..."), &QAction::triggered, this,
+            [this] { ShowModal<frmHeaterSetup>(); });
+    connect(AddItem(attend, "mnuFilter", "フィルター(&I)..."), &QAction::triggered, this,
+            [this] { ShowModal<frmFilterSetup>(); });
+    connect(AddItem(attend, "mnuLight", "照明(&L)..."), &QAction::triggered, this,
+            [this] { ShowModal<frmLightSetup>(); });
 
     QMenu* options = AddMenu(nullptr, "mnuOptions", "オプション(&O)");
     QAction* fullscreen = AddItem(options, "mnuDisplayFullscreen", "フルスクリーン(&D)");

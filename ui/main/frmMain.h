@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "ui/main/loaded_forms.h"
 #include "ui/main/menu_rules.h"
 
 class QAction;
@@ -96,6 +97,12 @@ class frmMain : public QMainWindow {
     bool ToolbarMemory();
     void ShowPopup();
     void OwnLoadedFormsBy(QWidget* owner);
+    // Opens a dialog of the care menu, modal, owned by this window.
+    template <class Form>
+    void ShowModal() {
+        Form form(this);
+        ShowChildForm(this, &form, true);
+    }
 
     QWidget* client_;
     EngineWindowWidget* picAquarium_;

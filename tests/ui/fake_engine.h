@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -112,18 +113,30 @@ inline std::function<void()>& RemoveHook() {
 }
 inline int32_t ListCount(int32_t, int32_t source, int32_t kind);
 inline int32_t RemoveItem(int32_t, int32_t source, int32_t kind, int32_t index);
-// ListPicture fills the buffer with this colour and answers 1.
+// ListPicture fills the buffer with the colour kept for (source, kind, index, picture kind), else
+// with PictureColour(), and answers 1; PicturesDrawn() counts the calls.
 inline uint32_t& PictureColour() {
     static uint32_t colour = 0xFF336699;
     return colour;
+}
+inline std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, uint32_t>& Pictures() {
+    static std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, uint32_t> pictures;
+    return pictures;
+}
+inline int& PicturesDrawn() {
+    static int drawn = 0;
+    return drawn;
 }
 inline int32_t ListPicture(int32_t, int32_t source, int32_t kind, int32_t index, int32_t picture,
                            uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
     Commands().push_back("ListPicture " + std::to_string(source) + " " + std::to_string(kind) +
                          " " + std::to_string(index) + " " + std::to_string(picture));
+    ++PicturesDrawn();
+    const auto found = Pictures().find({source, kind, index, picture});
+    const uint32_t colour = found != Pictures().end() ? found->second : PictureColour();
     for (int32_t y = 0; y < height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(pixels) + y * stride);
-        std::fill(row, row + width, PictureColour());
+        std::fill(row, row + width, colour);
     }
     return 1;
 }
@@ -168,12 +181,18 @@ inline int& LockDepth() {
     static int depth = 0;
     return depth;
 }
+// Whether a naming request is pending: the naming record (kind 18) takes writes only then.
+inline std::atomic<bool>& NamingPending() {
+    static std::atomic<bool> pending{false};
+    return pending;
+}
 inline int32_t List(int32_t, int32_t source, int32_t kind, int32_t index, int32_t detail,
                     const char* input, char* output) {
     const Address at{source, kind, index, detail};
     if (input != nullptr) {
         Writes().emplace_back(at, input);
         if (!WritesTaken()) return 0;
+        if (kind == lumarind_api::kListNaming && !NamingPending()) return 0;
         if (WriteHook()) return WriteHook()(at, input);
         Details()[at] = input;
         return 1;
@@ -242,12 +261,15 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     Commands().clear();
     Details().clear();
     Counts().clear();
+    Pictures().clear();
+    PicturesDrawn() = 0;
     WaterChangeResults().clear();
     Writes().clear();
     WriteHook() = nullptr;
     RemoveHook() = nullptr;
     OpenResult() = NewResult() = CloseResult() = CommandResult() = RemoveResult() = 1;
     WritesTaken() = LockGiven() = true;
+    NamingPending() = false;
     LockDepth() = 0;
     ui::EngineLibrary library;
     library.api = {.Register = &Register,

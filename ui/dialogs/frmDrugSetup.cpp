@@ -43,8 +43,7 @@ frmDrugSetup::frmDrugSetup(QWidget* owner)
     picBalloon = new BalloonTip(this);
 
     auto* grid = new QGridLayout(this);
-    ccPicture = new ListPictureView(kListDrug, kPictureDisplay,
-                                    QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
+    ccPicture = new ListPictureView(QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
     ccPicture->setObjectName("ccPicture");
     grid->addWidget(ccPicture, 0, 0, 3, 1);
     const auto add_label = [&](const char* name, const char* text, int row, int column) {
@@ -66,8 +65,7 @@ frmDrugSetup::frmDrugSetup(QWidget* owner)
     FilterNumberKeys(AddAmount, 4);
     grid->addWidget(AddAmount, 1, 2);
     add_label("lblml1(1)", "ml", 1, 3);
-    ccDrugPicture = new ListPictureView(kListDrug, kPictureDrugKind,
-                                        QSize(TwipsToPixels(600), TwipsToPixels(600)), this);
+    ccDrugPicture = new ListPictureView(QSize(TwipsToPixels(600), TwipsToPixels(600)), this);
     ccDrugPicture->setObjectName("ccDrugPicture");
     grid->addWidget(ccDrugPicture, 2, 1, 1, 3, Qt::AlignCenter);
     DrugList = new QListWidget(this);
@@ -124,8 +122,8 @@ void frmDrugSetup::PopulateForm() {
     const bool any = DrugList->count() > 0;
     if (!any) {
         lblRemainingAmount->clear();
-        ccPicture->setItem(-1);
-        ccDrugPicture->setItem(-1);
+        ccPicture->setItem(0, kListDrug, -1, kPictureDisplay);
+        ccDrugPicture->setItem(0, kListDrug, -1, kPictureDrugKind);
     } else {
         lblRemainingAmount->setText(DrugText(0, kDetailStock));
         DrugList->setCurrentRow(0);
@@ -143,8 +141,8 @@ void frmDrugSetup::SelectRow(int row) {
         EventGuardScope guard;
         AddAmount->setText("0");
     }
-    ccPicture->setItem(row);
-    ccDrugPicture->setItem(row);
+    ccPicture->setItem(0, kListDrug, row, kPictureDisplay);
+    ccDrugPicture->setItem(0, kListDrug, row, kPictureDrugKind);
     OK->setEnabled(false);
 }
 

@@ -66,8 +66,7 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     timSpin = new SpinRepeat(this);
 
     auto* grid = new QGridLayout(this);
-    ccPicture = new ListPictureView(kListFood, kPictureDisplay,
-                                    QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
+    ccPicture = new ListPictureView(QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
     ccPicture->setObjectName("ccPicture");
     grid->addWidget(ccPicture, 0, 0, 4, 1);
     const auto add_label = [&](const char* name, const char* text, int row, int column,
@@ -81,8 +80,7 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     pnlInfo0 = add_label("pnlInfo(0)", "", 0, 2, 3);
     add_label("lblName(1)", "残量：", 1, 1);
     pnlInfo1 = add_label("pnlInfo(1)", "", 1, 2, 3);
-    ccFoodPicture = new ListPictureView(kListFood, kPictureFoodType,
-                                        QSize(TwipsToPixels(600), TwipsToPixels(600)), this);
+    ccFoodPicture = new ListPictureView(QSize(TwipsToPixels(600), TwipsToPixels(600)), this);
     ccFoodPicture->setObjectName("ccFoodPicture");
     grid->addWidget(ccFoodPicture, 2, 1, 1, 4, Qt::AlignCenter);
     add_label("lblName(2)", "投入する量：", 3, 1);
@@ -183,8 +181,8 @@ void frmFoodSetup::PopulateForm() {
         pnlInfo1->clear();
         EventGuardScope guard;
         AmountToAdd->setText("0");
-        ccPicture->setItem(-1);
-        ccFoodPicture->setItem(-1);
+        ccPicture->setItem(0, kListFood, -1, kPictureDisplay);
+        ccFoodPicture->setItem(0, kListFood, -1, kPictureFoodType);
     } else {
         FoodList->setCurrentRow(0);
         SelectRow(0);
@@ -202,8 +200,8 @@ void frmFoodSetup::SelectRow(int row) {
         EventGuardScope guard;
         AmountToAdd->setText(FoodText(row, kDetailAddAmount));
     }
-    ccPicture->setItem(row);
-    ccFoodPicture->setItem(row);
+    ccPicture->setItem(0, kListFood, row, kPictureDisplay);
+    ccFoodPicture->setItem(0, kListFood, row, kPictureFoodType);
 }
 
 void frmFoodSetup::CheckTotal() {

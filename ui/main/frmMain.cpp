@@ -15,6 +15,7 @@
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmExportFish.h"
 #include "ui/dialogs/frmFilterSetup.h"
+#include "ui/dialogs/frmFishName.h"
 #include "ui/dialogs/frmFoodSetup.h"
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmLightSetup.h"
@@ -359,6 +360,13 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
         }
         case HOST_MSG_PROGRESS:
             return SetupProgress(wp);
+        case HOST_MSG_NAME_FISH: {
+            // The worker waits inside this request: the answer goes back when the dialog ends.
+            RestoreMain(this);
+            frmFishName form(this);
+            ShowChildForm(this, &form, true);
+            return form.ChildResult();
+        }
         case HOST_MSG_ALERT: {
             const QString text = MessageText(lp);
             if (wp == kAlertBoxStop || wp == kAlertBoxStop + 1 || wp == kAlertBoxNote) {

@@ -53,23 +53,14 @@ void UnregisterItemForm(const QString& name) {
     Makers().remove(name);
 }
 
-bool CanShowItemInfo(int kind) {
-    const QString name = ItemFormName(kind);
+bool CanMakeForm(const QString& name) {
     return !name.isEmpty() && Makers().contains(name);
 }
 
-LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
-    if (!CanShowItemInfo(kind)) return nullptr;
-    LoadedForm* form = Makers().value(ItemFormName(kind))(owner, id);
+LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& id) {
+    if (!CanMakeForm(name)) return nullptr;
+    LoadedForm* form = Makers().value(name)(owner, id);
     if (form != nullptr) form->setTag(id);
-    return form;
-}
-
-LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& message) {
-    const auto maker = Makers().constFind(name);
-    if (maker == Makers().constEnd()) return nullptr;
-    LoadedForm* form = (*maker)(owner, message);
-    if (form != nullptr) form->setTag(message);
     return form;
 }
 
@@ -82,6 +73,14 @@ bool ShowNamedFormModal(const QString& name, QWidget* owner, const QString& mess
     ShowChildForm(owner, widget, true);
     if (qobject_cast<QDialog*>(widget.data()) != nullptr) delete widget.data();
     return true;
+}
+
+bool CanShowItemInfo(int kind) {
+    return CanMakeForm(ItemFormName(kind));
+}
+
+LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
+    return MakeNamedForm(ItemFormName(kind), owner, id);
 }
 
 void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {

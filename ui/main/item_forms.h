@@ -23,17 +23,19 @@ QString ItemFormName(int kind);
 using ItemFormMaker = std::function<LoadedForm*(QWidget* owner, const QString& id)>;
 void RegisterItemForm(const QString& name, ItemFormMaker maker);
 void UnregisterItemForm(const QString& name);
+// Whether a window of the form `name` can be made, and a new one (its Tag the ID, not yet shown);
+// nullptr when none can be made or its item is not there.
+bool CanMakeForm(const QString& name);
+LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& id);
 // Whether a window for items of `kind` can be made.
 bool CanShowItemInfo(int kind);
 // A new window of the form for `kind` (its Tag the ID), not yet shown; nullptr when none can be
 // made.
 LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id);
 
-// A new window of the form registered as `name`, its Tag `message` (the form's child message),
-// not yet shown; nullptr when no such form is registered.
-LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& message);
-// Makes that form and shows it modally over `owner` through ShowChildForm, then lets it go: false
-// when no such form is registered.
+// Makes the form registered as `name` (its Tag `message`, the form's child message) and shows it
+// modally over `owner` through ShowChildForm, then lets it go: false when no such form is
+// registered.
 bool ShowNamedFormModal(const QString& name, QWidget* owner, const QString& message);
 
 // Brings forward the window that shows the item (for the type forms, the one window of that

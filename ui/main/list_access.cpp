@@ -86,6 +86,15 @@ bool SetListTextLocked(int32_t source, int32_t kind, const QString& id, int32_t 
     return index >= 0 && SetListText(source, kind, index, detail, text);
 }
 
+bool DrawListPicture(int32_t source, int32_t kind, int32_t index, int32_t picture_kind,
+                     QImage& image) {
+    if (g_session == nullptr || image.isNull()) return false;
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    return g_session->call(&EngineApi::ListPicture, source, kind, index, picture_kind,
+                           reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+                           static_cast<int32_t>(image.bytesPerLine())) != 0;
+}
+
 QSize OpenTankSize(QSize screen) {
     const auto side = [](int32_t detail, int screen_side) {
         const int pixels =

@@ -3,6 +3,7 @@
 // speaks code page 932; the program's side is Unicode.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -45,6 +46,12 @@ int32_t FindListItem(const QString& text, int32_t kind, int32_t detail);
 // write failed.
 bool SetListTextLocked(int32_t source, int32_t kind, const QString& id, int32_t detail,
                        const QString& text);
+
+// Draws the picture of kind `picture_kind` (kPictureDisplay ...) of the item that GetListText
+// would address over the whole of `image` (32-bit RGB): true when the item's own picture was
+// drawn, false when the engine drew its default picture or nothing (no engine, engine busy).
+bool DrawListPicture(int32_t source, int32_t kind, int32_t index, int32_t picture_kind,
+                     QImage& image);
 
 // The open tank's size in pixels (details 302 and 303); a side that cannot be read (no aquarium,
 // 0) is 70 % of `screen`'s.

@@ -1,36 +1,53 @@
 #include "ui/widgets/list_picture_view.h"
 
-#include <QImage>
 #include <QPainter>
 
 #include "ui/main/list_access.h"
 
 namespace ui {
 
-ListPictureView::ListPictureView(int32_t kind, int32_t picture_kind, QSize size, QWidget* parent)
-    : QWidget(parent), kind_(kind), picture_kind_(picture_kind) {
+ListPictureView::ListPictureView(QSize size, QWidget* parent)
+    : QWidget(parent), image_(size, QImage::Format_RGB32) {
     setFixedSize(size);
+    image_.fill(Qt::white);
 }
 
-void ListPictureView::setItem(int32_t index) {
-    index_ = index;
+void ListPictureView::setItem(int32_t source, int32_t kind, int32_t index, int32_t picture_kind) {
+    setItem(source, kind, IndexLookup([index] { return index; }), picture_kind);
+}
+
+void ListPictureView::setItem(int32_t source, int32_t kind, IndexLookup index,
+                              int32_t picture_kind) {
+    source_ = source;
+    kind_ = kind;
+    index_ = std::move(index);
+    picture_kind_ = picture_kind;
+    redraw();
+}
+
+void ListPictureView::redraw() {
+    pending_ = true;
     update();
 }
 
-QImage ListPictureView::Picture() const {
-    QImage image(size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    if (index_ >= 0 && !image.isNull()) {
-        CallEngine(&EngineApi::ListPicture, 0, kind_, index_, picture_kind_,
-                   reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
-                   static_cast<int32_t>(image.bytesPerLine()));
-    }
-    return image;
+const QImage& ListPictureView::picture() {
+    if (pending_) Draw();
+    return image_;
+}
+
+void ListPictureView::Draw() {
+    pending_ = false;
+    image_.fill(Qt::white);
+    const int32_t index = index_ ? index_() : -1;
+    if (index >= 0) DrawListPicture(source_, kind_, index, picture_kind_, image_);
 }
 
 void ListPictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, Picture());
+    painter.drawImage(rect(), picture());
+    // A thin frame, so that a white picture still shows where it is.
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace ui

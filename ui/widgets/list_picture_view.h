@@ -1,30 +1,50 @@
-// A picture drawn by the engine: one of a list item's pictures (ListPicture), fetched again at
-// every paint so that it always shows the item as the engine holds it. A row below 0 shows white.
+// An item's picture as the engine draws it (ListPicture), shown in a fixed-size box. The picture
+// is drawn again from the engine when the item changes or when asked to, never at every paint.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+
+#include "engine/lumarind_api.h"
 
 namespace ui {
 
 class ListPictureView : public QWidget {
     Q_OBJECT
   public:
-    ListPictureView(int32_t kind, int32_t picture_kind, QSize size, QWidget* parent);
+    // A box of `size` pixels showing nothing (white) until an item is set.
+    ListPictureView(QSize size, QWidget* parent);
 
-    // The item shown (source 0); the view repaints.
-    void setItem(int32_t index);
-    int32_t item() const { return index_; }
-    // The picture as drawn at the view's size.
-    QImage Picture() const;
+    // Shows the picture of `picture_kind` of the item; an index below 0 shows white.
+    void setItem(int32_t source, int32_t kind, int32_t index,
+                 int32_t picture_kind = lumarind_api::kPictureDisplay);
+    // The same for an item whose index may shift (fish come and go): `index` is asked for the
+    // item's index each time the picture is drawn.
+    using IndexLookup = std::function<int32_t()>;
+    void setItem(int32_t source, int32_t kind, IndexLookup index,
+                 int32_t picture_kind = lumarind_api::kPictureDisplay);
+    // Draws the picture again at the next paint (the item's looks may have changed).
+    void redraw();
+
+    // The picture as it is shown now (drawn first when pending).
+    const QImage& picture();
+
+    QSize sizeHint() const override { return size(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    int32_t kind_;
-    int32_t picture_kind_;
-    int32_t index_ = -1;
+    void Draw();
+
+    QImage image_;
+    int32_t source_ = 0;
+    int32_t kind_ = 0;
+    IndexLookup index_;
+    int32_t picture_kind_ = lumarind_api::kPictureDisplay;
+    bool pending_ = true;
 };
 
 }  // namespace ui

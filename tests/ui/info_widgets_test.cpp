@@ -1,0 +1,170 @@
+// The pieces the information windows are drawn with: bars whose fill ends at the value's share of
+// the width, item pictures drawn by the engine only when asked, and text boxes limited in code
+// page 932 bytes.
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "tests/ui/fake_engine.h"
+#include "tests/ui/modal_user.h"
+#include "tests/ui/offscreen_main.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/cp932_text_limit.h"
+#include "ui/widgets/list_picture_view.h"
+#include "ui/widgets/value_bar.h"
+
+using namespace lumarind_api;
+
+class InfoWidgetsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        session_ = fake_engine::Session();
+        ui::SetListSession(session_.get());
+    }
+    void cleanup() {
+        ui::SetListSession(nullptr);
+        session_.reset();
+    }
+
+    void fill_point_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("fill");
+        QTest::newRow("empty") << 100 << 0.0f << 0;
+        QTest::newRow("full") << 100 << 1.0f << 100;
+        QTest::newRow("half down") << 10 << 0.25f << 2;  // 2.5 goes to the even 2
+        QTest::newRow("half up") << 14 << 0.25f << 4;    // 3.5 goes to the even 4
+        QTest::newRow("over") << 100 << 1.5f << 150;
+        QTest::newRow("negative") << 100 << -0.5f << -50;
+    }
+    void fill_point() {
+        QFETCH(int, width);
+        QFETCH(float, value);
+        QFETCH(int, fill);
+        QCOMPARE(ui::ValueBar::FillPoint(width, value), fill);
+    }
+
+    // The painted bar: the fill colour up to the fill point, the remainder after it; a value past
+    // either end leaves only one of them.
+    void bar_paint_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("filled");
+        QTest::newRow("part") << 0.3f << 30;
+        QTest::newRow("none") << 0.0f << 0;
+        QTest::newRow("over") << 2.0f << 100;
+        QTest::newRow("negative") << -1.0f << 0;
+    }
+    void bar_paint() {
+        QFETCH(float, value);
+        QFETCH(int, filled);
+        ui::ValueBar bar(QSize(100, 9), nullptr);
+        bar.setFillColour(QColor(238, 0, 0));
+        bar.setValue(value);
+        const QImage image = bar.grab().toImage();
+        for (int x = 0; x < 100; ++x) {
+            const QColor expected = x < filled ? QColor(238, 0, 0) : QColor(230, 230, 230);
+            QCOMPARE(image.pixelColor(x, 4), expected);
+        }
+    }
+
+    // The engine draws the picture once per change of item or redraw, not at every paint; no
+    // item, or no engine, leaves white.
+    void list_picture() {
+        fake_engine::Pictures()[{0, kListFish, 1, kPictureDisplay}] = 0xFF336699u;
+        ui::ListPictureView view(QSize(20, 10), nullptr);
+        QCOMPARE(view.picture().pixel(5, 5), 0xFFFFFFFFu);
+        QCOMPARE(fake_engine::PicturesDrawn(), 0);
+        view.setItem(0, kListFish, 1);
+        QCOMPARE(view.picture().pixel(19, 9), 0xFF336699u);
+        view.grab();
+        view.grab();
+        QCOMPARE(fake_engine::PicturesDrawn(), 1);
+        fake_engine::Pictures()[{0, kListFish, 1, kPictureDisplay}] = 0xFF000000u;
+        view.redraw();
+        QCOMPARE(view.grab().toImage().pixel(5, 5), 0xFF000000u);
+        QCOMPARE(fake_engine::PicturesDrawn(), 2);
+        view.setItem(0, kListFish, -1);
+        QCOMPARE(view.picture().pixel(0, 0), 0xFFFFFFFFu);
+        QCOMPARE(fake_engine::PicturesDrawn(), 2);
+    }
+
+    // Lengths count CP932 bytes: two for a kanji or kana, one for ASCII and half-width kana.
+    void cp932_length() {
+        QCOMPARE(ui::Cp932Length("abc"), 3);
+        QCOMPARE(ui::Cp932Length(QString::fromUtf8("金魚")), 4);
+        QCOMPARE(ui::Cp932Length(QString::fromUtf8("ｷﾝｷﾞｮ")), 5);
+        QCOMPARE(ui::FirstCharacterOutsideCp932(QString::fromUtf8("金😀魚")),
+                 QString::fromUtf8("😀"));
+        QCOMPARE(ui::FirstCharacterOutsideCp932(QString::fromUtf8("金魚")), QString());
+    }
+
+    // An edit that passes the limit keeps what fits of the inserted part, whole characters only,
+    // wherever it was inserted; text already too long is cut at its end.
+    void fit_edit_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("fitted");
+        QTest::addColumn<int>("cursor");
+        const auto u = [](const char* s) { return QString::fromUtf8(s); };
+        QTest::newRow("fits") << "ab"
+                              << "abc" << 3 << "abc" << -1;
+        QTest::newRow("ascii over") << "ab"
+                                    << "abcd" << 3 << "abc" << 3;
+        QTest::newRow("kanji split") << "ab" << u("ab金") << 3 << "ab" << 2;
+        QTest::newRow("paste in middle") << "ad" << u("a金魚bcd") << 5 << u("a金d") << 2;
+        QTest::newRow("replacing selection") << "abcd" << u("a金魚d") << 5 << u("a金d") << 2;
+        QTest::newRow("already too long") << "abcdef"
+                                          << "abcdefg" << 4 << "abcd" << 4;
+    }
+    void fit_edit() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, limit);
+        QFETCH(QString, fitted);
+        QFETCH(int, cursor);
+        int at = -1;
+        QCOMPARE(ui::FitEdit(before, after, limit, at), fitted);
+        QCOMPARE(at, cursor);
+    }
+
+    // Typing (through the input method, as Japanese arrives) stops at the byte limit; a paste
+    // keeps what fits; a line break in a memo is one byte.
+    void boxes_keep_the_limit() {
+        QLineEdit name;
+        ui::LimitCp932Bytes(&name, 4);
+        for (const char* typed : {"金", "a", "魚", "b"}) Commit(&name, typed);
+        QCOMPARE(name.text(), QString::fromUtf8("金ab"));
+        QPlainTextEdit memo;
+        ui::LimitCp932Bytes(&memo, 5);
+        Commit(&memo, "金");
+        QTest::keyClick(&memo, Qt::Key_Return);
+        Commit(&memo, "x魚y");
+        QCOMPARE(memo.toPlainText(), QString::fromUtf8("金\nx"));
+        memo.setPlainText("abcde");
+        QCOMPARE(memo.toPlainText(), QString("abcde"));
+    }
+
+    // Text CP932 cannot hold is refused with a message naming the character.
+    void refusal_message() {
+        QVERIFY(ui::CheckCp932(nullptr, QString::fromUtf8("金魚")));
+        ModalUser user({ModalUser::Press(QMessageBox::Ok)});
+        QVERIFY(!ui::CheckCp932(nullptr, QString::fromUtf8("金😀")));
+        QCOMPARE(user.seen().size(), size_t{1});
+        QVERIFY(user.seen()[0].text.contains(QString::fromUtf8("😀")));
+    }
+
+  private:
+    static void Commit(QWidget* box, const char* text) {
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(box, &event);
+    }
+
+    std::unique_ptr<ui::EngineSession> session_;
+};
+
+LUMARIND_QTEST_MAIN(InfoWidgetsTest)
+#include "info_widgets_test.moc"

@@ -1,0 +1,66 @@
+#include "ui/dialogs/dialog_parts.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "ui/main/form_helpers.h"
+
+namespace ui {
+
+QRect Twips(int x, int y, int width, int height) {
+    return QRect(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void SetUpInfoDialog(QDialog* form, const char* name, const char* caption, int width_twips,
+                     int height_twips) {
+    form->setObjectName(name);
+    form->setWindowTitle(QString::fromUtf8(caption));
+    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint);
+    form->setAutoFillBackground(true);
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    form->setPalette(palette);
+    QFont font = form->font();
+    font.setPixelSize(12);
+    form->setFont(font);
+    form->setFixedSize(TwipsToPixels(width_twips), TwipsToPixels(height_twips));
+}
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect place) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFrame(false);
+    box->setGeometry(place);
+    return box;
+}
+
+PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* button = new PictureButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setGeometry(place);
+    return button;
+}
+
+void PressOk(PictureButton* button, const std::function<bool()>& ok) {
+    QPointer<PictureButton> held(button);
+    button->setDown(true);
+    button->repaint();
+    QCoreApplication::processEvents();
+    if (held.isNull()) return;
+    const bool done = ok();
+    if (!done && !held.isNull()) button->setDown(false);
+}
+
+}  // namespace ui

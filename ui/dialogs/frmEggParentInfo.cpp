@@ -1,0 +1,75 @@
+#include "ui/dialogs/frmEggParentInfo.h"
+
+#include <QKeyEvent>
+
+#include "engine/lumarind_api.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/main/list_access.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+
+// The engine answers "0" for a birth date it does not know.
+QString BirthDate(const QString& date) {
+    return date == "0" ? QString("-") : date;
+}
+
+}  // namespace
+
+frmEggParentInfo::frmEggParentInfo(QWidget* owner, const QString& id)
+    : QDialog(owner), LoadedForm(this) {
+    SetUpInfoDialog(this, "frmEggParentInfo", "両親の情報", 4500, 2580);
+    setTag(id);
+    struct Row {
+        const char* caption;
+        const char* name;
+        QLabel** value;
+    };
+    const Row rows[] = {{"母親の名前 ：", "lblMother", &lblMother},
+                        {"出生地：", "lblMotherBirthPlace", &lblMotherBirthPlace},
+                        {"出生日：", "lblMotherBirthDate", &lblMotherBirthDate},
+                        {"父親の名前 ：", "lblFather", &lblFather},
+                        {"出生地：", "lblFatherBirthPlace", &lblFatherBirthPlace},
+                        {"出生日：", "lblFatherBirthDate", &lblFatherBirthDate}};
+    for (int i = 0; i < 6; ++i) {
+        // The father's rows a little apart from the mother's.
+        const int top = 120 + 255 * i + (i >= 3 ? 150 : 0);
+        const int indent = i % 3 == 0 ? 120 : 360;
+        AddLabel(this, QString("lblCaption(%1)").arg(i).toUtf8(),
+                 QString::fromUtf8(rows[i].caption), Twips(indent, top, 1440 - indent, 240));
+        *rows[i].value = AddLabel(this, rows[i].name, QString(), Twips(1440, top, 2940, 240));
+    }
+    OK = AddButton(this, "OK", "OK", Twips(3420, 1860, 960, 420));
+    connect(OK, &QPushButton::clicked, this, &QWidget::close);
+    PopulateForm();
+}
+
+void frmEggParentInfo::PopulateForm() {
+    const int32_t index = FindListItem(Tag(), kListEgg, kDetailId);
+    found_ = index >= 0;
+    if (!found_) {
+        close();
+        return;
+    }
+    const auto detail = [index](int32_t code) { return GetListText(0, kListEgg, index, code); };
+    lblMother->setText(detail(kDetailMotherName));
+    lblMotherBirthPlace->setText(detail(kDetailMotherBirthPlace));
+    lblMotherBirthDate->setText(BirthDate(detail(kDetailMotherBirthDate)));
+    lblFather->setText(detail(kDetailFatherName));
+    lblFatherBirthPlace->setText(detail(kDetailFatherBirthPlace));
+    lblFatherBirthDate->setText(BirthDate(detail(kDetailFatherBirthDate)));
+}
+
+void frmEggParentInfo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PressOk(OK, [this] { return close(); });
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,183 @@
+#include "ui/dialogs/frmEggPersonalInfo.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "engine/lumarind_api.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/dialogs/frmEggParentInfo.h"
+#include "ui/dialogs/frmFishPersonalNote.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
+#include "ui/main/item_forms.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/balloon_tip.h"
+#include "ui/widgets/cp932_text_limit.h"
+#include "ui/widgets/list_picture_view.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+
+constexpr int kNameBytes = 31;
+constexpr int kSpeciesSound = 13606;
+
+}  // namespace
+
+frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
+    : QDialog(owner), LoadedForm(this) {
+    SetUpInfoDialog(this, "frmEggPersonalInfo", "魚卵個体情報", 4800, 2760);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setTag(id);
+
+    // Top to bottom as designed: name, species, count, laying date, birthplace, age.
+    struct Row {
+        int label;
+        const char* caption;
+        int value;
+    };
+    const Row rows[] = {{0, "名  前：", 0}, {1, "種  類：", 1}, {2, "個体数：", 2},
+                        {4, "産卵日：", 4}, {5, "出生地：", 5}, {3, "年  齢：", 3}};
+    for (int row = 0; row < 6; ++row) {
+        const int top = 120 + 255 * row;
+        AddLabel(this, QString("lblName(%1)").arg(rows[row].label).toUtf8(),
+                 QString::fromUtf8(rows[row].caption), Twips(120, top, 900, 240));
+        if (rows[row].value > 0) {
+            pnlInfo[rows[row].value] =
+                AddLabel(this, QString("pnlInfo(%1)").arg(rows[row].value).toUtf8(), QString(),
+                         Twips(1020, top, 2340, 240));
+        }
+    }
+    txtEggName = AddTextBox(this, "txtEggName", Twips(1020, 120, 2340, 240));
+    LimitCp932Bytes(txtEggName, kNameBytes);
+
+    ccPicture = new ListPictureView(Twips(0, 0, 1245, 1245).size(), this);
+    ccPicture->setObjectName("ccPicture");
+    ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
+    ccPicture->setItem(0, kListEgg, [this] { return FindEgg(); });
+
+    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));
+    InfoNote = AddButton(this, "InfoNote", QString::fromUtf8("メモ"), Twips(900, 2220, 720, 420));
+    ParentInfo =
+        AddButton(this, "ParentInfo", QString::fromUtf8("両親"), Twips(1680, 2220, 720, 420));
+    OK = AddButton(this, "OK", "OK", Twips(2580, 2220, 960, 420));
+    Cancel =
+        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2220, 1140, 420));
+    picBalloon = new BalloonTip(this);
+    picBalloon->setObjectName("picBalloon");
+    picBalloon->attach(Info, QString::fromUtf8("種類情報"));
+    picBalloon->attach(InfoNote, QString::fromUtf8("メモ"));
+    picBalloon->attach(ParentInfo, QString::fromUtf8("両親の情報"));
+    Info->setEnabled(CanShowItemInfo(kListFishType));
+    connect(OK, &QPushButton::clicked, this, &frmEggPersonalInfo::StoreName);
+    connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(Info, &QPushButton::clicked, this, &frmEggPersonalInfo::InfoAction);
+    connect(InfoNote, &QPushButton::clicked, this, &frmEggPersonalInfo::InfoNoteAction);
+    connect(ParentInfo, &QPushButton::clicked, this, &frmEggPersonalInfo::ParentInfoAction);
+
+    index_ = FindEgg();
+    if (found()) PopulateForm();
+}
+
+int32_t frmEggPersonalInfo::FindEgg() const {
+    return FindListItem(Tag(), kListEgg, kDetailId);
+}
+
+QString frmEggPersonalInfo::Detail(int32_t detail) const {
+    return GetListText(0, kListEgg, index_, detail);
+}
+
+void frmEggPersonalInfo::PopulateForm() {
+    index_ = FindEgg();
+    if (index_ < 0) {
+        close();
+        return;
+    }
+    txtEggName->setText(Detail(kDetailName));
+    pnlInfo[1]->setText(Detail(kDetailSpecies));
+    pnlInfo[2]->setText(FormatCount(Detail(kDetailEggCount), QString::fromUtf8("個")));
+    pnlInfo[3]->setText(FormatCount(Detail(kDetailAge), QString::fromUtf8("日")));
+    pnlInfo[4]->setText(Detail(kDetailEggLaidDate));
+    pnlInfo[5]->setText(Detail(kDetailBirthPlace));
+    ccPicture->redraw();
+}
+
+void frmEggPersonalInfo::PopulateDetail(const QString& codes) {
+    index_ = FindEgg();
+    if (index_ < 0) return;
+    QString rest = codes;
+    while (!rest.isEmpty()) {
+        switch (static_cast<int>(LeadingNumber(SplitHead(rest, '|')))) {
+            case kDetailName:
+                txtEggName->setText(Detail(kDetailName));
+                break;
+            case kDetailSpecies:
+                pnlInfo[1]->setText(Detail(kDetailSpecies));
+                break;
+            case kDetailEggCount:
+                pnlInfo[2]->setText(FormatCount(Detail(kDetailEggCount), QString::fromUtf8("個")));
+                break;
+            case kDetailAge:
+                pnlInfo[3]->setText(FormatCount(Detail(kDetailAge), QString::fromUtf8("日")));
+                break;
+            case kDetailEggLaidDate:
+                pnlInfo[4]->setText(Detail(kDetailEggLaidDate));
+                break;
+            case kDetailBirthPlace:
+                pnlInfo[5]->setText(Detail(kDetailBirthPlace));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool frmEggPersonalInfo::StoreName() {
+    const QString name = txtEggName->text();
+    if (!CheckCp932(this, name)) return false;
+    if (!SetListTextLocked(0, kListEgg, Tag(), kDetailName, name)) return false;
+    RefreshForms(2703);
+    close();
+    return true;
+}
+
+void frmEggPersonalInfo::InfoAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    const int32_t species = FindListItem(pnlInfo[1]->text(), kListFishType, kDetailName);
+    if (species == -1) return;
+    const QString id = GetListText(0, kListFishType, species, kDetailId);
+    PlayFormSound(kSpeciesSound);
+    ShowItemInfo(this, false, id, kListFishType);
+}
+
+void frmEggPersonalInfo::InfoNoteAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    frmFishPersonalNote note(this, Tag());
+    if (note.found()) ShowChildForm(this, &note, true);
+}
+
+void frmEggPersonalInfo::ParentInfoAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    frmEggParentInfo parents(this, Tag());
+    if (parents.found()) ShowChildForm(this, &parents, true);
+}
+
+void frmEggPersonalInfo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PressOk(OK, [this] { return StoreName(); });
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void frmEggPersonalInfo::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        BalloonTip::HideAnyBalloon();
+    }
+    QDialog::changeEvent(event);
+}
+
+}  // namespace ui

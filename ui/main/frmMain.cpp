@@ -11,6 +11,7 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "ui/dialogs/library_forms.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
@@ -89,6 +90,8 @@ frmMain::frmMain(EngineWindowHost& host) {
     ask_open_aquarium = AskOpenAquarium;
     ask_ledger_file = AskLedgerFile;
     BuildMenus();
+    RegisterLibraryForms();
+    ConnectLibraryMenus(*this);
     SetMainForms({this, maxMain_});
     SetMenuBar();
 }

@@ -50,16 +50,23 @@ void UnregisterItemForm(const QString& name) {
     Makers().remove(name);
 }
 
-bool CanShowItemInfo(int kind) {
-    const QString name = ItemFormName(kind);
+bool CanMakeForm(const QString& name) {
     return !name.isEmpty() && Makers().contains(name);
 }
 
-LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
-    if (!CanShowItemInfo(kind)) return nullptr;
-    LoadedForm* form = Makers().value(ItemFormName(kind))(owner, id);
+LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& id) {
+    if (!CanMakeForm(name)) return nullptr;
+    LoadedForm* form = Makers().value(name)(owner, id);
     if (form != nullptr) form->setTag(id);
     return form;
+}
+
+bool CanShowItemInfo(int kind) {
+    return CanMakeForm(ItemFormName(kind));
+}
+
+LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
+    return MakeNamedForm(ItemFormName(kind), owner, id);
 }
 
 void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {
@@ -70,10 +77,7 @@ void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {
         QWidget* widget = form->widget();
         widget->raise();
         widget->activateWindow();
-        if (OneWindowPerForm(kind)) {
-            form->setTag(id);
-            form->PopulateForm();
-        }
+        if (OneWindowPerForm(kind)) form->ShowRequest(id);
         return;
     }
     if (LoadedForm* form = MakeItemForm(kind, owner, id))

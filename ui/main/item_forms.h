@@ -23,6 +23,10 @@ QString ItemFormName(int kind);
 using ItemFormMaker = std::function<LoadedForm*(QWidget* owner, const QString& id)>;
 void RegisterItemForm(const QString& name, ItemFormMaker maker);
 void UnregisterItemForm(const QString& name);
+// Whether a window of the form `name` can be made, and a new one (its Tag the ID, not yet shown);
+// nullptr when none can be made or its item is not there.
+bool CanMakeForm(const QString& name);
+LoadedForm* MakeNamedForm(const QString& name, QWidget* owner, const QString& id);
 // Whether a window for items of `kind` can be made.
 bool CanShowItemInfo(int kind);
 // A new window of the form for `kind` (its Tag the ID), not yet shown; nullptr when none can be

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuA
                                                               "mnuChangeWater"};
 
 // Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 25> kBuilt = {"mnuFile",
+constexpr std::array<std::string_view, 42> kBuilt = {"mnuFile",
                                                      "mnuExit",
                                                      "mnuEdit",
                                                      "mnuLibrary",
@@ -41,7 +41,24 @@ constexpr std::array<std::string_view, 25> kBuilt = {"mnuFile",
                                                      "mnuToolBar",
                                                      "mnuNames",
                                                      "mnuSound",
-                                                     "mnuAboutLumarind"};
+                                                     "mnuAboutLumarind",
+                                                     "mnuAquariumInfo",
+                                                     "mnuFishType",
+                                                     "mnuFishPersonal",
+                                                     "mnuFishEgg",
+                                                     "mnuPlantType",
+                                                     "mnuPlantPersonal",
+                                                     "mnuAccesories",
+                                                     "mnuWater",
+                                                     "mnuPathogens",
+                                                     "mnuPopupFishType",
+                                                     "mnuPopupFishPersonal",
+                                                     "mnuPopupFishEgg",
+                                                     "mnuPopupPlantType",
+                                                     "mnuPopupPlantPersonal",
+                                                     "mnuPopupAccesories",
+                                                     "mnuPopupWater",
+                                                     "mnuPopupPathogens"};
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 // their resources and the renumbering of every index held above them.
 #include "model/item_removal.h"
 
-#include <initializer_list>
-
 #include "model/fish_links.h"
 #include "model/food_lists.h"
 #include "model/process_list.h"
@@ -33,9 +31,6 @@ class FileRemoval {
     void one(i16 id, Res_Type type) {
         if (id < kMinEngineResId) return;
         note(Remove_Res_By_Id_No_Update(id, type, file_));
-    }
-    void ids(std::initializer_list<int> ids, Res_Type type) {
-        for (int id : ids) one(static_cast<i16>(id), type);
     }
     // Consecutive ids from `first` up to the first one that is missing (at most 32).
     void run(i16 first, Res_Type type) {
@@ -172,41 +167,53 @@ void Renumber_After_Drug(i16 removed) {
 
 // ---- resources ----
 
-i16 Remove_Fish_Resources(u16 id, i16 file) {
+namespace {
+
+// Takes the family's members out, without writing the file.
+void remove_members(FileRemoval& r, const Item_Family& family, i16 id) {
+    for (const Family_Member& m : family) {
+        const auto first = static_cast<i16>(id + m.offset);
+        if (m.use == Member_Use::kPictures && m.count == kUnknownPictureCount) {
+            r.run(first, m.type);
+            continue;
+        }
+        for (i16 k = 0; k < m.count && first + k <= 32767; ++k)
+            r.one(static_cast<i16>(first + k), m.type);
+    }
+}
+
+}  // namespace
+
+i16 Remove_Item_Family(const Item_Family& family, i16 id, i16 file) {
     FileRemoval r(file);
-    for (Res_Type type :
-         {Four_CC("FshH"), Four_CC("FshI"), Four_CC("M6Wk"), Four_CC("FsI2"), Four_CC("FsI3")})
-        r.one(static_cast<i16>(id), type);
+    remove_members(r, family, id);
     return r.finish();
 }
 
+i16 Remove_Fish_Resources(u16 id, i16 file) {
+    return Remove_Item_Family(Fish_Family(), static_cast<i16>(id), file);
+}
+
 i16 Remove_Egg_Resources(u16 id, i16 file) {
-    FileRemoval r(file);
-    for (Res_Type type : {Four_CC("EggH"), Four_CC("EggI"), Four_CC("EGPP"), Four_CC("EgI2")})
-        r.one(static_cast<i16>(id), type);
-    return r.finish();
+    return Remove_Item_Family(Egg_Family(), static_cast<i16>(id), file);
 }
 
 i16 Remove_Plant_Resources(u16 id, i16 file) {
     FileRemoval r(file);
-    const i16 i = static_cast<i16>(id);
-    r.one(i, Four_CC("PlPI"));
-    r.one(i, Four_CC("PlPH"));
+    const auto i = static_cast<i16>(id);
+    remove_members(r, Plant_Family(), i);
     r.one(i, Four_CC("PlPO"));
     return r.finish();
 }
 
 i16 Remove_Plant_Type_Resources(i16 id, i16 file) {
     FileRemoval r(file);
-    r.one(id, Four_CC("PlTI"));
-    r.one(id, Four_CC("PlTH"));
-    r.run(id, Four_CC("PLPC"));
-    r.ids({id, id + 1}, Four_CC("PLDP"));
-    r.one(id, Four_CC("PlFV"));
+    remove_members(r, Plant_Type_Family(kUnknownPictureCount), id);
     // The size variants: 'PTSN' counts the 'PlPS' that follow from the type's id.
     constexpr Res_Type kSizeCount = Four_CC("PTSN");
+    const CurrentResFile current(file);
     Mem_Handle h = nullptr;
-    if (Load_Res_By_Id(&h, kSizeCount, id) == 0) {
+    if (Load_Cur_File_Res_By_Id(&h, kSizeCount, id) == 0) {
         const bool here = Get_Res_Home_File(h) == file;
         i16 n = 0;
         if (here && Get_Handle_Size(h) >= 2) {
@@ -223,86 +230,20 @@ i16 Remove_Plant_Type_Resources(i16 id, i16 file) {
 }
 
 i16 Remove_Accessory_Resources(i16 id, i16 file) {
-    FileRemoval r(file);
-    r.one(id, Four_CC("AccI"));
-    r.one(id, Four_CC("AccH"));
-    r.run(id, Four_CC("ACPC"));
-    r.ids({id, id + 1}, Four_CC("ACDP"));
-    return r.finish();
+    return Remove_Item_Family(Accessory_Family(kUnknownPictureCount), id, file);
 }
 
 i16 Remove_Food_Resources(i16 id, i16 file) {
-    FileRemoval r(file);
-    r.one(id, Four_CC("Fd_I"));
-    r.one(id, Four_CC("Fd_H"));
-    r.run(id, Four_CC("FDPC"));
-    r.one(id, Four_CC("FDDP"));
-    r.one(id, Four_CC("Fd_2"));
-    r.one(id, Four_CC("FoFV"));
-    return r.finish();
+    return Remove_Item_Family(Food_Family(kUnknownPictureCount), id, file);
 }
 
 i16 Remove_Drug_Resources(i16 id, i16 file) {
-    FileRemoval r(file);
-    r.one(id, Four_CC("DrgH"));
-    r.one(id, Four_CC("DrgI"));
-    r.one(id, Four_CC("DRDP"));
-    r.one(id, Four_CC("DrFV"));
-    return r.finish();
+    return Remove_Item_Family(Drug_Family(), id, file);
 }
 
 i16 Remove_Fish_Type_Resources(u16 species_id, i16 file, i16 egg_stages) {
-    FileRemoval r(file);
-    const int s = species_id;
-    for (Res_Type type : {Four_CC("FsTI"), Four_CC("FsTH"), Four_CC("PrF#")}) r.ids({s}, type);
-    r.ids({s, s + 1}, Four_CC("AMV#"));
-    r.ids({s, s + 1}, Four_CC("BMV#"));
-    for (Res_Type type : {Four_CC("EGDP"), Four_CC("EGPC"), Four_CC("FADP"), Four_CC("FBDP")})
-        r.ids({s}, type);
-    r.ids({s, s + 1, s + 2, s + 3}, Four_CC("ELRA"));
-    r.ids({s, s + 1, s + 2, s + 3}, Four_CC("ELRB"));
-    for (Res_Type type :
-         {Four_CC("SuS#"), Four_CC("FsT2"), Four_CC("FiVe"), Four_CC("FsT3"), Four_CC("FiFV")})
-        r.ids({s}, type);
-
-    switch (species_id) {
-        case 10400:
-            r.ids({s + 4, s + 5}, Four_CC("AMV#"));
-            r.ids({s + 4, s + 5}, Four_CC("ELRA"));
-            r.ids({s}, Four_CC("FO_H"));
-            r.ids({s}, Four_CC("FO_I"));
-            r.ids({s}, Four_CC("FOPC"));
-            r.ids({s, s + 1}, Four_CC("FODP"));
-            break;
-        case 10600:
-            // The object's nine pictures are stored as 'FOPC' at nine consecutive ids.
-            r.ids({s}, Four_CC("FO_H"));
-            r.ids({s}, Four_CC("FO_I"));
-            for (int k = 0; k < 9; ++k) r.ids({s + k}, Four_CC("FOPC"));
-            r.ids({s, s + 1}, Four_CC("FODP"));
-            break;
-        case 10800:
-            for (int k = 0; k <= 5; ++k) {
-                r.ids({s + 10 * k}, Four_CC("FO_H"));
-                r.ids({s + 10 * k}, Four_CC("FO_I"));
-            }
-            for (int k = 0; k <= 4; ++k) r.ids({s + 10 * k}, Four_CC("FOPC"));
-            for (int k = 41; k <= 59; ++k) r.ids({s + k}, Four_CC("FOPC"));
-            r.ids({s, s + 51}, Four_CC("FODP"));
-            for (int k = 0; k <= 4; ++k) r.ids({s + 10 * k + 1, s + 10 * k + 10}, Four_CC("FODP"));
-            break;
-        case 11000:
-            r.ids({s + 4, s + 5}, Four_CC("AMV#"));
-            r.ids({s + 4, s + 5}, Four_CC("ELRA"));
-            break;
-        default:
-            break;
-    }
-    if (egg_stages > 0) {
-        if (species_id != 10400) r.ids({s}, Four_CC("EgTI"));
-        for (int k = 1; k <= egg_stages; ++k) r.ids({s + k}, Four_CC("EGPC"));
-    }
-    return r.finish();
+    return Remove_Item_Family(Fish_Type_Family(species_id, egg_stages),
+                              static_cast<i16>(species_id), file);
 }
 
 namespace {

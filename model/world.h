@@ -147,5 +147,9 @@ struct World {
     WorldPart* part(WorldPartSlot slot) { return parts[static_cast<size_t>(slot)].get(); }
 };
 
-// The engine's world. Reached only under the engine lock.
-World& world();
+// The engine's world. Reached only under the engine lock. Inline: the simulation's bodies reach
+// it at every step.
+inline World& world() {
+    static World the_world;
+    return the_world;
+}

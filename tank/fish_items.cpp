@@ -174,7 +174,9 @@ void fill_fish(Fish_Record& f, const disk::Fish_Info_Record& d) {
     f.changed = 0;
 }
 
-void fill_egg(Egg_Record& e, const disk::Egg_Info_Record& d) {
+}  // namespace
+
+void Fill_Egg_Record(Egg_Record& e, const disk::Egg_Info_Record& d) {
     e.count = d.count;
     e.laid_time = d.laid_time;
     e.age = d.age;
@@ -190,6 +192,8 @@ void fill_egg(Egg_Record& e, const disk::Egg_Info_Record& d) {
     e.changed = 0;
     e.picture_changed = 0;
 }
+
+namespace {
 
 bool has_genes(i16 species) {
     const u16 id = world().species[species].id;
@@ -228,17 +232,19 @@ i16 Add_Loaded_Egg(const Egg_Record& record) {
 
 }  // namespace
 
-i16 Load_Fish_Type_Record(i16 index) {
+namespace {
+
+// Reads the rest of a fish type whose 'FsTI' was found (its other records through the open-file
+// chain) and appends it: 0 and its index, or the first code.
+i16 add_fish_type(const tank::FoundRecord<disk::FishTypeDisk>& found, const u8* name, i16& slot) {
     Species_Record s;
     Init_Species_Record(s);
-    tank::FoundRecord<disk::FishTypeDisk> found;
-    if (i16 e = tank::load_record(0, nullptr, index, found); e != 0) return e;
     s.name = found.name;
+    if (name != nullptr) std::copy(name, name + name[0] + 1, s.name.begin());
     const auto& d = found.record;
     if (!d) return kCodeRecordMissing;
     fill_species(s, *d);
     const i16 id = d->startId;
-    if (id == 2800) Upgrade_Fish_File_Data(Aquarium_File());
 
     const std::vector<i16> sicknesses = disk::susceptible_sicknesses(
         tank::read_by_id<disk::WordListDisk>(disk::WordListDisk::kSusceptibilitiesType, id));
@@ -257,10 +263,25 @@ i16 Load_Fish_Type_Record(i16 index) {
 
     const u8 extra = id == 10400 || id == 11000 ? 1 : 0;
     if (i16 e = Load_Fish_Type_Sprites(id, s.sprites, extra); e != 0) return e;
-    i16 slot = kNoIndex;
     const i16 e = Add_Species_Record(s, slot);
     if (e != 0) Dispose_Fish_Type_Sprites(s.sprites);
     return e;
+}
+
+}  // namespace
+
+i16 Load_Fish_Type_Record(i16 index) {
+    tank::FoundRecord<disk::FishTypeDisk> found;
+    if (i16 e = tank::load_record(0, nullptr, index, found); e != 0) return e;
+    if (found.record && found.record->startId == 2800) Upgrade_Fish_File_Data(Aquarium_File());
+    i16 slot = kNoIndex;
+    return add_fish_type(found, nullptr, slot);
+}
+
+i16 Load_Fish_Type_Named(const u8* name, i16& species) {
+    tank::FoundRecord<disk::FishTypeDisk> found;
+    if (i16 e = tank::load_record(0, name, 0, found); e != 0) return e;
+    return add_fish_type(found, name, species);
 }
 
 i16 Load_Egg_Record(i16 index) {
@@ -270,7 +291,7 @@ i16 Load_Egg_Record(i16 index) {
     i16 id = 0;
     if (i16 e = read_animal(index, d, id, egg.species); e != 0) return e;
     egg.id = static_cast<u16>(id);
-    fill_egg(egg, *d);
+    Fill_Egg_Record(egg, *d);
     Set_Egg_Stage_From_Age(egg);
     if (i16 e = Load_Egg_Picture(egg); e != 0) return e;
     if (has_genes(egg.species)) {

@@ -16,6 +16,16 @@ disk::Egg_Info_Record Egg_Info_Of(const Egg_Record& egg);
 i16 Save_Fish_Record(const Fish_Record& fish);
 i16 Save_Egg_Record(const Egg_Record& egg);
 
+// Fills a clutch record from its stored 'EggI' (not its id, species or picture).
+void Fill_Egg_Record(Egg_Record& egg, const disk::Egg_Info_Record& info);
+// Loads the fish type whose 'FsTI' is named `name` (a PString) through the open-file chain, with
+// its other records, sprites and egg stages, and appends it: 0 and its index, or the first code.
+i16 Load_Fish_Type_Named(const u8* name, i16& species);
+
+// Import's check of a clutch against the egg ledger: 91 when its entry holds another count or
+// age, 90 when the entry is unchanged but says it lives in a tank, else 0 (also without ledgers).
+i16 Check_Egg_Ledger(const disk::Egg_Info_Record& clutch, u16 species_id);
+
 // The ledgers' registration of one fish or clutch (a newborn, a new clutch) or of all of the
 // tank's: each enters or refreshes its entry. 0, or the code of the ledger or of the species
 // lookup; 0 without ledgers or for an unknown index.

@@ -56,6 +56,12 @@ i16 Register_Egg(i16 egg) {
                         g_ledgers->eggs);
 }
 
+i16 Check_Egg_Ledger(const disk::Egg_Info_Record& clutch, u16 species_id) {
+    if (g_ledgers == nullptr) return 0;
+    const disk::Ledger_Key key{static_cast<i16>(species_id), clutch.name, clutch.own_id};
+    return disk::check_egg_in_ledger(g_ledgers->eggs, key, clutch.count, clutch.age).status;
+}
+
 void Register_All_Fish() {
     for (i16 i = 0; i < world().fish.count(); ++i) Register_Fish(i);
 }

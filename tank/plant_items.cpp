@@ -32,24 +32,9 @@ constexpr Res_Type kPlantPictureType = Four_CC("PLPC");
 constexpr u16 kSharedTypeCode = 3200;
 constexpr u16 kSharedTypeOwnCode = 3250;
 constexpr std::string_view kSharedTypeName = "BoiviniBIG";
-constexpr std::array<u8, 1> kNoName{0};
 
 std::string_view view_of(const Name255& name) {
     return {reinterpret_cast<const char*>(name.data() + 1), name[0]};
-}
-
-// Adds `record` to the aquarium file under that id and name: 0 or the manager's error.
-template <class D>
-i16 add_to_tank(const D& record, i16 id, const u8* name) {
-    CurrentResFile current(Aquarium_File());
-    const std::vector<u8> bytes = disk::pack(record);
-    Mem_Handle h = New_Handle(static_cast<i32>(bytes.size()));
-    if (h == nullptr) return kCodeOutOfMemory;
-    std::memcpy(*h, bytes.data(), bytes.size());
-    Add_Res(h, D::kType, static_cast<u16>(id), name);
-    const i16 e = Get_Res_Error();
-    if (e != 0) Dispose_Handle(h);
-    return e;
 }
 
 // The number of size variants of the type: its 'PTSN', else the default of its code, kept as a
@@ -63,7 +48,7 @@ u16 picture_class_of(u16 type_code, const Name255& name) {
                          : type_code;
     const u16 picture_class = static_cast<u16>(Plant_Class_For_Type(static_cast<i16>(code)));
     // A class that cannot be kept is derived again at the next load.
-    add_to_tank(disk::PlantClassDisk{picture_class}, type_code, name.data());
+    tank::add_record(disk::PlantClassDisk{picture_class}, static_cast<i16>(type_code), name.data());
     return picture_class;
 }
 
@@ -135,7 +120,7 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
         // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its
         // records stay in the file for the next load.
         const u16 entry = static_cast<u16>(Plant_Shape_For_Size(plant.picture_rect));
-        if (i16 e = add_to_tank(disk::PlantOriginDisk{entry}, own_id, kNoName.data()); e != 0)
+        if (i16 e = tank::add_record(disk::PlantOriginDisk{entry}, own_id, nullptr); e != 0)
             return e;
         plant.picture = static_cast<i16>(entry);
     }

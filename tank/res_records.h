@@ -3,9 +3,11 @@
 // aquarium file's own resource.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "model/basic_types.h"
 #include "model/disk/item_records.h"
@@ -15,6 +17,7 @@
 #include "tank/tank_res.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 namespace tank {
 
@@ -58,6 +61,31 @@ i16 load_record(i16 id, const u8* name, i16 index, FoundRecord<D>& out) {
     Get_Res_Name(out.name.data(), res.get());
     out.record = unpack_record<D>(res.bytes());
     return 0;
+}
+
+// The resource of type D::kType named `name` (a PString) through the open-file chain, read as
+// `D`.
+template <class D>
+std::optional<D> read_by_name(const u8* name) {
+    files::LoadedRes res;
+    if (Load_Res_By_Name(res.out(), D::kType, name) != 0) return std::nullopt;
+    return unpack_record<D>(res.bytes());
+}
+
+// Adds `record` to the aquarium file as a new resource of that id named `name` (a PString; none
+// when null), written at the file's next update: 0 or the manager's error.
+template <class D>
+i16 add_record(const D& record, i16 id, const u8* name) {
+    static constexpr u8 kNoName[1] = {0};
+    CurrentResFile current(Aquarium_File());
+    const std::vector<u8> bytes = disk::pack(record);
+    Mem_Handle h = New_Handle(static_cast<i32>(bytes.size()));
+    if (h == nullptr) return kCodeOutOfMemory;
+    std::memcpy(*h, bytes.data(), bytes.size());
+    Add_Res(h, D::kType, static_cast<u16>(id), name != nullptr ? name : kNoName);
+    const i16 e = Get_Res_Error();
+    if (e != 0) Dispose_Handle(h);
+    return e;
 }
 
 // Stores `record` into the aquarium file's own resource of type `type` and id `id` (the fields

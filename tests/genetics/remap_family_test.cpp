@@ -14,12 +14,17 @@ using namespace remap_test;
 namespace {
 
 TEST(RemapFamily, EveryTableKeepsTheContract) {
+    // The last quarter bounds no table's listed span: 568 lists only greys and darks.
+    std::set<int> unbounded;
+    for (const Share_Figure& s : share_figures())
+        if (s.name == "last quarter") unbounded.insert(s.ids.begin(), s.ids.end());
     for (const auto& [id, pairs] : family()) {
         SCOPED_TRACE("variant " + std::to_string(id));
         ASSERT_FALSE(pairs.empty());
         EXPECT_FALSE(pairs.count(0)) << "index 0 is listed";
         for (auto [i, n] : pairs) EXPECT_NE(n, 0) << "index " << i << " becomes 0";
         EXPECT_LE(pairs.size(), 126u);
+        if (unbounded.count(id)) continue;
         EXPECT_LE(pairs.begin()->first, 22);
         EXPECT_GE(pairs.rbegin()->first, 216);
     }

@@ -104,6 +104,10 @@ const Given kGiven[] = {
     {2522,
      "23 <- 2; 17 <- 8; 22 <- 10 14 16; 29 <- 22; 71 <- 28; 121 <- 126 164 198; 114 <- 162; "
      "152 <- 168; 42 <- 204; 78 <- 206; 107 <- 216"},
+    {3053,
+     "23 <- 2; 17 <- 8; 22 <- 10 14 16 17; 16 <- 15; 29 <- 22; 71 <- 28; "
+     "121 <- 126 164 178 198; 92 <- 136 222; 114 <- 162; 152 <- 168; 156 <- 170 200; "
+     "86 <- 172 208 232 250 252 254; 42 <- 204; 78 <- 206; 107 <- 216 255; 98 <- 240"},
 };
 
 TEST(RemapGiven, TablesGivenPairByPairAreExact) {
@@ -262,11 +266,22 @@ std::vector<Relation> relations() {
     constexpr const char* kFourOdd = "7>44 17>11 95>89 99>101";
     constexpr const char* kDullFive = "9>7 15>50 23>58 51>87 57>93";
     constexpr const char* kPaleFour = "9>10 15>16 17>16 51>52";
-    for (auto [id, base] : {std::pair{1020, 962}, {3521, 454}, {3050, 550}})
+    for (auto [id, base] :
+         {std::pair{1020, 962}, {3521, 454}, {3050, 550}, {3053, 559}, {3058, 568}, {3059, 582}})
         r.push_back({id, base, "", kTwoPair});
-    for (auto [id, base] : {std::pair{1021, 963}, {3060, 572}})
+    for (auto [id, base] : {std::pair{1021, 963}, {3060, 572}, {3052, 556}, {3057, 567}})
         r.push_back({id, base, "", kThreePair});
-    for (auto [id, base] : {std::pair{1063, 740}, {3051, 553}})
+    for (auto [id, base] : {std::pair{1063, 740},
+                            {3051, 553},
+                            {3054, 562},
+                            {3055, 563},
+                            {3056, 578},
+                            {3512, 436},
+                            {3513, 437},
+                            {3514, 438},
+                            {3515, 439},
+                            {3516, 440},
+                            {3517, 441}})
         r.push_back({id, base, "", kFivePair});
     for (auto [id, base] : {std::pair{501, 551}, {330, 430}})
         r.push_back({id, base, "", kLightPair});
@@ -284,6 +299,9 @@ std::vector<Relation> relations() {
         if (k == 4) drop += " 59";
         r.push_back({2584 + k, 2543 + k, drop, kGold});
     }
+    r.push_back({3059, 3058, "", "16>21 22>21"});
+    r.push_back({3062, 3061, "", "22>21"});
+    r.push_back({3056, 3055, "", "12>39 18>39 90>39 96>39 104>39 120>39 126>39"});
     r.push_back({680, 780, "", "101>94"});
     r.push_back({683, 783, "", "129>86"});
     return r;
@@ -380,6 +398,24 @@ TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {
         if (table(a) && table(b)) {
             EXPECT_EQ(*table(a), *table(b)) << a << " and " << b;
         }
+}
+
+// 570-579 are 520-529 without the pairs for odd indices other than 245 and 255, except that 572
+// and 577 give black another colour than 522 and 527.
+TEST(RemapRelations, TablesFiftyUpDropTheOddIndices) {
+    const std::map<int, int> black = {{572, 29}, {577, 248}};
+    for (int id = 570; id <= 579; ++id) {
+        const Pairs *t = table(id), *lower = table(id - 50);
+        if (!t || !lower) continue;
+        Pairs expected;
+        for (auto [i, n] : *lower)
+            if (i % 2 == 0 || i == 245 || i == 255) expected[i] = n;
+        if (auto it = black.find(id); it != black.end()) {
+            EXPECT_NE(expected[255], it->second) << id;
+            expected[255] = it->second;
+        }
+        EXPECT_EQ(*t, expected) << id << " from " << id - 50;
+    }
 }
 
 // Sprite set 18's triples: the three members share 20 to 50 pairs, differ at every dark

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/genetics/remap_figures.h"
 #include "tests/genetics/remap_fixture.h"
 
 using namespace remap_test;
@@ -30,6 +31,29 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
     const std::pair<Id_Run, const char*> shared[] = {
         {{2581, 2583}, "29>249 63>248 65>250 101>252 219>250 94>59 220>101"},
         {{2584, 2589}, "51>11 65>137 93>53 101>131 171>131 217>131 219>95"},
+        {{572, 572}, "6>145 12>83 54>114 92>122 14>9 2>17 22>17 50>17 58>17 70>29 216>29 255>29"},
+        {{573, 573}, "6>157 178>157 12>54 104>54 54>114 92>122 255>216"},
+        {{574, 574}, "6>157 12>77 54>114 92>122 14>3"},
+        {{575, 575}, "6>145 12>39 78>39 245>39 246>39 54>114 92>122 14>1 2>8 22>8 255>23"},
+        {{576, 576}, "6>79 12>37 54>72 92>248 122>248 232>248 254>248 14>1"},
+        {{578, 579}, "30>83 60>83 128>83 6>39 120>39 48>121 250>121"},
+        {{578, 578}, "156>9 204>9 206>9 255>193 248>120"},
+        {{579, 579}, "156>45 204>45 206>45 255>164 114>73"},
+        {{2550, 2551},
+         "29>249 63>248 142>248 65>250 136>250 219>250 252>250 101>252 166>251 232>251"},
+        {{2552, 2559}, "29>198 63>162 65>206 219>235"},
+        {{2558, 2559}, "6>72 14>72 29>198 142>198 70>192 98>192 134>168 172>165"},
+        {{2558, 2558},
+         "52>121 64>121 86>121 130>121 250>121 44>78 48>78 50>78 246>78 26>193 28>193"},
+        {{2559, 2559},
+         "52>156 64>156 86>156 130>156 250>156 44>114 48>114 50>114 246>114 26>201 28>201"},
+        {{3054, 3056},
+         "2>114 22>114 58>114 8>72 14>72 10>193 28>193 70>193 94>193 255>193 48>121 64>121 86>121 "
+         "92>121 250>121 100>200 142>200 216>200 218>200 30>83 60>83 68>83 84>83 128>83 32>119 "
+         "66>119 134>119 24>124 62>160 98>154 102>161 140>167"},
+        {{3054, 3054}, "162>5 164>5 168>5 198>5 156>41 200>41 204>41 206>41 172>121"},
+        {{3055, 3055}, "162>2 168>2 156>9 164>9 198>9 200>9 204>9 206>9 172>245"},
+        {{3058, 3059}, "86>56 100>28 172>28 136>64 252>64 166>58 254>58 250>50 255>216"},
     };
     for (const auto& [run, pairs] : shared)
         for (const auto& [id, t] : members(run.first, run.last))
@@ -48,6 +72,9 @@ TEST(RemapStatements, RunsMoveTheirGroupsWhole) {
           "130 136"}},
         {{2584, 2589},
          {"20 28 58 94", "64 106 216 254", "101 171 217", "14 86", "22 246", "44 248", "48 98"}},
+        {{572, 576},
+         {"6 30 34 42 48 60 66 102 120 128 130 132 156 164 168 198 204 206 250", "12 18 24 26 84",
+          "54 96 126 162", "92 134 140 200 252", "14 16 20"}},
     };
     for (const auto& [run, groups] : runs)
         for (const auto& [id, t] : members(run.first, run.last))
@@ -79,6 +106,18 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
         {{2520, 2524}, {2521, 2521}, "29"},
         {{2520, 2529}, {2523, 2523}, "254"},
         {{2520, 2529}, {2524, 2524}, "46"},
+        {{570, 579}, {579, 579}, "114"},
+        {{570, 579}, {572, 576}, "245"},
+        {{573, 573}, {0, -1}, "2 8 14 16 20 22 28 50 58 64 70 94 100 216 218 220"},
+        {{572, 576}, {0, -1}, "166 224 234"},
+        {{578, 579}, {0, -1}, "166 224 234"},
+        {{570, 571}, {0, -1}, "18 24 30 32 36 42 54 60 66 68 78 84 90 96 102 104 114 120 122 126"},
+        {{570, 571}, {0, -1}, "132 140 156 162 164 168 170 198 200 204 206 240 245"},
+        {{577, 577}, {0, -1}, "18 24 30 32 36 42 54 60 66 68 78 84 90 96 102 104 114 120 122 126"},
+        {{577, 577}, {0, -1}, "132 140 156 162 164 168 170 198 200 204 206 240 245"},
+        {{3050, 3059}, {3053, 3056}, "18 24 30 32 42 54 60 66 68 84 90 96 102 104 120 126 132 140"},
+        {{3050, 3059}, {3053, 3056}, "156 162 164 168 170 198 200 204 206 240"},
+        {{3053, 3056}, {0, -1}, "44 88 166 224 234 246"},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.block.first, c.block.last)) {
@@ -105,6 +144,20 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "571 - 9:8 1:3",
         "577 6 245:14 86:13 43:9 248:5 246:3 129:2",
         "900 8 1:20 51:23 57:1",
+        "572 - 145:19 83:5 29:3",
+        "573 - 157:20 54:6",
+        "574 - 157:19 77:5 3:3",
+        "575 - 145:19 39:8",
+        "576 - 79:19 37:5 248:8",
+        "578 28",
+        "579 29",
+        "527 6 245:14 86:14 43:9 248:4 246:3 129:2",
+        "2550 - 247:15",
+        "2551 - 86:14",
+        "3050 - 215:3 22:5 35:2 29:4 71:3 100:10 107:4",
+        "3051 - 72:2 36:3 78:6 193:4 121:15",
+        "3052 - 1:6 3:6 5:11 11:11 23:1",
+        "3057 - 22:6 17:8 65:5 59:6",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -145,6 +198,120 @@ TEST(RemapStatements, FreeSchemesShareOnlyTheNamedPairs) {
             const auto it = named.find({a, b});
             EXPECT_EQ(shared, pair_list(it == named.end() ? "" : it->second)) << a << " and " << b;
         }
+}
+
+// Members that the blocks pair: the number of indices that both list with the same new index, and
+// the number of indices at which their results differ (-1 where not stated).
+TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
+    const struct {
+        int a;
+        int b;
+        int same;
+        int differ;
+    } cases[] = {
+        {572, 575, 49, 25},   {573, 574, 30, 42},   {578, 579, 45, 28},   {609, 636, 53, -1},
+        {2550, 2551, 10, -1}, {2558, 2559, 24, -1}, {3054, 3055, -1, 18}, {639, 636, 63, 33},
+        {639, 637, 51, -1},   {639, 638, 51, -1},
+    };
+    for (const auto& c : cases) {
+        const Pairs *ta = table(c.a), *tb = table(c.b);
+        if (!ta || !tb) continue;
+        auto at = [](const Pairs& t, int i) {
+            auto it = t.find(i);
+            return it == t.end() ? i : it->second;
+        };
+        int same = 0, differ = 0;
+        for (auto [i, n] : *ta)
+            if (auto it = tb->find(i); it != tb->end() && it->second == n) ++same;
+        for (int i = 0; i < 256; ++i) differ += at(*ta, i) != at(*tb, i);
+        if (c.same >= 0) {
+            EXPECT_EQ(same, c.same) << c.a << " and " << c.b;
+        }
+        if (c.differ >= 0) {
+            EXPECT_EQ(differ, c.differ) << c.a << " and " << c.b;
+        }
+    }
+}
+
+// The third quarter lists only its reference indices.
+TEST(RemapStatements, ThirdQuarterListsOnlyItsReferenceIndices) {
+    std::set<int> allowed;
+    for (const char* run :
+         {"1-3",   "6-24", "26",      "28-30",   "32",      "34",      "36",      "42-60",
+          "62-66", "68",   "70",      "72",      "78",      "80",      "84-96",   "98-102",
+          "104",   "106",  "114",     "116",     "120",     "122-138", "140",     "142",
+          "143",   "156",  "158",     "162",     "164-166", "168-174", "176",     "178",
+          "198",   "200",  "202",     "204",     "206-208", "214",     "216-222", "224",
+          "232",   "234",  "240-242", "244-252", "254",     "255"}) {
+        const std::string r = run;
+        const auto dash = r.find('-');
+        const int first = std::stoi(r.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(r.substr(dash + 1));
+        for (int i = first; i <= last; ++i) allowed.insert(i);
+    }
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids)
+            if (const Pairs* t = table(id))
+                for (auto [i, n] : *t) EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+    }
+}
+
+// Runs whose members list a stated number of indices that no other member of their block lists.
+TEST(RemapStatements, RunsListTheirStatedNumberOfOwnIndices) {
+    const struct {
+        Id_Run block;
+        Id_Run run;
+        int own;
+    } cases[] = {{{520, 529}, {528, 529}, 25}};
+    for (const auto& c : cases) {
+        const auto block = members(c.block.first, c.block.last);
+        if (static_cast<int>(block.size()) != c.block.last - c.block.first + 1) continue;
+        std::set<int> inside, outside;
+        for (const auto& [id, t] : block)
+            for (auto [i, n] : *t)
+                (id >= c.run.first && id <= c.run.last ? inside : outside).insert(i);
+        int own = 0;
+        for (int i : inside) own += !outside.count(i);
+        EXPECT_EQ(own, c.own) << c.run.first << "-" << c.run.last;
+    }
+}
+
+// Members that list every source of another member and the named ones besides.
+TEST(RemapStatements, SomeMembersListAnothersSourcesAndMore) {
+    const struct {
+        int larger;
+        int smaller;
+        const char* more;
+    } cases[] = {{2550, 2551, "130"}, {2558, 2559, "3 15 57 99 101 135 137"}};
+    for (const auto& c : cases) {
+        const Pairs *big = table(c.larger), *small = table(c.smaller);
+        if (!big || !small) continue;
+        std::set<int> extra;
+        for (auto [i, n] : *big)
+            if (!small->count(i)) extra.insert(i);
+        for (auto [i, n] : *small) EXPECT_TRUE(big->count(i)) << c.larger << " lacks " << i;
+        const auto more = index_list(c.more);
+        EXPECT_EQ(extra, std::set<int>(more.begin(), more.end())) << c.larger;
+    }
+}
+
+// Members whose every pair is their own within the block: no other member gives one of its
+// listed indices the same new index.
+TEST(RemapStatements, SomeMembersShareNoPairWithTheirBlock) {
+    const std::pair<int, Id_Run> cases[] = {{577, {570, 579}}, {609, {600, 609}}};
+    for (const auto& [id, block] : cases) {
+        const Pairs* t = table(id);
+        if (!t) continue;
+        for (const auto& [other, u] : members(block.first, block.last)) {
+            if (other == id) continue;
+            for (auto [i, n] : *t) {
+                auto it = u->find(i);
+                EXPECT_FALSE(it != u->end() && it->second == n)
+                    << other << " holds " << i << ">" << n;
+            }
+        }
+    }
 }
 
 // 2580-2583 stand apart: each differs from every other table of the family at 23 indices or more.

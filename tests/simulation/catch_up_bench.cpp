@@ -91,6 +91,9 @@ void build_tank(bool food = false) {
     s.id = 600;
     s.grow = {40, 50, 0, 60 * 1440, 0, 20 * 365 * 1440};
     s.unhealthyValRes = 30;
+    // The fish never come of breeding age: the year measures keeping, not breeding (these fish
+    // have no scene objects to court with).
+    s.breed.breedAge = 32767;
     for (LiveRateRow& row : s.LIVE_RATE) row = {1e6, -1e6, 2e6, -2e6, 0};
     s.live_water_effect = {-0.001, 0.001, 0.001, 0.001, 0, 0, 0, 0.001, 0, 0, 0};
     s.dead_water_effect = {0, 0, 0, 0.01, 0, 0, 0, 0.01, 0.01, 0.01, 0};
@@ -155,8 +158,12 @@ void run_year(benchmark::State& state, sim::ProcessRunner runner, Keeping keepin
         if (keeping.lit_hours > 0) keep_tank(keeping.lit_hours, keeping.dark_hours);
         g_runs = 0;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Catch_Up_Simulation());
+        const i16 result = Catch_Up_Simulation();
         runs += g_runs;
+        if (result != 0) {
+            state.SkipWithError("the catch-up failed");
+            break;
+        }
     }
     state.counters["process_runs"] =
         benchmark::Counter(static_cast<double>(runs) / state.iterations());

@@ -3,14 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "model/lifecycle.h"
 #include "sim_fixture.h"
 #include "simulation/catch_up.h"
+#include "simulation/equipment.h"
+#include "simulation/process_tick.h"
 #include "simulation/water_chemistry.h"
 
 namespace {
 
 constexpr u32 kHour = 3600;
+
+// Runs of each process kind through the dispatcher.
+std::map<i16, int> g_runs_by_kind;
+i16 counting_runner(u32 minutes, i16 index) {
+    ++g_runs_by_kind[world().processes[index].kind];
+    return Run_Process(minutes, index);
+}
 
 class LightPlants : public simtest::SimTank {
   protected:
@@ -210,6 +221,30 @@ TEST_F(LightPlants, CatchUp_EachPeriodWithItsOwnLamp) {
     expect_levels({before.oxygen, before.carbon_dioxide, before.nitric_acid - 0.25 / 8});
     EXPECT_EQ(world().light.lamp_on, 1);
     EXPECT_EQ(world().light.next_switch, now() + kHour);
+}
+
+// At a switch inside a six-hour step only the lamp's processes run: the chlorine of six
+// one-hour periods escapes as in three lit and three dark hours, while the filter runs once for
+// the whole step.
+TEST_F(LightPlants, CatchUp_OnlyTheLampsProcessesRunAtASwitch) {
+    World& w = world();
+    w.water.chlorine = 110;
+    ASSERT_EQ(Add_Plant_Process(add_plant()), 0);
+    ASSERT_EQ(Add_Tank_Process(), 0);
+    ASSERT_EQ(Add_Filter_Process(), 0);
+    start_timer(1, 1, 1);
+    const double lit_loss = 180.0 * w.water.volume * 1.1 / 5760.0;
+    const double dark_loss = 180.0 * w.water.volume * 1.1 / 10080.0;
+    const double chlorine = w.water.chlorine;
+    g_runs_by_kind.clear();
+    sim::set_process_runner(&counting_runner);
+    calendar.seconds += 6 * kHour;
+    EXPECT_EQ(Catch_Up_Simulation(), 0);
+    sim::set_process_runner(nullptr);
+    EXPECT_NEAR(w.water.chlorine, chlorine - lit_loss - dark_loss, 1e-9);
+    EXPECT_EQ(g_runs_by_kind[kProcessPlant], 6);
+    EXPECT_EQ(g_runs_by_kind[kProcessTank], 6);
+    EXPECT_EQ(g_runs_by_kind[kProcessFilter], 1);
 }
 
 }  // namespace

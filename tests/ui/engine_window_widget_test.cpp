@@ -77,11 +77,13 @@ class EngineWindowWidgetTest : public QObject {
         host_.reset();
     }
 
+    // The picture's one-pixel frame lies around the engine's windows: (41, 46) in the picture is
+    // (30, 40) in the window at (10, 5).
     void presses_reach_the_window_under_them() {
-        QTest::mousePress(picture_, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 45));
-        QTest::mouseRelease(picture_, Qt::LeftButton, Qt::NoModifier, QPoint(40, 45));
-        QTest::mousePress(picture_, Qt::RightButton, Qt::NoModifier, QPoint(11, 6));
-        QTest::mouseRelease(picture_, Qt::RightButton, Qt::NoModifier, QPoint(11, 6));
+        QTest::mousePress(picture_, Qt::LeftButton, Qt::ShiftModifier, QPoint(41, 46));
+        QTest::mouseRelease(picture_, Qt::LeftButton, Qt::NoModifier, QPoint(41, 46));
+        QTest::mousePress(picture_, Qt::RightButton, Qt::NoModifier, QPoint(12, 7));
+        QTest::mouseRelease(picture_, Qt::RightButton, Qt::NoModifier, QPoint(12, 7));
         QCOMPARE(messages_.size(), size_t{3});
         QCOMPARE(messages_[0].message, plat::kMsgLeftButtonDown);
         QCOMPARE(plat::lparam_x(messages_[0].lparam), 30);
@@ -112,7 +114,7 @@ class EngineWindowWidgetTest : public QObject {
         plat::set_scroll_bar(tank_, plat::ScrollAxis::Vertical, {false, 0, 0, 0});
         QTRY_VERIFY(horizontal->isVisible());
         QVERIFY(!vertical->isVisible());
-        QCOMPARE(horizontal->geometry(), QRect(10, 89, 200, 16));
+        QCOMPARE(horizontal->geometry(), QRect(11, 90, 200, 16));
         QCOMPARE(horizontal->value(), 20);
         QCOMPARE(horizontal->maximum(), 100);
         horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -131,7 +133,7 @@ class EngineWindowWidgetTest : public QObject {
         // Both bars: they meet in the corner.
         plat::set_scroll_bar(tank_, plat::ScrollAxis::Vertical, {true, 0, 30, 0});
         QTRY_VERIFY(vertical->isVisible());
-        QCOMPARE(vertical->geometry(), QRect(194, 5, 16, 84));
+        QCOMPARE(vertical->geometry(), QRect(195, 6, 16, 84));
         QCOMPARE(horizontal->geometry().width(), 184);
     }
 

@@ -84,6 +84,35 @@ inline int32_t AddFood(int32_t) {
     Commands().push_back("AddFood");
     return CommandResult();
 }
+inline int32_t CleanFilter(int32_t) {
+    Commands().push_back("CleanFilter");
+    return CommandResult();
+}
+
+// ChangeWater's answers by command (2100, 2101, 2102); a command not set answers 1.
+inline std::map<int32_t, int32_t>& WaterChangeResults() {
+    static std::map<int32_t, int32_t> results;
+    return results;
+}
+inline int32_t ChangeWater(int32_t, int32_t command) {
+    Commands().push_back("ChangeWater " + std::to_string(command));
+    const auto found = WaterChangeResults().find(command);
+    return found != WaterChangeResults().end() ? found->second : 1;
+}
+// RemoveItem's answer; a removal that answers 1 takes the item's details out of the list.
+inline int32_t& RemoveResult() {
+    static int32_t result = 1;
+    return result;
+}
+inline int32_t ListCount(int32_t, int32_t source, int32_t kind);
+inline int32_t RemoveItem(int32_t, int32_t source, int32_t kind, int32_t index);
+// "minutes|hours" -> "next minutes|hours" (the real engine gives a date and time).
+inline int32_t Calculate_Next_Feeding_Time(const char* input, char* output) {
+    const std::string text = std::string("next ") + input;
+    std::strncpy(output, text.c_str(), 511);
+    output[511] = '\0';
+    return 1;
+}
 
 // The lists: (source, kind, index, detail) -> CP932 text, and the counts per (source, kind).
 using Address = std::tuple<int32_t, int32_t, int32_t, int32_t>;
@@ -130,6 +159,25 @@ inline int32_t ListCount(int32_t, int32_t source, int32_t kind) {
     const auto found = Counts().find({source, kind});
     return found != Counts().end() ? found->second : 0;
 }
+inline int32_t RemoveItem(int32_t, int32_t source, int32_t kind, int32_t index) {
+    Commands().push_back("RemoveItem " + std::to_string(source) + " " + std::to_string(kind) + " " +
+                         std::to_string(index));
+    const int32_t count = ListCount(0, source, kind);
+    if (RemoveResult() != 1 || index < 0 || index >= count) return RemoveResult();
+    // The items after it move up one place.
+    std::map<Address, std::string> kept;
+    for (const auto& [at, text] : Details()) {
+        const auto [s, k, i, d] = at;
+        if (s != source || k != kind || i < index) {
+            kept[at] = text;
+        } else if (i > index) {
+            kept[{s, k, i - 1, d}] = text;
+        }
+    }
+    Details() = std::move(kept);
+    Counts()[{source, kind}] = count - 1;
+    return 1;
+}
 inline int32_t GetLock() {
     if (!LockGiven()) return 0;
     ++LockDepth();
@@ -172,13 +220,30 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     Counts().clear();
     Pictures().clear();
     PicturesDrawn() = 0;
-    OpenResult() = NewResult() = CloseResult() = CommandResult() = 1;
+    WaterChangeResults().clear();
+    OpenResult() = NewResult() = CloseResult() = CommandResult() = RemoveResult() = 1;
     WritesTaken() = LockGiven() = true;
     LockDepth() = 0;
     ui::EngineLibrary library;
-    library.api = {&Register,       &UnRegister, &Open,    &New,         &Close,
-                   &ShowNormalTank, &FullScreen, &Sound,   &ShowNames,   &AddFood,
-                   &List,           &ListCount,  &GetLock, &ReleaseLock, &ListPicture};
+    library.api = {.Register = &Register,
+                   .UnRegister = &UnRegister,
+                   .Open = &Open,
+                   .New = &New,
+                   .Close = &Close,
+                   .ShowNormalTank = &ShowNormalTank,
+                   .FullScreen = &FullScreen,
+                   .Sound = &Sound,
+                   .ShowNames = &ShowNames,
+                   .AddFood = &AddFood,
+                   .List = &List,
+                   .ListCount = &ListCount,
+                   .LMGetSignalObject = &GetLock,
+                   .LMReleaseSignalObject = &ReleaseLock,
+                   .ChangeWater = &ChangeWater,
+                   .RemoveItem = &RemoveItem,
+                   .ListPicture = &ListPicture,
+                   .CleanFilter = &CleanFilter,
+                   .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }
 

@@ -70,6 +70,8 @@ class FormHelpersTest : public QObject {
         QCOMPARE(ui::LeadingNumber("12px"), 12.0);
         QCOMPARE(ui::LeadingNumber(""), 0.0);
         QCOMPARE(ui::LeadingNumber("x1"), 0.0);
+        QCOMPARE(ui::LeadingNumber("25.."), 25.0);
+        QCOMPARE(ui::LeadingNumber("1.5.2"), 1.5);
         QCOMPARE(ui::RoundHalfEven(2.5), 2);
         QCOMPARE(ui::RoundHalfEven(3.5), 4);
         QCOMPARE(ui::RoundHalfEven(-0.5), 0);

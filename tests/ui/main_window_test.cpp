@@ -362,6 +362,39 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(!ui::IsFormLoaded("frmAbout"));
     }
 
+    // The About window plays 9001 and a new aquarium's set-up 8074, each only while the sound
+    // item is checked; the set-up of an opened aquarium plays nothing.
+    void about_and_new_aquarium_sounds() {
+        main_->make_about = [](QWidget* owner) { return new ui::frmAbout(owner, false); };
+        const plat::Window picture = main_->picAquarium()->window();
+        const auto set_up = [&] {
+            plat::send(picture, HOST_MSG_PROGRESS, 2300, 0);
+            plat::send(picture, HOST_MSG_PROGRESS, 2311, 0);
+            QTRY_VERIFY(!ui::IsFormLoaded("frmSetupTank"));
+        };
+        Details()[{0, kListTank, 0, ui::kDetailSound}] = "ON";
+        for (const bool sound : {true, false}) {
+            Commands().clear();
+            main_->MenuItem("mnuSound")->setChecked(sound);
+            ModalUser user({[](QWidget* about) { QTest::keyClick(about, Qt::Key_Escape); }});
+            main_->MenuItem("mnuAboutLumarind")->trigger();
+            QCOMPARE(LastCommand("Sound"), std::string(sound ? "Sound 9001" : ""));
+
+            Commands().clear();
+            main_->NewAquarium("/tanks/new.lmn|640|480");
+            main_->MenuItem("mnuSound")->setChecked(sound);
+            set_up();
+            QCOMPARE(LastCommand("Sound"), std::string(sound ? "Sound 8074" : ""));
+
+            Commands().clear();
+            main_->ask_open_aquarium = [](QWidget*) { return QString("/tanks/reef.lmn"); };
+            main_->MenuItem("mnuOpenAquarium")->trigger();
+            set_up();
+            QCOMPARE(LastCommand("Sound"), std::string());
+            main_->CloseAquariumSub();
+        }
+    }
+
     // The splash and the welcome window paint their installed picture (its pixels away from the
     // texts and buttons); without the pictures they open with their own drawing.
     void program_pictures_as_backgrounds() {

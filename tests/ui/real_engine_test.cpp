@@ -70,11 +70,12 @@ class RealEngineTest : public QObject {
         ui::frmMain* main = program.main_form();
         QCOMPARE(main->windowTitle(), QString("LUMARIND - BIG.LMN"));
 
-        // The tank window fills the picture; the tank is larger, so the picture scrolls it.
+        // The tank window fills the picture inside its frame; the tank is larger, so the picture
+        // scrolls it.
         ui::EngineWindowWidget* picture = main->picAquarium();
         const plat::Window window = ShownWindow(picture);
         QVERIFY(window != plat::kNoWindow);
-        QTRY_COMPARE(plat::bounds_of(window)->width, picture->width());
+        QTRY_COMPARE(plat::bounds_of(window)->width, picture->width() - 2);
         // Over the tank the engine's own cursor picture is shown, the tank's and not a busy frame.
         QTRY_COMPARE(picture->cursor().shape(), Qt::BitmapCursor);
         QTRY_COMPARE(QString::fromStdString(plat::cursor_of(window).value_or("")),
@@ -85,7 +86,7 @@ class RealEngineTest : public QObject {
         }
         QVERIFY(horizontal != nullptr);
         QTRY_VERIFY(horizontal->isVisible());
-        QTRY_COMPARE(horizontal->maximum(), 1200 - picture->width() + 16);
+        QTRY_COMPARE(horizontal->maximum(), 1200 - (picture->width() - 2) + 16);
         horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal)->pos, 50);
         QCOMPARE(horizontal->value(), 50);

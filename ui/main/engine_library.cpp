@@ -58,7 +58,12 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.ListCount, "ListCount", error) ||
         !bind_one(library.module, api.LMGetSignalObject, "LMGetSignalObject", error) ||
         !bind_one(library.module, api.LMReleaseSignalObject, "LMReleaseSignalObject", error) ||
-        !bind_one(library.module, api.ListPicture, "ListPicture", error)) {
+        !bind_one(library.module, api.ChangeWater, "ChangeWater", error) ||
+        !bind_one(library.module, api.RemoveItem, "RemoveItem", error) ||
+        !bind_one(library.module, api.ListPicture, "ListPicture", error) ||
+        !bind_one(library.module, api.CleanFilter, "CleanFilter", error) ||
+        !bind_one(library.module, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time",
+                  error)) {
         return std::nullopt;
     }
     return library;

@@ -32,7 +32,12 @@ struct EngineApi {
     lumarind_api::ListCount_Fn* ListCount = nullptr;
     lumarind_api::Lock_Fn* LMGetSignalObject = nullptr;
     lumarind_api::Lock_Fn* LMReleaseSignalObject = nullptr;
+    lumarind_api::ChangeWater_Fn* ChangeWater = nullptr;
+    lumarind_api::RemoveItem_Fn* RemoveItem = nullptr;
     lumarind_api::ListPicture_Fn* ListPicture = nullptr;
+    lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
+    // Takes no aquarium handle: called through api(), not call().
+    lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
 };
 
 // The loaded engine library and its bound exports.

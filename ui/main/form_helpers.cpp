@@ -60,7 +60,12 @@ double LeadingNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     qsizetype end = 0;
     if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+')) ++end;
-    while (end < trimmed.size() && (trimmed[end].isDigit() || trimmed[end] == '.')) ++end;
+    // Digits with at most one decimal point: "25..", typed, is 25.
+    bool point = false;
+    while (end < trimmed.size() && (trimmed[end].isDigit() || (trimmed[end] == '.' && !point))) {
+        point = point || trimmed[end] == '.';
+        ++end;
+    }
     bool ok = false;
     const double value = trimmed.left(end).toDouble(&ok);
     return ok ? value : 0;

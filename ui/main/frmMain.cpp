@@ -12,6 +12,9 @@
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
 #include "ui/dialogs/library_forms.h"
+#include "ui/dialogs/frmFilterSetup.h"
+#include "ui/dialogs/frmHeaterSetup.h"
+#include "ui/dialogs/frmLightSetup.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
@@ -156,9 +159,12 @@ void frmMain::BuildMenus() {
     AddItem(attend, "mnuFood", "餌(&F)...");
     AddItem(attend, "mnuMedication", "薬品(&M)...");
     AddItem(attend, "mnuChangeWater", "水換え(&C)...");
-    AddItem(attend, "mnuHeater", "ヒーター(&H)...");
-    AddItem(attend, "mnuFilter", "フィルター(&I)...");
-    AddItem(attend, "mnuLight", "照明(&L)...");
+    connect(AddItem(attend, "mnuHeater", "ヒーター(&H)..."), &QAction::triggered, this,
+            [this] { ShowModal<frmHeaterSetup>(); });
+    connect(AddItem(attend, "mnuFilter", "フィルター(&I)..."), &QAction::triggered, this,
+            [this] { ShowModal<frmFilterSetup>(); });
+    connect(AddItem(attend, "mnuLight", "照明(&L)..."), &QAction::triggered, this,
+            [this] { ShowModal<frmLightSetup>(); });
 
     QMenu* options = AddMenu(nullptr, "mnuOptions", "オプション(&O)");
     QAction* fullscreen = AddItem(options, "mnuDisplayFullscreen", "フルスクリーン(&D)");
@@ -383,7 +389,11 @@ intptr_t frmMain::SetupProgress(uintptr_t step) {
     RestoreMain(this);
     setup_ = new frmSetupTank(this);
     ShowChildForm(this, setup_, false);
-    return setup_->Animate(step);
+    const int answer = setup_->Animate(step);
+    if (creatingAquarium_ && items_["mnuSound"]->isChecked() && session_ != nullptr) {
+        session_->call(&EngineApi::Sound, 8074);
+    }
+    return answer;
 }
 
 intptr_t frmMain::LedgerFile(bool save, intptr_t lp) {
@@ -437,6 +447,7 @@ void frmMain::NewAquarium(QString text) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool toolbar = ToolbarMemory();
     const QByteArray path = QFile::encodeName(name);
+    creatingAquarium_ = true;
     if (!AquariumOpen() && session_ != nullptr &&
         session_->api().New(session_->aquarium(), path.constData(), width, height) != 0) {
         session_->set_aquarium_open(true);
@@ -483,6 +494,7 @@ void frmMain::mnuNewAquarium_Click() {
 }
 
 void frmMain::mnuOpenAquarium_Click() {
+    creatingAquarium_ = false;
     const QString file = ask_open_aquarium(this);
     if (!file.isEmpty()) OpenAquarium(file);
 }
@@ -573,6 +585,9 @@ void frmMain::mnuToolbar_Click() {
 void frmMain::mnuAboutLumarind_Click() {
     if (IsFormLoaded("frmAbout") || !make_about) return;
     QWidget* about = make_about(this);
+    if (items_["mnuSound"]->isChecked() && session_ != nullptr) {
+        session_->call(&EngineApi::Sound, 9001);
+    }
     ShowChildForm(this, about, true);
 }
 

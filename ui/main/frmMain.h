@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "ui/main/loaded_forms.h"
 #include "ui/main/menu_rules.h"
 
 class QAction;
@@ -96,6 +97,12 @@ class frmMain : public QMainWindow {
     bool ToolbarMemory();
     void ShowPopup();
     void OwnLoadedFormsBy(QWidget* owner);
+    // Opens a dialog of the care menu, modal, owned by this window.
+    template <class Form>
+    void ShowModal() {
+        Form form(this);
+        ShowChildForm(this, &form, true);
+    }
 
     QWidget* client_;
     EngineWindowWidget* picAquarium_;
@@ -103,6 +110,8 @@ class frmMain : public QMainWindow {
     QMenu* mnuPopup_ = nullptr;
     QHash<QString, QAction*> items_;
     QPointer<frmSetupTank> setup_;
+    // True while the aquarium being set up is a new one (its first set-up plays a sound).
+    bool creatingAquarium_ = false;
     EngineSession* session_ = nullptr;
 };
 

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuA
                                                               "mnuChangeWater"};
 
 // Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 42> kBuilt = {"mnuFile",
+constexpr std::array<std::string_view, 45> kBuilt = {"mnuFile",
                                                      "mnuExit",
                                                      "mnuEdit",
                                                      "mnuLibrary",
@@ -58,7 +58,10 @@ constexpr std::array<std::string_view, 42> kBuilt = {"mnuFile",
                                                      "mnuPopupPlantPersonal",
                                                      "mnuPopupAccesories",
                                                      "mnuPopupWater",
-                                                     "mnuPopupPathogens"};
+                                                     "mnuPopupPathogens",
+                                                     "mnuHeater",
+                                                     "mnuFilter",
+                                                     "mnuLight"};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
@@ -16,6 +17,8 @@ namespace {
 int g_pictures = 0;
 // The room a scroll bar takes over the engine's window; the engine counts it into its ranges.
 constexpr int kScrollBarExtent = 16;
+// The picture's frame: one pixel on each side, around the client area the engine's windows fill.
+constexpr int kBorder = 1;
 
 uint16_t ScrollCode(int action) {
     switch (action) {
@@ -44,8 +47,8 @@ EngineWindowWidget::EngineWindowWidget(EngineWindowHost& host, const QString& na
              return handler_ ? handler_(message, wparam, lparam) : 0;
          },
          ""});
-    window_ = plat::create_window(class_name_, name.toStdString(), plat::kNoWindow,
-                                  plat::Bounds{0, 0, width(), height()}, true);
+    window_ =
+        plat::create_window(class_name_, name.toStdString(), plat::kNoWindow, ClientBounds(), true);
     host_.attach(window_, this);
     horizontal_ = new QScrollBar(Qt::Horizontal, this);
     vertical_ = new QScrollBar(Qt::Vertical, this);
@@ -71,8 +74,12 @@ EngineWindowWidget::~EngineWindowWidget() {
     plat::unregister_class(class_name_);
 }
 
+plat::Bounds EngineWindowWidget::ClientBounds() const {
+    return {0, 0, std::max(0, width() - 2 * kBorder), std::max(0, height() - 2 * kBorder)};
+}
+
 void EngineWindowWidget::FollowSize() {
-    plat::set_bounds(window_, plat::Bounds{0, 0, width(), height()});
+    plat::set_bounds(window_, ClientBounds());
 }
 
 void EngineWindowWidget::resizeEvent(QResizeEvent* event) {
@@ -101,6 +108,7 @@ plat::Window EngineWindowWidget::ShownChild() const {
 }
 
 plat::Window EngineWindowWidget::ChildAt(QPoint& point) const {
+    point -= QPoint(kBorder, kBorder);
     for (const plat::Window child : plat::children_of(window_)) {
         const auto bounds = plat::bounds_of(child);
         if (!bounds || !plat::is_visible(child)) continue;
@@ -173,20 +181,23 @@ void EngineWindowWidget::SyncScrollBars() {
         if (!bar->isSliderDown()) bar->setValue(shown->pos);
     }
     if (h) {
-        horizontal_->setGeometry(bounds->x, bounds->y + bounds->height - kScrollBarExtent,
+        horizontal_->setGeometry(kBorder + bounds->x,
+                                 kBorder + bounds->y + bounds->height - kScrollBarExtent,
                                  bounds->width - corner_h, kScrollBarExtent);
     }
     if (v) {
-        vertical_->setGeometry(bounds->x + bounds->width - kScrollBarExtent, bounds->y,
-                               kScrollBarExtent, bounds->height - corner_v);
+        vertical_->setGeometry(kBorder + bounds->x + bounds->width - kScrollBarExtent,
+                               kBorder + bounds->y, kScrollBarExtent, bounds->height - corner_v);
     }
 }
 
 void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     if (paint_hook_) paint_hook_();
-    // The picture's own colour, then the 8-bit surfaces of the engine's windows inside it.
+    // The frame, the picture's own colour, then the 8-bit surfaces of the engine's windows.
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
+    painter.fillRect(event->rect(), palette().color(QPalette::Mid));
+    painter.fillRect(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder), Qt::white);
+    painter.translate(kBorder, kBorder);
     for (const plat::Window child : plat::children_of(window_)) {
         const auto bounds = plat::bounds_of(child);
         if (!bounds || !plat::is_visible(child)) continue;

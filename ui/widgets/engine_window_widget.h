@@ -46,6 +46,8 @@ class EngineWindowWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The area inside the frame, which window() covers.
+    plat::Bounds ClientBounds() const;
     // The shown engine window under `point` (picture coordinates), with `point` made its own.
     plat::Window ChildAt(QPoint& point) const;
     plat::Window ShownChild() const;

@@ -1,0 +1,121 @@
+// Adding an accessory from an item file.
+#include "model/disk/item_records.h"
+#include "model/item_families.h"
+#include "model/item_removal.h"
+#include "model/lifecycle.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "presentation/picture_lists.h"
+#include "presentation/scene_objects.h"
+#include "simulation/process_tick.h"
+#include "tank/aquarium_state.h"
+#include "tank/item_adding.h"
+#include "tank/res_records.h"
+#include "toolbox/draw/geometry.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr i16 kProcessKindAccessory = 8;
+constexpr i16 kFirstAccessoryId = 200;
+constexpr i16 kAccessoryIdStep = 10;
+
+Rect16 first_picture_size(const Accessory_Record& record) {
+    const Offscreen_Port* picture =
+        record.pictures.count > 0 ? record.pictures.entries[0].picture.get() : nullptr;
+    if (picture == nullptr) return {};
+    return Offset_Rect_To_Origin(picture->port_rect);
+}
+
+disk::AccessoryDisk stored_accessory(const Accessory_Record& a) {
+    disk::AccessoryDisk d;
+    d.position_h = a.horizontal;
+    d.position_v = a.vertical;
+    d.depth = static_cast<u16>(a.depth);
+    d.animated = disk::flag_to_bool_word(a.animated);
+    d.has_process = disk::flag_to_bool_word(a.has_process);
+    d.picture_count = static_cast<u16>(a.pictures.count);
+    d.word = a.word;
+    d.spawning_place = disk::flag_to_bool_word(a.spawning_place);
+    return d;
+}
+
+// Appends the accessory, starts its process, places its scene object and stores its position;
+// a failure leaves nothing of it in the tables.
+i16 add_accessory_entry(Accessory_Record record, i16& index) {
+    const Standing_Place place = New_Standing_Place(first_picture_size(record));
+    record.horizontal = place.left;
+    record.vertical = place.top;
+    record.depth = place.depth;
+    if (i16 e = Add_Accessory_Record(record, index); e != 0) return e;
+    Set_Clock_To_Now();
+    i16 e = Add_Accessory_Process(index);
+    if (e == 0) e = New_Accessory_Scene_Object(index);
+    if (e == 0) e = tank::write_record(record.id, stored_accessory(record));
+    if (e != 0) {
+        Remove_Sprite_At(Find_Accessory_Sprite(index));
+        Remove_Processes_Of(kProcessKindAccessory, index);
+        world().accessories.remove(index);
+    }
+    return e;
+}
+
+}  // namespace
+
+i16 New_Object_Id() {
+    const AccessoryTable& table = world().accessories;
+    for (i16 id = kFirstAccessoryId; id < kMaxAccessoryId; id += kAccessoryIdStep) {
+        bool taken = false;
+        for (i16 i = 0; i < table.count() && !taken; ++i) taken = table[i].id == id;
+        if (!taken) return id;
+    }
+    return kMaxAccessoryId;
+}
+
+i16 Import_Accessory(i16 item_file) {
+    World& w = world();
+    if (w.accessories.full()) return AccessoryTable::kFullCode;
+    const CurrentResFile current(item_file);
+    tank::FoundRecord<disk::AccessoryDisk> found;
+    {
+        files::LoadedRes res;
+        if (i16 e = Load_Cur_File_Res_By_Index(res.out(), disk::AccessoryDisk::kType, 1); e != 0)
+            return e;
+        Get_Res_Id(&found.id, res.get());
+        found.record = tank::unpack_record<disk::AccessoryDisk>(res.bytes());
+    }
+    if (!found.record) return kCodeRecordMissing;
+    const disk::AccessoryDisk& d = *found.record;
+
+    Accessory_Record record = Init_Accessory_Record();
+    record.id = found.id;
+    if (i16 e = Load_Accessory_Pictures(record, d.picture_count); e != 0) {
+        Free_Picture_List(record.pictures);
+        return e;
+    }
+    if (!Fits_Tank(first_picture_size(record))) {
+        Free_Picture_List(record.pictures);
+        return kCodeAccessoryTooWide;
+    }
+    const i16 id = New_Object_Id();
+    record.id = id;
+    record.animated = disk::bool_word_to_flag(d.animated);
+    record.has_process = disk::bool_word_to_flag(d.has_process);
+    record.word = d.word;
+    record.spawning_place = disk::bool_word_to_flag(d.spawning_place);
+
+    const i16 tank_file = Aquarium_File();
+    i16 e = Copy_Accessory_Resources(found.id, id, static_cast<i16>(d.picture_count), item_file,
+                                     tank_file);
+    i16 index = kNoIndex;
+    if (e == 0) {
+        e = add_accessory_entry(record, index);
+        if (e != 0) Report_Resource_Removal(Remove_Accessory_Resources(id, tank_file));
+    }
+    if (e != 0) Free_Picture_List(record.pictures);
+    Update_Res_File(tank_file);
+    Get_Res_Error();
+    return e;
+}

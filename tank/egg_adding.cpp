@@ -1,0 +1,147 @@
+// Adding a fish type and a clutch of eggs from an item file.
+#include <cstring>
+
+#include "genetics/genetics_seams.h"
+#include "model/disk/fish_records.h"
+#include "model/fish_access.h"
+#include "model/item_families.h"
+#include "model/item_removal.h"
+#include "model/lifecycle.h"
+#include "model/lookups.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "presentation/egg_pictures.h"
+#include "presentation/picture_lists.h"
+#include "presentation/scene_objects.h"
+#include "simulation/breeding/mating.h"
+#include "simulation/process_tick.h"
+#include "simulation/swim_zones.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/fish_type_copy.h"
+#include "tank/item_adding.h"
+#include "tank/res_records.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr i16 kProcessKindEgg = 9;
+constexpr i16 kUnchosenDepth = -1;  // 65535: Choose_Egg_Place picks the depth
+
+bool has_genes(u16 species_id) {
+    return species_id == 3200 || species_id == 3600;
+}
+
+// The species a clutch or fish of that name belongs to, imported with its zone when the tank has
+// none: 0 and its index, `added` telling whether it came now.
+i16 species_for(const u8* name, i16 item_file, i16& species, bool& added) {
+    added = false;
+    if (Find_Species_By_Name(species, name) == 0) return 0;
+    if (i16 e = Import_Fish_Type_By_Name(name, item_file, species); e != 0) return e;
+    added = true;
+    if (!world().species[species].zone_flag) return 0;
+    Choose_Species_Zone(species);
+    const i16 e = Add_Zone_Process(species);
+    if (e != 0) Remove_Species(species);
+    return e;
+}
+
+void drop_species_if_unused(i16 species, bool added) {
+    if (added && world().species.get(species) != nullptr && Is_Species_Unused(species))
+        Remove_Species(species);
+}
+
+// Appends the clutch, sets the clock, starts its processes and places its scene object where
+// its species lays; a failure leaves nothing of it in the tables.
+i16 add_egg_entry(Egg_Record record, i16& index) {
+    if (record.laid_time != 0) {
+        Point16 point;
+        i16 depth = kUnchosenDepth;
+        Choose_Egg_Place(record.species, point, depth);
+        record.horizontal = point.h;
+        record.vertical = point.v;
+        record.depth = depth;
+    }
+    if (i16 e = Add_Egg_Record(record, index); e != 0) return e;
+    Set_Clock_To_Now();
+    i16 e = Add_Egg_Processes(index);
+    if (e == 0) e = New_Egg_Scene_Object(index);
+    if (e != 0) {
+        Remove_Processes_Of(kProcessKindEgg, index);
+        world().eggs.remove(index);
+    }
+    return e;
+}
+
+}  // namespace
+
+i16 Import_Fish_Type_By_Name(const u8* name, i16 item_file, i16& species) {
+    if (world().species.full()) return SpeciesTable::kFullCode;
+    const CurrentResFile current(item_file);
+    if (i16 e = Load_Fish_Type_Named(name, species); e != 0) return e;
+    const Species_Record& s = world().species[species];
+    const i16 e =
+        Copy_Fish_Type_Resources(static_cast<i16>(s.id), item_file, Aquarium_File(), s.egg_stages);
+    if (e != 0) Remove_Species(species);
+    return e;
+}
+
+i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
+    World& w = world();
+    if (w.eggs.full()) return EggTable::kFullCode;
+    if (i16 e = Touch_LMCh_Res(item_file); e != 0) return e;
+    const CurrentResFile current(item_file);
+    const auto info = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
+    if (!info) return kCodeRecordMissing;
+
+    Name255 species_name{};
+    species_name[0] = static_cast<u8>(info->species_name.size());
+    std::memcpy(species_name.data() + 1, info->species_name.view().data(),
+                info->species_name.size());
+    Egg_Record egg;
+    Init_Egg_Record(egg);
+    Fill_Egg_Record(egg, *info);
+    AnimalKey key{egg.name, egg.own_id, species_name.data()};
+    i16 found = kNoIndex;
+    if (Find_Egg(found, key) == 0) return kCodeClutchInTank;
+
+    bool added = false;
+    if (i16 e = species_for(species_name.data(), item_file, egg.species, added); e != 0) return e;
+    const u16 species_id = w.species[egg.species].id;
+    const i16 tank_file = Aquarium_File();
+    i16 e = has_genes(species_id) ? Check_Egg_Genes(egg_id, item_file) : 0;
+    if (e == 0) e = Check_Egg_Ledger(*info, species_id);
+    if (e == 0) {
+        // The picture is read where the clutch lies now.
+        egg.id = static_cast<u16>(egg_id);
+        Set_Egg_Stage_From_Age(egg);
+        e = Load_Egg_Picture(egg);
+    }
+    const i16 id = New_Res_Id(disk::Egg_Info_Record::kType);
+    egg.id = static_cast<u16>(id);
+    if (e == 0) e = Copy_Egg_Resources(egg_id, id, item_file, tank_file);
+    bool copied = e == 0;
+    i16 index = kNoIndex;
+    if (e == 0) e = add_egg_entry(egg, index);
+    if (e == 0) {
+        e = Save_Egg_Record(w.eggs[index]);
+        if (e != 0) {
+            Remove_Sprite_At(Find_Egg_Sprite(index));
+            Remove_Processes_Of(kProcessKindEgg, index);
+            w.eggs.remove(index);
+        }
+    }
+    if (e == 0) {
+        new_id = id;
+        Register_Egg(index);
+        Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(egg_id), item_file));
+    } else {
+        if (copied) Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(id), tank_file));
+        drop_species_if_unused(egg.species, added);
+    }
+    Update_Res_File(tank_file);
+    Get_Res_Error();
+    return e;
+}

@@ -1,0 +1,46 @@
+// Adding plants, accessories, fish types and clutches to the open tank from an item file that is
+// open as a resource file: the item's resources are copied into the aquarium file under a new id,
+// its record is appended, its processes started and its scene object placed. Whatever fails
+// undoes what the operation added (copied resources, table entries, processes, a plant type or
+// species brought along for it); the aquarium file is written back in every case.
+#pragma once
+
+#include "model/basic_types.h"
+#include "toolbox/types.h"
+
+constexpr i16 kCodePlantTooWide = 48;
+constexpr i16 kCodeAccessoryTooWide = 49;
+constexpr i16 kCodeClutchInTank = 39;
+constexpr i16 kMaxAccessoryId = 32000;
+
+// The plant whose 'PlPI' has id `plant_id`, with its plant type when the tank has none of that
+// name: 0, 37 (table full), 48 (wider or higher than the tank), or the failing step's code.
+i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file);
+// The item file's first accessory: 0, 32 (table full), 49 (its picture does not fit the tank), or
+// the failing step's code.
+i16 Import_Accessory(i16 item_file);
+// The first of 200, 210, 220, ... below 32000 that no accessory of the tank has; 32000 when all
+// are taken.
+i16 New_Object_Id();
+// The fish type named `name` (a PString) from the item file, with its whole family copied into
+// the aquarium file: 0 and its index, 33 (table full) or the failing step's code.
+i16 Import_Fish_Type_By_Name(const u8* name, i16 item_file, i16& species);
+// The clutch whose 'EggI' has id `egg_id`, under a new id that `new_id` receives; it then leaves
+// the item file. 0, 35 (table full), 39 (already in the tank), the ledger's 90 / 91, or the
+// failing step's code.
+i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id);
+
+// Puts the current time on the simulation clock (it never goes back): the time not simulated
+// before an item came is dropped.
+void Set_Clock_To_Now();
+// Where a newly added plant or accessory of that size (a rectangle at the origin) stands: on the
+// tank's bottom at a random column 15 pixels from either side where it fits (otherwise as far
+// left as lets it fit), at the back (depth 390 .. 400).
+struct Standing_Place {
+    i16 left = 0;
+    i16 top = 0;
+    i16 depth = 0;
+};
+Standing_Place New_Standing_Place(const Rect16& size);
+// A picture of that size at the origin lies inside the tank's rectangle.
+bool Fits_Tank(const Rect16& size);

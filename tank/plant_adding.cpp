@@ -1,0 +1,141 @@
+// Adding a plant, and its plant type when the tank lacks it, from an item file.
+#include <cstring>
+
+#include "model/disk/item_records.h"
+#include "model/item_families.h"
+#include "model/item_removal.h"
+#include "model/lifecycle.h"
+#include "model/lookups.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "presentation/scene_objects.h"
+#include "simulation/process_tick.h"
+#include "tank/aquarium_state.h"
+#include "tank/item_adding.h"
+#include "tank/item_loaders.h"
+#include "tank/res_records.h"
+#include "toolbox/draw/geometry.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr i16 kProcessKindPlant = 6;
+constexpr i16 kLowestNewPlantId = 128;
+constexpr i16 kFirstNumberedPlantId = 200;
+
+// The plant type named `name` from the item file: its entry and its family copied into the
+// aquarium file, or nothing of it on failure. 0 and its index, or the code.
+i16 add_plant_type(const u8* name, i16 item_file, i16& type) {
+    tank::FoundRecord<disk::PlantTypeDisk> found;
+    if (i16 e = tank::load_record(0, name, 0, found); e != 0) return e;
+    if (!found.record) return kCodeRecordMissing;
+    if (i16 e = Load_Plant_Type(0, name, 0); e != 0) return e;
+    type = static_cast<i16>(world().plant_types.count() - 1);
+    const auto code = static_cast<i16>(found.record->type_code);
+    i16 e = Copy_Plant_Type_Resources(code, static_cast<i16>(found.record->picture_count),
+                                      item_file, Aquarium_File());
+    // The item file's variant count goes along (the load wrote one only when no file had it).
+    if (e == 0) {
+        e = Copy_Res_By_Id(code, disk::PlantClassDisk::kType, item_file, Aquarium_File());
+        if (e == kMsgResMissing) e = 0;
+    }
+    if (e != 0) Remove_Plant_Type(type);
+    return e;
+}
+
+// The plant's number within its type: its place among the type's plants of the item file.
+i16 plant_number(i16 plant_id, const u8* type_name) {
+    if (plant_id < kFirstNumberedPlantId) return static_cast<i16>(plant_id - kLowestNewPlantId);
+    const auto type = tank::read_by_name<disk::PlantTypeDisk>(type_name);
+    return static_cast<i16>(plant_id - (type ? static_cast<i16>(type->type_code) : 0));
+}
+
+bool type_has_plants(i16 type) {
+    const PlantTable& plants = world().plants;
+    for (i16 i = 0; i < plants.count(); ++i) {
+        if (plants[i].type == type) return true;
+    }
+    return false;
+}
+
+// Appends the plant, starts its process and places its scene object; a failure leaves nothing.
+i16 add_plant_entry(Plant_Record record, i16& index) {
+    const Standing_Place place = New_Standing_Place(Offset_Rect_To_Origin(record.picture_rect));
+    record.horizontal = place.left;
+    record.vertical = place.top;
+    record.depth = place.depth;
+    if (i16 e = Add_Plant_Record(record, index); e != 0) return e;
+    Set_Clock_To_Now();
+    i16 e = Add_Plant_Process(index);
+    if (e == 0) e = New_Plant_Scene_Object(index);
+    if (e != 0) {
+        Remove_Processes_Of(kProcessKindPlant, index);
+        world().plants.remove(index);
+    }
+    return e;
+}
+
+disk::PlantDisk stored_plant(const Plant_Record& p, const disk::PlantDisk& from) {
+    disk::PlantDisk d = from;
+    d.picture_rect = {p.picture_rect.top, p.picture_rect.left, p.picture_rect.bottom,
+                      p.picture_rect.right};
+    d.position_h = p.horizontal;
+    d.position_v = p.vertical;
+    d.depth = p.depth;
+    return d;
+}
+
+}  // namespace
+
+i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
+    World& w = world();
+    if (w.plants.full()) return PlantTable::kFullCode;
+    const CurrentResFile current(item_file);
+    tank::FoundRecord<disk::PlantDisk> found;
+    if (i16 e = tank::load_record(plant_id, nullptr, 0, found); e != 0) return e;
+    if (!found.record) return kCodeRecordMissing;
+    const disk::PlantDisk& d = *found.record;
+    const Rect16 rect{d.picture_rect.top, d.picture_rect.left, d.picture_rect.bottom,
+                      d.picture_rect.right};
+    if (!Fits_Tank(Offset_Rect_To_Origin(rect))) return kCodePlantTooWide;
+
+    Name255 type_name{};
+    type_name[0] = static_cast<u8>(d.type_name.size());
+    std::memcpy(type_name.data() + 1, d.type_name.view().data(), d.type_name.size());
+    i16 type = kNoIndex;
+    const bool new_type = Find_Plant_Type_By_Name(type, type_name.data()) != 0;
+    if (new_type) {
+        if (i16 e = add_plant_type(type_name.data(), item_file, type); e != 0) return e;
+    }
+
+    const i16 tank_file = Aquarium_File();
+    const i16 id = New_Res_Id(disk::PlantDisk::kType);
+    Plant_Record plant;
+    Init_Plant_Record(plant);
+    plant.id = static_cast<u16>(id);
+    plant.type = type;
+    plant.picture_rect = rect;
+    plant.picture = plant_number(plant_id, type_name.data());
+
+    i16 e = tank::add_record(disk::PlantOriginDisk{static_cast<u16>(plant.picture)}, id, nullptr);
+    if (e == 0) e = Copy_Plant_Resources(plant_id, id, item_file, tank_file);
+    i16 index = kNoIndex;
+    if (e == 0) e = add_plant_entry(plant, index);
+    if (e == 0) {
+        e = tank::write_record(id, stored_plant(w.plants[index], d));
+        if (e != 0) {
+            Remove_Sprite_At(Find_Sprite(kScenePlant, index));
+            Remove_Processes_Of(kProcessKindPlant, index);
+            w.plants.remove(index);
+        }
+    }
+    if (e != 0) {
+        Report_Resource_Removal(Remove_Plant_Resources(static_cast<u16>(id), tank_file));
+        if (new_type && !type_has_plants(type)) Remove_Plant_Type(type);
+    }
+    Update_Res_File(tank_file);
+    Get_Res_Error();
+    return e;
+}

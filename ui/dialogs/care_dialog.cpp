@@ -1,0 +1,179 @@
+#include "ui/dialogs/care_dialog.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
+#include "ui/widgets/balloon_tip.h"
+#include "ui/widgets/number_keys.h"
+#include "ui/widgets/picture_button.h"
+#include "ui/widgets/spin_repeat.h"
+
+namespace ui {
+namespace {
+
+constexpr int32_t kSoundSwitch = 7650;
+constexpr QSize kSpinButtonSize(26, 24);
+constexpr int kSwitchWidth = 80;
+
+}  // namespace
+
+CareDialog::CareDialog(QWidget* owner, const char* name, const char* caption)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      LoadedForm(this) {
+    setObjectName(name);
+    setWindowTitle(QString::fromUtf8(caption));
+    setStyleSheet("QDialog { background: white; }");
+    QFont face(QString::fromUtf8("ＭＳ ゴシック"));
+    face.setStyleHint(QFont::TypeWriter);
+    setFont(face);
+    picBalloon = new BalloonTip(this);
+}
+
+// The dialog hides itself only after the forms built on it are gone: their controls must then
+// no longer call them (a box that loses the focus on hiding says its editing is finished).
+CareDialog::~CareDialog() {
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
+
+PictureButton* CareDialog::Button(const char* name) const {
+    return findChild<PictureButton*>(name);
+}
+
+PictureButton* CareDialog::AddButton(const char* name, const char* text, const char* balloon) {
+    auto* button = new PictureButton(QString::fromUtf8(text), this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (balloon != nullptr) picBalloon->attach(button, QString::fromUtf8(balloon));
+    return button;
+}
+
+PictureButton* CareDialog::AddSwitch(const char* name, const char* on, const char* off,
+                                     const char* balloon) {
+    PictureButton* button = AddButton(name, off, balloon);
+    button->setCheckable(true);
+    const QString on_text = QString::fromUtf8(on);
+    const QString off_text = QString::fromUtf8(off);
+    connect(button, &QPushButton::toggled, button, [button, on_text, off_text](bool checked) {
+        if (!button->hasFaces()) button->setText(checked ? on_text : off_text);
+    });
+    return button;
+}
+
+QLabel* CareDialog::AddLabel(const char* name, const char* text) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* CareDialog::AddNumberBox(const char* name, int max_length, bool point) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(fontMetrics().horizontalAdvance('0') * (max_length + 2) + 8);
+    FilterNumberKeys(box, max_length, point);
+    return box;
+}
+
+QHBoxLayout* CareDialog::AddSpinRow(const char* box_name, const char* up, const char* down, int max,
+                                    const char* unit, const char* unit_text) {
+    if (spin_ == nullptr) spin_ = new SpinRepeat(this);
+    auto* row = new QHBoxLayout;
+    QLineEdit* box = AddNumberBox(box_name, 2);
+    row->addWidget(box);
+    for (const bool is_up : {true, false}) {
+        PictureButton* button = AddButton(is_up ? up : down, is_up ? "▲" : "▼");
+        button->setFixedSize(kSpinButtonSize);
+        spin_->attach(
+            button, [box, is_up, max] { box->setText(SpinStep(box->text(), is_up, max)); },
+            [this] { PopulateForm(); });
+        row->addWidget(button);
+    }
+    row->addWidget(AddLabel(unit, unit_text));
+    return row;
+}
+
+PictureButton* CareDialog::AddTimerSwitch(const char* name) {
+    PictureButton* button = AddSwitch(name, "ON", "OFF");
+    button->setFixedWidth(kSwitchWidth);
+    connect(button, &QPushButton::clicked, this, [] { PlayFormSound(kSoundSwitch); });
+    return button;
+}
+
+QFrame* CareDialog::AddLine(const QString& name) {
+    auto* line = new QFrame(this);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLineEdit* CareDialog::Box(const char* name) const {
+    return findChild<QLineEdit*>(name);
+}
+
+void CareDialog::SetKeys(std::function<void()> ok, std::function<void()> cancel,
+                         std::function<bool()> before_ok) {
+    ok_ = std::move(ok);
+    cancel_ = std::move(cancel);
+    before_ok_ = std::move(before_ok);
+}
+
+void CareDialog::ReleaseOk() {
+    if (PictureButton* ok = Button("OK")) ok->setDown(false);
+}
+
+void CareDialog::RefuseInput(QLineEdit* box, const QString& message) {
+    ReleaseOk();
+    QMessageBox::information(this, "LUMARIND", message);
+    box->setFocus();
+    box->selectAll();
+}
+
+void CareDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (cancel_) cancel_();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!ok_ || (before_ok_ && !before_ok_())) return;
+        if (PictureButton* ok = Button("OK")) ok->setDown(true);
+        QCoreApplication::processEvents();
+        ok_();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CareDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        BalloonTip::HideAnyBalloon();
+    }
+    QDialog::changeEvent(event);
+}
+
+std::optional<int> BoxNumber(const QString& text, int max) {
+    if (text.isEmpty() || text.size() > 9) return std::nullopt;
+    for (const QChar c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    const int value = text.toInt();
+    if (value > max) return std::nullopt;
+    return value;
+}
+
+QString SpinStep(const QString& text, bool up, int max) {
+    const double v = LeadingNumber(text);
+    const double next = up ? (v < max ? v + 1 : max) : (v > 1 ? v - 1 : 0);
+    return QString::number(static_cast<long long>(next));
+}
+
+}  // namespace ui

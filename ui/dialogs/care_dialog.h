@@ -1,0 +1,78 @@
+// What the equipment dialogs (feeder timer, light, light timer, heater, filter) share: a modal,
+// fixed, white form that the open-form helpers know by name and Tag, its balloon, its buttons,
+// the OK key (Enter shows OK pressed, lets pending events run, then runs the OK action), Escape,
+// and the refusal of input that the engine must not be sent.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "ui/main/loaded_forms.h"
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+
+class BalloonTip;
+class PictureButton;
+class SpinRepeat;
+
+class CareDialog : public QDialog, public LoadedForm {
+    Q_OBJECT
+  public:
+    CareDialog(QWidget* owner, const char* name, const char* caption);
+    ~CareDialog() override;
+
+    PictureButton* Button(const char* name) const;
+
+  protected:
+    // A picture button showing `text` until it has pictures; a balloon when `balloon` is set.
+    PictureButton* AddButton(const char* name, const char* text, const char* balloon = nullptr);
+    // A two-state button: state 2 (checked) shows `on`, state 1 `off`; a click flips it.
+    PictureButton* AddSwitch(const char* name, const char* on, const char* off,
+                             const char* balloon = nullptr);
+    QLabel* AddLabel(const char* name, const char* text);
+    // A number box of at most `max_length` characters (digits, and "." when `point`).
+    QLineEdit* AddNumberBox(const char* name, int max_length, bool point = false);
+    // A box of two digits, its spin buttons (`up` and `down`, bounded to 0..`max`) and its unit
+    // label, in a row; letting a spin button go fills the form again.
+    QHBoxLayout* AddSpinRow(const char* box, const char* up, const char* down, int max,
+                            const char* unit, const char* unit_text);
+    // A timer's on/off button, which plays its sound when clicked; nothing is written until OK.
+    PictureButton* AddTimerSwitch(const char* name);
+    QFrame* AddLine(const QString& name);
+    QLineEdit* Box(const char* name) const;
+
+    // Enter and Escape: `ok` is the OK action, `cancel` the Cancel action. `before_ok`, when
+    // set, must agree before OK is shown pressed.
+    void SetKeys(std::function<void()> ok, std::function<void()> cancel,
+                 std::function<bool()> before_ok = {});
+    // OK shown released again after a refused action.
+    void ReleaseOk();
+    // Tells the user why the input in `box` was refused and puts the focus there.
+    void RefuseInput(QLineEdit* box, const QString& message);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    BalloonTip* picBalloon;
+
+  private:
+    SpinRepeat* spin_ = nullptr;
+    std::function<void()> ok_;
+    std::function<void()> cancel_;
+    std::function<bool()> before_ok_;
+};
+
+// A whole number typed into a box: its value when the text is digits only and at most `max`;
+// nothing for an empty text, other characters or a larger number.
+std::optional<int> BoxNumber(const QString& text, int max);
+// The spin buttons' step: up gives v + 1 below `max`, else `max`; down gives v - 1 above 1,
+// else 0. `v` is the number at the start of the box's text.
+QString SpinStep(const QString& text, bool up, int max);
+
+}  // namespace ui

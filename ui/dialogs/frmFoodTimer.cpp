@@ -1,0 +1,119 @@
+#include "ui/dialogs/frmFoodTimer.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "engine/lumarind_api.h"
+#include "ui/main/engine_library.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/form_sound.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/picture_button.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+constexpr int32_t kSoundStored = 29727;
+
+QString Feeder(int32_t detail) {
+    return GetListText(0, kListAutoFeeder, 0, detail);
+}
+
+// The engine's clock time of the feeding `minutes` and `hours` from now; empty when it gives none.
+QString NextFeedingTime(const QString& minutes, const QString& hours) {
+    const EngineSession* session = ListSession();
+    if (session == nullptr || session->api().Calculate_Next_Feeding_Time == nullptr) return {};
+    const QByteArray input = (minutes + "|" + hours).toLatin1();
+    char output[kFeedingTimeOutputSize] = {};
+    session->api().Calculate_Next_Feeding_Time(input.constData(), output);
+    return QString::fromStdString(TrimNul(std::string_view(output, sizeof output), sizeof output));
+}
+
+}  // namespace
+
+frmFoodTimer::frmFoodTimer(QWidget* owner) : CareDialog(owner, "frmFoodTimer", "タイマーの設定") {
+    setTag(Feeder(kDetailId));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddTimerSwitch("TimerOnOff"), 0, 0, 1, 2, Qt::AlignLeft);
+
+    grid->addWidget(AddLabel("lblAddIn", "次回作動時間"), 1, 0);
+    QHBoxLayout* addIn =
+        AddSpinRow("AddInHours", "ccAddInHourUp", "ccAddInHourDown", kMaxHours, "Label2", "時間");
+    addIn->addLayout(AddSpinRow("AddInMinutes", "ccAddInMinUp", "ccAddInMinDown", kMaxMinutes,
+                                "Label3", "分後"));
+    grid->addLayout(addIn, 1, 1);
+    grid->addWidget(AddLine("Line1"), 2, 0, 1, 2);
+
+    grid->addWidget(AddLabel("lblInterval", "作動間隔"), 3, 0);
+    QHBoxLayout* interval = AddSpinRow("Interval", "ccAddIntervalUp", "ccAddIntervalDown",
+                                       kMaxInterval, "Label4", "時間");
+    interval->addStretch();
+    grid->addLayout(interval, 3, 1);
+    grid->addWidget(AddLine("Line2"), 4, 0, 1, 2);
+
+    grid->addWidget(AddLabel("lblSetTime", "次回作動時刻"), 5, 0);
+    grid->addWidget(AddLabel("SetTime", ""), 5, 1);
+    grid->addWidget(AddLine("Line3"), 6, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(AddButton("OK", "OK"));
+    buttons->addWidget(AddButton("Cancel", "キャンセル"));
+    grid->addLayout(buttons, 7, 0, 1, 2);
+    // Leaving a box shows the next feeding time again.
+    for (const char* box : {"AddInHours", "AddInMinutes", "Interval"}) {
+        connect(Box(box), &QLineEdit::editingFinished, this, &frmFoodTimer::PopulateForm);
+    }
+    connect(Button("OK"), &QPushButton::clicked, this, &frmFoodTimer::OkAction);
+    connect(Button("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    SetKeys([this] { OkAction(); }, [this] { reject(); });
+
+    PopulateForm();
+    setFixedSize(sizeHint());
+}
+
+void frmFoodTimer::PopulateForm() {
+    if (first_fill_) {
+        Button("TimerOnOff")->setChecked(Feeder(kDetailFeederOn) == "ON");
+        Box("AddInHours")->setText(Feeder(kDetailFeederHours));
+        Box("AddInMinutes")->setText(Feeder(kDetailFeederMinutes));
+        Box("Interval")->setText(Feeder(kDetailFeederInterval));
+    }
+    findChild<QLabel*>("SetTime")->setText(
+        NextFeedingTime(Box("AddInMinutes")->text(), Box("AddInHours")->text()));
+    first_fill_ = false;
+}
+
+void frmFoodTimer::OkAction() {
+    // The engine is sent only numbers it can read and would not have to cut.
+    struct Check {
+        const char* box;
+        int max;
+        const char* message;
+    };
+    const Check checks[] = {
+        {"AddInHours", kMaxHours, "次回作動時間は 0 から 99 時間の間で入力して下さい"},
+        {"AddInMinutes", kMaxMinutes, "次回作動時間の分は 0 から 59 分の間で入力して下さい"},
+        {"Interval", kMaxInterval, "作動間隔は 0 から 99 時間の間で入力して下さい"},
+    };
+    for (const Check& check : checks) {
+        if (!BoxNumber(Box(check.box)->text(), check.max)) {
+            RefuseInput(Box(check.box), QString::fromUtf8(check.message));
+            return;
+        }
+    }
+    const QString text = QString(Button("TimerOnOff")->isChecked() ? "ON" : "OFF") + "|" +
+                         Box("AddInMinutes")->text() + "|" + Box("AddInHours")->text() + "|" +
+                         Box("Interval")->text();
+    if (!SetListText(0, kListAutoFeeder, 0, kDetailFeederSettings, text)) {
+        ReleaseOk();
+        return;
+    }
+    PlayFormSound(kSoundStored);
+    accept();
+}
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+#include "ui/dialogs/frmLightTimer.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "engine/lumarind_api.h"
+#include "ui/main/engine_library.h"
+#include "ui/main/form_sound.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/picture_button.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+constexpr int32_t kSoundStored = 29727;
+
+QString Light(int32_t detail) {
+    return GetListText(0, kListLight, 0, detail);
+}
+
+QString LineName(int index) {
+    return QString("Line1(%1)").arg(index);
+}
+
+}  // namespace
+
+frmLightTimer::frmLightTimer(QWidget* owner)
+    : CareDialog(owner, "frmLightTimer", "ライトタイマー") {
+    setTag(Light(kDetailId));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddTimerSwitch("LightTimerOnOff"), 0, 0, 1, 2, Qt::AlignLeft);
+
+    grid->addWidget(AddLabel("Label4", "ON作動時間"), 1, 0);
+    QHBoxLayout* on = AddSpinRow("DurationOn", "ccOnUp", "ccOnDown", kMaxHours, "Label5", "時間");
+    on->addStretch();
+    grid->addLayout(on, 1, 1);
+    grid->addWidget(AddLabel("Label3", "OFF作動時間"), 2, 0);
+    QHBoxLayout* off =
+        AddSpinRow("DurationOff", "ccOffUp", "ccOffDown", kMaxHours, "Label6", "時間");
+    off->addStretch();
+    grid->addLayout(off, 2, 1);
+    grid->addWidget(AddLine(LineName(0)), 3, 0, 1, 2);
+
+    grid->addWidget(AddLabel("Label2", "現在のシミュレーション速度"), 4, 0);
+    grid->addWidget(AddLabel("lblSimulationSpeed", "1.0"), 4, 1);
+    grid->addWidget(AddLine(LineName(1)), 5, 0, 1, 2);
+    grid->addWidget(AddLabel("Label8", "次回作動日時"), 6, 0, 1, 2);
+    grid->addWidget(AddLabel("lblNextActivationDate", ""), 7, 0, 1, 2);
+    auto* next = new QHBoxLayout;
+    next->addWidget(AddLabel("ccArrow", "→"));
+    next->addWidget(AddLabel("lblNextActivationState", ""));
+    next->addStretch();
+    grid->addLayout(next, 8, 0, 1, 2);
+    grid->addWidget(AddLine(LineName(2)), 9, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(AddButton("OK", "OK"));
+    buttons->addWidget(AddButton("Cancel", "キャンセル"));
+    grid->addLayout(buttons, 10, 0, 1, 2);
+    connect(Button("OK"), &QPushButton::clicked, this, &frmLightTimer::OkAction);
+    connect(Button("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    SetKeys([this] { OkAction(); }, [this] { reject(); });
+
+    PopulateForm();
+    setFixedSize(sizeHint());
+}
+
+void frmLightTimer::PopulateForm() {
+    if (first_fill_) {
+        Button("LightTimerOnOff")->setChecked(Light(kDetailLightTimer) == "ON");
+        Box("DurationOn")->setText(Light(kDetailLitHours));
+        Box("DurationOff")->setText(Light(kDetailDarkHours));
+    }
+    findChild<QLabel*>("Label2")->setText(Light(kDetailTimerState));
+    findChild<QLabel*>("lblSimulationSpeed")
+        ->setText(Light(kDetailSpeed) + " " + QString::fromUtf8("倍"));
+    findChild<QLabel*>("lblNextActivationDate")
+        ->setText(Light(kDetailTimerNextDate) + " " + Light(kDetailTimerNextTime));
+    const QString state = Light(kDetailTimerNextAction);
+    findChild<QLabel*>("lblNextActivationState")->setText(state);
+    findChild<QLabel*>("ccArrow")->setVisible(!state.isEmpty());
+    first_fill_ = false;
+}
+
+void frmLightTimer::OkAction() {
+    // The engine is sent only hours it can read and would not have to cut.
+    for (const char* box : {"DurationOn", "DurationOff"}) {
+        if (!BoxNumber(Box(box)->text(), kMaxHours)) {
+            RefuseInput(Box(box),
+                        QString::fromUtf8("作動時間は 0 から 99 時間の間で入力して下さい"));
+            return;
+        }
+    }
+    const EngineSession* session = ListSession();
+    // The write lock keeps the worker's turns out from between the three writes.
+    if (session == nullptr || session->api().LMGetSignalObject() == 0) {
+        ReleaseOk();
+        return;
+    }
+    SetListText(0, kListLight, 0, kDetailLitHours, Box("DurationOn")->text());
+    SetListText(0, kListLight, 0, kDetailDarkHours, Box("DurationOff")->text());
+    SetListText(0, kListLight, 0, kDetailLightTimer,
+                Button("LightTimerOnOff")->isChecked() ? "ON" : "OFF");
+    session->api().LMReleaseSignalObject();
+    PlayFormSound(kSoundStored);
+    accept();
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#include "ui/main/form_sound.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include "ui/main/engine_library.h"
+#include "ui/main/list_access.h"
+#include "ui/main/loaded_forms.h"
+
+namespace ui {
+
+bool SoundMenuTicked() {
+    const QWidget* main = GetMainForms().main;
+    if (main == nullptr) return false;
+    const auto* item = main->findChild<QAction*>("mnuSound");
+    return item != nullptr && item->isChecked();
+}
+
+void PlayFormSound(int32_t id) {
+    const EngineSession* session = ListSession();
+    if (session != nullptr && SoundMenuTicked()) session->call(&EngineApi::Sound, id);
+}
+
+}  // namespace ui

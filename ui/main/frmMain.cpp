@@ -14,6 +14,7 @@
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmExportFish.h"
+#include "ui/dialogs/library_forms.h"
 #include "ui/dialogs/frmFilterSetup.h"
 #include "ui/dialogs/frmFishName.h"
 #include "ui/dialogs/frmFoodSetup.h"
@@ -97,6 +98,8 @@ frmMain::frmMain(EngineWindowHost& host) {
     ask_open_aquarium = AskOpenAquarium;
     ask_ledger_file = AskLedgerFile;
     BuildMenus();
+    RegisterLibraryForms();
+    ConnectLibraryMenus(*this);
     SetMainForms({this, maxMain_});
     SetMenuBar();
 }

@@ -91,10 +91,7 @@ void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {
         QWidget* widget = form->widget();
         widget->raise();
         widget->activateWindow();
-        if (OneWindowPerForm(kind)) {
-            form->setTag(id);
-            form->PopulateForm();
-        }
+        if (OneWindowPerForm(kind)) form->ShowRequest(id);
         return;
     }
     if (LoadedForm* form = MakeItemForm(kind, owner, id))

@@ -12,27 +12,6 @@ namespace {
 
 const EngineSession* g_session = nullptr;
 
-// Releases the engine's write lock when it goes out of scope.
-class WriteLock {
-  public:
-    explicit WriteLock(const EngineSession& session)
-        : session_(session), held_(Call(&EngineApi::LMGetSignalObject) != 0) {}
-    ~WriteLock() {
-        if (held_) Call(&EngineApi::LMReleaseSignalObject);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    bool held() const { return held_; }
-
-  private:
-    int32_t Call(lumarind_api::Lock_Fn* EngineApi::*fn) const {
-        lumarind_api::Lock_Fn* routine = session_.api().*fn;
-        return routine != nullptr ? routine() : 0;
-    }
-    const EngineSession& session_;
-    bool held_;
-};
-
 int32_t FindItem(int32_t source, const QString& text, int32_t kind, int32_t detail) {
     const int32_t count = ListCount(source, kind);
     int32_t i = 0;
@@ -42,6 +21,17 @@ int32_t FindItem(int32_t source, const QString& text, int32_t kind, int32_t deta
 }
 
 }  // namespace
+
+EngineWriteLock::EngineWriteLock() : session_(g_session) {
+    if (session_ == nullptr) return;
+    lumarind_api::Lock_Fn* take = session_->api().LMGetSignalObject;
+    held_ = take != nullptr && take() != 0;
+}
+
+EngineWriteLock::~EngineWriteLock() {
+    if (!held_) return;
+    if (lumarind_api::Lock_Fn* release = session_->api().LMReleaseSignalObject) release();
+}
 
 void SetListSession(const EngineSession* session) {
     g_session = session;
@@ -79,8 +69,7 @@ int32_t FindListItem(const QString& text, int32_t kind, int32_t detail) {
 
 bool SetListTextLocked(int32_t source, int32_t kind, const QString& id, int32_t detail,
                        const QString& text) {
-    if (g_session == nullptr) return false;
-    const WriteLock lock(*g_session);
+    const EngineWriteLock lock;
     if (!lock.held()) return false;
     const int32_t index = FindItem(source, id, kind, lumarind_api::kDetailId);
     return index >= 0 && SetListText(source, kind, index, detail, text);

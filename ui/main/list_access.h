@@ -41,6 +41,21 @@ bool SetListText(int32_t source, int32_t kind, int32_t index, int32_t detail, co
 int32_t ListCount(int32_t source, int32_t kind);
 // The index of the first item of the open aquarium whose detail equals `text` exactly, or -1.
 int32_t FindListItem(const QString& text, int32_t kind, int32_t detail);
+// Holds the engine's write lock while it lives, when the engine gave it (it waits 1 ms for a
+// running turn), so that several writes happen without a turn between them.
+class EngineWriteLock {
+  public:
+    EngineWriteLock();
+    ~EngineWriteLock();
+    EngineWriteLock(const EngineWriteLock&) = delete;
+    EngineWriteLock& operator=(const EngineWriteLock&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    const EngineSession* session_;
+    bool held_ = false;
+};
+
 // Finds the item whose ID is `id` and writes its detail, both under the engine's write lock so
 // that no turn runs between them: false when the lock was refused, no item has that ID or the
 // write failed.

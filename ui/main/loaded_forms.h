@@ -28,6 +28,12 @@ class LoadedForm {
     virtual void PopulateForm() {}
     // Fills again the details whose codes `codes` lists ("201|205").
     virtual void PopulateDetail(const QString& codes) { (void)codes; }
+    // Asked again (ShowItemInfo) to show the item whose ID is `id`: by default the form takes it
+    // as its Tag and refills. A form that weighs the request against what it shows overrides it.
+    virtual void ShowRequest(const QString& id) {
+        setTag(id);
+        PopulateForm();
+    }
 
   private:
     QWidget* widget_;

@@ -1,0 +1,52 @@
+#include "ui/dialogs/frmAccInfo.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "ui/dialogs/info_layout.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/list_picture_view.h"
+
+namespace ui {
+
+frmAccInfo::frmAccInfo(QWidget* owner, const QString& id)
+    : InfoDialog(owner, "frmAccInfo", "アクセサリー情報", id) {
+    auto* grid = new QGridLayout(this);
+    ccPicture = new ListPictureView(QSize(TwipsToPixels(1245), TwipsToPixels(1245)), this);
+    ccPicture->setObjectName("ccPicture");
+    grid->addWidget(Framed(ccPicture), 0, 0, 1, 1, Qt::AlignTop);
+    pnlAccName = AddValue(grid, 0, "名前：", "pnlAccName");
+    pnlDescription = AddMemo(grid, 1, "概説", "pnlDescription", 3);
+    setFixedWidth(TwipsToPixels(5280));
+    PopulateForm();
+}
+
+void frmAccInfo::PopulateForm() {
+    using namespace lumarind_api;
+    const int32_t index = FindListItem(Tag(), kListAccessory, kDetailId);
+    if (index < 0) {
+        // The accessory has left the tank.
+        close();
+        return;
+    }
+    pnlAccName->setText(GetListText(0, kListAccessory, index, kDetailName));
+    pnlDescription->setPlainText(ShownText(GetListText(0, kListAccessory, index, kDetailMemo)));
+    ccPicture->setItem(0, kListAccessory, index);
+}
+
+void frmAccInfo::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            close();
+            return;
+        default:
+            InfoDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace ui

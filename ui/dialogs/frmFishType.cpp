@@ -1,0 +1,38 @@
+#include "ui/dialogs/frmFishType.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "ui/dialogs/info_layout.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/list_picture_view.h"
+
+namespace ui {
+
+frmFishType::frmFishType(QWidget* owner, const QString& id)
+    : TypeInfoForm(owner, "frmFishType", "魚種類の情報", id, lumarind_api::kListFishType,
+                   "FishType") {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Framed(ccPicture), 0, 0, 4, 1, Qt::AlignTop);
+    AddCaption(grid, 0, "名前：");
+    grid->addWidget(types_, 0, 2);
+    lblScientific = AddValue(grid, 1, "学名：", "lblScientific");
+    lblGenre = AddValue(grid, 2, "ジャンル：", "lblGenre");
+    lblHabitat = AddValue(grid, 3, "生息地域：", "lblHabitat");
+    Memo = AddMemo(grid, 4, "概説", "Memo", 3);
+    setFixedWidth(TwipsToPixels(5265));
+    PopulateForm();
+}
+
+void frmFishType::ShowType(int32_t index) {
+    using namespace lumarind_api;
+    lblScientific->setText(GetListText(0, kListFishType, index, kDetailScientificName));
+    lblGenre->setText(GetListText(0, kListFishType, index, kDetailGenre));
+    lblHabitat->setText(GetListText(0, kListFishType, index, kDetailHabitat));
+    Memo->setPlainText(ShownText(GetListText(0, kListFishType, index, kDetailMemo)));
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+#include "ui/dialogs/frmGenericInfo.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "ui/dialogs/info_layout.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/list_access.h"
+
+namespace ui {
+namespace {
+
+struct SearchedKind {
+    int32_t kind;
+    const char* caption;
+};
+
+// Searched in this order; the first kind holding the ID names the window.
+constexpr std::array<SearchedKind, 7> kSearched = {{
+    {lumarind_api::kListFood, "餌の設定"},
+    {lumarind_api::kListAutoFeeder, "タイマーの設定"},
+    {lumarind_api::kListDrug, "薬品"},
+    {lumarind_api::kListHeater, "ヒーター設定"},
+    {lumarind_api::kListFilter, "フィルター設定"},
+    {lumarind_api::kListLight, "ライトタイマー"},
+    {lumarind_api::kListWater, "水換え設定"},
+}};
+
+}  // namespace
+
+frmGenericInfo::frmGenericInfo(QWidget* owner, const QString& id)
+    : InfoDialog(owner, "frmGenericInfo", "", id) {
+    auto* column = new QVBoxLayout(this);
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName("Memo");
+    Memo->setReadOnly(true);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setFixedSize(TwipsToPixels(4000), TwipsToPixels(2300));
+    column->addWidget(Memo);
+    OK = AddButton("OK", "OK");
+    column->addWidget(OK, 0, Qt::AlignRight);
+    connect(OK, &QPushButton::clicked, this, &QWidget::close);
+    PopulateForm();
+}
+
+void frmGenericInfo::PopulateForm() {
+    for (const SearchedKind& searched : kSearched) {
+        const int32_t index = FindListItem(Tag(), searched.kind, lumarind_api::kDetailId);
+        if (index < 0) continue;
+        setWindowTitle(QString::fromUtf8(searched.caption));
+        Memo->setPlainText(
+            ShownText(GetListText(0, searched.kind, index, lumarind_api::kDetailMemo)));
+        return;
+    }
+}
+
+void frmGenericInfo::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            PressFor(OK, [this] { close(); });
+            return;
+        case Qt::Key_Escape:
+            close();
+            return;
+        default:
+            InfoDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,119 @@
+#include "ui/dialogs/frmPlantPersonal.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/dialogs/info_layout.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/interface_sound.h"
+#include "ui/main/item_forms.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/balloon_tip.h"
+#include "ui/widgets/cp932_text_limit.h"
+#include "ui/widgets/list_picture_view.h"
+
+namespace ui {
+namespace {
+
+constexpr int32_t kInfoSound = 13606;
+
+}  // namespace
+
+frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
+    : InfoDialog(owner, "frmPlantPersonal", "水草個体情報", id) {
+    auto* grid = new QGridLayout(this);
+    ccPicture = new ListPictureView(QSize(TwipsToPixels(1245), TwipsToPixels(1245)), this);
+    ccPicture->setObjectName("ccPicture");
+    grid->addWidget(Framed(ccPicture), 0, 0, 2, 1, Qt::AlignTop);
+    AddCaption(grid, 0, "名前：");
+    txtPlantName = new QLineEdit(this);
+    txtPlantName->setObjectName("txtPlantName");
+    LimitCp932Bytes(txtPlantName, kNameBytes);
+    grid->addWidget(txtPlantName, 0, 2);
+    lblSpecies = AddValue(grid, 1, "種類：", "lblSpecies");
+    Memo = AddMemo(grid, 2, "メモ", "Memo", 3);
+    Memo->setReadOnly(false);
+    LimitCp932Bytes(Memo, kMemoBytes);
+    auto* buttons = new QHBoxLayout;
+    Info = AddButton("Info", "種類");
+    OK = AddButton("OK", "OK");
+    Cancel = AddButton("Cancel", "Cancel");
+    buttons->addWidget(Info);
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    picBalloon = new BalloonTip(this);
+    picBalloon->attach(Info, QString::fromUtf8("種類の情報"));
+    connect(OK, &QPushButton::clicked, this, &frmPlantPersonal::OkAction);
+    connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(Info, &QPushButton::clicked, this, &frmPlantPersonal::InfoAction);
+    setFixedWidth(TwipsToPixels(5265));
+    PopulateForm();
+}
+
+void frmPlantPersonal::PopulateForm() {
+    using namespace lumarind_api;
+    const int32_t index = FindListItem(Tag(), kListPlant, kDetailId);
+    if (index < 0) {
+        // The plant has left the tank.
+        close();
+        return;
+    }
+    txtPlantName->setText(GetListText(0, kListPlant, index, kDetailName));
+    lblSpecies->setText(GetListText(0, kListPlant, index, kDetailSpecies));
+    Memo->setPlainText(ShownText(GetListText(0, kListPlant, index, kDetailMemo)));
+    ccPicture->setItem(0, kListPlant, index);
+}
+
+void frmPlantPersonal::OkAction() {
+    using namespace lumarind_api;
+    const QString name = txtPlantName->text();
+    const QString memo = Memo->toPlainText();
+    if (!CheckCp932(this, name) || !CheckCp932(this, memo)) return;
+    {
+        // Name and memo change together: no engine turn runs between the two writes.
+        const EngineWriteLock lock;
+        if (!lock.held()) {
+            OK->setDown(false);
+            return;
+        }
+        SetListTextLocked(0, kListPlant, Tag(), kDetailName, name);
+        SetListTextLocked(0, kListPlant, Tag(), kDetailMemo, memo);
+    }
+    RefreshForms(2705);
+    close();
+}
+
+void frmPlantPersonal::InfoAction() {
+    using namespace lumarind_api;
+    BalloonTip::HideBalloon(picBalloon);
+    const int32_t type = FindListItem(lblSpecies->text(), kListPlantType, kDetailName);
+    if (type == -1) return;
+    const QString id = GetListText(0, kListPlantType, type, kDetailId);
+    PlayInterfaceSound(kInfoSound);
+    ShowItemInfo(this, false, id, kListPlantType);
+}
+
+void frmPlantPersonal::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            close();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Inside the memo Enter starts a new line.
+            if (focusWidget() == Memo) break;
+            PressFor(OK, [this] { OkAction(); });
+            return;
+        default:
+            break;
+    }
+    InfoDialog::keyPressEvent(event);
+}
+
+}  // namespace ui

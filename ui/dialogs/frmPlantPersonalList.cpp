@@ -1,0 +1,16 @@
+#include "ui/dialogs/frmPlantPersonalList.h"
+
+#include "ui/main/item_forms.h"
+
+namespace ui {
+
+frmPlantPersonalList::frmPlantPersonalList(QWidget* owner)
+    : ItemListForm(owner, "frmPlantPersonalList", "水草個体リスト", QString(), "PlantList", true) {
+    PopulateForm();
+}
+
+void frmPlantPersonalList::Open(int32_t, const QString& id) {
+    ShowItemInfo(this, false, id, lumarind_api::kListPlant);
+}
+
+}  // namespace ui

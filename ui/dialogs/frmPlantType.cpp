@@ -1,0 +1,35 @@
+#include "ui/dialogs/frmPlantType.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "ui/dialogs/info_layout.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/list_picture_view.h"
+
+namespace ui {
+
+frmPlantType::frmPlantType(QWidget* owner, const QString& id)
+    : TypeInfoForm(owner, "frmPlantType", "水草種類の情報", id, lumarind_api::kListPlantType,
+                   "PlantType") {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Framed(ccPicture), 0, 0, 3, 1, Qt::AlignTop);
+    AddCaption(grid, 0, "種類：");
+    grid->addWidget(types_, 0, 2);
+    lblScientific = AddValue(grid, 1, "学名：", "lblScientific");
+    Memo = AddMemo(grid, 3, "概説", "Memo", 3);
+    setFixedWidth(TwipsToPixels(5265));
+    PopulateForm();
+}
+
+void frmPlantType::ShowType(int32_t index) {
+    using namespace lumarind_api;
+    setTag(QString::number(types_->itemData(index).toInt()));
+    lblScientific->setText(GetListText(0, kListPlantType, index, kDetailScientificName));
+    Memo->setPlainText(ShownText(GetListText(0, kListPlantType, index, kDetailMemo)));
+}
+
+}  // namespace ui

@@ -1,0 +1,174 @@
+#include "ui/dialogs/frmTankInfo.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ui/main/form_helpers.h"
+#include "ui/main/list_access.h"
+
+namespace ui {
+namespace {
+
+constexpr double kMaxSpeed = 100.0;
+// The longest speed the user types without selecting ("99.9").
+constexpr int kTypedLength = 4;
+
+QString OneDecimal(double value) {
+    return QString::number(value, 'f', 1);
+}
+
+QLabel* Caption(const char* text, QWidget* parent) {
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+QString TankDetail(int32_t detail) {
+    return GetListText(0, lumarind_api::kListTank, 0, detail);
+}
+
+}  // namespace
+
+frmTankInfo::frmTankInfo(QWidget* owner) : InfoDialog(owner, "frmTankInfo", "水槽情報", QString()) {
+    auto* grid = new QGridLayout(this);
+    lblName = Caption("名  前：", this);
+    lblName->setObjectName("lblName");
+    lblTankName = new QLabel(this);
+    lblTankName->setObjectName("lblTankName");
+    lblCreationTitle = Caption("作成日：", this);
+    lblCreationTitle->setObjectName("lblCreationTitle");
+    lblCreationDate = new QLabel(this);
+    lblCreationDate->setObjectName("lblCreationDate");
+    Sizecm = new QLabel(this);
+    Sizecm->setObjectName("Sizecm");
+    Sizepixels = new QLabel(this);
+    Sizepixels->setObjectName("Sizepixels");
+    grid->addWidget(lblName, 0, 0);
+    grid->addWidget(lblTankName, 0, 1, 1, 3);
+    grid->addWidget(lblCreationTitle, 1, 0);
+    grid->addWidget(lblCreationDate, 1, 1, 1, 3);
+    grid->addWidget(Caption("サイズ：", this), 2, 0);
+    grid->addWidget(Sizecm, 2, 1, 1, 3);
+    grid->addWidget(Sizepixels, 3, 1, 1, 3);
+    grid->addWidget(Caption("シミュレーション速度設定", this), 4, 0, 1, 4);
+    grid->addWidget(Caption("現在速度", this), 5, 0);
+    SimulationSpeed = new QLineEdit(this);
+    SimulationSpeed->setObjectName("SimulationSpeed");
+    SimulationSpeed->setFixedWidth(TwipsToPixels(800));
+    SimulationSpeed->installEventFilter(this);
+    grid->addWidget(SimulationSpeed, 5, 1);
+    grid->addWidget(Caption("倍", this), 5, 2);
+    SimulationSpeedSlider = new QScrollBar(Qt::Horizontal, this);
+    SimulationSpeedSlider->setObjectName("SimulationSpeedSlider");
+    SimulationSpeedSlider->setRange(0, 1000);
+    SimulationSpeedSlider->setPageStep(10);
+    grid->addWidget(SimulationSpeedSlider, 6, 0, 1, 4);
+    OK = AddButton("OK", "OK");
+    Cancel = AddButton("Cancel", "Cancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    grid->addLayout(buttons, 7, 0, 1, 4);
+    setFixedWidth(TwipsToPixels(4620));
+    connect(SimulationSpeedSlider, &QScrollBar::valueChanged, this, &frmTankInfo::SliderMoved);
+    connect(OK, &QPushButton::clicked, this, &frmTankInfo::OkAction);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    PopulateForm();
+}
+
+frmTankInfo::~frmTankInfo() {
+    // The box outlives this part of the form while the widgets are torn down.
+    SimulationSpeed->removeEventFilter(this);
+}
+
+void frmTankInfo::PopulateForm() {
+    using namespace lumarind_api;
+    lblTankName->setText(TankDetail(kDetailName));
+    const QString created = TankDetail(kDetailTankCreated);
+    lblCreationDate->setText(created);
+    // Without a date the name line stands alone at the top.
+    lblCreationDate->setVisible(!created.isEmpty());
+    lblCreationTitle->setVisible(!created.isEmpty());
+    Sizecm->setText(TankDetail(kDetailTankHeightCm) + " cm(h) x " + TankDetail(kDetailTankWidthCm) +
+                    " cm(w)");
+    Sizepixels->setText(TankDetail(kDetailTankHeightPixels) + " pixels(h) x " +
+                        TankDetail(kDetailTankWidthPixels) + " pixels(w)");
+    SimulationSpeed->setText(OneDecimal(LeadingNumber(TankDetail(kDetailSpeed))));
+    SimulationSpeedSlider->setValue(RoundHalfEven(LeadingNumber(SimulationSpeed->text()) * 10));
+}
+
+void frmTankInfo::SliderMoved(int value) {
+    EventGuardScope guard;
+    if (guard.entered()) SimulationSpeed->setText(OneDecimal(static_cast<float>(value) / 10));
+}
+
+void frmTankInfo::MoveSlider() {
+    EventGuardScope guard;
+    SimulationSpeedSlider->setValue(RoundHalfEven(LeadingNumber(SimulationSpeed->text()) * 10));
+}
+
+bool frmTankInfo::ValidateInfo() {
+    bool valid = true;
+    if (LeadingNumber(SimulationSpeed->text()) > kMaxSpeed) {
+        SimulationSpeed->setText(OneDecimal(kMaxSpeed));
+        valid = false;
+    }
+    MoveSlider();
+    return valid;
+}
+
+void frmTankInfo::OkAction() {
+    // The engine checks the range itself and says so when it refuses.
+    if (SetListText(0, lumarind_api::kListTank, 0, lumarind_api::kDetailSpeed,
+                    SimulationSpeed->text())) {
+        accept();
+    }
+}
+
+bool frmTankInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != SimulationSpeed) return InfoDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                return false;
+            default:
+                break;
+        }
+        const QString text = key->text();
+        // Keys that type nothing (the arrows) move within the box.
+        if (text.isEmpty()) return false;
+        if (SimulationSpeed->text().size() == kTypedLength && !SimulationSpeed->hasSelectedText()) {
+            return true;
+        }
+        const bool allowed =
+            text.size() == 1 && (text[0] == '.' || (text[0] >= '0' && text[0] <= '9'));
+        return !allowed;
+    }
+    if (event->type() == QEvent::FocusOut) ValidateInfo();
+    return InfoDialog::eventFilter(watched, event);
+}
+
+void frmTankInfo::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (ValidateInfo()) PressFor(OK, [this] { OkAction(); });
+            return;
+        case Qt::Key_Escape:
+            reject();
+            return;
+        default:
+            InfoDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,106 @@
+#include "ui/dialogs/library_forms.h"
+
+#include <QAction>
+#include <functional>
+
+#include "ui/dialogs/frmAccInfo.h"
+#include "ui/dialogs/frmAccList.h"
+#include "ui/dialogs/frmFishPersonalList.h"
+#include "ui/dialogs/frmFishType.h"
+#include "ui/dialogs/frmPlantPersonal.h"
+#include "ui/dialogs/frmPlantPersonalList.h"
+#include "ui/dialogs/frmPlantType.h"
+#include "ui/dialogs/frmTankInfo.h"
+#include "ui/dialogs/frmVirusInfo.h"
+#include "ui/dialogs/frmWaterInfo.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/item_forms.h"
+
+namespace ui {
+namespace {
+
+template <class Form>
+void Register(const char* name) {
+    RegisterItemForm(
+        name, [](QWidget* owner, const QString& id) -> LoadedForm* { return new Form(owner, id); });
+}
+
+// The window of a form that exists once: the loaded one brought forward, else a new one shown.
+void ShowOnce(frmMain& main, const char* name, const std::function<QWidget*()>& make, bool modal) {
+    for (LoadedForm* form : LoadedForms()) {
+        if (form->name() != name) continue;
+        form->widget()->raise();
+        form->widget()->activateWindow();
+        return;
+    }
+    ShowChildForm(&main, make(), modal);
+}
+
+}  // namespace
+
+void RegisterLibraryForms() {
+    Register<frmFishPersonalList>("frmFishPersonalList");
+    Register<frmFishType>("frmFishType");
+    Register<frmPlantType>("frmPlantType");
+    Register<frmPlantPersonal>("frmPlantPersonal");
+    Register<frmAccInfo>("frmAccInfo");
+}
+
+void ConnectLibraryMenus(frmMain& main) {
+    frmMain* owner = &main;
+    struct Entry {
+        const char* item;
+        std::function<void()> open;
+    };
+    const Entry entries[] = {
+        {"AquariumInfo",
+         [owner] {
+             ShowOnce(
+                 *owner, "frmTankInfo", [owner] { return new frmTankInfo(owner); }, true);
+         }},
+        {"FishType",
+         [owner] {
+             ShowOnce(
+                 *owner, "frmFishType", [owner] { return new frmFishType(owner, {}); }, false);
+         }},
+        {"FishPersonal",
+         [owner] { ShowItemInfo(owner, false, "frmFishPersonalList", kItemKindFishList); }},
+        {"FishEgg",
+         [owner] { ShowItemInfo(owner, false, "frmEggPersonalList", kItemKindFishList); }},
+        {"PlantType",
+         [owner] {
+             ShowOnce(
+                 *owner, "frmPlantType", [owner] { return new frmPlantType(owner, {}); }, false);
+         }},
+        {"PlantPersonal",
+         [owner] {
+             ShowOnce(
+                 *owner, "frmPlantPersonalList",
+                 [owner] { return new frmPlantPersonalList(owner); }, false);
+         }},
+        {"Accesories",
+         [owner] {
+             ShowOnce(
+                 *owner, "frmAccList", [owner] { return new frmAccList(owner); }, false);
+         }},
+        {"Water",
+         [owner] {
+             ShowOnce(
+                 *owner, "frmWaterInfo", [owner] { return new frmWaterInfo(owner); }, false);
+         }},
+        {"Pathogens",
+         [owner] {
+             ShowOnce(
+                 *owner, "frmVirusInfo", [owner] { return new frmVirusInfo(owner, {}); }, false);
+         }},
+    };
+    // Each menu-bar item and its pop-up twin (the tank information item has none).
+    for (const Entry& entry : entries) {
+        for (const char* prefix : {"mnu", "mnuPopup"}) {
+            if (QAction* item = main.MenuItem(QString(prefix) + entry.item))
+                QObject::connect(item, &QAction::triggered, &main, entry.open);
+        }
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,16 @@
+// The library windows (item lists, type, plant, accessory, pathogen, water and tank windows) in the
+// program: the makers ShowItemInfo opens them with, and the menu items that open them.
+#pragma once
+
+namespace ui {
+
+class frmMain;
+
+// Registers the item lists, the type windows and the plant and accessory windows with
+// ShowItemInfo.
+void RegisterLibraryForms();
+// Connects the information menu items of the menu bar and the pop-up menu, and the tank
+// information item, to their windows.
+void ConnectLibraryMenus(frmMain& main);
+
+}  // namespace ui

@@ -1,0 +1,80 @@
+#include "ui/dialogs/type_info_form.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include "ui/main/form_helpers.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/list_picture_view.h"
+
+namespace ui {
+
+TypeInfoForm::TypeInfoForm(QWidget* owner, const char* name, const char* caption, const QString& id,
+                           int32_t kind, const char* list_name)
+    : InfoDialog(owner, name, caption, id), kind_(kind), request_(id) {
+    types_ = new QComboBox(this);
+    types_->setObjectName(list_name);
+    types_->setEditable(false);
+    ccPicture = new ListPictureView(QSize(TwipsToPixels(1245), TwipsToPixels(1245)), this);
+    ccPicture->setObjectName("ccPicture");
+    connect(types_, &QComboBox::activated, this, &TypeInfoForm::Chosen);
+}
+
+void TypeInfoForm::ShowRequest(const QString& id) {
+    request_ = id;
+    PopulateForm();
+}
+
+void TypeInfoForm::PopulateForm() {
+    using namespace lumarind_api;
+    int32_t kept = -1;
+    if (types_->count() > 0) {
+        const QString shown = QString::number(types_->currentData().toInt());
+        kept = FindListItem(shown, kind_, kDetailId);
+        if (kept == -1) {
+            // The type shown is no longer in the tank.
+            close();
+            return;
+        }
+    }
+    if (request_ != Tag()) {
+        setTag(request_);
+        kept = -1;
+    }
+    const QSignalBlocker quiet(types_);
+    types_->clear();
+    const int32_t count = ListCount(0, kind_);
+    for (int32_t i = 0; i < count; ++i) {
+        types_->addItem(GetListText(0, kind_, i, kDetailName),
+                        ItemIdNumber(GetListText(0, kind_, i, kDetailId)));
+    }
+    if (types_->count() > 0) {
+        if (kept == -1) kept = FindListItem(Tag(), kind_, kDetailId);
+        // The list may have changed since the search: an index past its end shows the first.
+        if (kept < 0 || kept >= types_->count()) kept = 0;
+        types_->setCurrentIndex(kept);
+        Chosen(kept);
+    }
+    request_.clear();
+}
+
+void TypeInfoForm::Chosen(int index) {
+    if (index < 0) return;
+    ShowType(index);
+    ccPicture->setItem(0, kind_, index);
+}
+
+void TypeInfoForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            close();
+            return;
+        default:
+            InfoDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace ui

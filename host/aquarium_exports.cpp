@@ -10,16 +10,21 @@
 
 #include "host/engine.h"
 #include "host/engine_lock.h"
+#include "host/list_kinds.h"
 #include "host/registration.h"
 #include "model/disk/tank_records.h"
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
+#include "model/world.h"
 #include "presentation/old_egg_pictures.h"
 #include "presentation/tank_window_port.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/export_relations.h"
+#include "tank/item_export.h"
 #include "tank/item_export_seams.h"
 #include "toolbox/errors.h"
+#include "toolbox/host_services.h"
 #include "toolbox/notify.h"
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_file.h"
@@ -212,7 +217,52 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
     return 0;
 }
 
+// Exports the fish or clutch (a table index) into the item file at `path` after undoing the
+// relations the user agreed to give up. A file the engine or the tank holds open is refused.
+i16 export_into(const std::string& path, i32 kind, i16 item) {
+    const bool fish = kind == kListKindFish;
+    std::error_code ec;
+    const bool existing = fs::exists(path, ec);
+    const std::string tank = Get_Tank_Name();
+    if (is_engine_own_path(path) || (!tank.empty() && fs::equivalent(path, tank, ec))) {
+        Report_Error(existing ? kAlertExportExistingFile : kAlertExportNewFile,
+                     kCodeExportCannotOpen, 0);
+        return kCodeExportCannotOpen;
+    }
+    const Item_File_Export done = Export_To_Item_File(
+        fish, item, path, [&] { fish ? Break_Fish_Relations(item) : Break_Egg_Relations(item); });
+    switch (done.problem) {
+        case Item_File_Problem::CannotCreate:
+            Report_Error(kAlertExportNewFile, kCodeCannotCreate, 0);
+            return kCodeCannotCreate;
+        case Item_File_Problem::CannotOpen:
+            Report_Error(done.existing ? kAlertExportExistingFile : kAlertExportNewFile,
+                         kCodeExportCannotOpen, 0);
+            return kCodeExportCannotOpen;
+        case Item_File_Problem::None:
+            break;
+    }
+    return done.outcome.status;
+}
+
+void report_export(i16 status, i16 alert) {
+    if (status == kAnswerCancel) return;
+    if (status != 0) {
+        Report_Error(alert, status, 0);
+        return;
+    }
+    if (const i16 sound = Play_Sound(kSoundExported); sound != 0)
+        Report_Error(kNoteExportSound, sound, 0);
+}
+
 }  // namespace
+
+void Report_Fish_Export(i16 status) {
+    report_export(status, kAlertFishExport);
+}
+void Report_Egg_Export(i16 status) {
+    report_export(status, kAlertEggExport);
+}
 
 bool Is_Read_Only_File(const char* path) {
     std::error_code ec;
@@ -276,8 +326,18 @@ i32 Export(i32, i32 source, i32 list_kind, i32 item_index, const char* path) {
     if (!lock.held()) return 0;
     Set_Import_Path(*checked);
     bool exported = false;
-    if (list_kind == kListKindFish || list_kind == kListKindEgg) {
-        exported = Export_Item(static_cast<i16>(list_kind), static_cast<i16>(item_index), *checked);
+    if (list_kind == kListKindFish) {
+        const auto fish = static_cast<i16>(item_index);
+        if (item_index >= 0 && item_index < world().fish.count() && Confirm_Remove_Fish(fish)) {
+            Report_Fish_Export(export_into(*checked, kListKindFish, fish));
+            exported = true;
+        }
+    } else if (list_kind == kListKindEgg) {
+        const i16 egg = Count_Laid_Eggs() > 0 ? Laid_Clutch_Index(item_index) : i16{-1};
+        if (egg >= 0 && Confirm_Remove_Egg(egg)) {
+            Report_Egg_Export(export_into(*checked, kListKindEgg, egg));
+            exported = true;
+        }
     }
     Redraw_Whole_Tank();
     Reset_Palette_Settings();

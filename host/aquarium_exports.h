@@ -17,11 +17,26 @@ constexpr i16 kCodeCannotOpen = 5;
 // The smallest and largest tank sides in pixels.
 constexpr i32 kTankSideMin = 250;
 constexpr i32 kTankSideMax = 32767;
+// Alerts, note and sound of exporting a fish or clutch.
+constexpr i16 kAlertExportExistingFile = 1039;
+constexpr i16 kAlertFishExport = 1040;
+constexpr i16 kAlertEggExport = 1041;
+constexpr i16 kAlertExportNewFile = 1059;
+constexpr i16 kCodeExportCannotOpen = 45;
+constexpr i16 kNoteExportSound = 3002;
+constexpr u16 kSoundExported = 2671;
+constexpr i16 kAnswerCancel = 4001;
 // The import handle of a picture file.
 constexpr i32 kImportPictureHandle = 999;
 
 // True when the file is missing, not a plain file, unreadable, or marked read-only (no write
 // permission for anyone).
 bool Is_Read_Only_File(const char* path);
+
+// Shows how an export ended: nothing when the user cancelled (4001), the fish's (1040) or
+// clutch's (1041) alert with any other failure, else the export sound (a sound that cannot be
+// played is noted).
+void Report_Fish_Export(i16 status);
+void Report_Egg_Export(i16 status);
 
 }  // namespace host

@@ -59,14 +59,25 @@ std::optional<std::string> parent_detail(const disk::Fish_Header_Record& h, i32 
 
 }  // namespace
 
-const Egg_Record* Laid_Clutch_At(i32 index) {
+i16 Laid_Clutch_Index(i32 index) {
     const EggTable& eggs = world().eggs;
     i32 seen = 0;
     for (i16 i = 0; i < eggs.count(); ++i) {
-        const Egg_Record* egg = eggs.get(i);
-        if (egg->laid_time != 0 && seen++ == index) return egg;
+        if (eggs.get(i)->laid_time != 0 && seen++ == index) return i;
     }
-    return nullptr;
+    return -1;
+}
+
+const Egg_Record* Laid_Clutch_At(i32 index) {
+    const i16 egg = Laid_Clutch_Index(index);
+    return egg < 0 ? nullptr : world().eggs.get(egg);
+}
+
+i16 Count_Laid_Eggs() {
+    const EggTable& eggs = world().eggs;
+    i16 laid = 0;
+    for (i16 i = 0; i < eggs.count(); ++i) laid += eggs.get(i)->laid_time != 0 ? 1 : 0;
+    return laid;
 }
 
 i32 List_Egg_Get(i32 index, i32 code, std::string& out) {

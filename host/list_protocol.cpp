@@ -90,11 +90,8 @@ i32 count_aquarium_kind(i32 kind) {
             return w.fish.count();
         case kListFishType:
             return w.species.count();
-        case kListEgg: {
-            i32 laid = 0;
-            for (i16 i = 0; i < w.eggs.count(); ++i) laid += w.eggs.get(i)->laid_time != 0;
-            return laid;
-        }
+        case kListEgg:
+            return Count_Laid_Eggs();
         case kListPlant:
             return w.plants.count();
         case kListPlantType:

@@ -50,6 +50,8 @@ FileError next_write_fault() {
     std::lock_guard lock(g_faults_mutex);
     const int64_t index = g_writes++;
     if (g_faults.fail_write_at >= 0 && index == g_faults.fail_write_at) return g_faults.write_error;
+    if (g_faults.fail_writes_from >= 0 && index >= g_faults.fail_writes_from)
+        return g_faults.write_error;
     return FileError::None;
 }
 

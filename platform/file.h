@@ -82,6 +82,8 @@ std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
 // Failures injected for tests. Writes and syncs are counted from the call to set_file_faults.
 struct FileFaults {
     int64_t fail_write_at = -1;  // index of the write that fails (0 = the next one); -1 none
+    int64_t fail_writes_from =
+        -1;  // every write from this index on fails (a disk gone bad); -1 none
     FileError write_error = FileError::NoSpace;
     bool fail_sync = false;     // every sync fails
     int64_t fail_sync_at = -1;  // index of the one sync that fails (0 = the next one); -1 none

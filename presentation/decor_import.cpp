@@ -47,15 +47,6 @@ constexpr std::string_view kNotSupportedJapanese =
 constexpr std::string_view kNotSupportedEnglish =
     "This application accepts bitmaps with 256 colours or less.\nRLE format is not supported";
 
-// Starts the busy cursor and stops it at the end of the scope.
-class BusyCursor {
-  public:
-    BusyCursor() { Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId); }
-    ~BusyCursor() { Stop_Busy_Cursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 void tell_bitmap_not_supported() {
     const bool english = Get_Language() == 1;
     plat::message_box("LUMARIND", english ? kNotSupportedEnglish : kNotSupportedJapanese,
@@ -141,7 +132,7 @@ i16 Import_Background_Bitmap(const std::string& path) {
     if (background == nullptr) return kCodeStopped;  // no tank is open
     i16 e = 0;
     {
-        const BusyCursor busy;
+        const Busy_Cursor_Scope busy;
         Mem_Handle picture = nullptr;
         e = Load_Bitmap_File(path, &picture);
         Spin_Busy_Cursor();
@@ -201,7 +192,7 @@ i16 Replace_Background(i16 import_file) {
     if (has_gravel && Report_Error(kQuestionReplaceGravel, kQuestionMessage, 0) == kCodeStopped) {
         return 0;
     }
-    const BusyCursor busy;
+    const Busy_Cursor_Scope busy;
     GravelResources gravel;
     i16 e = load_gravel_resources(import_file, gravel);
     Spin_Busy_Cursor();

@@ -2,6 +2,8 @@
 // their registration fills.
 #pragma once
 
+#include <string_view>
+
 #include "model/disk/fish_records.h"
 #include "model/files/ledger_files.h"
 #include "model/fish_records.h"
@@ -32,6 +34,11 @@ i16 Check_Egg_Ledger(const disk::Egg_Info_Record& clutch, u16 species_id);
 i16 Register_Fish(i16 fish);
 i16 Register_Egg(i16 egg);
 void Register_All_Fish();
+// The entry of a fish or clutch that leaves for the item file at `place`: refreshed (or added)
+// with that place and marked exported, then the ledger is written to both of its files. 0, the
+// entry's code or the write's code; 0 without ledgers.
+i16 Register_Exported_Fish(i16 fish, std::string_view place);
+i16 Register_Exported_Egg(i16 egg, std::string_view place);
 void Register_All_Eggs();
 // The ledgers Register_All_Fish and Register_All_Eggs fill: the registration's, installed while
 // the engine is registered (null: the registration functions do nothing).

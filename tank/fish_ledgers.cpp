@@ -1,5 +1,6 @@
 // Registering the tank's fish and clutches in the engine's ledgers.
 #include <optional>
+#include <string_view>
 
 #include "model/world.h"
 #include "tank/aquarium_state.h"
@@ -23,10 +24,10 @@ disk::Name34 header_name(Res_Type type, u16 id) {
 // or 3 when the tank's path does not fit the entry.
 template <class Info, class Fill, class Register, class Ledger>
 i16 register_one(const Info& info, Res_Type header_type, u16 id, Fill fill, Register reg,
-                 Ledger& ledger) {
+                 Ledger& ledger, std::string_view place = Get_Tank_Name(), i16 exported = 0) {
     i16 species = 0;
     const i16 lookup = files::Get_Species_Res_Info(info.species_name.view(), species);
-    const auto entry = fill(info, species, header_name(header_type, id), Get_Tank_Name(), 0);
+    const auto entry = fill(info, species, header_name(header_type, id), place, exported);
     if (!entry) return 3;
     const i16 e = reg(ledger, *entry);
     return e != 0 ? e : lookup;
@@ -54,6 +55,26 @@ i16 Register_Egg(i16 egg) {
     return register_one(Egg_Info_Of(*record), disk::Fish_Header_Record::kEggType, record->id,
                         files::Fill_Egg_Ledger_Entry, files::Register_Egg_Ledger_Entry,
                         g_ledgers->eggs);
+}
+
+i16 Register_Exported_Fish(i16 fish, std::string_view place) {
+    const Fish_Record* record = world().fish.get(fish);
+    if (g_ledgers == nullptr || record == nullptr) return 0;
+    CurrentResFile current(Aquarium_File());
+    const i16 e = register_one(Fish_Info_Of(*record), disk::Fish_Header_Record::kFishType,
+                               record->id, files::Fill_Fish_Ledger_Entry,
+                               files::Register_Fish_Ledger_Entry, g_ledgers->fish, place, 1);
+    return e != 0 ? e : files::Write_Fish_Ledger(*g_ledgers);
+}
+
+i16 Register_Exported_Egg(i16 egg, std::string_view place) {
+    const Egg_Record* record = world().eggs.get(egg);
+    if (g_ledgers == nullptr || record == nullptr) return 0;
+    CurrentResFile current(Aquarium_File());
+    const i16 e = register_one(Egg_Info_Of(*record), disk::Fish_Header_Record::kEggType, record->id,
+                               files::Fill_Egg_Ledger_Entry, files::Register_Egg_Ledger_Entry,
+                               g_ledgers->eggs, place, 1);
+    return e != 0 ? e : files::Write_Egg_Ledger(*g_ledgers);
 }
 
 i16 Check_Egg_Ledger(const disk::Egg_Info_Record& clutch, u16 species_id) {

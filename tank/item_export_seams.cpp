@@ -1,7 +1,4 @@
-// Until the item export is built nothing is exported: the export reports that.
+// Until the import of pictures is built no picture file is remembered.
 #include "tank/item_export_seams.h"
 
-bool Export_Item(i16, i16, std::string_view) {
-    return false;
-}
 void Forget_Import_Picture() {}

@@ -400,21 +400,45 @@ TEST(RemapRelations, OnlyTheNamedTablesAreIdentical) {
         }
 }
 
-// 570-579 are 520-529 without the pairs for odd indices other than 245 and 255, except that 572
-// and 577 give black another colour than 522 and 527.
+// 570-589 are 520-539 without the pairs for odd indices other than 245 and 255, except that the
+// stated members give black (572, 577, 582-584) or EEEEEE (582, 583, 586, 587) another colour.
 TEST(RemapRelations, TablesFiftyUpDropTheOddIndices) {
-    const std::map<int, int> black = {{572, 29}, {577, 248}};
-    for (int id = 570; id <= 579; ++id) {
+    const std::set<std::pair<int, int>> exceptions = {{572, 255}, {577, 255}, {582, 255},
+                                                      {583, 255}, {584, 255}, {582, 245},
+                                                      {583, 245}, {586, 245}, {587, 245}};
+    auto at = [](const Pairs& t, int i) {
+        auto it = t.find(i);
+        return it == t.end() ? i : it->second;
+    };
+    for (int id = 570; id <= 589; ++id) {
         const Pairs *t = table(id), *lower = table(id - 50);
         if (!t || !lower) continue;
-        Pairs expected;
+        Pairs expected, got = *t;
         for (auto [i, n] : *lower)
             if (i % 2 == 0 || i == 245 || i == 255) expected[i] = n;
-        if (auto it = black.find(id); it != black.end()) {
-            EXPECT_NE(expected[255], it->second) << id;
-            expected[255] = it->second;
+        for (int i : {245, 255}) {
+            if (!exceptions.count({id, i})) continue;
+            EXPECT_NE(at(*t, i), at(*lower, i)) << id << " at " << i;
+            expected.erase(i);
+            got.erase(i);
         }
-        EXPECT_EQ(*t, expected) << id << " from " << id - 50;
+        EXPECT_EQ(got, expected) << id << " from " << id - 50;
+    }
+}
+
+// Tables of one look and shade under another variant group give the same new index to nearly all
+// the indices that both list (at most four differ): 3061-3068 and the common-group tables of their
+// looks.
+TEST(RemapRelations, OtherGroupsOfALookAgreeWhereBothList) {
+    const std::pair<int, int> looks[] = {{3061, 573}, {3062, 586}, {3063, 580}, {3064, 564},
+                                         {3065, 584}, {3066, 569}, {3067, 574}, {3068, 588}};
+    for (auto [id, common] : looks) {
+        const Pairs *t = table(id), *u = table(common);
+        if (!t || !u) continue;
+        int differ = 0;
+        for (auto [i, n] : *t)
+            if (auto it = u->find(i); it != u->end()) differ += it->second != n;
+        EXPECT_LE(differ, 4) << id << " and " << common;
     }
 }
 

@@ -27,6 +27,11 @@ struct Id_Run {
     int last;
 };
 
+// The further colours of sprite sets 1, 5, 9 and 13 that 2020-2022 and 2050-2059 colour alike.
+constexpr const char* kSetOneGreys =
+    "57>249 65>249 85>249 133>249 29>250 59>250 135>250 217>251 63>252 169>252 171>253 207>253 "
+    "101>87 241>221";
+
 TEST(RemapStatements, RunsHoldTheirSharedPairs) {
     const std::pair<Id_Run, const char*> shared[] = {
         {{2581, 2583}, "29>249 63>248 65>250 101>252 219>250 94>59 220>101"},
@@ -54,6 +59,8 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
         {{3054, 3054}, "162>5 164>5 168>5 198>5 156>41 200>41 204>41 206>41 172>121"},
         {{3055, 3055}, "162>2 168>2 156>9 164>9 198>9 200>9 204>9 206>9 172>245"},
         {{3058, 3059}, "86>56 100>28 172>28 136>64 252>64 166>58 254>58 250>50 255>216"},
+        {{2020, 2022}, kSetOneGreys},
+        {{2050, 2059}, kSetOneGreys},
     };
     for (const auto& [run, pairs] : shared)
         for (const auto& [id, t] : members(run.first, run.last))

@@ -203,6 +203,19 @@ inline int32_t ReleaseLock() {
     return 1;
 }
 
+// Export: recorded as "Export kind index path lock-depth"; the item leaves its list as the real
+// engine moves it out of the tank.
+inline int32_t Export(int32_t, int32_t source, int32_t kind, int32_t index, const char* path) {
+    Commands().push_back("Export " + std::to_string(kind) + " " + std::to_string(index) + " " +
+                         path + " " + std::to_string(LockDepth()));
+    const int32_t removed = RemoveResult();
+    RemoveResult() = 1;
+    const int32_t moved = RemoveItem(0, source, kind, index);
+    Commands().pop_back();
+    RemoveResult() = removed;
+    return moved;
+}
+
 // A registration with the fake engine (aquarium handle 7); every result back to success, the
 // lists empty.
 inline std::unique_ptr<ui::EngineSession> Session() {
@@ -233,6 +246,7 @@ inline std::unique_ptr<ui::EngineSession> Session() {
                    .RemoveItem = &RemoveItem,
                    .ListPicture = &ListPicture,
                    .CleanFilter = &CleanFilter,
+                   .Export = &Export,
                    .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }

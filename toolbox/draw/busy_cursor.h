@@ -39,5 +39,13 @@ void Init_Busy_Cursor();
 OsErr Start_Busy_Cursor(i16 count, i16 first_id);
 OsErr Spin_Busy_Cursor();
 void Stop_Busy_Cursor();
+// Starts the busy cursor and stops it at the end of the scope.
+class Busy_Cursor_Scope {
+  public:
+    Busy_Cursor_Scope() { Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId); }
+    ~Busy_Cursor_Scope() { Stop_Busy_Cursor(); }
+    Busy_Cursor_Scope(const Busy_Cursor_Scope&) = delete;
+    Busy_Cursor_Scope& operator=(const Busy_Cursor_Scope&) = delete;
+};
 Mem_Handle Load_Tank_Cursor();
 void Free_Tank_Cursor();

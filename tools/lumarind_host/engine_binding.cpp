@@ -34,6 +34,7 @@ std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& erro
         !bind_one(engine, api.CleanFilter, "CleanFilter", error) ||
         !bind_one(engine, api.ListPicture, "ListPicture", error) ||
         !bind_one(engine, api.TestMenu, "TestMenu", error) ||
+        !bind_one(engine, api.Export, "Export", error) ||
         !bind_one(engine, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time", error)) {
         return std::nullopt;
     }

@@ -33,6 +33,7 @@ struct EngineApi {
     lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
     lumarind_api::ListPicture_Fn* ListPicture = nullptr;
     lumarind_api::Command_Fn* TestMenu = nullptr;
+    lumarind_api::Export_Fn* Export = nullptr;
     lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
 
     // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.

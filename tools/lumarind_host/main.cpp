@@ -29,6 +29,7 @@ constexpr const char* kUsage =
     "       lumarind-host [OPTION]... set FILE.lmn KIND INDEX DETAIL VALUE\n"
     "       lumarind-host [OPTION]... picture FILE.lmn KIND INDEX OUT.png WIDTH HEIGHT\n"
     "       lumarind-host [OPTION]... test FILE.lmn COMMAND\n"
+    "       lumarind-host [OPTION]... export FILE.lmn KIND INDEX OUT.fsh\n"
     "\n"
     "  new   makes an empty aquarium of WIDTH x HEIGHT pixels (250 to 32767 each)\n"
     "  run   opens an aquarium, lets the engine keep it for SECONDS (0 to 86400) and closes it\n"
@@ -42,6 +43,8 @@ constexpr const char* kUsage =
     "        HEIGHT pixels (1 to 4096 each), as a PNG picture to OUT.png (the default picture or\n"
     "        white when the item has none)\n"
     "  test  runs the test action COMMAND (2400 to 2419) on the aquarium and saves it\n"
+    "  export  moves fish INDEX (KIND 2) or laid clutch INDEX (KIND 4) of the aquarium into the\n"
+    "        fish file OUT.fsh (made when missing, else added to) and saves the aquarium\n"
     "\n"
     "options:\n"
     "  --answer yes|no  how the engine's questions are answered (default yes)\n"
@@ -335,8 +338,28 @@ int main(int argc, char** argv) {
                                   return done ? 0 : 1;
                               });
     }
+    if (command == "export" && args.size() == 5) {
+        long kind = 0;
+        long index = 0;
+        if (!parse_int("KIND", args[2], 2, 4, kind, problem) || kind == 3 ||
+            !parse_int("INDEX", args[3], 0, 32767, index, problem)) {
+            return usage_error(problem.empty() ? "KIND must be 2 (fish) or 4 (clutch)" : problem);
+        }
+        return with_open_tank(engine_path, yes, language, args[1],
+                              [&](const driver::EngineApi& api, int32_t aquarium) {
+                                  // The export shows its own failures; whether the item left tells
+                                  // the outcome.
+                                  const int32_t before = api.ListCount(aquarium, 0, kind);
+                                  api.Export(aquarium, 0, kind, index, args[4].c_str());
+                                  const bool moved = api.ListCount(aquarium, 0, kind) < before;
+                                  std::fprintf(stderr, "lumarind-host: export %s\n",
+                                               moved ? "done" : "refused");
+                                  return moved ? 0 : 1;
+                              });
+    }
     if (command != "new" && command != "run" && command != "info" && command != "list" &&
-        command != "set" && command != "snapshot" && command != "picture" && command != "test") {
+        command != "set" && command != "snapshot" && command != "picture" && command != "test" &&
+        command != "export") {
         return usage_error("unknown command '" + command + "'");
     }
     return usage_error("wrong number of arguments for " + command);

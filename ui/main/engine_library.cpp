@@ -62,6 +62,7 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.RemoveItem, "RemoveItem", error) ||
         !bind_one(library.module, api.ListPicture, "ListPicture", error) ||
         !bind_one(library.module, api.CleanFilter, "CleanFilter", error) ||
+        !bind_one(library.module, api.Export, "Export", error) ||
         !bind_one(library.module, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time",
                   error)) {
         return std::nullopt;

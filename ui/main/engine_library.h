@@ -36,6 +36,7 @@ struct EngineApi {
     lumarind_api::RemoveItem_Fn* RemoveItem = nullptr;
     lumarind_api::ListPicture_Fn* ListPicture = nullptr;
     lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
+    lumarind_api::Export_Fn* Export = nullptr;
     // Takes no aquarium handle: called through api(), not call().
     lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "ui/dialogs/frmExportFish.h"
 #include "ui/dialogs/frmFilterSetup.h"
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmLightSetup.h"
@@ -131,8 +132,10 @@ void frmMain::BuildMenus() {
     file->addSeparator();
     AddItem(file, "mnuImportFile", "ファイル取り込み(&I)");
     QMenu* exportTo = AddMenu(file, "mnuExportToFile", "ファイル書き出し(&E)...");
-    AddItem(exportTo, "mnuExportFish", "魚(&F)...");
-    AddItem(exportTo, "mnuExportEggs", "魚卵(&E)...");
+    connect(AddItem(exportTo, "mnuExportFish", "魚(&F)..."), &QAction::triggered, this,
+            [this] { ShowExport("frmExportFish"); });
+    connect(AddItem(exportTo, "mnuExportEggs", "魚卵(&E)..."), &QAction::triggered, this,
+            [this] { ShowExport("frmExportEggs"); });
     file->addSeparator();
     connect(AddItem(file, "mnuExit", "終了(&X)"), &QAction::triggered, this, &QWidget::close);
 
@@ -199,8 +202,10 @@ void frmMain::BuildMenus() {
     mnuPopup_->addSeparator();
     AddItem(mnuPopup_, "mnuPopupImport", "ファイル取り込み(&I)");
     QMenu* popupExport = AddMenu(mnuPopup_, "mnuPopupExport", "ファイル書き出し(&E)...");
-    AddItem(popupExport, "mnuPopupExportFish", "魚(&F)...");
-    AddItem(popupExport, "mnuPopupExportEggs", "魚卵(&E)...");
+    connect(AddItem(popupExport, "mnuPopupExportFish", "魚(&F)..."), &QAction::triggered, this,
+            [this] { ShowExport("frmExportFish"); });
+    connect(AddItem(popupExport, "mnuPopupExportEggs", "魚卵(&E)..."), &QAction::triggered, this,
+            [this] { ShowExport("frmExportEggs"); });
     mnuPopup_->addSeparator();
     AddItem(mnuPopup_, "mnuPopupLayout", "レイアウト(&L)...");
     QMenu* popupLibrary = AddMenu(mnuPopup_, "mnuPopupLibrary", "情報(&L)");
@@ -238,6 +243,11 @@ bool frmMain::AquariumOpen() const {
 
 void frmMain::SetAquariumCaption(const QString& file) {
     setWindowTitle(file.isEmpty() ? kCaption : kCaption + " - " + FileTitle(file).toUpper());
+}
+
+void frmMain::ShowExport(const QString& message) {
+    frmExportFish form(this, message);
+    ShowChildForm(this, &form, true);
 }
 
 void frmMain::SetMenuBar() {

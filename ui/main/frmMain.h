@@ -103,6 +103,8 @@ class frmMain : public QMainWindow {
         Form form(this);
         ShowChildForm(this, &form, true);
     }
+    // The export dialog for fish ("frmExportFish") or eggs ("frmExportEggs").
+    void ShowExport(const QString& message);
 
     QWidget* client_;
     EngineWindowWidget* picAquarium_;

@@ -1,0 +1,291 @@
+// Exporting fish and clutches into item files.
+#include "tank/item_export.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "model/disk/fish_records.h"
+#include "model/files/version_files.h"
+#include "model/fish_links.h"
+#include "model/fish_setters.h"
+#include "model/item_removal.h"
+#include "model/world.h"
+#include "platform/file.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/fish_removal.h"
+#include "tank/fish_type_copy.h"
+#include "model/item_families.h"
+#include "tank/res_records.h"
+#include "toolbox/clock.h"
+#include "toolbox/draw/busy_cursor.h"
+#include "toolbox/errors.h"
+#include "toolbox/notify.h"
+#include "toolbox/os_error.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr i16 kCodeFileNotWritten = 47;
+constexpr i16 kCodeCannotCreate = 44;
+constexpr i16 kCodeCannotOpen = 45;
+
+const Species_Record* species_of(i16 species) {
+    return world().species.get(species);
+}
+
+// Whether the fish type named like `species` has its home in `file`.
+bool type_at_home_in(const Species_Record& species, i16 file) {
+    CurrentResFile current(file);
+    files::LoadedRes res;
+    const i16 e = Load_Res_By_Name(res.out(), Four_CC("FsTI"), species.name.data());
+    return e == 0 && Get_Res_Home_File(res.get()) == file;
+}
+
+// Checks an existing item file before anything is written into it.
+i16 check_existing_file(i16 file) {
+    if (const i16 e = Touch_LMCh_Res(file); e != 0) return e;
+    return files::Check_Item_File_Version(file, Four_CC("FsTI"), Four_CC("FiVe"));
+}
+
+// Writes the item file back: the individual may leave the tank only once this succeeded.
+i16 flush(i16 file) {
+    if (Update_Res_File(file) == 1) {
+        Get_Res_Error();
+        return 0;
+    }
+    const OsErr error = Get_Res_Error();
+    return error != 0 ? Map_Os_Error(error) : kCodeFileNotWritten;
+}
+
+// Takes the copies of a failed export out of the item file again.
+void remove_copies(i16 file, i16 fish_id, i16 egg_id) {
+    if (fish_id != 0) Remove_Fish_Resources(static_cast<u16>(fish_id), file);
+    if (egg_id != 0) Remove_Egg_Resources(static_cast<u16>(egg_id), file);
+}
+
+i16 save_fish(Fish_Record& fish) {
+    CurrentResFile current(Aquarium_File());
+    const i16 e = Save_Fish_Record(fish);
+    if (e == 0) fish.changed = 0;
+    return e;
+}
+
+i16 save_egg(Egg_Record& egg) {
+    CurrentResFile current(Aquarium_File());
+    const i16 e = Save_Egg_Record(egg);
+    if (e == 0) {
+        egg.changed = 0;
+        egg.picture_changed = 0;
+    }
+    return e;
+}
+
+// Commits the item file: the caller's way, or by writing it back.
+i16 commit_file(i16 file, const Item_File_Commit& commit) {
+    return commit ? commit() : flush(file);
+}
+
+Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Commit& commit) {
+    // The item file is searched first: its own fish type and the new records are found there.
+    CurrentResFile current(file);
+    Fish_Record* record = world().fish.get(fish);
+    const Species_Record* species = record ? species_of(record->species) : nullptr;
+    if (species == nullptr) return {kCodeRecordMissing, false};
+    if (!new_file) {
+        if (const i16 e = check_existing_file(file); e != 0) return {e, false};
+    }
+    if (record->mating_state != 0) {
+        if (const i16 answer = Report_Error(kQuestionExportMating, 2, 1); answer != 0)
+            return {answer, false};
+    }
+    Busy_Cursor_Scope busy;
+    if (new_file) {
+        if (const i16 e = Copy_Fish_Type_Res(species->name.data(), file, species->egg_stages); e)
+            return {e, false};
+    } else if (!type_at_home_in(*species, file)) {
+        return {kCodeTypeNotInItemFile, false};
+    }
+    const i16 new_id = New_Res_Id(Four_CC("FshI"));
+    if (const i16 e = save_fish(*record); e != 0) return {e, false};
+    const i16 clutch = record->pregnancy.carried_egg;
+    const bool carries = record->pregnancy.pregnant != 0 && world().eggs.get(clutch) != nullptr;
+    i16 new_clutch_id = 0;
+    if (carries) {
+        if (const i16 e = Export_Egg_Into_File(clutch, file, new_clutch_id); e != 0)
+            return {e, false};
+    }
+    i16 e = Copy_Fish_Resources(static_cast<i16>(record->id), new_id, Aquarium_File(), file);
+    if (e != 0) {
+        remove_copies(file, 0, new_clutch_id);
+        return {e, false};
+    }
+    e = Fix_Exported_Fish_Record(new_clutch_id, new_id, carries);
+    if (e != 0) {
+        remove_copies(file, new_id, new_clutch_id);
+        return {e, false};
+    }
+    if (e = commit_file(file, commit); e != 0) {
+        if (!commit) remove_copies(file, new_id, new_clutch_id);
+        return {e, false};
+    }
+    Use_Res_File(Aquarium_File());  // the item file may be closed by now
+    const std::string place = Get_Import_Path();
+    i16 status = Register_Exported_Fish(fish, place);
+    if (status == 0 && carries) status = Register_Exported_Egg(clutch, place);
+    Remove_Exported_Fish(fish, clutch, carries);
+    return {status, true};
+}
+
+Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Commit& commit) {
+    // The item file is searched first: its own fish type and the new records are found there.
+    CurrentResFile current(file);
+    Egg_Record* record = world().eggs.get(egg);
+    const Species_Record* species = record ? species_of(record->species) : nullptr;
+    if (species == nullptr) return {kCodeRecordMissing, false};
+    if (!new_file) {
+        if (const i16 e = check_existing_file(file); e != 0) return {e, false};
+    }
+    Busy_Cursor_Scope busy;
+    if (new_file) {
+        if (const i16 e = Copy_Fish_Type_Res(species->name.data(), file, species->egg_stages); e)
+            return {e, false};
+    }
+    i16 new_id = 0;
+    i16 e = Export_Egg_Into_File(egg, file, new_id);
+    if (e == 0) {
+        e = commit_file(file, commit);
+        if (e != 0 && !commit) remove_copies(file, 0, new_id);
+    }
+    if (e != 0) return {e, false};
+    Use_Res_File(Aquarium_File());  // the item file may be closed by now
+    const i16 status = Register_Exported_Egg(egg, Get_Import_Path());
+    Remove_Egg(egg);
+    return {status, true};
+}
+
+// A name next to `target` that no file has yet, for the copy the export works on.
+std::optional<std::string> work_copy_path(const std::string& target) {
+    const fs::path folder = fs::path(target).parent_path();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const fs::path candidate =
+            folder / ("~LMEXP" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp");
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !ec) return candidate.string();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+i16 Export_Egg_Into_File(i16 egg, i16 file, i16& new_id) {
+    Egg_Record* record = world().eggs.get(egg);
+    const Species_Record* species = record ? species_of(record->species) : nullptr;
+    if (species == nullptr) return kCodeRecordMissing;
+    if (!type_at_home_in(*species, file)) return kCodeTypeNotInItemFile;
+    const i16 id = New_Res_Id(Four_CC("EggI"));
+    if (const i16 e = save_egg(*record); e != 0) return e;
+    if (const i16 e = Copy_Egg_Resources(static_cast<i16>(record->id), id, Aquarium_File(), file))
+        return e;
+    new_id = id;
+    return 0;
+}
+
+i16 Fix_Exported_Fish_Record(i16 new_clutch_id, i16 fish_id, bool carries_clutch) {
+    files::LoadedRes res;
+    if (const i16 e = Load_Res_By_Id(res.out(), disk::Fish_Info_Record::kType, fish_id); e != 0)
+        return e;
+    auto fish = tank::unpack_record<disk::Fish_Info_Record>(res.bytes());
+    if (!fish) return kCodeRecordMissing;
+    fish->mating_state = disk::flag_to_bool_word(0);
+    fish->mate_id = -1;
+    fish->mating_time = 0;
+    if (carries_clutch) fish->carried_egg_id = new_clutch_id;
+    if (!disk::write_back(*fish, res.bytes())) return kCodeRecordMissing;
+    return Mark_And_Write_Res(res.get());
+}
+
+void Remove_Exported_Fish(i16 fish, i16 egg, bool carries_clutch) {
+    if (carries_clutch) {
+        Remove_Egg(egg);
+        Set_Fish_Pregnant_Flag(fish, 0);
+        Set_Fish_Carried_Egg(fish, kNoIndex);
+        Set_Fish_Pregnant_Date(fish, Get_Current_Seconds());
+    }
+    Remove_Fish(fish);
+}
+
+Export_Outcome Export_Fish_To_New_File(i16 fish, i16 file, const Item_File_Commit& commit) {
+    return export_fish(fish, file, true, commit);
+}
+Export_Outcome Export_Fish_To_File(i16 fish, i16 file, const Item_File_Commit& commit) {
+    return export_fish(fish, file, false, commit);
+}
+Export_Outcome Export_Egg_To_New_File(i16 egg, i16 file, const Item_File_Commit& commit) {
+    return export_egg(egg, file, true, commit);
+}
+Export_Outcome Export_Egg_To_File(i16 egg, i16 file, const Item_File_Commit& commit) {
+    return export_egg(egg, file, false, commit);
+}
+
+Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& path,
+                                     const std::function<void()>& before) {
+    Item_File_Export result;
+    std::error_code ec;
+    result.existing = fs::exists(path, ec);
+    const std::optional<std::string> work = work_copy_path(path);
+    const auto fail = [&](Item_File_Problem problem) {
+        if (work) fs::remove(*work, ec);
+        result.problem = problem;
+        result.outcome.status =
+            problem == Item_File_Problem::CannotCreate ? kCodeCannotCreate : kCodeCannotOpen;
+        return result;
+    };
+    if (!work) return fail(Item_File_Problem::CannotCreate);
+    if (result.existing) {
+        if (!fs::copy_file(path, *work, ec)) return fail(Item_File_Problem::CannotOpen);
+    } else {
+        Create_Res_File(std::string_view(*work));
+        if (Get_Res_Error() != 0) return fail(Item_File_Problem::CannotCreate);
+    }
+    const i16 previous = Get_Cur_Res_File();
+    const i16 file = Open_Res_File(std::string_view(*work));
+    Get_Res_Error();
+    Use_Res_File(previous);
+    if (file <= 0) return fail(Item_File_Problem::CannotOpen);
+
+    bool closed = false;
+    bool replaced = false;
+    // The copy is written back and closed, then takes the file's place in one step.
+    const Item_File_Commit commit = [&]() -> i16 {
+        if (const i16 e = flush(file); e != 0) return e;
+        Close_Res_File(file);
+        closed = true;
+        if (const OsErr e = Get_Res_Error(); e != 0) return Map_Os_Error(e);
+        auto handle = plat::File::open(*work, plat::OpenMode::ReadWrite);
+        if (!handle || plat::commit_replace(*handle, *work, path) != plat::FileError::None)
+            return kCodeFileNotWritten;
+        replaced = true;
+        return 0;
+    };
+    if (before) before();
+    if (fish) {
+        result.outcome = result.existing ? Export_Fish_To_File(item, file, commit)
+                                         : Export_Fish_To_New_File(item, file, commit);
+    } else {
+        result.outcome = result.existing ? Export_Egg_To_File(item, file, commit)
+                                         : Export_Egg_To_New_File(item, file, commit);
+    }
+    if (!closed) {
+        Close_Res_File(file);
+        Get_Res_Error();
+    }
+    if (previous != file) Use_Res_File(previous);
+    if (!replaced) fs::remove(*work, ec);
+    return result;
+}

@@ -1,0 +1,339 @@
+// A fish or a clutch leaves the tank for an item file: what goes into the file, what the tank and
+// the ledger say afterwards, refusals that change nothing, and a failing write at any point that
+// leaves the individual in exactly one place.
+#include "tank/item_export.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/lumarind_api.h"
+#include "model/disk/fish_records.h"
+#include "model/files/ledger_files.h"
+#include "model/files/version_files.h"
+#include "model/world.h"
+#include "platform/file.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tests/tank/linked_tank.h"
+#include "toolbox/host_services.h"
+#include "toolbox/notify.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+
+namespace {
+
+using namespace linked_tank;
+namespace fs = std::filesystem;
+constexpr i16 kSpeciesId = 1400;
+
+// What a copy of the file on disk holds (the file itself may be open).
+struct OnDisk {
+    i16 fish = 0;
+    i16 clutches = 0;
+    std::optional<disk::Fish_Info_Record> first_fish;
+};
+
+// Answers every question with `answer` and counts them.
+class QuestionHost : public toolbox::HostServices {
+  public:
+    intptr_t answer = kHostAnswerGoOn;
+    int questions = 0;
+    intptr_t send_host_message(plat::Window, u32 message, uintptr_t, intptr_t) override {
+        if (message != HOST_MSG_ALERT) return 0;
+        ++questions;
+        return answer;
+    }
+};
+
+class ItemExport : public LinkedTankTest {
+  protected:
+    void SetUp() override {
+        LinkedTankTest::SetUp();
+        fill_tank();
+        add_type_family();
+        reopen();
+        for (auto [file, name] : {std::pair{&ledgers_.global_file, "global.bin"},
+                                  std::pair{&ledgers_.ledger_file, "ledger.ljn"}}) {
+            Create_Res_File(std::string_view((root_ / name).string()));
+            *file = Open_Res_File(std::string_view((root_ / name).string()));
+            ASSERT_GT(*file, 0);
+        }
+        Use_Res_File(Aquarium_File());
+        Set_Tank_Ledgers(&ledgers_);
+        toolbox::set_host_services(&host_);
+    }
+    void TearDown() override {
+        plat::clear_file_faults();
+        toolbox::set_host_services(nullptr);
+        Set_Tank_Ledgers(nullptr);
+        Reset_Palette_Settings();
+        LinkedTankTest::TearDown();
+    }
+    // The members of the fish type that the tank fixture lacks.
+    void add_type_family() {
+        CurrentResFile current(Aquarium_File());
+        disk::Fish_Header_Record header;
+        add(Four_CC("FsTH"), kSpeciesId, "", disk::pack(header));
+        for (Res_Type type : {Four_CC("EGDP"), Four_CC("FADP"), Four_CC("FBDP")})
+            ASSERT_TRUE(fixtures::add_picture(type, kSpeciesId, 8, 8));
+        add(Four_CC("FiVe"), kSpeciesId, "", {160, 0});
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    i16 fish_named(const std::string& name) const {
+        for (i16 i = 0; i < world().fish.count(); ++i)
+            if (world().fish[i].name[0] == name.size() &&
+                std::equal(name.begin(), name.end(), world().fish[i].name.begin() + 1))
+                return i;
+        return -1;
+    }
+    i16 egg_with_id(u16 id) const {
+        for (i16 i = 0; i < world().eggs.count(); ++i)
+            if (world().eggs[i].id == id) return i;
+        return -1;
+    }
+    // A new, empty item file opened as the engine's export opens it.
+    i16 new_item_file(const std::string& name) {
+        const std::string path = (root_ / name).string();
+        Create_Res_File(std::string_view(path));
+        const i16 file = Open_Res_File(std::string_view(path));
+        Set_Import_Path(path);
+        return file;
+    }
+    i16 open_item_file(const std::string& name) {
+        const std::string path = (root_ / name).string();
+        Set_Import_Path(path);
+        return Open_Res_File(std::string_view(path));
+    }
+    OnDisk on_disk(const std::string& name) {
+        const fs::path copy = root_ / ("copy-" + name);
+        fs::copy_file(root_ / name, copy, fs::copy_options::overwrite_existing);
+        const i16 previous = Get_Cur_Res_File();
+        OnDisk out;
+        const i16 file = Open_Res_File(std::string_view(copy.string()));
+        if (file > 0) {
+            out.fish = Count_Cur_File_Res(disk::Fish_Info_Record::kType);
+            out.clutches = Count_Cur_File_Res(disk::Egg_Info_Record::kType);
+            Mem_Handle h = nullptr;
+            if (Load_Cur_File_Res_By_Index(&h, disk::Fish_Info_Record::kType, 1) == 0) {
+                out.first_fish = disk::unpack<disk::Fish_Info_Record>({*h, Get_Handle_Size(h)});
+                Release_Res(h);
+            }
+            Close_Res_File(file);
+        }
+        Use_Res_File(previous);
+        fs::remove(copy);
+        return out;
+    }
+    const disk::Fish_Ledger_Entry* ledger_entry(const std::string& name) const {
+        for (const auto& e : ledgers_.fish)
+            if (e.key.name.view() == name) return &e;
+        return nullptr;
+    }
+
+    files::Ledgers ledgers_;
+    QuestionHost host_;
+};
+
+TEST_F(ItemExport, PregnantFishToNewFile_TakesTypeFishAndClutchAlongAndLeavesTheTank) {
+    const i16 ann = fish_named("Ann");
+    ASSERT_GE(ann, 0);
+    const i16 item = new_item_file("ann.fsh");
+    ASSERT_GT(item, 0);
+    const Export_Outcome out = Export_Fish_To_New_File(ann, item);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_TRUE(out.moved);
+    EXPECT_EQ(host_.questions, 1);  // she is paired
+
+    // The tank: Ann and her clutch are gone, Bob has no mate, the laid clutch stays.
+    ASSERT_EQ(world().fish.count(), 1);
+    EXPECT_EQ(world().fish[0].mate, kNoIndex);
+    ASSERT_EQ(world().eggs.count(), 1);
+    EXPECT_EQ(world().eggs[0].id, 601);
+
+    // The file: the fish type, the fish naming its clutch by the clutch's new id, not mating.
+    Close_Res_File(item);
+    const OnDisk file = on_disk("ann.fsh");
+    EXPECT_EQ(file.fish, 1);
+    EXPECT_EQ(file.clutches, 1);
+    ASSERT_TRUE(file.first_fish);
+    EXPECT_EQ(file.first_fish->name.view(), "Ann");
+    EXPECT_EQ(file.first_fish->mate_id, -1);
+    EXPECT_EQ(file.first_fish->mating_time, 0u);
+    EXPECT_NE(file.first_fish->carried_egg_id, 600);
+    {
+        const i16 copy = Open_Res_File(std::string_view((root_ / "ann.fsh").string()));
+        CurrentResFile current(copy);
+        EXPECT_NE(Res_Exists_In_Cur_File(file.first_fish->carried_egg_id, Four_CC("EggI")), 0);
+        for (Res_Type type : {Four_CC("FsTI"), Four_CC("FsTH"), Four_CC("PrF#"), Four_CC("EGDP"),
+                              Four_CC("FADP"), Four_CC("FBDP"), Four_CC("FiVe")})
+            EXPECT_NE(Res_Exists_In_Cur_File(kSpeciesId, type), 0) << type;
+        EXPECT_EQ(files::Check_Item_File_Version(copy, Four_CC("FsTI"), Four_CC("FiVe")), 0);
+        Close_Res_File(copy);
+    }
+    // The ledger: exported, with the file's name as place.
+    const disk::Fish_Ledger_Entry* entry = ledger_entry("Ann");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->exported, 1);
+    EXPECT_EQ(entry->place.view(), "ann.fsh");
+    // Nothing of hers is left in the aquarium file.
+    CurrentResFile current(Aquarium_File());
+    EXPECT_EQ(Res_Exists_In_Cur_File(500, Four_CC("FshI")), 0);
+    EXPECT_EQ(Res_Exists_In_Cur_File(600, Four_CC("EggI")), 0);
+}
+
+TEST_F(ItemExport, LaidClutchToNewFileThenFishIntoThatFile_TheFileCollectsBoth) {
+    const i16 laid = egg_with_id(601);
+    ASSERT_GE(laid, 0);
+    i16 item = new_item_file("brood.fsh");
+    Export_Outcome out = Export_Egg_To_New_File(laid, item);
+    ASSERT_EQ(out.status, 0);
+    EXPECT_EQ(egg_with_id(601), -1);
+    Close_Res_File(item);
+
+    item = open_item_file("brood.fsh");
+    out = Export_Fish_To_File(fish_named("Bob"), item);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(fish_named("Bob"), -1);
+    Close_Res_File(item);
+    const OnDisk file = on_disk("brood.fsh");
+    EXPECT_EQ(file.fish, 1);
+    EXPECT_EQ(file.clutches, 1);
+}
+
+// Refusals change neither the tank nor the file.
+TEST_F(ItemExport, RefusedExports_LeaveTankAndFileAsTheyWere) {
+    struct Case {
+        const char* what;
+        const char* file_holds;  // a species other than the fish's, or nothing
+        bool version;
+        bool decline_mating_question;
+        i16 status;
+    };
+    const Case cases[] = {
+        {"file holds another species", "Danio", true, false, kCodeTypeNotInItemFile},
+        {"file holds no fish type", nullptr, true, false, 66},
+        {"file has no version record", "Guppy", false, false, 83},
+        {"user keeps the mating pair", "Guppy", true, true, 4001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("refuse-") + std::to_string(&c - cases) + ".fsh";
+        i16 item = new_item_file(name);
+        {
+            CurrentResFile current(item);
+            add(Four_CC("LMCh"), 128, "", {1, 0});
+            if (c.file_holds != nullptr) add(Four_CC("FsTI"), 1400, c.file_holds, {0, 0});
+            if (c.version) add(Four_CC("FiVe"), 1400, "", {160, 0});
+            ASSERT_EQ(Update_Res_File(item), 1);
+        }
+        Close_Res_File(item);
+        const auto before = plat::read_file_bytes((root_ / name).string());
+        item = open_item_file(name);
+        host_.answer = c.decline_mating_question ? 0 : kHostAnswerGoOn;
+        const Export_Outcome out = Export_Fish_To_File(fish_named("Ann"), item);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_FALSE(out.moved);
+        Close_Res_File(item);
+        EXPECT_EQ(world().fish.count(), 2);
+        EXPECT_EQ(world().eggs.count(), 2);
+        EXPECT_EQ(on_disk(name).fish, 0);
+        if (c.status != 4001) EXPECT_EQ(plat::read_file_bytes((root_ / name).string()), before);
+        EXPECT_EQ(ledger_entry("Ann"), nullptr);
+    }
+}
+
+// Every write of an export into a new and into an existing item file (item file, aquarium file,
+// ledgers) failing in turn, once with a full disk or from there on with I/O errors: afterwards
+// the fish is either still in the tank and the file as it was, or in the file and no longer in
+// the tank.
+TEST_F(ItemExport, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlace) {
+    std::string path;
+    // Each run has a tank of its own; an existing file holds the laid clutch already.
+    const auto prepare = [&](bool existing) {
+        path = (root_ / "fault.fsh").string();
+        if (!existing) return;
+        Set_Import_Path(path);
+        ASSERT_EQ(Export_To_Item_File(false, egg_with_id(601), path, {}).outcome.status, 0);
+    };
+    const auto export_ann = [&] {
+        Set_Import_Path(path);
+        return Export_To_Item_File(true, fish_named("Ann"), path, {}).outcome;
+    };
+    struct Fault {
+        plat::FileError error;
+        bool persists;
+    };
+    int stayed = 0;
+    int moved = 0;
+    for (bool existing : {false, true}) {
+        TearDown();
+        SetUp();
+        prepare(existing);
+        plat::set_file_faults({});
+        const Export_Outcome counted = export_ann();
+        ASSERT_EQ(counted.status, 0);
+        ASSERT_TRUE(counted.moved);
+        const i64 writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        ASSERT_GT(writes, 5);
+        for (Fault fault :
+             {Fault{plat::FileError::NoSpace, false}, Fault{plat::FileError::Io, true}}) {
+            for (i64 at = 0; at < writes; ++at) {
+                SCOPED_TRACE(testing::Message() << (existing ? "existing, " : "new, ") << "write "
+                                                << at << (fault.persists ? " on" : ""));
+                TearDown();
+                SetUp();
+                prepare(existing);
+                const auto before = plat::read_file_bytes(path);
+                plat::FileFaults faults;
+                (fault.persists ? faults.fail_writes_from : faults.fail_write_at) = at;
+                faults.write_error = fault.error;
+                plat::set_file_faults(faults);
+                const Export_Outcome out = export_ann();
+                plat::clear_file_faults();
+                const bool in_tank = fish_named("Ann") >= 0;
+                EXPECT_EQ(in_tank, !out.moved);
+                if (in_tank) {
+                    EXPECT_NE(out.status, 0);
+                    EXPECT_EQ(plat::read_file_bytes(path), before);
+                    EXPECT_EQ(world().eggs.count(), existing ? 1 : 2);
+                    ++stayed;
+                } else {
+                    const OnDisk file = on_disk("fault.fsh");
+                    EXPECT_EQ(file.fish, 1);
+                    EXPECT_EQ(file.clutches, existing ? 2 : 1);
+                    ++moved;
+                }
+            }
+        }
+    }
+    // The finished copy cannot be synced or cannot take the file's place.
+    for (bool existing : {false, true}) {
+        for (bool rename : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (existing ? "existing, " : "new, ") << (rename ? "rename" : "sync"));
+            TearDown();
+            SetUp();
+            prepare(existing);
+            const auto before = plat::read_file_bytes(path);
+            plat::FileFaults faults;
+            (rename ? faults.fail_rename : faults.fail_sync) = true;
+            plat::set_file_faults(faults);
+            const Export_Outcome out = export_ann();
+            plat::clear_file_faults();
+            EXPECT_NE(out.status, 0);
+            EXPECT_FALSE(out.moved);
+            EXPECT_GE(fish_named("Ann"), 0);
+            EXPECT_EQ(plat::read_file_bytes(path), before);
+        }
+    }
+    // Both outcomes occur: early writes keep the fish home, late ones (ledgers, the tank's own
+    // file) cannot undo a move that the item file already holds.
+    EXPECT_GT(stayed, 0);
+    EXPECT_GT(moved, 0);
+}
+
+}  // namespace

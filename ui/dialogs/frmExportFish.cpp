@@ -1,0 +1,185 @@
+#include "ui/dialogs/frmExportFish.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <vector>
+
+#include "engine/lumarind_api.h"
+#include "ui/main/engine_library.h"
+#include "ui/main/form_helpers.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/list_access.h"
+#include "ui/widgets/balloon_tip.h"
+#include "ui/widgets/picture_button.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+
+constexpr QSize kPreviewSize(160, 120);
+constexpr int kRefreshFish = 2700;
+constexpr int kRefreshEggs = 2702;
+constexpr int kRefreshTank = 2712;
+
+QString AskFishFile(QWidget* owner) {
+    return QFileDialog::getSaveFileName(
+        owner, QString(), QString(), QString::fromUtf8("魚ファイル (*.fsh);;All files (*)"),
+        nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+}
+
+// The selected item's picture as the engine draws it for an export (white without an engine).
+QPixmap Preview(int kind, int index) {
+    QImage image(kPreviewSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (const EngineSession* session = ListSession()) {
+        session->call(&EngineApi::ListPicture, 0, kind, index, kPictureExportPreview,
+                      reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+                      static_cast<int32_t>(image.bytesPerLine()));
+    }
+    return QPixmap::fromImage(image);
+}
+
+// The engine's write lock for the time the Save dialog is open: the tank stands still meanwhile.
+class SaveLock {
+  public:
+    SaveLock() {
+        const EngineSession* session = ListSession();
+        held_ = session != nullptr && session->api().LMGetSignalObject != nullptr &&
+                session->api().LMGetSignalObject() != 0;
+    }
+    ~SaveLock() { release(); }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool held() const { return held_; }
+    void release() {
+        if (!held_) return;
+        held_ = false;
+        if (const EngineSession* session = ListSession())
+            if (session->api().LMReleaseSignalObject != nullptr)
+                session->api().LMReleaseSignalObject();
+    }
+
+  private:
+    bool held_ = false;
+};
+
+}  // namespace
+
+frmExportFish::frmExportFish(QWidget* owner, const QString& message)
+    : CareDialog(owner, "frmExportFish",
+                 message == "frmExportEggs" ? "魚卵の書き出し" : "魚の書き出し"),
+      ask_file_name(AskFishFile) {
+    setTag(message);
+    auto* grid = new QGridLayout(this);
+    AquariumFishList = new QListWidget(this);
+    AquariumFishList->setObjectName("AquariumFishList");
+    grid->addWidget(AquariumFishList, 0, 0, 4, 1);
+    const bool eggs = message == "frmExportEggs";
+    const char* captions[3] = {"種  類：", "年  齢：", eggs ? "個体数：" : "性  別："};
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i);
+        grid->addWidget(AddLabel(("lblName(" + n + ")").toUtf8().constData(), captions[i]), i, 1);
+        pnlInfo[static_cast<size_t>(i)] = AddLabel(("pnlInfo(" + n + ")").toUtf8().constData(), "");
+        pnlInfo[static_cast<size_t>(i)]->setMinimumWidth(140);
+        grid->addWidget(pnlInfo[static_cast<size_t>(i)], i, 2);
+    }
+    ccPicture = AddLabel("ccPicture", "");
+    ccPicture->setFixedSize(kPreviewSize);
+    grid->addWidget(ccPicture, 3, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(AddButton("ccExport", "書き出し", "書き出し"));
+    buttons->addWidget(AddButton("OK", "OK"));
+    grid->addLayout(buttons, 4, 0, 1, 3);
+
+    connect(AquariumFishList, &QListWidget::currentRowChanged, this, [this] { EntryChosen(); });
+    connect(AquariumFishList, &QListWidget::itemDoubleClicked, this, [this] { ExportAction(); });
+    connect(Button("ccExport"), &QPushButton::clicked, this, [this] { ExportAction(); });
+    connect(Button("OK"), &QPushButton::clicked, this, &QDialog::accept);
+    SetKeys([this] { ExportAction(); }, [this] { reject(); });
+    PopulateForm();
+    setFixedSize(sizeHint());
+}
+
+int frmExportFish::Kind() const {
+    if (Tag() == "frmExportFish") return kListFish;
+    if (Tag() == "frmExportEggs") return kListEgg;
+    return 0;
+}
+
+void frmExportFish::PopulateForm() {
+    AquariumFishList->blockSignals(true);
+    AquariumFishList->clear();
+    const int kind = Kind();
+    const int count = kind != 0 ? ListCount(0, kind) : 0;
+    for (int i = 0; i < count; ++i) AquariumFishList->addItem(GetListText(0, kind, i, kDetailName));
+    AquariumFishList->blockSignals(false);
+    if (count <= 0) {
+        for (QLabel* label : pnlInfo) label->clear();
+        Button("ccExport")->setEnabled(false);
+        ccPicture->setPixmap(Preview(kind, -1));
+        return;
+    }
+    Button("ccExport")->setEnabled(true);
+    AquariumFishList->setCurrentRow(0);
+    EntryChosen();
+}
+
+void frmExportFish::EntryChosen() {
+    const int kind = Kind();
+    const int index = AquariumFishList->currentRow();
+    if (kind == 0 || index < 0) return;
+    const QString days = QString::fromUtf8("日");
+    pnlInfo[0]->setText(GetListText(0, kind, index, kDetailSpecies));
+    pnlInfo[1]->setText(FormatCount(GetListText(0, kind, index, kDetailAge), days));
+    pnlInfo[2]->setText(
+        kind == kListFish
+            ? GetListText(0, kind, index, kDetailSex)
+            : FormatCount(GetListText(0, kind, index, kDetailEggCount), QString::fromUtf8("個")));
+    ccPicture->setPixmap(Preview(kind, index));
+}
+
+void frmExportFish::ExportAction() {
+    BalloonTip::HideBalloon(picBalloon);
+    ReleaseOk();
+    const int kind = Kind();
+    SaveLock lock;
+    if (!lock.held()) return;  // the engine waits for an answer of ours: the user may try again
+    // The chosen item by its ID: the list may change while the Save dialog is open.
+    const int chosen = AquariumFishList->currentRow();
+    const QString id =
+        kind != 0 && chosen >= 0 ? GetListText(0, kind, chosen, kDetailId) : QString();
+    QString name;
+    while (name.isEmpty()) {
+        const QString answer = ask_file_name(this);
+        if (answer.isEmpty()) return;  // cancelled: the lock goes with `lock`
+        name = CheckSaveFileName(this, answer, ".fsh", false);
+    }
+    if (kind == 0 || id.isEmpty()) {
+        AquariumFishList->setFocus();
+        return;
+    }
+    // Found again and exported under the same lock, so that no change can shift the index in
+    // between; the engine shows its own failures.
+    const int index = FindListItem(id, kind, kDetailId);
+    if (index >= 0) {
+        if (const EngineSession* session = ListSession()) {
+            const QByteArray path = QFile::encodeName(name);
+            session->call(&EngineApi::Export, 0, kind, index, path.constData());
+        }
+    }
+    lock.release();
+    PopulateForm();
+    RefreshForms(kind == kListFish ? kRefreshFish : kRefreshEggs);
+    RefreshForms(kRefreshTank);
+    if (auto* main = qobject_cast<frmMain*>(GetMainForms().main)) main->SetMenuBar();
+    AquariumFishList->setFocus();
+}
+
+}  // namespace ui

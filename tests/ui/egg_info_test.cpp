@@ -13,7 +13,7 @@
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmEggPersonalInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
-#include "ui/dialogs/information_forms.h"
+#include "ui/dialogs/library_forms.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
@@ -64,7 +64,7 @@ QLineEdit* NameBox(QWidget* form) {
 class EggInfoTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { ui::RegisterInformationForms(); }
+    void initTestCase() { ui::RegisterLibraryForms(); }
     void init() {
         session_ = fake_engine::Session();
         ui::SetListSession(session_.get());

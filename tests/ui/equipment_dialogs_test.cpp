@@ -3,6 +3,7 @@
 // and when it refuses to.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -584,6 +585,50 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(patch->grab().toImage().pixelColor(5, 5), QColor(Qt::white));
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
+    }
+
+    // The information button plays its sound and shows the device's description under its
+    // caption.
+    void info_shows_description_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("feeder") << "frmFoodTimer" << int(kListAutoFeeder) << "タイマーの設定";
+        QTest::newRow("light timer") << "frmLightTimer" << int(kListLight) << "ライトタイマー";
+        QTest::newRow("heater") << "frmHeaterSetup" << int(kListHeater) << "ヒーター設定";
+        QTest::newRow("filter") << "frmFilterSetup" << int(kListFilter) << "フィルター設定";
+    }
+    void info_shows_description() {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        SetFeeder("OFF", "1", "1", "1");
+        SetLightTimer("OFF", "12", "12");
+        SetHeater("25.0", "77.0");
+        Set(kListFilter, kDetailId, "1200001");
+        Set(kind, kDetailMemo, "説明の本文");
+        for (const int32_t each : {kListAutoFeeder, kListLight, kListHeater, kListFilter}) {
+            fake_engine::Counts()[{0, each}] = 1;
+        }
+        std::unique_ptr<ui::CareDialog> dialog;
+        if (form == "frmFoodTimer") dialog = std::make_unique<ui::frmFoodTimer>(nullptr);
+        if (form == "frmLightTimer") dialog = std::make_unique<ui::frmLightTimer>(nullptr);
+        if (form == "frmHeaterSetup") dialog = std::make_unique<ui::frmHeaterSetup>(nullptr);
+        if (form == "frmFilterSetup") dialog = std::make_unique<ui::frmFilterSetup>(nullptr);
+        dialog->show();
+        QString shown_caption, shown_text;
+        ModalUser user({[&](QWidget* info) {
+            shown_caption = info->windowTitle();
+            shown_text = info->findChild<QPlainTextEdit*>("Memo")->toPlainText();
+            QTest::keyClick(info, Qt::Key_Escape);
+        }});
+        Click(*dialog, "Info");
+        QCOMPARE(user.seen().size(), size_t{1});
+        QCOMPARE(user.seen()[0].form, QString("frmGenericInfo"));
+        QCOMPARE(shown_caption, caption);
+        QCOMPARE(shown_text, QString::fromUtf8("説明の本文"));
+        QCOMPARE(Sounds(), Strings{"Sound 13606"});
+        QVERIFY(dialog->isVisible());
     }
 
     // The care menu's items open their dialogs while an aquarium is open.

@@ -14,7 +14,7 @@
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmFishPersonalInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
-#include "ui/dialogs/information_forms.h"
+#include "ui/dialogs/library_forms.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
@@ -88,7 +88,7 @@ QString Text(QWidget* form, const char* name) {
 class FishInfoTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { ui::RegisterInformationForms(); }
+    void initTestCase() { ui::RegisterLibraryForms(); }
     void init() {
         session_ = fake_engine::Session();
         ui::SetListSession(session_.get());

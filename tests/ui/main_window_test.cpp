@@ -570,6 +570,8 @@ class MainWindowTest : public QObject {
         QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
         auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
         QVERIFY(bar != nullptr);
+        ui::UnregisterItemForm("frmFishPersonalInfo");
+        bar->PopulateForm();
         QVERIFY(!bar->Button("ccFishInfo")->isEnabled());
         ui::RegisterItemForm("frmFishPersonalInfo", [](QWidget* owner, const QString&) {
             return new FishWindow(owner, QSize(200, 100));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "ui/dialogs/frmGenericInfo.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/form_sound.h"
 #include "ui/widgets/balloon_tip.h"
@@ -19,6 +20,7 @@ namespace ui {
 namespace {
 
 constexpr int32_t kSoundSwitch = 7650;
+constexpr int32_t kSoundInfo = 13606;
 constexpr QSize kSpinButtonSize(26, 24);
 constexpr int kSwitchWidth = 80;
 
@@ -114,6 +116,17 @@ QFrame* CareDialog::AddLine(const QString& name) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+PictureButton* CareDialog::AddInfoButton() {
+    PictureButton* info = AddButton("Info", "概説", "概説");
+    connect(info, &QPushButton::clicked, this, [this] {
+        BalloonTip::HideBalloon(picBalloon);
+        PlayFormSound(kSoundInfo);
+        // The description window deletes itself once closed.
+        ShowChildForm(this, new frmGenericInfo(this, Tag()), true);
+    });
+    return info;
 }
 
 QLineEdit* CareDialog::Box(const char* name) const {

@@ -1,7 +1,7 @@
 // What the equipment dialogs (feeder timer, light, light timer, heater, filter) share: a modal,
 // fixed, white form that the open-form helpers know by name and Tag, its balloon, its buttons,
 // the OK key (Enter shows OK pressed, lets pending events run, then runs the OK action), Escape,
-// and the refusal of input that the engine must not be sent.
+// the refusal of input that the engine must not be sent, and the information button.
 #pragma once
 
 #include <QDialog>
@@ -45,6 +45,8 @@ class CareDialog : public QDialog, public LoadedForm {
     // A timer's on/off button, which plays its sound when clicked; nothing is written until OK.
     PictureButton* AddTimerSwitch(const char* name);
     QFrame* AddLine(const QString& name);
+    // The information button: it opens the description of the item whose ID is the Tag.
+    PictureButton* AddInfoButton();
     QLineEdit* Box(const char* name) const;
 
     // Enter and Escape: `ok` is the OK action, `cancel` the Cancel action. `before_ok`, when

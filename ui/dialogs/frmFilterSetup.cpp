@@ -50,7 +50,11 @@ frmFilterSetup::frmFilterSetup(QWidget* owner)
     info->addStretch();
     grid->addLayout(info, 0, 1);
     grid->addWidget(AddButton("Clean", "洗浄", "5％洗浄"), 1, 1);
-    grid->addWidget(AddButton("OK", "OK"), 2, 0, 1, 2, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AddInfoButton());
+    buttons->addStretch();
+    buttons->addWidget(AddButton("OK", "OK"));
+    grid->addLayout(buttons, 2, 0, 1, 2);
 
     connect(Button("Clean"), &QPushButton::clicked, this, [this] {
         BalloonTip::HideBalloon(picBalloon);

@@ -59,6 +59,7 @@ frmFoodTimer::frmFoodTimer(QWidget* owner) : CareDialog(owner, "frmFoodTimer", "
     grid->addWidget(AddLine("Line3"), 6, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AddInfoButton());
     buttons->addStretch();
     buttons->addWidget(AddButton("OK", "OK"));
     buttons->addWidget(AddButton("Cancel", "キャンセル"));

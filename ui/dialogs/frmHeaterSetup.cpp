@@ -68,6 +68,7 @@ frmHeaterSetup::frmHeaterSetup(QWidget* owner)
     grid->addWidget(WaterTemperature, 5, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AddInfoButton());
     buttons->addStretch();
     buttons->addWidget(AddButton("OK", "OK"));
     buttons->addWidget(AddButton("Cancel", "キャンセル"));

@@ -57,6 +57,7 @@ frmLightTimer::frmLightTimer(QWidget* owner)
     grid->addWidget(AddLine(LineName(2)), 9, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AddInfoButton());
     buttons->addStretch();
     buttons->addWidget(AddButton("OK", "OK"));
     buttons->addWidget(AddButton("Cancel", "キャンセル"));

@@ -5,8 +5,11 @@
 
 #include "ui/dialogs/frmAccInfo.h"
 #include "ui/dialogs/frmAccList.h"
+#include "ui/dialogs/frmEggPersonalInfo.h"
+#include "ui/dialogs/frmFishPersonalInfo.h"
 #include "ui/dialogs/frmFishPersonalList.h"
 #include "ui/dialogs/frmFishType.h"
+#include "ui/dialogs/frmGenericInfo.h"
 #include "ui/dialogs/frmPlantPersonal.h"
 #include "ui/dialogs/frmPlantPersonalList.h"
 #include "ui/dialogs/frmPlantType.h"
@@ -25,6 +28,18 @@ void Register(const char* name) {
         name, [](QWidget* owner, const QString& id) -> LoadedForm* { return new Form(owner, id); });
 }
 
+// A window of `Form` for the item, or none when the item is not there (the window then never
+// appears).
+template <class Form>
+void RegisterFound(const char* name) {
+    RegisterItemForm(name, [](QWidget* owner, const QString& id) -> LoadedForm* {
+        auto* form = new Form(owner, id);
+        if (form->found()) return form;
+        delete form;
+        return nullptr;
+    });
+}
+
 // The window of a form that exists once: the loaded one brought forward, else a new one shown.
 void ShowOnce(frmMain& main, const char* name, const std::function<QWidget*()>& make, bool modal) {
     for (LoadedForm* form : LoadedForms()) {
@@ -39,6 +54,9 @@ void ShowOnce(frmMain& main, const char* name, const std::function<QWidget*()>& 
 }  // namespace
 
 void RegisterLibraryForms() {
+    RegisterFound<frmFishPersonalInfo>("frmFishPersonalInfo");
+    RegisterFound<frmEggPersonalInfo>("frmEggPersonalInfo");
+    Register<frmGenericInfo>("frmGenericInfo");
     Register<frmFishPersonalList>("frmFishPersonalList");
     Register<frmFishType>("frmFishType");
     Register<frmPlantType>("frmPlantType");

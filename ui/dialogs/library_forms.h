@@ -1,13 +1,14 @@
-// The library windows (item lists, type, plant, accessory, pathogen, water and tank windows) in the
-// program: the makers ShowItemInfo opens them with, and the menu items that open them.
+// The information windows (fish and clutches, item lists, type, plant, accessory, pathogen, water
+// and tank windows) in the program: the makers ShowItemInfo opens them with, and the menu items
+// that open them.
 #pragma once
 
 namespace ui {
 
 class frmMain;
 
-// Registers the item lists, the type windows and the plant and accessory windows with
-// ShowItemInfo.
+// Registers the fish and clutch windows, the item lists, the type windows, the plant and
+// accessory windows (with ShowItemInfo) and the description window (by name).
 void RegisterLibraryForms();
 // Connects the information menu items of the menu bar and the pop-up menu, and the tank
 // information item, to their windows.

@@ -7,7 +7,6 @@
 #include <QSocketNotifier>
 #include <csignal>
 
-#include "ui/dialogs/information_forms.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
@@ -71,7 +70,6 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
         return StartRefusal::LedgerFile;
     }
 
-    RegisterInformationForms();
     host_ = std::make_unique<EngineWindowHost>();
     main_ = std::make_unique<frmMain>(*host_);
     main_->make_about = [](QWidget* owner) { return new frmAbout(owner, false); };

@@ -1,8 +1,0 @@
-// Makes the information windows of single items known to ShowItemInfo.
-#pragma once
-
-namespace ui {
-
-void RegisterInformationForms();
-
-}  // namespace ui

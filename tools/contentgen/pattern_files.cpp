@@ -198,12 +198,16 @@ struct SetJob {
     Json recipe;
 };
 
-std::vector<rez::Entry> set_entries(const SetJob& job) {
+const FishSprites& set_sprites(const SetJob& job) {
     const Json& s = *job.species;
     const Json& size = s.at("picture").at("adult_size");
-    const FishSprites& sprites =
-        fish_sprites(job.recipe, size.at(0).get<int>(), size.at(1).get<int>(),
-                     s.at("swim").value("angle_degrees", 0));
+    return fish_sprites(job.recipe, size.at(0).get<int>(), size.at(1).get<int>(),
+                        s.at("swim").value("angle_degrees", 0));
+}
+
+std::vector<rez::Entry> set_entries(const SetJob& job) {
+    const Json& s = *job.species;
+    const FishSprites& sprites = set_sprites(job);
     const int base = 15000 + 200 * job.set;
     std::vector<rez::Entry> out;
     out.push_back(make_entry(Four_CC("EGPC"), base, egg_picture(s)));
@@ -219,11 +223,18 @@ std::vector<rez::Entry> set_entries(const SetJob& job) {
     return out;
 }
 
-// Draws every set's sprites, several at a time.
+// Draws every set's sprites, several at a time. Only the sprite painter runs on the threads:
+// making pictures and entries allocates from the one-threaded resource memory.
 void draw_all(const std::vector<SetJob>& jobs) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next++) < jobs.size();) set_entries(jobs[i]);
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            try {
+                set_sprites(jobs[i]);
+            } catch (const std::exception&) {
+                // drawn again, and reported, when the entries are made
+            }
+        }
     };
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::vector<std::thread> workers;

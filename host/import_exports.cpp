@@ -230,14 +230,14 @@ int32_t OpenImport(int32_t, const char* path) {
     if (path == nullptr || std::strlen(path) == 0 || std::strlen(path) > kPStringMaxLength)
         return -1;
     const std::string text(path);
-    {
-        const host::WriteLockGuard lock;
-        if (lock.held() && Set_Import_Path(text)) {
-            const CurrentResFile current(Get_Cur_Res_File());
-            const i16 file = Open_Res_File(std::string_view(text));
-            Get_Res_Error();
-            if (file > 0 && import_file(file + 1)) return file + 1;
-        }
+    // The bitmap check draws and the remembered paths are the engine's: all under the lock.
+    const host::WriteLockGuard lock;
+    if (!lock.held()) return -1;
+    if (Set_Import_Path(text)) {
+        const CurrentResFile current(Get_Cur_Res_File());
+        const i16 file = Open_Res_File(std::string_view(text));
+        Get_Res_Error();
+        if (file > 0 && import_file(file + 1)) return file + 1;
     }
     if (Check_Import_Picture_File(text)) {
         Set_Import_Picture_Path(text);

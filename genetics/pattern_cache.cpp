@@ -135,11 +135,14 @@ i16 Load_Kf_Sprite_Set(i16 set) {
 }
 
 void Release_Pattern(i16 fish) {
-    const Fish_Record* f = world().fish.get(fish);
-    if (f == nullptr || !in_cache(f->sprite_set)) return;
-    Slot& slot = cache().slots[static_cast<size_t>(f->sprite_set)];
+    if (const Fish_Record* f = world().fish.get(fish)) Release_Pattern_Set(f->sprite_set);
+}
+
+void Release_Pattern_Set(i16 set) {
+    if (!in_cache(set)) return;
+    Slot& slot = cache().slots[static_cast<size_t>(set)];
     if (slot.count <= 0) return;
-    if (--slot.count == 0) Free_Pattern_Slot(f->sprite_set);
+    if (--slot.count == 0) Free_Pattern_Slot(set);
 }
 
 void Free_Pattern_Slot(i16 set) {

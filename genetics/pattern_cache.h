@@ -26,6 +26,8 @@ i16 Load_Pattern_Set(i16 set);
 i16 Load_Kf_Sprite_Set(i16 set);
 // Gives back the reference that the fish holds on its pattern set (none for -1).
 void Release_Pattern(i16 fish);
+// Gives back one reference to the pattern set `set` (a fish not in the table, or no longer).
+void Release_Pattern_Set(i16 set);
 // Frees the set's block, whatever its count (which it leaves).
 void Free_Pattern_Slot(i16 set);
 

@@ -219,7 +219,8 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
 
 // Exports the fish or clutch (a table index) into the item file at `path` after undoing the
 // relations the user agreed to give up. A file the engine or the tank holds open is refused.
-i16 export_into(const std::string& path, i32 kind, i16 item) {
+// The status, and whether the item left the tank for the file.
+Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
     const bool fish = kind == kListKindFish;
     std::error_code ec;
     const bool existing = fs::exists(path, ec);
@@ -227,22 +228,22 @@ i16 export_into(const std::string& path, i32 kind, i16 item) {
     if (is_engine_own_path(path) || (!tank.empty() && fs::equivalent(path, tank, ec))) {
         Report_Error(existing ? kAlertExportExistingFile : kAlertExportNewFile,
                      kCodeExportCannotOpen, 0);
-        return kCodeExportCannotOpen;
+        return {kCodeExportCannotOpen, false};
     }
     const Item_File_Export done = Export_To_Item_File(
         fish, item, path, [&] { fish ? Break_Fish_Relations(item) : Break_Egg_Relations(item); });
     switch (done.problem) {
         case Item_File_Problem::CannotCreate:
             Report_Error(kAlertExportNewFile, kCodeCannotCreate, 0);
-            return kCodeCannotCreate;
+            return {kCodeCannotCreate, false};
         case Item_File_Problem::CannotOpen:
             Report_Error(done.existing ? kAlertExportExistingFile : kAlertExportNewFile,
                          kCodeExportCannotOpen, 0);
-            return kCodeExportCannotOpen;
+            return {kCodeExportCannotOpen, false};
         case Item_File_Problem::None:
             break;
     }
-    return done.outcome.status;
+    return done.outcome;
 }
 
 void report_export(i16 status, i16 alert) {
@@ -325,18 +326,21 @@ i32 Export(i32, i32 source, i32 list_kind, i32 item_index, const char* path) {
     WriteLockGuard lock;
     if (!lock.held()) return 0;
     Set_Import_Path(*checked);
+    // 1 only when the item went into the file (a failure is shown by its alert and gives 0).
     bool exported = false;
     if (list_kind == kListKindFish) {
         const auto fish = static_cast<i16>(item_index);
         if (item_index >= 0 && item_index < world().fish.count() && Confirm_Remove_Fish(fish)) {
-            Report_Fish_Export(export_into(*checked, kListKindFish, fish));
-            exported = true;
+            const Export_Outcome done = export_into(*checked, kListKindFish, fish);
+            Report_Fish_Export(done.status);
+            exported = done.moved;
         }
     } else if (list_kind == kListKindEgg) {
-        const i16 egg = Count_Laid_Eggs() > 0 ? Laid_Clutch_Index(item_index) : i16{-1};
+        const i16 egg = Laid_Clutch_Index(item_index);
         if (egg >= 0 && Confirm_Remove_Egg(egg)) {
-            Report_Egg_Export(export_into(*checked, kListKindEgg, egg));
-            exported = true;
+            const Export_Outcome done = export_into(*checked, kListKindEgg, egg);
+            Report_Egg_Export(done.status);
+            exported = done.moved;
         }
     }
     Redraw_Whole_Tank();

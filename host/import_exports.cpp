@@ -8,6 +8,7 @@
 #include "host/aquarium_exports.h"
 #include "host/engine_lock.h"
 #include "host/list_kinds.h"
+#include "host/list_protocol.h"
 #include "host/registration.h"
 #include "model/disk/fish_records.h"
 #include "model/files/res_scope.h"
@@ -51,15 +52,6 @@ constexpr u16 kSoundItemPlaced = 2203;
 constexpr u16 kSoundStockAdded = 24413;
 constexpr i16 kGravelId = 4020;
 constexpr i16 kCustomBackdropId = 4011;
-
-// The resource file of an import handle: one the import opened, never the tank's or the engine's
-// own files. Nothing for another handle.
-std::optional<i16> import_file(i32 handle) {
-    if (handle < 1 || handle == host::kImportPictureHandle) return std::nullopt;
-    const auto file = static_cast<i16>(handle - 1);
-    if (file == Aquarium_File() || host::is_engine_own_file(file)) return std::nullopt;
-    return file;
-}
 
 void repaint(plat::Window window) {
     if (window) plat::invalidate(window, std::nullopt, true);
@@ -237,7 +229,7 @@ int32_t OpenImport(int32_t, const char* path) {
         const CurrentResFile current(Get_Cur_Res_File());
         const i16 file = Open_Res_File(std::string_view(text));
         Get_Res_Error();
-        if (file > 0 && import_file(file + 1)) return file + 1;
+        if (file > 0 && host::Import_File_Of(file + 1)) return file + 1;
     }
     if (Check_Import_Picture_File(text)) {
         Set_Import_Picture_Path(text);
@@ -252,9 +244,8 @@ int32_t VersionCheck(plat::Window window, int32_t import_handle, int32_t list_ki
     i32 usable = 0;
     {
         const host::ReadLockGuard lock;
-        const auto file = import_file(import_handle);
-        if (lock.held() && file &&
-            (list_kind == kListFish || list_kind == kListEgg || list_kind == kListPlant)) {
+        const auto file = lock.held() ? host::Import_File_Of(import_handle) : std::nullopt;
+        if (file && (list_kind == kListFish || list_kind == kListEgg || list_kind == kListPlant)) {
             const i16 e = check_version(*file, list_kind);
             if (e != 0) Report_Error(alert_of(list_kind), e, 0);
             usable = e == 0 ? 1 : 0;
@@ -272,7 +263,7 @@ int32_t Import(plat::Window window, int32_t import_handle, int32_t list_kind, in
         if (lock.held() && Aquarium_File() > 0) {
             if (list_kind == kListBackdrop) {
                 done = import_backdrop();
-            } else if (const auto file = import_file(import_handle)) {
+            } else if (const auto file = host::Import_File_Of(import_handle)) {
                 const CurrentResFile current(*file);
                 done = import_item(*file, list_kind, item_index);
             }

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr i16 kProcessKindAccessory = 8;
 constexpr i16 kFirstAccessoryId = 200;
 constexpr i16 kAccessoryIdStep = 10;
 
@@ -56,7 +55,7 @@ i16 add_accessory_entry(Accessory_Record record, i16& index) {
     if (e == 0) e = tank::write_record(record.id, stored_accessory(record));
     if (e != 0) {
         Remove_Sprite_At(Find_Accessory_Sprite(index));
-        Remove_Processes_Of(kProcessKindAccessory, index);
+        Remove_Processes_Of(kProcessAccessory, index);
         world().accessories.remove(index);
     }
     return e;

@@ -27,12 +27,7 @@
 
 namespace {
 
-constexpr i16 kProcessKindEgg = 9;
 constexpr i16 kUnchosenDepth = -1;  // 65535: Choose_Egg_Place picks the depth
-
-bool has_genes(u16 species_id) {
-    return species_id == 3200 || species_id == 3600;
-}
 
 }  // namespace
 
@@ -71,7 +66,7 @@ i16 add_egg_entry(Egg_Record record, i16& index) {
     i16 e = Add_Egg_Processes(index);
     if (e == 0) e = New_Egg_Scene_Object(index);
     if (e != 0) {
-        Remove_Processes_Of(kProcessKindEgg, index);
+        Remove_Processes_Of(kProcessEgg, index);
         world().eggs.remove(index);
     }
     return e;
@@ -114,7 +109,7 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
         return e;
     const u16 species_id = w.species[egg.species].id;
     const i16 tank_file = Aquarium_File();
-    i16 e = has_genes(species_id) ? Check_Egg_Genes(egg_id, item_file) : 0;
+    i16 e = Species_Has_Genes(egg.species) ? Check_Egg_Genes(egg_id, item_file) : 0;
     if (e == 0) e = Check_Egg_Ledger(*info, species_id);
     if (e == 0) {
         // The picture is read where the clutch lies now.
@@ -131,7 +126,7 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
         e = Save_Egg_Record(w.eggs[index]);
         if (e != 0) {
             Remove_Sprite_At(Find_Egg_Sprite(index));
-            Remove_Processes_Of(kProcessKindEgg, index);
+            Remove_Processes_Of(kProcessEgg, index);
             w.eggs.remove(index);
         }
     }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "genetics/genetics_seams.h"
+#include "genetics/pattern_cache.h"
 #include "model/disk/fish_records.h"
 #include "model/fish_links.h"
 #include "model/item_families.h"
@@ -28,13 +29,8 @@
 
 namespace {
 
-constexpr i16 kProcessKindFish = 4;
 constexpr u16 kSpeciesConceivingAtOnce = 3400;
 constexpr std::string_view kUpgradedSpecies = "Sumatra";
-
-bool has_genes(u16 species_id) {
-    return species_id == 3200 || species_id == 3600;
-}
 
 // Appends the fish, drops the time not yet simulated, sets its stage and size, starts its
 // processes and places its scene object; a failure leaves nothing of it in the tables.
@@ -45,7 +41,7 @@ i16 add_imported_fish(const Fish_Record& record, i16& index) {
     i16 e = Add_Fish_Processes(index);
     if (e == 0) e = New_Fish_Scene_Object(index);
     if (e != 0) {
-        Remove_Processes_Of(kProcessKindFish, index);
+        Remove_Processes_Of(kProcessFish, index);
         world().fish.remove(index);
     }
     return e;
@@ -107,7 +103,12 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         e = Copy_Fish_Resources(fish_id, id, item_file, tank_file);
         copied = e == 0;
     }
-    if (e == 0 && has_genes(species_id)) e = Apply_Fish_Genes(fish);
+    // A fish whose genes took a pattern set gives its reference back when it is not accepted.
+    bool holds_pattern = false;
+    if (e == 0 && Species_Has_Genes(fish.species)) {
+        e = Apply_Fish_Genes(fish);
+        holds_pattern = e == 0;
+    }
     if (e == 0) e = Read_FsI3(fish);
     if (e == 0) e = Save_Fish_Record(fish);
     i16 index = kNoIndex;
@@ -121,6 +122,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         // Counted in its zone only now that it lives here.
         Join_Loaded_Fish(index);
     } else {
+        if (holds_pattern) Release_Pattern_Set(fish.sprite_set);
         if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));
         if (clutch.index != kNoIndex) Remove_Egg(clutch.index);
         Drop_Imported_Species(fish.species, added);

@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr i16 kProcessKindFish = 4;
-constexpr i16 kProcessKindEgg = 9;
 constexpr i16 kStageFish = 4;
 constexpr i16 kCarriedInMouth = 3;  // an egg guard state: carried in its father's mouth
 
@@ -197,11 +195,6 @@ void Fill_Egg_Record(Egg_Record& e, const disk::Egg_Info_Record& d) {
 
 namespace {
 
-bool has_genes(i16 species) {
-    const u16 id = world().species[species].id;
-    return id == 3200 || id == 3600;
-}
-
 // Puts a loaded fish into the tank: its entry, its mate's link back, its stage and size, its
 // processes and its scene object; a failure leaves nothing of it behind.
 i16 Add_Loaded_Fish(const Fish_Record& record, i16& index) {
@@ -211,7 +204,7 @@ i16 Add_Loaded_Fish(const Fish_Record& record, i16& index) {
     i16 e = Add_Fish_Processes(index);
     if (e == 0) e = New_Fish_Scene_Object(index);
     if (e != 0) {
-        Remove_Processes_Of(kProcessKindFish, index);
+        Remove_Processes_Of(kProcessFish, index);
         if (record.mate != kNoIndex) world().fish[record.mate].mate = kNoIndex;
         world().fish.remove(index);
     }
@@ -226,7 +219,7 @@ i16 Add_Loaded_Egg(const Egg_Record& record) {
     i16 e = Add_Egg_Processes(index);
     if (e == 0 && record.guard_state != kCarriedInMouth) e = New_Egg_Scene_Object(index);
     if (e != 0) {
-        Remove_Processes_Of(kProcessKindEgg, index);
+        Remove_Processes_Of(kProcessEgg, index);
         world().eggs.remove(index);
     }
     return e;
@@ -296,7 +289,7 @@ i16 Load_Egg_Record(i16 index) {
     Fill_Egg_Record(egg, *d);
     Set_Egg_Stage_From_Age(egg);
     if (i16 e = Load_Egg_Picture(egg); e != 0) return e;
-    if (has_genes(egg.species)) {
+    if (Species_Has_Genes(egg.species)) {
         if (i16 e = Check_Egg_Genes(id, Aquarium_File()); e != 0) return e;
     }
     Read_EgI3(egg);
@@ -313,7 +306,7 @@ i16 Load_Fish_Record(i16 index) {
     if (i16 e = read_animal(index, d, id, fish.species); e != 0) return e;
     fish.id = static_cast<u16>(id);
     Fill_Fish_Record(fish, *d);
-    if (has_genes(fish.species)) {
+    if (Species_Has_Genes(fish.species)) {
         Set_Progress_Stage(kStageFish);
         const i16 e = Apply_Fish_Genes(fish);
         Set_Progress_Stage(0);

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr i16 kProcessKindPlant = 6;
 constexpr i16 kLowestNewPlantId = 128;
 constexpr i16 kFirstNumberedPlantId = 200;
 
@@ -71,7 +70,7 @@ i16 add_plant_entry(Plant_Record record, i16& index) {
     i16 e = Add_Plant_Process(index);
     if (e == 0) e = New_Plant_Scene_Object(index);
     if (e != 0) {
-        Remove_Processes_Of(kProcessKindPlant, index);
+        Remove_Processes_Of(kProcessPlant, index);
         world().plants.remove(index);
     }
     return e;
@@ -127,7 +126,7 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
         e = tank::write_record(id, stored_plant(w.plants[index], d));
         if (e != 0) {
             Remove_Sprite_At(Find_Sprite(kScenePlant, index));
-            Remove_Processes_Of(kProcessKindPlant, index);
+            Remove_Processes_Of(kProcessPlant, index);
             w.plants.remove(index);
         }
     }

@@ -33,7 +33,7 @@ class ApplyGenesTest : public presentation_test::PresentationTest {
         PresentationTest::SetUp();
         folder_ = dir_ + "/";
         Set_Pattern_File_Folder(folder_);
-        genetest::write_pattern_files(folder_, {37});
+        genetest::write_pattern_files(folder_, {12, 37});
         genetest::write_kf_file(folder_, {50, 51});
         std::vector<rez::Entry> records;
         const std::pair<u16, disk::Genes> fish[] = {
@@ -90,7 +90,7 @@ TEST_F(ApplyGenesTest, EachFishGetsItsSetAndVariantOrKeepsWhatItHad) {
         fish.sex = c.sex;
         fish.sprite_set = 12;
         fish.colour_variant = 345;
-        const i16 slot_count = Pattern_Reference_Count(c.set >= 0 ? c.set : 0);
+        const i16 slot_count = Pattern_Reference_Count(c.set);
         EXPECT_EQ(Apply_Fish_Genes(c.id, fish), c.status) << c.what;
         EXPECT_EQ(fish.sprite_set, c.set) << c.what;
         EXPECT_EQ(fish.colour_variant, c.variant) << c.what;

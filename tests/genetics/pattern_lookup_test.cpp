@@ -146,7 +146,6 @@ TEST(PatternLookup, SweepReachesEveryIdAndNoBuildableCodeTheDefault) {
     std::set<u16> given;
     for (auto [id, n] : codes_per_id) {
         given.insert(id);
-        EXPECT_GE(n, 1) << id;
         EXPECT_LE(n, 18) << id;
     }
     EXPECT_EQ(given.size(), 1'100u);

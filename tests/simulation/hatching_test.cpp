@@ -244,8 +244,6 @@ TEST_F(HatchingTest, MixTrait_BlendsBothParentsOrMutates) {
     EXPECT_EQ(Mix_Trait(80, 20, 5, 100), 77);
 }
 
-}  // namespace
-
 // Stands for the colour genetics: scripted results, and a record of the sprite-set references
 // that newborns take and give back.
 struct FakeGenes {
@@ -351,3 +349,5 @@ TEST_F(HatchingGenesTest, FailedGenesEndTheHatchingWithoutLeavingAReference) {
         if (step == kStepNotDue) world().eggs.remove(egg);
     }
 }
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmLightSetup.h"
 #include "ui/dialogs/frmLightTimer.h"
+#include "ui/dialogs/library_forms.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/program_settings.h"
@@ -76,6 +77,8 @@ void SaveShot(QWidget* form, const char* name) {
 class EquipmentDialogsTest : public QObject {
     Q_OBJECT
   private slots:
+    // The description window opens through the forms' registry, as in the program.
+    void initTestCase() { ui::RegisterLibraryForms(); }
     void init() {
         root_ = std::make_unique<QTemporaryDir>();
         setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);

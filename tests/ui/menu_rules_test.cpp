@@ -130,7 +130,8 @@ class MenuRulesTest : public QObject {
             QVERIFY2(!form.MenuItem(unbuilt)->isEnabled(), unbuilt);
         }
         for (const char* built : {"mnuNewAquarium", "mnuOpenAquarium", "mnuToolBar", "mnuFood",
-                                  "mnuMedication", "mnuChangeWater"}) {
+                                  "mnuMedication", "mnuChangeWater", "mnuExportFish",
+                                  "mnuExportEggs", "mnuPopupExportFish", "mnuPopupExportEggs"}) {
             QVERIFY2(form.MenuItem(built)->isEnabled(), built);
         }
     }

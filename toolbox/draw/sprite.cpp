@@ -41,6 +41,13 @@ void walk_runs(u8* data, u32 size, i16 run_limit, Literal literal, Repeat repeat
     }
 }
 
+// The current variant's table (second colour order), or null when no variant or table applies.
+const u8* current_variant_table() {
+    const auto& s = state();
+    if (s.colour_variant < 0 || s.variant_tables == nullptr || !s.palette_ready) return nullptr;
+    return s.variant_tables(s.colour_variant);
+}
+
 // Per-column and per-row facts of one drawing.
 constexpr u8 kInClip = 1;     // kept and inside the clip rect
 constexpr u8 kOnSurface = 2;  // its destination lies on the surface
@@ -52,6 +59,8 @@ struct RunDrawer {
     u8 transparent = 255;
     bool fill_gaps = false;  // scale below 80 %
     bool recolour = false;
+    // The variant's recolouring of each engine index, worked out once per drawing.
+    std::array<u8, 256> variant_map{};
     std::array<u8, kKeepTableSize> col_flags{};
     std::array<i32, kKeepTableSize> col_x{};
     std::array<u8, kKeepTableSize> row_flags{};
@@ -68,9 +77,7 @@ struct RunDrawer {
         return col_flags[c] == (kInClip | kOnSurface) && row_flags[row] == (kInClip | kOnSurface);
     }
     bool readable(i32 c) const { return (col_flags[c] & kInClip) && (row_flags[row] & kInClip); }
-    void put(i32 c, u8 b) {
-        surface.at(col_x[c], row_y[row]) = recolour ? Remap_Colour_Variant(b) : b;
-    }
+    void put(i32 c, u8 b) { surface.at(col_x[c], row_y[row]) = recolour ? variant_map[b] : b; }
     // The destination byte at (x, current row), or the transparent index off the surface.
     u8 destination_at(i32 x) const {
         const i32 y = row_y[row];
@@ -91,7 +98,7 @@ struct RunDrawer {
             const i32 span = std::min(n, w - col);
             if (b != transparent && row_flags[row] == (kInClip | kOnSurface)) {
                 u8* line = surface.row(row_y[row]);
-                const u8 v = recolour ? Remap_Colour_Variant(b) : b;
+                const u8 v = recolour ? variant_map[b] : b;
                 for (i32 c = col; c < col + span; ++c)
                     if (col_flags[c] == (kInClip | kOnSurface)) line[col_x[c]] = v;
             }
@@ -267,7 +274,10 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
     d.transparent = Get_Transparent_Index();
     const i32 destination_width = destination_rect->right - destination_rect->left;
     d.fill_gaps = static_cast<i32>(destination_width * 100.0 / w) < 80;
-    d.recolour = s.colour_variant >= 0;
+    if (const u8* table = current_variant_table()) {
+        d.recolour = true;
+        for (int i = 0; i < 256; ++i) d.variant_map[i] = s.mac_to_system[table[s.system_to_mac[i]]];
+    }
     d.clip_left = clip_rect->left;
     // Surface coordinates of the frame's corner.
     d.origin_x = destination_rect->left - frame.left - destination->bounds.left;
@@ -327,14 +337,6 @@ i16 Remap_Sprite_Rows(const Packed_Sprite* sprite) {
             return true;
         });
     return 0;
-}
-
-u8 Remap_Colour_Variant(u8 index) {
-    const auto& s = state();
-    if (s.colour_variant < 0 || s.variant_tables == nullptr || !s.palette_ready) return index;
-    const u8* table = s.variant_tables(s.colour_variant);
-    if (table == nullptr) return index;
-    return s.mac_to_system[table[s.system_to_mac[index]]];
 }
 
 void Set_Colour_Variant_Table_Source(Colour_Variant_Table_Source source) {

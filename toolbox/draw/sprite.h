@@ -22,10 +22,6 @@ void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Spri
 // Replaces every colour byte of the stream (second colour order) by its engine index, once.
 i16 Remap_Sprite_Rows(const Packed_Sprite* sprite);
 
-// The colour-variant hook: the index recoloured through the current variant's table in the
-// second colour order; unchanged when no variant or no table applies.
-u8 Remap_Colour_Variant(u8 index);
-
 // Where the colour genetics supply a variant's 256-entry table (second colour order); null for
 // a variant without one.
 using Colour_Variant_Table_Source = const u8* (*)(i16 variant);

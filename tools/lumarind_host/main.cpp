@@ -380,17 +380,14 @@ int main(int argc, char** argv) {
             !parse_int("INDEX", args[3], 0, 32767, index, problem)) {
             return usage_error(problem.empty() ? "KIND must be 2 (fish) or 4 (clutch)" : problem);
         }
-        return with_open_tank(engine_path, yes, language, args[1],
-                              [&](const driver::EngineApi& api, int32_t aquarium) {
-                                  // The export shows its own failures; whether the item
-                                  // left tells the outcome.
-                                  const int32_t before = api.ListCount(aquarium, 0, kind);
-                                  api.Export(aquarium, 0, kind, index, args[4].c_str());
-                                  const bool moved = api.ListCount(aquarium, 0, kind) < before;
-                                  std::fprintf(stderr, "lumarind-host: export %s\n",
-                                               moved ? "done" : "refused");
-                                  return moved ? 0 : 1;
-                              });
+        return with_open_tank(
+            engine_path, yes, language, args[1],
+            [&](const driver::EngineApi& api, int32_t aquarium) {
+                // The export shows its own failures; 1 when the item left.
+                const bool moved = api.Export(aquarium, 0, kind, index, args[4].c_str()) == 1;
+                std::fprintf(stderr, "lumarind-host: export %s\n", moved ? "done" : "refused");
+                return moved ? 0 : 1;
+            });
     }
     if (command != "new" && command != "run" && command != "info" && command != "list" &&
         command != "set" && command != "snapshot" && command != "picture" && command != "test" &&

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "ui/dialogs/frmGenericInfo.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/form_sound.h"
+#include "ui/main/item_forms.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"
 #include "ui/widgets/picture_button.h"
@@ -123,8 +123,7 @@ PictureButton* CareDialog::AddInfoButton() {
     connect(info, &QPushButton::clicked, this, [this] {
         BalloonTip::HideBalloon(picBalloon);
         PlayFormSound(kSoundInfo);
-        // The description window deletes itself once closed.
-        ShowChildForm(this, new frmGenericInfo(this, Tag()), true);
+        ShowNamedFormModal("frmGenericInfo", this, Tag());
     });
     return info;
 }

@@ -66,10 +66,6 @@ double WaterValue(int32_t item, int32_t detail) {
     return LeadingNumber(GetListText(0, kListWater, item, detail));
 }
 
-QString OneDecimal(double value) {
-    return QString::number(value, 'f', 1);
-}
-
 // The least new water: 1 % of the tank's volume rounded up to a tenth of a litre.
 QString LeastVolumeText(double volume) {
     const double lowest = volume * 0.01;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <optional>
 #include <vector>
 
 #include "engine/lumarind_api.h"
@@ -37,37 +38,9 @@ QString AskFishFile(QWidget* owner) {
 QPixmap Preview(int kind, int index) {
     QImage image(kPreviewSize, QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (const EngineSession* session = ListSession()) {
-        session->call(&EngineApi::ListPicture, 0, kind, index, kPictureExportPreview,
-                      reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
-                      static_cast<int32_t>(image.bytesPerLine()));
-    }
+    DrawListPicture(0, kind, index, kPictureExportPreview, image);
     return QPixmap::fromImage(image);
 }
-
-// The engine's write lock for the time the Save dialog is open: the tank stands still meanwhile.
-class SaveLock {
-  public:
-    SaveLock() {
-        const EngineSession* session = ListSession();
-        held_ = session != nullptr && session->api().LMGetSignalObject != nullptr &&
-                session->api().LMGetSignalObject() != 0;
-    }
-    ~SaveLock() { release(); }
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
-    bool held() const { return held_; }
-    void release() {
-        if (!held_) return;
-        held_ = false;
-        if (const EngineSession* session = ListSession())
-            if (session->api().LMReleaseSignalObject != nullptr)
-                session->api().LMReleaseSignalObject();
-    }
-
-  private:
-    bool held_ = false;
-};
 
 }  // namespace
 
@@ -149,8 +122,10 @@ void frmExportFish::ExportAction() {
     BalloonTip::HideBalloon(picBalloon);
     ReleaseOk();
     const int kind = Kind();
-    SaveLock lock;
-    if (!lock.held()) return;  // the engine waits for an answer of ours: the user may try again
+    // The engine's write lock for the time the Save dialog is open: the tank stands still.
+    std::optional<EngineWriteLock> lock;
+    lock.emplace();
+    if (!lock->held()) return;  // the engine waits for an answer of ours: the user may try again
     // The chosen item by its ID: the list may change while the Save dialog is open.
     const int chosen = AquariumFishList->currentRow();
     const QString id =
@@ -174,7 +149,7 @@ void frmExportFish::ExportAction() {
             session->call(&EngineApi::Export, 0, kind, index, path.constData());
         }
     }
-    lock.release();
+    lock.reset();
     PopulateForm();
     RefreshForms(kind == kListFish ? kRefreshFish : kRefreshEggs);
     RefreshForms(kRefreshTank);

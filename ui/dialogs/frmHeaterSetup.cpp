@@ -21,10 +21,6 @@ namespace {
 using namespace lumarind_api;
 constexpr int kSliderSteps = 200;  // 0.1 degree each, 36.0 at the top
 
-QString OneDecimal(double value) {
-    return QString::number(value, 'f', 1);
-}
-
 QString Fahrenheit(double celsius) {
     return OneDecimal(celsius * 9 / 5 + 32);
 }

@@ -96,17 +96,18 @@ void frmLightTimer::OkAction() {
             return;
         }
     }
-    const EngineSession* session = ListSession();
-    // The write lock keeps the worker's turns out from between the three writes.
-    if (session == nullptr || session->api().LMGetSignalObject() == 0) {
-        ReleaseOk();
-        return;
+    {
+        // The write lock keeps the worker's turns out from between the three writes.
+        const EngineWriteLock lock;
+        if (!lock.held()) {
+            ReleaseOk();
+            return;
+        }
+        SetListText(0, kListLight, 0, kDetailLitHours, Box("DurationOn")->text());
+        SetListText(0, kListLight, 0, kDetailDarkHours, Box("DurationOff")->text());
+        SetListText(0, kListLight, 0, kDetailLightTimer,
+                    Button("LightTimerOnOff")->isChecked() ? "ON" : "OFF");
     }
-    SetListText(0, kListLight, 0, kDetailLitHours, Box("DurationOn")->text());
-    SetListText(0, kListLight, 0, kDetailDarkHours, Box("DurationOff")->text());
-    SetListText(0, kListLight, 0, kDetailLightTimer,
-                Button("LightTimerOnOff")->isChecked() ? "ON" : "OFF");
-    session->api().LMReleaseSignalObject();
     PlayFormSound(kSoundStored);
     accept();
 }

@@ -9,7 +9,7 @@
 
 #include "ui/dialogs/info_layout.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/interface_sound.h"
+#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -95,7 +95,7 @@ void frmPlantPersonal::InfoAction() {
     const int32_t type = FindListItem(lblSpecies->text(), kListPlantType, kDetailName);
     if (type == -1) return;
     const QString id = GetListText(0, kListPlantType, type, kDetailId);
-    PlayInterfaceSound(kInfoSound);
+    PlayFormSound(kInfoSound);
     ShowItemInfo(this, false, id, kListPlantType);
 }
 

@@ -17,10 +17,6 @@ constexpr double kMaxSpeed = 100.0;
 // The longest speed the user types without selecting ("99.9").
 constexpr int kTypedLength = 4;
 
-QString OneDecimal(double value) {
-    return QString::number(value, 'f', 1);
-}
-
 QLabel* Caption(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
 }

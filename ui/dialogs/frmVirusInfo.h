@@ -29,7 +29,6 @@ class frmVirusInfo : public InfoDialog {
     void Forward();
     void Back();
 
-    const QStringList& Headings() const { return headings_; }
     int CurrentPage() const { return page_; }
 
     static constexpr int kMaxPages = 10;

@@ -42,10 +42,6 @@ const QColor kBarColour(102, 102, 204);
 const QColor kRemainderColour(192, 192, 192);
 const QColor kGround(192, 192, 192);
 
-QString Scale(double value) {
-    return QString::number(value, 'f', 1);
-}
-
 QLabel* SmallLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont small = label->font();
@@ -86,7 +82,7 @@ frmWaterInfo::frmWaterInfo(QWidget* owner)
         ccGraph[i]->setFillColour(kBarColour);
         ccGraph[i]->setRemainderColour(kRemainderColour);
         rows->addWidget(ccGraph[i], 2 * i + 1, 1);
-        rows->addWidget(SmallLabel(Scale(row.full), this), 2 * i + 1, 2);
+        rows->addWidget(SmallLabel(OneDecimal(row.full), this), 2 * i + 1, 2);
         connect(ccGraph[i], &ValueBar::pressed, this, [this, i] { ShowPopupPanel(i); });
         connect(ccGraph[i], &ValueBar::released, this, &frmWaterInfo::HidePopupPanel);
 

@@ -56,6 +56,10 @@ double ClampUnit(double value) {
     return value < 0 || value > 1 ? 0 : value;
 }
 
+QString OneDecimal(double value) {
+    return QString::number(value, 'f', 1);
+}
+
 double LeadingNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     qsizetype end = 0;

@@ -42,6 +42,8 @@ QString FileTitle(const QString& path);
 double ClampUnit(double value);
 // The leading number of a text ("12px" -> 12); 0 when it starts with none.
 double LeadingNumber(const QString& text);
+// The value with one decimal ("26.0"), as the dialogs show water values and settings.
+QString OneDecimal(double value);
 // Nearest whole number, halves to the even neighbour.
 int RoundHalfEven(double value);
 

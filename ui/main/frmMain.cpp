@@ -14,12 +14,12 @@
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmExportFish.h"
-#include "ui/dialogs/library_forms.h"
 #include "ui/dialogs/frmFilterSetup.h"
 #include "ui/dialogs/frmFishName.h"
 #include "ui/dialogs/frmFoodSetup.h"
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmLightSetup.h"
+#include "ui/dialogs/library_forms.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
@@ -450,6 +450,7 @@ bool frmMain::ToolbarMemory() {
 }
 
 bool frmMain::OpenAquarium(const QString& file) {
+    creatingAquarium_ = false;
     const bool toolbar = ToolbarMemory();
     if (AquariumOpen() || session_ == nullptr) return false;
     const QByteArray path = QFile::encodeName(file);
@@ -518,7 +519,6 @@ void frmMain::mnuNewAquarium_Click() {
 }
 
 void frmMain::mnuOpenAquarium_Click() {
-    creatingAquarium_ = false;
     const QString file = ask_open_aquarium(this);
     if (!file.isEmpty()) OpenAquarium(file);
 }

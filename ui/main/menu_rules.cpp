@@ -17,7 +17,11 @@ constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuA
                                                               "mnuChangeWater"};
 
 // Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 48> kBuilt = {"mnuFile",
+constexpr std::array<std::string_view, 52> kBuilt = {"mnuFile",
+                                                     "mnuExportFish",
+                                                     "mnuExportEggs",
+                                                     "mnuPopupExportFish",
+                                                     "mnuPopupExportEggs",
                                                      "mnuExit",
                                                      "mnuEdit",
                                                      "mnuLibrary",

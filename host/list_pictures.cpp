@@ -14,11 +14,15 @@
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "model/world.h"
+#include "platform/cp932.h"
+#include "presentation/bitmap_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/import_picture.h"
 #include "tank/item_headers.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/errors.h"
+#include "toolbox/notify.h"
 #include "toolbox/res/picture.h"
 
 namespace host {
@@ -44,6 +48,7 @@ constexpr i16 kAlertDrugHeader = 1023;
 constexpr i16 kAlertDrugPicture = 1024;
 constexpr i16 kAlertImportPicture = 1085;
 constexpr i16 kCodeImportPicture = 18;
+constexpr i16 kAlertBitmapNotRead = 1077;
 
 // Where an item's picture is: a resource by id, or the first of its type in the current file.
 struct PictureAt {
@@ -324,6 +329,26 @@ i32 draw_picture(const PictureAt& at, const PixelTarget& target) {
     return 1;
 }
 
+// The bitmap file remembered for import as a backdrop, read as its import reads it (already in
+// the engine palette) and freed after drawing: 1 when drawn. Nothing is remembered: 0, no alert.
+i32 draw_import_bitmap(const PixelTarget& target) {
+    const std::string& path = Get_Import_Picture_Path();
+    if (path.empty()) return 0;
+    Mem_Handle handle = nullptr;
+    if (const i16 e = Load_Bitmap_File(path, &handle); e != 0) {
+        if (e == kErrBitmapNotSupported) {
+            const std::string text = plat::utf8_to_cp932_lossy(Bitmap_Not_Supported_Text());
+            Post_Status_Text("", "%s", text.c_str());
+        } else {
+            Report_Error(kAlertBitmapNotRead, e, 0);
+        }
+        return 0;
+    }
+    stretch_picture(*reinterpret_cast<Picture_Rec*>(*handle), target, false);
+    Dispose_Picture(handle);
+    return 1;
+}
+
 void fill_white(const PixelTarget& target) {
     for (i32 y = 0; y < target.height; ++y) {
         auto* out = reinterpret_cast<u32*>(reinterpret_cast<u8*>(target.pixels) +
@@ -354,8 +379,11 @@ int32_t ListPicture(int32_t, int32_t source, int32_t list_kind, int32_t item_ind
                 Use_Res_File(Aquarium_File());
                 at = aquarium_picture(list_kind, item_index, picture_kind);
             }
+        } else if (list_kind == kListBackdrop) {
+            // The bitmap is no resource file: no file is made current for it.
+            drawn = draw_import_bitmap(target);
         } else if (const auto file = Import_File_Of(source)) {
-            if (list_kind != kListBackdrop) Use_Res_File(*file);
+            Use_Res_File(*file);
             at = import_picture(list_kind, item_index, picture_kind);
         }
         if (at) drawn = draw_picture(*at, target);

@@ -12,9 +12,15 @@
 #include "toolbox/bytes.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
+#include "toolbox/host_services.h"
 #include "toolbox/res/picture.h"
 
 namespace {
+
+constexpr std::string_view kNotSupportedJapanese =
+    "256色以外のファイル、RLE形式のファイルは取り込めません。";
+constexpr std::string_view kNotSupportedEnglish =
+    "This application accepts bitmaps with 256 colours or less.\nRLE format is not supported";
 
 constexpr u32 kCompressionNone = 0;
 constexpr u32 kCompressionRle8 = 1;
@@ -191,4 +197,8 @@ i16 Load_Bitmap_File(const std::string& path, Mem_Handle* picture) {
     const auto file = plat::read_file_bytes(path);
     if (!file) return kErrBitmapUnreadable;
     return Load_Bitmap_Image(*file, picture);
+}
+
+std::string_view Bitmap_Not_Supported_Text() {
+    return Get_Language() == 1 ? kNotSupportedEnglish : kNotSupportedJapanese;
 }

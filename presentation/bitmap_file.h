@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "toolbox/memory.h"
 
@@ -18,3 +19,6 @@ constexpr i16 kErrBitmapNotSupported = -38;
 i16 Load_Bitmap_File(const std::string& path, Mem_Handle* picture);
 // The same from a BMP file image in memory.
 i16 Load_Bitmap_Image(std::span<const u8> file, Mem_Handle* picture);
+
+// What the user is told of a bitmap that is refused with -38, in the engine's language (UTF-8).
+std::string_view Bitmap_Not_Supported_Text();

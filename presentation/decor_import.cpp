@@ -42,15 +42,9 @@ constexpr i16 kQuestionReplaceGravel = 2027;
 constexpr i16 kQuestionMessage = 2;
 constexpr u16 kSoundDecorChanged = 2203;
 
-constexpr std::string_view kNotSupportedJapanese =
-    "256色以外のファイル、RLE形式のファイルは取り込めません。";
-constexpr std::string_view kNotSupportedEnglish =
-    "This application accepts bitmaps with 256 colours or less.\nRLE format is not supported";
-
 void tell_bitmap_not_supported() {
-    const bool english = Get_Language() == 1;
-    plat::message_box("LUMARIND", english ? kNotSupportedEnglish : kNotSupportedJapanese,
-                      plat::MessageBoxButtons::Ok, plat::MessageBoxIcon::Error);
+    plat::message_box("LUMARIND", Bitmap_Not_Supported_Text(), plat::MessageBoxButtons::Ok,
+                      plat::MessageBoxIcon::Error);
 }
 
 // The gravel of the import file, owned until handed on.

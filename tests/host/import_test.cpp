@@ -1,6 +1,7 @@
 // Importing through the engine library as the program does it: a fish moves from its file into
 // the tank once, a copy of the file made beforehand is refused, and OpenImport tells item files,
 // bitmaps and everything else apart.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,20 +17,36 @@ using namespace lumarind_api;
 
 constexpr u32 kLifeSpan = 200 * 1440;
 constexpr u32 kAdultAge = 100 * 1440;
+constexpr int32_t kBitmapSource = 999;  // OpenImport's answer for a bitmap file
 
-// A 2 x 2 bitmap of 256 colours, uncompressed.
-void write_bitmap(const std::string& path) {
-    std::vector<u8> bmp(14 + 40 + 1024 + 8, 0);
+// A bitmap one line high whose pixels have these colours (0xRRGGBB): 8 bits with a colour table
+// of them, or 24 bits, more than the engine takes.
+void write_bitmap(const std::string& path, const std::vector<u32>& line = {0, 0}, u16 bits = 8) {
+    const u32 width = static_cast<u32>(line.size());
+    const u32 table = bits == 8 ? 1024 : 0;
+    const u32 row = (width * bits / 8 + 3) & ~3u;
+    std::vector<u8> bmp(14 + 40 + table + row, 0);
     bmp[0] = 'B';
     bmp[1] = 'M';
     bytes::store_u32_le(bmp.data() + 2, static_cast<u32>(bmp.size()));
-    bytes::store_u32_le(bmp.data() + 10, 14 + 40 + 1024);
+    bytes::store_u32_le(bmp.data() + 10, 14 + 40 + table);
     bytes::store_u32_le(bmp.data() + 14, 40);
-    bytes::store_u32_le(bmp.data() + 18, 2);
-    bytes::store_u32_le(bmp.data() + 22, 2);
+    bytes::store_u32_le(bmp.data() + 18, width);
+    bytes::store_u32_le(bmp.data() + 22, 1);
     bytes::store_u16_le(bmp.data() + 26, 1);
-    bytes::store_u16_le(bmp.data() + 28, 8);
-    bytes::store_u32_le(bmp.data() + 46, 256);
+    bytes::store_u16_le(bmp.data() + 28, bits);
+    if (bits == 8) bytes::store_u32_le(bmp.data() + 46, 256);
+    u8* pixels = bmp.data() + 14 + 40 + table;
+    for (u32 i = 0; i < width; ++i) {
+        const u8 bgr[3] = {static_cast<u8>(line[i]), static_cast<u8>(line[i] >> 8),
+                           static_cast<u8>(line[i] >> 16)};
+        if (bits == 8) {
+            std::copy(bgr, bgr + 3, bmp.data() + 14 + 40 + 4 * i);
+            pixels[i] = static_cast<u8>(i);
+        } else {
+            std::copy(bgr, bgr + 3, pixels + 3 * i);
+        }
+    }
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
 }
@@ -94,6 +111,74 @@ TEST_F(ImportTest, OpenImport_TellsItemFilesBitmapsAndTheRestApart) {
     const std::string item = fish_file("ann.fsh", "Ann", 1);
     const std::string long_path = item + std::string(256, '/');
     EXPECT_EQ(api_.OpenImport(aquarium_, long_path.c_str()), -1);
+}
+
+// The import dialog's preview of a bitmap: the remembered file itself, drawn without any resource
+// file; a bitmap the engine cannot hold and a file that went away are each told once.
+TEST_F(ImportTest, ListPicture_DrawsTheBitmapRememberedForImport) {
+    constexpr uint32_t kRed = 0xFFFF0000;
+    constexpr uint32_t kBlue = 0xFF0000FF;
+    const std::string bitmap = path_in_work("wall.bmp");
+    std::vector<uint32_t> pixels(4 * 2);
+    const auto draw = [&] {
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        return api_.ListPicture(aquarium_, kBitmapSource, kListBackdrop, 0, kPictureDisplay,
+                                pixels.data(), 4, 2, 16);
+    };
+    const auto stop_texts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& m : pictures_->messages()) {
+            if (m.message == HOST_MSG_ALERT && m.code == kAlertBoxStop) texts.push_back(m.text);
+        }
+        return texts;
+    };
+    const struct {
+        int32_t language;
+        const char* tank;
+        const char* refusal;
+    } kLanguages[] = {
+        {0, "ja.lmn", "256色以外のファイル、RLE形式のファイルは取り込めません。"},
+        {1, "en.lmn",
+         "This application accepts bitmaps with 256 colours or less.\nRLE format is not supported"},
+    };
+    for (const auto& lang : kLanguages) {
+        SCOPED_TRACE(lang.language);
+        ASSERT_NE(register_engine("1.1", 32, lang.language), 0);
+        const std::string tank = make_aquarium(lang.tank);
+        ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+        EXPECT_EQ(draw(), 0);  // nothing remembered yet
+        write_bitmap(bitmap, {0xFF0000, 0x0000FF});
+        ASSERT_EQ(api_.OpenImport(aquarium_, bitmap.c_str()), kBitmapSource);
+        pictures_->clear_messages();
+
+        EXPECT_EQ(draw(), 1);
+        EXPECT_EQ(pixels,
+                  (std::vector<uint32_t>{kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue}));
+        char text[kListTextSize] = "x";
+        EXPECT_EQ(api_.List(aquarium_, kBitmapSource, kListBackdrop, 0, 100, nullptr, text), 0);
+        EXPECT_STREQ(text, "");
+        EXPECT_TRUE(stop_texts().empty());
+
+        write_bitmap(bitmap, {0xFF0000, 0x0000FF}, 24);
+        EXPECT_EQ(draw(), 0);
+        EXPECT_EQ(stop_texts(), std::vector<std::string>{lang.refusal});
+
+        fs::remove(bitmap);
+        pictures_->clear_messages();
+        EXPECT_EQ(draw(), 0);
+        const auto told = stop_texts();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("-51"), std::string::npos) << told[0];
+
+        // Closing the import forgets the bitmap.
+        write_bitmap(bitmap, {0xFF0000, 0x0000FF});
+        EXPECT_EQ(api_.CloseImport(aquarium_, kBitmapSource), 1);
+        pictures_->clear_messages();
+        EXPECT_EQ(draw(), 0);
+        EXPECT_TRUE(stop_texts().empty());
+        ASSERT_EQ(api_.Close(aquarium_), 1);
+        unregister_engine();
+    }
 }
 
 TEST_F(ImportTest, TheHostToolImportsFromAShell) {

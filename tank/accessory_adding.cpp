@@ -9,6 +9,7 @@
 #include "presentation/picture_lists.h"
 #include "presentation/scene_objects.h"
 #include "simulation/process_tick.h"
+#include "tank/added_entry.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_adding.h"
 #include "tank/res_records.h"
@@ -53,11 +54,7 @@ i16 add_accessory_entry(Accessory_Record record, i16& index) {
     i16 e = Add_Accessory_Process(index);
     if (e == 0) e = New_Accessory_Scene_Object(index);
     if (e == 0) e = tank::write_record(record.id, stored_accessory(record));
-    if (e != 0) {
-        Remove_Sprite_At(Find_Accessory_Sprite(index));
-        Remove_Processes_Of(kProcessAccessory, index);
-        world().accessories.remove(index);
-    }
+    if (e != 0) Take_Back_Added_Entry(world().accessories, index, kSceneAccessory, kProcessAccessory);
     return e;
 }
 

@@ -17,6 +17,7 @@
 #include "simulation/breeding/mating.h"
 #include "simulation/process_tick.h"
 #include "simulation/swim_zones.h"
+#include "tank/added_entry.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/fish_type_copy.h"
@@ -65,10 +66,7 @@ i16 add_egg_entry(Egg_Record record, i16& index) {
     Set_Clock_To_Now();
     i16 e = Add_Egg_Processes(index);
     if (e == 0) e = New_Egg_Scene_Object(index);
-    if (e != 0) {
-        Remove_Processes_Of(kProcessEgg, index);
-        world().eggs.remove(index);
-    }
+    if (e != 0) Take_Back_Added_Entry(world().eggs, index, kSceneEgg, kProcessEgg);
     return e;
 }
 
@@ -124,11 +122,7 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
     if (e == 0) e = add_egg_entry(egg, index);
     if (e == 0) {
         e = Save_Egg_Record(w.eggs[index]);
-        if (e != 0) {
-            Remove_Sprite_At(Find_Egg_Sprite(index));
-            Remove_Processes_Of(kProcessEgg, index);
-            w.eggs.remove(index);
-        }
+        if (e != 0) Take_Back_Added_Entry(w.eggs, index, kSceneEgg, kProcessEgg);
     }
     if (e == 0) {
         new_id = id;

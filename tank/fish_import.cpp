@@ -17,6 +17,7 @@
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
 #include "simulation/swim_zones.h"
+#include "tank/added_entry.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/item_adding.h"
@@ -40,10 +41,7 @@ i16 add_imported_fish(const Fish_Record& record, i16& index) {
     Age_Fish(index, 0);
     i16 e = Add_Fish_Processes(index);
     if (e == 0) e = New_Fish_Scene_Object(index);
-    if (e != 0) {
-        Remove_Processes_Of(kProcessFish, index);
-        world().fish.remove(index);
-    }
+    if (e != 0) Take_Back_Added_Entry(world().fish, index, kSceneFish, kProcessFish);
     return e;
 }
 

@@ -11,6 +11,7 @@
 #include "model/world.h"
 #include "presentation/scene_objects.h"
 #include "simulation/process_tick.h"
+#include "tank/added_entry.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_adding.h"
 #include "tank/item_loaders.h"
@@ -69,10 +70,7 @@ i16 add_plant_entry(Plant_Record record, i16& index) {
     Set_Clock_To_Now();
     i16 e = Add_Plant_Process(index);
     if (e == 0) e = New_Plant_Scene_Object(index);
-    if (e != 0) {
-        Remove_Processes_Of(kProcessPlant, index);
-        world().plants.remove(index);
-    }
+    if (e != 0) Take_Back_Added_Entry(world().plants, index, kScenePlant, kProcessPlant);
     return e;
 }
 
@@ -124,11 +122,7 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     if (e == 0) e = add_plant_entry(plant, index);
     if (e == 0) {
         e = tank::write_record(id, stored_plant(w.plants[index], d));
-        if (e != 0) {
-            Remove_Sprite_At(Find_Sprite(kScenePlant, index));
-            Remove_Processes_Of(kProcessPlant, index);
-            w.plants.remove(index);
-        }
+        if (e != 0) Take_Back_Added_Entry(w.plants, index, kScenePlant, kProcessPlant);
     }
     if (e != 0) {
         Report_Resource_Removal(Remove_Plant_Resources(static_cast<u16>(id), tank_file));

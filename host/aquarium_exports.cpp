@@ -1,7 +1,6 @@
 // Open, New, Close, Export and CloseImport: checked entries into the aquarium file operations.
 #include "host/aquarium_exports.h"
 
-#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "tank/export_relations.h"
 #include "tank/import_picture.h"
 #include "tank/item_export.h"
+#include "tank/sibling_path.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
@@ -94,18 +94,6 @@ i16 open_aquarium_path(const std::string& path) {
     return status;
 }
 
-// A name for the new file in the target's folder that no file has yet.
-std::optional<std::string> fresh_sibling(const std::string& target, const char* tag) {
-    const fs::path folder = fs::path(target).parent_path();
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const fs::path candidate = folder / ("~LM" + std::string(tag) + std::to_string(getpid()) +
-                                             "-" + std::to_string(attempt) + ".tmp");
-        std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec) return candidate.string();
-    }
-    return std::nullopt;
-}
-
 void remove_quietly(const std::string& path) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -115,7 +103,7 @@ void remove_quietly(const std::string& path) {
 // status of the step that failed (the half-made file is removed).
 i16 build_new_file(const std::string& target, Point16 top_left, Point16 bottom_right,
                    std::string& built) {
-    const auto temp = fresh_sibling(target, "NEW");
+    const auto temp = Fresh_Sibling_Path(target, "NEW");
     if (!temp) return kCodeCannotCreate;
     Create_Res_File(std::string_view(*temp));
     if (Get_Res_Error() != 0) return kCodeCannotCreate;
@@ -145,7 +133,7 @@ struct Replacement {
     bool commit(const std::string& built) {
         std::error_code ec;
         if (fs::exists(target, ec)) {
-            old_copy = fresh_sibling(target, "OLD");
+            old_copy = Fresh_Sibling_Path(target, "OLD");
             if (!old_copy) return false;
             fs::create_hard_link(target, *old_copy, ec);
             if (ec) {

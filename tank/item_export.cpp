@@ -1,8 +1,6 @@
 // Exporting fish and clutches into item files.
 #include "tank/item_export.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -11,6 +9,7 @@
 #include "model/files/version_files.h"
 #include "model/fish_links.h"
 #include "model/fish_setters.h"
+#include "model/item_families.h"
 #include "model/item_removal.h"
 #include "model/world.h"
 #include "platform/file.h"
@@ -18,8 +17,8 @@
 #include "tank/fish_items.h"
 #include "tank/fish_removal.h"
 #include "tank/fish_type_copy.h"
-#include "model/item_families.h"
 #include "tank/res_records.h"
+#include "tank/sibling_path.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
@@ -169,18 +168,6 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     return {status, true};
 }
 
-// A name next to `target` that no file has yet, for the copy the export works on.
-std::optional<std::string> work_copy_path(const std::string& target) {
-    const fs::path folder = fs::path(target).parent_path();
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const fs::path candidate =
-            folder / ("~LMEXP" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp");
-        std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec) return candidate.string();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 i16 Export_Egg_Into_File(i16 egg, i16 file, i16& new_id) {
@@ -238,7 +225,7 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
     Item_File_Export result;
     std::error_code ec;
     result.existing = fs::exists(path, ec);
-    const std::optional<std::string> work = work_copy_path(path);
+    const std::optional<std::string> work = Fresh_Sibling_Path(path, "EXP");
     const auto fail = [&](Item_File_Problem problem) {
         if (work) fs::remove(*work, ec);
         result.problem = problem;

@@ -126,25 +126,14 @@ void give_birth() {
     Hatch_Egg(egg);
 }
 
-// Runs `end` on the brood entry at `at`, which turns it back into a mating search. A loaded
-// mother keeps her own search beside the brood's entry, as the brood step knows: then the
-// brood's entry goes instead of becoming a second search.
-template <class End>
-void end_brood(i16 at, End end) {
-    Process_Entry& entry = world().processes[at];
-    const i16 mother = entry.index;
-    const bool searching = Find_Process(kProcessFish, kFishMating, mother) >= 0;
-    end(entry);
-    if (searching && entry.sub_kind == kFishMating) Remove_Process_At(at);
-}
-
 void give_birth_from_pregnant() {
     const i16 at =
         first_entry([](const Process_Entry& e) { return e.sub_kind == kFishCarriedBrood; });
     if (at < 0 || world().fish.get(world().processes[at].index) == nullptr) return;
     const i16 egg = Get_Fish_Carried_Egg(world().processes[at].index);
     if (world().eggs.get(egg) == nullptr) return;
-    end_brood(at, [&](Process_Entry& entry) { Give_Birth(entry, egg); });
+    Process_Entry& entry = world().processes[at];
+    End_Brood_Entry(entry, at, [&] { Give_Birth(entry, egg); });
 }
 
 void miscarriage() {
@@ -159,7 +148,8 @@ void miscarriage() {
         Report_Simulation_Event(mother, kEventBroodLost, kDetailNoneSurvived);
         Remove_Egg(egg);
     }
-    end_brood(at, [](Process_Entry& entry) { End_Carried_Brood(entry); });
+    Process_Entry& entry = world().processes[at];
+    End_Brood_Entry(entry, at, [&] { End_Carried_Brood(entry); });
 }
 
 void make_first_fish_sick() {

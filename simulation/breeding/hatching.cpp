@@ -388,40 +388,35 @@ i16 Carried_Brood_Step(u32 minutes, Process_Entry& entry, i16 entry_index) {
     const Fish_Record* m = w.fish.get(mother);
     if (m == nullptr) return kStepRan;
     const i16 egg = m->pregnancy.carried_egg;
-    // A loaded mother has her mating entry beside the brood's: once the brood ends, the brood's
-    // entry goes instead of becoming a second search.
-    const bool searching = Find_Process(kProcessFish, kFishMating, mother) >= 0;
-    const auto finish = [&](i16 result) -> i16 {
-        if (!searching || entry.sub_kind != kFishMating) return result;
-        Remove_Process_At(entry_index);
-        return kStepRemoved;
+    i16 result = kStepRan;
+    const auto finish = [&](const std::function<void()>& end) -> i16 {
+        return End_Brood_Entry(entry, entry_index, end) ? kStepRemoved : result;
     };
-    if (w.eggs.get(egg) == nullptr) {
+    const auto lose_brood = [&] {
+        Report_Simulation_Event(mother, kEventBroodLost, kDetailNoneSurvived);
+        Remove_Egg(egg);
         End_Carried_Brood(entry);
-        return finish(kStepRan);
-    }
+    };
+    if (w.eggs.get(egg) == nullptr) return finish([&] { End_Carried_Brood(entry); });
     if (minutes < 60 && !catching_up()) return kStepNotDue;
     FishPregnancy pregnancy = m->pregnancy;
     pregnancy.brood_development += minutes;
     Set_Fish_Pregnancy(mother, pregnancy);
     const Species_Record& s = w.species[m->species];
     if (pregnancy.brood_development >= s.breed.eggOutTime) {
-        const i16 r = Give_Birth(entry, egg);
-        if (r != -100) return finish(r);
-        Report_Simulation_Event(mother, kEventBroodLost, kDetailNoneSurvived);
-        Remove_Egg(egg);
-        End_Carried_Brood(entry);
-        return finish(kStepRan);
+        return finish([&] {
+            result = Give_Birth(entry, egg);
+            if (result != -100) return;
+            result = kStepRan;
+            lose_brood();
+        });
     }
     if (w.fish[mother].condition.health < 1.4 * s.unhealthyValRes && s.breed.eggOutTime > 0) {
         const i16 count = w.eggs[egg].count;
         const i16 left = static_cast<i16>(
             count - Round_Double(static_cast<double>(count) * minutes / s.breed.eggOutTime));
         if (left <= 0) {
-            Report_Simulation_Event(mother, kEventBroodLost, kDetailNoneSurvived);
-            Remove_Egg(egg);
-            End_Carried_Brood(entry);
-            return finish(kStepRan);
+            return finish(lose_brood);
         } else {
             Set_Egg_Count(egg, static_cast<u16>(left));
         }
@@ -453,6 +448,14 @@ i16 Give_Birth(Process_Entry& entry, i16 egg) {
     Remove_Egg(egg);
     End_Carried_Brood(entry);
     return kStepRan;
+}
+
+bool End_Brood_Entry(Process_Entry& entry, i16 entry_index, const std::function<void()>& end) {
+    const bool searching = Find_Process(kProcessFish, kFishMating, entry.index) >= 0;
+    end();
+    if (!searching || entry.sub_kind != kFishMating) return false;
+    Remove_Process_At(entry_index);
+    return true;
 }
 
 void End_Carried_Brood(Process_Entry& entry) {

@@ -2,6 +2,8 @@
 // babies both make: one fish per survivor with traits mixed from its parents, named by the user.
 #pragma once
 
+#include <functional>
+
 #include "model/fish_records.h"
 #include "model/list_records.h"
 #include "toolbox/types.h"
@@ -30,6 +32,10 @@ i16 Egg_Water_Loss(u32 minutes, i16 egg);
 i16 Give_Birth(Process_Entry& entry, i16 egg);
 // The mother rests from now on, carries nothing, and searches a mate again.
 void End_Carried_Brood(Process_Entry& entry);
+// Runs `end` on the brood entry at `entry_index`, which ends the brood (the entry becomes a
+// mating search) or leaves it for later. A loaded mother keeps her own search beside the brood's
+// entry: then the brood's entry goes instead of becoming a second search. True when it went.
+bool End_Brood_Entry(Process_Entry& entry, i16 entry_index, const std::function<void()>& end);
 
 // How many of the clutch's eggs become young: living chance, hiding places, crowding.
 i16 Calc_Baby_Count(i16 egg, Point16 point);

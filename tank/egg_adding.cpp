@@ -1,6 +1,4 @@
 // Adding a fish type and a clutch of eggs from an item file.
-#include <cstring>
-
 #include "genetics/genetics_seams.h"
 #include "model/disk/fish_records.h"
 #include "model/fish_access.h"
@@ -91,10 +89,8 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
     const auto info = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
     if (!info) return kCodeRecordMissing;
 
-    Name255 species_name{};
-    species_name[0] = static_cast<u8>(info->species_name.size());
-    std::memcpy(species_name.data() + 1, info->species_name.view().data(),
-                info->species_name.size());
+    Name255 species_name;
+    tank::copy_name(species_name, info->species_name);
     Egg_Record egg;
     Init_Egg_Record(egg);
     Fill_Egg_Record(egg, *info);

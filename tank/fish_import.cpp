@@ -1,6 +1,4 @@
 // Moving a fish, with the clutch it carries, from an item file into the tank.
-#include <cstring>
-
 #include "genetics/genetics_seams.h"
 #include "genetics/pattern_cache.h"
 #include "model/disk/fish_records.h"
@@ -63,10 +61,8 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     if (!info) return kCodeRecordMissing;
     if (info->species_name.view() == kUpgradedSpecies) Upgrade_Fish_File_Data(item_file);
 
-    Name255 species_name{};
-    species_name[0] = static_cast<u8>(info->species_name.size());
-    std::memcpy(species_name.data() + 1, info->species_name.view().data(),
-                info->species_name.size());
+    Name255 species_name;
+    tank::copy_name(species_name, info->species_name);
     Fish_Record fish;
     Init_Fish_Record(fish);
     Fill_Fish_Record(fish, *info);

@@ -47,14 +47,6 @@ std::string_view view_of(const u8* pstring) {
     return {reinterpret_cast<const char*>(pstring + 1), pstring[0]};
 }
 
-template <std::size_t N, std::size_t F>
-void copy_name(std::array<u8, N>& out, const disk::PStringField<F>& field) {
-    out.fill(0);
-    const std::string_view text = field.view().substr(0, N - 1);
-    out[0] = static_cast<u8>(text.size());
-    std::copy(text.begin(), text.end(), out.begin() + 1);
-}
-
 template <std::size_t F, std::size_t N>
 disk::PStringField<F> field_of(const std::array<u8, N>& name) {
     const std::string_view text = view_of(name.data());
@@ -73,7 +65,7 @@ disk::InheritedBlock inherited_of(const InheritBlock& b) {
 
 NamedId parent_of(const disk::ParentDisk& d) {
     NamedId p;
-    copy_name(p.name, d.name);
+    tank::copy_name(p.name, d.name);
     p.own_id = d.own_id;
     return p;
 }
@@ -92,7 +84,7 @@ i16 read_animal(i16 index, std::optional<D>& out, i16& id, i16& species) {
     out = found.record;
     if (!out) return kCodeRecordMissing;
     Name255 name{};
-    copy_name(name, out->species_name);
+    tank::copy_name(name, out->species_name);
     // A fish or clutch whose type was not loaded cannot live in the tank: refused, so that the
     // table asks whether to go on without it.
     if (Find_Species_By_Name(species, name.data()) != 0) return kCodeRecordMissing;
@@ -144,7 +136,7 @@ void Fill_Fish_Record(Fish_Record& f, const disk::Fish_Info_Record& d) {
     f.inherited = inherit_of(d.inherited);
     f.pregnancy.pregnant = disk::bool_word_to_flag(d.pregnant);
     f.pregnancy.pregnancy_time = d.conception_time;
-    copy_name(f.name, d.name);
+    tank::copy_name(f.name, d.name);
     f.own_id = d.own_id;
     f.mating_state = disk::bool_word_to_flag(d.mating_state);
     f.mating_time = d.mating_time;
@@ -182,7 +174,7 @@ void Fill_Egg_Record(Egg_Record& e, const disk::Egg_Info_Record& d) {
     e.age = d.age;
     e.father_block = inherit_of(d.father_block);
     e.mother_block = inherit_of(d.mother_block);
-    copy_name(e.name, d.name);
+    tank::copy_name(e.name, d.name);
     e.own_id = d.own_id;
     e.horizontal = d.position_h;
     e.vertical = d.position_v;

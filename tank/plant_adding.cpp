@@ -1,6 +1,4 @@
 // Adding a plant, and its plant type when the tank lacks it, from an item file.
-#include <cstring>
-
 #include "model/disk/item_records.h"
 #include "model/item_families.h"
 #include "model/item_removal.h"
@@ -98,9 +96,8 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
                       d.picture_rect.right};
     if (!Fits_Tank(Offset_Rect_To_Origin(rect))) return kCodePlantTooWide;
 
-    Name255 type_name{};
-    type_name[0] = static_cast<u8>(d.type_name.size());
-    std::memcpy(type_name.data() + 1, d.type_name.view().data(), d.type_name.size());
+    Name255 type_name;
+    tank::copy_name(type_name, d.type_name);
     i16 type = kNoIndex;
     const bool new_type = Find_Plant_Type_By_Name(type, type_name.data()) != 0;
     if (new_type) {

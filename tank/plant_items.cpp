@@ -99,9 +99,8 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
     const auto& d = found.record;
     if (!d) return kCodeRecordMissing;
 
-    Name255 type_name{};
-    type_name[0] = static_cast<u8>(d->type_name.size());
-    std::memcpy(type_name.data() + 1, d->type_name.view().data(), d->type_name.size());
+    Name255 type_name;
+    tank::copy_name(type_name, d->type_name);
     i16 type = kNoIndex;
     if (OsErr e = Find_Plant_Type_By_Name(type, type_name.data()); e != 0) return e;
 

@@ -3,8 +3,11 @@
 // aquarium file's own resource.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -20,6 +23,15 @@
 #include "toolbox/result_codes.h"
 
 namespace tank {
+
+// The field's text as a PString in `out`, cut to what `out` holds; the rest is zeroed.
+template <std::size_t N, std::size_t F>
+void copy_name(std::array<u8, N>& out, const disk::PStringField<F>& field) {
+    out.fill(0);
+    const std::string_view text = field.view().substr(0, N - 1);
+    out[0] = static_cast<u8>(text.size());
+    std::copy(text.begin(), text.end(), out.begin() + 1);
+}
 
 // The record `D` in a resource's data; nothing when the data is too short or corrupt.
 template <class D>

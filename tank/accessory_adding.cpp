@@ -54,7 +54,8 @@ i16 add_accessory_entry(Accessory_Record record, i16& index) {
     i16 e = Add_Accessory_Process(index);
     if (e == 0) e = New_Accessory_Scene_Object(index);
     if (e == 0) e = tank::write_record(record.id, stored_accessory(record));
-    if (e != 0) Take_Back_Added_Entry(world().accessories, index, kSceneAccessory, kProcessAccessory);
+    if (e != 0)
+        Take_Back_Added_Entry(world().accessories, index, kSceneAccessory, kProcessAccessory);
     return e;
 }
 
@@ -75,14 +76,7 @@ i16 Import_Accessory(i16 item_file) {
     if (w.accessories.full()) return AccessoryTable::kFullCode;
     const CurrentResFile current(item_file);
     tank::FoundRecord<disk::AccessoryDisk> found;
-    {
-        files::LoadedRes res;
-        if (i16 e = Load_Cur_File_Res_By_Index(res.out(), disk::AccessoryDisk::kType, 1); e != 0)
-            return e;
-        Get_Res_Id(&found.id, res.get());
-        found.record = tank::unpack_record<disk::AccessoryDisk>(res.bytes());
-    }
-    if (!found.record) return kCodeRecordMissing;
+    if (i16 e = tank::first_record(found); e != 0) return e;
     const disk::AccessoryDisk& d = *found.record;
 
     Accessory_Record record = Init_Accessory_Record();

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -62,6 +62,17 @@ struct FoundRecord {
     i16 id = 0;
     Name255 name{};
 };
+
+// The current file's first record of type D::kType: 0 with it and its id, or the load's code
+// (kCodeRecordMissing for data too short or corrupt).
+template <class D>
+i16 first_record(FoundRecord<D>& out) {
+    files::LoadedRes res;
+    if (i16 e = Load_Cur_File_Res_By_Index(res.out(), D::kType, 1); e != 0) return e;
+    Get_Res_Id(&out.id, res.get());
+    out.record = unpack_record<D>(res.bytes());
+    return out.record ? 0 : kCodeRecordMissing;
+}
 
 // The resource of type D::kType by id when id != 0, else by name when given, else by index:
 // 0 and the record found, or the load's code.

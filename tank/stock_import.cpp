@@ -15,16 +15,6 @@
 
 namespace {
 
-// The item file's first record of type `D`: 0 with it and its id, or the load's code.
-template <class D>
-i16 first_record(tank::FoundRecord<D>& out) {
-    files::LoadedRes res;
-    if (i16 e = Load_Cur_File_Res_By_Index(res.out(), D::kType, 1); e != 0) return e;
-    Get_Res_Id(&out.id, res.get());
-    out.record = tank::unpack_record<D>(res.bytes());
-    return out.record ? 0 : kCodeRecordMissing;
-}
-
 template <class Record>
 void add_stock(Record& record, i16 stock) {
     record.stock = static_cast<i16>(
@@ -58,7 +48,7 @@ i16 Import_Food(i16 item_file) {
     if (w.foods.full()) return FoodTable::kFullCode;
     const CurrentResFile current(item_file);
     tank::FoundRecord<disk::FoodDisk> found;
-    if (i16 e = first_record(found); e != 0) return e;
+    if (i16 e = tank::first_record(found); e != 0) return e;
     const i16 id = found.id;
     if (const i16 food = Find_Food_By_Id(id); food != kNoIndex) {
         add_stock(w.foods[food], found.record->stock);
@@ -76,7 +66,7 @@ i16 Import_Drug(i16 item_file) {
     if (w.drugs.full()) return DrugTable::kFullCode;
     const CurrentResFile current(item_file);
     tank::FoundRecord<disk::DrugDisk> found;
-    if (i16 e = first_record(found); e != 0) return e;
+    if (i16 e = tank::first_record(found); e != 0) return e;
     const i16 id = found.id;
     if (const i16 drug = Find_Drug_By_Id(id); drug != kNoIndex) {
         add_stock(w.drugs[drug], found.record->stock);

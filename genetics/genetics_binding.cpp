@@ -23,12 +23,6 @@ class PatternCachePart : public WorldPart {
     }
 };
 
-// The reset of the world also ends any colour variant left current.
-class ColourVariantPart : public WorldPart {
-  public:
-    void reset() override { Set_Colour_Variant(-1); }
-};
-
 const GenesServices kGenesServices{
     .has_genes = &Species_Has_Genes,
     .create_egg_genes = &Create_Egg_Genes,
@@ -42,7 +36,6 @@ const GenesServices kGenesServices{
 void Bind_Colour_Genetics(std::string engine_folder) {
     Set_Pattern_File_Folder(std::move(engine_folder));
     world().install_part(WorldPartSlot::kPatternCache, std::make_unique<PatternCachePart>());
-    world().install_part(WorldPartSlot::kColourVariant, std::make_unique<ColourVariantPart>());
     Set_Pattern_Block_Source([](i16 slot) { return Pattern_Block(slot); });
     Set_Colour_Variant_Setter(&Set_Scene_Colour_Variant);
     // The tables are made here, once, so that no draw pays for them.
@@ -59,5 +52,4 @@ void Unbind_Colour_Genetics() {
     for (i16 set = 0; set < kPatternSlots; ++set) Free_Pattern_Slot(set);
     Reset_Pattern_Cache();
     world().install_part(WorldPartSlot::kPatternCache, nullptr);
-    world().install_part(WorldPartSlot::kColourVariant, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "genetics/pattern_files.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "platform/file.h"
@@ -13,9 +14,6 @@ namespace {
 
 constexpr i16 kNoMemory = 18;
 constexpr i16 kFailed = -1;
-constexpr std::array<const char*, 5> kPatternFiles{"GP15000.rez", "GP17000.rez", "GP19000.rez",
-                                                   "GP21000.rez", "GP23000.rez"};
-constexpr const char* kKfFile = "kf.rez";
 
 struct Slot {
     i16 count = 0;
@@ -33,7 +31,7 @@ PatternCache& cache() {
 }
 
 i16 base_id(i16 set) {
-    return static_cast<i16>(15000 + 200 * set);
+    return static_cast<i16>(Pattern_Set_Base_Id(set));
 }
 
 bool in_cache(i16 set) {
@@ -109,7 +107,7 @@ i16 Load_Pattern_Set(i16 set) {
     }
     // "GP23000.rez", opened last, is searched first, then the files opened before it.
     return load_into_slot(set, [](OpenedFiles& opened) {
-        for (const char* name : kPatternFiles) {
+        for (const char* name : kPatternFileNames) {
             const i16 file = Open_Rez_In_Dll_Dir(name);
             if (file == -1) return false;
             opened.add(file);
@@ -127,7 +125,7 @@ i16 Load_Kf_Sprite_Set(i16 set) {
         return 0;
     }
     return load_into_slot(set, [](OpenedFiles& opened) {
-        const i16 file = Open_Rez_In_Dll_Dir(kKfFile);
+        const i16 file = Open_Rez_In_Dll_Dir(kKillifishPatternFile);
         if (file == -1) return false;
         opened.add(file);
         return true;

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "genetics/pattern_files.h"
 #include "model/disk/item_records.h"
 #include "platform/file.h"
 #include "tests/content/edition_files.h"
@@ -139,16 +140,11 @@ class InventoryTest : public ResManagerTest {
                     {en / contentgen::kUpdaterFileName, {}}};
         if (section == "8") return {{data_dir() / "lumarind.bin", {}}};
         if (section == "4") {
-            // Set s at base b = 15000 + 200 s: sets 10 n .. 10 n + 9 in the n-th file (40-47 in
-            // the last), the killifish's 50-53 in "kf.rez".
-            constexpr const char* kFiles[] = {"GP15000.rez", "GP17000.rez", "GP19000.rez",
-                                              "GP21000.rez", "GP23000.rez"};
             std::vector<Target> out;
             for (int set = 0; set < 54; ++set) {
                 if (set == 33 || set == 34 || set == 48 || set == 49) continue;
-                const fs::path file =
-                    set >= 50 ? fs::path("kf.rez") : fs::path(kFiles[std::min(set / 10, 4)]);
-                out.push_back({data_dir() / file, {{'b', 15000 + 200 * set}}});
+                out.push_back(
+                    {data_dir() / Pattern_File_Of_Set(set), {{'b', Pattern_Set_Base_Id(set)}}});
             }
             return out;
         }

@@ -4,20 +4,13 @@
 
 #include <map>
 
+#include "genetics/pattern_files.h"
 #include "platform/gfx/png_writer.h"
 #include "tests/content/data_files.h"
 #include "toolbox/draw/engine_palette.h"
 
 namespace datatest {
 namespace {
-
-// The file each set lies in.
-std::string file_of(int set) {
-    if (set >= 50) return "kf.rez";
-    constexpr const char* kFiles[] = {"GP15000.rez", "GP17000.rez", "GP19000.rez", "GP21000.rez",
-                                      "GP23000.rez"};
-    return kFiles[std::min(set / 10, 4)];
-}
 
 std::vector<int> every_set() {
     std::vector<int> sets;
@@ -34,9 +27,9 @@ TEST_F(PatternArtTest, EverySetIsWholeAndLooksLikeNoOther) {
     std::map<std::vector<u8>, int> owner;  // first adult frame -> set
     std::vector<Frame> shown;
     for (int set : every_set()) {
-        const i16 file = open(data_dir() / file_of(set));
+        const i16 file = open(data_dir() / Pattern_File_Of_Set(set));
         ASSERT_GE(file, 0) << set;
-        const int base = 15000 + 200 * set;
+        const int base = Pattern_Set_Base_Id(set);
         ASSERT_TRUE(resource_bytes(four_cc("EGPC"), base)) << set;
         for (const char* type : {"ELRA", "ELRB"}) {
             for (int n = 0; n < 4; ++n) {

@@ -103,7 +103,7 @@ TEST_F(PatternCacheTest, AMissingPatternFileFailsEveryNewSet) {
 }
 
 TEST_F(PatternCacheTest, AFrameSetMissingLeavesTheSlotEmptyForALaterLoad) {
-    const i32 base = 15000 + 200 * 12;
+    const i32 base = Pattern_Set_Base_Id(12);
     struct Case {
         const char* what;
         Res_Type type;
@@ -128,7 +128,7 @@ TEST_F(PatternCacheTest, AFrameSetMissingLeavesTheSlotEmptyForALaterLoad) {
 }
 
 TEST_F(PatternCacheTest, KfSetsShareTheCacheAndAFailedLoadKeepsNothing) {
-    write_kf_file(folder_, {50, 53}, {{Four_CC("ELRA"), 15000 + 200 * 53 + 1}});
+    write_kf_file(folder_, {50, 53}, {{Four_CC("ELRA"), Pattern_Set_Base_Id(53) + 1}});
     EXPECT_EQ(Load_Kf_Sprite_Set(-1), 0);
     EXPECT_EQ(Load_Kf_Sprite_Set(54), 0);
     EXPECT_EQ(Load_Kf_Sprite_Set(50), 0);

@@ -7,6 +7,7 @@
 
 #include "genetics/apply_genes.h"
 #include "genetics/genes_records.h"
+#include "genetics/pattern_files.h"
 #include "genetics/pattern_lookup.h"
 #include "model/disk/genes_record.h"
 #include "model/disk/item_records.h"
@@ -87,8 +88,9 @@ class PatternedBirthsTest : public EngineTest {
 
     // The pattern files the build made, beside the engine.
     void install_pattern_files() {
-        for (const char* name :
-             {"GP15000.rez", "GP17000.rez", "GP19000.rez", "GP21000.rez", "GP23000.rez", "kf.rez"})
+        std::vector<const char*> names(kPatternFileNames.begin(), kPatternFileNames.end());
+        names.push_back(kKillifishPatternFile);
+        for (const char* name : names)
             fs::copy_file(fs::path(LUMARIND_PATTERN_DIR) / name, engine_dir_ / name,
                           fs::copy_options::overwrite_existing);
     }

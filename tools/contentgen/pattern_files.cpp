@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "genetics/pattern_files.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/picture_codec.h"
@@ -13,10 +14,7 @@ namespace contentgen {
 namespace {
 
 constexpr int kGuppySets = 48;
-constexpr int kFirstKfSet = 50;
 constexpr int kKfSets = 4;
-constexpr const char* kGpFiles[] = {"GP15000.rez", "GP17000.rez", "GP19000.rez", "GP21000.rez",
-                                    "GP23000.rez"};
 
 const Json& species_of(const Content& content, int code) {
     for (const Json& s : content.species)
@@ -208,7 +206,7 @@ const FishSprites& set_sprites(const SetJob& job) {
 std::vector<rez::Entry> set_entries(const SetJob& job) {
     const Json& s = *job.species;
     const FishSprites& sprites = set_sprites(job);
-    const int base = 15000 + 200 * job.set;
+    const int base = Pattern_Set_Base_Id(job.set);
     std::vector<rez::Entry> out;
     out.push_back(make_entry(Four_CC("EGPC"), base, egg_picture(s)));
     for (const auto& [group, frames_type, moves_type] :
@@ -246,7 +244,7 @@ void draw_all(const std::vector<SetJob>& jobs) {
 }  // namespace
 
 Json pattern_recipe(const Content& content, int set) {
-    return set >= kFirstKfSet ? kf_recipe(content, set) : guppy_recipe(content, set);
+    return set >= kFirstKillifishSet ? kf_recipe(content, set) : guppy_recipe(content, set);
 }
 
 std::vector<ItemFile> pattern_files(const Content& content) {
@@ -257,18 +255,17 @@ std::vector<ItemFile> pattern_files(const Content& content) {
         species_of(content, content.pattern_sets.at("killifish").at("species").get<int>());
     for (int set = 0; set < kGuppySets; ++set)
         jobs.push_back({set, &guppy, guppy_recipe(content, set)});
-    for (int set = kFirstKfSet; set < kFirstKfSet + kKfSets; ++set)
+    for (int set = kFirstKillifishSet; set < kFirstKillifishSet + kKfSets; ++set)
         jobs.push_back({set, &kf, kf_recipe(content, set)});
     draw_all(jobs);
 
     std::vector<ItemFile> files;
-    for (const char* name : kGpFiles) files.push_back({name, {}});
-    files.push_back({"kf.rez", {}});
+    for (const char* name : kPatternFileNames) files.push_back({name, {}});
+    files.push_back({kKillifishPatternFile, {}});
     for (const SetJob& job : jobs) {
-        // Sets 0-9 in the first file, ten a file, 40-47 in the last; the killifish in kf.rez.
-        const std::size_t file =
-            job.set >= kFirstKfSet ? 5 : static_cast<std::size_t>(std::min(job.set / 10, 4));
-        append(files[file].entries, set_entries(job));
+        for (ItemFile& file : files) {
+            if (file.path == Pattern_File_Of_Set(job.set)) append(file.entries, set_entries(job));
+        }
     }
     return files;
 }

@@ -259,4 +259,23 @@ std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_
     return entries.value_or(std::vector<disk::Fish_Ledger_Entry>{});
 }
 
+std::vector<disk::Egg_Ledger_Entry> read_egg_ledger(const std::string& ledger_file) {
+    OpenFile open(ledger_file);
+    if (!open.ok()) return {};
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::kEggLedgerType, disk::kEggLedgerId) != 0) return {};
+    auto entries = disk::unpack_egg_ledger(std::span<const u8>(*h, Get_Handle_Size(h)));
+    Release_Res(h);
+    return entries.value_or(std::vector<disk::Egg_Ledger_Entry>{});
+}
+
+std::map<Res_Type, std::vector<u16>> resource_ids(const std::string& file) {
+    OpenFile open(file);
+    std::map<Res_Type, std::vector<u16>> ids;
+    if (!open.ok()) return ids;
+    for (const Res_Entry_Info& entry : List_Res_Entries(open.file()))
+        ids[entry.type].push_back(entry.id);
+    return ids;
+}
+
 }  // namespace host_test

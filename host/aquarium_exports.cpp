@@ -234,6 +234,9 @@ Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
     return done.outcome;
 }
 
+// Shows how an export ended: nothing when the user cancelled (4001), the fish's (1040) or
+// clutch's (1041) alert with any other failure, else the export sound (a sound that cannot be
+// played is noted).
 void report_export(i16 status, i16 alert) {
     if (status == kAnswerCancel) return;
     if (status != 0) {
@@ -245,13 +248,6 @@ void report_export(i16 status, i16 alert) {
 }
 
 }  // namespace
-
-void Report_Fish_Export(i16 status) {
-    report_export(status, kAlertFishExport);
-}
-void Report_Egg_Export(i16 status) {
-    report_export(status, kAlertEggExport);
-}
 
 bool Is_Read_Only_File(const char* path) {
     std::error_code ec;
@@ -320,14 +316,14 @@ i32 Export(i32, i32 source, i32 list_kind, i32 item_index, const char* path) {
         const auto fish = static_cast<i16>(item_index);
         if (item_index >= 0 && item_index < world().fish.count() && Confirm_Remove_Fish(fish)) {
             const Export_Outcome done = export_into(*checked, kListKindFish, fish);
-            Report_Fish_Export(done.status);
+            report_export(done.status, kAlertFishExport);
             exported = done.moved;
         }
     } else if (list_kind == kListKindEgg) {
         const i16 egg = Laid_Clutch_Index(item_index);
         if (egg >= 0 && Confirm_Remove_Egg(egg)) {
             const Export_Outcome done = export_into(*checked, kListKindEgg, egg);
-            Report_Egg_Export(done.status);
+            report_export(done.status, kAlertEggExport);
             exported = done.moved;
         }
     }

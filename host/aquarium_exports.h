@@ -33,10 +33,4 @@ constexpr i32 kImportPictureHandle = 999;
 // permission for anyone).
 bool Is_Read_Only_File(const char* path);
 
-// Shows how an export ended: nothing when the user cancelled (4001), the fish's (1040) or
-// clutch's (1041) alert with any other failure, else the export sound (a sound that cannot be
-// played is noted).
-void Report_Fish_Export(i16 status);
-void Report_Egg_Export(i16 status);
-
 }  // namespace host

@@ -27,12 +27,10 @@ const disk::Genes kInvalid = genes({3, 0, 0, 1, 0, 0, 0}, {3, 0, 0, 1, 0, 0, 0})
 // Class 9 (female).
 const disk::Genes kFemale = genes({1, 2, 0, 1, 0, 0, 0}, {1, 2, 0, 1, 0, 0, 0});
 
-class ApplyGenesTest : public presentation_test::PresentationTest {
+class ApplyGenesTest : public genetest::PatternFolderTest {
   protected:
     void SetUp() override {
-        PresentationTest::SetUp();
-        folder_ = dir_ + "/";
-        Set_Pattern_File_Folder(folder_);
+        PatternFolderTest::SetUp();
         genetest::write_pattern_files(folder_, {12, 37});
         genetest::write_kf_file(folder_, {50, 51});
         std::vector<rez::Entry> records;
@@ -54,15 +52,12 @@ class ApplyGenesTest : public presentation_test::PresentationTest {
         }
     }
     void TearDown() override {
-        for (i16 set = 0; set < kPatternSlots; ++set) Free_Pattern_Slot(set);
-        Reset_Pattern_Cache();
         Set_Open_Aquarium_File_Source(nullptr);
         Close_Res_File(other_);
         Close_Res_File(g_aquarium);
-        PresentationTest::TearDown();
+        PatternFolderTest::TearDown();
     }
 
-    std::string folder_;
     i16 other_ = -1;
     std::map<u16, i16> species_;
 };

@@ -11,21 +11,16 @@ namespace {
 using genetest::write_kf_file;
 using genetest::write_pattern_files;
 
-class PatternCacheTest : public presentation_test::PresentationTest {
+class PatternCacheTest : public genetest::PatternFolderTest {
   protected:
     void SetUp() override {
-        PresentationTest::SetUp();
-        folder_ = dir_ + "/";
-        Set_Pattern_File_Folder(folder_);
+        PatternFolderTest::SetUp();
         // A file of the caller's, current before every load.
         caller_file_ = open_file({entry("Othr", 128, {1})}, "caller");
     }
     void TearDown() override {
-        for (i16 set = 0; set < kPatternSlots; ++set) Free_Pattern_Slot(set);
-        Reset_Pattern_Cache();
-        Set_Pattern_File_Folder("");
         Close_Res_File(caller_file_);
-        PresentationTest::TearDown();
+        PatternFolderTest::TearDown();
     }
     static rez::Entry entry(const char (&type)[5], i32 id, presentation_test::Bytes data) {
         return presentation_test::entry(type, id, std::move(data));
@@ -44,7 +39,6 @@ class PatternCacheTest : public presentation_test::PresentationTest {
         EXPECT_EQ(Get_Cur_Res_File(), caller_file_) << what;
     }
 
-    std::string folder_;
     i16 caller_file_ = -1;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "genetics/pattern_cache.h"
 #include "genetics/pattern_files.h"
 #include "tests/presentation/presentation_fixture.h"
 
@@ -75,5 +76,24 @@ inline void write_kf_file(const std::string& folder, const std::set<i16>& sets,
     std::filesystem::remove(folder + kKillifishPatternFile);
     EXPECT_TRUE(rez::build_file(entries, folder + kKillifishPatternFile, error)) << error;
 }
+
+// A test whose pattern files lie in its scratch folder; every set is freed and the cache emptied
+// after it.
+class PatternFolderTest : public presentation_test::PresentationTest {
+  protected:
+    void SetUp() override {
+        PresentationTest::SetUp();
+        folder_ = dir_ + "/";
+        Set_Pattern_File_Folder(folder_);
+    }
+    void TearDown() override {
+        for (i16 set = 0; set < kPatternSlots; ++set) Free_Pattern_Slot(set);
+        Reset_Pattern_Cache();
+        Set_Pattern_File_Folder("");
+        PresentationTest::TearDown();
+    }
+
+    std::string folder_;
+};
 
 }  // namespace genetest

@@ -10,7 +10,6 @@
 #include "host/list_kinds.h"
 #include "host/list_protocol.h"
 #include "host/registration.h"
-#include "model/disk/fish_records.h"
 #include "model/files/res_scope.h"
 #include "model/files/version_files.h"
 #include "presentation/decor_import.h"
@@ -94,34 +93,9 @@ i16 alert_of(i32 kind) {
     }
 }
 
-// The id of the `position`-th (from 1) record of `type` in the current file, and for clutches
-// only the laid ones count. Nothing when there is none; `alert` raised for a read error.
-std::optional<i16> owned_id(Res_Type type, i32 position, bool laid_only, i16 alert) {
-    const i16 count = Count_Cur_File_Res(type);
-    i32 seen = 0;
-    for (i16 at = 1; at <= count; ++at) {
-        files::LoadedRes res;
-        if (i16 e = Load_Cur_File_Res_By_Index(res.out(), type, at); e != 0) {
-            Report_Error(alert, e, 0);
-            return std::nullopt;
-        }
-        if (laid_only) {
-            const auto egg = disk::unpack<disk::Egg_Info_Record>(res.bytes());
-            if (!egg || egg->laid_time == 0) continue;
-        }
-        if (++seen == position) {
-            i16 id = 0;
-            Get_Res_Id(&id, res.get());
-            return id;
-        }
-    }
-    return std::nullopt;
-}
-
-i32 import_fish_or_egg(i16 file, i32 kind, i32 position) {
+i32 import_fish_or_egg(i16 file, i32 kind, i32 index) {
     const bool fish = kind == kListFish;
-    const auto id = owned_id(fish ? disk::Fish_Info_Record::kType : disk::Egg_Info_Record::kType,
-                             position, !fish, kAlertNoSuchItem);
+    const auto id = host::Import_Item_Id(kind, index, kAlertNoSuchItem);
     if (!id) {
         Report_Error(kAlertNoSuchItem, 0, 0);
         return 0;
@@ -136,12 +110,12 @@ i32 import_fish_or_egg(i16 file, i32 kind, i32 position) {
     return 1;
 }
 
-i32 import_plant(i16 file, i32 position) {
+i32 import_plant(i16 file, i32 index) {
     if (Res_Exists(kGravelId, Four_CC("BAPC")) == 0) {
         Report_Error(kAlertImportPlant, kCodeNoGravel, 0);
         return 0;
     }
-    const auto id = owned_id(Four_CC("PlPH"), position, false, kAlertPlantHeader);
+    const auto id = host::Import_Item_Id(kListPlant, index, kAlertPlantHeader);
     if (!id) {
         Report_Error(kAlertPlantId, host::kCodeMissing, 0);
         return 0;
@@ -163,12 +137,12 @@ i32 import_item(i16 file, i32 kind, i32 index) {
         case kListFish:
         case kListEgg: {
             Copy_Egg_Pictures(file, Get_Engine_Data_File());
-            const i32 done = import_fish_or_egg(file, kind, index + 1);
+            const i32 done = import_fish_or_egg(file, kind, index);
             Redraw_Whole_Tank();
             return done;
         }
         case kListPlant:
-            return import_plant(file, index + 1);
+            return import_plant(file, index);
         case kListAccessory: {
             const i16 e = Import_Accessory(file);
             if (e != 0) {

@@ -124,6 +124,37 @@ i32 List_Import_Egg_Get(i32 index, i32 code, std::string& out) {
     }
 }
 
+std::optional<i16> Import_Item_Id(i32 kind, i32 index, i16 alert) {
+    if (index < 0 || index >= 0x7FFF) return std::nullopt;
+    Res_Type type = 0;
+    std::optional<i16> position;
+    switch (kind) {
+        case kListFish:
+            type = kFishInfo;
+            break;
+        case kListEgg:
+            type = kEggInfo;
+            position = laid_egg_position(index);
+            break;
+        case kListPlant:
+            type = kPlantHeader;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (kind != kListEgg && index < Count_Cur_File_Res(type))
+        position = static_cast<i16>(index + 1);
+    if (!position) return std::nullopt;
+    files::LoadedRes res;
+    if (const i16 e = Load_Cur_File_Res_By_Index(res.out(), type, *position); e != 0) {
+        Report_Error(alert, e, 0);
+        return std::nullopt;
+    }
+    i16 id = 0;
+    Get_Res_Id(&id, res.get());
+    return id;
+}
+
 i32 Import_List_Count(i32 kind) {
     i32 count = -1;
     switch (kind) {

@@ -21,5 +21,9 @@ std::optional<i16> Import_File_Of(i32 source);
 // The number of items of `kind` in the current import file: fish headers, laid clutches, placed
 // plants, 1 for plant types; -1 for any other kind.
 i32 Import_List_Count(i32 kind);
+// The resource id of the item at `index` of list kind 2 (fish), 4 (laid clutches) or 5 (plants) of
+// the current import file; nothing when there is none. A record that cannot be loaded raises
+// `alert` with the load's code.
+std::optional<i16> Import_Item_Id(i32 kind, i32 index, i16 alert);
 
 }  // namespace host

@@ -108,6 +108,8 @@ const Given kGiven[] = {
      "23 <- 2; 17 <- 8; 22 <- 10 14 16 17; 16 <- 15; 29 <- 22; 71 <- 28; "
      "121 <- 126 164 178 198; 92 <- 136 222; 114 <- 162; 152 <- 168; 156 <- 170 200; "
      "86 <- 172 208 232 250 252 254; 42 <- 204; 78 <- 206; 107 <- 216 255; 98 <- 240"},
+    {2564, "14 <- 22; 21 <- 28; 64 <- 216"},
+    {2596, "14 <- 22 51; 21 <- 28; 64 <- 216; 50 <- 87"},
 };
 
 TEST(RemapGiven, TablesGivenPairByPairAreExact) {
@@ -321,6 +323,39 @@ TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
         if (!t || !base) continue;
         ++checked;
         EXPECT_EQ(*t, apply(*base, rel)) << rel.id << " from " << rel.base;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Copies for another body class: at the even indices and black exactly the pairs of their base,
+// at the other odd indices exactly the odd-index set of their run.
+TEST(RemapRelations, BodyClassCopiesKeepTheEvenPairsAndCarryTheirOddSet) {
+    struct Copy {
+        int id;
+        int base;
+        const char* odd;
+    };
+    std::vector<Copy> copies;
+    const int bases_of_210[] = {13, 14, 18, 19, 20, 21, 22, 23};
+    for (int k = 0; k < 8; ++k)
+        copies.push_back({210 + k, bases_of_210[k], k < 2 ? kIndigo : kGold});
+    for (int k = 0; k <= 9; ++k) copies.push_back({400 + k, 300 + k, ""});
+    for (int k = 0; k <= 5; ++k) copies.push_back({2590 + k, 2555 + k, kIndigo});
+    for (int k = 0; k <= 3; ++k) copies.push_back({2596 + k, 2564 + k, kRose});
+    auto split = [](const Pairs& t, bool odd) {
+        Pairs out;
+        for (auto [i, n] : t)
+            if ((i % 2 == 1 && i != 255) == odd) out[i] = n;
+        return out;
+    };
+    int checked = 0;
+    for (const Copy& c : copies) {
+        const Pairs* t = table(c.id);
+        const Pairs* base = table(c.base);
+        if (!t || !base) continue;
+        ++checked;
+        EXPECT_EQ(split(*t, false), split(*base, false)) << c.id << " from " << c.base;
+        EXPECT_EQ(split(*t, true), pair_list(c.odd)) << c.id;
     }
     EXPECT_GT(checked, 0);
 }

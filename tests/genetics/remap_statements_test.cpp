@@ -3,6 +3,7 @@
 // and how many indices its main tones take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -569,6 +570,66 @@ TEST(RemapStatements, OnlyTheNamedLastQuarterTablesMakeTheDarkestStepsBlack) {
             EXPECT_FALSE(t.count(255)) << id;
         } else {
             EXPECT_TRUE(to_black.empty()) << id;
+        }
+    }
+}
+
+// Runs of tables with a stated fewest and most pairs (a single id: its exact size), checked once
+// the run is complete.
+TEST(RemapStatements, RunsKeepTheirStatedSizes) {
+    const struct {
+        Id_Run run;
+        int fewest;
+        int most;
+    } cases[] = {
+        {{2560, 2560}, 48, 48}, {{2561, 2566}, 3, 17},  {{2567, 2569}, 27, 31},
+        {{2590, 2595}, 40, 47}, {{2596, 2596}, 5, 5},   {{2597, 2597}, 8, 8},
+        {{2598, 2598}, 10, 10}, {{2599, 2599}, 28, 28},
+    };
+    for (const auto& c : cases) {
+        const auto run = members(c.run.first, c.run.last);
+        if (static_cast<int>(run.size()) != c.run.last - c.run.first + 1) continue;
+        int fewest = 1000, most = 0;
+        for (const auto& [id, t] : run) {
+            fewest = std::min(fewest, static_cast<int>(t->size()));
+            most = std::max(most, static_cast<int>(t->size()));
+        }
+        EXPECT_EQ(fewest, c.fewest) << c.run.first << "-" << c.run.last;
+        EXPECT_EQ(most, c.most) << c.run.first << "-" << c.run.last;
+    }
+}
+
+// Indices that every member of a run lists.
+TEST(RemapStatements, RunsListTheirCommonIndices) {
+    const std::pair<Id_Run, const char*> cases[] = {
+        {{2560, 2569}, "22 28 216"},
+    };
+    for (const auto& [run, indices] : cases)
+        for (const auto& [id, t] : members(run.first, run.last))
+            for (int i : index_list(indices)) EXPECT_TRUE(t->count(i)) << id << " lacks " << i;
+}
+
+// The third-quarter tables that never list black.
+TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
+    std::set<int> without_black;
+    for (auto [first, last] : {std::pair{0, 9},
+                               {50, 59},
+                               {80, 83},
+                               {87, 89},
+                               {120, 129},
+                               {210, 217},
+                               {677, 677},
+                               {1055, 1055},
+                               {2030, 2049},
+                               {2100, 2101},
+                               {2501, 2509},
+                               {2560, 2569},
+                               {2590, 2599}})
+        for (int id = first; id <= last; ++id) without_black.insert(id);
+    ASSERT_EQ(without_black.size(), 98u);
+    for (int id : without_black) {
+        if (const Pairs* t = table(id)) {
+            EXPECT_EQ(t->count(255), 0u) << id;
         }
     }
 }

@@ -708,7 +708,10 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
         "640 - - 166 202",      "641 - - 165 173",      "642 - - 161 160",
         "643 - - 166 195",      "644 - - 166 202",      "645 - - 116 115",
         "646 - - 123 159",      "647 - - 124 202",      "648 - - 249 123",
-        "649 - - 166 125",
+        "649 - - 166 125",      "670 - - 100 -",        "671 - - 135 -",
+        "672 - - 87 -",         "673 - - 89 -",         "674 - - 94 -",
+        "675 - - 57 -",         "676 - - 57 -",         "678 - - 86 -",
+        "679 - - 49 -",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -747,4 +750,16 @@ TEST(RemapStatements, SetNineteenTablesCarryTheirOddColours) {
     }
     for (const auto& [id, t] : members(642, 649))
         EXPECT_EQ(odd(*t).size(), id <= 647 ? 23u : 0u) << id;
+}
+
+// 677 gives the dark group of the body colours eleven different new colours.
+TEST(RemapStatements, Table677SpreadsItsDarkGroup) {
+    const Pairs* t = table(677);
+    if (!t) GTEST_SKIP();
+    std::set<int> tones;
+    for (int i : index_list("54 106 130 134 166 172 174 176 214 232 240 254")) {
+        auto it = t->find(i);
+        tones.insert(it == t->end() ? i : it->second);
+    }
+    EXPECT_EQ(tones.size(), 11u);
 }

@@ -148,15 +148,14 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
 }
 
 void frmFoodSetup::Open(QWidget* owner) {
-    for (LoadedForm* form : LoadedForms()) {
-        if (form->name() != "frmFoodSetup") continue;
-        form->widget()->raise();
-        form->widget()->activateWindow();
-        return;
-    }
-    auto* form = new frmFoodSetup(owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    ShowChildForm(owner, form, false);
+    ShowFormOnce(
+        owner, "frmFoodSetup",
+        [owner] {
+            auto* form = new frmFoodSetup(owner);
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            return form;
+        },
+        false);
 }
 
 void frmFoodSetup::PopulateForm() {

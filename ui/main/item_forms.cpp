@@ -86,12 +86,9 @@ LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
 void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {
     const QString name = ItemFormName(kind);
     if (name.isEmpty()) return;
-    for (LoadedForm* form : LoadedForms()) {
-        if (form->name() != name || (!OneWindowPerForm(kind) && form->Tag() != id)) continue;
-        QWidget* widget = form->widget();
-        widget->raise();
-        widget->activateWindow();
-        if (OneWindowPerForm(kind)) form->ShowRequest(id);
+    const bool one_window = OneWindowPerForm(kind);
+    if (LoadedForm* form = BringFormForward(name, one_window ? std::nullopt : std::optional(id))) {
+        if (one_window) form->ShowRequest(id);
         return;
     }
     if (LoadedForm* form = MakeItemForm(kind, owner, id))

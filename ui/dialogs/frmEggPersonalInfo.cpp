@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmEggPersonalInfo.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "engine/lumarind_api.h"
@@ -26,8 +25,8 @@ constexpr int kSpeciesSound = 13606;
 }  // namespace
 
 frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
-    : QDialog(owner), LoadedForm(this) {
-    SetUpInfoDialog(this, "frmEggPersonalInfo", "魚卵個体情報", 4800, 2760);
+    : FormDialog(owner, "frmEggPersonalInfo", "魚卵個体情報", {}) {
+    SetUpInfoDialog(this, 4800, 2760);
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
@@ -72,6 +71,8 @@ frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
     Info->setEnabled(CanShowItemInfo(kListFishType));
     connect(OK, &QPushButton::clicked, this, &frmEggPersonalInfo::StoreName);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    SetKeys(
+        OK, [this] { StoreName(); }, [this] { close(); });
     connect(Info, &QPushButton::clicked, this, &frmEggPersonalInfo::InfoAction);
     connect(InfoNote, &QPushButton::clicked, this, &frmEggPersonalInfo::InfoNoteAction);
     connect(ParentInfo, &QPushButton::clicked, this, &frmEggPersonalInfo::ParentInfoAction);
@@ -161,23 +162,6 @@ void frmEggPersonalInfo::ParentInfoAction() {
     BalloonTip::HideBalloon(picBalloon);
     frmEggParentInfo parents(this, Tag());
     if (parents.found()) ShowChildForm(this, &parents, true);
-}
-
-void frmEggPersonalInfo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PressOk(OK, [this] { return StoreName(); });
-    } else {
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void frmEggPersonalInfo::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

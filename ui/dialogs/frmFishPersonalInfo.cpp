@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmFishPersonalInfo.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -42,8 +41,8 @@ QFrame* AddPanel(QWidget* parent, const char* name, QRect place, bool raised) {
 }  // namespace
 
 frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
-    : QDialog(owner), LoadedForm(this) {
-    SetUpInfoDialog(this, "frmFishPersonalInfo", "魚個体情報", 4800, 3615);
+    : FormDialog(owner, "frmFishPersonalInfo", "魚個体情報", {}) {
+    SetUpInfoDialog(this, 4800, 3615);
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
@@ -127,6 +126,8 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
     ParentInfo->setEnabled(CanMakeForm("frmFamilyTree"));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalInfo::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    SetKeys(
+        OK, [this] { StoreName(); }, [this] { close(); });
     connect(Info, &QPushButton::clicked, this, &frmFishPersonalInfo::InfoAction);
     connect(Notes, &QPushButton::clicked, this, &frmFishPersonalInfo::NotesAction);
     connect(ParentInfo, &QPushButton::clicked, this, &frmFishPersonalInfo::ParentInfoAction);
@@ -285,23 +286,6 @@ void frmFishPersonalInfo::ParentInfoAction() {
     const QPointer<QWidget> window = tree->widget();
     ShowChildForm(this, window, true);
     delete window.data();
-}
-
-void frmFishPersonalInfo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PressOk(OK, [this] { return StoreName(); });
-    } else {
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void frmFishPersonalInfo::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmPlantPersonal.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +51,9 @@ frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
     connect(OK, &QPushButton::clicked, this, &frmPlantPersonal::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(Info, &QPushButton::clicked, this, &frmPlantPersonal::InfoAction);
+    // Inside the memo Enter starts a new line.
+    SetKeys(
+        OK, [this] { OkAction(); }, [this] { close(); }, [this] { return focusWidget() != Memo; });
     setFixedWidth(TwipsToPixels(5265));
     PopulateForm();
 }
@@ -97,23 +99,6 @@ void frmPlantPersonal::InfoAction() {
     const QString id = GetListText(0, kListPlantType, type, kDetailId);
     PlayFormSound(kInfoSound);
     ShowItemInfo(this, false, id, kListPlantType);
-}
-
-void frmPlantPersonal::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Escape:
-            close();
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Inside the memo Enter starts a new line.
-            if (focusWidget() == Memo) break;
-            PressFor(OK, [this] { OkAction(); });
-            return;
-        default:
-            break;
-    }
-    InfoDialog::keyPressEvent(event);
 }
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmTankInfo.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +73,8 @@ frmTankInfo::frmTankInfo(QWidget* owner) : InfoDialog(owner, "frmTankInfo", "水
     connect(SimulationSpeedSlider, &QScrollBar::valueChanged, this, &frmTankInfo::SliderMoved);
     connect(OK, &QPushButton::clicked, this, &frmTankInfo::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetKeys(
+        OK, [this] { OkAction(); }, [this] { reject(); }, [this] { return ValidateInfo(); });
     PopulateForm();
 }
 
@@ -129,20 +130,6 @@ void frmTankInfo::OkAction() {
 bool frmTankInfo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SimulationSpeed && event->type() == QEvent::FocusOut) ValidateInfo();
     return InfoDialog::eventFilter(watched, event);
-}
-
-void frmTankInfo::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (ValidateInfo()) PressFor(OK, [this] { OkAction(); });
-            return;
-        case Qt::Key_Escape:
-            reject();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

@@ -18,7 +18,6 @@ namespace ui {
 namespace {
 
 constexpr int32_t kSoundSwitch = 7650;
-constexpr int32_t kSoundInfo = 13606;
 constexpr QSize kSpinButtonSize(26, 24);
 constexpr int kSwitchWidth = 80;
 
@@ -118,8 +117,7 @@ PictureButton* CareDialog::AddInfoButton() {
     PictureButton* info = AddButton("Info", "概説", "概説");
     connect(info, &QPushButton::clicked, this, [this] {
         BalloonTip::HideBalloon(picBalloon);
-        PlayFormSound(kSoundInfo);
-        ShowNamedFormModal("frmGenericInfo", this, Tag());
+        ShowDescription(this, Tag());
     });
     return info;
 }

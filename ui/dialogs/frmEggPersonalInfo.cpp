@@ -7,7 +7,6 @@
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -20,7 +19,6 @@ namespace {
 using namespace lumarind_api;
 
 constexpr int kNameBytes = 31;
-constexpr int kSpeciesSound = 13606;
 
 }  // namespace
 
@@ -145,11 +143,7 @@ bool frmEggPersonalInfo::StoreName() {
 
 void frmEggPersonalInfo::InfoAction() {
     BalloonTip::HideBalloon(picBalloon);
-    const int32_t species = FindListItem(pnlInfo[1]->text(), kListFishType, kDetailName);
-    if (species == -1) return;
-    const QString id = GetListText(0, kListFishType, species, kDetailId);
-    PlayFormSound(kSpeciesSound);
-    ShowItemInfo(this, false, id, kListFishType);
+    ShowTypeInfo(this, kListFishType, pnlInfo[1]->text());
 }
 
 void frmEggPersonalInfo::InfoNoteAction() {

@@ -9,7 +9,6 @@
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/dialogs/state_icons.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -23,7 +22,6 @@ namespace {
 using namespace lumarind_api;
 
 constexpr int kNameBytes = 31;
-constexpr int kSpeciesSound = 13606;
 constexpr int kPanelLeft = 2580;
 constexpr int kPanelWidth = 2190;
 constexpr int kSickTop = 1650;
@@ -266,11 +264,7 @@ void frmFishPersonalInfo::OkAction() {
 
 void frmFishPersonalInfo::InfoAction() {
     BalloonTip::HideBalloon(picBalloon);
-    const int32_t species = FindListItem(pnlInfo[1]->text(), kListFishType, kDetailName);
-    if (species == -1) return;
-    const QString id = GetListText(0, kListFishType, species, kDetailId);
-    PlayFormSound(kSpeciesSound);
-    ShowItemInfo(this, false, id, kListFishType);
+    ShowTypeInfo(this, kListFishType, pnlInfo[1]->text());
 }
 
 void frmFishPersonalInfo::NotesAction() {

@@ -8,7 +8,6 @@
 
 #include "ui/dialogs/info_layout.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -16,11 +15,6 @@
 #include "ui/widgets/list_picture_view.h"
 
 namespace ui {
-namespace {
-
-constexpr int32_t kInfoSound = 13606;
-
-}  // namespace
 
 frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
     : InfoDialog(owner, "frmPlantPersonal", "水草個体情報", id) {
@@ -92,13 +86,8 @@ void frmPlantPersonal::OkAction() {
 }
 
 void frmPlantPersonal::InfoAction() {
-    using namespace lumarind_api;
     BalloonTip::HideBalloon(picBalloon);
-    const int32_t type = FindListItem(lblSpecies->text(), kListPlantType, kDetailName);
-    if (type == -1) return;
-    const QString id = GetListText(0, kListPlantType, type, kDetailId);
-    PlayFormSound(kInfoSound);
-    ShowItemInfo(this, false, id, kListPlantType);
+    ShowTypeInfo(this, lumarind_api::kListPlantType, lblSpecies->text());
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmTankInfo.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -78,36 +78,32 @@ class BreedingWeeksTest : public EngineTest {
     }
 
     // A new tank with three of the sample tank's plants and two of its accessories, a male and
-    // a female of each species (adults 40 % of the way through their lives), foods they like in
-    // stock for the fortnight and the feeder every six hours. It was opened once as it was set
-    // up (so the load's own records are there) and closed two weeks ago.
+    // a female of each species (adults 40 % of the way through their lives) and foods they like
+    // in stock for a month. It was opened once as it was set up (so the load's own records are
+    // there).
     std::string stocked_tank() {
         const std::string path = make_aquarium("fortnight.lmn");
         const std::string recipe = path_in_work("fortnight.json");
+        std::string fish;
+        for (const char* type : {kEggLayer, kLiveBearer}) {
+            for (const char* sex : {"M", "F"}) {
+                fish += std::string(fish.empty() ? "" : ", ") + R"({"type": ")" + type +
+                        R"(", "sex": ")" + sex + R"("})";
+            }
+        }
         std::ofstream(recipe) << R"({
             "backdrop": "planted", "gravel": "river-sand", "fish_age_percent": 40,
             "plants": [{"file": "vallisneria", "variant": 0, "h": 8, "depth": 380},
                        {"file": "cabomba", "variant": 1, "h": 430, "depth": 370},
                        {"file": "amazon-sword", "variant": 0, "h": 250, "depth": 300}],
-            "accessories": ["driftwood", "rock"],
-            "fish": [{"type": ")"
-                              << kEggLayer << R"(", "sex": "M"},
-                     {"type": ")"
-                              << kEggLayer << R"(", "sex": "F"},
-                     {"type": ")"
-                              << kLiveBearer << R"(", "sex": "M"},
-                     {"type": ")"
-                              << kLiveBearer << R"(", "sex": "F"}]})";
+            "accessories": ["driftwood", "rock"], "fish": [)"
+                              << fish << "]}";
         std::string error;
         EXPECT_TRUE(sample::stock_tank(path, recipe, LUMARIND_DATA_DIR, error)) << error;
-        const u32 now = Get_Current_Seconds();
-        EXPECT_EQ(set_clock_and_speed(path, now, 1.0), "");
+        EXPECT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), 1.0), "");
         EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 1);
         EXPECT_TRUE(close_tank());
-        const u32 closed_at = now - 14 * kDay;
         EXPECT_EQ(set_foods(path, 1, 8000, 40, 4), "");
-        EXPECT_EQ(set_feeder(path, closed_at + 60, kSixHours), "");
-        EXPECT_EQ(set_clock_and_speed(path, closed_at, 1.0), "");
         return path;
     }
 
@@ -135,6 +131,57 @@ class BreedingWeeksTest : public EngineTest {
         return out;
     }
 
+    // Moves the stored clock `days` back (the feeder's next feeding a minute later), then opens
+    // (the days are caught up) and closes the tank.
+    void open_after_days(const std::string& path, u32 days) {
+        const u32 closed_at = Get_Current_Seconds() - days * kDay;
+        EXPECT_EQ(set_feeder(path, closed_at + 60, kSixHours), "");
+        EXPECT_EQ(set_clock_and_speed(path, closed_at, 1.0), "");
+        ASSERT_NE(register_engine("1.1", 32, 1), 0);
+        ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+        ASSERT_TRUE(close_tank());
+        unregister_engine();
+    }
+
+    // The fish after the first `known` ids (by id, the order they came in) are young of `mother`
+    // and `father`: alive and fed, of her species, named "Fry <first>", "Fry <first + 1>", ...
+    // through the naming list, each entered in the ledger with both parents and this tank.
+    void expect_young(const std::map<u16, disk::Fish_Info_Record>& fish, size_t known,
+                      const std::vector<disk::Fish_Ledger_Entry>& ledger,
+                      const disk::Fish_Info_Record& mother, const disk::Fish_Info_Record& father,
+                      int first) {
+        EXPECT_TRUE(name_written_);
+        EXPECT_EQ(named_, first - 1 + static_cast<int>(fish.size() - known))
+            << "one naming request each";
+        int n = first;
+        for (auto it = std::next(fish.begin(), static_cast<long>(known)); it != fish.end(); ++it) {
+            const disk::Fish_Info_Record& f = it->second;
+            SCOPED_TRACE(it->first);
+            EXPECT_EQ(f.death_time, 0u);
+            EXPECT_GT(f.condition.eaten, 0) << "fed";
+            EXPECT_EQ(f.species_name.view(), mother.species_name.view());
+            EXPECT_EQ(f.name.view(), "Fry " + std::to_string(n++));
+            const auto entry = std::find_if(ledger.begin(), ledger.end(), [&](const auto& e) {
+                return e.key.own_id == f.own_id && e.key.name == f.name;
+            });
+            ASSERT_NE(entry, ledger.end());
+            EXPECT_EQ(entry->mother_name, mother.name);
+            EXPECT_EQ(entry->mother_id, mother.own_id);
+            EXPECT_EQ(entry->father_name, father.name);
+            EXPECT_EQ(entry->father_id, father.own_id);
+            EXPECT_EQ(entry->place.view(), "fortnight.lmn");
+        }
+        for (const auto& [id, f] : fish) EXPECT_EQ(f.death_time, 0u) << id;
+    }
+
+    // The id of the female platy among the stored fish.
+    static u16 platy_id(const std::map<u16, disk::Fish_Info_Record>& fish) {
+        for (const auto& [id, f] : fish)
+            if (f.species_name.view() == "Platy" && f.sex == 'F' && f.age > 14u * 1440) return id;
+        ADD_FAILURE() << "no female platy";
+        return 0;
+    }
+
     size_t messages_seen(uint32_t message, uintptr_t code) const {
         const auto& all = pictures_->messages();
         return static_cast<size_t>(std::count_if(all.begin(), all.end(), [&](const auto& m) {
@@ -148,9 +195,10 @@ class BreedingWeeksTest : public EngineTest {
 };
 
 // From this date's draws: the zebra danios pair on the third day, spawn and their clutch hatches
-// two days later; the platies pair and the female carries their brood (born after four weeks,
-// beyond the fortnight). Another draw order (a change in what the fortnight draws) may well give
-// no babies at all: each pairing ends a female's breeding for a month or more.
+// two days later; the platies pair and the female carries their brood, born four weeks after
+// (in the days that follow the fortnight). Another draw order (a change in what the fortnight
+// draws) may well give no babies at all: each pairing ends a female's breeding for a month or
+// more.
 TEST_F(BreedingWeeksTest, TwoClosedWeeksWithTheFeeder_EndWithNamedBabiesStoredAndEntered) {
     ASSERT_NE(register_engine("1.1", 32, 1), 0);
     const std::string path = stocked_tank();
@@ -160,11 +208,15 @@ TEST_F(BreedingWeeksTest, TwoClosedWeeksWithTheFeeder_EndWithNamedBabiesStoredAn
     const auto ledger_before = read_fish_ledger(ledger_file());
     ASSERT_EQ(adults.size(), 4u);
     ASSERT_EQ(ledger_before.size(), 4u);
+    const auto adult = [&](std::string_view species, u8 sex) {
+        const auto it = std::find_if(adults.begin(), adults.end(), [&](const auto& a) {
+            return a.second.species_name.view() == species && a.second.sex == sex;
+        });
+        EXPECT_NE(it, adults.end()) << species << " " << sex;
+        return it != adults.end() ? it->second : disk::Fish_Info_Record{};
+    };
 
-    ASSERT_NE(register_engine("1.1", 32, 1), 0);
-    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    ASSERT_TRUE(close_tank());
-    unregister_engine();
+    open_after_days(path, 14);
 
     // The events of the fortnight: two pairings, the platy's conception, the zebra danio's
     // clutch laid and hatched; no alert at all (no name was given twice).
@@ -175,53 +227,21 @@ TEST_F(BreedingWeeksTest, TwoClosedWeeksWithTheFeeder_EndWithNamedBabiesStoredAn
     for (const auto& m : pictures_->messages()) EXPECT_NE(m.message, HOST_MSG_ALERT) << m.code;
     EXPECT_EQ(messages_seen(HOST_MSG_EVENT, 2408), 0u) << "fed, nobody fell sick";
 
-    // Every newborn: a young zebra danio of that pair, alive, named by the host in turn, with
-    // its ledger entry naming it and its parents in this tank.
+    // The newborns: young zebra danios of that pair, named by the host in turn, entered in the
+    // ledger after the adults (whose entries stay, their age and health brought up to date).
     const auto fish = stored_fish_of(path);
-    const auto adult = [&](std::string_view species, u8 sex) {
-        const auto it = std::find_if(adults.begin(), adults.end(), [&](const auto& a) {
-            return a.second.species_name.view() == species && a.second.sex == sex;
-        });
-        EXPECT_NE(it, adults.end()) << species << " " << sex;
-        return it != adults.end() ? it->first : u16{0};
-    };
-    const disk::Fish_Info_Record& father = adults.at(adult("Zebra Danio", 'M'));
-    const disk::Fish_Info_Record& mother = adults.at(adult("Zebra Danio", 'F'));
+    const auto ledger = read_fish_ledger(ledger_file());
     const size_t babies = fish.size() - adults.size();
     ASSERT_GT(babies, 0u) << "no babies in two weeks";
-    EXPECT_TRUE(name_written_);
-    EXPECT_EQ(named_, static_cast<int>(babies)) << "one naming request each";
-    const auto ledger = read_fish_ledger(ledger_file());
     ASSERT_EQ(ledger.size(), ledger_before.size() + babies);
-    // The adults keep their entries (their age and health brought up to date).
     EXPECT_TRUE(std::equal(ledger_before.begin(), ledger_before.end(), ledger.begin(),
                            [](const auto& a, const auto& b) { return a.key == b.key; }));
-    std::set<std::string> names;
-    for (const auto& [id, f] : fish) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(f.death_time, 0u);
-        EXPECT_GT(f.condition.eaten, 0) << "the last feeding is still being digested";
-        if (adults.count(id)) continue;
-        EXPECT_EQ(f.species_name.view(), "Zebra Danio");
-        EXPECT_LT(f.age, 14u * 1440);
-        names.insert(std::string(f.name.view()));
-        const auto entry = std::find_if(ledger.begin(), ledger.end(), [&](const auto& e) {
-            return e.key.own_id == f.own_id && e.key.name == f.name;
-        });
-        ASSERT_NE(entry, ledger.end());
-        EXPECT_EQ(entry->key.species, 1000);
-        EXPECT_EQ(entry->mother_name, mother.name);
-        EXPECT_EQ(entry->mother_id, mother.own_id);
-        EXPECT_EQ(entry->father_name, father.name);
-        EXPECT_EQ(entry->father_id, father.own_id);
-        EXPECT_EQ(entry->place.view(), "fortnight.lmn");
-    }
-    EXPECT_EQ(names.size(), babies);
-    EXPECT_TRUE(names.count("Fry 1") && names.count("Fry " + std::to_string(babies)));
+    expect_young(fish, adults.size(), ledger, adult("Zebra Danio", 'F'), adult("Zebra Danio", 'M'),
+                 1);
 
     // The platy carries her brood: her clutch is the tank's one clutch, in the egg ledger beside
     // the hatched one.
-    const disk::Fish_Info_Record& platy = fish.at(adult("Platy", 'F'));
+    const disk::Fish_Info_Record& platy = fish.at(platy_id(fish));
     EXPECT_TRUE(disk::bool_word_to_flag(platy.pregnant));
     const auto after = resource_ids(path);
     ASSERT_EQ(after.count(kClutchRecord), 1u);
@@ -248,6 +268,22 @@ TEST_F(BreedingWeeksTest, TwoClosedWeeksWithTheFeeder_EndWithNamedBabiesStoredAn
     EXPECT_EQ(resource_ids(path), after);
     EXPECT_TRUE(read_fish_ledger(ledger_file()) == ledger) << "the ledger changed on reopening";
     EXPECT_EQ(read_egg_ledger(ledger_file()).size(), 2u);
+
+    // Seventeen more closed days: the platy's brood is born, its clutch gone with the birth; the
+    // zebra danio young all live on.
+    const size_t events = pictures_->messages().size();
+    open_after_days(path, 17);
+    EXPECT_EQ(messages_seen(HOST_MSG_EVENT, 2412), 1u) << "born";
+    for (size_t i = events; i < pictures_->messages().size(); ++i)
+        EXPECT_NE(pictures_->messages()[i].message, HOST_MSG_ALERT);
+    const auto month = stored_fish_of(path);
+    ASSERT_GT(month.size(), fish.size()) << "no platy was born";
+    expect_young(month, fish.size(), read_fish_ledger(ledger_file()), platy, adult("Platy", 'M'),
+                 static_cast<int>(babies) + 1);
+    const auto mother = month.at(platy_id(month));
+    EXPECT_FALSE(disk::bool_word_to_flag(mother.pregnant));
+    EXPECT_EQ(mother.carried_egg_id, -1);
+    EXPECT_EQ(resource_ids(path).count(kClutchRecord), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmDrugSetup.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -72,6 +72,8 @@ class frmMain : public QMainWindow {
     void mnuNames_Click();
     void mnuToolbar_Click();
     void mnuAboutLumarind_Click();
+    // The import's file dialog with every kind.
+    void ShowImportFiles();
 
     // The file dialogs; replaceable so that tests can answer them. Empty: cancelled.
     std::function<QString(QWidget*)> ask_open_aquarium;

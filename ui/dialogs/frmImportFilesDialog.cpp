@@ -287,13 +287,21 @@ void frmImportFilesDialog::UpdateFileListType(int code) {
 }
 
 void frmImportFilesDialog::FileClicked() {
-    if (!CloseOpenImport()) return;
+    if (!CloseOpenImport()) {
+        // The open file stays the chosen one, so that OK never takes another file's kind.
+        const auto open = lstFiles->findItems(openFile_, Qt::MatchExactly);
+        lstFiles->blockSignals(true);
+        lstFiles->setCurrentItem(open.value(0));
+        lstFiles->blockSignals(false);
+        return;
+    }
     const QListWidgetItem* item = lstFiles->currentItem();
     if (item == nullptr) return;
     const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(item->text()));
     const int handle = CallEngine(&EngineApi::OpenImport, path.constData());
     if (handle < 1) return;  // the engine has said why
     handle_ = handle;
+    openFile_ = item->text();
     ccPicture->setItem(handle_, KindOfFile(item->text()), 0, kPictureDisplay);
     Button("cmdOK")->setEnabled(true);
 }

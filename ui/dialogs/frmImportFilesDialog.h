@@ -64,6 +64,8 @@ class frmImportFilesDialog : public CareDialog {
     QFrame* ccShadowBackground;
     ListPictureView* ccPicture;
     int handle_ = -1;
+    // The name of the file `handle_` belongs to.
+    QString openFile_;
 };
 
 }  // namespace ui

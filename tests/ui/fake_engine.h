@@ -70,6 +70,9 @@ inline int32_t Command(const std::string& name, int32_t argument) {
     Commands().push_back(name + " " + std::to_string(argument));
     return CommandResult();
 }
+inline int32_t TestMenu(int32_t, int32_t code) {
+    return Command("TestMenu", code);
+}
 inline int32_t ShowNormalTank(int32_t, int32_t mode) {
     return Command("ShowNormalTank", mode);
 }
@@ -339,6 +342,7 @@ inline std::unique_ptr<ui::EngineSession> Session() {
                    .VersionCheck = &VersionCheck,
                    .Import = &Import,
                    .CloseImport = &CloseImport,
+                   .TestMenu = &TestMenu,
                    .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }

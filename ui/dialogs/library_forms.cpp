@@ -18,6 +18,7 @@
 #include "ui/dialogs/frmVirusInfo.h"
 #include "ui/dialogs/frmWaterInfo.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/frmTessoCredits.h"
 #include "ui/main/item_forms.h"
 
 namespace ui {
@@ -65,6 +66,7 @@ void RegisterLibraryForms() {
     Register<frmAccInfo>("frmAccInfo");
     // The care dialogs' import: the form's message ("Food", "Medication") is the Tag.
     Register<frmImportFilesDialog>("frmImportFilesDialog");
+    Register<frmTessoCredits>("frmTessoCredits");
 }
 
 void ConnectLibraryMenus(frmMain& main) {

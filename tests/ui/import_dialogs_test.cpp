@@ -216,8 +216,8 @@ class ImportDialogsTest : public QObject {
     }
 
     // A file the engine refuses leaves no source and OK as it was; a source that cannot be
-    // closed keeps the dialog open and another file unopened until it closes; a forced close
-    // (the aquarium closing) ends the dialog all the same.
+    // closed keeps the dialog open and its file chosen, another file unopened, until it closes; a
+    // forced close (the aquarium closing) ends the dialog all the same.
     void sources_that_fail_to_open_or_close() {
         {
             ui::frmImportFilesDialog form(nullptr, QString());
@@ -234,6 +234,12 @@ class ImportDialogsTest : public QObject {
             ChooseFile(&form, "f.grv");
             QCOMPARE(ImportCalls(), Strings{"CloseImport 5"});
             QCOMPARE(form.ImportHandle(), kHandle);
+            // The open file stays the chosen one: OK takes its kind, not the clicked file's.
+            QCOMPARE(form.findChild<QListWidget*>("lstFiles")->currentItem()->text(),
+                     QString("e.bmp"));
+            Commands().clear();
+            form.OkAction();
+            QCOMPARE(ImportCalls(), Strings{"Import 5 17 0"});
             form.show();
             form.reject();
             QVERIFY(form.isVisible());

@@ -482,21 +482,24 @@ void frmMain::NewAquarium(QString text) {
     const bool toolbar = ToolbarMemory();
     const QByteArray path = QFile::encodeName(name);
     creatingAquarium_ = true;
-    if (!AquariumOpen() && session_ != nullptr &&
-        session_->api().New(session_->aquarium(), path.constData(), width, height) != 0) {
+    const bool made =
+        !AquariumOpen() && session_ != nullptr &&
+        session_->api().New(session_->aquarium(), path.constData(), width, height) != 0;
+    if (made) {
         session_->set_aquarium_open(true);
         SetAquariumCaption(name);
         SetMenuBar();
         show();
         SizeMainWindow();
         if (toolbar) mnuToolbar_Click();
-        frmError question(
-            this,
-            QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？"));
-        ShowChildForm(this, &question, true);
-        if (question.ChildResult() == 1) ShowImportFiles();
     }
     QApplication::restoreOverrideCursor();
+    if (!made) return;
+    // The new tank is empty: the user may bring items in at once.
+    frmError question(
+        this, QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？"));
+    ShowChildForm(this, &question, true);
+    if (question.ChildResult() == 1) ShowImportFiles();
 }
 
 void frmMain::CloseAquariumSub() {

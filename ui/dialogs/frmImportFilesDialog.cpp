@@ -167,8 +167,8 @@ frmImportFilesDialog::frmImportFilesDialog(QWidget* owner, const QString& messag
     connect(ok, &QPushButton::clicked, this, [this] { OkAction(); });
     connect(Button("cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
     connect(chk, &QPushButton::toggled, this, [this](bool on) { ShowPreview(on); });
-    SetKeys([this] { OkAction(); }, [this] { reject(); },
-            [this] { return Button("cmdOK")->isEnabled(); });
+    SetKeys(
+        ok, [this] { OkAction(); }, [this] { reject(); }, [ok] { return ok->isEnabled(); });
 
     // The kinds this opening offers.
     ImportItemNameList->blockSignals(true);

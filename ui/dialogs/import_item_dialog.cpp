@@ -1,11 +1,8 @@
 #include "ui/dialogs/import_item_dialog.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
-#include <QPointer>
 
 #include "ui/main/form_helpers.h"
 #include "ui/widgets/balloon_tip.h"
@@ -51,6 +48,8 @@ void ImportItemDialog::Finish() {
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { ImportAction(); });
     connect(Button("ccImport"), &QPushButton::clicked, this, [this] { ImportAction(); });
     connect(Button("OK"), &QPushButton::clicked, this, &QDialog::accept);
+    SetKeys(
+        Button("ccImport"), [this] { ImportAction(); }, [this] { reject(); });
     PopulateForm();
     setFixedSize(sizeHint());
 }
@@ -61,23 +60,6 @@ void ImportItemDialog::ImportAction() {
     if (row < 0) return;
     ImportEntry(row);
     list_->setFocus();
-}
-
-void ImportItemDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        const QPointer<PictureButton> button = Button("ccImport");
-        button->setDown(true);
-        QCoreApplication::processEvents();
-        if (button.isNull()) return;  // the dialog went meanwhile
-        ImportAction();
-        if (!button.isNull()) button->setDown(false);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace ui

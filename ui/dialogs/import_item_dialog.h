@@ -36,8 +36,6 @@ class ImportItemDialog : public CareDialog {
     // Brings entry `row` into the tank and refreshes what shows it.
     virtual void ImportEntry(int row) = 0;
 
-    void keyPressEvent(QKeyEvent* event) override;
-
     QListWidget* List() const { return list_; }
     QGridLayout* Grid() const { return grid_; }
     ListPictureView* ccPicture;

@@ -333,6 +333,7 @@ class ImportDialogsTest : public QObject {
         QCOMPARE(Text(&form, "pnlInfo(3)"), QString::fromUtf8("12 個 "));
         QCOMPARE(Text(&form, "pnlInfo(2)"), QString::fromUtf8("1 日"));
 
+        form.show();
         Commands().clear();
         QTest::keyClick(&form, Qt::Key_Return);  // the egg
         QCOMPARE(ImportCalls(), Strings{"Import 5 4 0"});

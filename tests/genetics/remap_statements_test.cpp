@@ -61,6 +61,15 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
         {{3058, 3059}, "86>56 100>28 172>28 136>64 252>64 166>58 254>58 250>50 255>216"},
         {{2020, 2022}, kSetOneGreys},
         {{2050, 2059}, kSetOneGreys},
+        {{330, 339}, "6>245 246>245"},
+        {{440, 449}, "6>245 8>2 44>2 50>78 70>115 246>245 248>43 250>37"},
+        {{3512, 3517}, "6>245 246>245 248>43 14>193 20>193 28>193 48>193 56>193 64>193 22>72 "
+                       "52>72 58>72 62>200 216>200 94>158 100>158"},
+        {{3512, 3514}, "90>193 12>72 16>72 18>40 24>41 30>41 26>113 32>113 60>5 66>5 96>5 138>5 "
+                       "68>119 98>83 102>11 104>89 140>89"},
+        {{3513, 3513}, "86>208 8>158 10>158 44>158"},
+        {{3515, 3517}, "18>2 24>2 54>2 60>2 30>3 66>3 98>3 26>38 32>39 68>39 90>8 96>8 132>8 "
+                       "102>9 134>9 138>9 104>4 140>10 176>16"},
     };
     for (const auto& [run, pairs] : shared)
         for (const auto& [id, t] : members(run.first, run.last))
@@ -570,5 +579,37 @@ TEST(RemapStatements, OnlyTheNamedLastQuarterTablesMakeTheDarkestStepsBlack) {
         } else {
             EXPECT_TRUE(to_black.empty()) << id;
         }
+    }
+}
+
+// Dark sources that each member sends to one tone of its own; a source equal to the tone stays
+// unlisted. 330 splits the same sources between two light reds instead.
+TEST(RemapStatements, DarkSourcesTakeTheMembersTone) {
+    const struct {
+        Id_Run run;
+        const char* sources;
+        std::vector<int> tones;
+    } cases[] = {
+        {{331, 339}, "222 224 232 234 242 244 254 255", {63, 64, 51, 58, 64, 123, 208, 233, 123}},
+        {{3512, 3517},
+         "172 178 208 214 222 224 232 234 242 244 254 255",
+         {123, 208, 233, 123, 232, 209}},
+    };
+    for (const auto& c : cases)
+        for (const auto& [id, t] : members(c.run.first, c.run.last)) {
+            const int tone = c.tones[id - c.run.first];
+            for (int i : index_list(c.sources)) {
+                auto it = t->find(i);
+                if (i == tone)
+                    EXPECT_TRUE(it == t->end()) << id << " lists its tone " << i;
+                else
+                    EXPECT_TRUE(it != t->end() && it->second == tone) << id << " at " << i;
+            }
+        }
+    if (const Pairs* t = table(330)) {
+        std::set<int> tones;
+        for (int i : index_list("222 224 232 234 242 244 254 255"))
+            if (auto it = t->find(i); it != t->end()) tones.insert(it->second);
+        EXPECT_EQ(tones, (std::set<int>{14, 21}));
     }
 }

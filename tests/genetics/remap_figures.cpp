@@ -8,6 +8,8 @@ namespace {
 // "id pairs first last" per table.
 constexpr const char* kTableFigures = R"(
 0 51 8 252
+58 30 16 220
+59 68 2 254
 10 60 8 254
 11 59 8 254
 12 60 1 254

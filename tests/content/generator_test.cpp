@@ -62,7 +62,7 @@ TEST_F(GeneratorFaultTest, FaultsAreNamedAndNoFileIsLeftHalfWritten) {
          "\"births_per_year\": 0", "species 200 birth rate"},
         {"foods/foods.json", "\"type_code\": 1,", "\"type_code\": 11,", "food 200 type code"},
         {"medicines/medicines.json", "\"cures\": [400, 403]", "\"cures\": []", "medicine 900"},
-        {"templates/templates.json", "\"strength\": 100", "\"strength\": \"strong\"",
+        {"templates/templates.json", "\"strength\": 200", "\"strength\": \"strong\"",
          "filter strength"},
         {"plants/plants.json", "\"code\": 4200", "\"code\": 4100", "plant 4100"},
     };

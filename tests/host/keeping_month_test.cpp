@@ -19,7 +19,6 @@
 #include "model/fish_access.h"
 #include "model/world.h"
 #include "platform/clock.h"
-#include "platform/module.h"
 #include "platform/window/headless_host.h"
 #include "simulation/equipment.h"
 #include "simulation/fish_health.h"
@@ -56,7 +55,7 @@ struct WaterSeen {
     double filter_dirtiness;
 };
 
-class KeepingMonth : public ::testing::Test {
+class StockedTankMonth : public ::testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/lumarind-keeping-XXXXXX";
@@ -65,15 +64,8 @@ class KeepingMonth : public ::testing::Test {
         fs::create_directories(root_ / "system");
         fs::create_directories(root_ / "install");
         setenv("LUMARIND_SYSTEM_ROOT", (root_ / "system").c_str(), 1);
-        // The engine is linked in: its folder is this program's, where the built data goes.
-        const auto folder = plat::module_folder_of(reinterpret_cast<const void*>(&Register));
-        ASSERT_TRUE(folder);
-        for (const auto& entry : fs::directory_iterator(data_dir())) {
-            const std::string name = entry.path().filename().string();
-            if (name == "lumarind.rez" || name == "kf.rez" || name.rfind("GP", 0) == 0) {
-                fs::copy_file(entry.path(), *folder / name, fs::copy_options::overwrite_existing);
-            }
-        }
+        // The engine is linked in: its folder is this program's, where the build put the built
+        // "lumarind.rez" and pattern files.
         // The ledgers of imported fish go to an installation of their own.
         fs::copy_file(LUMARIND_ENGINE_LIBRARY, root_ / "install" / "Lumarind.so");
         ASSERT_EQ(fixtures::set_up_system((root_ / "install").string()), "");
@@ -241,7 +233,7 @@ class KeepingMonth : public ::testing::Test {
 
 // Opened every day to look, never cared for: the water suits every species each day, no fish
 // falls ill or loses health, and the filter keeps ammonia down while it gets dirtier.
-TEST_F(KeepingMonth, Kept_TheWaterSuitsEverySpeciesAllMonthAndTheFishThrive) {
+TEST_F(StockedTankMonth, Kept_TheWaterSuitsEverySpeciesAllMonthAndTheFishThrive) {
     const std::string path = stocked_tank("kept.lmn", true);
     for (int day = 1; day <= kDays; ++day) {
         open_days_later(path);
@@ -261,7 +253,7 @@ TEST_F(KeepingMonth, Kept_TheWaterSuitsEverySpeciesAllMonthAndTheFishThrive) {
 }
 
 // The same kept tank closed for the whole month at once ends as well.
-TEST_F(KeepingMonth, Kept_AMonthClosedAtOnce_EndsWithinEverySpeciesRange) {
+TEST_F(StockedTankMonth, Kept_AMonthClosedAtOnce_EndsWithinEverySpeciesRange) {
     const std::string path = stocked_tank("kept.lmn", true);
     open_days_later(path, kDays);
     EXPECT_EQ(species_not_suited(), std::vector<u16>{});
@@ -272,7 +264,7 @@ TEST_F(KeepingMonth, Kept_AMonthClosedAtOnce_EndsWithinEverySpeciesRange) {
 
 // Opened every day, never cared for, the filter clogged, the heater down and the lamp off:
 // ammonia and nitric acid rise, the water leaves every species' range and fish fall ill.
-TEST_F(KeepingMonth, Neglected_AmmoniaAndNitricAcidRiseAndTheFishFallIll) {
+TEST_F(StockedTankMonth, Neglected_AmmoniaAndNitricAcidRiseAndTheFishFallIll) {
     const std::string path = stocked_tank("neglected.lmn", false);
     std::vector<WaterSeen> days;
     for (int day = 1; day <= kDays; ++day) {

@@ -249,14 +249,40 @@ std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id)
     return load<disk::Fish_Info_Record>(disk::Fish_Info_Record::kType, id);
 }
 
-std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file) {
+namespace {
+
+// The entries of one ledger resource of a ledger file, read by `unpack`; none when it is missing.
+template <class Entry>
+std::vector<Entry> read_ledger(const std::string& ledger_file, Res_Type type, i16 id,
+                               std::optional<std::vector<Entry>> (*unpack)(std::span<const u8>)) {
     OpenFile open(ledger_file);
     if (!open.ok()) return {};
     Mem_Handle h = nullptr;
-    if (Load_Cur_File_Res_By_Id(&h, disk::kFishLedgerType, disk::kFishLedgerId) != 0) return {};
-    auto entries = disk::unpack_fish_ledger(std::span<const u8>(*h, Get_Handle_Size(h)));
+    if (Load_Cur_File_Res_By_Id(&h, type, id) != 0) return {};
+    auto entries = unpack(std::span<const u8>(*h, Get_Handle_Size(h)));
     Release_Res(h);
-    return entries.value_or(std::vector<disk::Fish_Ledger_Entry>{});
+    return entries.value_or(std::vector<Entry>{});
+}
+
+}  // namespace
+
+std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file) {
+    return read_ledger(ledger_file, disk::kFishLedgerType, disk::kFishLedgerId,
+                       &disk::unpack_fish_ledger);
+}
+
+std::vector<disk::Egg_Ledger_Entry> read_egg_ledger(const std::string& ledger_file) {
+    return read_ledger(ledger_file, disk::kEggLedgerType, disk::kEggLedgerId,
+                       &disk::unpack_egg_ledger);
+}
+
+std::map<Res_Type, std::vector<u16>> resource_ids(const std::string& file) {
+    OpenFile open(file);
+    std::map<Res_Type, std::vector<u16>> ids;
+    if (!open.ok()) return ids;
+    for (const Res_Entry_Info& entry : List_Res_Entries(open.file()))
+        ids[entry.type].push_back(entry.id);
+    return ids;
 }
 
 }  // namespace host_test

@@ -2,6 +2,7 @@
 // stored clock and speed moved, records read back.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,5 +68,10 @@ std::string set_feeder(const std::string& tank, u32 next_feeding, u32 interval);
 std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id);
 // The fish ledger 'FLDB' 201 of a ledger file.
 std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file);
+// The egg ledger 'ELDB' 203 of a ledger file.
+std::vector<disk::Egg_Ledger_Entry> read_egg_ledger(const std::string& ledger_file);
+
+// The ids of every resource of the file by type (empty when it does not open).
+std::map<Res_Type, std::vector<u16>> resource_ids(const std::string& file);
 
 }  // namespace host_test

@@ -125,7 +125,9 @@ class ItemFileTest : public OpenTankTest {
             const Counts tables = counts();
             const i16 item = item_file("item" + std::to_string(n++) + ".fsh", c.fill, c.without);
             const i16 code = add(item);
-            if (c.code != 0) EXPECT_EQ(code, c.code);
+            if (c.code != 0) {
+                EXPECT_EQ(code, c.code);
+            }
             EXPECT_NE(code, 0);
             EXPECT_EQ(contents_of(Aquarium_File()), before);
             EXPECT_EQ(counts(), tables);
@@ -172,16 +174,16 @@ class ItemFileTest : public OpenTankTest {
     static void small_rock() { rock(60); }
     static void huge_rock() { rock(641); }
 
-    static void species() {
-        fixtures::add_record(disk::FishTypeDisk::kType, kSpecies, kSpeciesName,
-                             disk::pack(fixtures::hardy_fish_type(kSpecies)));
-        fixtures::add_record(Four_CC("FsTH"), kSpecies, kSpeciesName, bytes_of(40));
-        fixtures::add_record(disk::WordListDisk::kPreferredFoodsType, kSpecies, "",
+    static void species(i16 code = kSpecies, const std::string& name = kSpeciesName) {
+        fixtures::add_record(disk::FishTypeDisk::kType, code, name,
+                             disk::pack(fixtures::hardy_fish_type(code)));
+        fixtures::add_record(Four_CC("FsTH"), code, name, bytes_of(40));
+        fixtures::add_record(disk::WordListDisk::kPreferredFoodsType, code, "",
                              *disk::pack_word_list({{1}}));
-        fixtures::add_record(Four_CC("FiVe"), kSpecies, "", bytes_of(4));
-        fixtures::add_species_pictures(kSpecies, 40, 20);
+        fixtures::add_record(Four_CC("FiVe"), code, "", bytes_of(4));
+        fixtures::add_species_pictures(code, 40, 20);
         for (const char* type : {"EGDP", "FADP", "FBDP"})
-            fixtures::add_picture(code_of(type), kSpecies, 20, 20);
+            fixtures::add_picture(code_of(type), code, 20, 20);
     }
     // A clutch of the species at `id`; one not laid yet (laid time 0) is carried by its mother.
     static void clutch_at(i16 id, u32 laid_time = 3'000'000'000u) {
@@ -207,9 +209,10 @@ class ItemFileTest : public OpenTankTest {
     }
     // A fish of the species at `id` (the individual `own_id`); pregnant with the clutch at
     // `carried` unless that is -1.
-    static void fish_at(i16 id, i16 carried, u32 own_id = 21) {
+    static void fish_at(i16 id, i16 carried, u32 own_id = 21,
+                        const std::string& species_name = kSpeciesName) {
         disk::Fish_Info_Record f;
-        f.species_name = *disk::Name256::from(kSpeciesName);
+        f.species_name = *disk::Name256::from(species_name);
         f.size_v = f.size_h = 100;
         f.sex = 'F';
         f.birth_time = 3'000'000'000u;

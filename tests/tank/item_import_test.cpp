@@ -3,10 +3,15 @@
 // and the item file as they were; foods and medicines add their stock.
 #include "tank/item_import.h"
 
+#include "genetics/pattern_cache.h"
+#include "model/disk/genes_record.h"
+#include "model/disk/layout_io.h"
 #include "tank/item_adding.h"
 #include "tests/tank/item_file_fixture.h"
 
 namespace {
+
+constexpr i16 kGuppy = 3200;
 
 class ItemImport : public ItemFileTest {
   protected:
@@ -118,6 +123,49 @@ TEST_F(ItemImport, TheZoneCountsTheFishOnlyOnceItIsAccepted) {
     const i16 other = item_file("other.fsh", [] { fish_at(kItemFish, -1, 22); });
     ASSERT_EQ(import_fish(other), 0);
     EXPECT_EQ(species.zone->members, 1);
+}
+
+// A patterned fish takes a reference on its pattern set when its genes are applied; one refused
+// after that (its relations record unreadable) gives the reference back, one accepted keeps it.
+TEST_F(ItemImport, APatternedFishRefusedAfterItsGenes_GivesItsPatternSetBack) {
+    Set_Pattern_File_Folder(std::string(LUMARIND_PATTERN_DIR) + "/");
+    static const auto guppy = [] {
+        species(kGuppy, "Guppy");
+        fish_at(kItemFish, -1, 21, "Guppy");
+        const disk::Genes g = {1, 2, 100, 2, 80, 30, 60, 1, 2, 100, 2, 80, 30, 60};
+        std::vector<u8> genes(disk::Genes_Record::kSize);
+        disk::pack_into(disk::Genes_Record{g, disk::Genes_Check_Value(g)}, std::span<u8>(genes));
+        fixtures::add_record(disk::Genes_Record::kType, kItemFish, "", genes);
+    };
+    const auto references = [] {
+        int sum = 0;
+        for (i16 set = 0; set < kPatternSlots; ++set) sum += Pattern_Reference_Count(set);
+        return sum;
+    };
+    const FailureCase cases[] = {
+        {"its relations record too short",
+         [] {
+             guppy();
+             fixtures::add_record(disk::Fish_Relation_Record::kType, kItemFish, "", bytes_of(4));
+         },
+         "", kCodeRecordMissing},
+    };
+    expect_failures_change_nothing(cases, [&](i16 item) {
+        const i16 code = import_fish(item);
+        EXPECT_EQ(references(), 0);
+        return code;
+    });
+
+    const i16 item = item_file("guppy.fsh", guppy);
+    ASSERT_EQ(import_fish(item), 0);
+    const i16 set = world().fish[0].sprite_set;
+    ASSERT_GE(set, 0) << "the genes chose a pattern set";
+    EXPECT_EQ(Pattern_Reference_Count(set), 1);
+    EXPECT_EQ(references(), 1);
+    Release_Pattern(0);
+    Free_Pattern_Slot(set);
+    Reset_Pattern_Cache();
+    Set_Pattern_File_Folder("");
 }
 
 TEST_F(ItemImport, FoodsAndMedicines_AddTheirStockToTheTanksOwn) {

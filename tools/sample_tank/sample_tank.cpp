@@ -203,10 +203,19 @@ Json read_recipe(const fs::path& path) {
 void stock(i16 tank, const Json& recipe, const fs::path& share) {
     const fs::path items = share / "items";
     const int age_percent = recipe.at("fish_age_percent").get<int>();
-    bool male = true;
-    for (const fs::path& type : files_in(share / "fish-types", ".fty")) {
-        add_fish(type, tank, male, age_percent);
-        male = !male;
+    if (recipe.contains("fish")) {
+        for (const Json& fish : recipe.at("fish")) {
+            const std::string sex = fish.at("sex").get<std::string>();
+            if (sex != "M" && sex != "F") throw Failure("a fish's sex is \"M\" or \"F\"");
+            add_fish(share / "fish-types" / (fish.at("type").get<std::string>() + ".fty"), tank,
+                     sex == "M", age_percent);
+        }
+    } else {
+        bool male = true;
+        for (const fs::path& type : files_in(share / "fish-types", ".fty")) {
+            add_fish(type, tank, male, age_percent);
+            male = !male;
+        }
     }
     for (const Json& plant : recipe.at("plants")) {
         add_plant(items / "plants" / (plant.at("file").get<std::string>() + ".plt"), tank,

@@ -1,9 +1,15 @@
 // Fish swimming: style and heading choice, the start of moves, turns, steps toward a target,
-// target choice, the float cycle of a dead fish, and whole fish going for food.
+// target choice, the float cycle of a dead fish, whole fish going for food, and couples meeting.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "model/process_list.h"
 #include "model/tank_setters.h"
+#include "simulation/breeding/mating.h"
+#include "simulation/breeding/pair_links.h"
 #include "simulation/feeding.h"
 #include "simulation/fish_swimming.h"
 #include "simulation/food_decay.h"
@@ -423,6 +429,50 @@ TEST_F(Swimming, UpdateFishTarget_KeepsTheFishAndItsTargetInTheNewRectangle) {
     EXPECT_EQ(o.point.h, (o.rect.left + o.rect.right) / 2) << "the point moved with the rect";
     EXPECT_EQ(o.move_state, kSwimMove);
     EXPECT_EQ(o.need_move, 1);
+}
+
+// A couple in the running tank meets by swimming alone: both partners reach the point the link
+// gives them and are counted once each (conception outside a catch-up waits for exactly two
+// arrivals), for a courting pair and for a pregnant pair heading for the egg place.
+TEST_F(Swimming, LinkedFish_SwimToTheirMeetingPointAndAreCountedOnceEach) {
+    world().aquarium.speed = 0;
+    const i16 her = add_swimming_fish({300, 100});
+    const i16 him = add_swimming_fish({150, 500});
+    fish(her).sex = 'F';
+    fish(her).mate = him;
+    // The arrival counts seen over 1000 steps; each partner must come close to the link's point
+    // (it stops when its side is at the target).
+    const auto arrivals_after = [&](const LinkRef& link) {
+        std::vector<int> counts;
+        int closest[2] = {1000, 1000};
+        for (int s = 0; s < 1000; ++s) {
+            animate(1);
+            if (counts.empty() || counts.back() != link->arrivals) counts.push_back(link->arrivals);
+            for (int k = 0; k < 2; ++k) {
+                const Point16 at = object_of(k == 0 ? her : him).point;
+                closest[k] = std::min(
+                    closest[k], std::abs(at.v - link->point.v) + std::abs(at.h - link->point.h));
+            }
+        }
+        EXPECT_LE(closest[0], 40);
+        EXPECT_LE(closest[1], 40);
+        return counts;
+    };
+    LinkRef courting;
+    ASSERT_EQ(Link_Pair(her, him, courting), 0);
+    EXPECT_EQ(arrivals_after(courting), (std::vector<int>{0, 1, 2}));
+    {
+        Process_Entry entry;
+        entry.index = her;
+        entry.link = courting;
+        Clear_Pair_Links(entry, him);
+    }
+
+    Process_Entry pregnancy;
+    pregnancy.index = her;
+    ASSERT_EQ(Start_Pregnancy(pregnancy, 0), 0);
+    ASSERT_TRUE(pregnancy.link);
+    EXPECT_EQ(arrivals_after(pregnancy.link), (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ inline int32_t Command(const std::string& name, int32_t argument) {
     Commands().push_back(name + " " + std::to_string(argument));
     return CommandResult();
 }
+inline int32_t TestMenu(int32_t, int32_t code) {
+    return Command("TestMenu", code);
+}
 inline int32_t ShowNormalTank(int32_t, int32_t mode) {
     return Command("ShowNormalTank", mode);
 }
@@ -291,6 +294,7 @@ inline std::unique_ptr<ui::EngineSession> Session() {
                    .ListPicture = &ListPicture,
                    .CleanFilter = &CleanFilter,
                    .Export = &Export,
+                   .TestMenu = &TestMenu,
                    .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }

@@ -17,6 +17,7 @@
 #include "ui/dialogs/frmVirusInfo.h"
 #include "ui/dialogs/frmWaterInfo.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/frmTessoCredits.h"
 #include "ui/main/item_forms.h"
 
 namespace ui {
@@ -62,6 +63,7 @@ void RegisterLibraryForms() {
     Register<frmPlantType>("frmPlantType");
     Register<frmPlantPersonal>("frmPlantPersonal");
     Register<frmAccInfo>("frmAccInfo");
+    Register<frmTessoCredits>("frmTessoCredits");
 }
 
 void ConnectLibraryMenus(frmMain& main) {

@@ -63,6 +63,7 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.ListPicture, "ListPicture", error) ||
         !bind_one(library.module, api.CleanFilter, "CleanFilter", error) ||
         !bind_one(library.module, api.Export, "Export", error) ||
+        !bind_one(library.module, api.TestMenu, "TestMenu", error) ||
         !bind_one(library.module, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time",
                   error)) {
         return std::nullopt;
@@ -70,13 +71,25 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
     return library;
 }
 
-void EngineSession::end() {
+bool EngineSession::register_again(plat::Window tank, plat::Window full_screen) {
+    if (aquarium_ != 0 || ended_) return false;
+    aquarium_ = library_.api.Register(tank, full_screen, "1.1", 32, 0);
+    return aquarium_ != 0;
+}
+
+void EngineSession::unregister() {
     if (aquarium_ == 0) return;
-    if (aquarium_open_) library_.api.Close(aquarium_);
-    aquarium_open_ = false;
+    // The engine's registration ends with its aquarium: nothing is left to close afterwards.
     library_.api.UnRegister(aquarium_);
     aquarium_ = 0;
+    aquarium_open_ = false;
+}
+
+void EngineSession::end() {
+    if (aquarium_ != 0 && aquarium_open_) library_.api.Close(aquarium_);
+    unregister();
     library_.module.close();
+    ended_ = true;
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/module.h"
+#include "platform/window/window.h"
 
 namespace ui {
 
@@ -37,6 +38,7 @@ struct EngineApi {
     lumarind_api::ListPicture_Fn* ListPicture = nullptr;
     lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
     lumarind_api::Export_Fn* Export = nullptr;
+    lumarind_api::Command_Fn* TestMenu = nullptr;
     // Takes no aquarium handle: called through api(), not call().
     lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
 };
@@ -79,12 +81,19 @@ class EngineSession {
     }
     bool open_aquarium() const { return aquarium_open_; }
     void set_aquarium_open(bool open) { aquarium_open_ = open; }
+    // Registers again with the engine, only while unregistered: false when already registered
+    // or the engine refused (the session then stays without a handle).
+    bool register_again(plat::Window tank, plat::Window full_screen);
+    // Gives the registration back without unloading the library; every call then fails until
+    // register_again. Nothing happens while unregistered.
+    void unregister();
     void end();
 
   private:
     EngineLibrary library_;
     int32_t aquarium_;
     bool aquarium_open_ = false;
+    bool ended_ = false;  // the library is unloaded: nothing can be registered again
 };
 
 }  // namespace ui

@@ -240,6 +240,7 @@ void frmMain::BuildMenus() {
     for (auto it = items_.begin(); it != items_.end(); ++it) {
         if (!IsMenuItemBuilt(it.key().toStdString())) it.value()->setEnabled(false);
     }
+    BuildTestMenu(help->menuAction());
 }
 
 void frmMain::set_session(EngineSession* session) {

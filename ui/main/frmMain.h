@@ -72,6 +72,10 @@ class frmMain : public QMainWindow {
     void mnuNames_Click();
     void mnuToolbar_Click();
     void mnuAboutLumarind_Click();
+    // The development menu "&Demonstrate" (test_menu.cpp).
+    void mnuFileRegister_Click();
+    void mnuFileUnregister_Click();
+    void mnuTestFishName_Click();
 
     // The file dialogs; replaceable so that tests can answer them. Empty: cancelled.
     std::function<QString(QWidget*)> ask_open_aquarium;
@@ -90,6 +94,11 @@ class frmMain : public QMainWindow {
 
   private:
     void BuildMenus();
+    // Builds the development menu before the help menu and shows as much of it as the per-user
+    // setting asks for; it stays so while the program runs.
+    void BuildTestMenu(QAction* before);
+    void ShowTestEvent(int code, const QString& text);
+    void SendTestCommand(int code);
     QMenu* AddMenu(QMenu* parent, const char* name, const char* caption);
     QAction* AddItem(QMenu* parent, const char* name, const char* caption);
     intptr_t SetupProgress(uintptr_t step);

@@ -1,5 +1,6 @@
 #include "ui/main/menu_rules.h"
 
+#include <QString>
 #include <algorithm>
 #include <array>
 
@@ -99,6 +100,14 @@ std::vector<MenuRule> MenuBarRules(const MenuState& state) {
 
 bool IsMenuItemBuilt(std::string_view item) {
     return std::find(kBuilt.begin(), kBuilt.end(), item) != kBuilt.end();
+}
+
+TestMenuMode TestMenuModeOf(const std::optional<std::string>& setting) {
+    if (!setting) return TestMenuMode::Hidden;
+    const QString value = QString::fromStdString(*setting).toLower();
+    if (value == "qiz") return TestMenuMode::WithoutEngineItems;
+    if (value == "xev") return TestMenuMode::Whole;
+    return TestMenuMode::Hidden;
 }
 
 }  // namespace ui

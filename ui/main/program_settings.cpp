@@ -4,6 +4,13 @@
 #include "platform/settings.h"
 
 namespace ui {
+namespace {
+
+constexpr std::string_view kTestMenuKey =
+    "Software\\VB and VBA Program Settings\\Lumarind\\Test Menu";
+constexpr std::string_view kTestMenuValue = "Test Menu Enabled";
+
+}  // namespace
 
 std::optional<std::string> ReadProgramSetting(std::string_view name) {
     const auto key =
@@ -16,6 +23,12 @@ bool WriteProgramSetting(std::string_view name, std::string_view value) {
     const auto key = plat::SettingsKey::create(plat::SettingsHive::CurrentUser,
                                                lumarind_api::kProgramSettingsKey);
     return key && key->write_text(name, value);
+}
+
+std::optional<std::string> ReadTestMenuSetting() {
+    const auto key = plat::SettingsKey::open(plat::SettingsHive::CurrentUser, kTestMenuKey);
+    if (!key) return std::nullopt;
+    return key->read_text(kTestMenuValue);
 }
 
 }  // namespace ui

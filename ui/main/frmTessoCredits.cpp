@@ -1,0 +1,146 @@
+#include "ui/main/frmTessoCredits.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+#include "ui/main/form_helpers.h"
+#include "ui/widgets/balloon_tip.h"
+
+namespace ui {
+namespace {
+
+// The border around the slide, on each side (150 twips in all).
+constexpr int kBorderTwips = 75;
+
+struct Slide {
+    const char* heading;
+    const char* line;
+};
+
+constexpr Slide kSlideTexts[CreditsSlides::kSlides] = {{"LUMARIND", "Version 1.1"},
+                                                   {"企画", "Lumarind"},
+                                                   {"プログラム", "Lumarind"},
+                                                   {"グラフィック", "Lumarind"},
+                                                   {"サウンド", "Lumarind"},
+                                                   {"魚類データ", "Lumarind"},
+                                                   {"テスト", "Lumarind"},
+                                                   {"Qt 6", "The Qt Company and contributors"},
+                                                   {"Special Thanks", "すべてのアクアリストへ"},
+                                                   {"LUMARIND", "© Lumarind"}};
+
+}  // namespace
+
+CreditsSlides::CreditsSlides(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName("ccCredits");
+    // Keys belong to the window: Space must not click the picture.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize CreditsSlides::PictureSize() {
+    return QSize(360, 240);
+}
+
+void CreditsSlides::setValue(int value) {
+    value_ = std::clamp(value, 1, kSlides);
+    update();
+}
+
+// A slide, inside a white border: a water-coloured band at the top, the heading and its line
+// centred below it, and the slide's place among the ten as small dots.
+void CreditsSlides::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), Qt::white);
+    const int border = TwipsToPixels(kBorderTwips);
+    const QRect area = rect().adjusted(border, border, -border, -border);
+    QLinearGradient band(area.topLeft(), area.topRight());
+    band.setColorAt(0, QColor(0x1c, 0x6e, 0xa4));
+    band.setColorAt(1, QColor(0x3f, 0xb0, 0xc8));
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), area.height() / 6), band);
+    const Slide& slide = kSlideTexts[value_ - 1];
+    QFont heading = font();
+    heading.setPixelSize(area.height() / 8);
+    heading.setBold(true);
+    painter.setFont(heading);
+    painter.setPen(QColor(0x06, 0x23, 0x3d));
+    const int middle = area.top() + area.height() / 2;
+    painter.drawText(
+        QRect(area.left(), middle - area.height() / 5, area.width(), area.height() / 5),
+        Qt::AlignHCenter | Qt::AlignBottom, QString::fromUtf8(slide.heading));
+    QFont line = font();
+    line.setPixelSize(area.height() / 14);
+    painter.setFont(line);
+    painter.setPen(QColor(0x30, 0x30, 0x30));
+    painter.drawText(QRect(area.left(), middle + 8, area.width(), area.height() / 5),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(slide.line));
+    const int dot = 6;
+    const int left = area.center().x() - (kSlides * dot * 2) / 2;
+    for (int i = 0; i < kSlides; ++i) {
+        painter.setBrush(i + 1 == value_ ? QColor(0x1c, 0x6e, 0xa4) : QColor(0xd0, 0xd8, 0xe0));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(left + i * dot * 2, area.bottom() - 3 * dot, dot, dot));
+    }
+}
+
+frmTessoCredits::frmTessoCredits(QWidget* owner, const QString&)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint), LoadedForm(this) {
+    setObjectName("frmTessoCredits");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    ccCredits = new CreditsSlides(this);
+    connect(ccCredits, &QAbstractButton::clicked, this, &QDialog::accept);
+    const QSize size = CreditsSlides::PictureSize() +
+                       QSize(TwipsToPixels(2 * kBorderTwips), TwipsToPixels(2 * kBorderTwips));
+    setFixedSize(size);
+    ccCredits->setGeometry(QRect(QPoint(0, 0), size));
+    if (const QScreen* screen =
+            owner != nullptr ? owner->screen() : QApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - size.width()) / 2,
+             area.y() + (area.height() - size.height()) / 2);
+    }
+    Timer.setInterval(kSlideMs);
+    connect(&Timer, &QTimer::timeout, this, &frmTessoCredits::Timer_Timer);
+    Timer.start();
+}
+
+void frmTessoCredits::Timer_Timer() {
+    if (ccCredits->value() < CreditsSlides::kSlides) {
+        ccCredits->setValue(ccCredits->value() + 1);
+        return;
+    }
+    Timer.stop();
+    accept();
+}
+
+void frmTessoCredits::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            accept();
+            return;
+        default:
+            event->accept();
+    }
+}
+
+void frmTessoCredits::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) accept();
+}
+
+void frmTessoCredits::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        BalloonTip::HideAnyBalloon();
+        unsetCursor();
+    }
+    QDialog::changeEvent(event);
+}
+
+}  // namespace ui

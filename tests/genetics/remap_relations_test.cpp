@@ -117,6 +117,8 @@ const Given kGiven[] = {
      "23 <- 2; 17 <- 8; 22 <- 10 14 16 17; 16 <- 15; 29 <- 22; 71 <- 28; "
      "121 <- 126 164 178 198; 92 <- 136 222; 114 <- 162; 152 <- 168; 156 <- 170 200; "
      "86 <- 172 208 232 250 252 254; 42 <- 204; 78 <- 206; 107 <- 216 255; 98 <- 240"},
+    {2564, "14 <- 22; 21 <- 28; 64 <- 216"},
+    {2596, "14 <- 22 51; 21 <- 28; 64 <- 216; 50 <- 87"},
 };
 
 TEST(RemapGiven, TablesGivenPairByPairAreExact) {
@@ -334,13 +336,136 @@ TEST(RemapRelations, CopiesAndExtensionsHoldExactly) {
     EXPECT_GT(checked, 0);
 }
 
+// Copies for another body class: at the even indices and black exactly the pairs of their base,
+// at the other odd indices exactly the odd-index set of their run.
+TEST(RemapRelations, BodyClassCopiesKeepTheEvenPairsAndCarryTheirOddSet) {
+    struct Copy {
+        int id;
+        int base;
+        const char* odd;
+    };
+    std::vector<Copy> copies;
+    const int bases_of_210[] = {13, 14, 18, 19, 20, 21, 22, 23};
+    for (int k = 0; k < 8; ++k)
+        copies.push_back({210 + k, bases_of_210[k], k < 2 ? kIndigo : kGold});
+    for (int k = 0; k <= 9; ++k) copies.push_back({400 + k, 300 + k, ""});
+    for (int k = 0; k <= 5; ++k) copies.push_back({2590 + k, 2555 + k, kIndigo});
+    for (int k = 0; k <= 3; ++k) copies.push_back({2596 + k, 2564 + k, kRose});
+    auto split = [](const Pairs& t, bool odd) {
+        Pairs out;
+        for (auto [i, n] : t)
+            if ((i % 2 == 1 && i != 255) == odd) out[i] = n;
+        return out;
+    };
+    int checked = 0;
+    for (const Copy& c : copies) {
+        const Pairs* t = table(c.id);
+        const Pairs* base = table(c.base);
+        if (!t || !base) continue;
+        ++checked;
+        EXPECT_EQ(split(*t, false), split(*base, false)) << c.id << " from " << c.base;
+        EXPECT_EQ(split(*t, true), pair_list(c.odd)) << c.id;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Body-2 tables of sprite set 27: each is the common-group table of its look and shade with one of
+// the odd-index extensions added and every other pair the same.
+TEST(RemapRelations, BodyTwoTablesAreTheirLooksTablesWithAnExtension) {
+    const std::pair<int, int> rows[] = {
+        {1060, 728}, {1061, 729}, {1062, 739}, {1063, 740}, {1064, 741},
+        {1065, 736}, {1066, 737}, {1067, 738}, {1068, 754}, {1069, 756},
+    };
+    for (auto [id, base] : rows) {
+        const Pairs *t = table(id), *b = table(base);
+        if (!t || !b) continue;
+        bool found = false;
+        for (const char* ext : {kTwoPair, kThreePair, kFivePair})
+            found = found || *t == apply(*b, {id, base, "", ext});
+        EXPECT_TRUE(found) << id << " from " << base;
+    }
+}
+
+// The common-group tables 700-783 and 900-983 hold exactly the pairs of the body-0 tables 100
+// below at the indices of their sets' art, which is all they list. Stated exceptions: 705 and 605
+// at 232; 709, 718, 731, 732, 737 and 739 at black; 909-911, 960 and 962 at 208 and 214; 938 and
+// 971 at black.
+TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
+    const struct {
+        int first;
+        int last;
+        const char* art;
+        std::map<int, std::string> exceptions;  // base id -> indices where the two may differ
+    } relations[] = {
+        {600,
+         683,
+         "2 8 10 14 16 18 20 22 24 26 28 30 32 34 44 50 52 54 56 58 60 62 64 66 68 70 86 88 92 94 "
+         "96 98 100 102 104 106 128 130 132 134 136 138 140 142 166 170 172 174 176 178 208 214 "
+         "216 218 220 222 224 232 234 240 242 244 246 248 250 252 254 255",
+         {{605, "232"},
+          {609, "255"},
+          {618, "255"},
+          {631, "255"},
+          {632, "255"},
+          {637, "255"},
+          {639, "255"}}},
+        {800,
+         883,
+         "6 8 10 12 14 16 18 20 22 24 26 28 30 32 34 36 42 44 46 48 50 52 54 56 58 60 62 64 68 70 "
+         "72 78 80 84 86 88 90 92 94 96 98 100 104 106 114 116 120 122 124 126 128 130 132 134 136 "
+         "138 140 142 162 164 166 168 170 172 174 176 178 202 204 206 208 214 216 218 220 222 224 "
+         "232 234 240 244 246 248 250 252 254 255",
+         {{809, "208 214"},
+          {810, "208 214"},
+          {811, "208 214"},
+          {860, "208 214"},
+          {862, "208 214"},
+          {838, "255"},
+          {871, "255"}}},
+    };
+    // Tables authored before this relation was checked that break it; their blocks are still to
+    // be reworked. The list must shrink, never grow.
+    const std::set<int> not_yet_reconciled{903, 904, 905, 907, 908, 909,
+                                           950, 956, 963, 964, 965, 969};
+    std::set<int> breaking;
+    int checked = 0;
+    for (const auto& r : relations) {
+        const auto indices = index_list(r.art);
+        const std::set<int> art(indices.begin(), indices.end());
+        for (int v = r.first; v <= r.last; ++v) {
+            const Pairs *t = table(v), *up = table(v + 100);
+            if (!t || !up) continue;
+            ++checked;
+            Pairs expected, actual = *up;
+            for (auto [i, n] : *t)
+                if (art.count(i)) expected[i] = n;
+            if (auto e = r.exceptions.find(v); e != r.exceptions.end())
+                for (int i : index_list(e->second)) {
+                    expected.erase(i);
+                    actual.erase(i);
+                }
+            if (actual != expected) breaking.insert(v + 100);
+        }
+        for (const auto& [id, t] : family()) {
+            if (id < r.first + 100 || id > r.last + 100) continue;
+            for (auto [i, n] : t) EXPECT_TRUE(art.count(i)) << id << " lists " << i;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(breaking, not_yet_reconciled);
+}
+
 // The tables of sprite sets 1, 5, 9 and 13 give their odd sources exactly one of six fixed sets,
 // whole, and list no other odd index.
 TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
     const std::pair<const char*, std::vector<int>> carriers[] = {
-        {kGreys, {2000, 2001, 2009, 2010, 2011, 2014, 2061, 2062, 2066, 2067, 2068, 2069, 2070}},
+        {kGreys,
+         {2000, 2001, 2009, 2010, 2011, 2014, 2021, 2022, 2061, 2062, 2066, 2067, 2068, 2069,
+          2070}},
         {kBlues, {2002, 2003, 2004, 2005, 2006, 2007, 2008, 2065, 2080, 2081, 2082, 2083}},
-        {kReds, {2012, 2013, 2060, 2063, 2064, 2071, 2074, 2077}},
+        {kReds,
+         {2012, 2013, 2023, 2024, 2025, 2026, 2027, 2028, 2029, 2060, 2063, 2064, 2071, 2074,
+          2077}},
         {kGold, {2090, 2091, 2092, 2093, 2094, 2095}},
         {kIndigo, {2096, 2097, 2098, 2099}},
         {kRose, {2084, 2085, 2086, 2087, 2088, 2089}},

@@ -3,6 +3,7 @@
 // and how many indices its main tones take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -80,6 +81,9 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
          "246>245 248>43 252>172 254>255"},
         {{130, 139}, "6>245 208>243 224>255 234>255 244>255 246>245 254>255"},
         {{470, 479}, "246>245 248>43"},
+        {{2570, 2579}, "29>249 63>248 65>250 101>252 219>250"},
+        {{640, 649}, "8>194"},
+        {{2501, 2509}, "29>207 65>200 101>200 133>95 165>131 169>131 171>232 217>207 248>120"},
     };
     for (const auto& [run, pairs] : shared)
         for (const auto& [id, t] : members(run.first, run.last))
@@ -144,6 +148,8 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
         {{3050, 3059}, {3053, 3056}, "18 24 30 32 42 54 60 66 68 84 90 96 102 104 120 126 132 140"},
         {{3050, 3059}, {3053, 3056}, "156 162 164 168 170 198 200 204 206 240"},
         {{3053, 3056}, {0, -1}, "44 88 166 224 234 246"},
+        {{1070, 1079}, {0, -1}, "2 93"},
+        {{1050, 1059}, {0, -1}, "128 248"},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.block.first, c.block.last)) {
@@ -157,6 +163,9 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
 TEST(RemapStatements, TablesUseTheirStatedTones) {
     const char* const rows[] = {
         "2580 11 143:12 101:7 179:6 224:2",
+        "2506 - 207:12",
+        "1060 - 107:17",
+        "2509 - 207:12",
         "2581 15 17:4",
         "2582 16 59:13",
         "2583 17 101:7 59:6",
@@ -238,7 +247,9 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         {572, 575, 49, 25},   {573, 574, 30, 42},   {578, 579, 45, 28},   {609, 636, 53, -1},
         {2550, 2551, 10, -1}, {2558, 2559, 24, -1}, {3054, 3055, -1, 18}, {639, 636, 63, 33},
         {639, 637, 51, -1},   {639, 638, 51, -1},   {123, 126, -1, 25},   {124, 127, -1, 25},
-        {125, 128, -1, 25},   {123, 129, -1, 17},
+        {125, 128, -1, 25},   {123, 129, -1, 17},   {639, 637, 51, -1},   {639, 638, 51, -1},
+        {700, 1050, -1, 3},   {701, 1051, -1, 3},   {702, 1052, -1, 3},   {709, 1053, -1, 5},
+        {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1},
     };
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
@@ -310,7 +321,8 @@ TEST(RemapStatements, SomeMembersListAnothersSourcesAndMore) {
         int larger;
         int smaller;
         const char* more;
-    } cases[] = {{2550, 2551, "130"}, {2558, 2559, "3 15 57 99 101 135 137"}};
+    } cases[] = {
+        {2550, 2551, "130"}, {2558, 2559, "3 15 57 99 101 135 137"}, {648, 649, "166 208"}};
     for (const auto& c : cases) {
         const Pairs *big = table(c.larger), *small = table(c.smaller);
         if (!big || !small) continue;
@@ -550,9 +562,10 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
 // Single pairs that the blocks name ("id index>new"; "id index>-" where the index is not listed).
 TEST(RemapStatements, NamedPairsHold) {
     const char* const rows[] = {
-        "860 255>220", "861 255>221", "862 255>178", "863 255>101", "864 255>219", "865 255>221",
-        "981 255>250", "982 255>251", "983 255>172", "611 255>-",   "614 255>-",   "3061 22>-",
-        "3062 22>21",  "880 8>3",     "880 3>40",    "858 3>40",    "859 3>40",
+        "860 255>220", "861 255>221", "862 255>178", "863 255>101", "864 255>219",
+        "865 255>221", "981 255>250", "982 255>251", "983 255>172", "611 255>-",
+        "614 255>-",   "3061 22>-",   "3062 22>21",  "880 8>3",     "880 3>40",
+        "858 3>40",    "859 3>40",    "1060 15>16",  "1060 16>15",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -651,4 +664,181 @@ TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
             if (at(*ta, i) != at(*tb, i)) differ.push_back(i);
         EXPECT_EQ(differ, index_list(c.indices)) << c.a << " and " << c.b;
     }
+}
+// Runs of tables with a stated fewest and most pairs (a single id: its exact size), checked once
+// the run is complete.
+TEST(RemapStatements, RunsKeepTheirStatedSizes) {
+    const struct {
+        Id_Run run;
+        int fewest;
+        int most;
+    } cases[] = {
+        {{2560, 2560}, 48, 48}, {{2561, 2566}, 3, 17},  {{2567, 2569}, 27, 31},
+        {{2590, 2595}, 40, 47}, {{2596, 2596}, 5, 5},   {{2597, 2597}, 8, 8},
+        {{2598, 2598}, 10, 10}, {{2599, 2599}, 28, 28},
+    };
+    for (const auto& c : cases) {
+        const auto run = members(c.run.first, c.run.last);
+        if (static_cast<int>(run.size()) != c.run.last - c.run.first + 1) continue;
+        int fewest = 1000, most = 0;
+        for (const auto& [id, t] : run) {
+            fewest = std::min(fewest, static_cast<int>(t->size()));
+            most = std::max(most, static_cast<int>(t->size()));
+        }
+        EXPECT_EQ(fewest, c.fewest) << c.run.first << "-" << c.run.last;
+        EXPECT_EQ(most, c.most) << c.run.first << "-" << c.run.last;
+    }
+}
+
+// Indices that every member of a run lists.
+TEST(RemapStatements, RunsListTheirCommonIndices) {
+    const std::pair<Id_Run, const char*> cases[] = {
+        {{2560, 2569}, "22 28 216"},
+        {{1050, 1054}, "255"},
+        {{1056, 1059}, "255"},
+        {{1070, 1079}, "255"},
+    };
+    for (const auto& [run, indices] : cases)
+        for (const auto& [id, t] : members(run.first, run.last))
+            for (int i : index_list(indices)) EXPECT_TRUE(t->count(i)) << id << " lacks " << i;
+}
+
+// The third-quarter tables that never list black.
+TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
+    std::set<int> without_black;
+    for (auto [first, last] : {std::pair{0, 9},
+                               {50, 59},
+                               {80, 83},
+                               {87, 89},
+                               {120, 129},
+                               {210, 217},
+                               {677, 677},
+                               {1055, 1055},
+                               {2030, 2049},
+                               {2100, 2101},
+                               {2501, 2509},
+                               {2560, 2569},
+                               {2590, 2599}})
+        for (int id = first; id <= last; ++id) without_black.insert(id);
+    ASSERT_EQ(without_black.size(), 98u);
+    for (int id : without_black) {
+        if (const Pairs* t = table(id)) {
+            EXPECT_EQ(t->count(255), 0u) << id;
+        }
+    }
+}
+
+// Runs whose members list no odd index but the named ones (black aside), and the highest index
+// that each member lists (-1 where not stated).
+TEST(RemapStatements, RunsKeepTheirOddIndicesAndHighestIndex) {
+    const struct {
+        Id_Run run;
+        const char* odd;
+        int highest;
+    } cases[] = {
+        {{400, 409}, "", -1},
+        {{2501, 2503}, "29 65 101 133 165 169 171 217", 254},
+        {{2504, 2509}, "29 65 101 133 165 169 171 217", 252},
+    };
+    for (const auto& c : cases) {
+        const auto odd = index_list(c.odd);
+        const std::set<int> allowed(odd.begin(), odd.end());
+        for (const auto& [id, t] : members(c.run.first, c.run.last)) {
+            for (auto [i, n] : *t)
+                if (i % 2 == 1 && i != 255) EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+            if (c.highest >= 0) {
+                EXPECT_EQ(t->rbegin()->first, c.highest) << id;
+            }
+        }
+    }
+}
+
+// Members that list exactly the sources of another member.
+TEST(RemapStatements, SomeMembersListTheSameSources) {
+    const std::pair<int, int> cases[] = {{2507, 2504}, {2508, 2505}, {2509, 2506}};
+    for (auto [id, other] : cases) {
+        const Pairs *a = table(id), *b = table(other);
+        if (!a || !b) continue;
+        std::set<int> sa, sb;
+        for (auto [i, n] : *a) sa.insert(i);
+        for (auto [i, n] : *b) sb.insert(i);
+        EXPECT_EQ(sa, sb) << id << " and " << other;
+    }
+}
+
+// The colour groups of sprite sets 19, 23, 27 and 31 that a table moves whole, each to its stated
+// new index: "first-last g6 g7 g8 g9" ("-": the group is not stated for the table).
+TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
+    const std::vector<int> groups[] = {
+        index_list("26 28 32 52 58 60 62 70 92 96 98 102 138"),
+        index_list("18 24 30 34 66 68 104 132 140"),
+        index_list("54 106 130 134 166 172 174 176 214 232 240 254"),
+        index_list("88 136 178 218 222 252"),
+    };
+    const char* const rows[] = {
+        "700-702 29 71 - -",    "703-705 21 64 - -",    "706-708 7 14 - -",
+        "709 193 200 158 159",  "1050 29 71 23 58",     "1051 29 71 107 106",
+        "1052 29 71 143 221",   "1053 193 200 158 159", "1054 193 200 252 166",
+        "1055 193 200 243 209", "1056 5 11 51 45",      "1057 5 11 50 51",
+        "1058 5 11 93 94",      "1059 - - 23 -",        "1070 17 23 100 95",
+        "1071 17 23 58 94",     "1072 22 28 71 65",     "1073 17 23 101 137",
+        "1074 - - 57 59",       "1075 - - 100 101",     "1076 - - 135 136",
+        "1077 - - 51 58",       "1078 - - 93 94",       "1079 - - 101 101",
+        "640 - - 166 202",      "641 - - 165 173",      "642 - - 161 160",
+        "643 - - 166 195",      "644 - - 166 202",      "645 - - 116 115",
+        "646 - - 123 159",      "647 - - 124 202",      "648 - - 249 123",
+        "649 - - 166 125",      "670 - - 100 -",        "671 - - 135 -",
+        "672 - - 87 -",         "673 - - 89 -",         "674 - - 94 -",
+        "675 - - 57 -",         "676 - - 57 -",         "678 - - 86 -",
+        "679 - - 49 -",
+    };
+    for (const char* row : rows) {
+        std::istringstream in(row);
+        std::string ids, tone[4];
+        in >> ids >> tone[0] >> tone[1] >> tone[2] >> tone[3];
+        const auto dash = ids.find('-');
+        const int first = std::stoi(ids.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(ids.substr(dash + 1));
+        for (const auto& [id, t] : members(first, last))
+            for (int k = 0; k < 4; ++k) {
+                if (tone[k] == "-") continue;
+                for (int i : groups[k]) {
+                    auto it = t->find(i);
+                    EXPECT_EQ(it == t->end() ? i : it->second, std::stoi(tone[k]))
+                        << id << " at " << i;
+                }
+            }
+    }
+}
+
+// Odd indices of sprite set 19's tables: 640, 641 and 528 hold exactly the odd-index pairs of 850,
+// 642-647 list 23 odd indices each, 648 and 649 none.
+TEST(RemapStatements, SetNineteenTablesCarryTheirOddColours) {
+    auto odd = [](const Pairs& t) {
+        Pairs out;
+        for (auto [i, n] : t)
+            if (i % 2 == 1 && i != 255) out[i] = n;
+        return out;
+    };
+    const Pairs* t850 = table(850);
+    for (int id : {640, 641, 528}) {
+        const Pairs* t = table(id);
+        if (!t || !t850) continue;
+        EXPECT_EQ(odd(*t), odd(*t850)) << id;
+        EXPECT_EQ(odd(*t).size(), 31u) << id;
+    }
+    for (const auto& [id, t] : members(642, 649))
+        EXPECT_EQ(odd(*t).size(), id <= 647 ? 23u : 0u) << id;
+}
+
+// 677 gives the dark group of the body colours eleven different new colours.
+TEST(RemapStatements, Table677SpreadsItsDarkGroup) {
+    const Pairs* t = table(677);
+    if (!t) GTEST_SKIP();
+    std::set<int> tones;
+    for (int i : index_list("54 106 130 134 166 172 174 176 214 232 240 254")) {
+        auto it = t->find(i);
+        tones.insert(it == t->end() ? i : it->second);
+    }
+    EXPECT_EQ(tones.size(), 11u);
 }

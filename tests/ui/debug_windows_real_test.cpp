@@ -1,7 +1,8 @@
 // The development menu and the list debug windows in the program with the real engine
 // (Lumarind.so) on a tank of three fish: the list debug window shows the tank's fish and renames
-// one, the test commands make a fish ill, cure it and kill one (each announced by its event
-// window), and registration by hand gives the engine's handle back and takes a new one.
+// one and cannot remove one, the test commands make a fish ill, cure it and kill one (each
+// announced by its event window), and registration by hand gives the engine's handle back and takes
+// a new one.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -91,7 +92,12 @@ class DebugWindowsRealTest : public QObject {
             } else if (modal->objectName() == "frmListDetail") {
                 edit_texts << modal->findChild<QLabel*>("DetailType")->text()
                            << modal->findChild<QLabel*>("OldValue")->text();
-                const bool health = edit_texts.size() > 2;
+                const size_t edits = static_cast<size_t>(edit_texts.size() / 2);
+                if (edits == 3) {  // a fish cannot be removed here
+                    modal->findChild<QPushButton*>("Command3")->click();
+                    return;
+                }
+                const bool health = edits == 2;
                 modal->findChild<QLineEdit*>("NewValue")->setText(health ? "5" : "Bea");
                 modal->findChild<QPushButton*>("Command1")->click();
                 if (health) {
@@ -125,9 +131,15 @@ class DebugWindowsRealTest : public QObject {
             details->setCurrentIndex(details->findText("Health"));
             QCOMPARE(list->count(), 3);
             debug.EditLine(0);
+            kinds->setCurrentIndex(kinds->findText("Fish individuals"));
+            details->setCurrentIndex(details->findText("Name"));
+            QVERIFY(debug.grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-list-debug.png"));
+            debug.EditLine(2);
+            QCOMPARE(Lines(list), QStringList({"Ann", "Bea", "Kai"}));
         }
         QCOMPARE(edit_texts.mid(0, 2), QStringList({"Name", "Bob"}));
         QCOMPARE(edit_texts.value(2), QString("Health"));
+        QCOMPARE(edit_texts.mid(4), QStringList({"Name", "Kai"}));
         QVERIFY(health_refused_left_open);
         QCOMPARE(ui::GetListText(0, kListFish, 1, kDetailName), QString("Bea"));
 

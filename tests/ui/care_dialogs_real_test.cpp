@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,12 +13,12 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "toolbox/clock.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/list_access.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 
 namespace {
@@ -30,21 +29,12 @@ double Number(int32_t kind, int32_t index, int32_t detail) {
     return ui::LeadingNumber(ui::GetListText(0, kind, index, detail));
 }
 
-void Snapshot(QWidget* form, const char* name) {
-    QVERIFY(form->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/" + name));
-}
-
 }  // namespace
 
 class CareDialogsRealTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
-        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
-    }
+    void init() { QVERIFY(UseTestSystemRoot(root_)); }
 
     void care_in_the_program() {
         const auto engine = InstallEngine(root_->path().toStdString());
@@ -53,10 +43,7 @@ class CareDialogsRealTest : public QObject {
         std::filesystem::copy_file(LUMARIND_DATA_REZ, engine / "lumarind.rez",
                                    std::filesystem::copy_options::overwrite_existing);
         const QString tank = root_->filePath("care.lmn");
-        QCOMPARE(QProcess::execute(LUMARIND_HOST_TOOL,
-                                   {"--engine", QString::fromStdString(engine / "Lumarind.so"),
-                                    "--lang", "en", "new", tank, "800", "600"}),
-                 0);
+        QCOMPARE(NewTank(engine, tank, 800, 600), 0);
         QCOMPARE(host_test::set_foods(tank.toStdString(), 1, 1000, 40, 4), std::string());
         QCOMPARE(host_test::set_clock_and_speed(tank.toStdString(), Get_Current_Seconds(), 1.0),
                  std::string());
@@ -87,7 +74,7 @@ class CareDialogsRealTest : public QObject {
                 QCOMPARE(Number(kListWater, kWaterNew, kDetailWaterVolume),
                          QString::number(volume * 0.3, 'f', 1).toDouble());
                 QCOMPARE(Number(kListWater, kWaterNew, kDetailWaterCelsius), 20.0);
-                Snapshot(form, "ui-care-water-change.png");
+                SaveScreenshot(form, "ui-care-water-change.png");
                 form->findChild<QPushButton*>("OK")->click();
             }});
             main->MenuItem("mnuChangeWater")->trigger();
@@ -105,7 +92,7 @@ class CareDialogsRealTest : public QObject {
         {
             ModalUser user({[&](QWidget* form) {
                 form->findChild<QLineEdit*>("AddAmount")->setText("1");
-                Snapshot(form, "ui-care-medication.png");
+                SaveScreenshot(form, "ui-care-medication.png");
                 form->findChild<QPushButton*>("OK")->click();
             }});
             main->MenuItem("mnuMedication")->trigger();
@@ -128,7 +115,7 @@ class CareDialogsRealTest : public QObject {
         auto* feed = food->findChild<QPushButton*>("Feed");
         QVERIFY(feed->isEnabled());
         const double food_stock = Number(kListFood, 0, kDetailStock);
-        Snapshot(food, "ui-care-food.png");
+        SaveScreenshot(food, "ui-care-food.png");
         {
             ModalUser user({ModalUser::Key(Qt::Key_Escape)});
             feed->click();

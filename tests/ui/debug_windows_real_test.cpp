@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,13 +17,13 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmListDebug.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/list_access.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 
 using namespace lumarind_api;
@@ -38,11 +37,7 @@ QString FishTank(const QString& folder) {
     const QString tank = folder + "/debug.lmn";
     const auto engine = InstallEngine(folder.toStdString());
     if (engine.empty()) return {};
-    if (QProcess::execute(LUMARIND_HOST_TOOL,
-                          {"--engine", QString::fromStdString(engine / "Lumarind.so"), "--lang",
-                           "en", "new", tank, "640", "480"}) != 0) {
-        return {};
-    }
+    if (NewTank(engine, tank, 640, 480) != 0) return {};
     using namespace host_test;
     if (!put_fish(tank.toStdString(),
                   {stored_fish("Ann", 'F', 1, kAdultAge), stored_fish("Bob", 'M', 2, kAdultAge),
@@ -65,12 +60,7 @@ QStringList Lines(const QListWidget* list) {
 class DebugWindowsRealTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
-        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
-    }
+    void init() { QVERIFY(UseTestSystemRoot(root_)); }
 
     void test_menu_and_list_debug() {
         const QString tank = FishTank(root_->path());
@@ -133,7 +123,7 @@ class DebugWindowsRealTest : public QObject {
             debug.EditLine(0);
             kinds->setCurrentIndex(kinds->findText("Fish individuals"));
             details->setCurrentIndex(details->findText("Name"));
-            QVERIFY(debug.grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-list-debug.png"));
+            SaveScreenshot(&debug, "ui-list-debug.png");
             debug.EditLine(2);
             QCOMPARE(Lines(list), QStringList({"Ann", "Bea", "Kai"}));
         }

@@ -18,6 +18,7 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "ui/dialogs/library_forms.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmListDebug.h"
@@ -337,7 +338,7 @@ class DebugWindowsTest : public QObject {
         QCOMPARE(form->Slide(), 1);
         QVERIFY(form->SlidesRunning());
         QCOMPARE(form->SlideInterval(), 4000);
-        QVERIFY(form->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-credits.png"));
+        SaveScreenshot(form, "ui-credits.png");
         for (int slide = 2; slide <= 10; ++slide) {
             form->Timer_Timer();
             QCOMPARE(form->Slide(), slide);

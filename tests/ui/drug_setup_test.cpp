@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmDrugSetup.h"
@@ -40,11 +42,8 @@ bool Enabled(const QWidget& form, const char* name) {
 class DrugSetupTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
-    }
-    void cleanup() { ui::SetListSession(nullptr); }
+    void init() { session_.emplace(); }
+    void cleanup() { session_.reset(); }
 
     void no_medicine() {
         ui::frmDrugSetup form(nullptr);
@@ -140,8 +139,7 @@ class DrugSetupTest : public QObject {
             bool told;
         };
         for (const Case& c : {Case{1, 1, false}, Case{0, 2, true}}) {
-            session_ = fake_engine::Session();
-            ui::SetListSession(session_.get());
+            session_.emplace();
             AddDrug(0, "Salt", "1001", "30");
             AddDrug(1, "Green", "1002", "200");
             fake_engine::RemoveResult() = c.answer;
@@ -161,7 +159,7 @@ class DrugSetupTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(DrugSetupTest)

@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmEggPersonalInfo.h"
@@ -20,6 +22,7 @@
 
 using namespace lumarind_api;
 using fake_engine::Details;
+using list_fixture::Put;
 
 namespace {
 
@@ -27,26 +30,22 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-void Set(int32_t index, int32_t detail, const char* utf8) {
-    Details()[{0, kListEgg, index, detail}] = plat::utf8_to_cp932(utf8).value();
-}
-
 void PutEgg(int32_t index, const char* id, const char* name) {
     int32_t& count = fake_engine::Counts()[{0, kListEgg}];
     count = std::max(count, index + 1);
-    Set(index, kDetailId, id);
-    Set(index, kDetailName, name);
-    Set(index, kDetailSpecies, "グッピー");
-    Set(index, kDetailEggCount, "24");
-    Set(index, kDetailAge, "3");
-    Set(index, kDetailEggLaidDate, "2026/12/11");
-    Set(index, kDetailBirthPlace, "水槽");
-    Set(index, kDetailMotherName, "ハナ");
-    Set(index, kDetailMotherBirthPlace, "東京");
-    Set(index, kDetailMotherBirthDate, "2026/10/01");
-    Set(index, kDetailFatherName, "");
-    Set(index, kDetailFatherBirthPlace, "");
-    Set(index, kDetailFatherBirthDate, "0");
+    Put(kListEgg, index, kDetailId, id);
+    Put(kListEgg, index, kDetailName, name);
+    Put(kListEgg, index, kDetailSpecies, "グッピー");
+    Put(kListEgg, index, kDetailEggCount, "24");
+    Put(kListEgg, index, kDetailAge, "3");
+    Put(kListEgg, index, kDetailEggLaidDate, "2026/12/11");
+    Put(kListEgg, index, kDetailBirthPlace, "水槽");
+    Put(kListEgg, index, kDetailMotherName, "ハナ");
+    Put(kListEgg, index, kDetailMotherBirthPlace, "東京");
+    Put(kListEgg, index, kDetailMotherBirthDate, "2026/10/01");
+    Put(kListEgg, index, kDetailFatherName, "");
+    Put(kListEgg, index, kDetailFatherBirthPlace, "");
+    Put(kListEgg, index, kDetailFatherBirthDate, "0");
 }
 
 QString Text(QWidget* form, const char* name) {
@@ -65,14 +64,10 @@ class EggInfoTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { ui::RegisterLibraryForms(); }
-    void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
-    }
+    void init() { session_.emplace(); }
     void cleanup() {
         ui::UnloadFormsExcept(nullptr, nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::SetListSession(nullptr);
         session_.reset();
     }
 
@@ -101,7 +96,7 @@ class EggInfoTest : public QObject {
         QFETCH(QString, control);
         QFETCH(QString, shown);
         PutEgg(0, "E1", "たまご");
-        Set(0, kDetailEggCount, count.toUtf8());
+        Put(kListEgg, 0, kDetailEggCount, count.toUtf8());
         ui::frmEggPersonalInfo form(nullptr, "E1");
         QVERIFY(form.found());
         QCOMPARE(form.windowTitle(), U("魚卵個体情報"));
@@ -133,10 +128,10 @@ class EggInfoTest : public QObject {
         QCOMPARE(ui::LoadedForms().size(), size_t{2});
         QWidget* first = ui::LoadedForms()[0]->widget();
         QWidget* second = ui::LoadedForms()[1]->widget();
-        Set(0, kDetailName, "いちばん");
-        Set(1, kDetailName, "にばん");
-        Set(1, kDetailEggCount, "20");
-        Set(1, kDetailAge, "4");
+        Put(kListEgg, 0, kDetailName, "いちばん");
+        Put(kListEgg, 1, kDetailName, "にばん");
+        Put(kListEgg, 1, kDetailEggCount, "20");
+        Put(kListEgg, 1, kDetailAge, "4");
         ui::RefreshDetail(2702, "E2|100|401");
         QCOMPARE(NameBox(first)->text(), U("いち"));
         QCOMPARE(NameBox(second)->text(), U("にばん"));
@@ -182,7 +177,7 @@ class EggInfoTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(EggInfoTest)

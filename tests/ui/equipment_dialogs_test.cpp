@@ -12,6 +12,7 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "ui/dialogs/frmFilterSetup.h"
 #include "ui/dialogs/frmFoodTimer.h"
 #include "ui/dialogs/frmHeaterSetup.h"
@@ -68,10 +69,6 @@ void Spin(const ui::CareDialog& form, const char* button) {
     QTest::mouseRelease(form.Button(button), Qt::LeftButton);
 }
 
-void SaveShot(QWidget* form, const char* name) {
-    form->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/" + name);
-}
-
 }  // namespace
 
 class EquipmentDialogsTest : public QObject {
@@ -117,7 +114,7 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(Text(&form, "SetTime"), QString("next 30|5"));
         QCOMPARE(Written(kListAutoFeeder, kDetailFeederSettings), std::string("-"));
         form.show();
-        SaveShot(&form, "ui-feeder-timer-dialog.png");
+        SaveScreenshot(&form, "ui-feeder-timer-dialog.png");
     }
 
     void feeder_spins_data() { SpinData(); }
@@ -260,7 +257,7 @@ class EquipmentDialogsTest : public QObject {
         SetLightTimer("OFF", "12", "12");
         ui::frmLightSetup form(nullptr);
         form.show();
-        SaveShot(&form, "ui-light-dialog.png");
+        SaveScreenshot(&form, "ui-light-dialog.png");
         {
             ModalUser user({ModalUser::Key(Qt::Key_Escape)});
             Click(form, "LightTimer");
@@ -315,7 +312,7 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(Text(&form, "lblNextActivationDate"), shown_date);
         QCOMPARE(Text(&form, "lblNextActivationState"), next);
         QCOMPARE(form.findChild<QLabel*>("ccArrow")->isVisible(), arrow);
-        if (arrow) SaveShot(&form, "ui-light-timer-dialog.png");
+        if (arrow) SaveScreenshot(&form, "ui-light-timer-dialog.png");
 
         // A refresh keeps the typed hours and shows the new speed.
         Box(&form, "DurationOn")->setText("3");
@@ -428,7 +425,7 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(Text(&form, "HeaterTempF"), QString("77.0"));
         QCOMPARE(Text(&form, "WaterTemperature"), QString::fromUtf8("24.5 ｰC / 76.1 ｰF"));
         QCOMPARE(Text(&form, "lblC(0)"), QString::fromUtf8("ﾟC"));
-        SaveShot(&form, "ui-heater-dialog.png");
+        SaveScreenshot(&form, "ui-heater-dialog.png");
 
         // A change notice shows the new water and keeps the typed setting.
         Box(&form, "HeaterTempC")->setText("30");
@@ -579,7 +576,7 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(Text(&form, "lblName(1)"), QString::fromUtf8("汚染度："));
         QWidget* patch = form.findChild<QWidget*>("ccFilterDirtiness");
         QCOMPARE(patch->grab().toImage().pixelColor(5, 5), QColor(191, 191, 191));
-        SaveShot(&form, "ui-filter-dialog.png");
+        SaveScreenshot(&form, "ui-filter-dialog.png");
 
         Set(kListFilter, kDetailFilterDirtiness, "0.0");  // what the engine holds after cleaning
         Click(form, "Clean");

@@ -3,7 +3,6 @@
 // read back from the engine; a picture of each dialog as the user sees it.
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,13 +10,13 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "toolbox/clock.h"
 #include "ui/dialogs/frmFoodTimer.h"
 #include "ui/dialogs/frmLightTimer.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/list_access.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/picture_button.h"
 
@@ -27,10 +26,6 @@ using namespace lumarind_api;
 
 QString Engine(int32_t kind, int32_t detail) {
     return ui::GetListText(0, kind, 0, detail);
-}
-
-void SaveShot(QWidget* form, const char* name) {
-    form->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/" + name);
 }
 
 void Click(QWidget* form, const char* button) {
@@ -50,21 +45,13 @@ QString Text(QWidget* form, const char* label) {
 class EquipmentRealEngineTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
-        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
-    }
+    void init() { QVERIFY(UseTestSystemRoot(root_)); }
 
     void equipment_in_the_program() {
         const auto engine = InstallEngine(root_->path().toStdString());
         QVERIFY(!engine.empty());
         const QString tank = root_->filePath("care.lmn");
-        QCOMPARE(QProcess::execute(LUMARIND_HOST_TOOL,
-                                   {"--engine", QString::fromStdString(engine / "Lumarind.so"),
-                                    "--lang", "en", "new", tank, "640", "480"}),
-                 0);
+        QCOMPARE(NewTank(engine, tank, 640, 480), 0);
         QCOMPARE(host_test::set_filter_dirtiness(tank.toStdString(), 25.0), std::string());
         QCOMPARE(host_test::set_clock_and_speed(tank.toStdString(), Get_Current_Seconds(), 1.0),
                  std::string());
@@ -81,7 +68,7 @@ class EquipmentRealEngineTest : public QObject {
             ModalUser user({[](QWidget* heater) {
                 Type(heater, "HeaterTempC", "28");
                 QCOMPARE(Text(heater, "HeaterTempF"), QString("82.4"));
-                SaveShot(heater, "ui-real-heater-dialog.png");
+                SaveScreenshot(heater, "ui-real-heater-dialog.png");
                 Click(heater, "OK");
             }});
             main->MenuItem("mnuHeater")->trigger();
@@ -94,7 +81,7 @@ class EquipmentRealEngineTest : public QObject {
         {
             ModalUser user({[](QWidget* filter) {
                 QCOMPARE(Text(filter, "pnlInfo(1)"), QString("25.0 %"));
-                SaveShot(filter, "ui-real-filter-dialog.png");
+                SaveScreenshot(filter, "ui-real-filter-dialog.png");
                 for (int i = 0; i < 5; ++i) Click(filter, "Clean");
                 QCOMPARE(Text(filter, "pnlInfo(1)"), QString("0.0 %"));
                 const QImage patch =
@@ -113,7 +100,7 @@ class EquipmentRealEngineTest : public QObject {
         {
             ModalUser user({[](QWidget* light) {
                                 Click(light, "LightSwitch");
-                                SaveShot(light, "ui-real-light-dialog.png");
+                                SaveScreenshot(light, "ui-real-light-dialog.png");
                                 // Later, so that the scripted user sees the timer dialog too.
                                 QTimer::singleShot(0, light,
                                                    [light] { Click(light, "LightTimer"); });
@@ -140,7 +127,7 @@ class EquipmentRealEngineTest : public QObject {
             ModalUser user({[](QWidget* timer) {
                 QVERIFY(timer->findChild<QLabel*>("ccArrow")->isVisible());
                 QVERIFY(Text(timer, "lblNextActivationDate").size() > 1);
-                SaveShot(timer, "ui-real-light-timer-dialog.png");
+                SaveScreenshot(timer, "ui-real-light-timer-dialog.png");
                 QTest::keyClick(timer, Qt::Key_Escape);
             }});
             ui::frmLightTimer timer(main);
@@ -158,7 +145,7 @@ class EquipmentRealEngineTest : public QObject {
                     Click(feeder, "TimerOnOff");
                 static_cast<ui::frmFoodTimer*>(feeder)->PopulateForm();
                 QVERIFY(!Text(feeder, "SetTime").isEmpty());
-                SaveShot(feeder, "ui-real-feeder-timer-dialog.png");
+                SaveScreenshot(feeder, "ui-real-feeder-timer-dialog.png");
                 Click(feeder, "OK");
             }});
             ui::frmFoodTimer feeder(main);

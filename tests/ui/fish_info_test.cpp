@@ -7,9 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <optional>
 
 #include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmFishPersonalInfo.h"
@@ -24,15 +26,12 @@
 using namespace lumarind_api;
 using fake_engine::Address;
 using fake_engine::Details;
+using list_fixture::Put;
 
 namespace {
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-void Set(int32_t kind, int32_t index, int32_t detail, const char* utf8) {
-    Details()[{0, kind, index, detail}] = plat::utf8_to_cp932(utf8).value();
 }
 
 std::string Stored(int32_t kind, int32_t index, int32_t detail) {
@@ -44,16 +43,16 @@ std::string Stored(int32_t kind, int32_t index, int32_t detail) {
 void PutFish(int32_t index, const char* id, const char* name) {
     int32_t& count = fake_engine::Counts()[{0, kListFish}];
     count = std::max(count, index + 1);
-    Set(kListFish, index, kDetailId, id);
-    Set(kListFish, index, kDetailName, name);
-    Set(kListFish, index, kDetailSpecies, "ネオンテトラ");
-    Set(kListFish, index, kDetailSex, "オス");
-    Set(kListFish, index, kDetailAge, "12");
-    Set(kListFish, index, kDetailBirthDate, "2026/12/01");
-    Set(kListFish, index, kDetailBirthPlace, "東京");
+    Put(kListFish, index, kDetailId, id);
+    Put(kListFish, index, kDetailName, name);
+    Put(kListFish, index, kDetailSpecies, "ネオンテトラ");
+    Put(kListFish, index, kDetailSex, "オス");
+    Put(kListFish, index, kDetailAge, "12");
+    Put(kListFish, index, kDetailBirthDate, "2026/12/01");
+    Put(kListFish, index, kDetailBirthPlace, "東京");
     const char* signs[] = {"90", "50", "70", "30", "60"};
-    for (int i = 0; i < 5; ++i) Set(kListFish, index, kDetailHealth + i, signs[i]);
-    Set(kListFish, index, kDetailSicknessLevel, "0");
+    for (int i = 0; i < 5; ++i) Put(kListFish, index, kDetailHealth + i, signs[i]);
+    Put(kListFish, index, kDetailSicknessLevel, "0");
 }
 
 // Removes the fish at `index`; the ones after it move up by one, as the engine's list does.
@@ -89,14 +88,10 @@ class FishInfoTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { ui::RegisterLibraryForms(); }
-    void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
-    }
+    void init() { session_.emplace(); }
     void cleanup() {
         ui::UnloadFormsExcept(nullptr, nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::SetListSession(nullptr);
         session_.reset();
     }
 
@@ -131,7 +126,7 @@ class FishInfoTest : public QObject {
 
     void age_of_one_day() {
         PutFish(0, "F1", "ハナ");
-        Set(kListFish, 0, kDetailAge, "1");
+        Put(kListFish, 0, kDetailAge, "1");
         ui::frmFishPersonalInfo form(nullptr, "F1");
         QCOMPARE(Text(&form, "pnlInfo(3)"), U("1 日"));
     }
@@ -183,7 +178,7 @@ class FishInfoTest : public QObject {
         QFETCH(QColor, left);
         QFETCH(QColor, right);
         PutFish(0, "F1", "ハナ");
-        Set(kListFish, 0, kDetailHealth, number.toUtf8());
+        Put(kListFish, 0, kDetailHealth, number.toUtf8());
         ui::frmFishPersonalInfo form(nullptr, "F1");
         const QImage bar = Child<ui::ValueBar>(&form, "ccGraph(0)")->grab().toImage();
         QCOMPARE(bar.pixelColor(0, bar.height() / 2), left);
@@ -225,11 +220,11 @@ class FishInfoTest : public QObject {
         QFETCH(bool, dead);
         QFETCH(int, pregnancy_top);
         PutFish(0, "F1", "ハナ");
-        Set(kListFish, 0, kDetailSicknessLevel, sickness.toUtf8());
-        Set(kListFish, 0, kDetailDisease, "白点病");
-        Set(kListFish, 0, kDetailPregnantDate, pregnant.toUtf8());
-        Set(kListFish, 0, kDetailDeathDate, death.toUtf8());
-        Set(kListFish, 0, kDetailDeathCause, "老衰");
+        Put(kListFish, 0, kDetailSicknessLevel, sickness.toUtf8());
+        Put(kListFish, 0, kDetailDisease, "白点病");
+        Put(kListFish, 0, kDetailPregnantDate, pregnant.toUtf8());
+        Put(kListFish, 0, kDetailDeathDate, death.toUtf8());
+        Put(kListFish, 0, kDetailDeathCause, "老衰");
         ui::frmFishPersonalInfo form(nullptr, "F1");
         QCOMPARE(!Child<QFrame>(&form, "pnlLifeSignsFishInfo")->isHidden(), signs);
         QCOMPARE(!Child<QFrame>(&form, "pnlSickFish")->isHidden(), sick);
@@ -244,7 +239,7 @@ class FishInfoTest : public QObject {
     void dies_while_open() {
         PutFish(0, "F1", "ハナ");
         ui::frmFishPersonalInfo form(nullptr, "F1");
-        Set(kListFish, 0, kDetailDeathDate, "2026/12/12");
+        Put(kListFish, 0, kDetailDeathDate, "2026/12/12");
         form.PopulateDetail("219");
         QVERIFY(!Child<QFrame>(&form, "pnlDeathInfo")->isHidden());
         QVERIFY(!Child<QFrame>(&form, "pnlLifeSignsFishInfo")->isHidden());
@@ -255,10 +250,10 @@ class FishInfoTest : public QObject {
     void notice_refills_named_details() {
         PutFish(0, "F1", "ハナ");
         ui::frmFishPersonalInfo form(nullptr, "F1");
-        Set(kListFish, 0, kDetailName, "タロウ");
-        Set(kListFish, 0, kDetailHealth, "10");
-        Set(kListFish, 0, kDetailBirthPlace, "大阪");
-        Set(kListFish, 0, kDetailAge, "13");
+        Put(kListFish, 0, kDetailName, "タロウ");
+        Put(kListFish, 0, kDetailHealth, "10");
+        Put(kListFish, 0, kDetailBirthPlace, "大阪");
+        Put(kListFish, 0, kDetailAge, "13");
         form.PopulateDetail("210|205|999");
         QCOMPARE(Text(&form, "lblGraphNum(0)"), "10");
         QCOMPARE(Child<ui::ValueBar>(&form, "ccGraph(0)")->value(), 0.1f);
@@ -384,12 +379,12 @@ class FishInfoTest : public QObject {
         });
         PutFish(0, "F1", "ハナ");
         fake_engine::Counts()[{0, kListFishType}] = 2;
-        Set(kListFishType, 0, kDetailName, "グッピー");
-        Set(kListFishType, 1, kDetailName, "ネオンテトラ");
-        Set(kListFishType, 1, kDetailId, "S7");
+        Put(kListFishType, 0, kDetailName, "グッピー");
+        Put(kListFishType, 1, kDetailName, "ネオンテトラ");
+        Put(kListFishType, 1, kDetailId, "S7");
         ui::frmFishPersonalInfo form(nullptr, "F1");
         Child<QPushButton>(&form, "Info")->click();
-        Set(kListFish, 0, kDetailSpecies, "メダカ");
+        Put(kListFish, 0, kDetailSpecies, "メダカ");
         form.PopulateDetail("200");
         Child<QPushButton>(&form, "Info")->click();
         ui::UnregisterItemForm("frmFishType");
@@ -411,9 +406,9 @@ class FishInfoTest : public QObject {
         QFETCH(bool, lock);
         QFETCH(bool, stored);
         fake_engine::Counts()[{0, kind}] = 2;
-        Set(kind, 0, kDetailId, "X0");
-        Set(kind, 1, kDetailId, "X1");
-        Set(kind, 1, kDetailMemo, "よく食べる");
+        Put(kind, 0, kDetailId, "X0");
+        Put(kind, 1, kDetailId, "X1");
+        Put(kind, 1, kDetailMemo, "よく食べる");
         fake_engine::LockGiven() = lock;
         ui::frmFishPersonalNote note(nullptr, "X1");
         QVERIFY(note.found());
@@ -433,8 +428,8 @@ class FishInfoTest : public QObject {
     // Enter in the memo box starts a line; Enter elsewhere stores and closes; Escape closes.
     void memo_keys() {
         fake_engine::Counts()[{0, kListFish}] = 1;
-        Set(kListFish, 0, kDetailId, "F1");
-        Set(kListFish, 0, kDetailMemo, "a");
+        Put(kListFish, 0, kDetailId, "F1");
+        Put(kListFish, 0, kDetailMemo, "a");
         ui::frmFishPersonalNote note(nullptr, "F1");
         note.show();
         auto* memo = Child<QPlainTextEdit>(&note, "Memo");
@@ -464,7 +459,7 @@ class FishInfoTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(FishInfoTest)

@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmFishName.h"
@@ -75,18 +77,14 @@ class FishNameTest : public QObject {
 
   private slots:
     void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
+        session_.emplace();
         SetRecord(kDetailName, "たまご");
         SetRecord(kDetailSpecies, "グッピー");
         SetRecord(kDetailSex, "メス");
         SetRecord(kDetailMotherName, "ハナ");
         SetRecord(kDetailFatherName, "タロウ");
     }
-    void cleanup() {
-        ui::SetListSession(nullptr);
-        session_.reset();
-    }
+    void cleanup() { session_.reset(); }
 
     // The record's texts; the egg's line shows the record's own name while the record has no
     // line of its own for the egg's name.
@@ -159,7 +157,7 @@ class FishNameTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(FishNameTest)

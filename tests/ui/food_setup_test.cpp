@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmFoodSetup.h"
@@ -63,13 +65,12 @@ class FoodSetupTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
+        session_.emplace();
         fake_engine::WriteHook() = KeepWithinStock;
     }
     void cleanup() {
         fake_engine::WriteHook() = nullptr;
-        ui::SetListSession(nullptr);
+        session_.reset();
     }
 
     void no_food() {
@@ -200,8 +201,7 @@ class FoodSetupTest : public QObject {
         };
         const Case cases[] = {{1, true, 1, false}, {0, false, 2, true}, {0, true, 2, false}};
         for (const Case& c : cases) {
-            session_ = fake_engine::Session();
-            ui::SetListSession(session_.get());
+            session_.emplace();
             AddFood(0, "Flakes", "901", "1000", "1");
             AddFood(1, "Pellets", "902", "500", "0");
             fake_engine::RemoveResult() = c.answer;
@@ -261,7 +261,7 @@ class FoodSetupTest : public QObject {
       public:
         explicit CountingDialog(QWidget* owner) : QDialog(owner), LoadedForm(this) {}
     };
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(FoodSetupTest)

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +13,7 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"
 #include "ui/dialogs/frmEggParentInfo.h"
@@ -23,7 +23,6 @@
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 
 using namespace lumarind_api;
@@ -34,21 +33,13 @@ constexpr u32 kLifeSpan = 200 * 1440;
 constexpr u32 kAdultAge = 100 * 1440;
 constexpr u32 kEggTime = 360;  // minutes from laying to hatching
 
-void Save(QWidget* window, const char* name) {
-    QVERIFY(window->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/" + name));
-}
-
 // Ann, Bob and Kai, one clutch of Ann and Bob that hatches while the tank opens and one laid a
 // moment before the tank was closed.
 QString StockedTank(const QString& folder) {
     const QString tank = folder + "/info.lmn";
     const auto engine = InstallEngine(folder.toStdString());
     if (engine.empty()) return {};
-    if (QProcess::execute(LUMARIND_HOST_TOOL,
-                          {"--engine", QString::fromStdString(engine / "Lumarind.so"), "--lang",
-                           "en", "new", tank, "640", "480"}) != 0) {
-        return {};
-    }
+    if (NewTank(engine, tank, 640, 480) != 0) return {};
     using namespace host_test;
     const std::string path = tank.toStdString();
     if (!put_fish(path,
@@ -98,12 +89,7 @@ QString StockedTank(const QString& folder) {
 class InfoDialogsRealTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
-        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
-    }
+    void init() { QVERIFY(UseTestSystemRoot(root_)); }
 
     void information_windows() {
         const QString tank = StockedTank(root_->path());
@@ -115,7 +101,7 @@ class InfoDialogsRealTest : public QObject {
         const ModalUser::Step answer = [&named](QWidget* modal) {
             if (modal->objectName() == "frmFishName") {
                 if (named++ == 0) {
-                    Save(modal, "ui-info-fish-name.png");
+                    SaveScreenshot(modal, "ui-info-fish-name.png");
                     modal->findChild<QLineEdit*>("txtFishName")->setText("Nami");
                 }
                 modal->findChild<QAbstractButton*>("OK")->click();
@@ -142,14 +128,14 @@ class InfoDialogsRealTest : public QObject {
         QWidget* fish = ui::LoadedForms().back()->widget();
         QCOMPARE(fish->findChild<QLabel*>("pnlInfo(1)")->text(), QString("Glass Danio"));
         QVERIFY(!fish->findChild<QWidget*>("pnlLifeSignsFishInfo")->isHidden());
-        Save(fish, "ui-info-fish.png");
+        SaveScreenshot(fish, "ui-info-fish.png");
 
         {
             ui::frmFishPersonalNote memo(fish, ann_id);
             QVERIFY(memo.found());
             memo.findChild<QPlainTextEdit*>("Memo")->setPlainText("Likes the plants.");
             memo.show();
-            Save(&memo, "ui-info-fish-memo.png");
+            SaveScreenshot(&memo, "ui-info-fish-memo.png");
             memo.findChild<QAbstractButton*>("OK")->click();
         }
         QCOMPARE(ui::GetListText(0, kListFish, ui::FindListItem(ann_id, kListFish, kDetailId),
@@ -169,14 +155,14 @@ class InfoDialogsRealTest : public QObject {
         QWidget* egg = ui::LoadedForms().back()->widget();
         QCOMPARE(egg->objectName(), QString("frmEggPersonalInfo"));
         QCOMPARE(egg->findChild<QLabel*>("pnlInfo(1)")->text(), QString("Glass Danio"));
-        Save(egg, "ui-info-egg.png");
+        SaveScreenshot(egg, "ui-info-egg.png");
         {
             ui::frmEggParentInfo parents(egg, egg_id);
             QVERIFY(parents.found());
             parents.show();
             QCOMPARE(parents.findChild<QLabel*>("lblMother")->text(), QString("Ann"));
             QCOMPARE(parents.findChild<QLabel*>("lblFather")->text(), QString("Bob"));
-            Save(&parents, "ui-info-egg-parents.png");
+            SaveScreenshot(&parents, "ui-info-egg-parents.png");
         }
 
         program.main_form()->close();

@@ -4,15 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/host/stored_tank.h"
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
-#include "toolbox/clock.h"
+#include "tests/ui/screenshot.h"
 #include "ui/dialogs/frmFishPersonalList.h"
 #include "ui/dialogs/frmFishType.h"
 #include "ui/dialogs/frmGenericInfo.h"
@@ -22,7 +20,6 @@
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/value_bar.h"
 
@@ -35,40 +32,19 @@ QWidget* Loaded(const QString& name) {
     return nullptr;
 }
 
-void Save(QWidget* form, const QString& name) {
-    QVERIFY(form->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-info-" + name + ".png"));
-}
-
 }  // namespace
 
 class InfoScreensTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
-        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
-    }
+    void init() { QVERIFY(UseTestSystemRoot(root_)); }
 
     void every_window() {
         const auto engine = InstallEngine(root_->path().toStdString());
         QVERIFY(!engine.empty());
         const QString tank = root_->filePath("info.lmn");
-        QCOMPARE(QProcess::execute(LUMARIND_HOST_TOOL,
-                                   {"--engine", QString::fromStdString(engine / "Lumarind.so"),
-                                    "--lang", "en", "new", tank, "640", "480"}),
-                 0);
-        using namespace host_test;
-        const u32 adult = 30 * 1440;
-        QCOMPARE(put_fish(tank.toStdString(),
-                          {stored_fish("Bob", 'M', 1, adult), stored_fish("Ann", 'F', 2, adult),
-                           stored_fish("Kai", 'M', 3, adult)},
-                          1000 * 1440),
-                 std::string());
-        QCOMPARE(set_foods(tank.toStdString(), 1, 1000, 40, 4), std::string());
-        QCOMPARE(set_clock_and_speed(tank.toStdString(), Get_Current_Seconds(), 1.0),
-                 std::string());
+        QCOMPARE(NewTank(engine, tank, 640, 480), 0);
+        QCOMPARE(StockTank(tank), std::string());
 
         ui::Program program;
         QStringList told;
@@ -91,7 +67,7 @@ class InfoScreensTest : public QObject {
         QVERIFY(fish != nullptr);
         QCOMPARE(fish->windowTitle(), QString::fromUtf8("魚リスト"));
         QCOMPARE(fish->List()->count(), 3);
-        Save(fish, "frmFishPersonalList");
+        SaveScreenshot(fish, "ui-info-frmFishPersonalList.png");
         fish->close();
 
         choose("mnuFishType");
@@ -100,7 +76,7 @@ class InfoScreensTest : public QObject {
         QVERIFY(species->Types()->count() >= 1);
         QCOMPARE(species->Types()->currentText(),
                  ui::GetListText(0, kListFishType, 0, kDetailName));
-        Save(species, "frmFishType");
+        SaveScreenshot(species, "ui-info-frmFishType.png");
         species->close();
 
         for (const char* item :
@@ -110,8 +86,10 @@ class InfoScreensTest : public QObject {
             QCOMPARE(ui::LoadedForms().size(), before + 1);
             QWidget* form = ui::LoadedForms().back()->widget();
             QVERIFY(form->isVisible());
-            Save(form, form->objectName() == "frmFishPersonalList" ? "frmEggPersonalList"
-                                                                   : form->objectName());
+            const QString name = form->objectName() == "frmFishPersonalList"
+                                     ? QString("frmEggPersonalList")
+                                     : form->objectName();
+            SaveScreenshot(form, "ui-info-" + name + ".png");
             form->close();
         }
 
@@ -121,7 +99,7 @@ class InfoScreensTest : public QObject {
         QVERIFY(water->lblWaterVolume->text().endsWith("  litres"));
         QCOMPARE(water->Tag(), ui::GetListText(0, kListWater, kWaterTank, kDetailId));
         QTest::mousePress(water->ccGraph[0], Qt::LeftButton);
-        Save(water, "frmWaterInfo");
+        SaveScreenshot(water, "ui-info-frmWaterInfo.png");
         QTest::mouseRelease(water->ccGraph[0], Qt::LeftButton);
         water->close();
 
@@ -131,7 +109,7 @@ class InfoScreensTest : public QObject {
         auto* generic = new ui::frmGenericInfo(main, food);
         generic->show();
         QCOMPARE(generic->windowTitle(), QString::fromUtf8("餌の設定"));
-        Save(generic, "frmGenericInfo");
+        SaveScreenshot(generic, "ui-info-frmGenericInfo.png");
         generic->close();
 
         for (const SeenWindow& alert : alerts->seen()) qInfo() << alert.form << alert.text;
@@ -144,7 +122,7 @@ class InfoScreensTest : public QObject {
                 auto* form = qobject_cast<ui::frmTankInfo*>(modal);
                 if (form == nullptr) return;
                 name = form->lblTankName->text();
-                Save(form, "frmTankInfo");
+                SaveScreenshot(form, "ui-info-frmTankInfo.png");
                 form->Cancel->click();
             }});
             choose("mnuAquariumInfo");

@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <optional>
 
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/main/list_access.h"
@@ -19,14 +21,8 @@ using namespace lumarind_api;
 class InfoWidgetsTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
-    }
-    void cleanup() {
-        ui::SetListSession(nullptr);
-        session_.reset();
-    }
+    void init() { session_.emplace(); }
+    void cleanup() { session_.reset(); }
 
     void fill_point_data() {
         QTest::addColumn<int>("width");
@@ -163,7 +159,7 @@ class InfoWidgetsTest : public QObject {
         QApplication::sendEvent(box, &event);
     }
 
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(InfoWidgetsTest)

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
@@ -50,8 +51,7 @@ class ItemListsTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
+        session_.emplace();
         ui::RegisterLibraryForms();
         for (const char* name : {"frmFishPersonalInfo", "frmEggPersonalInfo", "frmTessoCredits"}) {
             ui::RegisterItemForm(
@@ -62,7 +62,6 @@ class ItemListsTest : public QObject {
         std::vector<QPointer<QWidget>> open;
         for (ui::LoadedForm* form : ui::LoadedForms()) open.emplace_back(form->widget());
         for (const QPointer<QWidget>& widget : open) delete widget.data();
-        ui::SetListSession(nullptr);
         session_.reset();
     }
 
@@ -209,7 +208,7 @@ class ItemListsTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(ItemListsTest)

@@ -2,9 +2,11 @@
 // writes never turn into reads, searches stop at the first match, and the locked write releases
 // the engine's lock on every path.
 #include <QTest>
+#include <optional>
 
 #include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/main/list_access.h"
 
@@ -23,14 +25,8 @@ std::string Cp932(const char* utf8) {
 class ListAccessTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
-    }
-    void cleanup() {
-        ui::SetListSession(nullptr);
-        session_.reset();
-    }
+    void init() { session_.emplace(); }
+    void cleanup() { session_.reset(); }
 
     // The engine's CP932 arrives as Unicode; a detail of 511 bytes arrives whole; a detail the
     // engine does not answer is empty.
@@ -111,7 +107,7 @@ class ListAccessTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(ListAccessTest)

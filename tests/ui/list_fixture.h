@@ -1,15 +1,32 @@
-// Filling the fake engine's lists for the information windows' tests: items with their names and
-// IDs, single details, and what the program wrote back, all in Unicode.
+// The fake engine for the dialogs' tests: its session registered for the list access, items with
+// their names and IDs, single details, and what the program wrote back, all in Unicode.
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
+#include "ui/main/list_access.h"
 
 namespace list_fixture {
+
+// A new fake engine session, registered for the list access while this lives (a test keeps one
+// from init() to cleanup()).
+class ListSession {
+  public:
+    ListSession() : session_(fake_engine::Session()) { ui::SetListSession(session_.get()); }
+    ~ListSession() { ui::SetListSession(nullptr); }
+    ListSession(const ListSession&) = delete;
+    ListSession& operator=(const ListSession&) = delete;
+
+    ui::EngineSession* get() const { return session_.get(); }
+
+  private:
+    std::unique_ptr<ui::EngineSession> session_;
+};
 
 inline void Put(int32_t kind, int32_t index, int32_t detail, const QString& text) {
     fake_engine::Details()[{0, kind, index, detail}] =

@@ -14,6 +14,7 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "ui/main/form_helpers.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
@@ -97,10 +98,6 @@ bool Shows(QPushButton* button, const char* face) {
     return !file.isNull() && shown == expected;
 }
 
-QString ScreenshotPath(const char* name) {
-    return QString(LUMARIND_SCREENSHOT_DIR) + "/" + name;
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -136,7 +133,7 @@ class MainWindowTest : public QObject {
         QVERIFY(main_->isVisible());
         QCOMPARE(Calls(), (Strings{"Open /tanks/reef.lmn", "Open /tanks/reef.lmn"}));
         QVERIFY(!main_->MenuItem("mnuToolBar")->isChecked());
-        main_->grab().save(ScreenshotPath("ui-main-window.png"));
+        SaveScreenshot(main_.get(), "ui-main-window.png");
     }
 
     // Opening another file closes the open one first; the toolbar comes back with the new one.
@@ -267,7 +264,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(bar->frameGeometry().top(), -10);
         QVERIFY(!bar->Button("ccMenuBarOnOff")->isEnabled());
         QVERIFY(!bar->Button("ccFullScreenOnOff")->isChecked());
-        bar->grab().save(ScreenshotPath("ui-toolbar.png"));
+        SaveScreenshot(bar, "ui-toolbar.png");
         QVERIFY(Shows(bar->Button("ccFullScreenOnOff"), "full-screen-up"));
         QVERIFY(Shows(bar->Button("ccMenuBarOnOff"), "menu-bar-disabled"));
         bar->Button("CCFeedFish")->setEnabled(true);
@@ -311,7 +308,7 @@ class MainWindowTest : public QObject {
         const QRect button(full_screen->mapToGlobal(QPoint(0, 0)), full_screen->size());
         QCOMPARE(balloon->geometry().right(), button.right());
         QCOMPARE(balloon->geometry().bottom(), button.top() - 1);
-        balloon->grab().save(ScreenshotPath("ui-toolbar-balloon.png"));
+        SaveScreenshot(balloon, "ui-toolbar-balloon.png");
         QApplication::sendEvent(full_screen, &leave);
         QVERIFY(!balloon->isVisible());
     }
@@ -353,7 +350,7 @@ class MainWindowTest : public QObject {
         main_->show();
         ModalUser user({[](QWidget* about) {
             QVERIFY(static_cast<ui::frmAbout*>(about)->CreditsShown());
-            about->grab().save(ScreenshotPath("ui-about.png"));
+            SaveScreenshot(about, "ui-about.png");
             QTest::keyClick(about, Qt::Key_Escape);
         }});
         main_->MenuItem("mnuAboutLumarind")->trigger();

@@ -7,6 +7,7 @@
 
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "ui/main/frmNewAquarium.h"
 
 namespace {
@@ -38,7 +39,7 @@ class NewAquariumTest : public QObject {
         QCOMPARE(Box(form, "txtWidth")->text(), QString::number(screen.width()));
         QCOMPARE(Box(form, "txtHeight")->text(), QString::number(screen.height()));
         QCOMPARE(List(form)->count(), 9);
-        form.grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-new-aquarium.png");
+        SaveScreenshot(&form, "ui-new-aquarium.png");
         List(form)->setCurrentIndex(7);
         emit List(form)->activated(7);
         QCOMPARE(Box(form, "txtWidth")->text(), QString("1920"));

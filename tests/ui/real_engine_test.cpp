@@ -3,21 +3,18 @@
 // scroll bars, a right click in the tank brings the pop-up menu, the full-screen form takes the
 // tank while the menu bar is off, the names are shown through the menu and the toolbar feeds.
 #include <QMenu>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/host/stored_tank.h"
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
-#include "toolbox/clock.h"
+#include "tests/ui/screenshot.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -36,31 +33,14 @@ plat::Window ShownWindow(const ui::EngineWindowWidget* picture) {
 class RealEngineTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
-        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
-    }
+    void init() { QVERIFY(UseTestSystemRoot(root_)); }
 
     void tank_in_the_program() {
         const auto engine = InstallEngine(root_->path().toStdString());
         QVERIFY(!engine.empty());
         const QString tank = root_->filePath("big.lmn");
-        QCOMPARE(QProcess::execute(LUMARIND_HOST_TOOL,
-                                   {"--engine", QString::fromStdString(engine / "Lumarind.so"),
-                                    "--lang", "en", "new", tank, "1200", "900"}),
-                 0);
-        using namespace host_test;
-        const u32 adult = 30 * 1440;
-        QCOMPARE(put_fish(tank.toStdString(),
-                          {stored_fish("Bob", 'M', 1, adult), stored_fish("Ann", 'F', 2, adult),
-                           stored_fish("Kai", 'M', 3, adult)},
-                          1000 * 1440),
-                 std::string());
-        QCOMPARE(set_foods(tank.toStdString(), 1, 1000, 40, 4), std::string());
-        QCOMPARE(set_clock_and_speed(tank.toStdString(), Get_Current_Seconds(), 1.0),
-                 std::string());
+        QCOMPARE(NewTank(engine, tank, 1200, 900), 0);
+        QCOMPARE(StockTank(tank), std::string());
         ui::WriteProgramSetting("ToolBar", "yes");
 
         ui::Program program;
@@ -90,7 +70,7 @@ class RealEngineTest : public QObject {
         horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal)->pos, 50);
         QCOMPARE(horizontal->value(), 50);
-        picture->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-real-engine-tank.png");
+        SaveScreenshot(picture, "ui-real-engine-tank.png");
 
         // A right click in the tank: the engine asks for the pop-up menu.
         QTest::mousePress(picture, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));

@@ -7,11 +7,11 @@
 
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/main/single_instance.h"
 
@@ -24,12 +24,7 @@ class StartUpTest : public QObject {
     void Install() { QVERIFY(!InstallEngine(root_->path().toStdString()).empty()); }
 
   private slots:
-    void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
-        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
-    }
+    void init() { QVERIFY(UseTestSystemRoot(root_)); }
 
     void refusals_data() {
         QTest::addColumn<QString>("command_line");
@@ -98,7 +93,7 @@ class StartUpTest : public QObject {
             if (form->name() == "frmStartup") welcome = form->widget();
         }
         QVERIFY(welcome != nullptr);
-        welcome->grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-welcome.png");
+        SaveScreenshot(welcome, "ui-welcome.png");
         bool finished = false;
         connect(&program, &ui::Program::finished, [&] { finished = true; });
         welcome->findChild<QPushButton*>("ccQuit")->click();

@@ -6,9 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/screenshot.h"
 #include "ui/dialogs/frmExportFish.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgets/engine_window_host.h"
@@ -20,10 +21,7 @@ using fake_engine::Commands;
 using fake_engine::Counts;
 using fake_engine::Details;
 using namespace lumarind_api;
-
-void Set(int32_t kind, int32_t index, int32_t detail, const char* utf8) {
-    Details()[{0, kind, index, detail}] = plat::utf8_to_cp932_lossy(utf8);
-}
+using list_fixture::Put;
 
 QString Text(const QWidget* form, const char* label) {
     return form->findChild<QLabel*>(label)->text();
@@ -59,11 +57,11 @@ class TransferDialogsTest : public QObject {
         const char* fish[2][4] = {{"Ann", "グッピー", "30", "メス"},
                                   {"Bob", "ネオン", "1", "オス"}};
         for (int i = 0; i < 2; ++i) {
-            Set(kListFish, i, kDetailName, fish[i][0]);
-            Set(kListFish, i, kDetailSpecies, fish[i][1]);
-            Set(kListFish, i, kDetailAge, fish[i][2]);
-            Set(kListFish, i, kDetailSex, fish[i][3]);
-            Set(kListFish, i, kDetailId, i == 0 ? "101" : "102");
+            Put(kListFish, i, kDetailName, fish[i][0]);
+            Put(kListFish, i, kDetailSpecies, fish[i][1]);
+            Put(kListFish, i, kDetailAge, fish[i][2]);
+            Put(kListFish, i, kDetailSex, fish[i][3]);
+            Put(kListFish, i, kDetailId, i == 0 ? "101" : "102");
         }
         Commands().clear();
     }
@@ -86,12 +84,12 @@ class TransferDialogsTest : public QObject {
         QVERIFY(form.Button("ccExport")->isEnabled());
         QVERIFY(std::count(Commands().begin(), Commands().end(), "ListPicture 0 2 0 1103") > 0);
         form.show();
-        form.grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-export-fish-dialog.png");
+        SaveScreenshot(&form, "ui-export-fish-dialog.png");
     }
 
     // Eggs with none laid: an empty list, empty values and no export.
     void no_eggs_leave_nothing_to_export() {
-        Set(kListEgg, 0, kDetailName, "stale");
+        Put(kListEgg, 0, kDetailName, "stale");
         ui::frmExportFish form(nullptr, "frmExportEggs");
         QCOMPARE(form.windowTitle(), QString::fromUtf8("魚卵の書き出し"));
         QCOMPARE(Text(&form, "lblName(2)"), QString::fromUtf8("個体数："));
@@ -112,8 +110,8 @@ class TransferDialogsTest : public QObject {
              {std::pair{root_->path() + "/new", root_->path() + "/new.fsh"},
               std::pair{existing, existing}}) {
             Counts()[{0, kListFish}] = 2;
-            Set(kListFish, 1, kDetailName, "Bob");
-            Set(kListFish, 1, kDetailId, "102");
+            Put(kListFish, 1, kDetailName, "Bob");
+            Put(kListFish, 1, kDetailId, "102");
             ui::frmExportFish form(nullptr, "frmExportFish");
             form.findChild<QListWidget*>("AquariumFishList")->setCurrentRow(1);
             int asked = 0;
@@ -140,8 +138,8 @@ class TransferDialogsTest : public QObject {
     void export_finds_the_fish_again_by_its_id() {
         for (int leaving : {0, 1}) {
             Counts()[{0, kListFish}] = 2;
-            Set(kListFish, 0, kDetailId, "101");
-            Set(kListFish, 1, kDetailId, "102");
+            Put(kListFish, 0, kDetailId, "101");
+            Put(kListFish, 1, kDetailId, "102");
             ui::frmExportFish form(nullptr, "frmExportFish");
             form.findChild<QListWidget*>("AquariumFishList")->setCurrentRow(1);
             form.ask_file_name = [&](QWidget*) {

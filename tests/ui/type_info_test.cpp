@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
@@ -63,15 +64,13 @@ class TypeInfoTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
+        session_.emplace();
         ui::RegisterLibraryForms();
     }
     void cleanup() {
         std::vector<QPointer<QWidget>> open;
         for (ui::LoadedForm* form : ui::LoadedForms()) open.emplace_back(form->widget());
         for (const QPointer<QWidget>& widget : open) delete widget.data();
-        ui::SetListSession(nullptr);
         session_.reset();
     }
 
@@ -222,7 +221,7 @@ class TypeInfoTest : public QObject {
     void plant_info() {
         ui::EngineWindowHost host;
         ui::frmMain main(host);
-        main.set_session(session_.get());
+        main.set_session(session_->get());
         PutPlantTypes();
         PutItems(kListPlant, {{"Fern 1", "500001"}, {"Odd 1", "500002"}});
         Put(kListPlant, 0, kDetailSpecies, "Fern");
@@ -306,7 +305,7 @@ class TypeInfoTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(TypeInfoTest)

@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmChangeWater.h"
@@ -51,11 +53,10 @@ class WaterChangeTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
+        session_.emplace();
         StockWater(200);
     }
-    void cleanup() { ui::SetListSession(nullptr); }
+    void cleanup() { session_.reset(); }
 
     // The new water's volume lies within 1 % (rounded up to a tenth) and 90 % (rounded down) of
     // the tank; its temperature within 16 and 36 degrees.
@@ -241,8 +242,7 @@ class WaterChangeTest : public QObject {
             {"OK", 1, 0, false, 1, 1},
         };
         for (const Case& c : cases) {
-            session_ = fake_engine::Session();
-            ui::SetListSession(session_.get());
+            session_.emplace();
             StockWater(200);
             fake_engine::WaterChangeResults()[2101] = c.commit;
             fake_engine::WaterChangeResults()[2102] = c.end;
@@ -305,7 +305,7 @@ class WaterChangeTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(WaterChangeTest)

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
@@ -42,14 +43,8 @@ void PutTank(int32_t detail, const QString& text) {
 class WaterTankInfoTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        session_ = fake_engine::Session();
-        ui::SetListSession(session_.get());
-    }
-    void cleanup() {
-        ui::SetListSession(nullptr);
-        session_.reset();
-    }
+    void init() { session_.emplace(); }
+    void cleanup() { session_.reset(); }
 
     void headings_data() {
         QTest::addColumn<QString>("text");
@@ -312,7 +307,7 @@ class WaterTankInfoTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::EngineSession> session_;
+    std::optional<list_fixture::ListSession> session_;
 };
 
 LUMARIND_QTEST_MAIN(WaterTankInfoTest)

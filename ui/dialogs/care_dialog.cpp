@@ -1,9 +1,7 @@
 #include "ui/dialogs/care_dialog.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,18 +18,15 @@ namespace ui {
 namespace {
 
 constexpr int32_t kSoundSwitch = 7650;
-constexpr int32_t kSoundInfo = 13606;
 constexpr QSize kSpinButtonSize(26, 24);
 constexpr int kSwitchWidth = 80;
 
 }  // namespace
 
 CareDialog::CareDialog(QWidget* owner, const char* name, const char* caption)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      LoadedForm(this) {
-    setObjectName(name);
-    setWindowTitle(QString::fromUtf8(caption));
+    : FormDialog(owner, name, caption,
+                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                     Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setStyleSheet("QDialog { background: white; }");
     QFont face(QString::fromUtf8("ＭＳ ゴシック"));
     face.setStyleHint(QFont::TypeWriter);
@@ -122,21 +117,13 @@ PictureButton* CareDialog::AddInfoButton() {
     PictureButton* info = AddButton("Info", "概説", "概説");
     connect(info, &QPushButton::clicked, this, [this] {
         BalloonTip::HideBalloon(picBalloon);
-        PlayFormSound(kSoundInfo);
-        ShowNamedFormModal("frmGenericInfo", this, Tag());
+        ShowDescription(this, Tag());
     });
     return info;
 }
 
 QLineEdit* CareDialog::Box(const char* name) const {
     return findChild<QLineEdit*>(name);
-}
-
-void CareDialog::SetKeys(std::function<void()> ok, std::function<void()> cancel,
-                         std::function<bool()> before_ok) {
-    ok_ = std::move(ok);
-    cancel_ = std::move(cancel);
-    before_ok_ = std::move(before_ok);
 }
 
 void CareDialog::ReleaseOk() {
@@ -148,28 +135,6 @@ void CareDialog::RefuseInput(QLineEdit* box, const QString& message) {
     QMessageBox::information(this, "LUMARIND", message);
     box->setFocus();
     box->selectAll();
-}
-
-void CareDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (cancel_) cancel_();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!ok_ || (before_ok_ && !before_ok_())) return;
-        if (PictureButton* ok = Button("OK")) ok->setDown(true);
-        QCoreApplication::processEvents();
-        ok_();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void CareDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-    }
-    QDialog::changeEvent(event);
 }
 
 std::optional<int> BoxNumber(const QString& text, int max) {

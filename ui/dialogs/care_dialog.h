@@ -1,14 +1,11 @@
-// What the equipment dialogs (feeder timer, light, light timer, heater, filter) share: a modal,
-// fixed, white form that the open-form helpers know by name and Tag, its balloon, its buttons,
-// the OK key (Enter shows OK pressed, lets pending events run, then runs the OK action), Escape,
-// the refusal of input that the engine must not be sent, and the information button.
+// What the equipment dialogs (feeder timer, light, light timer, heater, filter) share besides the
+// form dialog's keys: a modal, fixed, white form, its balloon, its buttons, the refusal of input
+// that the engine must not be sent, and the information button.
 #pragma once
 
-#include <QDialog>
-#include <functional>
 #include <optional>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QFrame;
 class QHBoxLayout;
@@ -21,7 +18,7 @@ class BalloonTip;
 class PictureButton;
 class SpinRepeat;
 
-class CareDialog : public QDialog, public LoadedForm {
+class CareDialog : public FormDialog {
     Q_OBJECT
   public:
     CareDialog(QWidget* owner, const char* name, const char* caption);
@@ -49,25 +46,15 @@ class CareDialog : public QDialog, public LoadedForm {
     PictureButton* AddInfoButton();
     QLineEdit* Box(const char* name) const;
 
-    // Enter and Escape: `ok` is the OK action, `cancel` the Cancel action. `before_ok`, when
-    // set, must agree before OK is shown pressed.
-    void SetKeys(std::function<void()> ok, std::function<void()> cancel,
-                 std::function<bool()> before_ok = {});
     // OK shown released again after a refused action.
     void ReleaseOk();
     // Tells the user why the input in `box` was refused and puts the focus there.
     void RefuseInput(QLineEdit* box, const QString& message);
 
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
     BalloonTip* picBalloon;
 
   private:
     SpinRepeat* spin_ = nullptr;
-    std::function<void()> ok_;
-    std::function<void()> cancel_;
-    std::function<bool()> before_ok_;
 };
 
 // A whole number typed into a box: its value when the text is digits only and at most `max`;

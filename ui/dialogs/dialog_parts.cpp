@@ -1,9 +1,7 @@
 #include "ui/dialogs/dialog_parts.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPointer>
 
 #include "ui/main/form_helpers.h"
 
@@ -13,10 +11,7 @@ QRect Twips(int x, int y, int width, int height) {
     return QRect(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(height));
 }
 
-void SetUpInfoDialog(QDialog* form, const char* name, const char* caption, int width_twips,
-                     int height_twips) {
-    form->setObjectName(name);
-    form->setWindowTitle(QString::fromUtf8(caption));
+void SetUpInfoDialog(QDialog* form, int width_twips, int height_twips) {
     form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint);
     form->setAutoFillBackground(true);
@@ -51,16 +46,6 @@ PictureButton* AddButton(QWidget* parent, const char* name, const QString& text,
     button->setAutoDefault(false);
     button->setGeometry(place);
     return button;
-}
-
-void PressOk(PictureButton* button, const std::function<bool()>& ok) {
-    QPointer<PictureButton> held(button);
-    button->setDown(true);
-    button->repaint();
-    QCoreApplication::processEvents();
-    if (held.isNull()) return;
-    const bool done = ok();
-    if (!done && !held.isNull()) button->setDown(false);
 }
 
 }  // namespace ui

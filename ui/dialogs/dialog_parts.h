@@ -1,10 +1,9 @@
-// Building blocks of the program's dialogs: controls placed at design positions in twips, the
-// look the information windows share, and OK run from the keyboard as if pressed.
+// Building blocks of the program's dialogs: controls placed at design positions in twips and the
+// look the information windows share.
 #pragma once
 
 #include <QLabel>
 #include <QRect>
-#include <functional>
 
 #include "ui/widgets/picture_button.h"
 
@@ -16,9 +15,8 @@ namespace ui {
 // A rectangle given in twips, in logical pixels.
 QRect Twips(int x, int y, int width, int height);
 
-// The information windows' look: white, the dialog font, no help button.
-void SetUpInfoDialog(QDialog* form, const char* name, const char* caption, int width_twips,
-                     int height_twips);
+// The information windows' look: white, the dialog font, no help button, a fixed size.
+void SetUpInfoDialog(QDialog* form, int width_twips, int height_twips);
 
 // A label `name` with `text` at `place` (twips).
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect place);
@@ -26,9 +24,5 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect p
 QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect place);
 // A picture push button with `text` as long as it has no pictures; Enter never clicks it.
 PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place);
-
-// OK run from the keyboard: shown held down, painted, then `ok` runs; it is shown released again
-// when the window is still there and `ok` gave false.
-void PressOk(PictureButton* button, const std::function<bool()>& ok);
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmAccInfo.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -21,6 +20,8 @@ frmAccInfo::frmAccInfo(QWidget* owner, const QString& id)
     pnlAccName = AddValue(grid, 0, "名前：", "pnlAccName");
     pnlDescription = AddMemo(grid, 1, "概説", "pnlDescription", 3);
     setFixedWidth(TwipsToPixels(5280));
+    SetKeys(
+        nullptr, [this] { close(); }, [this] { close(); });
     PopulateForm();
 }
 
@@ -35,18 +36,6 @@ void frmAccInfo::PopulateForm() {
     pnlAccName->setText(GetListText(0, kListAccessory, index, kDetailName));
     pnlDescription->setPlainText(ShownText(GetListText(0, kListAccessory, index, kDetailMemo)));
     ccPicture->setItem(0, kListAccessory, index);
-}
-
-void frmAccInfo::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            close();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

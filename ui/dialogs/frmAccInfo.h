@@ -21,9 +21,6 @@ class frmAccInfo : public InfoDialog {
     QLabel* pnlAccName;
     QPlainTextEdit* pnlDescription;
     ListPictureView* ccPicture;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace ui

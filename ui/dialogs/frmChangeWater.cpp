@@ -1,12 +1,12 @@
 #include "ui/dialogs/frmChangeWater.h"
 
-#include <QApplication>
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -16,7 +16,6 @@
 
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -29,7 +28,6 @@ namespace {
 
 using namespace lumarind_api;
 
-constexpr int32_t kInfoSound = 13606;
 // Room for the rounding of a product such as 200 x 0.01 when it is compared with its text.
 constexpr double kSlack = 1e-6;
 
@@ -110,9 +108,8 @@ class ChemicalBar : public QWidget {
 }  // namespace
 
 frmChangeWater::frmChangeWater(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
-    setObjectName("frmChangeWater");
-    setWindowTitle(QString::fromUtf8("水換え設定"));
+    : FormDialog(owner, "frmChangeWater", "水換え設定",
+                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     BuildControls();
@@ -234,6 +231,8 @@ void frmChangeWater::BuildControls() {
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(apbMedication, &QPushButton::clicked, this, &frmChangeWater::MedicationAction);
     connect(apbInfo, &QPushButton::clicked, this, &frmChangeWater::InfoAction);
+    SetKeys(
+        OK, [this] { OkAction(); }, [this] { reject(); });
 
     // The value pop-up: a bar's three values while the mouse is held on it.
     pnlPopUp = new QFrame(this);
@@ -440,33 +439,7 @@ void frmChangeWater::MedicationAction() {
 
 void frmChangeWater::InfoAction() {
     BalloonTip::HideBalloon(picBalloon);
-    PlayFormSound(kInfoSound);
-    ShowNamedFormModal("frmGenericInfo", this, Tag());
-}
-
-void frmChangeWater::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        const QPointer<frmChangeWater> self = this;
-        OK->setDown(true);
-        QApplication::processEvents();
-        if (self.isNull()) return;
-        OkAction();
-        if (!self.isNull() && isVisible()) OK->setDown(false);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmChangeWater::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-        unsetCursor();
-    }
-    QDialog::changeEvent(event);
+    ShowDescription(this, Tag());
 }
 
 }  // namespace ui

@@ -3,11 +3,10 @@
 // The engine does the arithmetic; the dialog writes the two inputs and reads the three columns.
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <array>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QFrame;
 class QLabel;
@@ -19,7 +18,7 @@ namespace ui {
 class BalloonTip;
 class SpinRepeat;
 
-class frmChangeWater : public QDialog, public LoadedForm {
+class frmChangeWater : public FormDialog {
     Q_OBJECT
   public:
     // Begins the engine's water change; started() says whether it did (if not, the dialog is
@@ -44,9 +43,7 @@ class frmChangeWater : public QDialog, public LoadedForm {
 
   protected:
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();

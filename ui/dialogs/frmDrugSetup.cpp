@@ -1,9 +1,8 @@
 #include "ui/dialogs/frmDrugSetup.h"
 
-#include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,7 +12,6 @@
 
 #include "ui/dialogs/stock_items.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -26,8 +24,6 @@ namespace {
 
 using namespace lumarind_api;
 
-constexpr int32_t kInfoSound = 13606;
-
 QString DrugText(int row, int32_t detail) {
     return GetListText(0, kListDrug, row, detail);
 }
@@ -35,9 +31,7 @@ QString DrugText(int row, int32_t detail) {
 }  // namespace
 
 frmDrugSetup::frmDrugSetup(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
-    setObjectName("frmDrugSetup");
-    setWindowTitle(QString::fromUtf8("薬品設定"));
+    : FormDialog(owner, "frmDrugSetup", "薬品設定", Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     picBalloon = new BalloonTip(this);
@@ -98,6 +92,8 @@ frmDrugSetup::frmDrugSetup(QWidget* owner)
     connect(Info, &QPushButton::clicked, this, &frmDrugSetup::InfoAction);
     connect(DrugDelete, &QPushButton::clicked, this, &frmDrugSetup::DeleteAction);
     connect(DrugNew, &QPushButton::clicked, this, &frmDrugSetup::ImportAction);
+    SetKeys(
+        OK, [this] { OkAction(); }, [this] { reject(); }, [this] { return OK->isEnabled(); });
     PopulateForm();
 }
 
@@ -176,10 +172,9 @@ void frmDrugSetup::OkAction() {
 
 void frmDrugSetup::InfoAction() {
     BalloonTip::HideBalloon(picBalloon);
-    PlayFormSound(kInfoSound);
     const QListWidgetItem* item = DrugList->currentItem();
-    const QString id = item != nullptr ? QString::number(item->data(Qt::UserRole).toInt()) : "0";
-    ShowNamedFormModal("frmGenericInfo", this, id);
+    ShowDescription(this,
+                    item != nullptr ? QString::number(item->data(Qt::UserRole).toInt()) : "0");
 }
 
 void frmDrugSetup::DeleteAction() {
@@ -199,32 +194,6 @@ bool frmDrugSetup::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the box cuts the amount to the remaining amount.
     if (watched == AddAmount && event->type() == QEvent::FocusOut) ValidateInfo();
     return QDialog::eventFilter(watched, event);
-}
-
-void frmDrugSetup::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!OK->isEnabled()) return;
-        const QPointer<frmDrugSetup> self = this;
-        OK->setDown(true);
-        QApplication::processEvents();
-        if (self.isNull()) return;
-        OkAction();
-        if (!self.isNull() && isVisible()) OK->setDown(false);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmDrugSetup::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-        unsetCursor();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

@@ -2,9 +2,7 @@
 // and a dose of it into the tank (or into the water change while one is open).
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +14,7 @@ namespace ui {
 class BalloonTip;
 class ListPictureView;
 
-class frmDrugSetup : public QDialog, public LoadedForm {
+class frmDrugSetup : public FormDialog {
     Q_OBJECT
   public:
     explicit frmDrugSetup(QWidget* owner);
@@ -29,9 +27,7 @@ class frmDrugSetup : public QDialog, public LoadedForm {
     bool ValidateInfo();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     void SelectRow(int row);

@@ -1,7 +1,5 @@
 #include "ui/dialogs/frmEggParentInfo.h"
 
-#include <QKeyEvent>
-
 #include "engine/lumarind_api.h"
 #include "ui/dialogs/dialog_parts.h"
 #include "ui/main/list_access.h"
@@ -19,8 +17,8 @@ QString BirthDate(const QString& date) {
 }  // namespace
 
 frmEggParentInfo::frmEggParentInfo(QWidget* owner, const QString& id)
-    : QDialog(owner), LoadedForm(this) {
-    SetUpInfoDialog(this, "frmEggParentInfo", "両親の情報", 4500, 2580);
+    : FormDialog(owner, "frmEggParentInfo", "両親の情報", {}) {
+    SetUpInfoDialog(this, 4500, 2580);
     setTag(id);
     struct Row {
         const char* caption;
@@ -43,6 +41,8 @@ frmEggParentInfo::frmEggParentInfo(QWidget* owner, const QString& id)
     }
     OK = AddButton(this, "OK", "OK", Twips(3420, 1860, 960, 420));
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
+    SetKeys(
+        OK, [this] { close(); }, [this] { close(); });
     PopulateForm();
 }
 
@@ -60,16 +60,6 @@ void frmEggParentInfo::PopulateForm() {
     lblFather->setText(detail(kDetailFatherName));
     lblFatherBirthPlace->setText(detail(kDetailFatherBirthPlace));
     lblFatherBirthDate->setText(BirthDate(detail(kDetailFatherBirthDate)));
-}
-
-void frmEggParentInfo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PressOk(OK, [this] { return close(); });
-    } else {
-        QDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

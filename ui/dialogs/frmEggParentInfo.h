@@ -1,9 +1,7 @@
 // The parents of a clutch of eggs: names, birthplaces and birth dates; nothing is written.
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QLabel;
 
@@ -11,7 +9,7 @@ namespace ui {
 
 class PictureButton;
 
-class frmEggParentInfo : public QDialog, public LoadedForm {
+class frmEggParentInfo : public FormDialog {
     Q_OBJECT
   public:
     // The parents of the clutch whose ID is `id`; found() is false when no clutch has it.
@@ -20,9 +18,6 @@ class frmEggParentInfo : public QDialog, public LoadedForm {
 
     // The parents again; closes the window when the clutch is gone.
     void PopulateForm() override;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     bool found_ = false;

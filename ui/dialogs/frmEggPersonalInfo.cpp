@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmEggPersonalInfo.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "engine/lumarind_api.h"
@@ -8,7 +7,6 @@
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -21,13 +19,12 @@ namespace {
 using namespace lumarind_api;
 
 constexpr int kNameBytes = 31;
-constexpr int kSpeciesSound = 13606;
 
 }  // namespace
 
 frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
-    : QDialog(owner), LoadedForm(this) {
-    SetUpInfoDialog(this, "frmEggPersonalInfo", "魚卵個体情報", 4800, 2760);
+    : FormDialog(owner, "frmEggPersonalInfo", "魚卵個体情報", {}) {
+    SetUpInfoDialog(this, 4800, 2760);
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
@@ -72,6 +69,8 @@ frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
     Info->setEnabled(CanShowItemInfo(kListFishType));
     connect(OK, &QPushButton::clicked, this, &frmEggPersonalInfo::StoreName);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    SetKeys(
+        OK, [this] { StoreName(); }, [this] { close(); });
     connect(Info, &QPushButton::clicked, this, &frmEggPersonalInfo::InfoAction);
     connect(InfoNote, &QPushButton::clicked, this, &frmEggPersonalInfo::InfoNoteAction);
     connect(ParentInfo, &QPushButton::clicked, this, &frmEggPersonalInfo::ParentInfoAction);
@@ -144,11 +143,7 @@ bool frmEggPersonalInfo::StoreName() {
 
 void frmEggPersonalInfo::InfoAction() {
     BalloonTip::HideBalloon(picBalloon);
-    const int32_t species = FindListItem(pnlInfo[1]->text(), kListFishType, kDetailName);
-    if (species == -1) return;
-    const QString id = GetListText(0, kListFishType, species, kDetailId);
-    PlayFormSound(kSpeciesSound);
-    ShowItemInfo(this, false, id, kListFishType);
+    ShowTypeInfo(this, kListFishType, pnlInfo[1]->text());
 }
 
 void frmEggPersonalInfo::InfoNoteAction() {
@@ -161,23 +156,6 @@ void frmEggPersonalInfo::ParentInfoAction() {
     BalloonTip::HideBalloon(picBalloon);
     frmEggParentInfo parents(this, Tag());
     if (parents.found()) ShowChildForm(this, &parents, true);
-}
-
-void frmEggPersonalInfo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PressOk(OK, [this] { return StoreName(); });
-    } else {
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void frmEggPersonalInfo::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

@@ -3,10 +3,9 @@
 // clutch only by its ID.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +16,7 @@ class BalloonTip;
 class ListPictureView;
 class PictureButton;
 
-class frmEggPersonalInfo : public QDialog, public LoadedForm {
+class frmEggPersonalInfo : public FormDialog {
     Q_OBJECT
   public:
     // The window of the clutch whose ID is `id`; found() is false when no clutch has it.
@@ -33,10 +32,6 @@ class frmEggPersonalInfo : public QDialog, public LoadedForm {
     void InfoAction();
     void InfoNoteAction();
     void ParentInfoAction();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     int32_t FindEgg() const;

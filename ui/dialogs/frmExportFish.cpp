@@ -75,7 +75,8 @@ frmExportFish::frmExportFish(QWidget* owner, const QString& message)
     connect(AquariumFishList, &QListWidget::itemDoubleClicked, this, [this] { ExportAction(); });
     connect(Button("ccExport"), &QPushButton::clicked, this, [this] { ExportAction(); });
     connect(Button("OK"), &QPushButton::clicked, this, &QDialog::accept);
-    SetKeys([this] { ExportAction(); }, [this] { reject(); });
+    SetKeys(
+        Button("OK"), [this] { ExportAction(); }, [this] { reject(); });
     PopulateForm();
     setFixedSize(sizeHint());
 }

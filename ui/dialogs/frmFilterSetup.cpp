@@ -63,7 +63,8 @@ frmFilterSetup::frmFilterSetup(QWidget* owner)
         PopulateForm();
     });
     connect(Button("OK"), &QPushButton::clicked, this, &QDialog::accept);
-    SetKeys([this] { accept(); }, [this] { reject(); });
+    SetKeys(
+        Button("OK"), [this] { accept(); }, [this] { reject(); });
 
     PopulateForm();
     setFixedSize(sizeHint());

@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmFishName.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "engine/lumarind_api.h"
@@ -21,8 +20,8 @@ constexpr int32_t kDetailEggName = 257;
 
 }  // namespace
 
-frmFishName::frmFishName(QWidget* owner) : QDialog(owner), LoadedForm(this) {
-    SetUpInfoDialog(this, "frmFishName", "魚の命名", 4845, 3225);
+frmFishName::frmFishName(QWidget* owner) : FormDialog(owner, "frmFishName", "魚の命名", {}) {
+    SetUpInfoDialog(this, 4845, 3225);
     struct Row {
         int label;
         const char* caption;
@@ -58,6 +57,8 @@ frmFishName::frmFishName(QWidget* owner) : QDialog(owner), LoadedForm(this) {
         AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2610, 1140, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishName::StoreName);
     connect(Cancel, &QPushButton::clicked, this, &frmFishName::CancelAction);
+    SetKeys(
+        OK, [this] { StoreName(); }, [this] { CancelAction(); });
     PopulateForm();
 }
 
@@ -90,23 +91,6 @@ bool frmFishName::StoreName() {
 void frmFishName::CancelAction() {
     child_result_ = 2;
     reject();
-}
-
-void frmFishName::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        CancelAction();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PressOk(OK, [this] { return StoreName(); });
-    } else {
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void frmFishName::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

@@ -3,9 +3,7 @@
 // record, which needs no lock, and never asks for the write lock.
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +13,7 @@ namespace ui {
 class ListPictureView;
 class PictureButton;
 
-class frmFishName : public QDialog, public LoadedForm {
+class frmFishName : public FormDialog {
     Q_OBJECT
   public:
     explicit frmFishName(QWidget* owner);
@@ -28,10 +26,6 @@ class frmFishName : public QDialog, public LoadedForm {
     // Stores the name into the naming record: true (and the window closes) when it was taken.
     bool StoreName();
     void CancelAction();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     QLabel* lblSpecies;

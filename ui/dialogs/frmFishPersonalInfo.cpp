@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmFishPersonalInfo.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -10,7 +9,6 @@
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/dialogs/state_icons.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -24,7 +22,6 @@ namespace {
 using namespace lumarind_api;
 
 constexpr int kNameBytes = 31;
-constexpr int kSpeciesSound = 13606;
 constexpr int kPanelLeft = 2580;
 constexpr int kPanelWidth = 2190;
 constexpr int kSickTop = 1650;
@@ -42,8 +39,8 @@ QFrame* AddPanel(QWidget* parent, const char* name, QRect place, bool raised) {
 }  // namespace
 
 frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
-    : QDialog(owner), LoadedForm(this) {
-    SetUpInfoDialog(this, "frmFishPersonalInfo", "魚個体情報", 4800, 3615);
+    : FormDialog(owner, "frmFishPersonalInfo", "魚個体情報", {}) {
+    SetUpInfoDialog(this, 4800, 3615);
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
@@ -127,6 +124,8 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
     ParentInfo->setEnabled(CanMakeForm("frmFamilyTree"));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalInfo::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    SetKeys(
+        OK, [this] { StoreName(); }, [this] { close(); });
     connect(Info, &QPushButton::clicked, this, &frmFishPersonalInfo::InfoAction);
     connect(Notes, &QPushButton::clicked, this, &frmFishPersonalInfo::NotesAction);
     connect(ParentInfo, &QPushButton::clicked, this, &frmFishPersonalInfo::ParentInfoAction);
@@ -265,11 +264,7 @@ void frmFishPersonalInfo::OkAction() {
 
 void frmFishPersonalInfo::InfoAction() {
     BalloonTip::HideBalloon(picBalloon);
-    const int32_t species = FindListItem(pnlInfo[1]->text(), kListFishType, kDetailName);
-    if (species == -1) return;
-    const QString id = GetListText(0, kListFishType, species, kDetailId);
-    PlayFormSound(kSpeciesSound);
-    ShowItemInfo(this, false, id, kListFishType);
+    ShowTypeInfo(this, kListFishType, pnlInfo[1]->text());
 }
 
 void frmFishPersonalInfo::NotesAction() {
@@ -285,23 +280,6 @@ void frmFishPersonalInfo::ParentInfoAction() {
     const QPointer<QWidget> window = tree->widget();
     ShowChildForm(this, window, true);
     delete window.data();
-}
-
-void frmFishPersonalInfo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PressOk(OK, [this] { return StoreName(); });
-    } else {
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void frmFishPersonalInfo::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

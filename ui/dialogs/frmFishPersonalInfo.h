@@ -4,10 +4,9 @@
 // index again at every refill, since indexes shift as fish come and go.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QFrame;
 class QLabel;
@@ -20,7 +19,7 @@ class PictureButton;
 class ValueBar;
 class BalloonTip;
 
-class frmFishPersonalInfo : public QDialog, public LoadedForm {
+class frmFishPersonalInfo : public FormDialog {
     Q_OBJECT
   public:
     // The window of the fish whose ID is `id`; found() is false when no fish has it.
@@ -42,10 +41,6 @@ class frmFishPersonalInfo : public QDialog, public LoadedForm {
     void InfoAction();
     void NotesAction();
     void ParentInfoAction();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     int32_t FindFish() const;

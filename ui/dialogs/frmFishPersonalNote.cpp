@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmFishPersonalNote.h"
 
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include "engine/lumarind_api.h"
@@ -19,8 +18,8 @@ constexpr int kMemoBytes = 255;
 }  // namespace
 
 frmFishPersonalNote::frmFishPersonalNote(QWidget* owner, const QString& id)
-    : QDialog(owner), LoadedForm(this) {
-    SetUpInfoDialog(this, "frmFishPersonalNote", "メモ", 4200, 2700);
+    : FormDialog(owner, "frmFishPersonalNote", "メモ", {}) {
+    SetUpInfoDialog(this, 4200, 2700);
     setTag(id);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
@@ -32,6 +31,9 @@ frmFishPersonalNote::frmFishPersonalNote(QWidget* owner, const QString& id)
         AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(2880, 2130, 1200, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalNote::StoreMemo);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    // Enter inside the memo starts a new line there and never reaches the form.
+    SetKeys(
+        OK, [this] { StoreMemo(); }, [this] { close(); });
     PopulateForm();
 }
 
@@ -59,17 +61,6 @@ bool frmFishPersonalNote::StoreMemo() {
     }
     accept();
     return true;
-}
-
-void frmFishPersonalNote::keyPressEvent(QKeyEvent* event) {
-    // Enter inside the memo starts a new line there and never arrives here.
-    if (event->key() == Qt::Key_Escape) {
-        close();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PressOk(OK, [this] { return StoreMemo(); });
-    } else {
-        QDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

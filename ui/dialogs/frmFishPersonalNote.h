@@ -1,9 +1,7 @@
 // The memo of a fish or of an egg, edited in a small modal window.
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QPlainTextEdit;
 
@@ -11,7 +9,7 @@ namespace ui {
 
 class PictureButton;
 
-class frmFishPersonalNote : public QDialog, public LoadedForm {
+class frmFishPersonalNote : public FormDialog {
     Q_OBJECT
   public:
     // The memo of the fish or, failing that, the egg whose ID is `id`; found() is false when
@@ -24,9 +22,6 @@ class frmFishPersonalNote : public QDialog, public LoadedForm {
     // Stores the memo into the fish, else the egg, with the ID: true (and the window closes)
     // when one took it.
     bool StoreMemo();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     bool found_ = false;

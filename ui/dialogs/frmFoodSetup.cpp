@@ -1,9 +1,7 @@
 #include "ui/dialogs/frmFoodSetup.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +12,6 @@
 #include "ui/dialogs/frmFoodTimer.h"
 #include "ui/dialogs/stock_items.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -28,7 +25,6 @@ namespace {
 
 using namespace lumarind_api;
 
-constexpr int32_t kInfoSound = 13606;
 constexpr int kToolbarChange = 2712;
 constexpr int kMostSpoonfuls = 99;
 
@@ -57,9 +53,7 @@ int TotalAmount() {
 }  // namespace
 
 frmFoodSetup::frmFoodSetup(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
-    setObjectName("frmFoodSetup");
-    setWindowTitle(QString::fromUtf8("餌の設定"));
+    : FormDialog(owner, "frmFoodSetup", "餌の設定", Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     picBalloon = new BalloonTip(this);
@@ -144,19 +138,20 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     connect(Info, &QPushButton::clicked, this, &frmFoodSetup::InfoAction);
     connect(Delete, &QPushButton::clicked, this, &frmFoodSetup::DeleteAction);
     connect(Import, &QPushButton::clicked, this, &frmFoodSetup::ImportAction);
+    SetKeys(
+        Feed, [this] { FeedAction(); }, [this] { close(); }, [this] { return Feed->isEnabled(); });
     PopulateForm();
 }
 
 void frmFoodSetup::Open(QWidget* owner) {
-    for (LoadedForm* form : LoadedForms()) {
-        if (form->name() != "frmFoodSetup") continue;
-        form->widget()->raise();
-        form->widget()->activateWindow();
-        return;
-    }
-    auto* form = new frmFoodSetup(owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    ShowChildForm(owner, form, false);
+    ShowFormOnce(
+        owner, "frmFoodSetup",
+        [owner] {
+            auto* form = new frmFoodSetup(owner);
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            return form;
+        },
+        false);
 }
 
 void frmFoodSetup::PopulateForm() {
@@ -270,10 +265,9 @@ void frmFoodSetup::TimerAction() {
 
 void frmFoodSetup::InfoAction() {
     BalloonTip::HideBalloon(picBalloon);
-    PlayFormSound(kInfoSound);
     const QListWidgetItem* item = FoodList->currentItem();
-    const QString id = item != nullptr ? QString::number(item->data(Qt::UserRole).toInt()) : "0";
-    ShowNamedFormModal("frmGenericInfo", this, id);
+    ShowDescription(this,
+                    item != nullptr ? QString::number(item->data(Qt::UserRole).toInt()) : "0");
 }
 
 void frmFoodSetup::DeleteAction() {
@@ -288,32 +282,6 @@ void frmFoodSetup::ImportAction() {
     const int row = FoodList->currentRow();
     ShowNamedFormModal("frmImportFilesDialog", this, "Food");
     ChooseRowAgain(FoodList, row);
-}
-
-void frmFoodSetup::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!Feed->isEnabled()) return;
-        const QPointer<frmFoodSetup> self = this;
-        Feed->setDown(true);
-        QApplication::processEvents();
-        if (self.isNull()) return;
-        FeedAction();
-        if (!self.isNull()) Feed->setDown(false);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmFoodSetup::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-        unsetCursor();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

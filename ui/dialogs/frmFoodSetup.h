@@ -3,9 +3,7 @@
 // The engine keeps the amounts: every change of the amount box is written at once. Modeless.
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +16,7 @@ class BalloonTip;
 class ListPictureView;
 class SpinRepeat;
 
-class frmFoodSetup : public QDialog, public LoadedForm {
+class frmFoodSetup : public FormDialog {
     Q_OBJECT
   public:
     explicit frmFoodSetup(QWidget* owner);
@@ -29,10 +27,6 @@ class frmFoodSetup : public QDialog, public LoadedForm {
     void PopulateForm() override;
     // The total of all amounts and, with it, whether feeding is offered.
     void CheckTotal();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     void SelectRow(int row);

@@ -70,7 +70,8 @@ frmFoodTimer::frmFoodTimer(QWidget* owner) : CareDialog(owner, "frmFoodTimer", "
     }
     connect(Button("OK"), &QPushButton::clicked, this, &frmFoodTimer::OkAction);
     connect(Button("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
-    SetKeys([this] { OkAction(); }, [this] { reject(); });
+    SetKeys(
+        Button("OK"), [this] { OkAction(); }, [this] { reject(); });
 
     PopulateForm();
     setFixedSize(sizeHint());

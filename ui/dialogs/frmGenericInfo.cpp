@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmGenericInfo.h"
 
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,6 +42,8 @@ frmGenericInfo::frmGenericInfo(QWidget* owner, const QString& id)
     OK = AddButton("OK", "OK");
     column->addWidget(OK, 0, Qt::AlignRight);
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
+    SetKeys(
+        OK, [this] { close(); }, [this] { close(); });
     PopulateForm();
 }
 
@@ -54,20 +55,6 @@ void frmGenericInfo::PopulateForm() {
         Memo->setPlainText(
             ShownText(GetListText(0, searched.kind, index, lumarind_api::kDetailMemo)));
         return;
-    }
-}
-
-void frmGenericInfo::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            PressFor(OK, [this] { close(); });
-            return;
-        case Qt::Key_Escape:
-            close();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
     }
 }
 

@@ -20,9 +20,6 @@ class frmGenericInfo : public InfoDialog {
 
     QPlainTextEdit* Memo;
     QPushButton* OK;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace ui

@@ -75,7 +75,9 @@ frmHeaterSetup::frmHeaterSetup(QWidget* owner)
     HeaterTempC->installEventFilter(this);
     connect(Button("OK"), &QPushButton::clicked, this, &frmHeaterSetup::OkAction);
     connect(Button("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
-    SetKeys([this] { OkAction(); }, [this] { reject(); }, [this] { return ValidateInfo(); });
+    SetKeys(
+        Button("OK"), [this] { OkAction(); }, [this] { reject(); },
+        [this] { return ValidateInfo(); });
 
     PopulateForm();
     setFixedSize(sizeHint());

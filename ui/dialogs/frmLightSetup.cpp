@@ -34,7 +34,8 @@ frmLightSetup::frmLightSetup(QWidget* owner) : CareDialog(owner, "frmLightSetup"
         ShowChildForm(this, &timer, true);
     });
     connect(Button("OK"), &QPushButton::clicked, this, &QDialog::accept);
-    SetKeys([this] { accept(); }, [this] { reject(); });
+    SetKeys(
+        Button("OK"), [this] { accept(); }, [this] { reject(); });
 
     PopulateForm();
     setFixedSize(sizeHint());

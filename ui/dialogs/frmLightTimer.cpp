@@ -64,7 +64,8 @@ frmLightTimer::frmLightTimer(QWidget* owner)
     grid->addLayout(buttons, 10, 0, 1, 2);
     connect(Button("OK"), &QPushButton::clicked, this, &frmLightTimer::OkAction);
     connect(Button("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
-    SetKeys([this] { OkAction(); }, [this] { reject(); });
+    SetKeys(
+        Button("OK"), [this] { OkAction(); }, [this] { reject(); });
 
     PopulateForm();
     setFixedSize(sizeHint());

@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmPlantPersonal.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,7 +8,6 @@
 
 #include "ui/dialogs/info_layout.h"
 #include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
@@ -17,11 +15,6 @@
 #include "ui/widgets/list_picture_view.h"
 
 namespace ui {
-namespace {
-
-constexpr int32_t kInfoSound = 13606;
-
-}  // namespace
 
 frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
     : InfoDialog(owner, "frmPlantPersonal", "水草個体情報", id) {
@@ -52,6 +45,9 @@ frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
     connect(OK, &QPushButton::clicked, this, &frmPlantPersonal::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(Info, &QPushButton::clicked, this, &frmPlantPersonal::InfoAction);
+    // Inside the memo Enter starts a new line.
+    SetKeys(
+        OK, [this] { OkAction(); }, [this] { close(); }, [this] { return focusWidget() != Memo; });
     setFixedWidth(TwipsToPixels(5265));
     PopulateForm();
 }
@@ -90,30 +86,8 @@ void frmPlantPersonal::OkAction() {
 }
 
 void frmPlantPersonal::InfoAction() {
-    using namespace lumarind_api;
     BalloonTip::HideBalloon(picBalloon);
-    const int32_t type = FindListItem(lblSpecies->text(), kListPlantType, kDetailName);
-    if (type == -1) return;
-    const QString id = GetListText(0, kListPlantType, type, kDetailId);
-    PlayFormSound(kInfoSound);
-    ShowItemInfo(this, false, id, kListPlantType);
-}
-
-void frmPlantPersonal::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Escape:
-            close();
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Inside the memo Enter starts a new line.
-            if (focusWidget() == Memo) break;
-            PressFor(OK, [this] { OkAction(); });
-            return;
-        default:
-            break;
-    }
-    InfoDialog::keyPressEvent(event);
+    ShowTypeInfo(this, lumarind_api::kListPlantType, lblSpecies->text());
 }
 
 }  // namespace ui

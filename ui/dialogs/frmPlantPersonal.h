@@ -40,9 +40,6 @@ class frmPlantPersonal : public InfoDialog {
     static constexpr int kNameBytes = 31;
     static constexpr int kMemoBytes = 255;
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     BalloonTip* picBalloon;
 };

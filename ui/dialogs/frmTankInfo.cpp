@@ -1,7 +1,7 @@
 #include "ui/dialogs/frmTankInfo.h"
 
+#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +9,7 @@
 
 #include "ui/main/form_helpers.h"
 #include "ui/main/list_access.h"
+#include "ui/widgets/number_keys.h"
 
 namespace ui {
 namespace {
@@ -53,6 +54,7 @@ frmTankInfo::frmTankInfo(QWidget* owner) : InfoDialog(owner, "frmTankInfo", "水
     SimulationSpeed = new QLineEdit(this);
     SimulationSpeed->setObjectName("SimulationSpeed");
     SimulationSpeed->setFixedWidth(TwipsToPixels(800));
+    FilterNumberKeys(SimulationSpeed, kTypedLength, true);
     SimulationSpeed->installEventFilter(this);
     grid->addWidget(SimulationSpeed, 5, 1);
     grid->addWidget(Caption("倍", this), 5, 2);
@@ -72,6 +74,8 @@ frmTankInfo::frmTankInfo(QWidget* owner) : InfoDialog(owner, "frmTankInfo", "水
     connect(SimulationSpeedSlider, &QScrollBar::valueChanged, this, &frmTankInfo::SliderMoved);
     connect(OK, &QPushButton::clicked, this, &frmTankInfo::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetKeys(
+        OK, [this] { OkAction(); }, [this] { reject(); }, [this] { return ValidateInfo(); });
     PopulateForm();
 }
 
@@ -125,46 +129,8 @@ void frmTankInfo::OkAction() {
 }
 
 bool frmTankInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != SimulationSpeed) return InfoDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-            case Qt::Key_Backspace:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Escape:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                return false;
-            default:
-                break;
-        }
-        const QString text = key->text();
-        // Keys that type nothing (the arrows) move within the box.
-        if (text.isEmpty()) return false;
-        if (SimulationSpeed->text().size() == kTypedLength && !SimulationSpeed->hasSelectedText()) {
-            return true;
-        }
-        const bool allowed =
-            text.size() == 1 && (text[0] == '.' || (text[0] >= '0' && text[0] <= '9'));
-        return !allowed;
-    }
-    if (event->type() == QEvent::FocusOut) ValidateInfo();
+    if (watched == SimulationSpeed && event->type() == QEvent::FocusOut) ValidateInfo();
     return InfoDialog::eventFilter(watched, event);
-}
-
-void frmTankInfo::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (ValidateInfo()) PressFor(OK, [this] { OkAction(); });
-            return;
-        case Qt::Key_Escape:
-            reject();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

@@ -35,7 +35,6 @@ class frmTankInfo : public InfoDialog {
     QPushButton* Cancel;
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

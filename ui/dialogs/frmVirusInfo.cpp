@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +51,8 @@ frmVirusInfo::frmVirusInfo(QWidget* owner, const QString& name)
     connect(VirusType, &QComboBox::activated, this, &frmVirusInfo::UpdateVirusType);
     connect(cmdForward, &QPushButton::clicked, this, &frmVirusInfo::Forward);
     connect(cmdBack, &QPushButton::clicked, this, &frmVirusInfo::Back);
+    SetKeys(
+        nullptr, [this] { close(); }, [this] { close(); });
     Fill(name);
 }
 
@@ -105,18 +106,6 @@ void frmVirusInfo::Back() {
     if (headings_.isEmpty()) return;
     page_ = page_ == 0 ? headings_.size() - 1 : page_ - 1;
     UpdateDescription();
-}
-
-void frmVirusInfo::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            close();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

@@ -41,9 +41,6 @@ class frmVirusInfo : public InfoDialog {
     QPushButton* cmdForward;
     ListPictureView* ccPicture;
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     void Fill(const QString& requested);
 

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -103,6 +102,8 @@ frmWaterInfo::frmWaterInfo(QWidget* owner)
         }
         pnlPopUp[i]->hide();
     }
+    SetKeys(
+        nullptr, [this] { close(); }, [this] { close(); });
     column->addLayout(rows);
     PopulateForm();
 }
@@ -185,18 +186,6 @@ void frmWaterInfo::HidePopupPanel() {
 void frmWaterInfo::mouseReleaseEvent(QMouseEvent* event) {
     HidePopupPanel();
     InfoDialog::mouseReleaseEvent(event);
-}
-
-void frmWaterInfo::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            close();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

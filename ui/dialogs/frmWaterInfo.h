@@ -38,7 +38,6 @@ class frmWaterInfo : public InfoDialog {
     std::array<QLabel*, 3> pnlPopUpMsg{};
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:

@@ -1,32 +1,19 @@
 #include "ui/dialogs/info_dialog.h"
 
-#include <QApplication>
-#include <QPointer>
 #include <QPushButton>
 #include <limits>
 
 #include "ui/main/form_helpers.h"
-#include "ui/widgets/balloon_tip.h"
 
 namespace ui {
 
 InfoDialog::InfoDialog(QWidget* owner, const char* name, const char* caption, const QString& tag)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      LoadedForm(this) {
-    setObjectName(name);
-    setWindowTitle(QString::fromUtf8(caption));
+    : FormDialog(owner, name, caption,
+                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet("QDialog { background: white; }");
     setTag(tag);
-}
-
-void InfoDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-        unsetCursor();
-    }
-    QDialog::changeEvent(event);
 }
 
 QPushButton* InfoDialog::AddButton(const char* name, const char* caption) {
@@ -34,14 +21,6 @@ QPushButton* InfoDialog::AddButton(const char* name, const char* caption) {
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
-}
-
-void InfoDialog::PressFor(QPushButton* button, const std::function<void()>& work) {
-    QPointer<QPushButton> held(button);
-    held->setDown(true);
-    QApplication::processEvents();
-    work();
-    if (!held.isNull()) held->setDown(false);
 }
 
 int32_t ItemIdNumber(const QString& id) {

@@ -1,6 +1,5 @@
 #include "ui/dialogs/item_list_form.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,6 +28,8 @@ ItemListForm::ItemListForm(QWidget* owner, const char* name, const char* caption
     column->addLayout(buttons);
     connect(OK, &QPushButton::clicked, this, &ItemListForm::Choose);
     connect(list_, &QListWidget::itemDoubleClicked, this, &ItemListForm::Choose);
+    SetKeys(
+        OK, [this] { Choose(); }, [this] { close(); });
 }
 
 void ItemListForm::PopulateForm() {
@@ -51,20 +52,6 @@ void ItemListForm::Choose() {
     const int row = list_->currentRow();
     if (row < 0) return;
     Open(row, QString::number(list_->item(row)->data(Qt::UserRole).toInt()));
-}
-
-void ItemListForm::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            PressFor(OK, [this] { Choose(); });
-            return;
-        case Qt::Key_Escape:
-            close();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

@@ -28,7 +28,6 @@ class ItemListForm : public InfoDialog {
     // `list_name` names the list box; without `with_cancel` Escape alone closes the window.
     ItemListForm(QWidget* owner, const char* name, const char* caption, const QString& tag,
                  const char* list_name, bool with_cancel);
-    void keyPressEvent(QKeyEvent* event) override;
 
     // The list kind shown (0: none, the list stays empty).
     virtual int32_t ListKind() const = 0;

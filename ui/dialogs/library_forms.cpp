@@ -41,17 +41,6 @@ void RegisterFound(const char* name) {
     });
 }
 
-// The window of a form that exists once: the loaded one brought forward, else a new one shown.
-void ShowOnce(frmMain& main, const char* name, const std::function<QWidget*()>& make, bool modal) {
-    for (LoadedForm* form : LoadedForms()) {
-        if (form->name() != name) continue;
-        form->widget()->raise();
-        form->widget()->activateWindow();
-        return;
-    }
-    ShowChildForm(&main, make(), modal);
-}
-
 }  // namespace
 
 void RegisterLibraryForms() {
@@ -75,13 +64,13 @@ void ConnectLibraryMenus(frmMain& main) {
     const Entry entries[] = {
         {"AquariumInfo",
          [owner] {
-             ShowOnce(
-                 *owner, "frmTankInfo", [owner] { return new frmTankInfo(owner); }, true);
+             ShowFormOnce(
+                 owner, "frmTankInfo", [owner] { return new frmTankInfo(owner); }, true);
          }},
         {"FishType",
          [owner] {
-             ShowOnce(
-                 *owner, "frmFishType", [owner] { return new frmFishType(owner, {}); }, false);
+             ShowFormOnce(
+                 owner, "frmFishType", [owner] { return new frmFishType(owner, {}); }, false);
          }},
         {"FishPersonal",
          [owner] { ShowItemInfo(owner, false, "frmFishPersonalList", kItemKindFishList); }},
@@ -89,29 +78,29 @@ void ConnectLibraryMenus(frmMain& main) {
          [owner] { ShowItemInfo(owner, false, "frmEggPersonalList", kItemKindFishList); }},
         {"PlantType",
          [owner] {
-             ShowOnce(
-                 *owner, "frmPlantType", [owner] { return new frmPlantType(owner, {}); }, false);
+             ShowFormOnce(
+                 owner, "frmPlantType", [owner] { return new frmPlantType(owner, {}); }, false);
          }},
         {"PlantPersonal",
          [owner] {
-             ShowOnce(
-                 *owner, "frmPlantPersonalList",
-                 [owner] { return new frmPlantPersonalList(owner); }, false);
+             ShowFormOnce(
+                 owner, "frmPlantPersonalList", [owner] { return new frmPlantPersonalList(owner); },
+                 false);
          }},
         {"Accesories",
          [owner] {
-             ShowOnce(
-                 *owner, "frmAccList", [owner] { return new frmAccList(owner); }, false);
+             ShowFormOnce(
+                 owner, "frmAccList", [owner] { return new frmAccList(owner); }, false);
          }},
         {"Water",
          [owner] {
-             ShowOnce(
-                 *owner, "frmWaterInfo", [owner] { return new frmWaterInfo(owner); }, false);
+             ShowFormOnce(
+                 owner, "frmWaterInfo", [owner] { return new frmWaterInfo(owner); }, false);
          }},
         {"Pathogens",
          [owner] {
-             ShowOnce(
-                 *owner, "frmVirusInfo", [owner] { return new frmVirusInfo(owner, {}); }, false);
+             ShowFormOnce(
+                 owner, "frmVirusInfo", [owner] { return new frmVirusInfo(owner, {}); }, false);
          }},
     };
     // Each menu-bar item and its pop-up twin (the tank information item has none).

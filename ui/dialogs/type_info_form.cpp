@@ -1,7 +1,6 @@
 #include "ui/dialogs/type_info_form.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "ui/main/form_helpers.h"
@@ -19,6 +18,8 @@ TypeInfoForm::TypeInfoForm(QWidget* owner, const char* name, const char* caption
     ccPicture = new ListPictureView(QSize(TwipsToPixels(1245), TwipsToPixels(1245)), this);
     ccPicture->setObjectName("ccPicture");
     connect(types_, &QComboBox::activated, this, &TypeInfoForm::Chosen);
+    SetKeys(
+        nullptr, [this] { close(); }, [this] { close(); });
 }
 
 void TypeInfoForm::ShowRequest(const QString& id) {
@@ -63,18 +64,6 @@ void TypeInfoForm::Chosen(int index) {
     if (index < 0) return;
     ShowType(index);
     ccPicture->setItem(0, kind_, index);
-}
-
-void TypeInfoForm::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            close();
-            return;
-        default:
-            InfoDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace ui

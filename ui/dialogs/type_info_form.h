@@ -29,7 +29,6 @@ class TypeInfoForm : public InfoDialog {
     // (may be empty). Derived forms add their controls, then call PopulateForm.
     TypeInfoForm(QWidget* owner, const char* name, const char* caption, const QString& id,
                  int32_t kind, const char* list_name);
-    void keyPressEvent(QKeyEvent* event) override;
 
     // Shows the details of the type at `index` (the entry chosen).
     virtual void ShowType(int32_t index) = 0;

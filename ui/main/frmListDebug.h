@@ -2,9 +2,7 @@
 // each line opening the edit window for that item and detail.
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QComboBox;
 class QListWidget;
@@ -12,7 +10,7 @@ class QPushButton;
 
 namespace ui {
 
-class frmListDebug : public QDialog, public LoadedForm {
+class frmListDebug : public FormDialog {
     Q_OBJECT
   public:
     explicit frmListDebug(QWidget* owner);

@@ -21,8 +21,8 @@ QPushButton* AddCommand(QWidget* parent, const char* name, const char* text, int
 }  // namespace
 
 frmListDetail::frmListDetail(QWidget* owner, ListLine line)
-    : QDialog(owner), LoadedForm(this), line_(std::move(line)) {
-    SetUpInfoDialog(this, "frmListDetail", "Edit List Item", 5715, 2085);
+    : FormDialog(owner, "frmListDetail", "Edit List Item", {}), line_(std::move(line)) {
+    SetUpInfoDialog(this, 5715, 2085);
     QFont face(QString::fromUtf8("ＭＳ ゴシック"));
     face.setPointSizeF(8.25);
     face.setBold(true);

@@ -2,10 +2,9 @@
 // protocol, or the item removed.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +22,7 @@ struct ListLine {
     QString value;
 };
 
-class frmListDetail : public QDialog, public LoadedForm {
+class frmListDetail : public FormDialog {
     Q_OBJECT
   public:
     frmListDetail(QWidget* owner, ListLine line);

@@ -1,13 +1,12 @@
 #include "ui/main/frmTessoCredits.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
 #include "ui/main/form_helpers.h"
-#include "ui/widgets/balloon_tip.h"
 
 namespace ui {
 namespace {
@@ -21,15 +20,15 @@ struct Slide {
 };
 
 constexpr Slide kSlideTexts[CreditsSlides::kSlides] = {{"LUMARIND", "Version 1.1"},
-                                                   {"企画", "Lumarind"},
-                                                   {"プログラム", "Lumarind"},
-                                                   {"グラフィック", "Lumarind"},
-                                                   {"サウンド", "Lumarind"},
-                                                   {"魚類データ", "Lumarind"},
-                                                   {"テスト", "Lumarind"},
-                                                   {"Qt 6", "The Qt Company and contributors"},
-                                                   {"Special Thanks", "すべてのアクアリストへ"},
-                                                   {"LUMARIND", "© Lumarind"}};
+                                                       {"企画", "Lumarind"},
+                                                       {"プログラム", "Lumarind"},
+                                                       {"グラフィック", "Lumarind"},
+                                                       {"サウンド", "Lumarind"},
+                                                       {"魚類データ", "Lumarind"},
+                                                       {"テスト", "Lumarind"},
+                                                       {"Qt 6", "The Qt Company and contributors"},
+                                                       {"Special Thanks", "すべてのアクアリストへ"},
+                                                       {"LUMARIND", "© Lumarind"}};
 
 }  // namespace
 
@@ -86,8 +85,7 @@ void CreditsSlides::paintEvent(QPaintEvent*) {
 }
 
 frmTessoCredits::frmTessoCredits(QWidget* owner, const QString&)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint), LoadedForm(this) {
-    setObjectName("frmTessoCredits");
+    : FormDialog(owner, "frmTessoCredits", "", Qt::Dialog | Qt::CustomizeWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -95,6 +93,9 @@ frmTessoCredits::frmTessoCredits(QWidget* owner, const QString&)
     setPalette(palette);
     ccCredits = new CreditsSlides(this);
     connect(ccCredits, &QAbstractButton::clicked, this, &QDialog::accept);
+    // Enter and Escape close it as a click does.
+    SetKeys(
+        nullptr, [this] { accept(); }, [this] { accept(); });
     const QSize size = CreditsSlides::PictureSize() +
                        QSize(TwipsToPixels(2 * kBorderTwips), TwipsToPixels(2 * kBorderTwips));
     setFixedSize(size);
@@ -119,28 +120,8 @@ void frmTessoCredits::Timer_Timer() {
     accept();
 }
 
-void frmTessoCredits::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            accept();
-            return;
-        default:
-            event->accept();
-    }
-}
-
 void frmTessoCredits::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) accept();
-}
-
-void frmTessoCredits::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        BalloonTip::HideAnyBalloon();
-        unsetCursor();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace ui

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QDialog>
 #include <QTimer>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/dialogs/form_dialog.h"
 
 namespace ui {
 
@@ -29,7 +28,7 @@ class CreditsSlides : public QAbstractButton {
     int value_ = 1;
 };
 
-class frmTessoCredits : public QDialog, public LoadedForm {
+class frmTessoCredits : public FormDialog {
     Q_OBJECT
   public:
     static constexpr int kSlideMs = 4000;
@@ -43,9 +42,7 @@ class frmTessoCredits : public QDialog, public LoadedForm {
     int SlideInterval() const { return Timer.interval(); }
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     CreditsSlides* ccCredits;

@@ -6,10 +6,14 @@
 #include <QWidget>
 
 #include "engine/lumarind_api.h"
+#include "ui/main/form_sound.h"
+#include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
 
 namespace ui {
 namespace {
+
+constexpr int32_t kDescriptionSound = 13606;
 
 QHash<QString, ItemFormMaker>& Makers() {
     static QHash<QString, ItemFormMaker> makers;
@@ -83,15 +87,25 @@ LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id) {
     return MakeNamedForm(ItemFormName(kind), owner, id);
 }
 
+void ShowDescription(QWidget* owner, const QString& id) {
+    PlayFormSound(kDescriptionSound);
+    ShowNamedFormModal("frmGenericInfo", owner, id);
+}
+
+void ShowTypeInfo(QWidget* owner, int32_t type_kind, const QString& type_name) {
+    const int32_t type = FindListItem(type_name, type_kind, lumarind_api::kDetailName);
+    if (type == -1) return;
+    const QString id = GetListText(0, type_kind, type, lumarind_api::kDetailId);
+    PlayFormSound(kDescriptionSound);
+    ShowItemInfo(owner, false, id, type_kind);
+}
+
 void ShowItemInfo(QWidget* owner, bool modal, const QString& id, int kind) {
     const QString name = ItemFormName(kind);
     if (name.isEmpty()) return;
-    for (LoadedForm* form : LoadedForms()) {
-        if (form->name() != name || (!OneWindowPerForm(kind) && form->Tag() != id)) continue;
-        QWidget* widget = form->widget();
-        widget->raise();
-        widget->activateWindow();
-        if (OneWindowPerForm(kind)) form->ShowRequest(id);
+    const bool one_window = OneWindowPerForm(kind);
+    if (LoadedForm* form = BringFormForward(name, one_window ? std::nullopt : std::optional(id))) {
+        if (one_window) form->ShowRequest(id);
         return;
     }
     if (LoadedForm* form = MakeItemForm(kind, owner, id))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -37,6 +38,13 @@ LoadedForm* MakeItemForm(int kind, QWidget* owner, const QString& id);
 // modally over `owner` through ShowChildForm, then lets it go: false when no such form is
 // registered.
 bool ShowNamedFormModal(const QString& name, QWidget* owner, const QString& message);
+
+// The description window of the item whose ID is `id`, modal over `owner`, with the description
+// sound.
+void ShowDescription(QWidget* owner, const QString& id);
+// The window of the type named `type_name` of the type list `type_kind`, with the description
+// sound; nothing when the aquarium has no type of that name.
+void ShowTypeInfo(QWidget* owner, int32_t type_kind, const QString& type_name);
 
 // Brings forward the window that shows the item (for the type forms, the one window of that
 // form, refilled for this item), or opens one through ShowChildForm.

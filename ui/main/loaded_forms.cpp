@@ -236,6 +236,21 @@ int ShowChildForm(QWidget* owner, QWidget* form, bool modal, std::optional<QPoin
     return 0;
 }
 
+LoadedForm* BringFormForward(const QString& name, const std::optional<QString>& tag) {
+    for (LoadedForm* form : Forms()) {
+        if (form->name() != name || (tag.has_value() && form->Tag() != *tag)) continue;
+        form->widget()->raise();
+        form->widget()->activateWindow();
+        return form;
+    }
+    return nullptr;
+}
+
+void ShowFormOnce(QWidget* owner, const QString& name, const std::function<QWidget*()>& make,
+                  bool modal) {
+    if (BringFormForward(name) == nullptr) ShowChildForm(owner, make(), modal);
+}
+
 void RestoreMain(QWidget* main) {
     if (main->isMinimized()) {
         main->showNormal();

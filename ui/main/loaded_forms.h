@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,14 @@ const MainForms& GetMainForms();
 // modeless, owned by the visible main form (the result is 0).
 int ShowChildForm(QWidget* owner, QWidget* form, bool modal,
                   std::optional<QPoint> place = std::nullopt);
+
+// Brings the first loaded form named `name` to the front (when `tag` is given, the first with that
+// Tag): that form, or nullptr when none is loaded.
+LoadedForm* BringFormForward(const QString& name, const std::optional<QString>& tag = std::nullopt);
+// A form that exists once: the loaded one named `name` brought forward, else the one `make` gives
+// shown for `owner` through ShowChildForm.
+void ShowFormOnce(QWidget* owner, const QString& name, const std::function<QWidget*()>& make,
+                  bool modal);
 
 // The main form back from the minimised state, or the active form to the front.
 void RestoreMain(QWidget* main);

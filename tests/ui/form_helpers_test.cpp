@@ -1,12 +1,29 @@
-// The helpers every form uses: the re-entrancy guard, text helpers and the save-name check.
+// The helpers every form uses: the re-entrancy guard, text helpers, the save-name check and the
+// dialogs' Enter and Escape keys.
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
 
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/dialogs/form_dialog.h"
 #include "ui/main/form_helpers.h"
+
+namespace {
+
+// A dialog with an OK button, its keys set by the test.
+class KeyedDialog : public ui::FormDialog {
+  public:
+    KeyedDialog() : FormDialog(nullptr, "frmKeyed", "Keyed", Qt::Dialog) {
+        OK = new QPushButton("OK", this);
+    }
+    using FormDialog::SetKeys;
+    QPushButton* OK;
+};
+
+}  // namespace
 
 class FormHelpersTest : public QObject {
     Q_OBJECT
@@ -107,6 +124,37 @@ class FormHelpersTest : public QObject {
         QCOMPARE(ui::CheckSaveFileName(nullptr, dir.path() + "/gone/tank", ".lmn", true),
                  QString());
         QVERIFY(user.seen().at(0).text.endsWith(QString::fromUtf8("このパスは正しくありません")));
+    }
+
+    // Enter runs OK with its button held down while it runs and lets it go when the dialog stays
+    // open; nothing runs while OK may not; Escape runs Cancel.
+    void dialog_keys() {
+        struct Case {
+            Qt::Key key;
+            bool may_ok;
+            bool ok_closes;
+            const char* ran;
+        };
+        const Case cases[] = {{Qt::Key_Return, true, false, "ok held"},
+                              {Qt::Key_Enter, true, true, "ok held"},
+                              {Qt::Key_Return, false, false, ""},
+                              {Qt::Key_Escape, true, false, "cancel"}};
+        for (const Case& c : cases) {
+            KeyedDialog form;
+            QString ran;
+            form.SetKeys(
+                form.OK,
+                [&] {
+                    ran = form.OK->isDown() ? "ok held" : "ok";
+                    if (c.ok_closes) form.accept();
+                },
+                [&] { ran = "cancel"; }, [&] { return c.may_ok; });
+            form.show();
+            QTest::keyClick(&form, c.key);
+            QCOMPARE(ran, QString(c.ran));
+            QCOMPARE(form.isVisible(), !c.ok_closes);
+            if (!c.ok_closes) QVERIFY(!form.OK->isDown());
+        }
     }
 };
 

@@ -8,6 +8,8 @@ namespace {
 // "id pairs first last" per table.
 constexpr const char* kTableFigures = R"(
 0 51 8 252
+58 30 16 220
+59 68 2 254
 10 60 8 254
 11 59 8 254
 12 60 1 254
@@ -345,6 +347,12 @@ constexpr const char* kTableFigures = R"(
 3059 22 15 255
 3510 69 6 255
 3511 70 6 255
+3512 72 6 255
+3513 72 6 255
+3514 73 6 255
+3515 72 6 255
+3516 72 6 255
+3517 73 6 255
 3518 71 6 255
 3519 72 6 255
 )";

@@ -62,6 +62,25 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
         {{3058, 3059}, "86>56 100>28 172>28 136>64 252>64 166>58 254>58 250>50 255>216"},
         {{2020, 2022}, kSetOneGreys},
         {{2050, 2059}, kSetOneGreys},
+        {{330, 339}, "6>245 246>245"},
+        {{440, 449}, "6>245 8>2 44>2 50>78 70>115 246>245 248>43 250>37"},
+        {{3512, 3517},
+         "6>245 246>245 248>43 14>193 20>193 28>193 48>193 56>193 64>193 22>72 "
+         "52>72 58>72 62>200 216>200 94>158 100>158"},
+        {{3512, 3514},
+         "90>193 12>72 16>72 18>40 24>41 30>41 26>113 32>113 60>5 66>5 96>5 138>5 "
+         "68>119 98>83 102>11 104>89 140>89"},
+        {{3513, 3513}, "86>208 8>158 10>158 44>158"},
+        {{3515, 3517},
+         "18>2 24>2 54>2 60>2 30>3 66>3 98>3 26>38 32>39 68>39 90>8 96>8 132>8 "
+         "102>9 134>9 138>9 104>4 140>10 176>16"},
+        {{40, 49}, "242>223"},
+        {{50, 57}, "86>51 242>223"},
+        {{120, 129},
+         "6>245 86>248 172>253 178>253 208>243 224>255 232>209 234>255 244>255 "
+         "246>245 248>43 252>172 254>255"},
+        {{130, 139}, "6>245 208>243 224>255 234>255 244>255 246>245 254>255"},
+        {{470, 479}, "246>245 248>43"},
         {{2570, 2579}, "29>249 63>248 65>250 101>252 219>250"},
         {{640, 649}, "8>194"},
         {{2501, 2509}, "29>207 65>200 101>200 133>95 165>131 169>131 171>232 217>207 248>120"},
@@ -227,9 +246,10 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
     } cases[] = {
         {572, 575, 49, 25},   {573, 574, 30, 42},   {578, 579, 45, 28},   {609, 636, 53, -1},
         {2550, 2551, 10, -1}, {2558, 2559, 24, -1}, {3054, 3055, -1, 18}, {639, 636, 63, 33},
-        {639, 637, 51, -1},   {639, 638, 51, -1},   {700, 1050, -1, 3},   {701, 1051, -1, 3},
-        {702, 1052, -1, 3},   {709, 1053, -1, 5},   {1059, 1077, 13, -1}, {1059, 1078, 13, -1},
-        {1059, 1079, 13, -1},
+        {639, 637, 51, -1},   {639, 638, 51, -1},   {123, 126, -1, 25},   {124, 127, -1, 25},
+        {125, 128, -1, 25},   {123, 129, -1, 17},   {639, 637, 51, -1},   {639, 638, 51, -1},
+        {700, 1050, -1, 3},   {701, 1051, -1, 3},   {702, 1052, -1, 3},   {709, 1053, -1, 5},
+        {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1},
     };
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
@@ -522,9 +542,10 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         Id_Run run;
         int alike;
     } cases[] = {
-        {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
-        {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
-        {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
+        {{120, 129}, 13}, {{481, 483}, 48}, {{528, 529}, 56},  {{670, 671}, 80},
+        {{672, 673}, 61}, {{675, 676}, 68}, {{678, 679}, 50},  {{730, 732}, 35},
+        {{733, 735}, 47}, {{736, 739}, 20}, {{860, 862}, 110}, {{863, 865}, 110},
+        {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},  {{80, 83}, 0},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -586,6 +607,64 @@ TEST(RemapStatements, OnlyTheNamedLastQuarterTablesMakeTheDarkestStepsBlack) {
     }
 }
 
+// Source groups that each member sends to one tone of its own; a source equal to the tone stays
+// unlisted. 330 splits its dark sources between two light reds instead.
+TEST(RemapStatements, GroupsTakeTheMembersTone) {
+    const struct {
+        Id_Run run;
+        const char* sources;
+        std::vector<int> tones;
+    } cases[] = {
+        {{331, 339}, "222 224 232 234 242 244 254 255", {63, 64, 51, 58, 64, 123, 208, 233, 123}},
+        {{3512, 3517},
+         "172 178 208 214 222 224 232 234 242 244 254 255",
+         {123, 208, 233, 123, 232, 209}},
+        {{50, 57}, "26 28 32 52 58 60 62 70 92 96 98 102 138", {59, 95, 15, 58, 94, 9, 15, 93}},
+        {{50, 57}, "18 24 30 34 66 68 104 132 140", {95, 137, 23, 100, 136, 15, 95, 137}},
+    };
+    for (const auto& c : cases)
+        for (const auto& [id, t] : members(c.run.first, c.run.last)) {
+            const int tone = c.tones[id - c.run.first];
+            for (int i : index_list(c.sources)) {
+                auto it = t->find(i);
+                if (i == tone)
+                    EXPECT_TRUE(it == t->end()) << id << " lists its tone " << i;
+                else
+                    EXPECT_TRUE(it != t->end() && it->second == tone) << id << " at " << i;
+            }
+        }
+    if (const Pairs* t = table(330)) {
+        std::set<int> tones;
+        for (int i : index_list("222 224 232 234 242 244 254 255"))
+            if (auto it = t->find(i); it != t->end()) tones.insert(it->second);
+        EXPECT_EQ(tones, (std::set<int>{14, 21}));
+    }
+}
+
+// Members that differ only at a stated set of colours: 126-128 from 123-125 at the same purples,
+// blues and 26, and 129 from 123 at reds, pinks and oranges only.
+TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
+    const std::string purples =
+        "12 18 24 26 30 32 48 54 60 62 66 68 90 96 98 102 104 128 132 134 138 140 170 176 240";
+    const std::string reds = "8 10 14 16 20 22 28 34 50 52 56 58 64 70 100 216 218";
+    const struct {
+        int a;
+        int b;
+        const std::string& indices;
+    } cases[] = {{123, 126, purples}, {124, 127, purples}, {125, 128, purples}, {123, 129, reds}};
+    for (const auto& c : cases) {
+        const Pairs *ta = table(c.a), *tb = table(c.b);
+        if (!ta || !tb) continue;
+        auto at = [](const Pairs& t, int i) {
+            auto it = t.find(i);
+            return it == t.end() ? i : it->second;
+        };
+        std::vector<int> differ;
+        for (int i = 0; i < 256; ++i)
+            if (at(*ta, i) != at(*tb, i)) differ.push_back(i);
+        EXPECT_EQ(differ, index_list(c.indices)) << c.a << " and " << c.b;
+    }
+}
 // Runs of tables with a stated fewest and most pairs (a single id: its exact size), checked once
 // the run is complete.
 TEST(RemapStatements, RunsKeepTheirStatedSizes) {

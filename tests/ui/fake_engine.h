@@ -257,6 +257,48 @@ inline int32_t Export(int32_t, int32_t source, int32_t kind, int32_t index, cons
     return moved;
 }
 
+// The import: OpenImport answers OpenImportResult() ("OpenImport path"), VersionCheck
+// VersionResult() ("VersionCheck handle kind"), CloseImport CloseImportResult() ("CloseImport
+// handle"); Import ("Import handle kind index") answers 1, and a fish, egg or plant it is given
+// leaves the import file's list as the real engine moves it into the tank.
+inline int32_t& OpenImportResult() {
+    static int32_t result = 5;
+    return result;
+}
+inline int32_t& VersionResult() {
+    static int32_t result = 1;
+    return result;
+}
+inline int32_t& CloseImportResult() {
+    static int32_t result = 1;
+    return result;
+}
+inline int32_t OpenImport(int32_t, const char* path) {
+    Commands().push_back(std::string("OpenImport ") + path);
+    return OpenImportResult();
+}
+inline int32_t VersionCheck(plat::Window, int32_t handle, int32_t kind) {
+    Commands().push_back("VersionCheck " + std::to_string(handle) + " " + std::to_string(kind));
+    return VersionResult();
+}
+inline int32_t Import(plat::Window, int32_t handle, int32_t kind, int32_t index) {
+    Commands().push_back("Import " + std::to_string(handle) + " " + std::to_string(kind) + " " +
+                         std::to_string(index));
+    if (kind == lumarind_api::kListFish || kind == lumarind_api::kListEgg ||
+        kind == lumarind_api::kListPlant) {
+        const int32_t removed = RemoveResult();
+        RemoveResult() = 1;
+        RemoveItem(0, handle, kind, index);
+        Commands().pop_back();
+        RemoveResult() = removed;
+    }
+    return 1;
+}
+inline int32_t CloseImport(int32_t, int32_t handle) {
+    Commands().push_back("CloseImport " + std::to_string(handle));
+    return CloseImportResult();
+}
+
 // A registration with the fake engine (aquarium handle 7); every result back to success, the
 // lists empty.
 inline std::unique_ptr<ui::EngineSession> Session() {
@@ -271,6 +313,8 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     WriteHook() = nullptr;
     RemoveHook() = nullptr;
     OpenResult() = NewResult() = CloseResult() = CommandResult() = RemoveResult() = 1;
+    OpenImportResult() = 5;
+    VersionResult() = CloseImportResult() = 1;
     WritesTaken() = LockGiven() = true;
     NamingPending() = false;
     LockDepth() = 0;
@@ -294,6 +338,10 @@ inline std::unique_ptr<ui::EngineSession> Session() {
                    .ListPicture = &ListPicture,
                    .CleanFilter = &CleanFilter,
                    .Export = &Export,
+                   .OpenImport = &OpenImport,
+                   .VersionCheck = &VersionCheck,
+                   .Import = &Import,
+                   .CloseImport = &CloseImport,
                    .TestMenu = &TestMenu,
                    .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);

@@ -151,15 +151,34 @@ class MainWindowTest : public QObject {
         QCOMPARE(main_->windowTitle(), QString("LUMARIND - B.LMN"));
     }
 
-    // "file|width|height" reaches New; an empty name creates nothing.
+    // "file|width|height" reaches New; an empty name creates nothing. The new tank asks whether
+    // to import items: only OK opens the import dialog.
     void new_aquarium() {
         ui::WriteProgramSetting("ToolBar", "NO");
         main_->NewAquarium("|640|480");
         QVERIFY(Calls().empty());
-        main_->NewAquarium("/tanks/new.lmn|640|480");
-        QCOMPARE(Calls(), (Strings{"New /tanks/new.lmn 640x480"}));
-        QCOMPARE(main_->windowTitle(), QString("LUMARIND - NEW.LMN"));
-        QVERIFY(!ui::IsFormLoaded("frmToolBar"));
+        const QString question =
+            QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？");
+        struct Case {
+            ModalUser::Step answer;
+            QStringList seen;
+        };
+        const Case cases[] = {{ModalUser::Click("Cancel"), {"frmError"}},
+                              {ModalUser::CloseBox(), {"frmError"}},
+                              {ModalUser::Click("OK"), {"frmError", "frmImportFilesDialog"}}};
+        for (const Case& c : cases) {
+            Calls().clear();
+            ModalUser user({c.answer, ModalUser::Click("cmdCancel")});
+            main_->NewAquarium("/tanks/new.lmn|640|480");
+            QCOMPARE(Calls(), (Strings{"New /tanks/new.lmn 640x480"}));
+            QCOMPARE(main_->windowTitle(), QString("LUMARIND - NEW.LMN"));
+            QVERIFY(!ui::IsFormLoaded("frmToolBar"));
+            QStringList seen;
+            for (const SeenWindow& window : user.seen()) seen << window.form;
+            QCOMPARE(seen, c.seen);
+            QCOMPARE(user.seen()[0].text, question);
+            main_->CloseAquariumSub();
+        }
     }
 
     // A refused Close keeps the aquarium (and its caption); every dialog is closed either way,
@@ -378,7 +397,10 @@ class MainWindowTest : public QObject {
             QCOMPARE(LastCommand("Sound"), std::string(sound ? "Sound 9001" : ""));
 
             Commands().clear();
-            main_->NewAquarium("/tanks/new.lmn|640|480");
+            {
+                ModalUser no_import({ModalUser::Click("Cancel")});
+                main_->NewAquarium("/tanks/new.lmn|640|480");
+            }
             main_->MenuItem("mnuSound")->setChecked(sound);
             set_up();
             QCOMPARE(LastCommand("Sound"), std::string(sound ? "Sound 8074" : ""));

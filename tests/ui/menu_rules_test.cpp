@@ -126,12 +126,13 @@ class MenuRulesTest : public QObject {
         form.SetMenuBar();
         QVERIFY(form.MenuItem("mnuOptions")->isEnabled());
         QVERIFY(form.MenuItem("mnuLibrary")->isEnabled());
-        for (const char* unbuilt : {"mnuLayout", "mnuImportFile", "mnuPopupLayout"}) {
+        for (const char* unbuilt : {"mnuLayout", "mnuPopupLayout"}) {
             QVERIFY2(!form.MenuItem(unbuilt)->isEnabled(), unbuilt);
         }
-        for (const char* built : {"mnuNewAquarium", "mnuOpenAquarium", "mnuToolBar", "mnuFood",
-                                  "mnuMedication", "mnuChangeWater", "mnuExportFish",
-                                  "mnuExportEggs", "mnuPopupExportFish", "mnuPopupExportEggs"}) {
+        for (const char* built :
+             {"mnuNewAquarium", "mnuOpenAquarium", "mnuToolBar", "mnuFood", "mnuMedication",
+              "mnuChangeWater", "mnuExportFish", "mnuExportEggs", "mnuPopupExportFish",
+              "mnuPopupExportEggs", "mnuImportFile", "mnuPopupImport"}) {
             QVERIFY2(form.MenuItem(built)->isEnabled(), built);
         }
     }

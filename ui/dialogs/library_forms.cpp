@@ -10,6 +10,7 @@
 #include "ui/dialogs/frmFishPersonalList.h"
 #include "ui/dialogs/frmFishType.h"
 #include "ui/dialogs/frmGenericInfo.h"
+#include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/dialogs/frmPlantPersonal.h"
 #include "ui/dialogs/frmPlantPersonalList.h"
 #include "ui/dialogs/frmPlantType.h"
@@ -52,6 +53,8 @@ void RegisterLibraryForms() {
     Register<frmPlantType>("frmPlantType");
     Register<frmPlantPersonal>("frmPlantPersonal");
     Register<frmAccInfo>("frmAccInfo");
+    // The care dialogs' import: the form's message ("Food", "Medication") is the Tag.
+    Register<frmImportFilesDialog>("frmImportFilesDialog");
     Register<frmTessoCredits>("frmTessoCredits");
 }
 

@@ -63,6 +63,10 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.ListPicture, "ListPicture", error) ||
         !bind_one(library.module, api.CleanFilter, "CleanFilter", error) ||
         !bind_one(library.module, api.Export, "Export", error) ||
+        !bind_one(library.module, api.OpenImport, "OpenImport", error) ||
+        !bind_one(library.module, api.VersionCheck, "VersionCheck", error) ||
+        !bind_one(library.module, api.Import, "Import", error) ||
+        !bind_one(library.module, api.CloseImport, "CloseImport", error) ||
         !bind_one(library.module, api.TestMenu, "TestMenu", error) ||
         !bind_one(library.module, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time",
                   error)) {

@@ -38,6 +38,10 @@ struct EngineApi {
     lumarind_api::ListPicture_Fn* ListPicture = nullptr;
     lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
     lumarind_api::Export_Fn* Export = nullptr;
+    lumarind_api::OpenImport_Fn* OpenImport = nullptr;
+    lumarind_api::VersionCheck_Fn* VersionCheck = nullptr;
+    lumarind_api::Import_Fn* Import = nullptr;
+    lumarind_api::CloseImport_Fn* CloseImport = nullptr;
     lumarind_api::Command_Fn* TestMenu = nullptr;
     // Takes no aquarium handle: called through api(), not call().
     lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/dialogs/frmFishName.h"
 #include "ui/dialogs/frmFoodSetup.h"
 #include "ui/dialogs/frmHeaterSetup.h"
+#include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/dialogs/frmLightSetup.h"
 #include "ui/dialogs/library_forms.h"
 #include "ui/main/engine_library.h"
@@ -137,7 +138,8 @@ void frmMain::BuildMenus() {
     connect(AddItem(file, "mnuOpenAquarium", "水槽を開く(&O)..."), &QAction::triggered, this,
             &frmMain::mnuOpenAquarium_Click);
     file->addSeparator();
-    AddItem(file, "mnuImportFile", "ファイル取り込み(&I)");
+    connect(AddItem(file, "mnuImportFile", "ファイル取り込み(&I)"), &QAction::triggered, this,
+            &frmMain::ShowImportFiles);
     QMenu* exportTo = AddMenu(file, "mnuExportToFile", "ファイル書き出し(&E)...");
     connect(AddItem(exportTo, "mnuExportFish", "魚(&F)..."), &QAction::triggered, this,
             [this] { ShowExport("frmExportFish"); });
@@ -210,7 +212,8 @@ void frmMain::BuildMenus() {
     connect(AddItem(mnuPopup_, "mnuPopupOpen", "水槽を開く(&O)..."), &QAction::triggered, this,
             &frmMain::mnuOpenAquarium_Click);
     mnuPopup_->addSeparator();
-    AddItem(mnuPopup_, "mnuPopupImport", "ファイル取り込み(&I)");
+    connect(AddItem(mnuPopup_, "mnuPopupImport", "ファイル取り込み(&I)"), &QAction::triggered, this,
+            &frmMain::ShowImportFiles);
     QMenu* popupExport = AddMenu(mnuPopup_, "mnuPopupExport", "ファイル書き出し(&E)...");
     connect(AddItem(popupExport, "mnuPopupExportFish", "魚(&F)..."), &QAction::triggered, this,
             [this] { ShowExport("frmExportFish"); });
@@ -258,6 +261,11 @@ void frmMain::SetAquariumCaption(const QString& file) {
 
 void frmMain::ShowExport(const QString& message) {
     frmExportFish form(this, message);
+    ShowChildForm(this, &form, true);
+}
+
+void frmMain::ShowImportFiles() {
+    frmImportFilesDialog form(this, QString());
     ShowChildForm(this, &form, true);
 }
 
@@ -474,17 +482,24 @@ void frmMain::NewAquarium(QString text) {
     const bool toolbar = ToolbarMemory();
     const QByteArray path = QFile::encodeName(name);
     creatingAquarium_ = true;
-    if (!AquariumOpen() && session_ != nullptr &&
-        session_->api().New(session_->aquarium(), path.constData(), width, height) != 0) {
+    const bool made =
+        !AquariumOpen() && session_ != nullptr &&
+        session_->api().New(session_->aquarium(), path.constData(), width, height) != 0;
+    if (made) {
         session_->set_aquarium_open(true);
         SetAquariumCaption(name);
         SetMenuBar();
         show();
         SizeMainWindow();
         if (toolbar) mnuToolbar_Click();
-        // The question whether to import items follows once the import dialog exists.
     }
     QApplication::restoreOverrideCursor();
+    if (!made) return;
+    // The new tank is empty: the user may bring items in at once.
+    frmError question(
+        this, QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？"));
+    ShowChildForm(this, &question, true);
+    if (question.ChildResult() == 1) ShowImportFiles();
 }
 
 void frmMain::CloseAquariumSub() {

@@ -72,6 +72,8 @@ class frmMain : public QMainWindow {
     void mnuNames_Click();
     void mnuToolbar_Click();
     void mnuAboutLumarind_Click();
+    // The import's file dialog with every kind.
+    void ShowImportFiles();
     // The development menu "&Demonstrate" (test_menu.cpp).
     void mnuFileRegister_Click();
     void mnuFileUnregister_Click();

@@ -1,0 +1,383 @@
+#include "ui/dialogs/frmImportFilesDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "engine/lumarind_api.h"
+#include "ui/dialogs/frmImportFish.h"
+#include "ui/dialogs/frmImportPlants.h"
+#include "ui/main/list_access.h"
+#include "ui/main/loaded_forms.h"
+#include "ui/widgets/list_picture_view.h"
+#include "ui/widgets/picture_button.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+
+constexpr QSize kPreviewSize(160, 120);
+constexpr int kRefreshAccessories = 2707;
+constexpr int kRefreshFood = 2710;
+constexpr int kRefreshDrugs = 2711;
+constexpr int kAllKinds = 0;
+
+struct KindEntry {
+    const char* text;
+    int code;
+};
+constexpr KindEntry kFullKinds[] = {
+    {"魚/魚卵", kListFishType}, {"水草", kListPlantType}, {"アクセサリー", kListAccessory},
+    {"背景", kListBackdrop},    {"底砂", kListGravel},    {"全種類表示", kAllKinds}};
+
+// The file pattern of a kind code; empty for the code that lists all.
+QString Pattern(int code) {
+    switch (code) {
+        case kListFishType:
+            return "*.fsh";
+        case kListPlantType:
+            return "*.plt";
+        case kListAccessory:
+            return "*.acc";
+        case kListBackdrop:
+            return "*.bmp";
+        case kListGravel:
+            return "*.grv";
+        case kListFood:
+            return "*.fd";
+        case kListDrug:
+            return "*.med";
+        default:
+            return QString();
+    }
+}
+
+// The kind a file is taken for, by the last three characters of its name in lower case; 0 for
+// none.
+int KindOfFile(const QString& name) {
+    const QString tail = name.right(3).toLower();
+    for (const int code : {kListFishType, kListPlantType, kListAccessory, kListBackdrop,
+                           kListGravel, kListFood, kListDrug}) {
+        if (Pattern(code).right(3) == tail) return code;
+    }
+    return 0;
+}
+
+// The folder the dialogs show, kept by the program between openings; empty: the current folder.
+QString& ShownFolder() {
+    static QString folder;
+    return folder;
+}
+
+// The mounted volumes that can be read, by their root folder.
+QStringList Drives() {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady()) roots << volume.rootPath();
+    }
+    if (roots.isEmpty()) roots << QDir::rootPath();
+    roots.sort();
+    roots.removeDuplicates();
+    return roots;
+}
+
+// The drive a folder is on: the longest root that holds it.
+QString DriveOf(const QString& folder, const QStringList& drives) {
+    QString best = QDir::rootPath();
+    for (const QString& root : drives) {
+        const QString prefix = root.endsWith('/') ? root : root + '/';
+        if ((folder == root || folder.startsWith(prefix)) && root.size() > best.size()) best = root;
+    }
+    return best;
+}
+
+}  // namespace
+
+int& frmImportFilesDialog::RememberedKind() {
+    static int kind = -1;
+    return kind;
+}
+
+frmImportFilesDialog::frmImportFilesDialog(QWidget* owner, const QString& message)
+    : CareDialog(owner, "frmImportFilesDialog", "ファイル取り込み") {
+    setTag(message);
+    auto* grid = new QGridLayout(this);
+    ImportItemNameList = new QComboBox(this);
+    ImportItemNameList->setObjectName("ImportItemNameList");
+    grid->addWidget(ImportItemNameList, 0, 0, 1, 2);
+    grid->addWidget(AddLabel("lblChoose", "アイテムを選びOKをクリックして下さい"), 1, 0, 1, 3);
+    drvImport = new QComboBox(this);
+    drvImport->setObjectName("drvImport");
+    grid->addWidget(drvImport, 2, 0);
+    DirImport = new QListWidget(this);
+    DirImport->setObjectName("DirImport");
+    DirImport->setMinimumSize(200, 200);
+    grid->addWidget(DirImport, 3, 0, 2, 1);
+    lstFiles = new QListWidget(this);
+    lstFiles->setObjectName("lstFiles");
+    lstFiles->setSortingEnabled(true);
+    lstFiles->setMinimumSize(200, 200);
+    grid->addWidget(lstFiles, 2, 1, 3, 1);
+
+    auto* preview = new QVBoxLayout;
+    auto* switchRow = new QHBoxLayout;
+    PictureButton* chk = AddSwitch("chkPicturePreview", "ON", "OFF");
+    switchRow->addWidget(chk);
+    QLabel* lblPreview = AddLabel("lblPreview", "  Preview");
+    lblPreview->installEventFilter(this);
+    switchRow->addWidget(lblPreview);
+    switchRow->addStretch();
+    preview->addLayout(switchRow);
+    ccShadowBackground = new QFrame(this);
+    ccShadowBackground->setObjectName("ccShadowBackground");
+    ccShadowBackground->setFrameShape(QFrame::Box);
+    auto* frame = new QVBoxLayout(ccShadowBackground);
+    frame->setContentsMargins(2, 2, 2, 2);
+    ccPicture = new ListPictureView(kPreviewSize, ccShadowBackground);
+    ccPicture->setObjectName("ccPicture");
+    frame->addWidget(ccPicture);
+    preview->addWidget(ccShadowBackground);
+    preview->addStretch();
+    grid->addLayout(preview, 2, 2, 3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    PictureButton* ok = AddButton("cmdOK", "OK");
+    ok->setEnabled(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(AddButton("cmdCancel", "キャンセル"));
+    grid->addLayout(buttons, 5, 0, 1, 3);
+
+    connect(ImportItemNameList, &QComboBox::currentIndexChanged, this, [this] { KindChosen(); });
+    connect(drvImport, &QComboBox::activated, this, [this](int index) { DriveChosen(index); });
+    connect(DirImport, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { FolderChosen(item->data(Qt::UserRole).toString()); });
+    connect(lstFiles, &QListWidget::currentRowChanged, this, [this] { FileClicked(); });
+    connect(lstFiles, &QListWidget::itemDoubleClicked, this, [this] { OkAction(); });
+    connect(ok, &QPushButton::clicked, this, [this] { OkAction(); });
+    connect(Button("cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(chk, &QPushButton::toggled, this, [this](bool on) { ShowPreview(on); });
+    SetKeys(
+        ok, [this] { OkAction(); }, [this] { reject(); }, [ok] { return ok->isEnabled(); });
+
+    // The kinds this opening offers.
+    ImportItemNameList->blockSignals(true);
+    if (message == "Medication" || message == "Food") {
+        const bool food = message == "Food";
+        setWindowTitle(QString::fromUtf8(food ? "餌の取り込み" : "薬品の取り込み"));
+        ImportItemNameList->addItem(QString::fromUtf8(food ? "餌の設定" : "薬品"),
+                                    food ? kListFood : kListDrug);
+        ImportItemNameList->hide();
+    } else {
+        for (const KindEntry& entry : kFullKinds)
+            ImportItemNameList->addItem(QString::fromUtf8(entry.text), entry.code);
+    }
+    const int remembered = RememberedKind();
+    const int count = ImportItemNameList->count();
+    ImportItemNameList->setCurrentIndex(
+        count > 1 && remembered >= 0 && remembered < count ? remembered : count - 1);
+    ImportItemNameList->blockSignals(false);
+
+    for (const QString& root : Drives()) drvImport->addItem(root, root);
+    FolderChosen(Folder());
+    KindChosen();
+    ShowPreview(chk->isChecked());
+    setFixedSize(sizeHint());
+}
+
+frmImportFilesDialog::~frmImportFilesDialog() {
+    // A forced close (the aquarium closes) tries once more and then lets the source go.
+    CloseOpenImport();
+}
+
+QString frmImportFilesDialog::Folder() const {
+    return ShownFolder().isEmpty() ? QDir::currentPath() : ShownFolder();
+}
+
+void frmImportFilesDialog::FolderChosen(const QString& folder) {
+    ShownFolder() = QDir(folder).absolutePath();
+    FillFolderList();
+    const QString drive = DriveOf(Folder(), Drives());
+    const int at = drvImport->findData(drive);
+    if (at >= 0) drvImport->setCurrentIndex(at);
+    UpdateFileList();
+}
+
+void frmImportFilesDialog::DriveChosen(int index) {
+    const QString root = drvImport->itemData(index).toString();
+    const QDir dir(root);
+    if (root.isEmpty() || !dir.exists() || !dir.isReadable() || !QStorageInfo(root).isReady()) {
+        const int at = drvImport->findData(DriveOf(Folder(), Drives()));
+        if (at >= 0) drvImport->setCurrentIndex(at);
+        return;
+    }
+    FolderChosen(root);
+}
+
+void frmImportFilesDialog::FillFolderList() {
+    DirImport->clear();
+    const QString folder = Folder();
+    // The folders from the root down to the shown one, then the shown one's own folders.
+    QStringList chain;
+    for (QDir up(folder);;) {
+        chain.prepend(up.absolutePath());
+        if (up.isRoot() || !up.cdUp()) break;
+    }
+    int depth = 0;
+    for (const QString& path : chain) {
+        const QString name = QDir(path).isRoot() ? path : QDir(path).dirName();
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, DirImport);
+        item->setData(Qt::UserRole, path);
+        ++depth;
+    }
+    DirImport->setCurrentRow(DirImport->count() - 1);
+    const QDir shown(folder);
+    for (const QString& name :
+         shown.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, DirImport);
+        item->setData(Qt::UserRole, shown.filePath(name));
+    }
+}
+
+void frmImportFilesDialog::KindChosen() {
+    CloseOpenImport();
+    Button("cmdOK")->setEnabled(false);
+    UpdateFileList();
+}
+
+bool frmImportFilesDialog::CloseOpenImport() {
+    if (handle_ == -1) return true;
+    if (CallEngine(&EngineApi::CloseImport, handle_) == 1) handle_ = -1;
+    return handle_ == -1;
+}
+
+void frmImportFilesDialog::UpdateFileList() {
+    CloseOpenImport();
+    lstFiles->blockSignals(true);
+    lstFiles->clear();
+    const int code = ImportItemNameList->currentData().toInt();
+    if (code == kAllKinds) {
+        for (const int each :
+             {kListFishType, kListPlantType, kListAccessory, kListBackdrop, kListGravel})
+            UpdateFileListType(each);
+    } else {
+        UpdateFileListType(code);
+    }
+    lstFiles->setCurrentRow(-1);
+    lstFiles->blockSignals(false);
+    ccPicture->setItem(0, 0, -1);
+}
+
+void frmImportFilesDialog::UpdateFileListType(int code) {
+    const QString pattern = Pattern(code);
+    if (pattern.isEmpty()) return;
+    // Name filters match regardless of case, as the names' kinds are told.
+    for (const QString& name : QDir(Folder()).entryList({pattern}, QDir::Files, QDir::NoSort))
+        lstFiles->addItem(name);
+}
+
+void frmImportFilesDialog::FileClicked() {
+    if (!CloseOpenImport()) {
+        // The open file stays the chosen one, so that OK never takes another file's kind.
+        const auto open = lstFiles->findItems(openFile_, Qt::MatchExactly);
+        lstFiles->blockSignals(true);
+        lstFiles->setCurrentItem(open.value(0));
+        lstFiles->blockSignals(false);
+        return;
+    }
+    const QListWidgetItem* item = lstFiles->currentItem();
+    if (item == nullptr) return;
+    const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(item->text()));
+    const int handle = CallEngine(&EngineApi::OpenImport, path.constData());
+    if (handle < 1) return;  // the engine has said why
+    handle_ = handle;
+    openFile_ = item->text();
+    ccPicture->setItem(handle_, KindOfFile(item->text()), 0, kPictureDisplay);
+    Button("cmdOK")->setEnabled(true);
+}
+
+void frmImportFilesDialog::OkAction() {
+    ReleaseOk();
+    const QListWidgetItem* item = lstFiles->currentItem();
+    if (item == nullptr || !Button("cmdOK")->isEnabled()) return;
+    switch (KindOfFile(item->text())) {
+        case kListFishType:
+            OpenItemDialog(true);
+            return;
+        case kListPlantType:
+            OpenItemDialog(false);
+            return;
+        case kListAccessory:
+            CallEngine(&EngineApi::Import, handle_, kListAccessory, 0);
+            RefreshForms(kRefreshAccessories);
+            return;
+        case kListFood:
+            CallEngine(&EngineApi::Import, handle_, kListFood, 0);
+            RefreshForms(kRefreshFood);
+            return;
+        case kListDrug:
+            CallEngine(&EngineApi::Import, handle_, kListDrug, 0);
+            RefreshForms(kRefreshDrugs);
+            return;
+        case kListBackdrop:
+        case kListGravel:
+            CallEngine(&EngineApi::Import, handle_, KindOfFile(item->text()), 0);
+            return;
+        default:
+            return;
+    }
+}
+
+void frmImportFilesDialog::OpenItemDialog(bool fish) {
+    if (CallEngine(&EngineApi::VersionCheck, handle_, fish ? kListFish : kListPlant) != 1) return;
+    const QString message = QString::number(handle_) + "," + lstFiles->currentItem()->text();
+    if (fish) {
+        if (ListCount(handle_, kListFish) + ListCount(handle_, kListEgg) < 1) {
+            QMessageBox box(QMessageBox::Information, "LUMARIND",
+                            QString::fromUtf8("そのファイルに、魚は入っていません。"),
+                            QMessageBox::Ok, this);
+            box.exec();
+            return;
+        }
+        frmImportFish form(this, message);
+        ShowChildForm(this, &form, true);
+    } else {
+        frmImportPlants form(this, message);
+        ShowChildForm(this, &form, true);
+    }
+}
+
+void frmImportFilesDialog::ShowPreview(bool on) {
+    ccShadowBackground->setVisible(on);
+    if (!on) return;
+    ccShadowBackground->raise();
+    ccPicture->redraw();
+}
+
+bool frmImportFilesDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The label flips the switch as the switch itself does.
+    if (watched->objectName() == "lblPreview" && event->type() == QEvent::MouseButtonPress) {
+        Button("chkPicturePreview")->toggle();
+        return true;
+    }
+    return CareDialog::eventFilter(watched, event);
+}
+
+void frmImportFilesDialog::done(int result) {
+    // The dialog stays while its import source cannot be closed.
+    if (!CloseOpenImport()) return;
+    if (ImportItemNameList->count() > 1) RememberedKind() = ImportItemNameList->currentIndex();
+    QDialog::done(result);
+}
+
+}  // namespace ui

@@ -1,0 +1,71 @@
+// The import's file dialog: a kind, a drive, a folder and a file of that kind, its first picture
+// as a preview; OK imports an accessory, food, medicine, gravel or backdrop at once, or opens the
+// fish or plant dialog to pick the items. The dialog holds at most one import source open and
+// closes it before opening another, before refilling the file list and when it goes.
+#pragma once
+
+#include <QString>
+
+#include "ui/dialogs/care_dialog.h"
+
+class QComboBox;
+class QFrame;
+class QListWidget;
+
+namespace ui {
+
+class ListPictureView;
+
+class frmImportFilesDialog : public CareDialog {
+    Q_OBJECT
+  public:
+    // `message` "Food" or "Medication" offers only that kind; anything else the full kind list.
+    frmImportFilesDialog(QWidget* owner, const QString& message);
+    ~frmImportFilesDialog() override;
+
+    // The kind chosen last in the full kind list (its index), -1 when none was chosen yet; the
+    // next full opening selects it again.
+    static int& RememberedKind();
+
+    // The open import source, -1 for none.
+    int ImportHandle() const { return handle_; }
+    // The folder the lists show; it stays the program's choice for the next opening.
+    QString Folder() const;
+    // Makes `folder` the shown folder and fills the folder and file lists for it.
+    void FolderChosen(const QString& folder);
+    // Makes the drive at `index` of the drive list the shown one; a drive that cannot be read
+    // puts the drive list back to the folder's drive.
+    void DriveChosen(int index);
+    // Closes the open source, then lists the chosen kind's files of the folder.
+    void UpdateFileList();
+    // Appends the folder's files of kind `code` to the file list.
+    void UpdateFileListType(int code);
+    // What OK (or a double-click on a file) does for the chosen file.
+    void OkAction();
+
+  protected:
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void KindChosen();
+    void FileClicked();
+    // CloseImport for the open source; true when none is open afterwards.
+    bool CloseOpenImport();
+    void ShowPreview(bool on);
+    void FillFolderList();
+    // After the file's version check, the fish dialog (`fish`) or the plant dialog.
+    void OpenItemDialog(bool fish);
+
+    QComboBox* ImportItemNameList;
+    QComboBox* drvImport;
+    QListWidget* DirImport;
+    QListWidget* lstFiles;
+    QFrame* ccShadowBackground;
+    ListPictureView* ccPicture;
+    int handle_ = -1;
+    // The name of the file `handle_` belongs to.
+    QString openFile_;
+};
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#include "ui/dialogs/frmImportPlants.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+
+#include "engine/lumarind_api.h"
+#include "ui/main/list_access.h"
+#include "ui/main/loaded_forms.h"
+#include "ui/widgets/list_picture_view.h"
+
+namespace ui {
+namespace {
+
+using namespace lumarind_api;
+
+constexpr int kRefreshPlants = 2705;
+
+}  // namespace
+
+frmImportPlants::frmImportPlants(QWidget* owner, const QString& message)
+    : ImportItemDialog(owner, "frmImportPlants", "水草の取り込み", message, "ImportPlantsList") {
+    const char* captions[3] = {"ﾌｧｲﾙ名：", "種  類：", "サイズ："};
+    lblFileName = AddLabel("lblFileName", "");
+    lblSpecies = AddLabel("lblSpecies", "");
+    lblSize = AddLabel("lblSize", "");
+    QLabel* values[3] = {lblFileName, lblSpecies, lblSize};
+    for (int i = 0; i < 3; ++i) {
+        Grid()->addWidget(
+            AddLabel(("lblCaption(" + QByteArray::number(i) + ")").constData(), captions[i]), i, 1);
+        values[i]->setMinimumWidth(140);
+        Grid()->addWidget(values[i], i, 2);
+    }
+    Finish();
+}
+
+void frmImportPlants::PopulateForm() {
+    const int handle = ImportHandle();
+    lblFileName->setText(FileName());
+    QListWidget* list = List();
+    list->blockSignals(true);
+    list->clear();
+    const int count = ListCount(handle, kListPlant);
+    for (int i = 0; i < count; ++i) list->addItem(GetListText(handle, kListPlant, i, kDetailName));
+    list->blockSignals(false);
+    if (count <= 0) {
+        lblSpecies->clear();
+        lblSize->clear();
+        ccPicture->setItem(handle, kListPlant, -1, kPictureDisplay);
+        return;
+    }
+    list->setCurrentRow(0);
+    EntryChosen(0);
+}
+
+void frmImportPlants::EntryChosen(int row) {
+    const int handle = ImportHandle();
+    lblSpecies->setText(GetListText(handle, kListPlant, row, kDetailSpecies));
+    lblSize->setText(GetListText(handle, kListPlant, row, kDetailTankHeightCm) + " cm(h) x " +
+                     GetListText(handle, kListPlant, row, kDetailTankWidthCm) + " cm(w) ");
+    ccPicture->setItem(handle, kListPlant, row, kPictureDisplay);
+}
+
+void frmImportPlants::ImportEntry(int row) {
+    // The engine shows its own failures; the list is not rebuilt.
+    CallEngine(&EngineApi::Import, ImportHandle(), kListPlant, row);
+    RefreshForms(kRefreshPlants);
+}
+
+}  // namespace ui

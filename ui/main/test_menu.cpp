@@ -59,8 +59,8 @@ constexpr TestEvent kTestEvents[] = {
     {"mneTestEventMiscarriage", "Miscarriage", 2413, "|Miscarriage."},
     {"mnuTestEventFishRecover", "Fish Recover", 2414, "|Fish Recovering."}};
 
-constexpr int kSpecMails = 10;
-constexpr int kSpecMailCodeBase = 2414;
+constexpr int kSpecialMails = 10;
+constexpr int kSpecialMailCodeBase = 2414;
 constexpr int kFirstChangeCommand = 2414;
 constexpr int kChanges = 6;
 
@@ -99,13 +99,13 @@ void frmMain::BuildTestMenu(QAction* before) {
             this, [this] { SendTestCommand(2411); });
     connect(AddItem(events, "mnuTestEventEggChange", "Egg Change"), &QAction::triggered, this,
             [this] { SendTestCommand(2412); });
-    for (int mail = 1; mail <= kSpecMails; ++mail) {
+    for (int mail = 1; mail <= kSpecialMails; ++mail) {
         const QByteArray name = "mnuTestEventSpecMail(" + QByteArray::number(mail) + ")";
-        const QByteArray caption = "Spec Mail " + QByteArray::number(mail);
+        const QByteArray caption = "Special Mail " + QByteArray::number(mail);
         connect(AddItem(events, name.constData(), caption.constData()), &QAction::triggered, this,
                 [this, mail] {
-                    ShowTestEvent(kSpecMailCodeBase + mail,
-                                  "|Spec Mail " + QString::number(mail) + ".");
+                    ShowTestEvent(kSpecialMailCodeBase + mail,
+                                  "|Special Mail " + QString::number(mail) + ".");
                 });
     }
 

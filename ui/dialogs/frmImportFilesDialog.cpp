@@ -307,7 +307,6 @@ void frmImportFilesDialog::FileClicked() {
 }
 
 void frmImportFilesDialog::OkAction() {
-    ReleaseOk();
     const QListWidgetItem* item = lstFiles->currentItem();
     if (item == nullptr || !Button("cmdOK")->isEnabled()) return;
     switch (KindOfFile(item->text())) {

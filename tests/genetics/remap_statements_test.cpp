@@ -703,8 +703,8 @@ TEST(RemapStatements, RunsListTheirCommonIndices) {
             for (int i : index_list(indices)) EXPECT_TRUE(t->count(i)) << id << " lacks " << i;
 }
 
-// The third-quarter tables that never list black.
-TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
+// 98 named third-quarter tables never list black; every other table of the quarter does.
+TEST(RemapStatements, OnlyTheNamedThirdQuarterTablesLeaveBlackUnlisted) {
     std::set<int> without_black;
     for (auto [first, last] : {std::pair{0, 9},
                                {50, 59},
@@ -721,10 +721,12 @@ TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
                                {2590, 2599}})
         for (int id = first; id <= last; ++id) without_black.insert(id);
     ASSERT_EQ(without_black.size(), 98u);
-    for (int id : without_black) {
-        if (const Pairs* t = table(id)) {
-            EXPECT_EQ(t->count(255), 0u) << id;
-        }
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids)
+            if (const Pairs* t = table(id)) {
+                EXPECT_EQ(t->count(255), without_black.count(id) ? 0u : 1u) << id;
+            }
     }
 }
 

@@ -20,17 +20,6 @@ const std::vector<int>& share_ids(const std::string& name) {
     return none;
 }
 
-// The tables outside the first share and the two quarters.
-std::vector<int> middle_share_ids() {
-    std::set<int> others;
-    for (const char* name : {"first share", "third quarter", "last quarter"})
-        for (int id : share_ids(name)) others.insert(id);
-    std::vector<int> ids;
-    for (const auto& [id, t] : family())
-        if (!others.count(id)) ids.push_back(id);
-    return ids;
-}
-
 // How many of `ids` list each index.
 std::map<int, int> listings(const std::vector<int>& ids) {
     std::map<int, int> count;
@@ -77,7 +66,7 @@ TEST(RemapShares, KeyColoursAreListedWidelyAndTheOthersSparingly) {
 }
 
 // Where the tables of a share open and end: the lowest and highest first and last listed index,
-// and for the middle share the only first and last indices there are and how often the
+// and for subsystems 10 and 11 the only first and last indices there are and how often the
 // commonest occurs.
 TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     const struct {
@@ -99,9 +88,7 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     const std::set<int> firsts{1, 2, 3, 6, 7, 8, 9, 10, 12, 14, 15, 16};
     const std::set<int> lasts{216, 242, 250, 252, 254, 255};
     std::map<int, int> opening, ending;
-    const auto ids = middle_share_ids();
-    ASSERT_EQ(ids.size(), 342u);
-    for (int id : ids) {
+    for (int id : share_ids("subsystems 10 and 11")) {
         const Pairs& t = *table(id);
         ++opening[t.begin()->first];
         ++ending[t.rbegin()->first];

@@ -290,8 +290,9 @@ TEST(RemapStatements, ThirdQuarterListsOnlyItsReferenceIndices) {
     for (const Share_Figure& share : share_figures()) {
         if (share.name != "third quarter") continue;
         for (int id : share.ids)
-            if (const Pairs* t = table(id))
+            if (const Pairs* t = table(id)) {
                 for (auto [i, n] : *t) EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+            }
     }
 }
 
@@ -459,8 +460,9 @@ TEST(RemapStatements, NoOtherLastQuarterTableSendsTheShadeClassesWhole) {
     for (const Share_Figure& share : share_figures()) {
         if (share.name != "last quarter") continue;
         for (int id : share.ids)
-            if (const Pairs* t = table(id); t && !named.count(id))
+            if (const Pairs* t = table(id); t && !named.count(id)) {
                 EXPECT_FALSE(sends_shade_classes_whole(*t)) << id;
+            }
     }
 }
 
@@ -785,7 +787,9 @@ TEST(RemapStatements, RunsKeepTheirOddIndicesAndHighestIndex) {
         const std::set<int> allowed(odd.begin(), odd.end());
         for (const auto& [id, t] : members(c.run.first, c.run.last)) {
             for (auto [i, n] : *t)
-                if (i % 2 == 1 && i != 255) EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+                if (i % 2 == 1 && i != 255) {
+                    EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+                }
             if (c.highest >= 0) {
                 EXPECT_EQ(t->rbegin()->first, c.highest) << id;
             }

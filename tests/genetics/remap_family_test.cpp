@@ -110,11 +110,12 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
     std::vector<std::string> incomplete;
     for (const Share_Figure& s : share_figures()) {
         SCOPED_TRACE(s.name);
-        int pairs = 0, fewest = 1000, most = 0, tables = 0;
+        int pairs = 0, fewest = 1000, most = 0, tables = 0, listing_black = 0;
         for (int id : s.ids) {
             auto t = table(id);
             if (!t) continue;
             ++tables;
+            listing_black += static_cast<int>(t->count(255));
             const int n = static_cast<int>(t->size());
             pairs += n;
             fewest = std::min(fewest, n);
@@ -130,6 +131,9 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
         EXPECT_EQ(pairs, s.pairs);
         EXPECT_EQ(fewest, s.fewest);
         EXPECT_EQ(most, s.most);
+        if (s.listing_black >= 0) {
+            EXPECT_EQ(listing_black, s.listing_black);
+        }
     }
     if (!incomplete.empty()) {
         std::string names;

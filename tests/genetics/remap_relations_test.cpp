@@ -423,9 +423,6 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
           {838, "255"},
           {871, "255"}}},
     };
-    // Tables authored before this relation was checked that break it; their blocks are still to
-    // be reworked. The list must shrink, never grow.
-    const std::set<int> not_yet_reconciled{903, 904, 905, 907, 908, 909, 963, 964, 965, 969};
     std::set<int> breaking;
     int checked = 0;
     for (const auto& r : relations) {
@@ -451,7 +448,7 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
         }
     }
     EXPECT_GT(checked, 0);
-    EXPECT_EQ(breaking, not_yet_reconciled);
+    EXPECT_EQ(breaking, std::set<int>{});
 }
 
 // The tables of sprite sets 1, 5, 9 and 13 give their odd sources exactly one of six fixed sets,

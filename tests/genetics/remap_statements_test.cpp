@@ -400,6 +400,8 @@ TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
         "2040 22 71 101 142 17",    "2041 100 143 179 224 57", "2043 16 59 101 143 47",
         "2044 59 101 143 179 17",   "2046 2 4 45 88 1",        "2047 45 89 130 167 1",
         "2049 2 47 89 53 1",        "2100 72 157 164 201 36",  "2101 200 205 207 242 157",
+        "900-902 1 7 14 51",        "903-904 7 14 21 57",      "905 7 14 21 64",
+        "909 1 37 115 158",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -705,8 +707,8 @@ TEST(RemapStatements, RunsListTheirCommonIndices) {
             for (int i : index_list(indices)) EXPECT_TRUE(t->count(i)) << id << " lacks " << i;
 }
 
-// The third-quarter tables that never list black.
-TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
+// 98 named third-quarter tables never list black; every other table of the quarter does.
+TEST(RemapStatements, OnlyTheNamedThirdQuarterTablesLeaveBlackUnlisted) {
     std::set<int> without_black;
     for (auto [first, last] : {std::pair{0, 9},
                                {50, 59},
@@ -723,10 +725,12 @@ TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
                                {2590, 2599}})
         for (int id = first; id <= last; ++id) without_black.insert(id);
     ASSERT_EQ(without_black.size(), 98u);
-    for (int id : without_black) {
-        if (const Pairs* t = table(id)) {
-            EXPECT_EQ(t->count(255), 0u) << id;
-        }
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids)
+            if (const Pairs* t = table(id)) {
+                EXPECT_EQ(t->count(255), without_black.count(id) ? 0u : 1u) << id;
+            }
     }
 }
 

@@ -1,0 +1,116 @@
+// Figures that hold over whole shares of the remap family: how widely the key colours are listed
+// and where the tables open and end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tests/genetics/remap_figures.h"
+#include "tests/genetics/remap_fixture.h"
+
+namespace remap_test {
+namespace {
+
+const std::vector<int>& share_ids(const std::string& name) {
+    for (const Share_Figure& s : share_figures())
+        if (s.name == name) return s.ids;
+    ADD_FAILURE() << "no share " << name;
+    static const std::vector<int> none;
+    return none;
+}
+
+// The tables outside the first share and the two quarters.
+std::vector<int> middle_share_ids() {
+    std::set<int> others;
+    for (const char* name : {"first share", "third quarter", "last quarter"})
+        for (int id : share_ids(name)) others.insert(id);
+    std::vector<int> ids;
+    for (const auto& [id, t] : family())
+        if (!others.count(id)) ids.push_back(id);
+    return ids;
+}
+
+// How many of `ids` list each index.
+std::map<int, int> listings(const std::vector<int>& ids) {
+    std::map<int, int> count;
+    for (int id : ids)
+        if (const Pairs* t = table(id))
+            for (auto [i, n] : *t) ++count[i];
+    return count;
+}
+
+// The colours the pattern art is built on: the cube colours whose blue level is FF, 99 or 33 and
+// whose red level is above their green level, ten further cube colours, and sixteen ramp colours
+// with black.
+std::set<int> key_colours() {
+    std::set<int> keys;
+    for (int i = 0; i < 215; ++i) {
+        const int red = i / 36, green = i / 6 % 6, blue = i % 6;  // 0 is FF, 5 is 00
+        if (blue % 2 == 0 && red < green) keys.insert(i);
+    }
+    // CCCC99 999999 999933 666699 666633 336633 333399 333333 003333 000033
+    for (int i : {44, 86, 88, 128, 130, 166, 170, 172, 208, 214}) keys.insert(i);
+    for (int i : index_list("216 218 220 222 224 232 234 240 242 244 246 248 250 252 254 255"))
+        keys.insert(i);
+    return keys;
+}
+
+TEST(RemapShares, KeyColoursAreListedWidelyAndTheOthersSparingly) {
+    const std::set<int> keys = key_colours();
+    ASSERT_EQ(keys.size(), 71u);
+    std::vector<int> all;
+    for (const auto& [id, t] : family()) all.push_back(id);
+    const auto in_family = listings(all);
+    const auto in_first = listings(share_ids("first share"));
+    for (auto [i, n] : in_family) {
+        const int first = in_first.count(i) ? in_first.at(i) : 0;
+        if (keys.count(i)) {
+            EXPECT_GE(n, 532) << i;
+            EXPECT_GE(first, 99) << i;
+        } else {
+            EXPECT_LE(n, 392) << i;
+            EXPECT_LE(first, 66) << i;
+        }
+    }
+    for (int k : keys) EXPECT_TRUE(in_family.count(k)) << k;
+}
+
+// Where the tables of a share open and end: the lowest and highest first and last listed index,
+// and for the middle share the only first and last indices there are and how often the
+// commonest occurs.
+TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
+    const struct {
+        const char* share;
+        int first_low, first_high, last_low, last_high;
+    } bounds[] = {
+        {"first share", 1, 16, 176, 255},
+        {"third quarter", 1, 22, 216, 255},
+    };
+    for (const auto& b : bounds)
+        for (int id : share_ids(b.share)) {
+            const Pairs& t = *table(id);
+            EXPECT_GE(t.begin()->first, b.first_low) << id;
+            EXPECT_LE(t.begin()->first, b.first_high) << id;
+            EXPECT_GE(t.rbegin()->first, b.last_low) << id;
+            EXPECT_LE(t.rbegin()->first, b.last_high) << id;
+        }
+
+    const std::set<int> firsts{1, 2, 3, 6, 7, 8, 9, 10, 12, 14, 15, 16};
+    const std::set<int> lasts{216, 242, 250, 252, 254, 255};
+    std::map<int, int> opening, ending;
+    const auto ids = middle_share_ids();
+    ASSERT_EQ(ids.size(), 342u);
+    for (int id : ids) {
+        const Pairs& t = *table(id);
+        ++opening[t.begin()->first];
+        ++ending[t.rbegin()->first];
+        EXPECT_TRUE(firsts.count(t.begin()->first)) << id;
+        EXPECT_TRUE(lasts.count(t.rbegin()->first)) << id;
+    }
+    EXPECT_EQ(opening[6], 199);
+    EXPECT_EQ(ending[255], 202);
+}
+
+}  // namespace
+}  // namespace remap_test

@@ -386,6 +386,12 @@ TEST(RemapRelations, BodyTwoTablesAreTheirLooksTablesWithAnExtension) {
     }
 }
 
+// The new index a table gives `index`; -1 when it does not list it.
+int new_index(const Pairs& t, int index) {
+    const auto it = t.find(index);
+    return it == t.end() ? -1 : it->second;
+}
+
 // The common-group tables 700-783 and 900-983 hold exactly the pairs of the body-0 tables 100
 // below at the indices of their sets' art, which is all they list. Stated exceptions: 705 and 605
 // at 232; 709, 718, 731, 732, 737 and 739 at black; 909-911, 960 and 962 at 208 and 214; 938 and
@@ -435,11 +441,17 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
             Pairs expected, actual = *up;
             for (auto [i, n] : *t)
                 if (art.count(i)) expected[i] = n;
-            if (auto e = r.exceptions.find(v); e != r.exceptions.end())
+            if (auto e = r.exceptions.find(v); e != r.exceptions.end()) {
+                // A named exception is a real difference at one of its indices at least.
+                bool differs = false;
                 for (int i : index_list(e->second)) {
+                    differs = differs || new_index(expected, i) != new_index(actual, i);
                     expected.erase(i);
                     actual.erase(i);
                 }
+                EXPECT_TRUE(differs)
+                    << v + 100 << " keeps the pairs of " << v << " at " << e->second;
+            }
             if (actual != expected) breaking.insert(v + 100);
         }
         for (const auto& [id, t] : family()) {

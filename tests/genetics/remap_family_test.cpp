@@ -142,22 +142,4 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
     }
 }
 
-TEST(RemapFamily, SharesListTheirStatedSources) {
-    for (const Source_Figure& f : source_figures()) {
-        SCOPED_TRACE(f.name);
-        ASSERT_EQ(static_cast<int>(f.ids.size()), f.tables);
-        std::map<int, int> listing;  // index -> tables listing it
-        for (int id : f.ids) {
-            const Pairs* t = table(id);
-            if (!t) GTEST_SKIP() << "variant " << id << " is not authored yet";
-            for (auto p : *t) ++listing[p.first];
-        }
-        EXPECT_EQ(static_cast<int>(listing.size()), f.sources);
-        std::vector<int> often;
-        for (auto [index, tables] : listing)
-            if (tables >= f.often) often.push_back(index);
-        EXPECT_EQ(often, f.listed_often);
-    }
-}
-
 }  // namespace

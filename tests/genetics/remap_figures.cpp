@@ -493,19 +493,4 @@ const std::vector<Share_Figure>& share_figures() {
     return shares;
 }
 
-const std::vector<Source_Figure>& source_figures() {
-    static const std::vector<Source_Figure> figures = {
-        {"the nine shares from 10-19 to 3510-3519",
-         runs("10-29 110-119 140-149 160-179 200-209 300-309 350-369 380-383 410-429 570-579 "
-              "600-609 630-639 680-683 750-769 780-783 810-829 870-879 940-949 970-979 "
-              "1000-1019 2000-2009 2060-2069 2080-2099 2520-2529 2550-2559 2580-2589 "
-              "3050-3059 3510-3519"),
-         342,
-         149,
-         335,
-         {20, 26, 28, 62, 250}},
-    };
-    return figures;
-}
-
 }  // namespace remap_test

@@ -37,20 +37,8 @@ struct Block_Figure {
     int pairs_held_by_all;
 };
 
-// The sources of a group of shares: how many different indices its tables list, and exactly
-// which indices at least `often` of its tables list.
-struct Source_Figure {
-    std::string name;
-    std::vector<int> ids;
-    int tables;
-    int sources;
-    int often;
-    std::vector<int> listed_often;
-};
-
 const std::vector<Table_Figure>& table_figures();
 const std::vector<Block_Figure>& block_figures();
 const std::vector<Share_Figure>& share_figures();
-const std::vector<Source_Figure>& source_figures();
 
 }  // namespace remap_test

@@ -99,5 +99,18 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     EXPECT_EQ(ending[255], 202);
 }
 
+// The middle share lists 149 different indices, and exactly five of them are listed by at least
+// 335 of its 342 tables.
+TEST(RemapShares, TheMiddleShareListsItsStatedSources) {
+    const auto ids = middle_share_ids();
+    ASSERT_EQ(ids.size(), 342u);
+    const auto count = listings(ids);
+    EXPECT_EQ(count.size(), 149u);
+    std::vector<int> widest;
+    for (auto [i, n] : count)
+        if (n >= 335) widest.push_back(i);
+    EXPECT_EQ(widest, index_list("20 26 28 62 250"));
+}
+
 }  // namespace
 }  // namespace remap_test

@@ -99,12 +99,10 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     EXPECT_EQ(ending[255], 202);
 }
 
-// The middle share lists 149 different indices, and exactly five of them are listed by at least
-// 335 of its 342 tables.
-TEST(RemapShares, TheMiddleShareListsItsStatedSources) {
-    const auto ids = middle_share_ids();
-    ASSERT_EQ(ids.size(), 342u);
-    const auto count = listings(ids);
+// Subsystems 10 and 11 list 149 different indices, and exactly five of them are listed by at least
+// 335 of their 342 tables.
+TEST(RemapShares, SubsystemsTenAndElevenListTheirStatedSources) {
+    const auto count = listings(share_ids("subsystems 10 and 11"));
     EXPECT_EQ(count.size(), 149u);
     std::vector<int> widest;
     for (auto [i, n] : count)

@@ -66,7 +66,7 @@ TEST(RemapShares, KeyColoursAreListedWidelyAndTheOthersSparingly) {
 }
 
 // Where the tables of a share open and end: the lowest and highest first and last listed index,
-// and for subsystems 10 and 11 the only first and last indices there are and how often the
+// and for the middle share the only first and last indices there are and how often the
 // commonest occurs.
 TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     const struct {
@@ -88,7 +88,7 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     const std::set<int> firsts{1, 2, 3, 6, 7, 8, 9, 10, 12, 14, 15, 16};
     const std::set<int> lasts{216, 242, 250, 252, 254, 255};
     std::map<int, int> opening, ending;
-    for (int id : share_ids("subsystems 10 and 11")) {
+    for (int id : share_ids("middle share")) {
         const Pairs& t = *table(id);
         ++opening[t.begin()->first];
         ++ending[t.rbegin()->first];
@@ -99,10 +99,10 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     EXPECT_EQ(ending[255], 202);
 }
 
-// Subsystems 10 and 11 list 149 different indices, and exactly five of them are listed by at least
+// The middle share lists 149 different indices, and exactly five of them are listed by at least
 // 335 of their 342 tables.
-TEST(RemapShares, SubsystemsTenAndElevenListTheirStatedSources) {
-    const auto count = listings(share_ids("subsystems 10 and 11"));
+TEST(RemapShares, TheMiddleShareListsItsStatedSources) {
+    const auto count = listings(share_ids("middle share"));
     EXPECT_EQ(count.size(), 149u);
     std::vector<int> widest;
     for (auto [i, n] : count)

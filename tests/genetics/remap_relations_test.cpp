@@ -425,7 +425,7 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
     };
     // Tables authored before this relation was checked that break it; their blocks are still to
     // be reworked. The list must shrink, never grow.
-    const std::set<int> not_yet_reconciled{903, 904, 905, 907, 908, 909, 963, 964, 965, 969};
+    const std::set<int> not_yet_reconciled{963, 964, 965, 969};
     std::set<int> breaking;
     int checked = 0;
     for (const auto& r : relations) {

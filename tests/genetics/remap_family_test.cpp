@@ -107,34 +107,32 @@ TEST(RemapFamily, EachCompleteBlockHasItsStatedFigures) {
 }
 
 TEST(RemapFamily, EachShareHasItsStatedFigures) {
-    std::vector<std::string> incomplete;
     for (const Share_Figure& s : share_figures()) {
         SCOPED_TRACE(s.name);
-        int pairs = 0, fewest = 1000, most = 0, tables = 0;
+        int pairs = 0, fewest = 1000, most = 0, listing_black = 0;
+        std::set<int> black_targets;
         for (int id : s.ids) {
-            auto t = table(id);
-            if (!t) continue;
-            ++tables;
+            const Pairs* t = table(id);
+            ASSERT_NE(t, nullptr) << id;
+            if (auto black = t->find(255); black != t->end()) {
+                ++listing_black;
+                black_targets.insert(black->second);
+            }
             const int n = static_cast<int>(t->size());
             pairs += n;
             fewest = std::min(fewest, n);
             most = std::max(most, n);
-            EXPECT_GE(n, s.fewest);
-            EXPECT_LE(n, s.most);
         }
         EXPECT_EQ(static_cast<int>(s.ids.size()), s.tables);
-        if (tables < s.tables) {
-            incomplete.push_back(s.name);
-            continue;
-        }
         EXPECT_EQ(pairs, s.pairs);
         EXPECT_EQ(fewest, s.fewest);
         EXPECT_EQ(most, s.most);
-    }
-    if (!incomplete.empty()) {
-        std::string names;
-        for (const auto& n : incomplete) names += " " + n;
-        GTEST_SKIP() << "shares not complete yet:" << names;
+        if (s.listing_black >= 0) {
+            EXPECT_EQ(listing_black, s.listing_black);
+        }
+        if (s.black_targets >= 0) {
+            EXPECT_EQ(static_cast<int>(black_targets.size()), s.black_targets);
+        }
     }
 }
 

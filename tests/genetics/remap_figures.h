@@ -1,5 +1,5 @@
 // The stated figures of the remap family: each table's number of pairs and first and last listed
-// index, and each share's tables, pairs and fewest and most pairs per table.
+// index, and each share's tables, pairs, fewest and most pairs per table and how it treats black.
 #pragma once
 
 #include <string>
@@ -21,6 +21,8 @@ struct Share_Figure {
     int pairs;
     int fewest;
     int most;
+    int listing_black = -1;  // tables that list black (255); -1 where not stated
+    int black_targets = -1;  // different new indices given to black; -1 where not stated
 };
 
 // A block of tables: pairs per table, and where stated the total of pairs, the number of indices

@@ -386,6 +386,12 @@ TEST(RemapRelations, BodyTwoTablesAreTheirLooksTablesWithAnExtension) {
     }
 }
 
+// The new index a table gives `index`; -1 when it does not list it.
+int new_index(const Pairs& t, int index) {
+    const auto it = t.find(index);
+    return it == t.end() ? -1 : it->second;
+}
+
 // The common-group tables 700-783 and 900-983 hold exactly the pairs of the body-0 tables 100
 // below at the indices of their sets' art, which is all they list. Stated exceptions: 705 and 605
 // at 232; 709, 718, 731, 732, 737 and 739 at black; 909-911, 960 and 962 at 208 and 214; 938 and
@@ -423,9 +429,6 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
           {838, "255"},
           {871, "255"}}},
     };
-    // Tables authored before this relation was checked that break it; their blocks are still to
-    // be reworked. The list must shrink, never grow.
-    const std::set<int> not_yet_reconciled{963, 964, 965, 969};
     std::set<int> breaking;
     int checked = 0;
     for (const auto& r : relations) {
@@ -438,11 +441,17 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
             Pairs expected, actual = *up;
             for (auto [i, n] : *t)
                 if (art.count(i)) expected[i] = n;
-            if (auto e = r.exceptions.find(v); e != r.exceptions.end())
+            if (auto e = r.exceptions.find(v); e != r.exceptions.end()) {
+                // A named exception is a real difference at one of its indices at least.
+                bool differs = false;
                 for (int i : index_list(e->second)) {
+                    differs = differs || new_index(expected, i) != new_index(actual, i);
                     expected.erase(i);
                     actual.erase(i);
                 }
+                EXPECT_TRUE(differs)
+                    << v + 100 << " keeps the pairs of " << v << " at " << e->second;
+            }
             if (actual != expected) breaking.insert(v + 100);
         }
         for (const auto& [id, t] : family()) {
@@ -451,7 +460,7 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
         }
     }
     EXPECT_GT(checked, 0);
-    EXPECT_EQ(breaking, not_yet_reconciled);
+    EXPECT_EQ(breaking, std::set<int>{});
 }
 
 // The tables of sprite sets 1, 5, 9 and 13 give their odd sources exactly one of six fixed sets,

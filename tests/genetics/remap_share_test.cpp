@@ -20,17 +20,6 @@ const std::vector<int>& share_ids(const std::string& name) {
     return none;
 }
 
-// The tables outside the first share and the two quarters.
-std::vector<int> middle_share_ids() {
-    std::set<int> others;
-    for (const char* name : {"first share", "third quarter", "last quarter"})
-        for (int id : share_ids(name)) others.insert(id);
-    std::vector<int> ids;
-    for (const auto& [id, t] : family())
-        if (!others.count(id)) ids.push_back(id);
-    return ids;
-}
-
 // How many of `ids` list each index.
 std::map<int, int> listings(const std::vector<int>& ids) {
     std::map<int, int> count;
@@ -99,9 +88,7 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     const std::set<int> firsts{1, 2, 3, 6, 7, 8, 9, 10, 12, 14, 15, 16};
     const std::set<int> lasts{216, 242, 250, 252, 254, 255};
     std::map<int, int> opening, ending;
-    const auto ids = middle_share_ids();
-    ASSERT_EQ(ids.size(), 342u);
-    for (int id : ids) {
+    for (int id : share_ids("middle share")) {
         const Pairs& t = *table(id);
         ++opening[t.begin()->first];
         ++ending[t.rbegin()->first];
@@ -110,6 +97,17 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
     }
     EXPECT_EQ(opening[6], 199);
     EXPECT_EQ(ending[255], 202);
+}
+
+// The middle share lists 149 different indices, and exactly five of them are listed by at least
+// 335 of their 342 tables.
+TEST(RemapShares, TheMiddleShareListsItsStatedSources) {
+    const auto count = listings(share_ids("middle share"));
+    EXPECT_EQ(count.size(), 149u);
+    std::vector<int> widest;
+    for (auto [i, n] : count)
+        if (n >= 335) widest.push_back(i);
+    EXPECT_EQ(widest, index_list("20 26 28 62 250"));
 }
 
 }  // namespace

@@ -290,8 +290,9 @@ TEST(RemapStatements, ThirdQuarterListsOnlyItsReferenceIndices) {
     for (const Share_Figure& share : share_figures()) {
         if (share.name != "third quarter") continue;
         for (int id : share.ids)
-            if (const Pairs* t = table(id))
+            if (const Pairs* t = table(id)) {
                 for (auto [i, n] : *t) EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+            }
     }
 }
 
@@ -370,15 +371,35 @@ TEST(RemapStatements, SmallWarmTablesStandApart) {
 
 }  // namespace
 
-// Tables that send each of the four shade classes whole to one new index (a member equal to that
-// index stays unlisted) and the four palest indices to one shared new index.
-TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
-    const std::vector<int> classes[] = {
+namespace {
+
+// The four shade classes of even indices.
+const std::vector<int>& shade_class(int k) {
+    static const std::vector<int> classes[] = {
         index_list("6 8 10 12 14 16 20 26 46 50 54 78 88 120 122 246"),
         index_list("18 22 24 30 34 48 52 58 60 68 92 94 116 126 130 134 204"),
         index_list("28 32 44 56 80 84 90 96 98 104 124 132 136 162 164 170 174 216"),
         index_list("62 64 86 100 128 138 140 142 166 168 172 206 232 248 250 252"),
     };
+    return classes[k];
+}
+
+// Whether the table sends each shade class whole to one new index (a member equal to that index
+// stays unlisted).
+bool sends_shade_classes_whole(const Pairs& t) {
+    for (int k = 0; k < 4; ++k) {
+        std::set<int> targets;
+        for (int i : shade_class(k)) targets.insert(t.count(i) ? t.at(i) : i);
+        if (targets.size() != 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Tables that send each of the four shade classes whole to one new index and the four palest
+// indices to one shared new index.
+TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
     const std::vector<int> palest = index_list("36 42 72 114");
     // "first-last t1 t2 t3 t4", and where stated the palest indices' new index.
     const char* const rows[] = {
@@ -419,7 +440,7 @@ TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
                 return it == t->end() ? i : it->second;
             };
             for (int k = 0; k < 4; ++k)
-                for (int i : classes[k]) EXPECT_EQ(at(i), target[k]) << id << " at " << i;
+                for (int i : shade_class(k)) EXPECT_EQ(at(i), target[k]) << id << " at " << i;
             std::set<int> pale_targets;
             for (int i : palest) pale_targets.insert(at(i));
             EXPECT_EQ(pale_targets.size(), 1u) << id;
@@ -427,6 +448,21 @@ TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
                 EXPECT_EQ(at(36), pale) << id;
             }
         }
+    }
+}
+
+// In the last quarter only the tables named above send the shade classes whole.
+TEST(RemapStatements, NoOtherLastQuarterTableSendsTheShadeClassesWhole) {
+    const std::vector<int> named_ids = index_list(
+        "800 801 802 803 804 805 809 951 952 953 954 955 956 957 958 959 960 961 962 963 964 965 "
+        "1020 1021 1022 1023 2010 2011 2012 2013 2014 2015 2016 2017");
+    const std::set<int> named(named_ids.begin(), named_ids.end());
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "last quarter") continue;
+        for (int id : share.ids)
+            if (const Pairs* t = table(id); t && !named.count(id)) {
+                EXPECT_FALSE(sends_shade_classes_whole(*t)) << id;
+            }
     }
 }
 
@@ -739,8 +775,8 @@ TEST(RemapStatements, RunsListTheirCommonIndices) {
             for (int i : index_list(indices)) EXPECT_TRUE(t->count(i)) << id << " lacks " << i;
 }
 
-// The third-quarter tables that never list black.
-TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
+// 98 named third-quarter tables never list black; every other table of the quarter does.
+TEST(RemapStatements, OnlyTheNamedThirdQuarterTablesLeaveBlackUnlisted) {
     std::set<int> without_black;
     for (auto [first, last] : {std::pair{0, 9},
                                {50, 59},
@@ -757,10 +793,12 @@ TEST(RemapStatements, NamedThirdQuarterTablesNeverListBlack) {
                                {2590, 2599}})
         for (int id = first; id <= last; ++id) without_black.insert(id);
     ASSERT_EQ(without_black.size(), 98u);
-    for (int id : without_black) {
-        if (const Pairs* t = table(id)) {
-            EXPECT_EQ(t->count(255), 0u) << id;
-        }
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids)
+            if (const Pairs* t = table(id)) {
+                EXPECT_EQ(t->count(255), without_black.count(id) ? 0u : 1u) << id;
+            }
     }
 }
 
@@ -781,7 +819,9 @@ TEST(RemapStatements, RunsKeepTheirOddIndicesAndHighestIndex) {
         const std::set<int> allowed(odd.begin(), odd.end());
         for (const auto& [id, t] : members(c.run.first, c.run.last)) {
             for (auto [i, n] : *t)
-                if (i % 2 == 1 && i != 255) EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+                if (i % 2 == 1 && i != 255) {
+                    EXPECT_TRUE(allowed.count(i)) << id << " lists " << i;
+                }
             if (c.highest >= 0) {
                 EXPECT_EQ(t->rbegin()->first, c.highest) << id;
             }

@@ -21,9 +21,9 @@ using IdPair = std::pair<int, int>;
 // Pairs whose tables still differ at more than four of the indices both list; each needs its
 // blocks reworked. The list may only shrink: a pair that agrees must leave it.
 const std::set<IdPair> kNotYetReconciled = {
-    {864, 1022}, {964, 1022}, {865, 1023}, {965, 1023}, {869, 969},  {875, 1024},
-    {975, 1024}, {876, 1025}, {976, 1025}, {877, 1026}, {977, 1026}, {878, 1027},
-    {978, 1027}, {879, 1028}, {979, 1028}, {880, 1029}, {980, 1029},
+    {864, 1022}, {964, 1022}, {865, 1023}, {965, 1023}, {875, 1024}, {975, 1024},
+    {876, 1025}, {976, 1025}, {877, 1026}, {977, 1026}, {878, 1027}, {978, 1027},
+    {879, 1028}, {979, 1028}, {880, 1029}, {980, 1029},
 };
 
 // The 5,120 male codes that can be built: flag 0-1, body 0-3, band, T and S 0-3, and the ten

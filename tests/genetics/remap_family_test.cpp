@@ -110,6 +110,7 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
     for (const Share_Figure& s : share_figures()) {
         SCOPED_TRACE(s.name);
         int pairs = 0, fewest = 1000, most = 0, listing_black = 0;
+        int referring_to_themselves = 0, pairs_referring = 0;
         std::set<int> black_targets;
         for (int id : s.ids) {
             const Pairs* t = table(id);
@@ -122,6 +123,10 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
             pairs += n;
             fewest = std::min(fewest, n);
             most = std::max(most, n);
+            const auto referring =
+                std::count_if(t->begin(), t->end(), [t](auto p) { return t->count(p.second) > 0; });
+            referring_to_themselves += referring > 0;
+            pairs_referring += static_cast<int>(referring);
         }
         EXPECT_EQ(static_cast<int>(s.ids.size()), s.tables);
         EXPECT_EQ(pairs, s.pairs);
@@ -132,6 +137,12 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
         }
         if (s.black_targets >= 0) {
             EXPECT_EQ(static_cast<int>(black_targets.size()), s.black_targets);
+        }
+        if (s.referring_to_themselves >= 0) {
+            EXPECT_EQ(referring_to_themselves, s.referring_to_themselves);
+        }
+        if (s.pairs_referring >= 0) {
+            EXPECT_EQ(pairs_referring, s.pairs_referring);
         }
     }
 }

@@ -1,5 +1,6 @@
 // The stated figures of the remap family: each table's number of pairs and first and last listed
-// index, and each share's tables, pairs, fewest and most pairs per table and how it treats black.
+// index, and each share's tables, pairs, fewest and most pairs per table, how it treats black and
+// how many of its tables send a colour to a colour they also list.
 #pragma once
 
 #include <string>
@@ -23,6 +24,10 @@ struct Share_Figure {
     int most;
     int listing_black = -1;  // tables that list black (255); -1 where not stated
     int black_targets = -1;  // different new indices given to black; -1 where not stated
+    // Tables in which some new index is also a listed index of the same table, and the pairs whose
+    // new index is listed there; -1 where not stated.
+    int referring_to_themselves = -1;
+    int pairs_referring = -1;
 };
 
 // A block of tables: pairs per table, and where stated the total of pairs, the number of indices

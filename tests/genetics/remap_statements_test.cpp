@@ -451,6 +451,20 @@ TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
     }
 }
 
+// 153 tables of the family send the shade classes whole, and each of them also sends the four
+// palest indices to one new index.
+TEST(RemapStatements, TheFamilyHoldsItsShadeClassTables) {
+    int count = 0;
+    for (const auto& [id, t] : family()) {
+        if (!sends_shade_classes_whole(t)) continue;
+        ++count;
+        std::set<int> pale;
+        for (int i : {36, 42, 72, 114}) pale.insert(t.count(i) ? t.at(i) : i);
+        EXPECT_EQ(pale.size(), 1u) << id;
+    }
+    EXPECT_EQ(count, 153);
+}
+
 // In the last quarter only the tables named above send the shade classes whole.
 TEST(RemapStatements, NoOtherLastQuarterTableSendsTheShadeClassesWhole) {
     const std::vector<int> named_ids = index_list(

@@ -594,10 +594,10 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         Id_Run run;
         int alike;
     } cases[] = {
-        {{120, 129}, 13}, {{481, 483}, 48}, {{528, 529}, 56},  {{670, 671}, 80},
-        {{672, 673}, 61}, {{675, 676}, 68}, {{678, 679}, 50},  {{730, 732}, 35},
-        {{733, 735}, 47}, {{736, 739}, 20}, {{860, 862}, 110}, {{863, 865}, 110},
-        {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},  {{80, 83}, 0},
+        {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
+        {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
+        {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
+        {{80, 83}, 0},     {{512, 516}, 13},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -729,7 +729,9 @@ TEST(RemapStatements, RunsKeepTheirStatedSizes) {
     } cases[] = {
         {{2560, 2560}, 48, 48}, {{2561, 2566}, 3, 17},  {{2567, 2569}, 27, 31},
         {{2590, 2595}, 40, 47}, {{2596, 2596}, 5, 5},   {{2597, 2597}, 8, 8},
-        {{2598, 2598}, 10, 10}, {{2599, 2599}, 28, 28},
+        {{2598, 2598}, 10, 10}, {{2599, 2599}, 28, 28}, {{510, 510}, 29, 29},
+        {{511, 511}, 54, 54},   {{512, 516}, 73, 77},   {{517, 517}, 38, 38},
+        {{518, 518}, 24, 24},   {{519, 519}, 43, 43},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -741,6 +743,36 @@ TEST(RemapStatements, RunsKeepTheirStatedSizes) {
         }
         EXPECT_EQ(fewest, c.fewest) << c.run.first << "-" << c.run.last;
         EXPECT_EQ(most, c.most) << c.run.first << "-" << c.run.last;
+    }
+}
+
+// Runs with a stated number of indices that every member lists, and the new index that the run's
+// pairs use most.
+TEST(RemapStatements, RunsListTheirStatedCoreAndUseTheirCommonestTone) {
+    const struct {
+        Id_Run run;
+        int in_common;
+        int commonest;
+    } cases[] = {
+        {{512, 516}, 70, 41},
+    };
+    for (const auto& c : cases) {
+        const auto run = members(c.run.first, c.run.last);
+        if (static_cast<int>(run.size()) != c.run.last - c.run.first + 1) continue;
+        std::map<int, int> listing, uses;
+        for (const auto& [id, t] : run)
+            for (auto [i, n] : *t) {
+                ++listing[i];
+                ++uses[n];
+            }
+        int in_common = 0;
+        for (auto [i, count] : listing) in_common += count == static_cast<int>(run.size());
+        EXPECT_EQ(in_common, c.in_common) << c.run.first << "-" << c.run.last;
+        for (auto [n, count] : uses)
+            if (n != c.commonest) {
+                EXPECT_LT(count, uses[c.commonest])
+                    << c.run.first << "-" << c.run.last << ": " << n;
+            }
     }
 }
 

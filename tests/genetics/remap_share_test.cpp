@@ -48,9 +48,7 @@ std::set<int> key_colours() {
 TEST(RemapShares, KeyColoursAreListedWidelyAndTheOthersSparingly) {
     const std::set<int> keys = key_colours();
     ASSERT_EQ(keys.size(), 71u);
-    std::vector<int> all;
-    for (const auto& [id, t] : family()) all.push_back(id);
-    const auto in_family = listings(all);
+    const auto in_family = listings(family_ids());
     const auto in_first = listings(share_ids("first share"));
     for (auto [i, n] : in_family) {
         const int first = in_first.count(i) ? in_first.at(i) : 0;
@@ -108,6 +106,41 @@ TEST(RemapShares, TheMiddleShareListsItsStatedSources) {
     for (auto [i, n] : count)
         if (n >= 335) widest.push_back(i);
     EXPECT_EQ(widest, index_list("20 26 28 62 250"));
+}
+
+// How many different indices the family and the shares list. The third quarter lists only its
+// reference indices (checked with the other statements), so its count makes it list every one.
+TEST(RemapShares, SharesListTheirStatedNumberOfIndices) {
+    EXPECT_EQ(listings(family_ids()).size(), 151u);
+    EXPECT_EQ(listings(share_ids("first share")).size(), 148u);
+    EXPECT_EQ(listings(share_ids("third quarter")).size(), 148u);
+}
+
+// 77 of the 80 further colours occur in the first share, and the key colours are the listed
+// indices of 12,348 of its pairs.
+TEST(RemapShares, TheFirstShareHoldsItsFurtherColoursAndKeyPairs) {
+    const std::set<int> keys = key_colours();
+    int further = 0, key_pairs = 0;
+    for (auto [i, n] : listings(share_ids("first share"))) {
+        if (keys.count(i))
+            key_pairs += n;
+        else
+            ++further;
+    }
+    EXPECT_EQ(further, 77);
+    EXPECT_EQ(key_pairs, 12348);
+}
+
+// 129 tables of the third quarter list odd indices other than black; the others only even ones
+// and black.
+TEST(RemapShares, TheThirdQuarterHasItsTablesWithOddSources) {
+    int with_odd = 0;
+    for (int id : share_ids("third quarter")) {
+        const Pairs& t = *table(id);
+        with_odd += std::any_of(t.begin(), t.end(),
+                                [](auto p) { return p.first % 2 == 1 && p.first != 255; });
+    }
+    EXPECT_EQ(with_odd, 129);
 }
 
 }  // namespace

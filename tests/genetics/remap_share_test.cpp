@@ -1,5 +1,5 @@
-// Figures that hold over whole shares of the remap family: how widely the key colours are listed
-// and where the tables open and end.
+// Figures that hold over whole shares of the remap family: which colours they list and how widely,
+// and where their tables open and end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +98,7 @@ TEST(RemapShares, TablesOpenAndEndWithinTheirShareBounds) {
 }
 
 // The middle share lists 149 different indices, and exactly five of them are listed by at least
-// 335 of their 342 tables.
+// 335 of its 342 tables.
 TEST(RemapShares, TheMiddleShareListsItsStatedSources) {
     const auto count = listings(share_ids("middle share"));
     EXPECT_EQ(count.size(), 149u);

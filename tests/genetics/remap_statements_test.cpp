@@ -783,6 +783,7 @@ TEST(RemapStatements, RunsListTheirCommonIndices) {
         {{1050, 1054}, "255"},
         {{1056, 1059}, "255"},
         {{1070, 1079}, "255"},
+        {{510, 519}, "136 142 172 178 208 220 222 232 252 254 255"},
     };
     for (const auto& [run, indices] : cases)
         for (const auto& [id, t] : members(run.first, run.last))

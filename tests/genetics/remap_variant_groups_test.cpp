@@ -18,14 +18,6 @@ namespace {
 
 using IdPair = std::pair<int, int>;
 
-// Pairs whose tables still differ at more than four of the indices both list; each needs its
-// blocks reworked. The list may only shrink: a pair that agrees must leave it.
-const std::set<IdPair> kNotYetReconciled = {
-    {864, 1022}, {964, 1022}, {865, 1023}, {965, 1023}, {875, 1024}, {975, 1024},
-    {876, 1025}, {976, 1025}, {877, 1026}, {977, 1026}, {878, 1027}, {978, 1027},
-    {879, 1028}, {979, 1028}, {880, 1029}, {980, 1029},
-};
-
 // The 5,120 male codes that can be built: flag 0-1, body 0-3, band, T and S 0-3, and the ten
 // pairs (X, Y).
 std::vector<u32> buildable_male_codes() {
@@ -95,15 +87,8 @@ TEST(RemapVariantGroups, TablesOfOneLookDifferAtMostAtFourIndicesBothList) {
     for (auto [a, b] : pairs) {
         ASSERT_TRUE(table(a) && table(b)) << a << " or " << b << " has no table";
         const Comparison c = compare(a, b);
-        if (kNotYetReconciled.count({a, b}))
-            EXPECT_GT(c.differ.size(), 4u)
-                << a << " and " << b << " now agree: take them off the list";
-        else
-            EXPECT_LE(c.differ.size(), 4u)
-                << a << " and " << b << " differ at" << indices(c.differ);
+        EXPECT_LE(c.differ.size(), 4u) << a << " and " << b << " differ at" << indices(c.differ);
     }
-    for (auto [a, b] : kNotYetReconciled)
-        EXPECT_TRUE(pairs.count({a, b})) << a << " and " << b << " serve no look in two groups";
 }
 
 // Over the family, 99 % of the indices that both tables of such a pair list get the same new
@@ -111,7 +96,6 @@ TEST(RemapVariantGroups, TablesOfOneLookDifferAtMostAtFourIndicesBothList) {
 TEST(RemapVariantGroups, NearlyAllIndicesAgreeAndTheOthersAreMostlyOdd) {
     int both_list = 0, differ = 0, odd = 0;
     for (auto [a, b] : ids_of_one_look_in_two_groups()) {
-        if (kNotYetReconciled.count({a, b})) continue;
         const Comparison c = compare(a, b);
         both_list += c.both_list;
         differ += static_cast<int>(c.differ.size());

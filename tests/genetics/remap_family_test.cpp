@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "tests/genetics/remap_figures.h"
 #include "tests/genetics/remap_fixture.h"
@@ -13,20 +14,14 @@ using namespace remap_test;
 
 namespace {
 
+// Where a table's listed span may lie is a figure of its share (RemapShares).
 TEST(RemapFamily, EveryTableKeepsTheContract) {
-    // The last quarter bounds no table's listed span: 568 lists only greys and darks.
-    std::set<int> unbounded;
-    for (const Share_Figure& s : share_figures())
-        if (s.name == "last quarter") unbounded.insert(s.ids.begin(), s.ids.end());
     for (const auto& [id, pairs] : family()) {
         SCOPED_TRACE("variant " + std::to_string(id));
         ASSERT_FALSE(pairs.empty());
         EXPECT_FALSE(pairs.count(0)) << "index 0 is listed";
         for (auto [i, n] : pairs) EXPECT_NE(n, 0) << "index " << i << " becomes 0";
         EXPECT_LE(pairs.size(), 126u);
-        if (unbounded.count(id)) continue;
-        EXPECT_LE(pairs.begin()->first, 22);
-        EXPECT_GE(pairs.rbegin()->first, 216);
     }
 }
 
@@ -111,7 +106,9 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
         SCOPED_TRACE(s.name);
         int pairs = 0, fewest = 1000, most = 0, listing_black = 0;
         int referring_to_themselves = 0, pairs_referring = 0;
-        std::set<int> black_targets;
+        int fewest_new = 1000, most_new = 0, lowest_last = 1000, highest_last = 0;
+        std::set<int> black_targets, new_indices;
+        std::set<std::pair<int, int>> different_pairs;
         for (int id : s.ids) {
             const Pairs* t = table(id);
             ASSERT_NE(t, nullptr) << id;
@@ -127,6 +124,16 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
                 std::count_if(t->begin(), t->end(), [t](auto p) { return t->count(p.second) > 0; });
             referring_to_themselves += referring > 0;
             pairs_referring += static_cast<int>(referring);
+            std::set<int> own_new;
+            for (auto p : *t) {
+                own_new.insert(p.second);
+                different_pairs.insert(p);
+            }
+            new_indices.insert(own_new.begin(), own_new.end());
+            fewest_new = std::min(fewest_new, static_cast<int>(own_new.size()));
+            most_new = std::max(most_new, static_cast<int>(own_new.size()));
+            lowest_last = std::min(lowest_last, t->rbegin()->first);
+            highest_last = std::max(highest_last, t->rbegin()->first);
         }
         EXPECT_EQ(static_cast<int>(s.ids.size()), s.tables);
         EXPECT_EQ(pairs, s.pairs);
@@ -143,6 +150,20 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
         }
         if (s.pairs_referring >= 0) {
             EXPECT_EQ(pairs_referring, s.pairs_referring);
+        }
+        if (s.new_indices >= 0) {
+            EXPECT_EQ(static_cast<int>(new_indices.size()), s.new_indices);
+        }
+        if (s.different_pairs >= 0) {
+            EXPECT_EQ(static_cast<int>(different_pairs.size()), s.different_pairs);
+        }
+        if (s.fewest_new_indices >= 0) {
+            EXPECT_EQ(fewest_new, s.fewest_new_indices);
+            EXPECT_EQ(most_new, s.most_new_indices);
+        }
+        if (s.lowest_last >= 0) {
+            EXPECT_EQ(lowest_last, s.lowest_last);
+            EXPECT_EQ(highest_last, s.highest_last);
         }
     }
 }

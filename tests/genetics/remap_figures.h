@@ -1,6 +1,7 @@
 // The stated figures of the remap family: each table's number of pairs and first and last listed
-// index, and each share's tables, pairs, fewest and most pairs per table, how it treats black and
-// how many of its tables send a colour to a colour they also list.
+// index, and each share's tables, pairs, fewest and most pairs per table, how it treats black, how
+// many of its tables send a colour to a colour they also list, and how varied its new indices,
+// pairs and last listed indices are.
 #pragma once
 
 #include <string>
@@ -28,6 +29,15 @@ struct Share_Figure {
     // new index is listed there; -1 where not stated.
     int referring_to_themselves = -1;
     int pairs_referring = -1;
+    // Different new indices over the share, different pairs over the share, the fewest and most
+    // different new indices of one table, and the lowest and highest last listed index of a table;
+    // -1 where not stated.
+    int new_indices = -1;
+    int different_pairs = -1;
+    int fewest_new_indices = -1;
+    int most_new_indices = -1;
+    int lowest_last = -1;
+    int highest_last = -1;
 };
 
 // A block of tables: pairs per table, and where stated the total of pairs, the number of indices

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "tests/genetics/remap_figures.h"
 #include "tests/genetics/remap_fixture.h"
@@ -109,6 +110,7 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
         int fewest_new = 1000, most_new = 0, lowest_last = 1000, highest_last = 0;
         std::set<int> black_targets, new_indices;
         std::set<std::pair<int, int>> different_pairs;
+        std::vector<int> new_per_table;
         for (int id : s.ids) {
             const Pairs* t = table(id);
             ASSERT_NE(t, nullptr) << id;
@@ -132,6 +134,7 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
             new_indices.insert(own_new.begin(), own_new.end());
             fewest_new = std::min(fewest_new, static_cast<int>(own_new.size()));
             most_new = std::max(most_new, static_cast<int>(own_new.size()));
+            new_per_table.push_back(static_cast<int>(own_new.size()));
             lowest_last = std::min(lowest_last, t->rbegin()->first);
             highest_last = std::max(highest_last, t->rbegin()->first);
         }
@@ -160,6 +163,15 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
         if (s.fewest_new_indices >= 0) {
             EXPECT_EQ(fewest_new, s.fewest_new_indices);
             EXPECT_EQ(most_new, s.most_new_indices);
+        }
+        if (s.median_new_indices >= 0) {
+            auto tables_using_at_most = [&new_per_table](int m) {
+                return static_cast<int>(std::count_if(new_per_table.begin(), new_per_table.end(),
+                                                      [m](int n) { return n <= m; }));
+            };
+            const int count = static_cast<int>(new_per_table.size());
+            EXPECT_GE(2 * tables_using_at_most(s.median_new_indices), count);
+            EXPECT_LT(2 * tables_using_at_most(s.median_new_indices - 1), count);
         }
         if (s.lowest_last >= 0) {
             EXPECT_EQ(lowest_last, s.lowest_last);

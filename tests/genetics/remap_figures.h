@@ -38,6 +38,9 @@ struct Share_Figure {
     int most_new_indices = -1;
     int lowest_last = -1;
     int highest_last = -1;
+    // The median of the different new indices per table: at least half the tables use that many or
+    // fewer, fewer than half use fewer; -1 where not stated.
+    int median_new_indices = -1;
 };
 
 // A block of tables: pairs per table, and where stated the total of pairs, the number of indices

@@ -142,28 +142,23 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
         EXPECT_EQ(pairs, s.pairs);
         EXPECT_EQ(fewest, s.fewest);
         EXPECT_EQ(most, s.most);
-        if (s.listing_black >= 0) {
-            EXPECT_EQ(listing_black, s.listing_black);
-        }
-        if (s.black_targets >= 0) {
-            EXPECT_EQ(static_cast<int>(black_targets.size()), s.black_targets);
-        }
-        if (s.referring_to_themselves >= 0) {
-            EXPECT_EQ(referring_to_themselves, s.referring_to_themselves);
-        }
-        if (s.pairs_referring >= 0) {
-            EXPECT_EQ(pairs_referring, s.pairs_referring);
-        }
-        if (s.new_indices >= 0) {
-            EXPECT_EQ(static_cast<int>(new_indices.size()), s.new_indices);
-        }
-        if (s.different_pairs >= 0) {
-            EXPECT_EQ(static_cast<int>(different_pairs.size()), s.different_pairs);
-        }
-        if (s.fewest_new_indices >= 0) {
-            EXPECT_EQ(fewest_new, s.fewest_new_indices);
-            EXPECT_EQ(most_new, s.most_new_indices);
-        }
+        // A figure of -1 is not stated for the share.
+        auto expect_stated = [](int actual, int stated, const char* what) {
+            if (stated >= 0) {
+                EXPECT_EQ(actual, stated) << what;
+            }
+        };
+        expect_stated(listing_black, s.listing_black, "tables listing black");
+        expect_stated(static_cast<int>(black_targets.size()), s.black_targets,
+                      "new indices of black");
+        expect_stated(referring_to_themselves, s.referring_to_themselves,
+                      "tables referring to themselves");
+        expect_stated(pairs_referring, s.pairs_referring, "pairs referring to their table");
+        expect_stated(static_cast<int>(new_indices.size()), s.new_indices, "different new indices");
+        expect_stated(static_cast<int>(different_pairs.size()), s.different_pairs,
+                      "different pairs");
+        expect_stated(fewest_new, s.fewest_new_indices, "fewest new indices of a table");
+        expect_stated(most_new, s.most_new_indices, "most new indices of a table");
         if (s.median_new_indices >= 0) {
             auto tables_using_at_most = [&new_per_table](int m) {
                 return static_cast<int>(std::count_if(new_per_table.begin(), new_per_table.end(),
@@ -173,10 +168,8 @@ TEST(RemapFamily, EachShareHasItsStatedFigures) {
             EXPECT_GE(2 * tables_using_at_most(s.median_new_indices), count);
             EXPECT_LT(2 * tables_using_at_most(s.median_new_indices - 1), count);
         }
-        if (s.lowest_last >= 0) {
-            EXPECT_EQ(lowest_last, s.lowest_last);
-            EXPECT_EQ(highest_last, s.highest_last);
-        }
+        expect_stated(lowest_last, s.lowest_last, "lowest last listed index");
+        expect_stated(highest_last, s.highest_last, "highest last listed index");
     }
 }
 

@@ -719,6 +719,7 @@ TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
         EXPECT_EQ(differ, index_list(c.indices)) << c.a << " and " << c.b;
     }
 }
+
 // Runs of tables with a stated fewest and most pairs (a single id: its exact size), checked once
 // the run is complete.
 TEST(RemapStatements, RunsKeepTheirStatedSizes) {

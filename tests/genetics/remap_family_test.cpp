@@ -44,9 +44,7 @@ TEST(RemapFamily, EveryIdOfTheRunsHasATable) {
     std::vector<int> missing;
     for (int id : family_ids())
         if (!table(id)) missing.push_back(id);
-    if (!missing.empty())
-        GTEST_SKIP() << missing.size() << " of 1100 tables are not authored yet (first "
-                     << missing.front() << ")";
+    EXPECT_EQ(missing, std::vector<int>{}) << "ids without a table";
 }
 
 TEST(RemapFamily, EachTableHasItsStatedSizeAndSpan) {

@@ -401,7 +401,7 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
         int first;
         int last;
         const char* art;
-        std::map<int, std::string> exceptions;  // base id -> indices where the two may differ
+        std::map<int, std::string> exceptions;  // base id -> indices where the two differ
     } relations[] = {
         {600,
          683,
@@ -429,15 +429,12 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
           {838, "255"},
           {871, "255"}}},
     };
-    std::set<int> breaking;
-    int checked = 0;
     for (const auto& r : relations) {
         const auto indices = index_list(r.art);
         const std::set<int> art(indices.begin(), indices.end());
         for (int v = r.first; v <= r.last; ++v) {
             const Pairs *t = table(v), *up = table(v + 100);
-            if (!t || !up) continue;
-            ++checked;
+            ASSERT_TRUE(t && up) << v;
             Pairs expected, actual = *up;
             for (auto [i, n] : *t)
                 if (art.count(i)) expected[i] = n;
@@ -452,15 +449,13 @@ TEST(RemapRelations, TablesHundredUpKeepThePairsOfTheirArt) {
                 EXPECT_TRUE(differs)
                     << v + 100 << " keeps the pairs of " << v << " at " << e->second;
             }
-            if (actual != expected) breaking.insert(v + 100);
+            EXPECT_EQ(actual, expected) << v + 100 << " from " << v;
         }
         for (const auto& [id, t] : family()) {
             if (id < r.first + 100 || id > r.last + 100) continue;
             for (auto [i, n] : t) EXPECT_TRUE(art.count(i)) << id << " lists " << i;
         }
     }
-    EXPECT_GT(checked, 0);
-    EXPECT_EQ(breaking, std::set<int>{});
 }
 
 // The tables of sprite sets 1, 5, 9 and 13 give their odd sources exactly one of six fixed sets,

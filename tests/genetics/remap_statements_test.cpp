@@ -926,7 +926,7 @@ TEST(RemapStatements, SetNineteenTablesCarryTheirOddColours) {
 // 677 gives the dark group of the body colours eleven different new colours.
 TEST(RemapStatements, Table677SpreadsItsDarkGroup) {
     const Pairs* t = table(677);
-    if (!t) GTEST_SKIP();
+    ASSERT_NE(t, nullptr);
     std::set<int> tones;
     for (int i : index_list("54 106 130 134 166 172 174 176 214 232 240 254")) {
         auto it = t->find(i);

@@ -45,13 +45,7 @@ class FixedCalendar : public plat::ClockSource {
 };
 
 plat::LocalTime june_first_at_nine() {
-    plat::LocalTime t;
-    t.year = 2026;
-    t.year_day = 151;
-    t.month = 6;
-    t.day = 1;
-    t.hour = 9;
-    return t;
+    return {.year = 2026, .year_day = 151, .month = 6, .day = 1, .hour = 9};
 }
 
 class BreedingWeeksTest : public EngineTest {

@@ -9,12 +9,7 @@ namespace {
 
 // 2026-12-13 10:00:00 as clock seconds since 1904 (every fourth year a leap year).
 Clock_Seconds december_13_at_ten() {
-    plat::LocalTime t;
-    t.year = 2026;
-    t.year_day = 346;
-    t.month = 12;
-    t.day = 13;
-    t.hour = 10;
+    const plat::LocalTime t{.year = 2026, .year_day = 346, .month = 12, .day = 13, .hour = 10};
     return static_cast<Clock_Seconds>(*plat::seconds_since_1904(t));
 }
 

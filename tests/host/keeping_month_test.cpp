@@ -41,13 +41,7 @@ fs::path data_dir() {
 
 // 2026-04-11 10:00 local time: the year day moves the clock on.
 plat::LocalTime start_time() {
-    plat::LocalTime t;
-    t.year = 2026;
-    t.year_day = 100;
-    t.month = 4;
-    t.day = 11;
-    t.hour = 10;
-    return t;
+    return {.year = 2026, .year_day = 100, .month = 4, .day = 11, .hour = 10};
 }
 
 struct WaterSeen {

@@ -234,7 +234,9 @@ TEST_F(StockedTankMonth, Kept_TheWaterSuitsEverySpeciesAllMonthAndTheFishThrive)
         SCOPED_TRACE(day);
         EXPECT_EQ(species_not_suited(), std::vector<u16>{}) << print(seen());
         EXPECT_EQ(sick_or_dead(), 0);
-        if (day < kDays) ASSERT_EQ(Close(aquarium_), 1);
+        if (day < kDays) {
+            ASSERT_EQ(Close(aquarium_), 1);
+        }
     }
     for (i16 f = 0; f < world().fish.count(); ++f) {
         EXPECT_GE(world().fish[f].condition.health, start_health_[f]) << f;
@@ -264,7 +266,9 @@ TEST_F(StockedTankMonth, Neglected_AmmoniaAndNitricAcidRiseAndTheFishFallIll) {
     for (int day = 1; day <= kDays; ++day) {
         open_days_later(path);
         days.push_back(seen());
-        if (day < kDays) ASSERT_EQ(Close(aquarium_), 1);
+        if (day < kDays) {
+            ASSERT_EQ(Close(aquarium_), 1);
+        }
     }
     const WaterSeen& first = days[0];
     const WaterSeen& middle = days[kDays / 2 - 1];

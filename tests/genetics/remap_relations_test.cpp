@@ -369,12 +369,13 @@ TEST(RemapRelations, BodyClassCopiesKeepTheEvenPairsAndCarryTheirOddSet) {
     EXPECT_GT(checked, 0);
 }
 
-// Body-2 tables of sprite set 27: each is the common-group table of its look and shade with one of
-// the odd-index extensions added and every other pair the same.
+// Body-2 tables of sprite sets 27 and 26: each is the common-group table of its look and shade
+// with one of the odd-index extensions added and every other pair the same.
 TEST(RemapRelations, BodyTwoTablesAreTheirLooksTablesWithAnExtension) {
     const std::pair<int, int> rows[] = {
-        {1060, 728}, {1061, 729}, {1062, 739}, {1063, 740}, {1064, 741},
-        {1065, 736}, {1066, 737}, {1067, 738}, {1068, 754}, {1069, 756},
+        {1060, 728}, {1061, 729}, {1062, 739}, {1063, 740}, {1064, 741}, {1065, 736},
+        {1066, 737}, {1067, 738}, {1068, 754}, {1069, 756}, {3500, 400}, {3501, 401},
+        {3502, 402}, {3503, 409}, {3508, 420}, {3509, 427},
     };
     for (auto [id, base] : rows) {
         const Pairs *t = table(id), *b = table(base);

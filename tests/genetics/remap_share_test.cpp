@@ -131,6 +131,66 @@ TEST(RemapShares, TheFirstShareHoldsItsFurtherColoursAndKeyPairs) {
     EXPECT_EQ(key_pairs, 12348);
 }
 
+// The further colours that the family lists besides the keys: 47 cube colours whose blue level is
+// CC, 66 or 00, 25 cube colours whose blue level is FF, 99 or 33 and whose red level is not above
+// their green level, and BB0000, 880000, 550000, 000055, EEEEEE, BBBBBB, 888888 and 555555.
+TEST(RemapShares, TheFurtherColoursAreOfTheStatedKinds) {
+    const std::set<int> keys = key_colours();
+    int odd_blue = 0, even_blue = 0;  // the cube's blue level is FF, CC, ... 00 for i % 6 = 0 ... 5
+    std::set<int> ramp;
+    for (auto [i, n] : listings(family_ids())) {
+        if (keys.count(i)) continue;
+        if (i >= 215)
+            ramp.insert(i);
+        else if (i % 6 % 2 == 1)
+            ++odd_blue;
+        else
+            ++even_blue;
+    }
+    EXPECT_EQ(odd_blue, 47);
+    EXPECT_EQ(even_blue, 25);
+    EXPECT_EQ(ramp, (std::set<int>{217, 219, 221, 241, 245, 247, 249, 251}));
+}
+
+// The first share's tables hold 68 pairs at the median.
+TEST(RemapShares, TheFirstShareHasItsMedianSize) {
+    std::vector<int> sizes;
+    for (int id : share_ids("first share"))
+        if (const Pairs* t = table(id)) sizes.push_back(static_cast<int>(t->size()));
+    ASSERT_EQ(sizes.size(), 210u);
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes[104] + sizes[105], 2 * 68);
+}
+
+// The lightest keys FFCCFF (6) and DDDDDD (246) become EEEEEE (245) or FFFFCC (1) in more than
+// two of every five tables that list them.
+TEST(RemapShares, TheLightestKeysBecomeHighlights) {
+    for (int key : {6, 246}) {
+        int listing = 0, highlight = 0;
+        for (const auto& [id, t] : family())
+            if (auto it = t.find(key); it != t.end()) {
+                ++listing;
+                highlight += it->second == 245 || it->second == 1;
+            }
+        EXPECT_GT(5 * highlight, 2 * listing) << key << ": " << highlight << " of " << listing;
+    }
+}
+
+// The tables of look 000 (67, 68 and 69) draw chiefly in greys: most of their pairs give a grey
+// (a cube colour of equal levels, a ramp grey or black).
+TEST(RemapShares, LookZeroDrawsInGreys) {
+    auto grey = [](int n) {
+        return (n < 215 && n / 36 == n / 6 % 6 && n / 6 % 6 == n % 6) || n >= 245;
+    };
+    for (int id : {67, 68, 69}) {
+        const Pairs* t = table(id);
+        ASSERT_NE(t, nullptr) << id;
+        const auto greys =
+            std::count_if(t->begin(), t->end(), [&](auto p) { return grey(p.second); });
+        EXPECT_GT(2 * greys, static_cast<long>(t->size())) << id;
+    }
+}
+
 // 129 tables of the third quarter list odd indices other than black; the others only even ones
 // and black.
 TEST(RemapShares, TheThirdQuarterHasItsTablesWithOddSources) {

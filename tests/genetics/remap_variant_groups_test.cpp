@@ -1,10 +1,14 @@
-// Tables that serve one look and shade for different variant groups: the pattern lookup gives
-// them to codes that differ only in the body digit. They give the same new index to nearly all the
-// indices that both list, differ in at most four of them, nearly always odd ones, and may differ
-// more in which indices they list.
+// Tables as the pattern lookup hands them out. Tables that serve one look and shade for different
+// variant groups (the lookup gives them to codes that differ only in the body digit) give the same
+// new index to nearly all the indices that both list, differ in at most four of them, nearly always
+// odd ones, and may differ more in which indices they list. And each id goes only with the sprite
+// sets stated for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,4 +110,222 @@ TEST(RemapVariantGroups, NearlyAllIndicesAgreeAndTheOthersAreMostlyOdd) {
     EXPECT_GE(10 * odd, 9 * differ) << odd << " odd of " << differ;
 }
 
+// The sprite sets that the lookup gives together with each id, the flag and band digits (F, M) of
+// the codes that get it, and their last four digits (X, Y, T, S: cell and shade digit).
+struct Handed_Out {
+    std::set<int> sets;
+    std::set<std::pair<int, int>> flag_and_band;
+    std::set<int> cells_and_shades;
+};
+
+const std::map<int, Handed_Out>& handed_out() {
+    static const std::map<int, Handed_Out> ids = [] {
+        std::map<int, Handed_Out> found;
+        for (u32 code : buildable_male_codes()) {
+            u16 set = 0, variant = 0;
+            Lookup_Phenotype_Code(code, set, variant);
+            if (variant == kNoColourVariant) continue;
+            found[variant].sets.insert(set);
+            found[variant].flag_and_band.insert(
+                {static_cast<int>(code / 1'000'000), static_cast<int>(code / 10'000 % 10)});
+            found[variant].cells_and_shades.insert(static_cast<int>(code % 10'000));
+        }
+        return found;
+    }();
+    return ids;
+}
+
+// Ids written as runs "10-14 18 19".
+std::vector<int> id_runs(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<int> ids;
+    for (std::string run; in >> run;) {
+        const auto dash = run.find('-');
+        const int first = std::stoi(run.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(run.substr(dash + 1));
+        for (int id = first; id <= last; ++id) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::set<int> set_of(const std::string& text) {
+    const auto list = index_list(text);
+    return {list.begin(), list.end()};
+}
+
+// "ids: sets": every id of the runs goes with exactly these sprite sets.
+TEST(RemapSpriteSets, EachIdGoesWithItsStatedSpriteSets) {
+    const char* const rows[] = {
+        "10-14 18 19: 3 11 15",
+        "15-17: 3 7 11 15",
+        "200-209: 7",
+        "410 411 418 419: 22 30",
+        "412-417: 22 26 30",
+        "680-683: 19",
+        "870-879: 17",
+        "1000-1009: 25",
+        "2580-2583: 37 38 44 46",
+        "2584-2589: 44",
+        "20-23: 3 11 15",
+        "24-29: 3 7 11 15",
+        "110: 6",
+        "111-119 140-149 160-170: 2 6 10 14",
+        "171-179: 2 10 14",
+        "300-309 350-369 380-383: 18",
+        "421-426: 22 26 30",
+        "420 427-429: 22 30",
+        "570 571 577: 40 45 47",
+        "572 573 574 578: 24 32",
+        "575 576 579: 24 28 32",
+        "600-609 630-639: 19",
+        "750 757-765 780-783: 23 27 31",
+        "751-756 766-769: 23 31",
+        "810-829: 17",
+        "940-944 970-974: 21 25 29",
+        "945-949 975-979: 21 29",
+        "1010-1019: 25",
+        "2000-2002 2009: 1 5 9 13",
+        "2003-2008: 1 9 13",
+        "2060-2069 2080-2083: 1 5 9 13",
+        "2084-2099: 5",
+        "2520-2529: 4 8 12 16",
+        "2550-2554: 37 38 44 46",
+        "2555-2559: 37 38 46",
+        "3050-3052 3057-3059: 40",
+        "3053-3056: 28",
+        "3510-3519: 26",
+        "0-5 9: 3 11 15",
+        "6-8: 3 7 11 15",
+        "50-59 80-83: 3 7 11 15",
+        "87-89: 6",
+        "120-129: 2 6 10 14",
+        "210-217: 7",
+        "330-339: 18",
+        "400-402 409: 22 30",
+        "403-408: 22 26 30",
+        "450 457-459: 22 26 30",
+        "451-456: 22 30",
+        "460-465: 22 26 30",
+        "466-469: 22 30",
+        "480-483: 22 26 30",
+        "510-516: 20",
+        "517-519: 39",
+        "522-526 528 529: 20",
+        "520 521 527: 39",
+        "640-649 670-679: 19",
+        "703-708: 23 27 31",
+        "700-702 709: 23 31",
+        "730-735: 23 27 31",
+        "736-739: 23 31",
+        "850-869 880-883: 17",
+        "910-914 918 919: 21 25 29",
+        "915-917: 21 29",
+        "920-923 927-929: 21 25 29",
+        "924-926: 21 29",
+        "981-983: 21 25 29",
+        "980: 21 29",
+        "1050-1059 1070-1079: 27",
+        "2030-2047: 1 5 9 13",
+        "2048 2049: 1 9 13",
+        "2100 2101: 5",
+        "2501-2509: 4 8 12 16",
+        "2560 2564-2569: 37 38 46",
+        "2561-2563: 37 38 44 46",
+        "2590-2599: 44",
+    };
+    for (const std::string row : rows) {
+        const auto colon = row.find(':');
+        const std::set<int> sets = set_of(row.substr(colon + 1));
+        for (int id : id_runs(row.substr(0, colon))) {
+            auto it = handed_out().find(id);
+            ASSERT_NE(it, handed_out().end()) << id << " is never handed out";
+            EXPECT_EQ(it->second.sets, sets) << id;
+        }
+    }
+}
+
+// Sprite set 18 gets no id outside 300-383, and every id of 400-483 goes to sets 22 and 30.
+TEST(RemapSpriteSets, SetEighteenKeepsItsOwnIds) {
+    for (const auto& [id, out] : handed_out()) {
+        if (out.sets.count(18)) {
+            EXPECT_TRUE(id >= 300 && id <= 383) << id;
+        }
+        if (id >= 400 && id <= 483) {
+            EXPECT_TRUE(out.sets.count(22) && out.sets.count(30)) << id;
+        }
+    }
+}
+
+// The blocks of the first share: the sprite sets that their ids go with together, and the flag
+// and band digits of the codes that get them.
+TEST(RemapSpriteSets, FirstShareBlocksGoWithTheirSetsAndDigits) {
+    const char* const rows[] = {
+        "40-49: 0 3: 3 7 11 15",     "60-69: 0 3: 3 7 11 15",
+        "70-79: 0 3: 3 7 11 15",     "130-139: 0 2: 2 6 10 14",
+        "320-329: 1 2: 18",          "440-449: 1 2: 22 26 30",
+        "470-479: 1 2: 22 26 30",    "530-539: 1 0: 20 39",
+        "650-659: 1 3: 19",          "660-669: 1 3: 19",
+        "710-719: 1 3: 23 27 31",    "720-729: 1 3: 23 27 31",
+        "840-849: 1 1: 17",          "900-909: 1 1: 21 25 29",
+        "930-939: 1 1: 21 25 29",    "1060-1069: 1 3: 27",
+        "2020-2029: 0 1: 1 5 9 13",  "2050-2059: 0 1: 1 5 9 13",
+        "2510-2519: 0 0: 4 8 12 16", "2570-2579: 0 0: 37 38 44 46",
+        "3500-3509: 1 2: 26",
+    };
+    for (const std::string row : rows) {
+        const auto first = row.find(':'), second = row.find(':', first + 1);
+        const auto digits = index_list(row.substr(first + 1, second - first - 1));
+        const std::set<int> sets = set_of(row.substr(second + 1));
+        std::set<int> block_sets;
+        std::set<std::pair<int, int>> block_digits;
+        for (int id : id_runs(row.substr(0, first))) {
+            auto it = handed_out().find(id);
+            ASSERT_NE(it, handed_out().end()) << id << " is never handed out";
+            block_sets.insert(it->second.sets.begin(), it->second.sets.end());
+            block_digits.insert(it->second.flag_and_band.begin(), it->second.flag_and_band.end());
+        }
+        EXPECT_EQ(block_sets, sets) << row;
+        EXPECT_EQ(block_digits, (std::set<std::pair<int, int>>{{digits[0], digits[1]}})) << row;
+    }
+}
+
+// A block of ten may begin or end inside a look: 2020 is shade 2 of look 300 (F = 0, so the shade
+// is the S digit), 2021-2023 are look 110 in shades 0 to 2.
+TEST(RemapSpriteSets, BlocksCutThroughLooks) {
+    const std::pair<int, int> rows[] = {{2020, 3002}, {2021, 1100}, {2022, 1101}, {2023, 1102}};
+    for (auto [id, digits] : rows) {
+        auto it = handed_out().find(id);
+        ASSERT_NE(it, handed_out().end()) << id;
+        EXPECT_EQ(it->second.cells_and_shades, std::set<int>{digits}) << id;
+        EXPECT_EQ(it->second.flag_and_band, (std::set<std::pair<int, int>>{{0, 1}})) << id;
+    }
+}
+
+// Tables of different band digits, or of different flag digits, give the same new index to well
+// under a third of the indices that both list, for codes that agree in every other digit (counted
+// over the different id pairs).
+TEST(RemapSpriteSets, OtherBandsAndFlagsShareLittle) {
+    for (u32 place : {10'000u, 1'000'000u}) {
+        const u32 top = place == 10'000u ? 3 : 1;
+        std::set<IdPair> pairs;
+        for (u32 code : buildable_male_codes()) {
+            const u16 v = variant_of(code);
+            if (v == kNoColourVariant) continue;
+            const u32 digit = code / place % 10;
+            for (u32 d = 0; d <= top; ++d) {
+                const u16 w = variant_of(code - digit * place + d * place);
+                if (w != kNoColourVariant && w != v) pairs.insert({std::min(v, w), std::max(v, w)});
+            }
+        }
+        ASSERT_FALSE(pairs.empty());
+        int both_list = 0, same = 0;
+        for (auto [a, b] : pairs) {
+            const Comparison c = compare(a, b);
+            both_list += c.both_list;
+            same += c.both_list - static_cast<int>(c.differ.size());
+        }
+        EXPECT_LT(3 * same, both_list)
+            << (place == 10'000u ? "band" : "flag") << ": " << same << " of " << both_list;
+    }
+}
 }  // namespace

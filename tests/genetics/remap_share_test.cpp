@@ -191,6 +191,19 @@ TEST(RemapShares, LookZeroDrawsInGreys) {
     }
 }
 
+// 94 of the indices that the third quarter lists are even, and 91 % of its pairs list an even
+// index.
+TEST(RemapShares, TheThirdQuarterListsMostlyEvenIndices) {
+    int even_indices = 0, even_pairs = 0, pairs = 0;
+    for (auto [i, n] : listings(share_ids("third quarter"))) {
+        even_indices += i % 2 == 0;
+        if (i % 2 == 0) even_pairs += n;
+        pairs += n;
+    }
+    EXPECT_EQ(even_indices, 94);
+    EXPECT_EQ((200 * even_pairs + pairs) / (2 * pairs), 91) << even_pairs << " of " << pairs;
+}
+
 // 129 tables of the third quarter list odd indices other than black; the others only even ones
 // and black.
 TEST(RemapShares, TheThirdQuarterHasItsTablesWithOddSources) {

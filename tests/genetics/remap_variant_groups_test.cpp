@@ -328,4 +328,41 @@ TEST(RemapSpriteSets, OtherBandsAndFlagsShareLittle) {
             << (place == 10'000u ? "band" : "flag") << ": " << same << " of " << both_list;
     }
 }
+
+// Tables of one look in successive shades list nearly the same indices (more than 90 % in common on
+// average, counted over the indices that either lists) and give about half of the common indices
+// different new indices (read here as between two and three in five). With F = 0 the shade is S
+// (S = 3 has no variant); with F = 1 and M above 0, S 0 and 1 are shade 0, S 2 shade 1 and S 3
+// shade 2; with F = 1 and M = 0 there is one shade.
+TEST(RemapSpriteSets, SuccessiveShadesListTheSameIndicesAndChangeAboutHalf) {
+    auto shade = [](u32 code) {
+        const u32 f = code / 1'000'000, m = code / 10'000 % 10, s = code % 10;
+        if (f == 0) return s == 3 ? -1 : static_cast<int>(s);
+        if (m == 0) return 0;
+        return s <= 1 ? 0 : static_cast<int>(s) - 1;
+    };
+    std::set<IdPair> pairs;
+    for (u32 code : buildable_male_codes()) {
+        const u16 v = variant_of(code);
+        const int sh = shade(code);
+        if (v == kNoColourVariant || sh < 0) continue;
+        for (u32 s = 0; s <= 3; ++s) {
+            const u32 next = code - code % 10 + s;
+            const u16 w = variant_of(next);
+            if (shade(next) == sh + 1 && w != kNoColourVariant && w != v) pairs.insert({v, w});
+        }
+    }
+    ASSERT_FALSE(pairs.empty());
+    double in_common = 0, changed = 0;
+    for (auto [a, b] : pairs) {
+        const Comparison c = compare(a, b);
+        const auto either = table(a)->size() + table(b)->size() - c.both_list;
+        in_common += static_cast<double>(c.both_list) / either;
+        changed += static_cast<double>(c.differ.size()) / c.both_list;
+    }
+    const auto n = static_cast<double>(pairs.size());
+    EXPECT_GT(in_common / n, 0.9);
+    EXPECT_GT(changed / n, 0.4);
+    EXPECT_LT(changed / n, 0.6);
+}
 }  // namespace

@@ -923,9 +923,9 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
                     results.insert(it == t->end() ? i : it->second);
                 }
                 if (tone[k] == "*") {
-                    EXPECT_EQ(results.size(), 1u) << id << " splits group " << k;
+                    EXPECT_EQ(results.size(), 1u) << id << " splits g" << k + 6;
                 } else {
-                    EXPECT_EQ(results, std::set<int>{std::stoi(tone[k])}) << id << " group " << k;
+                    EXPECT_EQ(results, std::set<int>{std::stoi(tone[k])}) << id << " g" << k + 6;
                 }
             }
     }

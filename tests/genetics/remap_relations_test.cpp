@@ -579,6 +579,20 @@ TEST(RemapRelations, OtherGroupsOfALookAgreeWhereBothList) {
     }
 }
 
+// Members whose triple runs past their block share 38 to 52 pairs with the two members beyond it.
+TEST(RemapRelations, TriplesCutByTheirBlockShareTheirStatedPairs) {
+    const std::array<int, 3> triples[] = {{309, 310, 311}, {418, 419, 420}};
+    for (const auto& ids : triples) {
+        const Pairs *a = table(ids[0]), *b = table(ids[1]), *c = table(ids[2]);
+        if (!a || !b || !c) continue;
+        int alike = 0;
+        for (auto [i, n] : *a)
+            if (b->count(i) && c->count(i) && b->at(i) == n && c->at(i) == n) ++alike;
+        EXPECT_GE(alike, 38) << "triple " << ids[0];
+        EXPECT_LE(alike, 52) << "triple " << ids[0];
+    }
+}
+
 // Sprite set 18's triples: the three members share 20 to 50 pairs, differ at every dark
 // source and give the black group three different new indices.
 TEST(RemapRelations, TriplesOfSetEighteenDifferAtTheDarkSources) {

@@ -490,8 +490,9 @@ TEST(RemapRelations, TwoColourMembersAgreeOutsideTheSecondArea) {
     const std::vector<int> area = index_list(
         "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 "
         "214 240 242");
-    const std::pair<int, int> partners[] = {{114, 171}, {115, 172}, {116, 173}, {118, 175},
-                                            {119, 176}, {160, 142}, {161, 143}};
+    const std::pair<int, int> partners[] = {
+        {114, 171}, {115, 172}, {116, 173}, {118, 175}, {119, 176}, {160, 142}, {161, 143},
+        {177, 123}, {177, 126}, {178, 124}, {178, 127}, {179, 125}, {179, 128}};
     for (auto [a, b] : partners) {
         const Pairs *ta = table(a), *tb = table(b);
         if (!ta || !tb) continue;

@@ -728,11 +728,11 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
     }
 }
 
-// Members that differ only at a stated set of colours: 126-128 from 123-125 at the same purples,
-// blues and 26, and 129 from 123 at reds, pinks and oranges only.
+// Members that differ only at a stated set of colours: 126-128 from 123-125 at the purples,
+// violets, blues and 26 of the second paint area, and 129 from 123 at reds, pinks and oranges only.
 TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string purples =
-        "12 18 24 26 30 32 48 54 60 62 66 68 90 96 98 102 104 128 132 134 138 140 170 176 240";
+        "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 214 240 242";
     const std::string reds = "8 10 14 16 20 22 28 34 50 52 56 58 64 70 100 216 218";
     const struct {
         int a;

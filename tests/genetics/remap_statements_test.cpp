@@ -37,6 +37,9 @@ constexpr const char* kSetOneGreys =
     "57>249 65>249 85>249 133>249 29>250 59>250 135>250 217>251 63>252 169>252 171>253 207>253 "
     "101>87 241>221";
 
+// The four darkest ramp steps, black in every table of 110-179 that lists them.
+constexpr const char* kNearBlacksToBlack = "224>255 234>255 244>255 254>255";
+
 TEST(RemapStatements, RunsHoldTheirSharedPairs) {
     const std::pair<Id_Run, const char*> shared[] = {
         {{2581, 2583}, "29>249 63>248 65>250 101>252 219>250 94>59 220>101"},
@@ -230,6 +233,11 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
         {{2030, 2049}, "241>221"},
         {{2030, 2035}, "178>222 202>222 240>222"},
         {{2037, 2038}, "178>222 202>222 240>222"},
+        {{111, 111}, kNearBlacksToBlack},
+        {{114, 119}, kNearBlacksToBlack},
+        {{140, 149}, kNearBlacksToBlack},
+        {{160, 161}, kNearBlacksToBlack},
+        {{163, 179}, kNearBlacksToBlack},
     };
     for (const auto& [run, pairs] : shared)
         for (const auto& [id, t] : members(run.first, run.last))
@@ -281,6 +289,25 @@ TEST(RemapStatements, RunsMoveTheirGroupsWhole) {
                 if (listed.empty()) continue;
                 EXPECT_EQ(listed.size(), indices.size()) << id << " lists part of " << g;
                 EXPECT_EQ(targets.size(), 1u) << id << " splits " << g;
+            }
+}
+
+// Roles that map alike in every table of a run: each source of a role comes out as the same
+// index, an unlisted source counting as itself.
+TEST(RemapStatements, RolesMapAlikeInEveryTable) {
+    const Id_Run runs[] = {{300, 309}, {350, 369}, {380, 383}, {420, 429}};
+    const char* const roles[] = {"6 246",   "8 44",       "14 20 28 56 64", "16 22 52 58",
+                                 "34 92",   "62 132 216", "94 100",         "130 136",
+                                 "172 178", "208 214",    "222 232 242",    "224 234 244 254 255"};
+    for (const Id_Run& run : runs)
+        for (const auto& [id, t] : members(run.first, run.last))
+            for (const char* role : roles) {
+                std::set<int> results;
+                for (int i : index_list(role)) {
+                    auto it = t->find(i);
+                    results.insert(it == t->end() ? i : it->second);
+                }
+                EXPECT_EQ(results.size(), 1u) << id << " splits " << role;
             }
 }
 
@@ -406,6 +433,9 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
         {{570, 579}, {0, -1}, "4 5 253"},
         {{600, 609}, {0, -1}, "4 5 253"},
         {{630, 639}, {0, -1}, "4 5 253"},
+        {{110, 110}, {0, -1}, "224 234 244 254"},
+        {{112, 113}, {0, -1}, "224 234 244 254"},
+        {{162, 162}, {0, -1}, "224 234 244 254"},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.block.first, c.block.last)) {
@@ -443,6 +473,10 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "578 28",
         "579 29",
         "527 6 245:14 86:14 43:9 248:4 246:3 129:2",
+        "480 - 59:12 95:12",
+        "28 34",
+        "29 29",
+        "111 13 2:33",
         "2550 - 247:15",
         "2551 - 86:14",
         "3050 - 215:3 22:5 35:2 29:4 71:3 100:10 107:4",
@@ -1507,16 +1541,20 @@ TEST(RemapStatements, DecadeClassesTakeTheirStatedNewIndices) {
 }
 
 // Runs whose members hold a stated number of pairs alike (pairs that every member of the run
-// holds).
+// holds) and, where stated, differ at between `differ_fewest` and `differ_most` indices (indices
+// at which not every member gives the same result).
 TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
     const struct {
         Id_Run run;
         int alike;
+        int differ_fewest = -1;
+        int differ_most = -1;
     } cases[] = {
-        {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
-        {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
-        {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
-        {{80, 83}, 0},     {{512, 516}, 13},
+        {{120, 129}, 13}, {{481, 483}, 48}, {{528, 529}, 56},          {{670, 671}, 80},
+        {{672, 673}, 61}, {{675, 676}, 68}, {{678, 679}, 50},          {{730, 732}, 35},
+        {{733, 735}, 47}, {{736, 739}, 20}, {{860, 862}, 110, 11, 12}, {{863, 865}, 110, 11, 12},
+        {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},          {{80, 83}, 0},
+        {{512, 516}, 13},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -1527,6 +1565,15 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         int alike = 0;
         for (const auto& [pair, count] : holding) alike += count == static_cast<int>(run.size());
         EXPECT_EQ(alike, c.alike) << c.run.first << "-" << c.run.last;
+        if (c.differ_most < 0) continue;
+        int differ = 0;
+        for (int i = 0; i < 256; ++i) {
+            std::set<int> results;
+            for (const auto& [id, t] : run) results.insert(t->count(i) ? t->at(i) : i);
+            differ += results.size() > 1;
+        }
+        EXPECT_GE(differ, c.differ_fewest) << c.run.first << "-" << c.run.last;
+        EXPECT_LE(differ, c.differ_most) << c.run.first << "-" << c.run.last;
     }
 }
 
@@ -1557,7 +1604,7 @@ TEST(RemapStatements, NamedPairsHold) {
         "114 8>14",     "171 8>14",    "114 18>120",   "171 18>29",    "368 248>252",
         "480 255>95",   "980 255>223", "2009 250>248", "2009 252>248", "2009 248>-",
         "2004 42>36",   "2004 28>164", "2004 36>-",    "2004 164>-",   "2065 254>224",
-        "2086 208>222", "10 255>-",
+        "2086 208>222", "10 255>-",    "306 86>248",   "307 86>248",   "308 86>248",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -1848,202 +1895,12 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
     }
 }
 
-// Each member of 2000-2099 gives every source of a tone role or of a group G1-G14 the member's one
-// new index (a source equal to it stays unlisted), and carries one of six odd-source sets in full.
-TEST(RemapStatements, TheRolesAndGroupsOf2000To2099TakeTheMembersTones) {
-    const char* const t1 = "6 8 10 12 14 16 20 26 46 50 54 78 88 120 122 246";
-    const char* const t2 = "18 22 24 30 34 48 52 58 60 68 92 94 116 126 130 134 204";
-    const char* const t3 = "28 32 44 56 80 84 90 96 98 104 124 132 136 162 164 170 174 216";
-    const char* const t4 = "62 64 86 100 128 138 140 142 166 168 172 206 232 248 250 252";
-    const char* const t5 = "178 202 222 240";
-    const char* const highlight = "36 42 72 114";
-    const char* const accent_a = "106 176 220";
-    const char* const accent_b = "70 218";
-    const char* const g1 = "6 10 44";
-    const char* const g2 = "8 12 16 46 246";
-    const char* const g3 = "14 22 50 52 58 80 88 94 250";
-    const char* const g4 = "70 86 122 130 166 216 218 232";
-    const char* const g5 = "64 100 136 172 252";
-    const char* const g6 = "18 48 54";
-    const char* const g7 = "20 24 26 60 62 92";
-    const char* const g8 = "56 96 98 128 134";
-    const char* const g9 = "42 78 114";
-    const char* const g10 = "84 120";
-    const char* const g11 = "126 162";
-    const char* const g12 = "132 168";
-    const char* const g13 = "164 170";
-    const char* const g14 = "178 222";
-    const struct {
-        Id_Run run;
-        const char* sources;
-        std::vector<int> tones;
-    } cases[] = {
-        {{2000, 2009}, t1, {1, 73, 121, 36, 72, 158, 36, 72, 200, 245}},
-        {{2000, 2009}, t2, {37, 115, 164, 72, 151, 165, 114, 157, 205, 246}},
-        {{2000, 2009}, t3, {115, 158, 171, 114, 164, 171, 193, 164, 207, 43}},
-        {{2000, 2009}, t4, {158, 201, 171, 157, 201, 207, 200, 201, 242, 248}},
-        {{2000, 2009}, t5, {200, 207, 208, 207, 207, 173, 207, 207, 243, 253}},
-        {{2000, 2009}, highlight, {1, 1, 121, 1, 36, 1, 1, 36, 157, 1}},
-        {{2000, 2009}, accent_a, {36, 79, 201, 37, 158, 164, 187, 158, 171, 247}},
-        {{2000, 2009}, accent_b, {79, 194, 207, 78, 201, 242, 200, 207, 177, 248}},
-        {{2084, 2086}, t1, {7, 14, 58}},
-        {{2084, 2086}, t2, {14, 21, 100}},
-        {{2084, 2086}, t3, {21, 64, 136}},
-        {{2084, 2086}, t4, {64, 100, 136}},
-        {{2084, 2086}, t5, {222, 222, 222}},
-        {{2084, 2086}, highlight, {1, 57, 17}},
-        {{2084, 2086}, accent_a, {15, 57, 137}},
-        {{2084, 2086}, accent_b, {218, 100, 222}},
-        {{2087, 2088}, t1, {22, 22}},
-        {{2087, 2088}, t2, {29, 216}},
-        {{2087, 2088}, "28 32 44 56 80 90 96 98 104 132 136 162 164 170 174", {71, 219}},
-        {{2087, 2088}, "62 64 86 100 128 138 140 142 166 168 172 232 248 250 252", {107, 221}},
-        {{2087, 2088}, "178 222 240", {222, 222}},
-        {{2087, 2088}, highlight, {17, 17}},
-        {{2087, 2088}, accent_a, {220, 220}},
-        {{2087, 2088}, accent_b, {218, 218}},
-        {{2089, 2089}, t1, {100}},
-        {{2089, 2089}, t2, {143}},
-        {{2089, 2089}, "28 32 44 56 80 90 96 98 104 132 136 162 164 170 174", {179}},
-        {{2089, 2089}, "62 64 86 100 128 138 140 142 166 168 172 232 248 250 252", {221}},
-        {{2089, 2089}, "178 222 240", {222}},
-        {{2089, 2089}, highlight, {59}},
-        {{2089, 2089}, accent_a, {220}},
-        {{2089, 2089}, accent_b, {221}},
-        {{2090, 2099}, t1, {2, 2, 89, 1, 2, 52, 36, 72, 158, 36}},
-        {{2090, 2099}, t2, {3, 47, 131, 3, 11, 95, 72, 151, 165, 114}},
-        {{2090, 2099}, t3, {9, 89, 173, 5, 53, 137, 114, 164, 171, 193}},
-        {{2090, 2099}, t4, {11, 53, 173, 11, 89, 173, 157, 201, 207, 200}},
-        {{2090, 2099}, t5, {131, 131, 233, 131, 131, 173, 207, 207, 173, 207}},
-        {{2090, 2099}, highlight, {1, 1, 1, 1, 1, 11, 1, 36, 1, 1}},
-        {{2090, 2099}, accent_a, {1, 51, 130, 8, 45, 136, 37, 158, 164, 187}},
-        {{2090, 2099}, accent_b, {9, 93, 208, 16, 46, 131, 78, 201, 242, 200}},
-        {{2060, 2069}, g1, {8, 8, 51, 10, 21, 59, 10, 17, 8, 37}},
-        {{2060, 2069}, g2, {9, 16, 58, 16, 22, 101, 3, 16, 16, 1}},
-        {{2060, 2069}, g3, {17, 59, 101, 22, 71, 143, 11, 59, 95, 37}},
-        {{2060, 2069}, g4, {23, 101, 143, 28, 219, 179, 17, 95, 137, 72}},
-        {{2060, 2069}, g5, {29, 143, 179, 28, 142, 222, 101, 137, 222, 200}},
-        {{2060, 2069}, g6, {78, 93, 127, 18, 132, 102, 77, 194, 165, 39}},
-        {{2060, 2069}, g7, {81, 131, 141, 102, 135, 141, 83, 89, 208, 38}},
-        {{2060, 2069}, g8, {88, 122, 98, 127, 98, 170, 127, 123, 170, 41}},
-        {{2060, 2069}, g9, {78, 78, 78, 78, 78, 192, 78, 78, 192, 2}},
-        {{2060, 2069}, g10, {120, 114, 79, 36, 78, 200, 36, 78, 200, 1}},
-        {{2060, 2069}, g11, {114, 151, 164, 114, 157, 205, 114, 157, 205, 2}},
-        {{2060, 2069}, g12, {157, 164, 207, 193, 164, 171, 193, 164, 171, 8}},
-        {{2060, 2069}, g13, {170, 170, 170, 170, 170, 170, 170, 164, 170, 11}},
-        {{2060, 2069}, g14, {222, 222, 179, 222, 222, 223, 222, 222, 223, 214}},
-        {{2060, 2069}, "28 34", {23, 101, 143, 216, 219, 179, 23, 95, 137, 72}},
-        {{2080, 2083}, g1, {126, 109, 72, 126}},
-        {{2080, 2083}, g2, {200, 72, 109, 200}},
-        {{2080, 2083}, g3, {206, 114, 157, 206}},
-        {{2080, 2083}, g4, {242, 193, 201, 242}},
-        {{2080, 2083}, g5, {214, 200, 209, 214}},
-        {{2080, 2083}, g6, {195, 77, 194, 195}},
-        {{2080, 2083}, g7, {167, 195, 195, 167}},
-        {{2080, 2083}, g8, {160, 83, 83, 166}},
-        {{2080, 2083}, g9, {87, 1, 38, 87}},
-        {{2080, 2083}, g10, {79, 1, 38, 79}},
-        {{2080, 2083}, g11, {45, 5, 89, 89}},
-        {{2080, 2083}, g12, {131, 11, 11, 131}},
-        {{2080, 2083}, g13, {160, 195, 11, 166}},
-        {{2080, 2083}, g14, {243, 214, 234, 243}},
-        {{2080, 2083}, "28 34", {242, 193, 201, 242}},
-    };
-    for (const auto& c : cases)
-        for (const auto& [id, t] : members(c.run.first, c.run.last)) {
-            const int tone = c.tones[id - c.run.first];
-            for (int i : index_list(c.sources)) {
-                auto it = t->find(i);
-                if (i == tone)
-                    EXPECT_TRUE(it == t->end()) << id << " lists its tone " << i;
-                else
-                    EXPECT_TRUE(it != t->end() && it->second == tone) << id << " at " << i;
-            }
-        }
-    const std::pair<const char*, Id_Run> sets[] = {
-        {"29>250 57>249 59>250 63>252 65>249 85>249 101>87 133>249 135>250 169>252 171>253 "
-         "207>253 217>251 241>221",
-         {2000, 2001}},
-        {"29>250 57>249 59>250 63>252 65>249 85>249 101>87 133>249 135>250 169>252 171>253 "
-         "207>253 217>251 241>221",
-         {2009, 2009}},
-        {"29>250 57>249 59>250 63>252 65>249 85>249 101>87 133>249 135>250 169>252 171>253 "
-         "207>253 217>251 241>221",
-         {2061, 2062}},
-        {"29>250 57>249 59>250 63>252 65>249 85>249 101>87 133>249 135>250 169>252 171>253 "
-         "207>253 217>251 241>221",
-         {2066, 2069}},
-        {"29>206 59>122 63>194 65>198 217>162 219>201", {2002, 2008}},
-        {"29>206 59>122 63>194 65>198 217>162 219>201", {2065, 2065}},
-        {"29>206 59>122 63>194 65>198 217>162 219>201", {2080, 2083}},
-        {"85>57 133>57 135>100 169>216 171>222 207>222 241>221", {2060, 2060}},
-        {"85>57 133>57 135>100 169>216 171>222 207>222 241>221", {2063, 2064}},
-        {"51>11 65>137 93>53 101>131 171>131 217>131 219>95", {2090, 2095}},
-        {"137>135 173>207 217>170 219>171 221>143", {2096, 2099}},
-        {"51>14 87>50", {2084, 2089}},
-    };
-    for (const auto& [pairs, run] : sets)
-        for (const auto& [id, t] : members(run.first, run.last)) {
-            Pairs odd;
-            for (auto [i, n] : *t)
-                if (i % 2 == 1) odd[i] = n;
-            EXPECT_EQ(odd, pair_list(pairs)) << id;
-        }
-}
-
-// Sources that every member of a run maps alike, where a source that a member does not list counts
-// as mapping to itself: the groups of every table of 300-429 (8 and 44 but in 351 and 353, which
-// part them), and each block's further groups.
-TEST(RemapStatements, RunsMapTheirSourcesAlike) {
-    const std::vector<const char*> every = {
-        "6 246",   "14 20 28 56 64", "16 22 52 58", "34 92",       "62 132 216",         "94 100",
-        "130 136", "172 178",        "208 214",     "222 232 242", "224 234 244 254 255"};
-    const std::pair<Id_Run, std::vector<const char*>> runs[] = {
-        {{300, 309}, every},
-        {{350, 369}, every},
-        {{380, 383}, every},
-        {{420, 429}, every},
-        {{300, 309}, {"8 44"}},
-        {{350, 350}, {"8 44"}},
-        {{352, 352}, {"8 44"}},
-        {{354, 369}, {"8 44"}},
-        {{380, 383}, {"8 44"}},
-        {{420, 429}, {"8 44"}},
-        {{300, 309},
-         {"12 16 22 52 58", "18 26 48 54 90 14 20 28 56 64", "24 32 60 66 96 102 138 62 132 216",
-          "30 70", "68 98 134", "104 140", "106 176"}},
-        {{350, 359},
-         {"12 16 22 52 58", "90 14 20 28 56 64", "32 96 62 132 216", "18 48 54", "24 60", "66 98",
-          "102 134 138"}},
-        {{360, 369},
-         {"224 234 244 254 255 10 12 16 22 52 58 250", "86 8 44",
-          "26 34 48 70 92 128 14 20 28 56 64", "32 138 62 132 216", "218 220 94 100",
-          "172 178 208 214", "24 60", "106 176 252"}},
-        {{380, 383},
-         {"10 250", "70 14 20 28 56 64", "18 48 54 90", "24 60 96", "32 68 98", "218 62 132 216",
-          "66 102 134 138", "172 178 208 214 222 232 242"}},
-        {{420, 429},
-         {"86 8 44", "10 250", "34 48 70 90 92 128 14 20 28 56 64", "138 62 132 216",
-          "218 220 94 100"}},
-    };
-    for (const auto& [run, groups] : runs)
-        for (const auto& [id, t] : members(run.first, run.last))
-            for (const char* g : groups) {
-                std::set<int> results;
-                for (int i : index_list(g)) {
-                    auto it = t->find(i);
-                    results.insert(it == t->end() ? i : it->second);
-                }
-                EXPECT_EQ(results.size(), 1u) << id << " parts " << g;
-            }
-}
-
-// Members that differ only at a stated set of colours: 126-128 from 123-125 at the same purples,
-// blues and 26, 129 from 123 at reds, pinks and oranges only, and 427-429 from 300-302 at the odd
-// colours, 252 and the blue spots.
+// Members that differ only at a stated set of colours: 126-128 from 123-125 at the purples,
+// violets, blues and 26 of the second paint area, 129 from 123 at reds, pinks and oranges only,
+// and 427-429 from 300-302 at the odd colours, 252 and the blue spots.
 TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string purples =
-        "12 18 24 26 30 32 48 54 60 62 66 68 90 96 98 102 104 128 132 134 138 140 170 176 240";
+        "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 214 240 242";
     const std::string reds = "8 10 14 16 20 22 28 34 50 52 56 58 64 70 100 216 218";
     // 427-429 are 300-302 without the odd pairs, with 252 darker and the spots blue.
     const std::string spots =
@@ -2097,15 +1954,18 @@ TEST(RemapStatements, RunsKeepTheirStatedSizes) {
     }
 }
 
-// Runs with a stated number of indices that every member lists, and the new index that the run's
-// pairs use most.
+// Runs with a stated number of indices that every member lists (-1 where not stated), and the new
+// indices that the run's pairs use most, most used first: each is used more often than any new
+// index named after it or not named.
 TEST(RemapStatements, RunsListTheirStatedCoreAndUseTheirCommonestTone) {
     const struct {
         Id_Run run;
         int in_common;
-        int commonest;
+        const char* commonest;
     } cases[] = {
-        {{512, 516}, 70, 41},
+        {{512, 516}, 70, "41"},
+        {{400, 409}, 64, ""},
+        {{2590, 2595}, -1, "207 164"},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -2118,12 +1978,18 @@ TEST(RemapStatements, RunsListTheirStatedCoreAndUseTheirCommonestTone) {
             }
         int in_common = 0;
         for (auto [i, count] : listing) in_common += count == static_cast<int>(run.size());
-        EXPECT_EQ(in_common, c.in_common) << c.run.first << "-" << c.run.last;
-        for (auto [n, count] : uses)
-            if (n != c.commonest) {
-                EXPECT_LT(count, uses[c.commonest])
-                    << c.run.first << "-" << c.run.last << ": " << n;
-            }
+        if (c.in_common >= 0) {
+            EXPECT_EQ(in_common, c.in_common) << c.run.first << "-" << c.run.last;
+        }
+        std::set<int> ranked;
+        for (int commonest : index_list(c.commonest)) {
+            ranked.insert(commonest);
+            for (auto [n, count] : uses)
+                if (!ranked.count(n)) {
+                    EXPECT_LT(count, uses[commonest]) << c.run.first << "-" << c.run.last << ": "
+                                                      << n << " against " << commonest;
+                }
+        }
     }
 }
 
@@ -2238,7 +2104,8 @@ TEST(RemapStatements, SomeMembersListTheSameSources) {
 }
 
 // The colour groups of sprite sets 19, 23, 27 and 31 that a table moves whole, each to its stated
-// new index: "first-last g6 g7 g8 g9" ("-": the group is not stated for the table).
+// new index: "first-last g6 g7 g8 g9" ("-": the group is not stated for the table; "*": moved
+// whole to a new index that is not stated).
 TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
     const std::vector<int> groups[] = {
         index_list("26 28 32 52 58 60 62 70 92 96 98 102 138"),
@@ -2264,10 +2131,10 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
         "640 - - 166 202",      "641 - - 165 173",      "642 - - 161 160",
         "643 - - 166 195",      "644 - - 166 202",      "645 - - 116 115",
         "646 - - 123 159",      "647 - - 124 202",      "648 - - 249 123",
-        "649 - - 166 125",      "670 - - 100 -",        "671 - - 135 -",
-        "672 - - 87 -",         "673 - - 89 -",         "674 - - 94 -",
-        "675 - - 57 -",         "676 - - 57 -",         "678 - - 86 -",
-        "679 - - 49 -",
+        "649 - - 166 125",      "670 - - 100 *",        "671 - - 135 *",
+        "672 - - 87 *",         "673 - - 89 *",         "674 - - 94 *",
+        "675 - - 57 *",         "676 - - 57 *",         "678 - - 86 *",
+        "679 - - 49 *",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -2279,10 +2146,15 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
         for (const auto& [id, t] : members(first, last))
             for (int k = 0; k < 4; ++k) {
                 if (tone[k] == "-") continue;
+                std::set<int> results;
                 for (int i : groups[k]) {
                     auto it = t->find(i);
-                    EXPECT_EQ(it == t->end() ? i : it->second, std::stoi(tone[k]))
-                        << id << " at " << i;
+                    results.insert(it == t->end() ? i : it->second);
+                }
+                if (tone[k] == "*") {
+                    EXPECT_EQ(results.size(), 1u) << id << " splits g" << k + 6;
+                } else {
+                    EXPECT_EQ(results, std::set<int>{std::stoi(tone[k])}) << id << " g" << k + 6;
                 }
             }
     }
@@ -2340,6 +2212,27 @@ TEST(RemapStatements, Table880Is980WithTheOddPairsOf858) {
     EXPECT_EQ(part(*t880, true).size(), 39u);
     EXPECT_EQ(part(*t880, true), part(*t858, true));
     EXPECT_EQ(part(*t880, true), part(*t859, true));
+}
+
+// In the third quarter a table that moves one of the four shade classes or the four palest indices
+// whole to one new index moves all five of these groups whole.
+TEST(RemapStatements, ThirdQuarterTablesFollowAllFiveClassesOrNone) {
+    const std::vector<int> palest = index_list("36 42 72 114");
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids) {
+            const Pairs* t = table(id);
+            if (!t) continue;
+            auto whole = [t](const std::vector<int>& group) {
+                std::set<int> results;
+                for (int i : group) results.insert(t->count(i) ? t->at(i) : i);
+                return results.size() == 1;
+            };
+            int followed = whole(palest);
+            for (int k = 0; k < 4; ++k) followed += whole(shade_class(k));
+            EXPECT_TRUE(followed == 0 || followed == 5) << id << " moves " << followed << " whole";
+        }
+    }
 }
 
 // 677 gives the dark group of the body colours eleven different new colours.

@@ -193,6 +193,8 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "3051 - 72:2 36:3 78:6 193:4 121:15",
         "3052 - 1:6 3:6 5:11 11:11 23:1",
         "3057 - 22:6 17:8 65:5 59:6",
+        "3518 - 8:19",
+        "3519 - 101:19",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -249,7 +251,7 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         {639, 637, 51, -1},   {639, 638, 51, -1},   {123, 126, -1, 25},   {124, 127, -1, 25},
         {125, 128, -1, 25},   {123, 129, -1, 17},   {639, 637, 51, -1},   {639, 638, 51, -1},
         {700, 1050, -1, 3},   {701, 1051, -1, 3},   {702, 1052, -1, 3},   {709, 1053, -1, 5},
-        {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1},
+        {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1}, {3510, 3511, 47, -1},
     };
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
@@ -268,6 +270,33 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         if (c.differ >= 0) {
             EXPECT_EQ(differ, c.differ) << c.a << " and " << c.b;
         }
+    }
+}
+
+// Members of different triples of a block give the same new index to a stated fewest and most of
+// the indices that both list.
+TEST(RemapStatements, TriplesOfABlockAgreeLittle) {
+    const struct {
+        std::vector<Id_Run> triples;
+        int fewest;
+        int most;
+    } cases[] = {
+        {{{600, 602}, {603, 605}, {606, 608}}, 2, 13},
+    };
+    for (const auto& c : cases) {
+        int fewest = 256, most = -1;
+        for (std::size_t x = 0; x < c.triples.size(); ++x)
+            for (std::size_t y = x + 1; y < c.triples.size(); ++y)
+                for (const auto& [a, ta] : members(c.triples[x].first, c.triples[x].last))
+                    for (const auto& [b, tb] : members(c.triples[y].first, c.triples[y].last)) {
+                        int same = 0;
+                        for (auto [i, n] : *ta)
+                            if (auto it = tb->find(i); it != tb->end() && it->second == n) ++same;
+                        fewest = std::min(fewest, same);
+                        most = std::max(most, same);
+                    }
+        EXPECT_EQ(fewest, c.fewest) << c.triples.front().first;
+        EXPECT_EQ(most, c.most) << c.triples.front().first;
     }
 }
 
@@ -597,7 +626,7 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
         {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
         {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
-        {{80, 83}, 0},     {{512, 516}, 13},
+        {{80, 83}, 0},     {{512, 516}, 13},  {{870, 879}, 4},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -619,7 +648,8 @@ TEST(RemapStatements, NamedPairsHold) {
         "3062 22>21",  "880 8>3",     "880 3>40",    "858 3>40",    "859 3>40",    "1060 15>16",
         "1060 16>15",  "605 232>64",  "705 232>-",   "609 255>200", "709 255>159", "631 255>64",
         "632 255>64",  "731 255>172", "732 255>172", "637 255>200", "737 255>166", "639 255>193",
-        "739 255>115",
+        "739 255>115",  "821 95>89",   "822 95>89",   "823 95>89",   "827 6>2",     "828 6>2",
+        "829 6>2",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -675,6 +705,7 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
          {123, 208, 233, 123, 232, 209}},
         {{50, 57}, "26 28 32 52 58 60 62 70 92 96 98 102 138", {59, 95, 15, 58, 94, 9, 15, 93}},
         {{50, 57}, "18 24 30 34 66 68 104 132 140", {95, 137, 23, 100, 136, 15, 95, 137}},
+        {{607, 607}, "54 106 130 134 166 172 174 176 214 240 254", {93}},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.run.first, c.run.last)) {
@@ -696,16 +727,19 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
 }
 
 // Members that differ only at a stated set of colours: 126-128 from 123-125 at the same purples,
-// blues and 26, and 129 from 123 at reds, pinks and oranges only.
+// blues and 26, 129 from 123 at reds, pinks and oranges only, and 878 and 879 from 880 at the
+// eight darkest colours.
 TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string purples =
         "12 18 24 26 30 32 48 54 60 62 66 68 90 96 98 102 104 128 132 134 138 140 170 176 240";
     const std::string reds = "8 10 14 16 20 22 28 34 50 52 56 58 64 70 100 216 218";
+    const std::string darkest = "178 222 224 234 240 244 254 255";
     const struct {
         int a;
         int b;
         const std::string& indices;
-    } cases[] = {{123, 126, purples}, {124, 127, purples}, {125, 128, purples}, {123, 129, reds}};
+    } cases[] = {{123, 126, purples}, {124, 127, purples}, {125, 128, purples},
+                 {123, 129, reds},    {878, 880, darkest},  {879, 880, darkest}};
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
         if (!ta || !tb) continue;

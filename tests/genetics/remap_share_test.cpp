@@ -143,5 +143,19 @@ TEST(RemapShares, TheThirdQuarterHasItsTablesWithOddSources) {
     EXPECT_EQ(with_odd, 129);
 }
 
+// 17,831 of the last quarter's 19,425 pairs list an even index, and no odd index other than black
+// is listed by more than 73 of its tables.
+TEST(RemapShares, TheLastQuarterListsMostlyEvenIndices) {
+    int even = 0;
+    for (auto [i, n] : listings(share_ids("last quarter"))) {
+        if (i % 2 == 0) {
+            even += n;
+        } else if (i != 255) {
+            EXPECT_LE(n, 73) << i;
+        }
+    }
+    EXPECT_EQ(even, 17831);
+}
+
 }  // namespace
 }  // namespace remap_test

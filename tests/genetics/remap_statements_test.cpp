@@ -33,6 +33,9 @@ constexpr const char* kSetOneGreys =
     "57>249 65>249 85>249 133>249 29>250 59>250 135>250 217>251 63>252 169>252 171>253 207>253 "
     "101>87 241>221";
 
+// The four darkest ramp steps, black in every table of 110-179 that lists them.
+constexpr const char* kNearBlacksToBlack = "224>255 234>255 244>255 254>255";
+
 TEST(RemapStatements, RunsHoldTheirSharedPairs) {
     const std::pair<Id_Run, const char*> shared[] = {
         {{2581, 2583}, "29>249 63>248 65>250 101>252 219>250 94>59 220>101"},
@@ -84,6 +87,11 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
         {{2570, 2579}, "29>249 63>248 65>250 101>252 219>250"},
         {{640, 649}, "8>194"},
         {{2501, 2509}, "29>207 65>200 101>200 133>95 165>131 169>131 171>232 217>207 248>120"},
+        {{111, 111}, kNearBlacksToBlack},
+        {{114, 119}, kNearBlacksToBlack},
+        {{140, 149}, kNearBlacksToBlack},
+        {{160, 161}, kNearBlacksToBlack},
+        {{163, 179}, kNearBlacksToBlack},
     };
     for (const auto& [run, pairs] : shared)
         for (const auto& [id, t] : members(run.first, run.last))
@@ -122,6 +130,25 @@ TEST(RemapStatements, RunsMoveTheirGroupsWhole) {
             }
 }
 
+// Roles that map alike in every table of a run: each source of a role comes out as the same
+// index, an unlisted source counting as itself.
+TEST(RemapStatements, RolesMapAlikeInEveryTable) {
+    const Id_Run runs[] = {{300, 309}, {350, 369}, {380, 383}, {420, 429}};
+    const char* const roles[] = {"6 246",   "8 44",       "14 20 28 56 64", "16 22 52 58",
+                                 "34 92",   "62 132 216", "94 100",         "130 136",
+                                 "172 178", "208 214",    "222 232 242",    "224 234 244 254 255"};
+    for (const Id_Run& run : runs)
+        for (const auto& [id, t] : members(run.first, run.last))
+            for (const char* role : roles) {
+                std::set<int> results;
+                for (int i : index_list(role)) {
+                    auto it = t->find(i);
+                    results.insert(it == t->end() ? i : it->second);
+                }
+                EXPECT_EQ(results.size(), 1u) << id << " splits " << role;
+            }
+}
+
 // Indices that, within a block, only the members of one run list.
 TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
     const struct {
@@ -150,6 +177,9 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
         {{3053, 3056}, {0, -1}, "44 88 166 224 234 246"},
         {{1070, 1079}, {0, -1}, "2 93"},
         {{1050, 1059}, {0, -1}, "128 248"},
+        {{110, 110}, {0, -1}, "224 234 244 254"},
+        {{112, 113}, {0, -1}, "224 234 244 254"},
+        {{162, 162}, {0, -1}, "224 234 244 254"},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.block.first, c.block.last)) {
@@ -187,6 +217,9 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "578 28",
         "579 29",
         "527 6 245:14 86:14 43:9 248:4 246:3 129:2",
+        "28 34",
+        "29 29",
+        "111 13 2:33",
         "2550 - 247:15",
         "2551 - 86:14",
         "3050 - 215:3 22:5 35:2 29:4 71:3 100:10 107:4",
@@ -648,8 +681,8 @@ TEST(RemapStatements, NamedPairsHold) {
         "3062 22>21",  "880 8>3",     "880 3>40",    "858 3>40",    "859 3>40",    "1060 15>16",
         "1060 16>15",  "605 232>64",  "705 232>-",   "609 255>200", "709 255>159", "631 255>64",
         "632 255>64",  "731 255>172", "732 255>172", "637 255>200", "737 255>166", "639 255>193",
-        "739 255>115",  "821 95>89",   "822 95>89",   "823 95>89",   "827 6>2",     "828 6>2",
-        "829 6>2",
+        "739 255>115",  "306 86>248",  "307 86>248",  "308 86>248",  "821 95>89",   "822 95>89",
+        "823 95>89",    "827 6>2",     "828 6>2",     "829 6>2",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -726,12 +759,12 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
     }
 }
 
-// Members that differ only at a stated set of colours: 126-128 from 123-125 at the same purples,
-// blues and 26, 129 from 123 at reds, pinks and oranges only, and 878 and 879 from 880 at the
-// eight darkest colours.
+// Members that differ only at a stated set of colours: 126-128 from 123-125 at the purples,
+// violets, blues and 26 of the second paint area, 129 from 123 at reds, pinks and oranges only,
+// and 878 and 879 from 880 at the eight darkest colours.
 TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string purples =
-        "12 18 24 26 30 32 48 54 60 62 66 68 90 96 98 102 104 128 132 134 138 140 170 176 240";
+        "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 214 240 242";
     const std::string reds = "8 10 14 16 20 22 28 34 50 52 56 58 64 70 100 216 218";
     const std::string darkest = "178 222 224 234 240 244 254 255";
     const struct {

@@ -217,6 +217,7 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "578 28",
         "579 29",
         "527 6 245:14 86:14 43:9 248:4 246:3 129:2",
+        "480 - 59:12 95:12",
         "28 34",
         "29 29",
         "111 13 2:33",
@@ -650,15 +651,18 @@ TEST(RemapStatements, DecadeClassesTakeTheirStatedNewIndices) {
 }
 
 // Runs whose members hold a stated number of pairs alike (pairs that every member of the run
-// holds).
+// holds) and, where stated, differ at between `differ_fewest` and `differ_most` indices (indices
+// at which not every member gives the same result).
 TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
     const struct {
         Id_Run run;
         int alike;
+        int differ_fewest = -1;
+        int differ_most = -1;
     } cases[] = {
         {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
         {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
-        {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
+        {{860, 862}, 110, 11, 12}, {{863, 865}, 110, 11, 12}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
         {{80, 83}, 0},     {{512, 516}, 13},  {{870, 879}, 4},
     };
     for (const auto& c : cases) {
@@ -670,6 +674,15 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         int alike = 0;
         for (const auto& [pair, count] : holding) alike += count == static_cast<int>(run.size());
         EXPECT_EQ(alike, c.alike) << c.run.first << "-" << c.run.last;
+        if (c.differ_most < 0) continue;
+        int differ = 0;
+        for (int i = 0; i < 256; ++i) {
+            std::set<int> results;
+            for (const auto& [id, t] : run) results.insert(t->count(i) ? t->at(i) : i);
+            differ += results.size() > 1;
+        }
+        EXPECT_GE(differ, c.differ_fewest) << c.run.first << "-" << c.run.last;
+        EXPECT_LE(differ, c.differ_most) << c.run.first << "-" << c.run.last;
     }
 }
 
@@ -814,15 +827,18 @@ TEST(RemapStatements, RunsKeepTheirStatedSizes) {
     }
 }
 
-// Runs with a stated number of indices that every member lists, and the new index that the run's
-// pairs use most.
+// Runs with a stated number of indices that every member lists (-1 where not stated), and the new
+// indices that the run's pairs use most, most used first: each is used more often than any new
+// index named after it or not named.
 TEST(RemapStatements, RunsListTheirStatedCoreAndUseTheirCommonestTone) {
     const struct {
         Id_Run run;
         int in_common;
-        int commonest;
+        const char* commonest;
     } cases[] = {
-        {{512, 516}, 70, 41},
+        {{512, 516}, 70, "41"},
+        {{400, 409}, 64, ""},
+        {{2590, 2595}, -1, "207 164"},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -835,12 +851,18 @@ TEST(RemapStatements, RunsListTheirStatedCoreAndUseTheirCommonestTone) {
             }
         int in_common = 0;
         for (auto [i, count] : listing) in_common += count == static_cast<int>(run.size());
-        EXPECT_EQ(in_common, c.in_common) << c.run.first << "-" << c.run.last;
-        for (auto [n, count] : uses)
-            if (n != c.commonest) {
-                EXPECT_LT(count, uses[c.commonest])
-                    << c.run.first << "-" << c.run.last << ": " << n;
-            }
+        if (c.in_common >= 0) {
+            EXPECT_EQ(in_common, c.in_common) << c.run.first << "-" << c.run.last;
+        }
+        std::set<int> ranked;
+        for (int commonest : index_list(c.commonest)) {
+            ranked.insert(commonest);
+            for (auto [n, count] : uses)
+                if (!ranked.count(n)) {
+                    EXPECT_LT(count, uses[commonest])
+                        << c.run.first << "-" << c.run.last << ": " << n << " against " << commonest;
+                }
+        }
     }
 }
 
@@ -926,7 +948,8 @@ TEST(RemapStatements, SomeMembersListTheSameSources) {
 }
 
 // The colour groups of sprite sets 19, 23, 27 and 31 that a table moves whole, each to its stated
-// new index: "first-last g6 g7 g8 g9" ("-": the group is not stated for the table).
+// new index: "first-last g6 g7 g8 g9" ("-": the group is not stated for the table; "*": moved
+// whole to a new index that is not stated).
 TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
     const std::vector<int> groups[] = {
         index_list("26 28 32 52 58 60 62 70 92 96 98 102 138"),
@@ -946,10 +969,10 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
         "640 - - 166 202",      "641 - - 165 173",      "642 - - 161 160",
         "643 - - 166 195",      "644 - - 166 202",      "645 - - 116 115",
         "646 - - 123 159",      "647 - - 124 202",      "648 - - 249 123",
-        "649 - - 166 125",      "670 - - 100 -",        "671 - - 135 -",
-        "672 - - 87 -",         "673 - - 89 -",         "674 - - 94 -",
-        "675 - - 57 -",         "676 - - 57 -",         "678 - - 86 -",
-        "679 - - 49 -",
+        "649 - - 166 125",      "670 - - 100 *",        "671 - - 135 *",
+        "672 - - 87 *",         "673 - - 89 *",         "674 - - 94 *",
+        "675 - - 57 *",         "676 - - 57 *",         "678 - - 86 *",
+        "679 - - 49 *",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -961,10 +984,15 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
         for (const auto& [id, t] : members(first, last))
             for (int k = 0; k < 4; ++k) {
                 if (tone[k] == "-") continue;
+                std::set<int> results;
                 for (int i : groups[k]) {
                     auto it = t->find(i);
-                    EXPECT_EQ(it == t->end() ? i : it->second, std::stoi(tone[k]))
-                        << id << " at " << i;
+                    results.insert(it == t->end() ? i : it->second);
+                }
+                if (tone[k] == "*") {
+                    EXPECT_EQ(results.size(), 1u) << id << " splits g" << k + 6;
+                } else {
+                    EXPECT_EQ(results, std::set<int>{std::stoi(tone[k])}) << id << " g" << k + 6;
                 }
             }
     }
@@ -988,6 +1016,27 @@ TEST(RemapStatements, SetNineteenTablesCarryTheirOddColours) {
     }
     for (const auto& [id, t] : members(642, 649))
         EXPECT_EQ(odd(*t).size(), id <= 647 ? 23u : 0u) << id;
+}
+
+// In the third quarter a table that moves one of the four shade classes or the four palest indices
+// whole to one new index moves all five of these groups whole.
+TEST(RemapStatements, ThirdQuarterTablesFollowAllFiveClassesOrNone) {
+    const std::vector<int> palest = index_list("36 42 72 114");
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids) {
+            const Pairs* t = table(id);
+            if (!t) continue;
+            auto whole = [t](const std::vector<int>& group) {
+                std::set<int> results;
+                for (int i : group) results.insert(t->count(i) ? t->at(i) : i);
+                return results.size() == 1;
+            };
+            int followed = whole(palest);
+            for (int k = 0; k < 4; ++k) followed += whole(shade_class(k));
+            EXPECT_TRUE(followed == 0 || followed == 5) << id << " moves " << followed << " whole";
+        }
+    }
 }
 
 // 677 gives the dark group of the body colours eleven different new colours.

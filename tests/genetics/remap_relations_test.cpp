@@ -490,8 +490,9 @@ TEST(RemapRelations, TwoColourMembersAgreeOutsideTheSecondArea) {
     const std::vector<int> area = index_list(
         "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 "
         "214 240 242");
-    const std::pair<int, int> partners[] = {{114, 171}, {115, 172}, {116, 173}, {118, 175},
-                                            {119, 176}, {160, 142}, {161, 143}};
+    const std::pair<int, int> partners[] = {
+        {114, 171}, {115, 172}, {116, 173}, {118, 175}, {119, 176}, {160, 142}, {161, 143},
+        {177, 123}, {177, 126}, {178, 124}, {178, 127}, {179, 125}, {179, 128}};
     for (auto [a, b] : partners) {
         const Pairs *ta = table(a), *tb = table(b);
         if (!ta || !tb) continue;
@@ -576,6 +577,20 @@ TEST(RemapRelations, OtherGroupsOfALookAgreeWhereBothList) {
         for (auto [i, n] : *t)
             if (auto it = u->find(i); it != u->end()) differ += it->second != n;
         EXPECT_LE(differ, 4) << id << " and " << common;
+    }
+}
+
+// Members whose triple runs past their block share 38 to 52 pairs with the two members beyond it.
+TEST(RemapRelations, TriplesCutByTheirBlockShareTheirStatedPairs) {
+    const std::array<int, 3> triples[] = {{309, 310, 311}, {418, 419, 420}};
+    for (const auto& ids : triples) {
+        const Pairs *a = table(ids[0]), *b = table(ids[1]), *c = table(ids[2]);
+        if (!a || !b || !c) continue;
+        int alike = 0;
+        for (auto [i, n] : *a)
+            if (b->count(i) && c->count(i) && b->at(i) == n && c->at(i) == n) ++alike;
+        EXPECT_GE(alike, 38) << "triple " << ids[0];
+        EXPECT_LE(alike, 52) << "triple " << ids[0];
     }
 }
 

@@ -33,6 +33,9 @@ constexpr const char* kSetOneGreys =
     "57>249 65>249 85>249 133>249 29>250 59>250 135>250 217>251 63>252 169>252 171>253 207>253 "
     "101>87 241>221";
 
+// The four darkest ramp steps, black in every table of 110-179 that lists them.
+constexpr const char* kNearBlacksToBlack = "224>255 234>255 244>255 254>255";
+
 TEST(RemapStatements, RunsHoldTheirSharedPairs) {
     const std::pair<Id_Run, const char*> shared[] = {
         {{2581, 2583}, "29>249 63>248 65>250 101>252 219>250 94>59 220>101"},
@@ -84,6 +87,11 @@ TEST(RemapStatements, RunsHoldTheirSharedPairs) {
         {{2570, 2579}, "29>249 63>248 65>250 101>252 219>250"},
         {{640, 649}, "8>194"},
         {{2501, 2509}, "29>207 65>200 101>200 133>95 165>131 169>131 171>232 217>207 248>120"},
+        {{111, 111}, kNearBlacksToBlack},
+        {{114, 119}, kNearBlacksToBlack},
+        {{140, 149}, kNearBlacksToBlack},
+        {{160, 161}, kNearBlacksToBlack},
+        {{163, 179}, kNearBlacksToBlack},
     };
     for (const auto& [run, pairs] : shared)
         for (const auto& [id, t] : members(run.first, run.last))
@@ -122,6 +130,25 @@ TEST(RemapStatements, RunsMoveTheirGroupsWhole) {
             }
 }
 
+// Roles that map alike in every table of a run: each source of a role comes out as the same
+// index, an unlisted source counting as itself.
+TEST(RemapStatements, RolesMapAlikeInEveryTable) {
+    const Id_Run runs[] = {{300, 309}, {350, 369}, {380, 383}, {420, 429}};
+    const char* const roles[] = {"6 246",   "8 44",       "14 20 28 56 64", "16 22 52 58",
+                                 "34 92",   "62 132 216", "94 100",         "130 136",
+                                 "172 178", "208 214",    "222 232 242",    "224 234 244 254 255"};
+    for (const Id_Run& run : runs)
+        for (const auto& [id, t] : members(run.first, run.last))
+            for (const char* role : roles) {
+                std::set<int> results;
+                for (int i : index_list(role)) {
+                    auto it = t->find(i);
+                    results.insert(it == t->end() ? i : it->second);
+                }
+                EXPECT_EQ(results.size(), 1u) << id << " splits " << role;
+            }
+}
+
 // Indices that, within a block, only the members of one run list.
 TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
     const struct {
@@ -150,6 +177,9 @@ TEST(RemapStatements, SomeIndicesAreListedByOneRunOnly) {
         {{3053, 3056}, {0, -1}, "44 88 166 224 234 246"},
         {{1070, 1079}, {0, -1}, "2 93"},
         {{1050, 1059}, {0, -1}, "128 248"},
+        {{110, 110}, {0, -1}, "224 234 244 254"},
+        {{112, 113}, {0, -1}, "224 234 244 254"},
+        {{162, 162}, {0, -1}, "224 234 244 254"},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.block.first, c.block.last)) {
@@ -187,12 +217,18 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "578 28",
         "579 29",
         "527 6 245:14 86:14 43:9 248:4 246:3 129:2",
+        "480 - 59:12 95:12",
+        "28 34",
+        "29 29",
+        "111 13 2:33",
         "2550 - 247:15",
         "2551 - 86:14",
         "3050 - 215:3 22:5 35:2 29:4 71:3 100:10 107:4",
         "3051 - 72:2 36:3 78:6 193:4 121:15",
         "3052 - 1:6 3:6 5:11 11:11 23:1",
         "3057 - 22:6 17:8 65:5 59:6",
+        "3518 - 8:19",
+        "3519 - 101:19",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -249,7 +285,7 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         {639, 637, 51, -1},   {639, 638, 51, -1},   {123, 126, -1, 25},   {124, 127, -1, 25},
         {125, 128, -1, 25},   {123, 129, -1, 17},   {639, 637, 51, -1},   {639, 638, 51, -1},
         {700, 1050, -1, 3},   {701, 1051, -1, 3},   {702, 1052, -1, 3},   {709, 1053, -1, 5},
-        {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1},
+        {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1}, {3510, 3511, 47, -1},
     };
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
@@ -268,6 +304,33 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         if (c.differ >= 0) {
             EXPECT_EQ(differ, c.differ) << c.a << " and " << c.b;
         }
+    }
+}
+
+// Members of different triples of a block give the same new index to a stated fewest and most of
+// the indices that both list.
+TEST(RemapStatements, TriplesOfABlockAgreeLittle) {
+    const struct {
+        std::vector<Id_Run> triples;
+        int fewest;
+        int most;
+    } cases[] = {
+        {{{600, 602}, {603, 605}, {606, 608}}, 2, 13},
+    };
+    for (const auto& c : cases) {
+        int fewest = 256, most = -1;
+        for (std::size_t x = 0; x < c.triples.size(); ++x)
+            for (std::size_t y = x + 1; y < c.triples.size(); ++y)
+                for (const auto& [a, ta] : members(c.triples[x].first, c.triples[x].last))
+                    for (const auto& [b, tb] : members(c.triples[y].first, c.triples[y].last)) {
+                        int same = 0;
+                        for (auto [i, n] : *ta)
+                            if (auto it = tb->find(i); it != tb->end() && it->second == n) ++same;
+                        fewest = std::min(fewest, same);
+                        most = std::max(most, same);
+                    }
+        EXPECT_EQ(fewest, c.fewest) << c.triples.front().first;
+        EXPECT_EQ(most, c.most) << c.triples.front().first;
     }
 }
 
@@ -588,16 +651,19 @@ TEST(RemapStatements, DecadeClassesTakeTheirStatedNewIndices) {
 }
 
 // Runs whose members hold a stated number of pairs alike (pairs that every member of the run
-// holds).
+// holds) and, where stated, differ at between `differ_fewest` and `differ_most` indices (indices
+// at which not every member gives the same result).
 TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
     const struct {
         Id_Run run;
         int alike;
+        int differ_fewest = -1;
+        int differ_most = -1;
     } cases[] = {
         {{120, 129}, 13},  {{481, 483}, 48},  {{528, 529}, 56}, {{670, 671}, 80}, {{672, 673}, 61},
         {{675, 676}, 68},  {{678, 679}, 50},  {{730, 732}, 35}, {{733, 735}, 47}, {{736, 739}, 20},
-        {{860, 862}, 110}, {{863, 865}, 110}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
-        {{80, 83}, 0},     {{512, 516}, 13},
+        {{860, 862}, 110, 11, 12}, {{863, 865}, 110, 11, 12}, {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},
+        {{80, 83}, 0},     {{512, 516}, 13},  {{870, 879}, 4},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -608,6 +674,15 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         int alike = 0;
         for (const auto& [pair, count] : holding) alike += count == static_cast<int>(run.size());
         EXPECT_EQ(alike, c.alike) << c.run.first << "-" << c.run.last;
+        if (c.differ_most < 0) continue;
+        int differ = 0;
+        for (int i = 0; i < 256; ++i) {
+            std::set<int> results;
+            for (const auto& [id, t] : run) results.insert(t->count(i) ? t->at(i) : i);
+            differ += results.size() > 1;
+        }
+        EXPECT_GE(differ, c.differ_fewest) << c.run.first << "-" << c.run.last;
+        EXPECT_LE(differ, c.differ_most) << c.run.first << "-" << c.run.last;
     }
 }
 
@@ -619,7 +694,8 @@ TEST(RemapStatements, NamedPairsHold) {
         "3062 22>21",  "880 8>3",     "880 3>40",    "858 3>40",    "859 3>40",    "1060 15>16",
         "1060 16>15",  "605 232>64",  "705 232>-",   "609 255>200", "709 255>159", "631 255>64",
         "632 255>64",  "731 255>172", "732 255>172", "637 255>200", "737 255>166", "639 255>193",
-        "739 255>115",
+        "739 255>115",  "306 86>248",  "307 86>248",  "308 86>248",  "821 95>89",   "822 95>89",
+        "823 95>89",    "827 6>2",     "828 6>2",     "829 6>2",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -675,6 +751,7 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
          {123, 208, 233, 123, 232, 209}},
         {{50, 57}, "26 28 32 52 58 60 62 70 92 96 98 102 138", {59, 95, 15, 58, 94, 9, 15, 93}},
         {{50, 57}, "18 24 30 34 66 68 104 132 140", {95, 137, 23, 100, 136, 15, 95, 137}},
+        {{607, 607}, "54 106 130 134 166 172 174 176 214 240 254", {93}},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.run.first, c.run.last)) {
@@ -695,17 +772,20 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
     }
 }
 
-// Members that differ only at a stated set of colours: 126-128 from 123-125 at the same purples,
-// blues and 26, and 129 from 123 at reds, pinks and oranges only.
+// Members that differ only at a stated set of colours: 126-128 from 123-125 at the purples,
+// violets, blues and 26 of the second paint area, 129 from 123 at reds, pinks and oranges only,
+// and 878 and 879 from 880 at the eight darkest colours.
 TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string purples =
-        "12 18 24 26 30 32 48 54 60 62 66 68 90 96 98 102 104 128 132 134 138 140 170 176 240";
+        "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 214 240 242";
     const std::string reds = "8 10 14 16 20 22 28 34 50 52 56 58 64 70 100 216 218";
+    const std::string darkest = "178 222 224 234 240 244 254 255";
     const struct {
         int a;
         int b;
         const std::string& indices;
-    } cases[] = {{123, 126, purples}, {124, 127, purples}, {125, 128, purples}, {123, 129, reds}};
+    } cases[] = {{123, 126, purples}, {124, 127, purples}, {125, 128, purples},
+                 {123, 129, reds},    {878, 880, darkest},  {879, 880, darkest}};
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
         if (!ta || !tb) continue;
@@ -747,15 +827,18 @@ TEST(RemapStatements, RunsKeepTheirStatedSizes) {
     }
 }
 
-// Runs with a stated number of indices that every member lists, and the new index that the run's
-// pairs use most.
+// Runs with a stated number of indices that every member lists (-1 where not stated), and the new
+// indices that the run's pairs use most, most used first: each is used more often than any new
+// index named after it or not named.
 TEST(RemapStatements, RunsListTheirStatedCoreAndUseTheirCommonestTone) {
     const struct {
         Id_Run run;
         int in_common;
-        int commonest;
+        const char* commonest;
     } cases[] = {
-        {{512, 516}, 70, 41},
+        {{512, 516}, 70, "41"},
+        {{400, 409}, 64, ""},
+        {{2590, 2595}, -1, "207 164"},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -768,12 +851,18 @@ TEST(RemapStatements, RunsListTheirStatedCoreAndUseTheirCommonestTone) {
             }
         int in_common = 0;
         for (auto [i, count] : listing) in_common += count == static_cast<int>(run.size());
-        EXPECT_EQ(in_common, c.in_common) << c.run.first << "-" << c.run.last;
-        for (auto [n, count] : uses)
-            if (n != c.commonest) {
-                EXPECT_LT(count, uses[c.commonest])
-                    << c.run.first << "-" << c.run.last << ": " << n;
-            }
+        if (c.in_common >= 0) {
+            EXPECT_EQ(in_common, c.in_common) << c.run.first << "-" << c.run.last;
+        }
+        std::set<int> ranked;
+        for (int commonest : index_list(c.commonest)) {
+            ranked.insert(commonest);
+            for (auto [n, count] : uses)
+                if (!ranked.count(n)) {
+                    EXPECT_LT(count, uses[commonest])
+                        << c.run.first << "-" << c.run.last << ": " << n << " against " << commonest;
+                }
+        }
     }
 }
 
@@ -859,7 +948,8 @@ TEST(RemapStatements, SomeMembersListTheSameSources) {
 }
 
 // The colour groups of sprite sets 19, 23, 27 and 31 that a table moves whole, each to its stated
-// new index: "first-last g6 g7 g8 g9" ("-": the group is not stated for the table).
+// new index: "first-last g6 g7 g8 g9" ("-": the group is not stated for the table; "*": moved
+// whole to a new index that is not stated).
 TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
     const std::vector<int> groups[] = {
         index_list("26 28 32 52 58 60 62 70 92 96 98 102 138"),
@@ -879,10 +969,10 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
         "640 - - 166 202",      "641 - - 165 173",      "642 - - 161 160",
         "643 - - 166 195",      "644 - - 166 202",      "645 - - 116 115",
         "646 - - 123 159",      "647 - - 124 202",      "648 - - 249 123",
-        "649 - - 166 125",      "670 - - 100 -",        "671 - - 135 -",
-        "672 - - 87 -",         "673 - - 89 -",         "674 - - 94 -",
-        "675 - - 57 -",         "676 - - 57 -",         "678 - - 86 -",
-        "679 - - 49 -",
+        "649 - - 166 125",      "670 - - 100 *",        "671 - - 135 *",
+        "672 - - 87 *",         "673 - - 89 *",         "674 - - 94 *",
+        "675 - - 57 *",         "676 - - 57 *",         "678 - - 86 *",
+        "679 - - 49 *",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -894,10 +984,15 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
         for (const auto& [id, t] : members(first, last))
             for (int k = 0; k < 4; ++k) {
                 if (tone[k] == "-") continue;
+                std::set<int> results;
                 for (int i : groups[k]) {
                     auto it = t->find(i);
-                    EXPECT_EQ(it == t->end() ? i : it->second, std::stoi(tone[k]))
-                        << id << " at " << i;
+                    results.insert(it == t->end() ? i : it->second);
+                }
+                if (tone[k] == "*") {
+                    EXPECT_EQ(results.size(), 1u) << id << " splits g" << k + 6;
+                } else {
+                    EXPECT_EQ(results, std::set<int>{std::stoi(tone[k])}) << id << " g" << k + 6;
                 }
             }
     }
@@ -921,6 +1016,27 @@ TEST(RemapStatements, SetNineteenTablesCarryTheirOddColours) {
     }
     for (const auto& [id, t] : members(642, 649))
         EXPECT_EQ(odd(*t).size(), id <= 647 ? 23u : 0u) << id;
+}
+
+// In the third quarter a table that moves one of the four shade classes or the four palest indices
+// whole to one new index moves all five of these groups whole.
+TEST(RemapStatements, ThirdQuarterTablesFollowAllFiveClassesOrNone) {
+    const std::vector<int> palest = index_list("36 42 72 114");
+    for (const Share_Figure& share : share_figures()) {
+        if (share.name != "third quarter") continue;
+        for (int id : share.ids) {
+            const Pairs* t = table(id);
+            if (!t) continue;
+            auto whole = [t](const std::vector<int>& group) {
+                std::set<int> results;
+                for (int i : group) results.insert(t->count(i) ? t->at(i) : i);
+                return results.size() == 1;
+            };
+            int followed = whole(palest);
+            for (int k = 0; k < 4; ++k) followed += whole(shade_class(k));
+            EXPECT_TRUE(followed == 0 || followed == 5) << id << " moves " << followed << " whole";
+        }
+    }
 }
 
 // 677 gives the dark group of the body colours eleven different new colours.

@@ -1,10 +1,12 @@
 // Figures that hold over whole shares of the remap family: which colours they list and how widely,
-// and where their tables open and end.
+// which pairs recur most, and where their tables open and end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "tests/genetics/remap_figures.h"
 #include "tests/genetics/remap_fixture.h"
@@ -202,6 +204,42 @@ TEST(RemapShares, TheThirdQuarterListsMostlyEvenIndices) {
     }
     EXPECT_EQ(even_indices, 94);
     EXPECT_EQ((200 * even_pairs + pairs) / (2 * pairs), 91) << even_pairs << " of " << pairs;
+}
+
+// The pairs that recur most over the first share, in order, and two widely listed indices: how many
+// of its tables list each and how many different new indices they get there.
+TEST(RemapShares, TheFirstShareRepeatsItsCommonestPairs) {
+    std::map<std::pair<int, int>, int> held;
+    std::map<int, int> listing;
+    std::map<int, std::set<int>> new_indices;
+    for (int id : share_ids("first share"))
+        for (auto [i, n] : *table(id)) {
+            ++held[{i, n}];
+            ++listing[i];
+            new_indices[i].insert(n);
+        }
+
+    const struct {
+        int index, new_index, tables;
+    } commonest[] = {{246, 245, 51}, {16, 1, 47}, {6, 245, 44}, {248, 43, 40}};
+    for (const auto& c : commonest)
+        EXPECT_EQ(held[std::make_pair(c.index, c.new_index)], c.tables) << c.index << " to " << c.new_index;
+    for (auto [pair, tables] : held) {
+        const bool named = std::any_of(std::begin(commonest), std::end(commonest), [&](auto c) {
+            return pair == std::make_pair(c.index, c.new_index);
+        });
+        if (!named) {
+            EXPECT_LT(tables, 40) << pair.first << " to " << pair.second;
+        }
+    }
+
+    const struct {
+        int index, tables, new_indices;
+    } widest[] = {{28, 208, 44}, {62, 206, 67}};
+    for (const auto& w : widest) {
+        EXPECT_EQ(listing[w.index], w.tables) << w.index;
+        EXPECT_EQ(new_indices[w.index].size(), static_cast<std::size_t>(w.new_indices)) << w.index;
+    }
 }
 
 // 129 tables of the third quarter list odd indices other than black; the others only even ones

@@ -515,6 +515,8 @@ TEST(RemapStatements, TablesUseTheirStatedTones) {
         "177 - 200:11 193:10",
         "178 - 200:15 171:14",
         "179 - 206:13 243:13",
+        "3518 - 8:19",
+        "3519 - 101:19",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -574,6 +576,7 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1}, {410, 411, -1, 18},
         {418, 419, -1, 19},   {2004, 2007, -1, 19}, {2080, 2083, -1, 12}, {631, 632, -1, 18},
         {633, 634, -1, 21},   {633, 635, -1, 21},   {634, 635, -1, 21},
+        {1059, 1077, 13, -1}, {1059, 1078, 13, -1}, {1059, 1079, 13, -1}, {3510, 3511, 47, -1},
     };
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
@@ -592,6 +595,33 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
         if (c.differ >= 0) {
             EXPECT_EQ(differ, c.differ) << c.a << " and " << c.b;
         }
+    }
+}
+
+// Members of different triples of a block give the same new index to a stated fewest and most of
+// the indices that both list.
+TEST(RemapStatements, TriplesOfABlockAgreeLittle) {
+    const struct {
+        std::vector<Id_Run> triples;
+        int fewest;
+        int most;
+    } cases[] = {
+        {{{600, 602}, {603, 605}, {606, 608}}, 2, 13},
+    };
+    for (const auto& c : cases) {
+        int fewest = 256, most = -1;
+        for (std::size_t x = 0; x < c.triples.size(); ++x)
+            for (std::size_t y = x + 1; y < c.triples.size(); ++y)
+                for (const auto& [a, ta] : members(c.triples[x].first, c.triples[x].last))
+                    for (const auto& [b, tb] : members(c.triples[y].first, c.triples[y].last)) {
+                        int same = 0;
+                        for (auto [i, n] : *ta)
+                            if (auto it = tb->find(i); it != tb->end() && it->second == n) ++same;
+                        fewest = std::min(fewest, same);
+                        most = std::max(most, same);
+                    }
+        EXPECT_EQ(fewest, c.fewest) << c.triples.front().first;
+        EXPECT_EQ(most, c.most) << c.triples.front().first;
     }
 }
 
@@ -1554,7 +1584,7 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         {{672, 673}, 61}, {{675, 676}, 68}, {{678, 679}, 50},          {{730, 732}, 35},
         {{733, 735}, 47}, {{736, 739}, 20}, {{860, 862}, 110, 11, 12}, {{863, 865}, 110, 11, 12},
         {{866, 868}, 64}, {{927, 929}, 58}, {{981, 983}, 76},          {{80, 83}, 0},
-        {{512, 516}, 13},
+        {{512, 516}, 13}, {{870, 879}, 4},
     };
     for (const auto& c : cases) {
         const auto run = members(c.run.first, c.run.last);
@@ -1605,6 +1635,8 @@ TEST(RemapStatements, NamedPairsHold) {
         "480 255>95",   "980 255>223", "2009 250>248", "2009 252>248", "2009 248>-",
         "2004 42>36",   "2004 28>164", "2004 36>-",    "2004 164>-",   "2065 254>224",
         "2086 208>222", "10 255>-",    "306 86>248",   "307 86>248",   "308 86>248",
+        "821 95>89",    "822 95>89",    "823 95>89",    "827 6>2",      "828 6>2",
+        "829 6>2",
     };
     for (const char* row : rows) {
         std::istringstream in(row);
@@ -1875,6 +1907,7 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
          {123, 208, 233, 123, 232, 209}},
         {{50, 57}, "26 28 32 52 58 60 62 70 92 96 98 102 138", {59, 95, 15, 58, 94, 9, 15, 93}},
         {{50, 57}, "18 24 30 34 66 68 104 132 140", {95, 137, 23, 100, 136, 15, 95, 137}},
+        {{607, 607}, "54 106 130 134 166 172 174 176 214 240 254", {93}},
     };
     for (const auto& c : cases)
         for (const auto& [id, t] : members(c.run.first, c.run.last)) {
@@ -1897,7 +1930,8 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
 
 // Members that differ only at a stated set of colours: 126-128 from 123-125 at the purples,
 // violets, blues and 26 of the second paint area, 129 from 123 at reds, pinks and oranges only,
-// and 427-429 from 300-302 at the odd colours, 252 and the blue spots.
+// 427-429 from 300-302 at the odd colours, 252 and the blue spots, and 878 and 879 from 880 at
+// the eight darkest colours.
 TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string purples =
         "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 214 240 242";
@@ -1905,12 +1939,14 @@ TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     // 427-429 are 300-302 without the odd pairs, with 252 darker and the spots blue.
     const std::string spots =
         "7 9 12 15 18 24 26 30 32 54 57 59 60 66 68 96 98 102 104 134 140 176 252";
+    const std::string darkest = "178 222 224 234 240 244 254 255";
     const struct {
         int a;
         int b;
         const std::string& indices;
     } cases[] = {{123, 126, purples}, {124, 127, purples}, {125, 128, purples}, {123, 129, reds},
-                 {300, 427, spots},   {301, 428, spots},   {302, 429, spots}};
+                 {300, 427, spots},   {301, 428, spots},   {302, 429, spots},
+                 {878, 880, darkest}, {879, 880, darkest}};
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
         if (!ta || !tb) continue;

@@ -57,6 +57,18 @@ Pairs pair_list(const std::string& text) {
     return pairs;
 }
 
+std::vector<int> id_runs(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<int> ids;
+    for (std::string run; in >> run;) {
+        const auto dash = run.find('-');
+        const int first = std::stoi(run.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(run.substr(dash + 1));
+        for (int id = first; id <= last; ++id) ids.push_back(id);
+    }
+    return ids;
+}
+
 std::vector<int> family_ids() {
     constexpr int kRuns[][2] = {
         {0, 83},      {87, 188},    {200, 217},   {300, 383},   {400, 483},  {500, 539},

@@ -24,6 +24,8 @@ Pairs grouped(const std::string& text);
 Pairs pair_list(const std::string& text);
 // Indices written "7 9 15".
 std::vector<int> index_list(const std::string& text);
+// Ids written as runs "10-14 18 19".
+std::vector<int> id_runs(const std::string& text);
 
 // The ids of the family: the 17 runs of ids that have a table.
 std::vector<int> family_ids();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,19 +131,6 @@ const std::map<int, Handed_Out>& handed_out() {
         }
         return found;
     }();
-    return ids;
-}
-
-// Ids written as runs "10-14 18 19".
-std::vector<int> id_runs(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<int> ids;
-    for (std::string run; in >> run;) {
-        const auto dash = run.find('-');
-        const int first = std::stoi(run.substr(0, dash));
-        const int last = dash == std::string::npos ? first : std::stoi(run.substr(dash + 1));
-        for (int id = first; id <= last; ++id) ids.push_back(id);
-    }
     return ids;
 }
 

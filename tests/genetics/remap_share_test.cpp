@@ -223,7 +223,8 @@ TEST(RemapShares, TheFirstShareRepeatsItsCommonestPairs) {
         int index, new_index, tables;
     } commonest[] = {{246, 245, 51}, {16, 1, 47}, {6, 245, 44}, {248, 43, 40}};
     for (const auto& c : commonest)
-        EXPECT_EQ(held[std::make_pair(c.index, c.new_index)], c.tables) << c.index << " to " << c.new_index;
+        EXPECT_EQ(held[std::make_pair(c.index, c.new_index)], c.tables)
+            << c.index << " to " << c.new_index;
     for (auto [pair, tables] : held) {
         const bool named = std::any_of(std::begin(commonest), std::end(commonest), [&](auto c) {
             return pair == std::make_pair(c.index, c.new_index);
@@ -233,9 +234,7 @@ TEST(RemapShares, TheFirstShareRepeatsItsCommonestPairs) {
         }
     }
 
-    const struct {
-        int index, tables, new_indices;
-    } widest[] = {{28, 208, 44}, {62, 206, 67}};
+    const struct { int index, tables, new_indices; } widest[] = {{28, 208, 44}, {62, 206, 67}};
     for (const auto& w : widest) {
         EXPECT_EQ(listing[w.index], w.tables) << w.index;
         EXPECT_EQ(new_indices[w.index].size(), static_cast<std::size_t>(w.new_indices)) << w.index;

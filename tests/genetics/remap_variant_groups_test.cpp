@@ -315,29 +315,38 @@ TEST(RemapSpriteSets, OtherBandsAndFlagsShareLittle) {
     }
 }
 
+// The pairs of ids that the lookup gives to one look in successive shades, lower shade first. With
+// F = 0 the shade is S (S = 3 has no variant); with F = 1 and M above 0, S 0 and 1 are shade 0,
+// S 2 shade 1 and S 3 shade 2; with F = 1 and M = 0 there is one shade.
+const std::set<IdPair>& successive_shade_pairs() {
+    static const std::set<IdPair> pairs = [] {
+        auto shade = [](u32 code) {
+            const u32 f = code / 1'000'000, m = code / 10'000 % 10, s = code % 10;
+            if (f == 0) return s == 3 ? -1 : static_cast<int>(s);
+            if (m == 0) return 0;
+            return s <= 1 ? 0 : static_cast<int>(s) - 1;
+        };
+        std::set<IdPair> found;
+        for (u32 code : buildable_male_codes()) {
+            const u16 v = variant_of(code);
+            const int sh = shade(code);
+            if (v == kNoColourVariant || sh < 0) continue;
+            for (u32 s = 0; s <= 3; ++s) {
+                const u32 next = code - code % 10 + s;
+                const u16 w = variant_of(next);
+                if (shade(next) == sh + 1 && w != kNoColourVariant && w != v) found.insert({v, w});
+            }
+        }
+        return found;
+    }();
+    return pairs;
+}
+
 // Tables of one look in successive shades list nearly the same indices (more than 90 % in common on
 // average, counted over the indices that either lists) and give about half of the common indices
-// different new indices (read here as between two and three in five). With F = 0 the shade is S
-// (S = 3 has no variant); with F = 1 and M above 0, S 0 and 1 are shade 0, S 2 shade 1 and S 3
-// shade 2; with F = 1 and M = 0 there is one shade.
+// different new indices (read here as between two and three in five).
 TEST(RemapSpriteSets, SuccessiveShadesListTheSameIndicesAndChangeAboutHalf) {
-    auto shade = [](u32 code) {
-        const u32 f = code / 1'000'000, m = code / 10'000 % 10, s = code % 10;
-        if (f == 0) return s == 3 ? -1 : static_cast<int>(s);
-        if (m == 0) return 0;
-        return s <= 1 ? 0 : static_cast<int>(s) - 1;
-    };
-    std::set<IdPair> pairs;
-    for (u32 code : buildable_male_codes()) {
-        const u16 v = variant_of(code);
-        const int sh = shade(code);
-        if (v == kNoColourVariant || sh < 0) continue;
-        for (u32 s = 0; s <= 3; ++s) {
-            const u32 next = code - code % 10 + s;
-            const u16 w = variant_of(next);
-            if (shade(next) == sh + 1 && w != kNoColourVariant && w != v) pairs.insert({v, w});
-        }
-    }
+    const auto& pairs = successive_shade_pairs();
     ASSERT_FALSE(pairs.empty());
     double in_common = 0, changed = 0;
     for (auto [a, b] : pairs) {
@@ -350,5 +359,36 @@ TEST(RemapSpriteSets, SuccessiveShadesListTheSameIndicesAndChangeAboutHalf) {
     EXPECT_GT(in_common / n, 0.9);
     EXPECT_GT(changed / n, 0.4);
     EXPECT_LT(changed / n, 0.6);
+}
+
+// From one shade to the next, the darkest keys (440000, 000033, 111111 and black) change most
+// often, about four times in five (read here as between three in four and nine in ten), and the
+// lightest (FFCCFF, DDDDDD, 66CCFF) least, under one time in three: counted over the successive
+// shades of which either table lists the key.
+TEST(RemapSpriteSets, DarkestKeysChangeMostFromShadeToShadeAndLightestLeast) {
+    struct Rate {
+        int listed = 0, changed = 0;
+    };
+    auto rate = [](int key) {
+        Rate r;
+        for (auto [a, b] : successive_shade_pairs()) {
+            const Pairs &ta = *table(a), &tb = *table(b);
+            if (!ta.contains(key) && !tb.contains(key)) continue;
+            ++r.listed;
+            const int na = ta.contains(key) ? ta.at(key) : key;
+            const int nb = tb.contains(key) ? tb.at(key) : key;
+            r.changed += na != nb;
+        }
+        return r;
+    };
+    for (int key : {222, 214, 254, 255}) {
+        const Rate r = rate(key);
+        EXPECT_GE(4 * r.changed, 3 * r.listed) << key << ": " << r.changed << " of " << r.listed;
+        EXPECT_LE(10 * r.changed, 9 * r.listed) << key << ": " << r.changed << " of " << r.listed;
+    }
+    for (int key : {6, 246, 114}) {
+        const Rate r = rate(key);
+        EXPECT_LT(3 * r.changed, r.listed) << key << ": " << r.changed << " of " << r.listed;
+    }
 }
 }  // namespace

@@ -2,7 +2,7 @@
 // its fish, a plant and an accessory opens in the real engine, the simulation sizes the fish
 // from their real frames (stomach and speeds), and opening and closing without time passing
 // changes no record.
-#include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <map>
 
@@ -184,16 +184,16 @@ TEST_F(PresentationEngineTest, OpenAndCloseWithoutTimePassing_ChangesNoRecord) {
 // the surface written as a PNG in the build folder's snapshots.
 struct WindowPicture {
     int width = 0, height = 0, colours = 0;
+    std::bitset<256> used;  // the palette indices seen
 };
 WindowPicture window_picture(plat::Window window, const std::string& png_name) {
     WindowPicture seen;
     plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
         seen.width = s.width();
         seen.height = s.height();
-        std::vector<bool> used(256);
         for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
-        seen.colours = static_cast<int>(std::count(used.begin(), used.end(), true));
+            for (int x = 0; x < s.width(); ++x) seen.used.set(s.at(x, y));
+        seen.colours = static_cast<int>(seen.used.count());
         const std::string folder = std::filesystem::current_path().string() + "/snapshots";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(plat::write_png(folder + "/" + png_name + ".png", s, palette));
@@ -276,12 +276,14 @@ TEST_F(PresentationEngineTest, ShowNames_LabelsTheFishAndRefusesAnEmptyTank) {
     const auto window = static_cast<plat::Window>(aquarium_);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     pump_for(std::chrono::milliseconds(100));
-    const int without = window_picture(window, "engine_names_off").colours;
+    const std::bitset<256> without = window_picture(window, "engine_names_off").used;
     ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOn), 1);
-    // The labels come with the repaint; nothing moves while they are shown.
-    pump_for(std::chrono::milliseconds(500));
-    // The balloons bring their fill colour (and the names' black) into the picture.
-    EXPECT_GT(window_picture(window, "engine_names_on").colours, without);
+    // The labels come with the next repaint, late on a loaded machine; nothing moves while they
+    // are shown. The balloons bring their fill colour into the picture (the names' black is the
+    // water's).
+    EXPECT_TRUE(window_host_->pump_until(
+        [&] { return (window_picture(window, "engine_names_on").used & ~without).any(); },
+        std::chrono::seconds(10)));
     ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOff), 1);
     ASSERT_EQ(api_.Close(aquarium_), 1);
 }

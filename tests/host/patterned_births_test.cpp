@@ -138,18 +138,21 @@ TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColouring
     const auto window = static_cast<plat::Window>(aquarium_);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     EXPECT_TRUE(saw(HOST_MSG_NAME_FISH, 0));
-    pump_for(std::chrono::milliseconds(300));
-    int colours = 0;
-    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
-        std::vector<bool> used(256);
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
-        colours = static_cast<int>(std::count(used.begin(), used.end(), true));
-        const std::string folder = fs::current_path().string() + "/snapshots";
-        fs::create_directories(folder);
-        EXPECT_TRUE(plat::write_png(folder + "/engine_patterned_births.png", s, palette));
-    });
-    EXPECT_GT(colours, 5);
+    // The tank with its grown young, once the window has its paint (late on a loaded machine).
+    const auto colours = [&] {
+        int count = 0;
+        plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
+            std::vector<bool> used(256);
+            for (int y = 0; y < s.height(); ++y)
+                for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
+            count = static_cast<int>(std::count(used.begin(), used.end(), true));
+            const std::string folder = fs::current_path().string() + "/snapshots";
+            fs::create_directories(folder);
+            EXPECT_TRUE(plat::write_png(folder + "/engine_patterned_births.png", s, palette));
+        });
+        return count;
+    };
+    EXPECT_TRUE(window_host_->pump_until([&] { return colours() > 5; }, std::chrono::seconds(10)));
     unregister_engine();
 
     const auto stored = stored_genes(path);

@@ -10,6 +10,7 @@
 #include "model/disk/ledger_records.h"
 #include "platform/clock.h"
 #include "tests/host/engine_fixture.h"
+#include "tests/host/fixed_calendar.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 #include "tools/sample_tank/sample_tank.h"
@@ -27,22 +28,6 @@ const std::set<Res_Type> kBredTypes = {
     kClutchRecord, disk::Fish_Header_Record::kEggType,  Four_CC("EGPP")};
 constexpr const char* kEggLayer = "1000-zebra-danio";
 constexpr const char* kLiveBearer = "0400-platy";
-
-// A calendar standing still at one moment; the monotonic clock keeps running (the worker and the
-// progress reports time themselves by it).
-class FixedCalendar : public plat::ClockSource {
-  public:
-    explicit FixedCalendar(const plat::LocalTime& now) : now_(now) {}
-    uint64_t monotonic_ms() override {
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count());
-    }
-    std::optional<plat::LocalTime> local_now() override { return now_; }
-
-  private:
-    plat::LocalTime now_;
-};
 
 plat::LocalTime june_first_at_nine() {
     return {.year = 2026, .year_day = 151, .month = 6, .day = 1, .hour = 9};

@@ -15,6 +15,7 @@
 #include "platform/gfx/png_writer.h"
 #include "tests/genetics/genes_fixture.h"
 #include "tests/host/engine_fixture.h"
+#include "tests/host/fixed_calendar.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 #include "toolbox/res/res_file.h"
@@ -43,6 +44,17 @@ std::vector<u8> record_bytes(const disk::Genes& g) {
 
 class PatternedBirthsTest : public EngineTest {
   protected:
+    // The brood's sexes are drawn from the seed the engine takes from the calendar: with it held,
+    // every run sees the same brood, males and females both.
+    void SetUp() override {
+        plat::set_clock_source(&calendar_);
+        EngineTest::SetUp();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        plat::set_clock_source(nullptr);
+    }
+
     // Ann (500) carries clutch 600 by Bob (501), due within the day the tank was closed; the
     // young grow up within hours and the species never mates again meanwhile.
     std::string guppy_tank() {
@@ -115,6 +127,8 @@ class PatternedBirthsTest : public EngineTest {
         Close_Res_Manager();
         return out;
     }
+
+    FixedCalendar calendar_{{.year = 2026, .year_day = 151, .month = 6, .day = 1, .hour = 9}};
 };
 
 TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColourings) {
@@ -124,23 +138,26 @@ TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColouring
     const auto window = static_cast<plat::Window>(aquarium_);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     EXPECT_TRUE(saw(HOST_MSG_NAME_FISH, 0));
-    pump_for(std::chrono::milliseconds(300));
-    int colours = 0;
-    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
-        std::vector<bool> used(256);
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
-        colours = static_cast<int>(std::count(used.begin(), used.end(), true));
-        const std::string folder = fs::current_path().string() + "/snapshots";
-        fs::create_directories(folder);
-        EXPECT_TRUE(plat::write_png(folder + "/engine_patterned_births.png", s, palette));
-    });
-    EXPECT_GT(colours, 5);
+    // The tank with its grown young, once the window has its paint (late on a loaded machine).
+    const auto colours = [&] {
+        int count = 0;
+        plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
+            std::vector<bool> used(256);
+            for (int y = 0; y < s.height(); ++y)
+                for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
+            count = static_cast<int>(std::count(used.begin(), used.end(), true));
+            const std::string folder = fs::current_path().string() + "/snapshots";
+            fs::create_directories(folder);
+            EXPECT_TRUE(plat::write_png(folder + "/engine_patterned_births.png", s, palette));
+        });
+        return count;
+    };
+    EXPECT_TRUE(window_host_->pump_until([&] { return colours() > 5; }, std::chrono::seconds(10)));
     unregister_engine();
 
     const auto stored = stored_genes(path);
     ASSERT_GT(stored.size(), 2u) << "no newborn has genes";
-    int males = 0;
+    int males = 0, females = 0;
     for (const auto& [id, record] : stored) {
         if (id == 500 || id == 501) continue;
         const disk::Genes& g = record.genes;
@@ -166,11 +183,13 @@ TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColouring
             EXPECT_EQ(set, 1);
             EXPECT_EQ(variant, 2025);
         } else {
+            ++females;
             EXPECT_EQ(set, 36);
             EXPECT_EQ(variant, kNoColourVariant);
         }
     }
     EXPECT_GT(males, 0);
+    EXPECT_GT(females, 0);
 }
 
 }  // namespace

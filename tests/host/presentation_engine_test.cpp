@@ -2,7 +2,7 @@
 // its fish, a plant and an accessory opens in the real engine, the simulation sizes the fish
 // from their real frames (stomach and speeds), and opening and closing without time passing
 // changes no record.
-#include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <map>
 
@@ -135,11 +135,44 @@ std::optional<disk::Fish_Info_Record> stored_fish(const std::string& path, i16 i
     return disk::unpack<disk::Fish_Info_Record>(it->second);
 }
 
+// The engine's tank window's pixels: how many differ from the grey of an empty window, and
+// the surface written as a PNG in the build folder's snapshots.
+struct WindowPicture {
+    int width = 0, height = 0, colours = 0;
+    std::bitset<256> used;  // the palette indices seen
+    plat::Palette palette;
+    bool shows(plat::Rgb colour) const { return used[palette.nearest(colour)]; }
+};
+WindowPicture window_picture(plat::Window window, const std::string& png_name) {
+    WindowPicture seen;
+    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
+        seen.width = s.width();
+        seen.height = s.height();
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) seen.used.set(s.at(x, y));
+        seen.colours = static_cast<int>(seen.used.count());
+        seen.palette = palette;
+        const std::string folder = std::filesystem::current_path().string() + "/snapshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(plat::write_png(folder + "/" + png_name + ".png", s, palette));
+    });
+    return seen;
+}
+
+// Paints come with the window's messages, late on a loaded machine: the tests wait for them.
+constexpr std::chrono::seconds kPaintWait{10};
+
 class PresentationEngineTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_NE(register_engine(), 0);
+    }
+    // Whether the open tank's scene reaches the window (more colours than the empty grey), with
+    // the picture written as `png_name`.
+    bool painted(plat::Window window, const std::string& png_name) {
+        return window_host_->pump_until(
+            [&] { return window_picture(window, png_name).colours > 5; }, kPaintWait);
     }
 };
 
@@ -180,41 +213,20 @@ TEST_F(PresentationEngineTest, OpenAndCloseWithoutTimePassing_ChangesNoRecord) {
     EXPECT_EQ(after.size(), before.size());
 }
 
-// The engine's tank window's pixels: how many differ from the grey of an empty window, and
-// the surface written as a PNG in the build folder's snapshots.
-struct WindowPicture {
-    int width = 0, height = 0, colours = 0;
-};
-WindowPicture window_picture(plat::Window window, const std::string& png_name) {
-    WindowPicture seen;
-    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
-        seen.width = s.width();
-        seen.height = s.height();
-        std::vector<bool> used(256);
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
-        seen.colours = static_cast<int>(std::count(used.begin(), used.end(), true));
-        const std::string folder = std::filesystem::current_path().string() + "/snapshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(plat::write_png(folder + "/" + png_name + ".png", s, palette));
-    });
-    return seen;
-}
-
 TEST_F(PresentationEngineTest, OpenTank_IsPaintedIntoTheTankWindow) {
     const std::string path = make_aquarium("shown.lmn");
     fill_tank(path, Get_Current_Seconds());
     const auto window = static_cast<plat::Window>(aquarium_);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    pump_for(std::chrono::milliseconds(300));
+    // Backdrop, gravel, heater, plant, rock and fish: many colours, not the empty grey.
+    EXPECT_TRUE(painted(window, "engine_tank_window"));
     const WindowPicture shown = window_picture(window, "engine_tank_window");
     EXPECT_EQ(shown.width, 640);
     EXPECT_EQ(shown.height, 480);
-    // Backdrop, gravel, heater, plant, rock and fish: many colours, not the empty grey.
-    EXPECT_GT(shown.colours, 5);
     ASSERT_EQ(api_.Close(aquarium_), 1);
-    pump_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(window_picture(window, "engine_tank_window_closed").colours, 1);
+    EXPECT_TRUE(window_host_->pump_until(
+        [&] { return window_picture(window, "engine_tank_window_closed").colours == 1; },
+        kPaintWait));
 }
 
 TEST_F(PresentationEngineTest, LargeTank_ScrollsByLinesPagesAndReleasedThumb) {
@@ -275,13 +287,14 @@ TEST_F(PresentationEngineTest, ShowNames_LabelsTheFishAndRefusesAnEmptyTank) {
     fill_tank(path, Get_Current_Seconds());
     const auto window = static_cast<plat::Window>(aquarium_);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    pump_for(std::chrono::milliseconds(100));
-    const int without = window_picture(window, "engine_names_off").colours;
+    ASSERT_TRUE(painted(window, "engine_names_off"));
+    // The balloons' fill, a light grey that nothing else in this tank has.
+    const plat::Rgb balloon{0xBF, 0xB7, 0xB6};
+    EXPECT_FALSE(window_picture(window, "engine_names_off").shows(balloon));
     ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOn), 1);
-    // The labels come with the repaint; nothing moves while they are shown.
-    pump_for(std::chrono::milliseconds(500));
-    // The balloons bring their fill colour (and the names' black) into the picture.
-    EXPECT_GT(window_picture(window, "engine_names_on").colours, without);
+    // The labels come with the next repaint; nothing moves while they are shown.
+    EXPECT_TRUE(window_host_->pump_until(
+        [&] { return window_picture(window, "engine_names_on").shows(balloon); }, kPaintWait));
     ASSERT_EQ(api_.ShowNames(aquarium_, kShowNamesOff), 1);
     ASSERT_EQ(api_.Close(aquarium_), 1);
 }

@@ -50,6 +50,12 @@ class RunningTankTest : public EngineTest {
         }
         return found;
     }
+    // The change notices of Bob's age: one when Open loads him, one at every ageing step.
+    int bob_age_notices() const {
+        int count = 0;
+        for (const auto& m : seen(kRefresh, kChangeFish)) count += m.text == "200500|205";
+        return count;
+    }
 };
 
 // A fish value that the engine changes reaches the program as change notice 1033 with its text:
@@ -59,12 +65,7 @@ TEST_F(RunningTankTest, ChangedFishValue_PostsChangeNotice1033WithItsText) {
     ASSERT_NE(register_engine(), 0);
     const std::string path = tank_with_fish(std::nullopt);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    const auto aged_twice = [&] {
-        int count = 0;
-        for (const auto& m : seen(kRefresh, kChangeFish)) count += m.text == "200500|205";
-        return count >= 2;
-    };
-    EXPECT_TRUE(pump_until(aged_twice, 10s));
+    EXPECT_TRUE(pump_until([&] { return bob_age_notices() >= 2; }, 10s));
 }
 
 // Fish that die while the tank catches up on opening are named in notice 2405 with their species
@@ -124,7 +125,7 @@ TEST_F(RunningTankTest, UnRegisterWithTheTankOpen_LedgerCarriesTheAgeOfNow) {
     ASSERT_NE(register_engine(), 0);
     const std::string path = tank_with_fish(std::nullopt);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    pump_for(3s);  // two ageing steps at least
+    ASSERT_TRUE(pump_until([&] { return bob_age_notices() >= 3; }, 20s));  // two ageing steps
     unregister_engine();
     const auto bob = read_fish(path, 500);
     ASSERT_TRUE(bob);

@@ -391,4 +391,42 @@ TEST(RemapSpriteSets, DarkestKeysChangeMostFromShadeToShadeAndLightestLeast) {
         EXPECT_LT(3 * r.changed, r.listed) << key << ": " << r.changed << " of " << r.listed;
     }
 }
+
+// The most frequent new colours of the looks with one pigment (digits X, Y and T of the code, the
+// other two 0), over the family: the pairs of each buildable code's table counted once per code.
+// Each look's three stated colours are its three commonest, in that order, each strictly more
+// frequent than the next.
+TEST(RemapSpriteSets, OnePigmentLooksHaveTheirStatedCommonestColours) {
+    struct Row {
+        u32 x, y, t;
+        int first, second, third;
+    };
+    // Mac palette indices: FFCCCC 7, FF9999 14, CC9966 51, FF6666 21, CC3333 64, FF3300 29,
+    // CC0000 71, 990000 107, 66CCCC 115, 99CCCC 79, FFFFCC 1, 3399CC 157, 66CCFF 114, 99FFFF 72,
+    // 006699 200, 0099CC 193, FFFF99 2, FFCC66 9, FFCC00 11, FFFF66 3, FFFF00 5.
+    const Row rows[] = {{1, 0, 0, 7, 14, 51},  {2, 0, 0, 21, 14, 64},   {3, 0, 0, 29, 71, 107},
+                        {0, 1, 0, 115, 79, 1}, {0, 2, 0, 157, 114, 72}, {0, 3, 0, 200, 193, 114},
+                        {0, 0, 1, 2, 1, 9},    {0, 0, 2, 2, 11, 3},     {0, 0, 3, 5, 11, 1}};
+    for (const Row& row : rows) {
+        std::map<int, int> uses;
+        for (u32 code : buildable_male_codes()) {
+            if (code / 1'000 % 10 != row.x || code / 100 % 10 != row.y || code / 10 % 10 != row.t)
+                continue;
+            const u16 v = variant_of(code);
+            if (v == kNoColourVariant) continue;
+            for (auto [i, n] : *table(v)) ++uses[n];
+        }
+        std::vector<std::pair<int, int>> ranked;  // (uses, colour), commonest first
+        for (auto [colour, count] : uses) ranked.push_back({count, colour});
+        std::sort(ranked.rbegin(), ranked.rend());
+        ASSERT_GE(ranked.size(), 4u);
+        const std::string look =
+            std::to_string(row.x) + std::to_string(row.y) + std::to_string(row.t);
+        EXPECT_EQ(ranked[0].second, row.first) << look;
+        EXPECT_EQ(ranked[1].second, row.second) << look;
+        EXPECT_EQ(ranked[2].second, row.third) << look;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_GT(ranked[i].first, ranked[i + 1].first) << look << " rank " << i + 1;
+    }
+}
 }  // namespace

@@ -1,7 +1,6 @@
 // Colour genetics in the registered engine: a patterned guppy pair's carried brood is born while
 // the tank catches up on opening; every newborn carries genes drawn from both parents, looks as
 // its genes say with the installed pattern files, and the grown young show in the tank picture.
-#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -12,11 +11,11 @@
 #include "model/disk/genes_record.h"
 #include "model/disk/item_records.h"
 #include "model/disk/layout_io.h"
-#include "platform/gfx/png_writer.h"
 #include "tests/genetics/genes_fixture.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/fixed_calendar.h"
 #include "tests/host/stored_tank.h"
+#include "tests/host/window_picture.h"
 #include "toolbox/clock.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
@@ -139,20 +138,9 @@ TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColouring
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     EXPECT_TRUE(saw(HOST_MSG_NAME_FISH, 0));
     // The tank with its grown young, once the window has its paint (late on a loaded machine).
-    const auto colours = [&] {
-        int count = 0;
-        plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
-            std::vector<bool> used(256);
-            for (int y = 0; y < s.height(); ++y)
-                for (int x = 0; x < s.width(); ++x) used[s.at(x, y)] = true;
-            count = static_cast<int>(std::count(used.begin(), used.end(), true));
-            const std::string folder = fs::current_path().string() + "/snapshots";
-            fs::create_directories(folder);
-            EXPECT_TRUE(plat::write_png(folder + "/engine_patterned_births.png", s, palette));
-        });
-        return count;
-    };
-    EXPECT_TRUE(window_host_->pump_until([&] { return colours() > 5; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(window_host_->pump_until(
+        [&] { return window_picture(window, "engine_patterned_births").colours > 5; },
+        std::chrono::seconds(10)));
     unregister_engine();
 
     const auto stored = stored_genes(path);

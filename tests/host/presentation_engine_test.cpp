@@ -2,7 +2,6 @@
 // its fish, a plant and an accessory opens in the real engine, the simulation sizes the fish
 // from their real frames (stomach and speeds), and opening and closing without time passing
 // changes no record.
-#include <bitset>
 #include <cstring>
 #include <map>
 
@@ -10,8 +9,8 @@
 #include "model/disk/codes.h"
 #include "model/disk/fish_records.h"
 #include "model/disk/item_records.h"
-#include "platform/gfx/png_writer.h"
 #include "tests/host/engine_fixture.h"
+#include "tests/host/window_picture.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -133,30 +132,6 @@ std::optional<disk::Fish_Info_Record> stored_fish(const std::string& path, i16 i
     const auto it = all.find({disk::Fish_Info_Record::kType, id});
     if (it == all.end()) return std::nullopt;
     return disk::unpack<disk::Fish_Info_Record>(it->second);
-}
-
-// The engine's tank window's pixels: how many differ from the grey of an empty window, and
-// the surface written as a PNG in the build folder's snapshots.
-struct WindowPicture {
-    int width = 0, height = 0, colours = 0;
-    std::bitset<256> used;  // the palette indices seen
-    plat::Palette palette;
-    bool shows(plat::Rgb colour) const { return used[palette.nearest(colour)]; }
-};
-WindowPicture window_picture(plat::Window window, const std::string& png_name) {
-    WindowPicture seen;
-    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& palette) {
-        seen.width = s.width();
-        seen.height = s.height();
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) seen.used.set(s.at(x, y));
-        seen.colours = static_cast<int>(seen.used.count());
-        seen.palette = palette;
-        const std::string folder = std::filesystem::current_path().string() + "/snapshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(plat::write_png(folder + "/" + png_name + ".png", s, palette));
-    });
-    return seen;
 }
 
 // Paints come with the window's messages, late on a loaded machine: the tests wait for them.

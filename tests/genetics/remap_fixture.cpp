@@ -69,6 +69,11 @@ std::vector<int> id_runs(const std::string& text) {
     return ids;
 }
 
+int result_of(const Pairs& t, int index) {
+    const auto it = t.find(index);
+    return it == t.end() ? index : it->second;
+}
+
 std::vector<int> family_ids() {
     constexpr int kRuns[][2] = {
         {0, 83},      {87, 188},    {200, 217},   {300, 383},   {400, 483},  {500, 539},

@@ -27,6 +27,10 @@ std::vector<int> index_list(const std::string& text);
 // Ids written as runs "10-14 18 19".
 std::vector<int> id_runs(const std::string& text);
 
+// What table `t` gives `index`: its new index, or the index itself where the table does not list
+// it.
+int result_of(const Pairs& t, int index);
+
 // The ids of the family: the 17 runs of ids that have a table.
 std::vector<int> family_ids();
 

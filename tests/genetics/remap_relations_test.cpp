@@ -150,8 +150,7 @@ TEST(RemapGiven, WorkedExample2522ByteForByte) {
         "2>23 8>17 10>22 14>22 16>22 22>29 28>71 126>121 162>114 164>121 168>152 198>121 "
         "204>42 206>78 216>107");
     for (int i = 0; i < 256; ++i) {
-        const auto it = pairs.find(i);
-        EXPECT_EQ(Remap_Variant_2522(static_cast<u8>(i)), it == pairs.end() ? i : it->second) << i;
+        EXPECT_EQ(Remap_Variant_2522(static_cast<u8>(i)), result_of(pairs, i)) << i;
     }
 }
 
@@ -545,10 +544,6 @@ TEST(RemapRelations, TablesFiftyUpDropTheOddIndices) {
     const std::set<std::pair<int, int>> exceptions = {{572, 255}, {577, 255}, {582, 255},
                                                       {583, 255}, {584, 255}, {582, 245},
                                                       {583, 245}, {586, 245}, {587, 245}};
-    auto at = [](const Pairs& t, int i) {
-        auto it = t.find(i);
-        return it == t.end() ? i : it->second;
-    };
     for (int id = 570; id <= 589; ++id) {
         const Pairs *t = table(id), *lower = table(id - 50);
         if (!t || !lower) continue;
@@ -557,7 +552,7 @@ TEST(RemapRelations, TablesFiftyUpDropTheOddIndices) {
             if (i % 2 == 0 || i == 245 || i == 255) expected[i] = n;
         for (int i : {245, 255}) {
             if (!exceptions.count({id, i})) continue;
-            EXPECT_NE(at(*t, i), at(*lower, i)) << id << " at " << i;
+            EXPECT_NE(result_of(*t, i), result_of(*lower, i)) << id << " at " << i;
             expected.erase(i);
             got.erase(i);
         }
@@ -603,17 +598,16 @@ TEST(RemapRelations, TriplesOfSetEighteenDifferAtTheDarkSources) {
         const Pairs *a = table(first), *b = table(first + 1), *c = table(first + 2);
         if (!a || !b || !c) continue;
         SCOPED_TRACE("triple " + std::to_string(first));
-        auto at = [](const Pairs* t, int i) {
-            auto it = t->find(i);
-            return it == t->end() ? i : it->second;
-        };
         int alike = 0;
         for (auto [i, n] : *a)
             if (b->count(i) && c->count(i) && b->at(i) == n && c->at(i) == n) ++alike;
         EXPECT_GE(alike, 20);
         EXPECT_LE(alike, 50);
-        for (int i : dark) EXPECT_FALSE(at(a, i) == at(b, i) && at(b, i) == at(c, i)) << i;
-        const std::set<int> black{at(a, 255), at(b, 255), at(c, 255)};
+        for (int i : dark)
+            EXPECT_FALSE(result_of(*a, i) == result_of(*b, i) &&
+                         result_of(*b, i) == result_of(*c, i))
+                << i;
+        const std::set<int> black{result_of(*a, 255), result_of(*b, 255), result_of(*c, 255)};
         EXPECT_EQ(black.size(), 3u);
     }
 }

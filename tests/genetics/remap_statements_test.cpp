@@ -303,10 +303,7 @@ TEST(RemapStatements, RolesMapAlikeInEveryTable) {
         for (const auto& [id, t] : members(run.first, run.last))
             for (const char* role : roles) {
                 std::set<int> results;
-                for (int i : index_list(role)) {
-                    auto it = t->find(i);
-                    results.insert(it == t->end() ? i : it->second);
-                }
+                for (int i : index_list(role)) results.insert(result_of(*t, i));
                 EXPECT_EQ(results.size(), 1u) << id << " splits " << role;
             }
 }
@@ -581,14 +578,10 @@ TEST(RemapStatements, PairedMembersAgreeAtTheStatedIndices) {
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
         if (!ta || !tb) continue;
-        auto at = [](const Pairs& t, int i) {
-            auto it = t.find(i);
-            return it == t.end() ? i : it->second;
-        };
         int same = 0, differ = 0;
         for (auto [i, n] : *ta)
             if (auto it = tb->find(i); it != tb->end() && it->second == n) ++same;
-        for (int i = 0; i < 256; ++i) differ += at(*ta, i) != at(*tb, i);
+        for (int i = 0; i < 256; ++i) differ += result_of(*ta, i) != result_of(*tb, i);
         if (c.same >= 0) {
             EXPECT_EQ(same, c.same) << c.a << " and " << c.b;
         }
@@ -716,15 +709,11 @@ TEST(RemapStatements, SomeMembersShareNoPairWithTheirBlock) {
 
 // 2580-2583 stand apart: each differs from every other table of the family at 23 indices or more.
 TEST(RemapStatements, SmallWarmTablesStandApart) {
-    auto at = [](const Pairs& t, int i) {
-        auto it = t.find(i);
-        return it == t.end() ? i : it->second;
-    };
     for (const auto& [id, t] : members(2580, 2583))
         for (const auto& [other, u] : family()) {
             if (other == id) continue;
             int differ = 0;
-            for (int i = 0; i < 256; ++i) differ += at(*t, i) != at(u, i);
+            for (int i = 0; i < 256; ++i) differ += result_of(*t, i) != result_of(u, i);
             EXPECT_GE(differ, 23) << id << " and " << other;
         }
 }
@@ -1057,7 +1046,7 @@ const std::vector<int>& shade_class(int k) {
 bool sends_shade_classes_whole(const Pairs& t) {
     for (int k = 0; k < 4; ++k) {
         std::set<int> targets;
-        for (int i : shade_class(k)) targets.insert(t.count(i) ? t.at(i) : i);
+        for (int i : shade_class(k)) targets.insert(result_of(t, i));
         if (targets.size() != 1) return false;
     }
     return true;
@@ -1103,17 +1092,14 @@ TEST(RemapStatements, ShadeClassesGoWholeToTheirTargets) {
         const int first = std::stoi(ids.substr(0, dash));
         const int last = dash == std::string::npos ? first : std::stoi(ids.substr(dash + 1));
         for (const auto& [id, t] : members(first, last)) {
-            auto at = [t](int i) {
-                auto it = t->find(i);
-                return it == t->end() ? i : it->second;
-            };
             for (int k = 0; k < 4; ++k)
-                for (int i : shade_class(k)) EXPECT_EQ(at(i), target[k]) << id << " at " << i;
+                for (int i : shade_class(k))
+                    EXPECT_EQ(result_of(*t, i), target[k]) << id << " at " << i;
             std::set<int> pale_targets;
-            for (int i : palest) pale_targets.insert(at(i));
+            for (int i : palest) pale_targets.insert(result_of(*t, i));
             EXPECT_EQ(pale_targets.size(), 1u) << id;
             if (pale >= 0) {
-                EXPECT_EQ(at(36), pale) << id;
+                EXPECT_EQ(result_of(*t, 36), pale) << id;
             }
         }
     }
@@ -1127,7 +1113,7 @@ TEST(RemapStatements, TheFamilyHoldsItsShadeClassTables) {
         if (!sends_shade_classes_whole(t)) continue;
         ++count;
         std::set<int> pale;
-        for (int i : {36, 42, 72, 114}) pale.insert(t.count(i) ? t.at(i) : i);
+        for (int i : {36, 42, 72, 114}) pale.insert(result_of(t, i));
         EXPECT_EQ(pale.size(), 1u) << id;
     }
     EXPECT_EQ(count, 153);
@@ -1599,7 +1585,7 @@ TEST(RemapStatements, RunsHoldTheirStatedNumberOfPairsAlike) {
         int differ = 0;
         for (int i = 0; i < 256; ++i) {
             std::set<int> results;
-            for (const auto& [id, t] : run) results.insert(t->count(i) ? t->at(i) : i);
+            for (const auto& [id, t] : run) results.insert(result_of(*t, i));
             differ += results.size() > 1;
         }
         EXPECT_GE(differ, c.differ_fewest) << c.run.first << "-" << c.run.last;
@@ -1950,13 +1936,9 @@ TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
         if (!ta || !tb) continue;
-        auto at = [](const Pairs& t, int i) {
-            auto it = t.find(i);
-            return it == t.end() ? i : it->second;
-        };
         std::vector<int> differ;
         for (int i = 0; i < 256; ++i)
-            if (at(*ta, i) != at(*tb, i)) differ.push_back(i);
+            if (result_of(*ta, i) != result_of(*tb, i)) differ.push_back(i);
         EXPECT_EQ(differ, index_list(c.indices)) << c.a << " and " << c.b;
     }
 }
@@ -2183,10 +2165,7 @@ TEST(RemapStatements, GroupsOfTheBodyColoursTakeTheirStatedTones) {
             for (int k = 0; k < 4; ++k) {
                 if (tone[k] == "-") continue;
                 std::set<int> results;
-                for (int i : groups[k]) {
-                    auto it = t->find(i);
-                    results.insert(it == t->end() ? i : it->second);
-                }
+                for (int i : groups[k]) results.insert(result_of(*t, i));
                 if (tone[k] == "*") {
                     EXPECT_EQ(results.size(), 1u) << id << " splits g" << k + 6;
                 } else {
@@ -2261,7 +2240,7 @@ TEST(RemapStatements, ThirdQuarterTablesFollowAllFiveClassesOrNone) {
             if (!t) continue;
             auto whole = [t](const std::vector<int>& group) {
                 std::set<int> results;
-                for (int i : group) results.insert(t->count(i) ? t->at(i) : i);
+                for (int i : group) results.insert(result_of(*t, i));
                 return results.size() == 1;
             };
             int followed = whole(palest);
@@ -2276,9 +2255,7 @@ TEST(RemapStatements, Table677SpreadsItsDarkGroup) {
     const Pairs* t = table(677);
     ASSERT_NE(t, nullptr);
     std::set<int> tones;
-    for (int i : index_list("54 106 130 134 166 172 174 176 214 232 240 254")) {
-        auto it = t->find(i);
-        tones.insert(it == t->end() ? i : it->second);
-    }
+    for (int i : index_list("54 106 130 134 166 172 174 176 214 232 240 254"))
+        tones.insert(result_of(*t, i));
     EXPECT_EQ(tones.size(), 11u);
 }

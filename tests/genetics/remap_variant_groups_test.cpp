@@ -375,9 +375,7 @@ TEST(RemapSpriteSets, DarkestKeysChangeMostFromShadeToShadeAndLightestLeast) {
             const Pairs &ta = *table(a), &tb = *table(b);
             if (!ta.contains(key) && !tb.contains(key)) continue;
             ++r.listed;
-            const int na = ta.contains(key) ? ta.at(key) : key;
-            const int nb = tb.contains(key) ? tb.at(key) : key;
-            r.changed += na != nb;
+            r.changed += result_of(ta, key) != result_of(tb, key);
         }
         return r;
     };

@@ -23,9 +23,9 @@ struct Where {
 
 // One step of a table's recipe, applied in order.
 struct Step {
-    enum Kind { kFrom, kDrop, kKeep, kWith, kAssign } kind;
+    enum Kind { kFrom, kDrop, kKeep, kWith, kAssign, kDarken } kind;
     int base = 0;                   // kFrom: the id whose pairs start the table
-    std::vector<std::string> args;  // sources (kDrop, kKeep, kAssign) or set names (kWith)
+    std::vector<std::string> args;  // sources (kDrop, kKeep, kAssign, kDarken) or set names (kWith)
     int new_index = 0;              // kAssign
     Where at;
 };
@@ -166,6 +166,8 @@ class Reader {
             s.kind = Step::kKeep;
         } else if (w[0] == "with") {
             s.kind = Step::kWith;
+        } else if (w[0] == "darken") {
+            s.kind = Step::kDarken;
         } else if (w.size() >= 3 && w[1] == "<-") {
             s.kind = Step::kAssign;
             s.new_index = number(w[0], at, 1, 255);
@@ -234,6 +236,23 @@ class Reader {
                     for (const auto& name : s.args)
                         for (auto [i, n] : set_pairs(name, s.at)) pairs[i] = n;
                     break;
+                case Step::kDarken: {
+                    const auto named = indices(s.args, s.at);
+                    for (int i : std::set<int>(named.begin(), named.end())) {
+                        auto it = pairs.find(i);
+                        if (it == pairs.end())
+                            fail(s.at, "darken names " + std::to_string(i) + ", which table " +
+                                           std::to_string(id) + " does not list");
+                        const int darker = darker_tone(it->second);
+                        if (darker == 0)
+                            fail(s.at, "new index " + std::to_string(it->second) + " of " +
+                                           std::to_string(i) + " has no darker tone");
+                        if (darker == i)
+                            fail(s.at, "darken would give " + std::to_string(i) + " itself");
+                        it->second = darker;
+                    }
+                    break;
+                }
                 case Step::kAssign:
                     for (int i : indices(s.args, s.at)) {
                         if (!assigned.insert(i).second)
@@ -263,6 +282,25 @@ class Reader {
 };
 
 }  // namespace
+
+int darker_tone(int index) {
+    if (index >= 215 && index <= 254) {
+        const int ramp = (index - 215) / 10, step = (index - 215) % 10;
+        if (step == 9) return 0;
+        return 215 + ramp * 10 + std::min(step + 2, 9);
+    }
+    if (index < 0 || index > 214) return 0;
+    // Positions 0-5 stand for the levels FF, CC, 99, 66, 33 and 00.
+    int level[3] = {index / 36, index / 6 % 6, index % 6};
+    for (int& l : level) l = std::min(l + 1, 5);
+    const int darker = level[0] * 36 + level[1] * 6 + level[2];
+    if (darker != 215) return darker;
+    // One step short of black: 33 alone falls to 22 on its own ramp, 333333 to grey 22.
+    const int lit = (index / 36 < 5) + (index / 6 % 6 < 5) + (index % 6 < 5);
+    if (lit == 3) return 253;
+    if (lit != 1) return 0;
+    return index / 36 < 5 ? 223 : index / 6 % 6 < 5 ? 233 : 243;
+}
 
 Family read_family(const std::vector<std::string>& files) {
     return Reader().run(files);

@@ -24,6 +24,11 @@ struct Family {
     std::map<int, Pairs> tables;  // every table, resolved
 };
 
+// The Mac palette index of the same hue one step darker: on the colour cube every component that is
+// not 00 falls one level (FF9933 -> CC6600), on the four ramps two levels (EE -> BB, 22 -> 11).
+// 0 where only black would be darker.
+int darker_tone(int index);
+
 // Reads every data file and resolves every table; throws std::runtime_error naming the file and
 // line of the first fault (an unknown name, a table declared twice, a cycle, index 0 listed or
 // given, an index mapped to itself, a source given two new indices in one table).

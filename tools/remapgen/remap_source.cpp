@@ -291,15 +291,17 @@ int darker_tone(int index) {
     }
     if (index < 0 || index > 214) return 0;
     // Positions 0-5 stand for the levels FF, CC, 99, 66, 33 and 00.
-    int level[3] = {index / 36, index / 6 % 6, index % 6};
-    for (int& l : level) l = std::min(l + 1, 5);
-    const int darker = level[0] * 36 + level[1] * 6 + level[2];
+    const int level[3] = {index / 36, index / 6 % 6, index % 6};
+    int darker = 0, lit = 0;
+    for (int l : level) {
+        darker = darker * 6 + std::min(l + 1, 5);
+        lit += l < 5;
+    }
     if (darker != 215) return darker;
     // One step short of black: 33 alone falls to 22 on its own ramp, 333333 to grey 22.
-    const int lit = (index / 36 < 5) + (index / 6 % 6 < 5) + (index % 6 < 5);
     if (lit == 3) return 253;
     if (lit != 1) return 0;
-    return index / 36 < 5 ? 223 : index / 6 % 6 < 5 ? 233 : 243;
+    return level[0] < 5 ? 223 : level[1] < 5 ? 233 : 243;
 }
 
 Family read_family(const std::vector<std::string>& files) {

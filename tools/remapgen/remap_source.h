@@ -31,7 +31,8 @@ int darker_tone(int index);
 
 // Reads every data file and resolves every table; throws std::runtime_error naming the file and
 // line of the first fault (an unknown name, a table declared twice, a cycle, index 0 listed or
-// given, an index mapped to itself, a source given two new indices in one table).
+// given, an index mapped to itself, a source given two new indices in one table, a darken of an
+// unlisted source, of a tone with nothing darker, or onto the source itself).
 Family read_family(const std::vector<std::string>& files);
 
 }  // namespace remapgen

@@ -1916,8 +1916,8 @@ TEST(RemapStatements, GroupsTakeTheMembersTone) {
 
 // Members that differ only at a stated set of colours: 126-128 from 123-125 at the purples,
 // violets, blues and 26 of the second paint area, 129 from 123 at reds, pinks and oranges only,
-// 427-429 from 300-302 at the odd colours, 252 and the blue spots, and 878 and 879 from 880 at
-// the eight darkest colours.
+// 427-429 from 300-302 at the odd colours, 252 and the blue spots, 878 and 879 from 880 at
+// the eight darkest colours, and 939 from 940 at the two darkest tones of their scheme.
 TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string purples =
         "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 214 240 242";
@@ -1926,13 +1926,15 @@ TEST(RemapStatements, MembersDifferOnlyAtTheStatedColours) {
     const std::string spots =
         "7 9 12 15 18 24 26 30 32 54 57 59 60 66 68 96 98 102 104 134 140 176 252";
     const std::string darkest = "178 222 224 234 240 244 254 255";
+    const std::string scheme_darkest = "208 214";
     const struct {
         int a;
         int b;
         const std::string& indices;
-    } cases[] = {{123, 126, purples}, {124, 127, purples}, {125, 128, purples},
-                 {123, 129, reds},    {300, 427, spots},   {301, 428, spots},
-                 {302, 429, spots},   {878, 880, darkest}, {879, 880, darkest}};
+    } cases[] = {{123, 126, purples},       {124, 127, purples}, {125, 128, purples},
+                 {123, 129, reds},          {300, 427, spots},   {301, 428, spots},
+                 {302, 429, spots},         {878, 880, darkest}, {879, 880, darkest},
+                 {939, 940, scheme_darkest}};
     for (const auto& c : cases) {
         const Pairs *ta = table(c.a), *tb = table(c.b);
         if (!ta || !tb) continue;

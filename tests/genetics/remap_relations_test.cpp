@@ -485,22 +485,28 @@ TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
 }
 
 // Two-colour members agree with their one-colour partners on every source outside the second
-// paint area of sprite sets 2, 6, 10 and 14.
+// paint area of sprite sets 2, 6, 10 and 14, 165 and 150 also apart from 172 and 178.
 TEST(RemapRelations, TwoColourMembersAgreeOutsideTheSecondArea) {
     const std::vector<int> area = index_list(
         "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 "
         "214 240 242");
-    const std::pair<int, int> partners[] = {
-        {114, 171}, {115, 172}, {116, 173}, {118, 175}, {119, 176}, {160, 142}, {161, 143},
-        {177, 123}, {177, 126}, {178, 124}, {178, 127}, {179, 125}, {179, 128}};
-    for (auto [a, b] : partners) {
+    const struct {
+        int a;
+        int b;
+        std::vector<int> also_apart = {};
+    } partners[] = {{114, 171}, {115, 172}, {116, 173}, {118, 175}, {119, 176},
+                    {160, 142}, {161, 143}, {166, 151}, {167, 152}, {165, 150, {172, 178}},
+                    {177, 123}, {177, 126}, {178, 124}, {178, 127}, {179, 125},
+                    {179, 128}};
+    for (const auto& [a, b, also_apart] : partners) {
         const Pairs *ta = table(a), *tb = table(b);
         if (!ta || !tb) continue;
         Pairs outside_a = *ta, outside_b = *tb;
-        for (int i : area) {
-            outside_a.erase(i);
-            outside_b.erase(i);
-        }
+        for (const auto* apart : {&area, &also_apart})
+            for (int i : *apart) {
+                outside_a.erase(i);
+                outside_b.erase(i);
+            }
         EXPECT_EQ(outside_a, outside_b) << a << " and " << b;
         int differ = 0;
         for (int i : area) differ += ta->count(i) && tb->count(i) && ta->at(i) != tb->at(i);

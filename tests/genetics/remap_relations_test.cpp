@@ -485,20 +485,31 @@ TEST(RemapRelations, SetsOneFiveNineThirteenCarryOneWholeOddSet) {
 }
 
 // Two-colour members agree with their one-colour partners on every source outside the second
-// paint area of sprite sets 2, 6, 10 and 14, 165 and 150 also apart from 172 and 178.
+// paint area: in sprite sets 2, 6, 10 and 14 (165 and 150 also apart from 172 and 178), and in
+// sets 3, 7, 11 and 15 apart from 99.
 TEST(RemapRelations, TwoColourMembersAgreeOutsideTheSecondArea) {
-    const std::vector<int> area = index_list(
+    const std::vector<int> area_2 = index_list(
         "12 18 24 26 30 32 48 54 60 66 68 90 96 98 102 104 132 134 138 140 170 176 "
         "214 240 242");
+    const std::vector<int> area_3 =
+        index_list("18 24 26 30 32 54 60 62 66 68 96 98 102 104 106 132 138 140 142 176");
     const struct {
         int a;
         int b;
+        const std::vector<int>& area;
         std::vector<int> also_apart = {};
-    } partners[] = {{114, 171}, {115, 172}, {116, 173}, {118, 175}, {119, 176},
-                    {160, 142}, {161, 143}, {166, 151}, {167, 152}, {165, 150, {172, 178}},
-                    {177, 123}, {177, 126}, {178, 124}, {178, 127}, {179, 125},
-                    {179, 128}};
-    for (const auto& [a, b, also_apart] : partners) {
+    } partners[] = {
+        {114, 171, area_2},     {115, 172, area_2},
+        {116, 173, area_2},     {118, 175, area_2},
+        {119, 176, area_2},     {160, 142, area_2},
+        {161, 143, area_2},     {166, 151, area_2},
+        {167, 152, area_2},     {165, 150, area_2, {172, 178}},
+        {177, 123, area_2},     {177, 126, area_2},
+        {178, 124, area_2},     {178, 127, area_2},
+        {179, 125, area_2},     {179, 128, area_2},
+        {28, 31, area_3, {99}}, {29, 32, area_3, {99}},
+    };
+    for (const auto& [a, b, area, also_apart] : partners) {
         const Pairs *ta = table(a), *tb = table(b);
         if (!ta || !tb) continue;
         Pairs outside_a = *ta, outside_b = *tb;

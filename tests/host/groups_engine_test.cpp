@@ -101,7 +101,7 @@ class GroupsEngineTest : public EngineTest {
 };
 
 TEST_F(GroupsEngineTest, ClosedDays_TheSchoolHuntsTheLoneMaleSick_TheParentsWithYoungAreSpared) {
-    ASSERT_NE(register_engine(), 0);
+    ASSERT_NE(register_engine("1.1", 32, 1), 0);
     const std::string path = family_tank();
     // The lone male is weak: one more point of health lost makes him sick.
     disk::Fish_Info_Record loner = *read_fish(path, loner_);
@@ -110,8 +110,12 @@ TEST_F(GroupsEngineTest, ClosedDays_TheSchoolHuntsTheLoneMaleSick_TheParentsWith
     ASSERT_EQ(put_res(path, kFishRecord, static_cast<i16>(loner_), disk::pack(loner)), "");
     const disk::Fish_Info_Record father_before = *read_fish(path, father_);
 
-    ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds() - 3 * kDay, 1.0), "");
-    ASSERT_NE(register_engine(), 0);
+    // Fed every six hours, nobody starves meanwhile.
+    const u32 closed_at = Get_Current_Seconds() - 3 * kDay;
+    ASSERT_EQ(set_foods(path, 1, 8000, 40, 4), "");
+    ASSERT_EQ(set_feeder(path, closed_at + 60, 6 * 3600), "");
+    ASSERT_EQ(set_clock_and_speed(path, closed_at, 1.0), "");
+    ASSERT_NE(register_engine("1.1", 32, 1), 0);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     ASSERT_TRUE(close_tank());
     unregister_engine();
@@ -120,18 +124,18 @@ TEST_F(GroupsEngineTest, ClosedDays_TheSchoolHuntsTheLoneMaleSick_TheParentsWith
     EXPECT_EQ(after.death_time, 0u);
     EXPECT_NE(after.condition.sickness_id, -1) << "hunted sick by the school";
     EXPECT_LT(after.condition.health, loner.condition.health);
-    // The father led his young and was never in the male group: he was not hunted and lost only
-    // what three unfed days cost every fish.
+    // The father led his young and was never in the male group: he was not hunted.
     const disk::Fish_Info_Record father = *read_fish(path, father_);
     const int father_loss = father_before.condition.health - father.condition.health;
     const int loner_loss = loner.condition.health - after.condition.health;
-    EXPECT_GT(loner_loss, father_loss) << loner_loss << " against " << father_loss;
+    // The hunt costs the loner several points of health a day; fed, the father keeps his.
+    EXPECT_GE(loner_loss, father_loss + 10) << loner_loss << " against " << father_loss;
 }
 
 // The running tank as the program shows it, kept in the build folder's snapshots: the young
 // around their parents, the school in its zone.
 TEST_F(GroupsEngineTest, HostTool_SnapshotsOfTheYoungAndTheSchool) {
-    ASSERT_NE(register_engine(), 0);
+    ASSERT_NE(register_engine("1.1", 32, 1), 0);
     const std::string path = family_tank();
     const std::string folder = std::filesystem::current_path().string() + "/snapshots";
     std::filesystem::create_directories(folder);

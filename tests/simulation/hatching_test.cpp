@@ -7,14 +7,14 @@
 
 #include "model/fish_access.h"
 #include "model/fish_links.h"
-#include "simulation/breeding/clutches.h"
-#include "simulation/groups/broods.h"
-#include "simulation/groups/parental_care.h"
-#include "tests/common/group_indexes.h"
 #include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/clutches.h"
 #include "simulation/breeding/genes_services.h"
 #include "simulation/breeding/hatching.h"
 #include "simulation/fish_health.h"
+#include "simulation/groups/broods.h"
+#include "simulation/groups/parental_care.h"
+#include "tests/common/group_indexes.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
 

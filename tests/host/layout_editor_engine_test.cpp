@@ -1,7 +1,7 @@
 // The layout editor of the real engine on a stocked tank: a plant dragged to a new place and
 // applied lands there in the tank and its file; an accessory dropped on the host's bin leaves
-// both; cancelling leaves everything; the gravel stays while plants are on the plan; a plan
-// applied again to the tank it changed removes nothing else and says so.
+// both; cancelling leaves everything; the gravel stays while plants are on the plan and goes once
+// they are off; a plan applied again to the tank it changed removes nothing else and says so.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -186,6 +186,25 @@ TEST_F(LayoutEditorEngineTest, GravelStaysWhilePlantsAreOnThePlan) {
     EXPECT_EQ(layout(kLayoutClose), 1u);
     ASSERT_TRUE(close_tank());
     EXPECT_EQ(resource_ids(tank_).count(Four_CC("Grvl")), 1u);
+}
+
+TEST_F(LayoutEditorEngineTest, GravelGoesOnceThePlantsAreOff) {
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drop_on_bin_ = true;
+    drag(plant_grip(), {420, 90});
+    drag({kFloorRight - 3, kFloorTop + 2}, {420, 90});
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListPlant), 0);
+    ASSERT_TRUE(close_tank());
+    const auto ids = resource_ids(tank_);
+    EXPECT_EQ(ids.count(Four_CC("Grvl")), 0u);
+    EXPECT_EQ(ids.count(kPlantType), 0u);
+    // The tank opens again on the default gravel, its accessories re-seated on it.
+    ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListAccessory), 2);
+    EXPECT_TRUE(close_tank());
 }
 
 TEST_F(LayoutEditorEngineTest, PlanAppliedAgainToTheTankItChangedRemovesNothingElse) {

@@ -14,7 +14,7 @@
 #include "presentation/placed_objects.h"
 #include "presentation/tank_picture.h"
 #include "presentation/tank_redraw.h"
-#include "simulation/breeding_seams.h"
+#include "simulation/groups/parental_care.h"
 #include "tank/item_loaders.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/offscreen.h"

@@ -184,9 +184,11 @@ class EngineMessagesTest : public QObject {
                 QVERIFY(popup != nullptr);
                 QCOMPARE(popup->FirstPicture(), first);
                 shown = !popup->findChild<QLabel*>("ccEvent")->pixmap().isNull();
-                for (int i = 0; i < 5; ++i) {
+                // Ticks of the pop-up's timer, one after another.
+                pictures.push_back(popup->Picture());
+                for (int i = 0; i < 4; ++i) {
+                    popup->Tick();
                     pictures.push_back(popup->Picture());
-                    if (first > 0) QTRY_VERIFY(popup->Picture() != pictures.back());
                 }
                 if (popup->HasOkButton()) popup->findChild<QPushButton*>("OK")->click();
             }});

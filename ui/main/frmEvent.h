@@ -24,6 +24,8 @@ class frmEvent : public QDialog, public LoadedForm {
     // The picture shown now: first .. first + 3 in turn (0: none).
     int Picture() const { return picture_; }
     bool HasOkButton() const { return has_ok_; }
+    // One beat of the 83 ms timer: the next picture; the window closes itself after its time.
+    void Tick();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,7 +35,6 @@ class frmEvent : public QDialog, public LoadedForm {
   private:
     void PopulateForm(const QString& tag);
     void ShowPicture();
-    void Tick();
 
     QLabel* ccEvent;
     QLabel* lblEventText;

@@ -266,7 +266,8 @@ class WaterChangeTest : public QObject {
     }
 
     // A refused begin: the dialog is never shown. A refused end does not hold up closing the
-    // aquarium: the forced close tries once and closes.
+    // aquarium: the forced close tries again and closes, and the end is asked for until the
+    // engine takes it; the next dialog begins a change of its own.
     void refused_begin_and_forced_close() {
         fake_engine::WaterChangeResults()[2100] = 0;
         {
@@ -285,6 +286,20 @@ class WaterChangeTest : public QObject {
         QCOMPARE(user.seen().size(), size_t{1});
         QCOMPARE(user.seen()[0].form, QString("frmChangeWater"));
         QVERIFY(!ui::IsFormLoaded("frmChangeWater"));
+        // Asked at the close, again as the form goes, then again until taken.
+        QCOMPARE(std::vector<std::string>(Commands().begin(), Commands().begin() + 3),
+                 (std::vector<std::string>{"ChangeWater 2100", "ChangeWater 2102",
+                                           "ChangeWater 2102"}));
+        fake_engine::WaterChangeResults()[2102] = 1;
+        const int refused = CountOf("ChangeWater 2102");
+        QTRY_COMPARE(CountOf("ChangeWater 2102"), refused + 1);
+        QTest::qWait(300);  // taken: not asked again
+        QCOMPARE(CountOf("ChangeWater 2102"), refused + 1);
+
+        Commands().clear();
+        ModalUser next({ModalUser::Click("Cancel")});
+        ui::frmChangeWater::Open(nullptr);
+        QCOMPARE(next.seen().size(), size_t{1});
         QCOMPARE(Commands(), (std::vector<std::string>{"ChangeWater 2100", "ChangeWater 2102"}));
     }
 

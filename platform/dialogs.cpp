@@ -52,9 +52,17 @@ DialogAnswer ScriptedDialogs::message_box(std::string_view title, std::string_vi
         box_answers.pop_front();
         return answer;
     }
-    return buttons == MessageBoxButtons::YesNo         ? DialogAnswer::Yes
-           : buttons == MessageBoxButtons::RetryCancel ? DialogAnswer::Retry
-                                                       : DialogAnswer::Ok;
+    // No one is there to answer: a question that can be cancelled is.
+    switch (buttons) {
+        case MessageBoxButtons::Ok:
+            return DialogAnswer::Ok;
+        case MessageBoxButtons::YesNo:
+            return DialogAnswer::Yes;
+        case MessageBoxButtons::OkCancel:
+        case MessageBoxButtons::RetryCancel:
+            return DialogAnswer::Cancel;
+    }
+    return DialogAnswer::Cancel;
 }
 
 std::optional<std::string> ScriptedDialogs::save_as(const SaveAsRequest& request) {

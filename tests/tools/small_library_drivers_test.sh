@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The drivers of the small libraries from a shell, as the outside programs use them:
 # lumarind-spawn writes a fish file from a generated fish-type file, refuses a bad count and
-# copies a file; lumarind-upgrade brings a set-up installation up to version 1700.
+# copies a file; lumarind-upgrade brings a set-up installation up to version 1700, and names
+# what is missing when it cannot.
 #   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP
 set -euo pipefail
 bin=$1 data=$2 setup=$3
@@ -39,6 +40,18 @@ out=$("$bin/lumarind-upgrade" "$work/release")
 [[ $out == "result 1:"* ]] || fail "upgrade: $out"
 cmp -s "$work/release/kf.rez" "$work/engine/kf.rez" || fail "kf.rez not installed"
 cmp -s "$work/release/lumarind-update" "$work/program/lumarind-update" || fail "no updater program"
+# A file or the whole folder missing from the release: named, and nothing installed changes.
+installed=$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)
+mv "$work/release/aw1.rez" "$work/aw1.rez"
+echo new > "$work/release/kf.rez"
+out=$("$bin/lumarind-upgrade" "$work/release" || true)
+[[ $out == "result 24: missing from the new release folder $work/release: aw1.rez;"* ]] ||
+  fail "missing file: $out"
+out=$("$bin/lumarind-upgrade" "$work/gone" || true)
+[[ $out == "result 18: the new release folder $work/gone does not exist;"* ]] ||
+  fail "missing folder: $out"
+[ "$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)" == "$installed" ] ||
+  fail "a failed upgrade changed the installation"
 out=$("$bin/lumarind-upgrade" --find)
 [[ $out == *"program folder: $work/program"* ]] || fail "find: $out"
 out=$("$bin/lumarind-upgrade" --version 1701 "$work/release" || true)

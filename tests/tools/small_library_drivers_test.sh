@@ -23,6 +23,19 @@ fi
 out=$("$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/copy.fsh" 2>/dev/null)
 [[ $out == "result 1:"* ]] || fail "copy: $out"
 cmp -s "$work/out/3200-guppy.fsh" "$work/copy.fsh" || fail "the copy differs"
+# The Save As answer as an option, for the copy and for a generation that asks for its file.
+out=$("$bin/lumarind-spawn" --save-as "$work/copy2.fsh" copy "$work/out/3200-guppy.fsh" 2>/dev/null)
+cmp -s "$work/out/3200-guppy.fsh" "$work/copy2.fsh" || fail "copy --save-as: $out"
+out=$("$bin/lumarind-spawn" --save-as "$work/saved.fsh" "$data/fish-types/3200-guppy.fty" 3 \
+      "$work/out" 2>/dev/null)
+[[ $out == "result 1:"* ]] && [ -s "$work/saved.fsh" ] || fail "generate --save-as: $out"
+# Without an answer and without a desktop, no dialog can be shown: refused, with the reason.
+if out=$(DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR= \
+         "$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" 2>&1); then
+  fail "a copy without a dialog succeeded: $out"
+fi
+[[ $out == *"no Save As dialog can be shown: there is no desktop session"* ]] ||
+  fail "no dialog: $out"
 
 # An installation of the engine and the program, and a release holding every file of the table.
 cp "$bin/Lumarind.so" "$work/engine/"

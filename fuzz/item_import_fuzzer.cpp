@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (std::filesystem::temp_directory_path() / "lumarind-fuzz-items-XXXXXX").string();
         const char* engine = std::getenv("LUMARIND_FUZZ_ENGINE");
         std::string error;
-        auto started = fuzz::ItemImporter::start(engine ? engine : FUZZ_ENGINE_LIBRARY,
-                                                 mkdtemp(tmpl.data()), error);
+        const char* data = std::getenv("LUMARIND_FUZZ_DATA");
+        auto started =
+            fuzz::ItemImporter::start(engine ? engine : FUZZ_ENGINE_LIBRARY,
+                                      data ? data : FUZZ_DATA_DIR, mkdtemp(tmpl.data()), error);
         if (!started) {
             std::fprintf(stderr, "fuzz_item_import: %s\n", error.c_str());
             std::abort();

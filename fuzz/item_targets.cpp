@@ -46,6 +46,7 @@ class QuietDialogs : public plat::DialogHook {
 
 struct ItemImporter::Engine {
     std::string work;
+    std::string gravel;  // a gravel item file of the release
     QuietDialogs dialogs;
     plat::DialogHook* previous_dialogs = nullptr;
     bool hooked = false;
@@ -56,13 +57,14 @@ struct ItemImporter::Engine {
     int32_t aquarium = 0;
     bool tank_open = false;
     int imports = 0;
+    int files = 0;
 
     // Runs `call` until it succeeds or a moment has passed, serving the engine's messages: the
     // engine's lock is refused while its worker runs a turn.
     template <class Call>
-    int32_t retried(Call call) {
+    int32_t retried(Call call, std::chrono::milliseconds limit = std::chrono::milliseconds(200)) {
         int32_t result = 0;
-        host.pump_until([&] { return (result = call()) > 0; }, std::chrono::milliseconds(200));
+        host.pump_until([&] { return (result = call()) > 0; }, limit);
         return result;
     }
 
@@ -80,6 +82,14 @@ struct ItemImporter::Engine {
         plat::remove_file(path);
         tank_open = retried([&] { return api.New(aquarium, path.c_str(), 640, 480); }) == 1;
         imports = 0;
+        // Plants root in gravel: the tank gets the release's first gravel before anything else.
+        if (tank_open && !gravel.empty()) {
+            const int32_t source = api.OpenImport(aquarium, gravel.c_str());
+            if (source > 0) {
+                retried([&] { return api.Import(0, source, kListGravel, 0); });
+                retried([&] { return api.CloseImport(aquarium, source); });
+            }
+        }
         return tank_open;
     }
 };
@@ -89,7 +99,8 @@ ItemImporter::ItemImporter(std::unique_ptr<Engine> engine) : engine_(std::move(e
 ItemImporter::~ItemImporter() = default;
 
 std::unique_ptr<ItemImporter> ItemImporter::start(const std::string& engine_library,
-                                                  const std::string& work, std::string& error) {
+                                                  const std::string& data, const std::string& work,
+                                                  std::string& error) {
     auto engine = std::make_unique<Engine>();
     engine->work = work;
     const fs::path folder = fs::path(work) / "engine";
@@ -102,8 +113,20 @@ std::unique_ptr<ItemImporter> ItemImporter::start(const std::string& engine_libr
         error = "cannot copy " + engine_library + ": " + ec.message();
         return nullptr;
     }
-    error = fixtures::write_engine_rez((folder / "lumarind.rez").string());
-    if (error.empty()) error = fixtures::set_up_system(folder.string());
+    // The engine's resource file and pattern files of a release, beside the engine.
+    for (const auto& entry : fs::directory_iterator(data, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".rez")
+            fs::copy_file(entry.path(), folder / entry.path().filename(),
+                          fs::copy_options::overwrite_existing, ec);
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(data) / "items" / "gravel", ec)) {
+        if (entry.path().extension() == ".grv") engine->gravel = entry.path().string();
+    }
+    if (!fs::exists(folder / "lumarind.rez")) {
+        error = "no lumarind.rez in " + data;
+        return nullptr;
+    }
+    error = fixtures::set_up_system(folder.string());
     if (!error.empty()) return nullptr;
     engine->previous_dialogs = plat::set_dialog_hook(&engine->dialogs);
     engine->hooked = true;
@@ -134,7 +157,8 @@ std::unique_ptr<ItemImporter> ItemImporter::start(const std::string& engine_libr
 int ItemImporter::import_file(std::span<const uint8_t> data, const std::string& extension) {
     Engine& e = *engine_;
     if (e.imports++ >= kImportsPerAquarium && !e.new_tank()) return 0;
-    const std::string path = e.work + "/item" + extension;
+    // A new name each time: the engine may still hold an earlier source of the same name open.
+    const std::string path = e.work + "/item" + std::to_string(e.files++) + extension;
     plat::remove_file(path);
     {
         auto file = plat::File::create_new(path);
@@ -144,9 +168,11 @@ int ItemImporter::import_file(std::span<const uint8_t> data, const std::string& 
     // Messages the worker sent meanwhile are answered, so that its lock is free again.
     plat::pump_messages();
     e.pictures->clear_messages();
-    // Refusals and a busy lock look alike here, so OpenImport and Import are tried once: a
-    // refusal must not cost a wait.
-    const int32_t source = api.OpenImport(e.aquarium, path.c_str());
+    // Refusals and a busy lock look alike here, so OpenImport and Import are tried only for a
+    // moment: a refusal must not cost a long wait.
+    constexpr std::chrono::milliseconds kMoment(30);
+    const int32_t source =
+        e.retried([&] { return api.OpenImport(e.aquarium, path.c_str()); }, kMoment);
     if (source <= 0) return 0;
     int imported = 0;
     std::vector<char> text(kListTextSize);
@@ -166,7 +192,7 @@ int ItemImporter::import_file(std::span<const uint8_t> data, const std::string& 
                 api.VersionCheck(0, source, kind) != 1) {
                 continue;
             }
-            imported += api.Import(0, source, kind, index) == 1;
+            imported += e.retried([&] { return api.Import(0, source, kind, index); }, kMoment) == 1;
         }
     }
     e.retried([&] { return api.CloseImport(e.aquarium, source); });

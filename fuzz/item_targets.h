@@ -9,15 +9,17 @@
 
 namespace fuzz {
 
-// A registered engine (a private copy of Lumarind.so in a scratch folder, with a small engine
-// resource file and a set-up system root) holding a scratch aquarium open, as the program does
+// A registered engine (a private copy of Lumarind.so in a scratch folder, with the resource files
+// of a release and a set-up system root) holding a scratch aquarium open, as the program does
 // while the user imports.
 class ItemImporter {
   public:
-    // `engine_library` is Lumarind.so; `work` an empty scratch folder. Nothing, with the reason in
-    // `error`, when the engine cannot be registered or the aquarium made.
+    // `engine_library` is Lumarind.so; `data` the folder of a release's resource files
+    // (lumarind.rez and the pattern files); `work` an empty scratch folder. Nothing, with the
+    // reason in `error`, when the engine cannot be registered or the aquarium made.
     static std::unique_ptr<ItemImporter> start(const std::string& engine_library,
-                                               const std::string& work, std::string& error);
+                                               const std::string& data, const std::string& work,
+                                               std::string& error);
     ~ItemImporter();
     ItemImporter(const ItemImporter&) = delete;
     ItemImporter& operator=(const ItemImporter&) = delete;

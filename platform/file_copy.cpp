@@ -23,7 +23,7 @@ FileError copy_into(File& in, const std::string& source, File& out, const std::s
     } else if (!size) {
         error = in.last_error();
     }
-    std::vector<uint8_t> chunk(1 << 20);
+    std::vector<uint8_t> chunk(error == FileError::None ? std::min<uint64_t>(*size, 1 << 20) : 0);
     for (uint64_t at = 0; error == FileError::None && at < *size;) {
         const auto n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), *size - at));
         const std::span<uint8_t> part(chunk.data(), n);

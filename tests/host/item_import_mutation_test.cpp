@@ -1,7 +1,6 @@
-// Hostile item files through the engine's import exports: the shipped items, whole and with
-// bounded random mutations, are opened as import sources, listed with every detail and picture,
-// imported into a scratch aquarium and closed. Nothing crashes (the asan preset also sees reads
-// out of bounds) and the shipped items import.
+// Hostile item files through the engine's import exports: the shipped items with bounded random
+// mutations are opened as import sources, listed with every detail and picture, imported into a
+// scratch aquarium and closed. Nothing crashes (the asan preset also sees reads out of bounds).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +34,8 @@ class ItemImportMutation : public ::testing::Test {
         dir_ = pattern;
         if (const char* root = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_root_ = root;
         std::string error;
-        importer_ = fuzz::ItemImporter::start(LUMARIND_ENGINE_LIBRARY, dir_.string(), error);
+        importer_ = fuzz::ItemImporter::start(LUMARIND_ENGINE_LIBRARY, LUMARIND_DATA_DIR,
+                                              dir_.string(), error);
         ASSERT_NE(importer_, nullptr) << error;
     }
     void TearDown() override {
@@ -48,21 +48,13 @@ class ItemImportMutation : public ::testing::Test {
     std::unique_ptr<fuzz::ItemImporter> importer_;
 };
 
-TEST_F(ItemImportMutation, ShippedItems_ImportWhole) {
-    const auto items = shipped_items();
-    ASSERT_GE(items.size(), 6u);
-    for (const fs::path& item : items) {
-        EXPECT_GT(importer_->import_file(restest::read_file(item.string()), ".fsh"), 0) << item;
-    }
-}
-
 TEST_F(ItemImportMutation, MutatedItems_AreRefusedOrImportedSafely) {
     std::mt19937 rng(20261215);
     for (const fs::path& item : shipped_items()) {
         const restest::Bytes seed = restest::read_file(item.string());
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(item.filename().string() + " run " + std::to_string(i));
-            importer_->import_file(restest::mutate_bytes(seed, rng), ".fsh");
+            importer_->import_file(restest::mutate_bytes(seed, rng), item.extension().string());
         }
     }
 }

@@ -147,8 +147,10 @@ Bytes mutate(const Bytes& seed, std::mt19937& rng) {
 
 TEST_F(UpdaterTest, MutatedOldFiles_ConvertOrAreLeftAsTheyWere) {
     std::mt19937 rng(1907);
+    // The special species' renaming once copied from an empty prefix (a fuzzing finding: a null
+    // source passed to memcpy, seen by the sanitizers).
     const OldFile seeds[] = {old_aquarium_file(), old_fish_file(), old_accessory_file(),
-                             old_plant_file()};
+                             old_plant_file(), old_fish_file(10000, "Special", 2)};
     int converted = 0;
     for (int round = 0; round < 240; ++round) {
         const OldFile& seed = seeds[round % std::size(seeds)];

@@ -18,6 +18,7 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSetupTank.h"
@@ -201,7 +202,7 @@ class EngineMessagesTest : public QObject {
         QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2300, QString()), intptr_t{1});
         const plat::Window picture = main.picAquarium()->window();
         QVERIFY(plat::post(picture, HOST_MSG_REFRESH, 2712, 0));
-        QTest::qWait(50);
+        DeliverQueuedEvents();
         QVERIFY(bar.Button("ccFullScreenOnOff")->isChecked());
         QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2311, QString()), intptr_t{1});
         QTRY_VERIFY(!ui::IsFormLoaded("frmSetupTank"));

@@ -12,6 +12,7 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
@@ -187,7 +188,7 @@ class WaterChangeTest : public QObject {
             auto* box = form.findChild<QLineEdit*>(c.box);
             box->setFocus();
             // The box the focus came from is written (and the form refilled) first.
-            QTest::qWait(20);
+            DeliverQueuedEvents();
             box->setText(c.typed);
             ModalUser user({ModalUser::Press(QMessageBox::Ok)});
             form.findChild<QPushButton*>("OK")->setFocus(Qt::TabFocusReason);
@@ -300,7 +301,7 @@ class WaterChangeTest : public QObject {
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!form.isVisible());
         QCOMPARE(CountOf("ChangeWater 2101"), 1);
-        QTest::qWait(20);
+        DeliverQueuedEvents();
         QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("2.0"));
     }
 

@@ -27,8 +27,11 @@ function(lumarind_add_test)
   if(T_SLOW)
     set(speed slow)
   endif()
+  # No test reaches the desktop's session bus: a Save As left unanswered must never show a
+  # real dialog.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "LUMARIND_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-system-root")
+                       PROPERTIES ENVIRONMENT "LUMARIND_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-system-root"
+                                  ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=set:disabled:")
   # The labels go on every discovered test once CTest has read the list of them (a list cannot
   # pass through the discovery's PROPERTIES).
   set(labels "${folder};${speed}")

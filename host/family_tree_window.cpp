@@ -57,12 +57,14 @@ void set_view_origin(TreeWindowState& s, i32 left, i32 top) {
 
 void close_tree() {
     TreeWindowState& s = tree_state();
-    s.port.reset();
-    s.picture.reset();
     if (s.window != plat::kNoWindow) plat::destroy_window(s.window);
     s.window = plat::kNoWindow;
     if (s.class_registered) plat::unregister_class(kTreeClass);
     s.class_registered = false;
+    // Freeing the pictures touches drawing state that the worker shares: wait for its turn to end.
+    const ReadLockGuard lock;
+    s.port.reset();
+    s.picture.reset();
     Delete_Tree_Font();
 }
 
@@ -173,12 +175,14 @@ void paint_tree(plat::Window window) {
                       static_cast<i16>(damaged.area.x + view.left),
                       static_cast<i16>(damaged.area.y + damaged.area.height + view.top),
                       static_cast<i16>(damaged.area.x + damaged.area.width + view.left)};
+    // The current port is drawing state shared with the worker: touch it only under the lock.
+    const ReadLockGuard lock;
+    if (!lock.held()) return;
     {
         const CurrentPortScope keep(s.port.get());
         Erase_Rect(&area);
     }
-    const ReadLockGuard lock;
-    if (!lock.held() || !s.picture) return;
+    if (!s.picture) return;
     // Only the part that the tree covers (beyond it the window stays white).
     Rect16 part;
     if (Intersect_Rect(&area, &s.picture->port_rect, &part))

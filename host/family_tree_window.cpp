@@ -5,6 +5,7 @@
 
 #include "host/engine_lock.h"
 #include "host/registration.h"
+#include "host/scroll_request.h"
 #include "model/fish_access.h"
 #include "model/world.h"
 #include "presentation/family_tree.h"
@@ -193,26 +194,7 @@ void paint_tree(plat::Window window) {
 void scroll_tree(plat::Window window, plat::ScrollAxis axis, uintptr_t request) {
     TreeWindowState& s = tree_state();
     const auto bar = plat::scroll_bar_of(window, axis).value_or(plat::ScrollBar{});
-    i32 position = bar.pos;
-    switch (static_cast<u16>(request & 0xFFFF)) {
-        case plat::kScrollLineBack:
-            position -= kLineStep;
-            break;
-        case plat::kScrollLineAhead:
-            position += kLineStep;
-            break;
-        case plat::kScrollPageBack:
-            position -= kPageStep;
-            break;
-        case plat::kScrollPageAhead:
-            position += kPageStep;
-            break;
-        case plat::kScrollThumbPosition:
-            position = static_cast<i32>((request >> 16) & 0xFFFF);
-            break;
-        default:
-            break;  // a thumb being dragged moves nothing until it is released
-    }
+    i32 position = scroll_request_position(bar.pos, request, kLineStep, kPageStep);
     position = std::clamp(position, bar.min, std::max(bar.min, bar.max));
     if (position == bar.pos) return;
     const bool across = axis == plat::ScrollAxis::Horizontal;

@@ -39,6 +39,10 @@ void Set_Tank_Ledgers(files::Ledgers* ledgers) {
     g_ledgers = ledgers;
 }
 
+i16 Global_Data_File() {
+    return g_ledgers != nullptr ? g_ledgers->global_file : files::kNoFile;
+}
+
 i16 Register_Fish(i16 fish) {
     const Fish_Record* record = world().fish.get(fish);
     if (g_ledgers == nullptr || record == nullptr) return 0;

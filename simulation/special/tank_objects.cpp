@@ -214,8 +214,9 @@ void Update_Accessory_Pictures() {
     World& w = world();
     const i16 count = w.accessories.count();
     if (count <= 0) return;
-    if (Ranged_Random(1, static_cast<i16>(50 / count + 1)) != 1) return;
+    // Only where the plant type 4100 exists; the draw is made only then.
     if (Res_Exists(4100, Four_CC("PlTH")) == 0) return;
+    if (Ranged_Random(1, static_cast<i16>(50 / count + 1)) != 1) return;
     const i16 chosen = Ranged_Random(0, static_cast<i16>(count - 1));
     Accessory_Record& a = w.accessories[chosen];
     const i16 at = Find_Accessory_Sprite(chosen);

@@ -17,7 +17,6 @@
 namespace host_test {
 namespace {
 
-constexpr i16 kFirstFishId = 500;
 constexpr i16 kFirstClutchId = 600;
 
 // Opens the file as the current one for the scope, with a resource manager of its own.
@@ -86,7 +85,7 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
 }
 
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
-                     const disk::FishTypeDisk& type, const std::string& species) {
+                     const disk::FishTypeDisk& type, const std::string& species, i16 first_id) {
     OpenFile open(tank);
     if (!open.ok()) return "the tank does not open";
     const i16 id = type.startId;
@@ -113,7 +112,7 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
         }
     }
     for (size_t i = 0; i < fish.size(); ++i) {
-        const i16 fish_id = static_cast<i16>(kFirstFishId + i);
+        const i16 fish_id = static_cast<i16>(first_id + i);
         disk::Fish_Header_Record fish_header;
         fish_header.name = fish[i].name;
         if (!add(disk::Fish_Info_Record::kType, fish_id, "", disk::pack(fish[i])) ||
@@ -373,6 +372,20 @@ std::string set_lamp(const std::string& tank, bool on) {
     const i16 written = Mark_And_Write_Res(h);
     Release_Res(h);
     return written == 0 ? "" : "'Lig2' not written";
+}
+
+}  // namespace host_test
+
+namespace host_test {
+
+std::string accessory_name(const std::string& tank, u16 id) {
+    OpenFile open(tank);
+    if (!open.ok()) return "";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, Four_CC("AccH"), static_cast<i16>(id)) != 0) return "";
+    std::string name(reinterpret_cast<const char*>(*h) + 1, (*h)[0]);
+    Release_Res(h);
+    return name;
 }
 
 }  // namespace host_test

@@ -26,9 +26,11 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 // the closed tank. Empty on success, else the reason.
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span);
-// The same for a species of another code and name, its fish type record as given.
+// The same for a species of another code and name, its fish type record as given, the fish's
+// ids from `first_id`.
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
-                     const disk::FishTypeDisk& type, const std::string& species);
+                     const disk::FishTypeDisk& type, const std::string& species,
+                     i16 first_id = 500);
 
 // Makes a fish item file at `path` holding the stored species' whole family with its version
 // record and the fish (ids from 500), as the export writes one. Empty on success, else the reason.
@@ -80,6 +82,8 @@ std::string put_floating_object(const std::string& file, i16 id, const std::stri
 // `tag` at byte 291 and its points 'P512'. Empty on success, else the reason.
 std::string put_special_accessory(const std::string& tank, i16 id, i16 h, i16 v, i16 depth,
                                   const std::string& name, u8 tag, u32 points);
+// The name in accessory `id`'s header, or empty.
+std::string accessory_name(const std::string& tank, u16 id);
 // Switches the tank's lamp (and its timer off). Empty on success, else the reason.
 std::string set_lamp(const std::string& tank, bool on);
 

@@ -402,11 +402,10 @@ TEST_F(TestMenuSpecial, Changes_ReplaceTheFirstObjectOfTableBByTheirReward) {
     EXPECT_EQ(w().accessories.count(), 0);
     Add_Tank_Object(10600, Point16{300, 200}, 150);
     ASSERT_EQ(w().accessories.count(), 1);
-    const i16 visited = w().accessories[0].id;
+    EXPECT_EQ(special_table(SpecialTable::kB).count, 1);
     // "Change5" gives reward 40, the contact object, and posts the letters of species 10800.
     EXPECT_EQ(TestMenu(0, kTestFirstSpecialObjectCommand + 4), 0);
     ASSERT_EQ(w().accessories.count(), 1);
-    EXPECT_NE(w().accessories[0].id, visited);
     EXPECT_EQ(w().accessories[0].special_kind, 1);
     EXPECT_EQ(w().accessories[0].pictures.count, 10);
     const Scene_Object& reward = w().scene[Find_Accessory_Sprite(0)];

@@ -24,11 +24,6 @@ struct ItemFile {
 // The marker every item file holds ('LMCh' 128).
 rez::Entry marker_entry();
 
-// The special creatures' codes (10000 and above).
-bool Is_Special_Species(int code);
-// Species that come with the engine's file (the gifts 10300 and 11200), not as fish files.
-bool Is_Engine_Species(int code);
-
 // A species' 'FsT3', or nothing for a species without a swimming zone (the engine's built-in
 // zones of some species must not be overridden by an empty record).
 std::optional<rez::Entry> swim_zone_entry(const Json& species);

@@ -157,26 +157,15 @@ std::optional<rez::Entry> swim_zone_entry(const Json& s) {
     return record_entry(disk::SwimZoneDisk::kType, s.at("species").get<int>(), zone);
 }
 
-bool Is_Special_Species(int code) {
-    for (int special : {10000, 10200, 10300, 10400, 10600, 10800, 11000, 11200})
-        if (code == special) return true;
-    return false;
-}
-
-bool Is_Engine_Species(int code) {
-    return code == 10300 || code == 11200;
-}
-
 std::vector<u8> egg_picture(const Json& s) {
     return picture_image(egg_surface(0, static_cast<int>(s.at("egg_stage_days").size())));
 }
 
 std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>& recipes,
                                        Edition edition) {
-    const int id = int_in(s.at("species"), 200, 11200, "species code");
+    const int id = int_in(s.at("species"), 200, 3600, "species code");
     const std::string what = "species " + std::to_string(id);
-    if (!Is_Special_Species(id) && (id > 3600 || id % 200 != 0))
-        throw ContentError(what + ": ordinary species codes are multiples of 200 up to 3600");
+    if (id % 200 != 0) throw ContentError(what + ": ordinary species codes are multiples of 200");
     const std::string name = cp932_text(s.at("name").get<std::string>(), 255, what + " name");
     std::vector<rez::Entry> out;
     out.push_back(word_entry(Four_CC("FiVe"), id, kDataVersion));
@@ -228,16 +217,6 @@ std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>&
         for (int set = 0; set < 2; ++set)
             out.push_back(
                 make_entry(moves_type, id + set, move_table_bytes(group->move_cycles[set])));
-    }
-    // The creatures that rest on the floor have two more adult sets, drawn while they rest: the
-    // idle and the swimming frames again, at s + 4 and s + 5.
-    if (id == 10400 || id == 11000) {
-        for (int set = 0; set < 2; ++set) {
-            out.push_back(make_entry(Four_CC("ELRA"), id + 4 + set,
-                                     frame_set_bytes(sprites.adult.sets[set])));
-            out.push_back(make_entry(Four_CC("AMV#"), id + 4 + set,
-                                     move_table_bytes(sprites.adult.move_cycles[set])));
-        }
     }
     return out;
 }

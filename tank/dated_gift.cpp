@@ -1,4 +1,5 @@
 // The English edition's dated gift and the update of species 2800's baby movement table.
+#include "model/files/ledger_files.h"
 #include "model/item_families.h"
 #include "model/item_removal.h"
 #include "model/world.h"
@@ -36,7 +37,8 @@ bool in_gift_week(const Date_Rec& d) {
 // so that it outlives whatever happens to the aquarium being opened.
 i16 add_gift_marker() {
     static constexpr u8 kNoName[1] = {0};
-    const i16 global = Global_Data_File();
+    const files::Ledgers* ledgers = Tank_Ledgers();
+    const i16 global = ledgers != nullptr ? ledgers->global_file : files::kNoFile;
     if (global < 0) return kMsgResMissing;
     Mem_Handle h = New_Handle(2);
     if (h == nullptr) return kCodeOutOfMemory;

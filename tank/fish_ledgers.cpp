@@ -39,8 +39,8 @@ void Set_Tank_Ledgers(files::Ledgers* ledgers) {
     g_ledgers = ledgers;
 }
 
-i16 Global_Data_File() {
-    return g_ledgers != nullptr ? g_ledgers->global_file : files::kNoFile;
+files::Ledgers* Tank_Ledgers() {
+    return g_ledgers;
 }
 
 i16 Register_Fish(i16 fish) {

@@ -224,6 +224,51 @@ TEST_F(Social, Fights_CaringOrSuperiorFishLeads_TheChaseEndsWithAggression) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+TEST_F(Social, AnEarlierFishRemoved_FightersAndMembersFollowTheirFishDown) {
+    const i16 gone = add_swimming_fish({100, 100});
+    const i16 a = add_swimming_fish({200, 200});
+    const i16 b = add_swimming_fish({200, 260});
+    fish(a).age = fish(b).age = 500 * 1440;
+    Join_Adult_Group(a);
+    Join_Adult_Group(b);
+    Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
+    Leave_Social_Group(gone);
+    Remove_Sprite_At(Find_Fish_Sprite(gone));
+    world().fish.remove(gone);
+    Remove_Fish_From_Social(gone);
+    EXPECT_EQ(fish(a - 1).opponent, b - 1);
+    EXPECT_EQ(fish(b - 1).opponent, a - 1);
+    EXPECT_EQ(social_groups().groups[kMaleGroup].members[0], a - 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+TEST_F(Social, DeadFishOfSpecies2800_AreNoLongerCounted_AndTheSchoolModeFollows) {
+    const i16 sumatra = add_species(2800);
+    std::vector<i16> school;
+    for (int i = 0; i < 6; ++i) {
+        school.push_back(adult_of(sumatra, i % 2 ? 'F' : 'M'));
+        Count_Class_2800_Fish(school.back());
+    }
+    Update_Social_Mode();
+    ASSERT_EQ(social_groups().school_mode, 1);
+    Kill_Fish(school[0], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 5);
+    EXPECT_EQ(social_groups().males_2800, 2);
+    EXPECT_EQ(social_groups().school_mode, 1) << "2 males and 3 females";
+    Kill_Fish(school[2], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 4);
+    EXPECT_EQ(social_groups().school_mode, 0) << "one male among four";
+    Kill_Fish(school[4], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 3);
+    EXPECT_EQ(social_groups().school_mode, 2) << "three females fight";
+    Kill_Fish(school[4], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 3) << "a fish dies once";
+    // The body taken out later is not counted off again.
+    Uncount_Class_2800_Fish(school[4]);
+    EXPECT_EQ(social_groups().total_2800, 3);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Social, NinthChase_IsNotStarted) {
     std::vector<i16> fish_list;
     for (int i = 0; i < 18; ++i)

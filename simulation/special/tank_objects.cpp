@@ -109,7 +109,7 @@ i16 Place_Special_Object(i16 accessory, const Accessory_Record& record, Rect16& 
     return place(accessory, record, out_rect, true);
 }
 
-i16 Save_Accessory(i16 accessory) {
+i16 Save_Tank_Object(i16 accessory) {
     const Accessory_Record* a = world().accessories.get(accessory);
     const i16 file = Open_Aquarium_File();
     if (a == nullptr || file < 0) return kMsgResMissing;
@@ -191,7 +191,7 @@ void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
         } else {
             e = Place_Tank_Object(index, added, rect);
         }
-        if (e == 0) e = Save_Accessory(index);
+        if (e == 0) e = Save_Tank_Object(index);
         if (e != 0) Remove_Processes_Of(kProcessAccessory, index);
     }
     if (e == 0) e = Register_Tank_Object(index, object_id);
@@ -244,5 +244,5 @@ void Update_Accessory_Pictures() {
     o.picture = a.pictures.entries[static_cast<size_t>(n)].picture;
     o.point = {static_cast<i16>((o.rect.top + o.rect.bottom) / 2),
                static_cast<i16>((o.rect.left + o.rect.right) / 2)};
-    Save_Accessory(chosen);
+    Save_Tank_Object(chosen);
 }

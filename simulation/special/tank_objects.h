@@ -16,7 +16,7 @@ i16 Copy_Object_Resources(i16 object_id, i16 new_id, i16 picture_count);
 // The accessory's scene object: standing on the tank's bottom edge, or placed as recorded.
 i16 Place_Tank_Object(i16 accessory, const Accessory_Record& record, Rect16& out_rect);
 i16 Place_Special_Object(i16 accessory, const Accessory_Record& record, Rect16& out_rect);
-// Writes the accessory's 'AccI' (every field but the picture count): 0 or the failure.
-i16 Save_Accessory(i16 accessory);
+// Writes a placed object's 'AccI' (every field but the picture count): 0 or the failure.
+i16 Save_Tank_Object(i16 accessory);
 // Now and then one accessory of special kind 3 takes on its changed look.
 void Update_Accessory_Pictures();

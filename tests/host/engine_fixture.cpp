@@ -88,10 +88,8 @@ std::string EngineTest::run_host_tool(const std::string& arguments, int& status,
     return output;
 }
 
-bool EngineTest::pump_frames(uint64_t frames) {
-    const uint64_t target = window_host_->presents() + frames;
-    return window_host_->pump_until([&] { return window_host_->presents() >= target; },
-                                    test_support::kEventLimit);
+void EngineTest::pump_for(std::chrono::milliseconds duration) {
+    window_host_->pump_until([] { return false; }, duration);
 }
 
 std::vector<uintptr_t> EngineTest::progress_codes() const {

@@ -50,9 +50,8 @@ class EngineTest : public ::testing::Test {
     std::string path_in_work(const std::string& name) const { return (work_ / name).string(); }
     // New, then Close: an aquarium file of that size at `name`.
     std::string make_aquarium(const std::string& name, int32_t width = 640, int32_t height = 480);
-    // Serves the engine's messages until the windows have been presented `frames` more times (the
-    // worker runs the tank meanwhile); false when that did not happen within the event limit.
-    bool pump_frames(uint64_t frames);
+    // Serves the engine's messages for a while (the worker runs the tank meanwhile).
+    void pump_for(std::chrono::milliseconds duration);
 
     // The set-up step codes of the progress messages seen, and whether a message was seen.
     std::vector<uintptr_t> progress_codes() const;

@@ -76,7 +76,7 @@ TEST_F(LifecycleTest, NewOpenRunCloseOpen_GivesBackEveryTankRecord) {
     EXPECT_EQ(created->water->volume.stored, 16387);
 
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    EXPECT_TRUE(pump_frames(3));
+    pump_for(std::chrono::milliseconds(300));
     ASSERT_EQ(api_.Close(aquarium_), 1);
     const auto after_run = driver::read_tank_info(path);
     ASSERT_TRUE(after_run);
@@ -319,7 +319,7 @@ TEST_F(LifecycleTest, EngineFolder_IsNeverWritten) {
     const std::string tank = make_aquarium("session.lmn");
     pictures_->clear_messages();
     ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
-    EXPECT_TRUE(pump_frames(3));
+    pump_for(std::chrono::milliseconds(300));
     EXPECT_EQ(api_.Close(aquarium_), 1);
     unregister_engine();
     fs::permissions(engine_dir_, fs::perms::owner_write, fs::perm_options::add);

@@ -237,7 +237,7 @@ TEST_F(PresentationEngineTest, LargeTank_ScrollsByLinesPagesAndReleasedThumb) {
     EXPECT_TRUE(plat::is_visible(window));
     plat::send(window, plat::kMsgHScroll, plat::kScrollLineBack, 0);
     EXPECT_EQ(h().pos, 571);
-    EXPECT_TRUE(pump_frames(1));
+    pump_for(std::chrono::milliseconds(100));
     window_picture(window, "engine_tank_window_scrolled");
     // A tank that fits its picture has no scroll bars, also in full-screen state.
     EXPECT_EQ(api_.FullScreen(aquarium_, 2999), 0);

@@ -126,7 +126,8 @@ TEST_P(EngineFileTest, PathogensReadInOrderWithTheirPictures) {
 }
 
 TEST_P(EngineFileTest, HoldsNoRecordThatBelongsInAnAquarium) {
-    for (const char* type : {"LMCh", "LuVe", "AQUA", "Watr", "Ligt", "Mail", "P512", "M6Wk", "FshI"}) {
+    for (const char* type :
+         {"LMCh", "LuVe", "AQUA", "Watr", "Ligt", "Mail", "P512", "M6Wk", "FshI"}) {
         EXPECT_EQ(Count_Cur_File_Res(four_cc(type)), 0) << type;
     }
     // The only clutches are the two that gifts copy into an aquarium, under their species code.
@@ -170,8 +171,9 @@ TEST_P(EngineFileTest, FloatingObjectsOfLettersAndTheChangedLookHaveTheirPicture
         EXPECT_TRUE(picture_size(Four_CC("FODP"), id + 1));
     }
     // The changed look is drawn from ten pictures.
-    EXPECT_EQ(disk::unpack<disk::AccessoryDisk>(*resource_bytes(Four_CC("FO_I"), 2000))->picture_count,
-              10);
+    EXPECT_EQ(
+        disk::unpack<disk::AccessoryDisk>(*resource_bytes(Four_CC("FO_I"), 2000))->picture_count,
+        10);
 }
 
 TEST_P(EngineFileTest, FoodsAndMedicinesForNewAquariumsOnlyInTheEnglishEdition) {

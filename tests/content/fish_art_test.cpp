@@ -31,7 +31,8 @@ class FishArtTest : public ResManagerTest {
         for (const auto& e : fs::directory_iterator(dir)) {
             const i16 file = open(e.path());
             if (file < 0) continue;
-            // The name begins with the species code: "0600-angelfish.fsh", "10400-shell-keeper.fsh".
+            // The name begins with the species code: "0600-angelfish.fsh",
+            // "10400-shell-keeper.fsh".
             out.push_back(read_frames(std::stoi(e.path().filename().string())));
             Close_Res_File(file);
         }

@@ -10,8 +10,8 @@
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "tests/content/edition_files.h"
-#include "tools/contentgen/item_families.h"
 #include "toolbox/res/res_access.h"
+#include "tools/contentgen/item_families.h"
 
 namespace datatest {
 namespace {

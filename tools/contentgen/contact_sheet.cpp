@@ -39,9 +39,9 @@ std::string type_text(Res_Type type) {
 }
 
 bool is_picture_type(const std::string& t) {
-    static const char* const kTypes[] = {"PICT", "BADP", "BAPC", "EGPC", "EGDP", "FADP", "FBDP",
-                                         "PLPC", "PLDP", "ACPC", "ACDP", "FDPC", "FDDP", "DRDP",
-                                         "FOPC", "FODP", "EGPP"};
+    static const char* const kTypes[] = {"PICT", "BADP", "BAPC", "EGPC", "EGDP", "FADP",
+                                         "FBDP", "PLPC", "PLDP", "ACPC", "ACDP", "FDPC",
+                                         "FDDP", "DRDP", "FOPC", "FODP", "EGPP"};
     return std::find(std::begin(kTypes), std::end(kTypes), t) != std::end(kTypes);
 }
 

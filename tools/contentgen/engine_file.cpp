@@ -6,11 +6,11 @@
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "tools/contentgen/entries.h"
-#include "tools/contentgen/floating_objects.h"
 #include "tools/contentgen/fish_sprites.h"
+#include "tools/contentgen/floating_objects.h"
 #include "tools/contentgen/item_families.h"
-#include "tools/contentgen/pictures.h"
 #include "tools/contentgen/picture_codec.h"
+#include "tools/contentgen/pictures.h"
 #include "tools/contentgen/small_pictures.h"
 
 namespace contentgen {
@@ -148,7 +148,8 @@ void add_gift_clutch(const Json& s, Edition edition, std::vector<rez::Entry>& ou
     const std::string what = "gift clutch " + std::to_string(id);
     const Json& c = s.at("gift_clutch");
     disk::Egg_Info_Record info;
-    info.species_name = *disk::Name256::from(cp932_text(s.at("name").get<std::string>(), 255, what));
+    info.species_name =
+        *disk::Name256::from(cp932_text(s.at("name").get<std::string>(), 255, what));
     info.count = static_cast<i16>(int_in(c.at("count"), 1, 100, what + " count"));
     // Laid on 1 September 1997: a clutch lying in the tank, not carried.
     info.laid_time = 2'950'128'000u;
@@ -164,9 +165,9 @@ void add_gift_clutch(const Json& s, Edition edition, std::vector<rez::Entry>& ou
         *disk::Name256::from(edition_text(c.at("memo"), edition, 255, what + " memo"));
     out.push_back(record_entry(disk::Fish_Header_Record::kEggType, id, head));
     const Json& floor = s.at("clutch").at("floor_picture");
-    out.push_back(make_entry(Four_CC("EGPP"), id,
-                             picture_image(clutch_surface(floor.at(0).get<int>(),
-                                                          floor.at(1).get<int>()))));
+    out.push_back(
+        make_entry(Four_CC("EGPP"), id,
+                   picture_image(clutch_surface(floor.at(0).get<int>(), floor.at(1).get<int>()))));
 }
 
 }  // namespace

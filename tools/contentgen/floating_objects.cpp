@@ -47,7 +47,8 @@ std::vector<rez::Entry> object_entries(const Content& content, const Json& o, Ed
     Json frame = o;
     for (int i = 0; i < pictures; ++i) {
         frame["id"] = id + (o.value("animated", false) ? i : 0);
-        out.push_back(make_entry(Four_CC("FOPC"), id + i, picture_image(accessory_surface(frame, w, h))));
+        out.push_back(
+            make_entry(Four_CC("FOPC"), id + i, picture_image(accessory_surface(frame, w, h))));
     }
     frame["id"] = id;
     out.push_back(make_entry(Four_CC("FODP"), id, picture_image(accessory_surface(frame, 64, 48))));

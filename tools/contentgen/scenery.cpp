@@ -483,7 +483,8 @@ void draw_box(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
     }
     cairo_rectangle(cr, w * 0.45, h * 0.38, w * 0.1, h * 0.16);
     fill_gradient(cr, gold, 0, 0, 1.3, 0, h, 0.7, 0.8);
-    for (const auto& [x, c] : {std::pair{0.35, Rgba{0.9, 0.1, 0.2, 1}}, {0.6, Rgba{0.2, 0.5, 1, 1}}})
+    for (const auto& [x, c] :
+         {std::pair{0.35, Rgba{0.9, 0.1, 0.2, 1}}, {0.6, Rgba{0.2, 0.5, 1, 1}}})
         shaded_ellipse(cr, w * x, h * 0.42, w * 0.05, h * 0.05, c, 0);
 }
 
@@ -628,14 +629,10 @@ const Json& plant_of_form(const Content& content, const std::string& form) {
 }
 
 Surface accessory_surface(const Json& accessory, int width, int height) {
-    static const Form kForms[] = {{"rock", draw_rock},
-                                  {"driftwood", draw_driftwood},
-                                  {"shipwreck", draw_shipwreck},
-                                  {"pot", draw_pot},
-                                  {"shell", draw_shell},
-                                  {"box", draw_box},
-                                  {"letter", draw_letter},
-                                  {"crystal", draw_crystal}};
+    static const Form kForms[] = {{"rock", draw_rock},           {"driftwood", draw_driftwood},
+                                  {"shipwreck", draw_shipwreck}, {"pot", draw_pot},
+                                  {"shell", draw_shell},         {"box", draw_box},
+                                  {"letter", draw_letter},       {"crystal", draw_crystal}};
     return painted(accessory, "id", width, height, kForms, "accessory");
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "model/disk/fish_records.h"
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
@@ -126,9 +127,53 @@ TEST_P(EngineFileTest, PathogensReadInOrderWithTheirPictures) {
 
 TEST_P(EngineFileTest, HoldsNoRecordThatBelongsInAnAquarium) {
     for (const char* type :
-         {"LMCh", "LuVe", "AQUA", "Watr", "Ligt", "Mail", "P512", "M6Wk", "FshI", "EggI"}) {
+         {"LMCh", "LuVe", "AQUA", "Watr", "Ligt", "Mail", "P512", "M6Wk", "FshI"}) {
         EXPECT_EQ(Count_Cur_File_Res(four_cc(type)), 0) << type;
     }
+    // The only clutches are the two that gifts copy into an aquarium, under their species code.
+    std::set<int> clutches;
+    for (const Res_Entry_Info& e : List_Res_Entries(file_))
+        if (e.type == Four_CC("EggI")) clutches.insert(e.id);
+    EXPECT_EQ(clutches, (std::set<int>{10300, 11200}));
+}
+
+TEST_P(EngineFileTest, GiftClutchesAndTheirSpeciesAreComplete) {
+    for (int species : {10300, 11200}) {
+        SCOPED_TRACE(species);
+        const auto info = resource_bytes(disk::Egg_Info_Record::kType, species);
+        ASSERT_TRUE(info);
+        const auto egg = disk::unpack<disk::Egg_Info_Record>(*info);
+        ASSERT_TRUE(egg);
+        EXPECT_GE(egg->count, 1);
+        EXPECT_TRUE(resource_bytes(disk::Fish_Header_Record::kEggType, species));
+        EXPECT_TRUE(picture_size(Four_CC("EGPP"), species));
+        // The species the gift copies with its clutch.
+        for (const char* type : {"FsTI", "FsTH", "PrF#", "FiVe"})
+            EXPECT_TRUE(resource_bytes(four_cc(type), species)) << type;
+        for (int set = 0; set < 4; ++set)
+            EXPECT_TRUE(resource_bytes(Four_CC("ELRA"), species + set)) << "ELRA " << set;
+    }
+}
+
+TEST_P(EngineFileTest, FloatingObjectsOfLettersAndTheChangedLookHaveTheirPictures) {
+    std::vector<int> objects = {2000};
+    for (int k = 0; k < 10; ++k) objects.push_back(1000 + 100 * k);
+    for (int id : objects) {
+        SCOPED_TRACE(id);
+        const auto bytes = resource_bytes(Four_CC("FO_I"), id);
+        ASSERT_TRUE(bytes);
+        const auto record = disk::unpack<disk::AccessoryDisk>(*bytes);
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(resource_bytes(Four_CC("FO_H"), id));
+        for (int i = 0; i < record->picture_count; ++i)
+            EXPECT_TRUE(picture_size(Four_CC("FOPC"), id + i)) << "FOPC " << i;
+        EXPECT_TRUE(picture_size(Four_CC("FODP"), id));
+        EXPECT_TRUE(picture_size(Four_CC("FODP"), id + 1));
+    }
+    // The changed look is drawn from ten pictures.
+    EXPECT_EQ(
+        disk::unpack<disk::AccessoryDisk>(*resource_bytes(Four_CC("FO_I"), 2000))->picture_count,
+        10);
 }
 
 TEST_P(EngineFileTest, FoodsAndMedicinesForNewAquariumsOnlyInTheEnglishEdition) {

@@ -8,6 +8,7 @@
 
 #include "tests/content/edition_files.h"
 #include "tools/contentgen/fish_sprites.h"
+#include "tools/contentgen/item_families.h"
 
 namespace datatest {
 namespace {
@@ -22,29 +23,43 @@ struct FishFrames {
 
 class FishArtTest : public ResManagerTest {
   protected:
+    // The frame sets of every species: those of the fish files, and the gift species' from the
+    // engine's file.
     std::vector<FishFrames> load_all() {
         std::vector<FishFrames> out;
         const fs::path dir = edition_dir(Edition::kJapanese) / contentgen::kItemFolder / "fish";
         for (const auto& e : fs::directory_iterator(dir)) {
             const i16 file = open(e.path());
             if (file < 0) continue;
-            FishFrames f;
-            f.species = std::stoi(e.path().filename().string().substr(0, 4));
-            for (const char* type : {"ELRA", "ELRB"}) {
-                for (int set = 0; set < 4; ++set) {
-                    std::string error;
-                    const auto bytes = resource_bytes(four_cc(type), f.species + set);
-                    EXPECT_TRUE(bytes) << f.species << " " << type << " " << set;
-                    if (!bytes) continue;
-                    auto decoded = decode_frame_set(*bytes, error);
-                    EXPECT_TRUE(decoded) << f.species << " " << type << " " << set << ": " << error;
-                    f.sets[type].push_back(decoded ? *decoded : FrameSet{});
-                }
-            }
+            // The name begins with the species code: "0600-angelfish.fsh",
+            // "10400-shell-keeper.fsh".
+            out.push_back(read_frames(std::stoi(e.path().filename().string())));
             Close_Res_File(file);
-            out.push_back(std::move(f));
         }
+        const i16 engine = open(edition_dir(Edition::kJapanese) / "lumarind.rez");
+        for (const contentgen::Json& s : sources().species) {
+            const int species = s.at("species").get<int>();
+            if (contentgen::is_engine_species(species)) out.push_back(read_frames(species));
+        }
+        Close_Res_File(engine);
         return out;
+    }
+
+    FishFrames read_frames(int species) {
+        FishFrames f;
+        f.species = species;
+        for (const char* type : {"ELRA", "ELRB"}) {
+            for (int set = 0; set < 4; ++set) {
+                std::string error;
+                const auto bytes = resource_bytes(four_cc(type), f.species + set);
+                EXPECT_TRUE(bytes) << f.species << " " << type << " " << set;
+                if (!bytes) continue;
+                auto decoded = decode_frame_set(*bytes, error);
+                EXPECT_TRUE(decoded) << f.species << " " << type << " " << set << ": " << error;
+                f.sets[type].push_back(decoded ? *decoded : FrameSet{});
+            }
+        }
+        return f;
     }
 };
 
@@ -59,7 +74,7 @@ Frame mirror(const Frame& f) {
 
 TEST_F(FishArtTest, NoTwoSpeciesShareAFrame) {
     const auto all = load_all();
-    ASSERT_EQ(all.size(), sources().species.size());
+    ASSERT_EQ(all.size(), sources().species.size());  // every species, fish file or gift
     std::map<std::vector<u8>, int> owner;  // frame pixels -> species
     for (const FishFrames& f : all) {
         for (const auto& [type, sets] : f.sets) {

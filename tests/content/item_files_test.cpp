@@ -11,6 +11,7 @@
 #include "model/disk/tank_records.h"
 #include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
+#include "tools/contentgen/item_families.h"
 
 namespace datatest {
 namespace {
@@ -67,13 +68,22 @@ constexpr TapValue kTapWater[] = {
 using ItemFilesTest = EditionTest;
 
 TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
-    const auto fish_files = files_in(item_dir(GetParam()) / "fish");
-    ASSERT_EQ(fish_files.size(), sources().species.size());
-    for (std::size_t i = 0; i < fish_files.size(); ++i) {
-        const Json& s = sources().species[i];
+    // One fish file for every species but the gifts, which come with the engine's file; the name
+    // begins with the species code.
+    std::map<int, const Json*> sources_by_code;
+    for (const Json& s : sources().species) {
         const int id = s.at("species").get<int>();
-        SCOPED_TRACE(fish_files[i].filename().string());
-        const i16 file = open(fish_files[i]);
+        if (!contentgen::is_engine_species(id)) sources_by_code[id] = &s;
+    }
+    const auto fish_files = files_in(item_dir(GetParam()) / "fish");
+    ASSERT_EQ(fish_files.size(), sources_by_code.size());
+    for (const fs::path& path : fish_files) {
+        SCOPED_TRACE(path.filename().string());
+        const auto source = sources_by_code.find(std::stoi(path.filename().string()));
+        ASSERT_NE(source, sources_by_code.end());
+        const Json& s = *source->second;
+        const int id = source->first;
+        const i16 file = open(path);
         ASSERT_GE(file, 0);
         EXPECT_TRUE(has_resource(disk::kMarkerType, disk::kMarkerId));
         EXPECT_EQ(checked_item_id(disk::FishTypeDisk::kType, Four_CC("FiVe")), id);
@@ -128,7 +138,9 @@ TEST_P(ItemFilesTest, EverySpeciesFilePassesTheSpeciesReaders) {
         if (stages) {
             EXPECT_EQ(disk::unpack_word_list(*stages)->values.size(), stage_count);
         }
-        for (std::size_t e = 0; e <= stage_count; ++e)
+        // Species 10400 has the engine's two stages without a table, and their pictures.
+        const std::size_t pictures = id == 10400 ? 2 : stage_count;
+        for (std::size_t e = 0; e <= pictures; ++e)
             EXPECT_TRUE(picture_size(Four_CC("EGPC"), id + static_cast<int>(e)));
         for (const char* t : {"EGDP", "FADP", "FBDP"})
             EXPECT_TRUE(picture_size(four_cc(t), id)) << t;

@@ -341,6 +341,46 @@ TEST_F(TestMenuBreeding, EggLayer_LaysOncePerCoupling_GiveBirthHatchesAndEndsThe
     EXPECT_EQ(world().processes.count(), entries - 2);  // the clutch's own two processes
 }
 
+TEST_F(TestMenuBreeding, SpecialLayers_MarkTheirNestOrPostTheirLetter) {
+    // Species 11000: both parents are marked and go to rest; with no contact object known, the
+    // clutch's young do not survive (reported with the nest builders' detail).
+    Set_Open_Aquarium_File_Source(&Aquarium_File);
+    world().species[0].id = 11000;
+    world().fish[kFemale].own_id = 501;
+    world().fish[kMale].own_id = 502;
+    couple();
+    ASSERT_EQ(TestMenu(0, kTestStartEggOut), 1);
+    search().link->arrivals = 2;
+    ASSERT_EQ(TestMenu(0, kTestStartLayEgg), 1);
+    EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeLaid});
+    for (i16 parent : {kFemale, kMale}) {
+        EXPECT_EQ(world().fish[parent].special_state, 1u) << parent;
+        EXPECT_NE(Res_Exists(static_cast<i16>(world().fish[parent].own_id), Four_CC("M6Wk")), 0)
+            << parent;
+    }
+    take_events();
+    ASSERT_EQ(TestMenu(0, kTestGiveBirth), 1);
+    std::vector<std::string> lost;
+    for (const auto& r : received_copy())
+        if (r.message == HOST_MSG_EVENT && r.wparam == kNoticeClutchLost) lost.push_back(r.text);
+    take_events();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_NE(lost[0].find("7100.22"), std::string::npos) << lost[0];
+
+    // Species 11200: the clutch posts the letter of its species.
+    world().fish[kFemale].special_state = 0;
+    world().fish[kMale].special_state = 0;
+    world().species[0].id = 11200;
+    EXPECT_EQ(Res_Exists(11200, Four_CC("Mail")), 0);
+    search_ = add_search(kFemale);
+    couple();
+    ASSERT_EQ(TestMenu(0, kTestStartEggOut), 1);
+    search().link->arrivals = 2;
+    ASSERT_EQ(TestMenu(0, kTestStartLayEgg), 1);
+    EXPECT_NE(Res_Exists(11200, Four_CC("Mail")), 0);
+    Set_Open_Aquarium_File_Source(nullptr);
+}
+
 }  // namespace
 
 namespace {

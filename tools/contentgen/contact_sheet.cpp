@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kScale = 2;
 constexpr int kSheetWidth = 4000;
+// A page is closed once it is this high: surfaces hold at most 32767 rows, and image viewers
+// and tools are happier with far fewer.
+constexpr int kPageHeight = 12000;
 constexpr int kGap = 6;
 constexpr int kLabelHeight = 14;
 constexpr Rgba kWater{0.20, 0.42, 0.47, 1};
@@ -36,8 +39,9 @@ std::string type_text(Res_Type type) {
 }
 
 bool is_picture_type(const std::string& t) {
-    static const char* const kTypes[] = {"PICT", "BADP", "BAPC", "EGPC", "EGDP", "FADP", "FBDP",
-                                         "PLPC", "PLDP", "ACPC", "ACDP", "FDPC", "FDDP", "DRDP"};
+    static const char* const kTypes[] = {"PICT", "BADP", "BAPC", "EGPC", "EGDP", "FADP",
+                                         "FBDP", "PLPC", "PLDP", "ACPC", "ACDP", "FDPC",
+                                         "FDDP", "DRDP", "FOPC", "FODP", "EGPP"};
     return std::find(std::begin(kTypes), std::end(kTypes), t) != std::end(kTypes);
 }
 
@@ -81,6 +85,43 @@ void draw_picture(Surface& sheet, const Indexed& p, int x0, int y0) {
     }
 }
 
+struct Placed {
+    const Indexed* picture;
+    int x, y;
+};
+struct Label {
+    std::string text;
+    int x, y;
+};
+struct Page {
+    std::vector<Placed> placed;
+    std::vector<Label> labels;
+    int height = 0;
+};
+
+bool write_page(const Page& page, const std::filesystem::path& png, std::string& error) {
+    Surface sheet(kSheetWidth, page.height);
+    cairo_t* cr = sheet.cr();
+    sheet.source(kWater);
+    cairo_paint(cr);
+    cairo_surface_flush(sheet.surface());
+    for (const Placed& p : page.placed) draw_picture(sheet, *p.picture, p.x, p.y);
+    cairo_surface_mark_dirty(sheet.surface());
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10);
+    cairo_set_source_rgb(cr, 0.9, 0.95, 0.95);
+    for (const Label& l : page.labels) {
+        cairo_move_to(cr, l.x, l.y + 10);
+        cairo_show_text(cr, l.text.c_str());
+    }
+    cairo_surface_flush(sheet.surface());
+    if (cairo_surface_write_to_png(sheet.surface(), png.string().c_str()) != CAIRO_STATUS_SUCCESS) {
+        error = png.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool write_contact_sheet(const std::filesystem::path& content_dir, const std::filesystem::path& png,
@@ -103,17 +144,9 @@ bool write_contact_sheet(const std::filesystem::path& content_dir, const std::fi
     }
 
     // Flow layout: a group goes on the current line when it fits, else on a new one; a group
-    // wider than the sheet wraps its own pictures.
-    struct Placed {
-        const Indexed* picture;
-        int x, y;
-    };
-    struct Label {
-        std::string text;
-        int x, y;
-    };
-    std::vector<Placed> placed;
-    std::vector<Label> labels;
+    // wider than the sheet wraps its own pictures. A sheet that would grow past what a PNG surface
+    // holds continues on the next page.
+    std::vector<Page> pages(1);
     int x = kGap, y = kGap, line_height = 0;
     auto new_line = [&] {
         y += line_height + kLabelHeight + kGap;
@@ -122,35 +155,30 @@ bool write_contact_sheet(const std::filesystem::path& content_dir, const std::fi
     };
     for (const Group& g : groups) {
         if (x > kGap && (g.new_line || x + group_width(g) > kSheetWidth)) new_line();
-        labels.push_back({g.label, x, y});
+        if (g.new_line && y > kPageHeight) {
+            pages.back().height = y;
+            pages.emplace_back();
+            y = kGap;
+        }
+        pages.back().labels.push_back({g.label, x, y});
         for (const Indexed& p : g.pictures) {
             if (x > kGap && x + p.width * kScale > kSheetWidth) new_line();
-            placed.push_back({&p, x, y + kLabelHeight});
+            pages.back().placed.push_back({&p, x, y + kLabelHeight});
             x += p.width * kScale + 2;
             line_height = std::max(line_height, p.height * kScale);
         }
-        x = std::max(x, labels.back().x + static_cast<int>(g.label.size()) * 6) + kGap * 2;
+        x = std::max(x, pages.back().labels.back().x + static_cast<int>(g.label.size()) * 6) +
+            kGap * 2;
     }
     new_line();
+    pages.back().height = y;
 
-    Surface sheet(kSheetWidth, y);
-    cairo_t* cr = sheet.cr();
-    sheet.source(kWater);
-    cairo_paint(cr);
-    cairo_surface_flush(sheet.surface());
-    for (const Placed& p : placed) draw_picture(sheet, *p.picture, p.x, p.y);
-    cairo_surface_mark_dirty(sheet.surface());
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 10);
-    cairo_set_source_rgb(cr, 0.9, 0.95, 0.95);
-    for (const Label& l : labels) {
-        cairo_move_to(cr, l.x, l.y + 10);
-        cairo_show_text(cr, l.text.c_str());
-    }
-    cairo_surface_flush(sheet.surface());
-    if (cairo_surface_write_to_png(sheet.surface(), png.string().c_str()) != CAIRO_STATUS_SUCCESS) {
-        error = png.string() + ": cannot be written";
-        return false;
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        const std::filesystem::path out =
+            n == 0 ? png
+                   : png.parent_path() / (png.stem().string() + "-" + std::to_string(n + 1) +
+                                          png.extension().string());
+        if (!write_page(pages[n], out, error)) return false;
     }
     return true;
 }

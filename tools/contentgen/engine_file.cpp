@@ -1,13 +1,17 @@
 // Building "lumarind.rez": version, string lists, templates, pathogens and the engine's pictures.
 #include "tools/contentgen/engine_file.h"
 
+#include "model/disk/fish_records.h"
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/fish_sprites.h"
+#include "tools/contentgen/floating_objects.h"
 #include "tools/contentgen/item_families.h"
+#include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/pictures.h"
+#include "tools/contentgen/small_pictures.h"
 
 namespace contentgen {
 
@@ -137,6 +141,35 @@ void add_pathogens(const Json& source, Edition edition, std::vector<rez::Entry>&
     if (expected - 400 != 8) throw ContentError("pathogens: exactly eight (400..407) are needed");
 }
 
+// The clutch that a gift copies into an aquarium: 'EggI', 'EggH' and its picture 'EGPP' under
+// the species code.
+void add_gift_clutch(const Json& s, Edition edition, std::vector<rez::Entry>& out) {
+    const int id = s.at("species").get<int>();
+    const std::string what = "gift clutch " + std::to_string(id);
+    const Json& c = s.at("gift_clutch");
+    disk::Egg_Info_Record info;
+    info.species_name =
+        *disk::Name256::from(cp932_text(s.at("name").get<std::string>(), 255, what));
+    info.count = static_cast<i16>(int_in(c.at("count"), 1, 100, what + " count"));
+    // Laid on 1 September 1997: a clutch lying in the tank, not carried.
+    info.laid_time = 2'950'128'000u;
+    info.name = *disk::Name34::from(edition_text(c.at("name"), edition, 33, what + " name"));
+    info.own_id = static_cast<u32>(id);
+    info.position_h = static_cast<i16>(int_in(c.at("position").at(0), 0, 640, what + " position"));
+    info.position_v = static_cast<i16>(int_in(c.at("position").at(1), 0, 480, what + " position"));
+    info.depth = static_cast<i16>(int_in(c.at("depth"), 0, 400, what + " depth"));
+    out.push_back(record_entry(disk::Egg_Info_Record::kType, id, info));
+    disk::Fish_Header_Record head;
+    head.name = info.name;
+    head.description =
+        *disk::Name256::from(edition_text(c.at("memo"), edition, 255, what + " memo"));
+    out.push_back(record_entry(disk::Fish_Header_Record::kEggType, id, head));
+    const Json& floor = s.at("clutch").at("floor_picture");
+    out.push_back(
+        make_entry(Four_CC("EGPP"), id,
+                   picture_image(clutch_surface(floor.at(0).get<int>(), floor.at(1).get<int>()))));
+}
+
 }  // namespace
 
 std::vector<std::string> string_list_items(const Json& source, Edition edition) {
@@ -169,6 +202,13 @@ std::vector<rez::Entry> engine_file_entries(const Content& content, Edition edit
         if (auto zone = swim_zone_entry(species)) out.push_back(std::move(*zone));
     }
     add_engine_pictures(content, out);
+    append(out, floating_object_entries(content, "engine", edition));
+    // The gift species, with the clutch the gift brings.
+    for (const Json& species : content.species) {
+        if (!is_engine_species(species.at("species").get<int>())) continue;
+        append(out, species_family(species, content.fish_recipes, edition));
+        add_gift_clutch(species, edition, out);
+    }
     // The move table that replaces 'BMV#' 2800 of species-2800 files still marked old ('FiFV' 1).
     std::vector<int> idle_cycle;
     for (int f = 0; f < kIdleFrames; ++f) idle_cycle.push_back(f);

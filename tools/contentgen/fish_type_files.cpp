@@ -3,6 +3,7 @@
 
 #include "fishgen/genes.h"
 #include "tools/contentgen/entries.h"
+#include "tools/contentgen/floating_objects.h"
 
 namespace contentgen {
 
@@ -84,6 +85,7 @@ std::vector<ItemFile> fish_type_files(const Content& content, Edition edition) {
         const Json& species = species_source(content, id);
         ItemFile f{species_file_stem(species) + ".fty",
                    species_family(species, content.fish_recipes, edition)};
+        append(f.entries, floating_object_entries(content, t.at("species"), edition));
         std::string place = edition_text(t.at("birth_place"), edition, 255, what + " birth place");
         std::vector<u8> place_bytes{static_cast<u8>(place.size())};
         place_bytes.insert(place_bytes.end(), place.begin(), place.end());

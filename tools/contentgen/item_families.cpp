@@ -7,6 +7,7 @@
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "tools/contentgen/entries.h"
+#include "tools/contentgen/floating_objects.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/small_pictures.h"
@@ -255,9 +256,11 @@ std::string species_file_stem(const Json& species) {
 std::vector<ItemFile> item_files(const Content& content, Edition edition) {
     std::vector<ItemFile> files;
     for (const Json& s : content.species) {
+        if (is_engine_species(s.at("species").get<int>())) continue;
         ItemFile f{"fish/" + species_file_stem(s) + ".fsh", {}};
         f.entries.push_back(marker_entry());
         append(f.entries, species_family(s, content.fish_recipes, edition));
+        append(f.entries, floating_object_entries(content, s.at("species"), edition));
         files.push_back(std::move(f));
     }
     for (const Json& p : content.plants.at("plants"))

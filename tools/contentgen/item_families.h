@@ -24,6 +24,11 @@ struct ItemFile {
 // The marker every item file holds ('LMCh' 128).
 rez::Entry marker_entry();
 
+// The special creatures' codes (10000 and above).
+bool is_special_species(int code);
+// Species that come with the engine's file (the gifts 10300 and 11200), not as fish files.
+bool is_engine_species(int code);
+
 // A species' 'FsT3', or nothing for a species without a swimming zone (the engine's built-in
 // zones of some species must not be overridden by an empty record).
 std::optional<rez::Entry> swim_zone_entry(const Json& species);

@@ -445,6 +445,80 @@ void draw_pot(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
     cairo_fill(cr);
 }
 
+void draw_shell(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
+    (void)r;
+    // A scallop shell standing on its hinge, its ribs fanning up from the foot.
+    const double cx = w * 0.5, foot = h * 0.95;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - w * 0.12, foot);
+    cairo_curve_to(cr, w * 0.02, h * 0.7, w * 0.05, h * 0.08, cx, h * 0.05);
+    cairo_curve_to(cr, w * 0.95, h * 0.08, w * 0.98, h * 0.7, cx + w * 0.12, foot);
+    cairo_close_path(cr);
+    fill_gradient(cr, colour, 0, 0, 1.5, 0, h, 0.7, 1.0);
+    set_source(cr, scaled(colour, 0.7));
+    cairo_set_line_width(cr, 1.0);
+    for (int i = -3; i <= 3; ++i) {
+        cairo_move_to(cr, cx, foot);
+        cairo_line_to(cr, cx + i * w * 0.13, h * (0.12 + 0.02 * std::abs(i)));
+        cairo_stroke(cr);
+    }
+    // The glow of the shell.
+    shaded_ellipse(cr, cx, h * 0.4, w * 0.12, h * 0.1, {1.0, 1.0, 0.85, 1}, 0);
+}
+
+void draw_box(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
+    (void)r;
+    // A small chest with a rounded lid, bands and a lock, jewels shining under the lid.
+    cairo_rectangle(cr, w * 0.08, h * 0.42, w * 0.84, h * 0.53);
+    fill_gradient(cr, colour, 0, h * 0.42, 1.3, 0, h, 0.6, 1.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, w * 0.08, h * 0.42);
+    cairo_curve_to(cr, w * 0.1, h * 0.05, w * 0.9, h * 0.05, w * 0.92, h * 0.42);
+    cairo_close_path(cr);
+    fill_gradient(cr, colour, 0, 0, 1.5, 0, h * 0.42, 0.8, 1.2);
+    const Rgba gold{0.9, 0.75, 0.25, 1};
+    for (double x : {0.22, 0.74}) {
+        cairo_rectangle(cr, w * x, h * 0.15, w * 0.06, h * 0.8);
+        fill_gradient(cr, gold, 0, 0, 1.3, 0, h, 0.7, 0);
+    }
+    cairo_rectangle(cr, w * 0.45, h * 0.38, w * 0.1, h * 0.16);
+    fill_gradient(cr, gold, 0, 0, 1.3, 0, h, 0.7, 0.8);
+    for (const auto& [x, c] :
+         {std::pair{0.35, Rgba{0.9, 0.1, 0.2, 1}}, {0.6, Rgba{0.2, 0.5, 1, 1}}})
+        shaded_ellipse(cr, w * x, h * 0.42, w * 0.05, h * 0.05, c, 0);
+}
+
+void draw_letter(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
+    (void)r;
+    // A sealed envelope lying on the floor.
+    cairo_rectangle(cr, w * 0.04, h * 0.2, w * 0.92, h * 0.75);
+    fill_gradient(cr, colour, 0, 0, 1.15, 0, h, 0.85, 1.0);
+    set_source(cr, scaled(colour, 0.6));
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, w * 0.04, h * 0.2);
+    cairo_line_to(cr, w * 0.5, h * 0.62);
+    cairo_line_to(cr, w * 0.96, h * 0.2);
+    cairo_stroke(cr);
+    shaded_ellipse(cr, w * 0.5, h * 0.6, w * 0.08, h * 0.1, {0.75, 0.1, 0.12, 1}, 0.6);
+}
+
+void draw_crystal(cairo_t* cr, Random& r, const Rgba& colour, int w, int h) {
+    // A cluster of glassy crystals growing from a stone.
+    for (int i = 0; i < 5; ++i) {
+        const double x = w * (0.2 + 0.15 * i), top = h * (0.05 + 0.3 * r.next());
+        const double half = w * (0.06 + 0.04 * r.next());
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - half, h * 0.9);
+        cairo_line_to(cr, x - half, top + half);
+        cairo_line_to(cr, x, top);
+        cairo_line_to(cr, x + half, top + half);
+        cairo_line_to(cr, x + half, h * 0.9);
+        cairo_close_path(cr);
+        fill_gradient(cr, jitter(r, colour, 0.1), x - half, 0, 1.5, x + half, 0, 0.6, 0.8);
+    }
+    shaded_ellipse(cr, w * 0.5, h * 0.9, w * 0.45, h * 0.09, {0.35, 0.33, 0.3, 1}, 0);
+}
+
 }  // namespace
 
 double Random::next() {
@@ -555,10 +629,10 @@ const Json& plant_of_form(const Content& content, const std::string& form) {
 }
 
 Surface accessory_surface(const Json& accessory, int width, int height) {
-    static const Form kForms[] = {{"rock", draw_rock},
-                                  {"driftwood", draw_driftwood},
-                                  {"shipwreck", draw_shipwreck},
-                                  {"pot", draw_pot}};
+    static const Form kForms[] = {{"rock", draw_rock},           {"driftwood", draw_driftwood},
+                                  {"shipwreck", draw_shipwreck}, {"pot", draw_pot},
+                                  {"shell", draw_shell},         {"box", draw_box},
+                                  {"letter", draw_letter},       {"crystal", draw_crystal}};
     return painted(accessory, "id", width, height, kForms, "accessory");
 }
 

@@ -16,6 +16,10 @@ namespace contentgen {
 
 namespace {
 
+// The shell keeper, whose clutch has the engine's two egg stages and whose adults rest.
+constexpr int kShellKeeper = 10400;
+constexpr int kShellKeeperEggStages = 2;
+
 constexpr const char* kRowKeys[disk::kLiveRowCount] = {
     "temperature", "ph", "gh", "carbon_dioxide", "nitric_acid", "ammonia", "chlorine", "mineral"};
 constexpr const char* kAmountKeys[disk::kAmountCount] = {
@@ -157,15 +161,26 @@ std::optional<rez::Entry> swim_zone_entry(const Json& s) {
     return record_entry(disk::SwimZoneDisk::kType, s.at("species").get<int>(), zone);
 }
 
+bool is_special_species(int code) {
+    for (int special : {10000, 10200, 10300, 10400, 10600, 10800, 11000, 11200})
+        if (code == special) return true;
+    return false;
+}
+
+bool is_engine_species(int code) {
+    return code == 10300 || code == 11200;
+}
+
 std::vector<u8> egg_picture(const Json& s) {
     return picture_image(egg_surface(0, static_cast<int>(s.at("egg_stage_days").size())));
 }
 
 std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>& recipes,
                                        Edition edition) {
-    const int id = int_in(s.at("species"), 200, 3600, "species code");
+    const int id = int_in(s.at("species"), 200, 11200, "species code");
     const std::string what = "species " + std::to_string(id);
-    if (id % 200 != 0) throw ContentError(what + ": ordinary species codes are multiples of 200");
+    if (!is_special_species(id) && (id > 3600 || id % 200 != 0))
+        throw ContentError(what + ": ordinary species codes are multiples of 200 up to 3600");
     const std::string name = cp932_text(s.at("name").get<std::string>(), 255, what + " name");
     std::vector<rez::Entry> out;
     out.push_back(word_entry(Four_CC("FiVe"), id, kDataVersion));
@@ -189,12 +204,12 @@ std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>&
     // Pictures: the clutch, its stages, the list pictures, the frame sets and their move tables.
     const Res_Type egpc = Four_CC("EGPC");
     out.push_back(make_entry(egpc, id, egg_picture(s)));
-    if (!stages.empty()) {
-        out.push_back(word_list_entry(disk::kEggStageDaysType, id, stages, what));
-        const int count = static_cast<int>(stages.size());
-        for (int i = 0; i < count; ++i)
-            out.push_back(make_entry(egpc, id + 1 + i, picture_image(egg_surface(i + 1, count))));
-    }
+    if (!stages.empty()) out.push_back(word_list_entry(disk::kEggStageDaysType, id, stages, what));
+    // Species 10400 has no stage table: its two stages are the engine's own, but their pictures
+    // come with the species.
+    const int count = id == kShellKeeper ? kShellKeeperEggStages : static_cast<int>(stages.size());
+    for (int i = 0; i < count; ++i)
+        out.push_back(make_entry(egpc, id + 1 + i, picture_image(egg_surface(i + 1, count))));
     const Json& adult = s.at("picture").at("adult_size");
     const int w = int_in(adult.at(0), 8, 200, what + " picture width");
     const int h = int_in(adult.at(1), 4, 200, what + " picture height");
@@ -217,6 +232,16 @@ std::vector<rez::Entry> species_family(const Json& s, const std::map<int, Json>&
         for (int set = 0; set < 2; ++set)
             out.push_back(
                 make_entry(moves_type, id + set, move_table_bytes(group->move_cycles[set])));
+    }
+    // The creatures that rest on the floor have two more adult sets, drawn while they rest: the
+    // idle and the swimming frames again, at s + 4 and s + 5.
+    if (id == kShellKeeper || id == 11000) {
+        for (int set = 0; set < 2; ++set) {
+            out.push_back(make_entry(Four_CC("ELRA"), id + 4 + set,
+                                     frame_set_bytes(sprites.adult.sets[set])));
+            out.push_back(make_entry(Four_CC("AMV#"), id + 4 + set,
+                                     move_table_bytes(sprites.adult.move_cycles[set])));
+        }
     }
     return out;
 }

@@ -1,0 +1,229 @@
+// The English edition's dated gift: an egg of species 10300 for an aquarium opened between 9 and
+// 15 September 1997, once per installation; its fish leave after five days of age; and the
+// movement table of species 2800 brought up to date in files of its first version.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/disk/fish_records.h"
+#include "model/disk/header_records.h"
+#include "model/disk/item_records.h"
+#include "model/files/ledger_files.h"
+#include "model/lifecycle.h"
+#include "model/world.h"
+#include "platform/clock.h"
+#include "simulation/breeding/hatching.h"
+#include "simulation/special/special_links.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/special_loading.h"
+#include "tests/tank/open_tank_fixture.h"
+#include "toolbox/bytes.h"
+#include "toolbox/clock.h"
+#include "toolbox/host_services.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+
+namespace {
+
+constexpr plat::LocalTime kGiftWeek{1997, 251, 9, 9, 10, 0, 0};    // 9 September 1997
+constexpr plat::LocalTime kLastDay{1997, 257, 9, 15, 23, 0, 0};    // 15 September 1997
+constexpr plat::LocalTime kWeekAfter{1997, 258, 9, 16, 10, 0, 0};  // 16 September 1997
+
+class EditionHost : public toolbox::HostServices {
+  public:
+    i32 language = 1;
+    i32 get_language() const override { return language; }
+};
+
+std::vector<u8> word(u16 v) {
+    std::vector<u8> b(2);
+    bytes::store_u16_le(b.data(), v);
+    return b;
+}
+
+class DatedGift : public OpenTankTest {
+  protected:
+    void SetUp() override {
+        OpenTankTest::SetUp();
+        clock_.set_local(kGiftWeek);
+        plat::set_clock_source(&clock_);
+        toolbox::set_host_services(&host_);
+        Create_Res_File(std::string_view((root_ / "lumarind.bin").string()));
+        ledgers_.global_file = Open_Res_File(std::string_view((root_ / "lumarind.bin").string()));
+        ASSERT_GT(ledgers_.global_file, 0);
+        Set_Tank_Ledgers(&ledgers_);
+        // The tank was last run the day before the held clock (the tests only move it on).
+        world().aquarium.clock = Get_Current_Seconds() - 86400;
+        ASSERT_EQ(Save_Aquarium_Record(), 0);
+        // The gift species and its clutch in the engine's file.
+        CurrentResFile current(engine_);
+        disk::FishTypeDisk type = fixtures::hardy_fish_type(10300);
+        add(disk::FishTypeDisk::kType, 10300, "Inorganic Fish", disk::pack(type));
+        disk::SpeciesHeaderDisk header;
+        header.name = *disk::HeaderName::from("Inorganic Fish");
+        add(disk::SpeciesHeaderDisk::kType, 10300, "Inorganic Fish", disk::pack(header));
+        add(disk::WordListDisk::kPreferredFoodsType, 10300, "", *disk::pack_word_list({{1, 2}}));
+        add(disk::kEggStageDaysType, 10300, "", *disk::pack_word_list({{2}}));
+        add(Four_CC("FiVe"), 10300, "", word(170));
+        ASSERT_TRUE(fixtures::add_species_pictures(10300, 40, 20));
+        for (const char* type : {"EGDP", "FADP", "FBDP"})
+            ASSERT_TRUE(fixtures::add_picture(code_of(type), 10300, 20, 20));
+        disk::Egg_Info_Record egg;
+        egg.species_name = *disk::Name256::from("Inorganic Fish");
+        egg.count = 1;
+        egg.laid_time = 2'950'000'000u;
+        egg.name = *disk::Name34::from("Gift Egg");
+        egg.own_id = 10300;
+        egg.position_h = 300;
+        egg.position_v = 380;
+        egg.depth = 200;
+        add(disk::Egg_Info_Record::kType, 10300, "", disk::pack(egg));
+        disk::Fish_Header_Record egg_header;
+        egg_header.name = egg.name;
+        add(disk::Fish_Header_Record::kEggType, 10300, "", disk::pack(egg_header));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 10300, 20, 10));
+        ASSERT_EQ(Update_Res_File(engine_), 1);
+    }
+    void TearDown() override {
+        Set_Tank_Ledgers(nullptr);
+        Close_Res_File(ledgers_.global_file);
+        toolbox::set_host_services(nullptr);
+        plat::set_clock_source(nullptr);
+        OpenTankTest::TearDown();
+    }
+    static Res_Type code_of(const char* t) {
+        return static_cast<Res_Type>(u32(u8(t[0])) << 24 | u32(u8(t[1])) << 16 |
+                                     u32(u8(t[2])) << 8 | u8(t[3]));
+    }
+    bool marked() const {
+        CurrentResFile current(ledgers_.global_file);
+        return Res_Exists_In_Cur_File(128, Four_CC("****")) != 0;
+    }
+    static i16 gift_eggs() {
+        i16 n = 0;
+        for (i16 i = 0; i < world().eggs.count(); ++i)
+            n += world().species[world().eggs[i].species].id == 10300;
+        return n;
+    }
+
+    plat::ManualClock clock_;
+    EditionHost host_;
+    files::Ledgers ledgers_;
+};
+
+TEST_F(DatedGift, InItsWeek_TheEggArrivesOncePerInstallation) {
+    // The day of the tank not yet caught up: the gift egg does not age in it.
+    reopen();
+    ASSERT_EQ(gift_eggs(), 1);
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(Dated_Gift_Flag());
+    for (i16 i = 0; i < world().eggs.count(); ++i) EXPECT_EQ(world().eggs[i].age, 0u);
+    // It hatches exactly one young, named without asking.
+    {
+        const i16 before = world().fish.count();
+        i16 gift = 0;
+        while (world().species[world().eggs[gift].species].id != 10300) ++gift;
+        EXPECT_EQ(Hatch_Egg(gift), -2);
+        ASSERT_EQ(world().fish.count(), before + 1);
+        const auto& name = world().fish[before].name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.data() + 1), name[0]),
+                  "Inorganic Fish");
+        reopen();
+        ASSERT_EQ(gift_eggs(), 0);
+    }
+    // Given once: a later opening in the same week brings none.
+    clock_.set_local(kLastDay);
+    reopen();
+    EXPECT_EQ(gift_eggs(), 0);
+}
+
+TEST_F(DatedGift, OutsideItsWeekOrInTheJapaneseEdition_NoGift) {
+    struct Case {
+        const char* what;
+        plat::LocalTime day;
+        i32 language;
+    };
+    for (const Case& c :
+         {Case{"the Japanese edition", kGiftWeek, 0}, Case{"the week after", kWeekAfter, 1}}) {
+        clock_.set_local(c.day);
+        host_.language = c.language;
+        reopen();
+        EXPECT_EQ(gift_eggs(), 0) << c.what;
+        EXPECT_FALSE(marked()) << c.what;
+    }
+}
+
+TEST_F(DatedGift, TheGiftFishLeavesAfterFiveDaysOfAge) {
+    // A failed copy is the opening's failure, and marks nothing: the gift can come later.
+    {
+        CurrentResFile current(engine_);
+        ASSERT_EQ(Remove_Res_By_Id(10300, disk::Egg_Info_Record::kType, engine_), 0);
+    }
+    Close_Tank_File();
+    Dispose_World();
+    Reset_Simulation();
+    const i16 file = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(file, 0);
+    EXPECT_NE(Open_Aquarium_File(record_of(file)), 0);
+    EXPECT_FALSE(marked());
+    Close_Tank_File();
+    // Two fish of the gift species, 7200 and 7201 minutes old: the older one leaves.
+    const i16 reopened = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(reopened, 0);
+    clock_.set_local(kWeekAfter);
+    ASSERT_EQ(Open_Aquarium_File(record_of(reopened)), 0);
+    Species_Record gift;
+    gift.id = 10300;
+    i16 s = -1;
+    ASSERT_EQ(Add_Species_Record(gift, s), 0);
+    for (u32 age : {7200u, 7201u, 7201u}) {
+        Fish_Record f;
+        f.species = s;
+        f.age = age;
+        i16 index = -1;
+        ASSERT_EQ(Add_Fish_Record(f, index), 0);
+    }
+    EXPECT_EQ(Expire_Gift_Fish(), 0);
+    ASSERT_EQ(world().fish.count(), 1);
+    EXPECT_EQ(world().fish[0].age, 7200u);
+}
+
+TEST_F(DatedGift, TheBabyMovementTableOf2800_IsUpdatedInFilesOfTheFirstVersion) {
+    {
+        CurrentResFile current(engine_);
+        add(Four_CC("BMV*"), 2800, "", {0, 3, 0, 1, 0, 2, 0, 3});
+        ASSERT_EQ(Update_Res_File(engine_), 1);
+    }
+    const i16 tank = Aquarium_File();
+    struct Case {
+        const char* what;
+        std::optional<u16> version;
+        u16 version_after;
+        bool replaced;
+    };
+    for (const Case& c : {Case{"first version", u16{1}, 2, true}, Case{"updated", u16{2}, 2, false},
+                          Case{"no version", std::nullopt, 0, false}}) {
+        CurrentResFile current(tank);
+        Remove_Res_By_Id(2800, Four_CC("FiFV"), tank);
+        Remove_Res_By_Id(2800, Four_CC("BMV#"), tank);
+        add(Four_CC("BMV#"), 2800, "", {0, 1, 0, 0});
+        if (c.version) add(Four_CC("FiFV"), 2800, "", word(*c.version));
+        ASSERT_EQ(Update_Res_File(tank), 1);
+        EXPECT_EQ(Upgrade_Fish_File_Data(tank), 0) << c.what;
+        Mem_Handle h = nullptr;
+        ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, Four_CC("BMV#"), 2800), 0);
+        EXPECT_EQ(Get_Handle_Size(h), c.replaced ? 8u : 4u) << c.what;
+        Release_Res(h);
+        if (c.version) {
+            ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, Four_CC("FiFV"), 2800), 0);
+            EXPECT_EQ(bytes::load_u16_le(*h), c.version_after) << c.what;
+            Release_Res(h);
+        }
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "model/fish_setters.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "simulation/breeding/egg_stages.h"
 #include "simulation/breeding/hatching.h"
 #include "simulation/breeding/mating.h"
 #include "simulation/breeding/pair_links.h"
@@ -221,6 +222,9 @@ int32_t TestMenu(int32_t, int32_t command) {
         case lumarind_api::kTestCureSick:
             cure_first_sick_fish();
             return 1;
+        case lumarind_api::kTestEggChange:
+            Test_Reload_Egg_Pictures();
+            return 0;
         default:
             // The special objects' commands wait for their simulation steps: refused, nothing
             // done; 2413 and every other value do nothing.

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/main/program_pictures.h"
+#include "ui/widgets/picture_button.h"
+
 namespace ui {
 namespace {
 
@@ -31,6 +34,11 @@ frmEvent::frmEvent(QWidget* owner, const QString& message)
     setWindowTitle("LUMARIND");
     setStyleSheet("background: white;");
     auto* layout = new QVBoxLayout(this);
+    ccEvent = new PictureButton(QString(), this);
+    ccEvent->setObjectName("ccEvent");
+    ccEvent->setFocusPolicy(Qt::NoFocus);
+    ccEvent->setAutoDefault(false);
+    layout->addWidget(ccEvent, 0, Qt::AlignHCenter);
     lblEventText = new QLabel(this);
     lblEventText->setObjectName("lblEventText");
     lblEventText->setWordWrap(true);
@@ -55,6 +63,7 @@ void frmEvent::PopulateForm(const QString& tag) {
     const int code = tag.left(bar).toInt();
     first_picture_ = FirstPictureOf(code);
     picture_ = first_picture_;
+    ShowPicture();
     has_ok_ = !(code >= 2401 && code <= 2404);
     OK->setVisible(has_ok_);
     lblEventText->setText(tag.mid(bar + 1));
@@ -62,11 +71,18 @@ void frmEvent::PopulateForm(const QString& tag) {
 
 void frmEvent::Tick() {
     picture_ = picture_ == first_picture_ + 3 ? first_picture_ : picture_ + 1;
+    ShowPicture();
     ++ticks_;
     if ((!has_ok_ && ticks_ >= kTicksWithoutButton) || (has_ok_ && ticks_ > kTicksWithButton)) {
         Timer.stop();
         reject();
     }
+}
+
+void frmEvent::ShowPicture() {
+    // The event pictures are installed as events/<index>.png; a missing one leaves the last.
+    const QPixmap picture = ProgramPicture(QString("events/%1.png").arg(picture_));
+    ccEvent->setFaces({picture, picture, picture});
 }
 
 void frmEvent::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace ui {
 
+class PictureButton;
+
 class frmEvent : public QDialog, public LoadedForm {
     Q_OBJECT
   public:
@@ -21,6 +23,8 @@ class frmEvent : public QDialog, public LoadedForm {
     // 1 after OK, -1 when the window closed by itself.
     int ChildResult() const { return child_result_; }
     int FirstPicture() const { return first_picture_; }
+    // The index of the picture shown now.
+    int Picture() const { return picture_; }
     bool HasOkButton() const { return has_ok_; }
 
   protected:
@@ -29,7 +33,9 @@ class frmEvent : public QDialog, public LoadedForm {
   private:
     void PopulateForm(const QString& tag);
     void Tick();
+    void ShowPicture();
 
+    PictureButton* ccEvent;
     QLabel* lblEventText;
     QPushButton* OK;
     QTimer Timer;

@@ -230,8 +230,8 @@ TEST_F(DecorImport, RefusedOrUnreadableBitmap_LeavesTheTankAsItWas) {
 // one at the first import, the user's own at a later one), the tank shows it still, and one
 // alert tells of it.
 TEST_F(DecorImport, BackdropThatCannotBeStored_KeepsTheStoredBackdropAndTheTank) {
-    for (const bool earlier_import : {false, true}) {
-        SCOPED_TRACE(earlier_import ? "over the user's own backdrop" : "over the default one");
+    // The tank's picture is let go before the next tank replaces the world.
+    const auto import_over = [&](bool earlier_import) {
         open_tank();
         if (earlier_import) {
             ASSERT_EQ(Import_Background_Bitmap(write_file(
@@ -263,6 +263,10 @@ TEST_F(DecorImport, BackdropThatCannotBeStored_KeepsTheStoredBackdropAndTheTank)
             const OffscreenRef held(stored, &Dispose_Offscreen);
             EXPECT_EQ(pixel(held, 150, 5), shown_colour(9));
         }
+    };
+    for (const bool earlier_import : {false, true}) {
+        SCOPED_TRACE(earlier_import ? "over the user's own backdrop" : "over the default one");
+        import_over(earlier_import);
         TearDown();
         SetUp();
     }

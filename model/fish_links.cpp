@@ -14,6 +14,7 @@
 namespace {
 
 OpenAquariumFile g_open_file = nullptr;
+const EggRemovalSteps* g_egg_removal = nullptr;
 
 // The held scene object lets go of its partner: no link, not paired nor coupled, no move
 // pending. Its next swim target is chosen by the swimming when it moves again.
@@ -30,6 +31,10 @@ void release_link_record(Process_Entry& entry) {
 }
 
 }  // namespace
+
+void Set_Egg_Removal_Steps(const EggRemovalSteps* steps) {
+    g_egg_removal = steps;
+}
 
 void Set_Open_Aquarium_File_Source(OpenAquariumFile source) {
     g_open_file = source;
@@ -93,10 +98,12 @@ void Remove_Egg(i16 egg) {
         pregnancy.brood_development = 0;
         Set_Fish_Pregnancy(i, pregnancy);
     }
+    if (g_egg_removal && g_egg_removal->leaving) g_egg_removal->leaving(egg);
     const i16 species = record->species;
     Report_Resource_Removal(Remove_Egg_Resources_By_Index(egg));
     w.eggs.remove(egg);
     Renumber_After_Egg(egg);
+    if (g_egg_removal && g_egg_removal->removed) g_egg_removal->removed(egg);
     // A father holding the clutch in his mouth holds nothing now; later clutches move down.
     for (i16 i = 0; i < w.fish.count(); ++i) {
         Fish_Record& f = w.fish[i];

@@ -8,9 +8,6 @@
 #include "toolbox/types.h"
 
 // Broods and young carried in a mouth.
-void Check_Brood_Leaving(i16 fish);
-void Leave_Brood(i16 fish);
-void End_Fish_Care(i16 fish);
 void Young_Leaves_Mouth(i16 fish);
 i16 Unguarded_Young_Check(i16 fish, u32 minutes);
 void Release_Young_On_Death(i16 father);

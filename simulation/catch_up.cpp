@@ -12,6 +12,7 @@
 #include "simulation/feeding.h"
 #include "simulation/food_decay.h"
 #include "simulation/group_seams.h"
+#include "simulation/groups/social_groups.h"
 #include "simulation/light_plants.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"

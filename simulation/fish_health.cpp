@@ -17,6 +17,7 @@
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
 #include "simulation/group_seams.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
@@ -310,9 +311,7 @@ void Kill_Fish(i16 fish, u16 cause) {
     if (const Species_Record* species = w.species.get(f.species); species && species->zone_flag) {
         Adjust_Species_Zone(f.species, -1);
     }
-    Leave_Social_Group(fish);
-    Leave_Brood(fish);
-    End_Fish_Care(fish);
+    Dying_Fish_Leaves_Groups(fish);
 
     i16 i = 0;
     while (i < w.processes.count()) {

@@ -13,6 +13,7 @@
 #include "simulation/fish_health.h"
 #include "simulation/fish_looks.h"
 #include "simulation/group_seams.h"
+#include "simulation/groups/broods.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"

@@ -12,6 +12,7 @@
 #include "simulation/food_decay.h"
 #include "simulation/food_pieces.h"
 #include "simulation/group_seams.h"
+#include "simulation/groups/group_process.h"
 #include "simulation/light_plants.h"
 #include "simulation/medicine.h"
 #include "simulation/numerics.h"

@@ -24,6 +24,7 @@
 #include "simulation/breeding_seams.h"
 #include "simulation/fish_life.h"
 #include "simulation/group_seams.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
 #include "simulation/swim_zones.h"
@@ -308,6 +309,7 @@ i16 Load_Fish_Record(i16 index) {
     i16 slot = kNoIndex;
     if (i16 e = Add_Loaded_Fish(fish, slot); e != 0) return e;
     Join_Loaded_Fish(slot);
+    Join_Loaded_Fish_Groups(slot);
     return 0;
 }
 

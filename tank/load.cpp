@@ -11,6 +11,7 @@
 #include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
 #include "simulation/breeding_seams.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
@@ -164,6 +165,7 @@ i16 load_fish_and_eggs() {
     // Zones are not stored: each load chooses them afresh once the fish are counted. A zone
     // process that does not fit leaves that species' zone still.
     Rezone_All_Species();
+    Restore_Loaded_Groups();
     if (Init_Female_Fish_Events() != 0 &&
         Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
         return kCodeStopped;

@@ -101,8 +101,8 @@ Point16 Choose_Swim_Target(Scene_Object& object, i16 mode) {
     if (mode == 1) {
         // Species 2800 keep to their zone only while they school (school mode 1).
         const Species_Record* species = w.species.get(f.species);
-        const bool keeps_zone = species && (species->id != kSchoolingSpecies ||
-                                            social_groups().school_mode == 1);
+        const bool keeps_zone =
+            species && (species->id != kSchoolingSpecies || social_groups().school_mode == 1);
         const Group_Area* zone = keeps_zone ? Get_Species_Zone_Handle(f.species) : nullptr;
         const i32 courage = f.condition.courage;
         if (zone != nullptr) {

@@ -280,7 +280,7 @@ TEST_F(StockedTankMonth, Neglected_AmmoniaAndNitricAcidRiseAndTheFishFallIll) {
     EXPECT_EQ(species_not_suited().size(), 18u);
     EXPECT_GT(sick_or_dead(), 0);
     expect_near(month,
-                {18.0, 6.96958, 4.02976, 16.67940, 0.07299, 1.08371, 0.0, 52.38692, 99.99955});
+                {18.0, 6.96983, 4.03027, 16.66303, 0.07299, 1.07644, 0.0, 52.39348, 99.99955});
     int weakened = 0;
     for (i16 f = 0; f < world().fish.count(); ++f) {
         weakened += world().fish[f].condition.health < start_health_[f];

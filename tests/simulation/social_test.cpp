@@ -224,6 +224,24 @@ TEST_F(Social, Fights_CaringOrSuperiorFishLeads_TheChaseEndsWithAggression) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+TEST_F(Social, AnEarlierFishRemoved_FightersAndMembersFollowTheirFishDown) {
+    const i16 gone = add_swimming_fish({100, 100});
+    const i16 a = add_swimming_fish({200, 200});
+    const i16 b = add_swimming_fish({200, 260});
+    fish(a).age = fish(b).age = 500 * 1440;
+    Join_Adult_Group(a);
+    Join_Adult_Group(b);
+    Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
+    Leave_Social_Group(gone);
+    Remove_Sprite_At(Find_Fish_Sprite(gone));
+    world().fish.remove(gone);
+    Remove_Fish_From_Social(gone);
+    EXPECT_EQ(fish(a - 1).opponent, b - 1);
+    EXPECT_EQ(fish(b - 1).opponent, a - 1);
+    EXPECT_EQ(social_groups().groups[kMaleGroup].members[0], a - 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Social, NinthChase_IsNotStarted) {
     std::vector<i16> fish_list;
     for (int i = 0; i < 18; ++i)

@@ -1,4 +1,4 @@
-// Until the broods and the parental care are built their steps change nothing; nothing is read
+// Until the young carried in a father's mouth are built their steps change nothing; nothing is read
 // into or written from the clutches' relation records.
 #include "simulation/breeding_seams.h"
 

@@ -1,5 +1,5 @@
-// Built by the broods and the parental care: young that leave their brood or a father's mouth,
-// care duties, and the clutches' relation records.
+// Built by the carrying of young: young that leave a father's mouth, and the clutches' relation
+// records.
 #pragma once
 
 #include "model/fish_records.h"
@@ -7,7 +7,7 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
-// Broods and young carried in a mouth.
+// Young carried in a mouth.
 void Young_Leaves_Mouth(i16 fish);
 i16 Unguarded_Young_Check(i16 fish, u32 minutes);
 void Release_Young_On_Death(i16 father);

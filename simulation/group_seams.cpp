@@ -1,4 +1,4 @@
-// Until the groups stage is built no group, zone or hunt exists: nothing happens.
+// Until hunting and predation are built no fish hunts or is eaten: nothing happens.
 #include "simulation/group_seams.h"
 
 void Catch_Up_Predation(u32) {}

@@ -1,4 +1,4 @@
-// Built by the groups stage: social groups, hunting and predation.
+// Built by hunting and predation: the hunting flag, eaten fish and clutches, and their catch-up.
 #pragma once
 
 #include "model/fish_records.h"

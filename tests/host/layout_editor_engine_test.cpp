@@ -1,7 +1,9 @@
 // The layout editor of the real engine on a stocked tank: a plant dragged to a new place and
 // applied lands there in the tank and its file; an accessory dropped on the host's bin leaves
-// both; cancelling leaves everything; the gravel stays while plants are on the plan and goes once
-// they are off; a plan applied again to the tank it changed removes nothing else and says so.
+// both, as does the tank's own backdrop; cancelling leaves everything; the gravel stays while
+// plants are on the plan and goes once they are off; a plan applied again to the tank it changed
+// removes nothing else and says so.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -86,11 +88,8 @@ class LayoutEditorEngineTest : public EngineTest {
     }
 
     bool close_tank() {
-        for (int tries = 0; tries < 50; ++tries) {
-            if (api_.Close(aquarium_) == 1) return true;
-            pump_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
+                                        test_support::kEventLimit);
     }
 
     int count(uint32_t message) const {
@@ -205,6 +204,29 @@ TEST_F(LayoutEditorEngineTest, GravelGoesOnceThePlantsAreOff) {
     ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
     EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListAccessory), 2);
     EXPECT_TRUE(close_tank());
+}
+
+TEST_F(LayoutEditorEngineTest, BackdropDroppedOnTheBinLeavesTheFile) {
+    // A backdrop imported from a bitmap is the tank's own, with its top view.
+    const std::string bitmap = std::string(LUMARIND_DATA_DIR) + "/backdrops/rocky.bmp";
+    ASSERT_EQ(api_.OpenImport(aquarium_, bitmap.c_str()), 999);
+    ASSERT_EQ(api_.Import(0, 999, lumarind_api::kListBackdrop, 0), 1);
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drop_on_bin_ = true;
+    // The back wall's strip above the floor.
+    drag({200, 15}, {420, 90});
+    window_picture(editor(), "layout_editor_backdrop_gone");
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    ASSERT_TRUE(close_tank());
+    const auto ids = resource_ids(tank_);
+    for (const Res_Type type : {Four_CC("BAPC"), Four_CC("BADP")}) {
+        const auto found = ids.find(type);
+        const bool own =
+            found != ids.end() && std::count(found->second.begin(), found->second.end(), 4011) > 0;
+        EXPECT_FALSE(own) << type;
+    }
+    EXPECT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
 }
 
 TEST_F(LayoutEditorEngineTest, PlanAppliedAgainToTheTankItChangedRemovesNothingElse) {

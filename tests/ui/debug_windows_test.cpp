@@ -20,6 +20,7 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "ui/dialogs/library_forms.h"
 #include "ui/main/frmEvent.h"
@@ -203,7 +204,8 @@ class DebugWindowsTest : public QObject {
         for (int i = 1; i <= 60; ++i) {
             QPixmap face(8, 8);
             face.fill(QColor(i * 4, i * 4, i * 4));
-            QVERIFY(face.save(root_->path() + QString("/pictures/events/%1.png").arg(i)));
+            QVERIFY(face.save(root_->path() +
+                              QString("/pictures/events/event-%1.png").arg(i, 2, 10, QChar('0'))));
         }
         ui::SetProgramPicturesFolder(root_->filePath("pictures").toStdString());
         WriteTestMenuSetting("qiz");
@@ -216,8 +218,8 @@ class DebugWindowsTest : public QObject {
         ModalUser user({[&](QWidget* modal) {
             if (auto* event = qobject_cast<ui::frmEvent*>(modal)) {
                 first_picture = event->FirstPicture();
-                if (auto* button = event->findChild<ui::PictureButton*>("ccEvent"))
-                    shown = button->currentFace().toImage().pixelColor(4, 4);
+                if (auto* label = event->findChild<QLabel*>("ccEvent"))
+                    shown = label->pixmap().toImage().pixelColor(4, 4);
             }
             modal->close();
         }});
@@ -391,7 +393,7 @@ class DebugWindowsTest : public QObject {
         if (closes) {
             QTRY_VERIFY(form.isNull());
         } else {
-            QTest::qWait(20);
+            DeliverQueuedEvents();
             QVERIFY(!form.isNull());
             QVERIFY(form->isVisible());
             QVERIFY(form->SlidesRunning());

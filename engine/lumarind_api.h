@@ -165,6 +165,7 @@ constexpr int32_t kTestEggDead = 2408;
 constexpr int32_t kTestMiscarriage = 2409;
 constexpr int32_t kTestCureSick = 2410;
 constexpr int32_t kTestMarkSpecialFish = 2411;
+constexpr int32_t kTestEggChange = 2412;
 // 2414-2419: the first object of special table B becomes reward 0, 10, ... 50.
 constexpr int32_t kTestFirstSpecialObjectCommand = 2414;
 constexpr int32_t kTestLastSpecialObjectCommand = 2419;
@@ -315,8 +316,9 @@ LM_EXPORT lumarind_api::RefreshScreen_Fn RefreshScreen;
 LM_EXPORT lumarind_api::Care_Fn AddFood;
 // Forces a life event on the open aquarium (kTestKillFish ...): 1 for the commands 2400-2410 once
 // carried out (also when no fish, clutch or entry qualified), 0 for the special creatures'
-// commands 2411 and 2414-2419 (carried out too), for any other command, for one whose simulation
-// step the engine does not have yet, or when the engine lock was busy.
+// commands 2411 and 2414-2419 and for 2412, which moves the first clutch below its last picture
+// stage on a stage (all carried out too), for any other command, for one whose simulation step
+// the engine does not have yet, or when the engine lock was busy.
 LM_EXPORT lumarind_api::Command_Fn TestMenu;
 // kShowNamesOn / kShowNamesOff show or hide the name labels: 1 when carried out, else 0.
 LM_EXPORT lumarind_api::Command_Fn ShowNames;

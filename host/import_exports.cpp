@@ -36,8 +36,6 @@ constexpr i16 kAlertImportPlant = 1038;
 constexpr i16 kAlertImportAccessory = 1043;
 constexpr i16 kAlertImportFood = 1057;
 constexpr i16 kAlertImportDrug = 1056;
-constexpr i16 kAlertImportGravel = 1078;
-constexpr i16 kAlertImportBackdrop = 1077;
 constexpr i16 kAlertNotImportable = 1047;
 constexpr i16 kAlertNoSuchItem = 1072;
 constexpr i16 kAlertPlantHeader = 1035;
@@ -166,8 +164,8 @@ i32 import_item(i16 file, i32 kind, i32 index) {
             return 1;
         }
         case kListGravel: {
+            // The gravel import tells of its own failures.
             const i16 e = Replace_Background(file);
-            if (e != 0) Report_Error(kAlertImportGravel, e, 0);
             Redraw_Whole_Tank();
             return e == 0 ? 1 : 0;
         }
@@ -183,8 +181,8 @@ i32 import_backdrop() {
         Report_Error(kAskReplaceBackdrop, kCodeQuestion, 0) == kCodeStopped) {
         return 0;
     }
+    // The backdrop import tells of its own failures.
     const i16 e = Import_Background_Bitmap(path);
-    if (e != 0) Report_Error(kAlertImportBackdrop, e, 0);
     Redraw_Whole_Tank();
     return e == 0 ? 1 : 0;
 }

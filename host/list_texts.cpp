@@ -110,7 +110,7 @@ std::string cut_text(std::string_view text, size_t max_bytes) {
 std::string path_file_name(std::string_view path) {
     char name[kFileNameBufferSize];
     if (Path_File_Name(std::string(path).c_str(), name) == nullptr) return {};
-    return plat::utf8_to_cp932_lossy(name);
+    return name;
 }
 
 }  // namespace host

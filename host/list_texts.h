@@ -41,8 +41,8 @@ std::string time_of_day(Clock_Seconds seconds);
 
 // The longest start of a code page 932 text that fits `max_bytes` without splitting a character.
 std::string cut_text(std::string_view text, size_t max_bytes);
-// The file name (with extension, without folders) of a stored path, as code page 932 text;
-// characters it cannot hold read as "?".
+// The file name (with extension, without folders) of a path stored in a record: code page 932
+// in, the same bytes out.
 std::string path_file_name(std::string_view path);
 
 }  // namespace host

@@ -73,7 +73,7 @@ i32 List_Aquarium_Get(i32 index, i32 code, std::string& out) {
     const Rect16& tank = world().aquarium.tank_rect;
     switch (code) {
         case kDetailName:
-            out = path_file_name(Get_Tank_Name());
+            out = path_file_name(Get_Tank_Place());
             return 1;
         case kDetailMemo: {
             disk::AquariumHeaderDisk header;

@@ -16,6 +16,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/engine_palette.h"
+#include "toolbox/host_services.h"
 #include "toolbox/notify.h"
 
 namespace host {
@@ -61,8 +62,8 @@ intptr_t paint(plat::Window window) {
     return 1;
 }
 
-// A tap on the glass at the window point: fish near it flee, and two animation steps run at once
-// (without the lists' rest) so that the flight shows immediately.
+// A tap on the glass at the window point: it is heard, fish near it flee, and two animation steps
+// run at once (without the lists' rest) so that the flight shows immediately.
 void tap_tank(int x, int y) {
     const Rect16 scroll = Tank_Window_Bounds();
     const Point16 p{static_cast<i16>(y + scroll.top), static_cast<i16>(x + scroll.left)};
@@ -70,8 +71,7 @@ void tap_tank(int x, int y) {
     if (p.v < 0 || p.v > tank.bottom || p.h < 0 || p.h > tank.right) return;
     Start_Busy_Cursor(kTapCursorFrames, kTapCursorFirst);
     Spin_Busy_Cursor();
-    // The sound it makes is not played: the engine has no sound binding yet.
-    Tap_Glass(p, Get_Ticks(), display_flags().names_shown != 0);
+    Play_Sound(static_cast<u16>(Tap_Glass(p, Get_Ticks(), display_flags().names_shown != 0)));
     if (world().fish.count() > 0) {
         i16& rest = world().display.rest_interval;
         const i16 kept = rest;

@@ -7,6 +7,7 @@
 #include "model/fish_setters.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "simulation/breeding/egg_stages.h"
 #include "simulation/breeding/hatching.h"
 #include "simulation/breeding/mating.h"
 #include "simulation/breeding/pair_links.h"
@@ -225,6 +226,9 @@ int32_t TestMenu(int32_t, int32_t command) {
             return 1;
         case lumarind_api::kTestMarkSpecialFish:
             Test_Mark_Special_Fish();
+            return 0;
+        case lumarind_api::kTestEggChange:
+            Test_Reload_Egg_Pictures();
             return 0;
         default:
             if (command >= lumarind_api::kTestFirstSpecialObjectCommand &&

@@ -97,17 +97,24 @@ void set_tank_picture(const OffscreenRef& picture) {
     if (w.scene.count() > 0) w.scene[0].picture = picture;
 }
 
-// Stores the backdrop as the tank's own: the file keeps no half-stored one.
-i16 store_backdrop(Offscreen_Port* backdrop) {
-    if (Res_Exists(kUserBackdropId, kBackdropType) != 0) Remove_Custom_Background();
-    const i16 e = Save_Background_Picture(backdrop, kUserBackdropId);
-    if (e != 0) {
-        Report_Error(kAlertBackdropNotStored, e, 0);
-        Remove_Custom_Background();
-        return e;
+// The bitmap drawn (scaled to the tank, on white) into a new backdrop of the tank's size and
+// stored as the tank's own, replacing an earlier one of the same ids: 0 or the code, with the
+// alert that tells of it (1080 when the file could not store it; it keeps what it had).
+i16 store_backdrop(Mem_Handle picture, const Rect16& tank, i16& alert) {
+    Offscreen_Port* made = nullptr;
+    i16 e = 0;
+    {
+        const CurrentPortScope keep;
+        e = New_Offscreen(&made, 8, &tank);
     }
-    Update_Res_File(Open_Aquarium_File());
-    return 0;
+    if (e != 0) return e;
+    const OffscreenRef backdrop(made, &Dispose_Offscreen);
+    e = Draw_Picture_Offscreen(picture, &made, nullptr);
+    Spin_Busy_Cursor();
+    if (e != 0) return e;
+    e = Save_Background_Picture(made, kUserBackdropId);
+    if (e != 0) alert = kAlertBackdropNotStored;
+    return e;
 }
 
 }  // namespace
@@ -130,13 +137,13 @@ i16 Import_Background_Bitmap(const std::string& path) {
         Mem_Handle picture = nullptr;
         e = Load_Bitmap_File(path, &picture);
         Spin_Busy_Cursor();
+        i16 alert = kAlertBitmapNotRead;
         if (e == 0) {
-            // Scaled to the tank, on white.
-            e = Draw_Picture_Offscreen(picture, &background, nullptr);
+            // Stored first: the tank shows the new backdrop only once the file holds it.
+            e = store_backdrop(picture, background->port_rect, alert);
+            if (e == 0) e = Draw_Picture_Offscreen(picture, &background, nullptr);
             Dispose_Picture(picture);
-            Spin_Busy_Cursor();
         }
-        if (e == 0) e = store_backdrop(background);
         if (e == 0) {
             e = Rebuild_Tank_Decor(background);
             if (e == 0) Play_Sound(kSoundDecorChanged);
@@ -144,7 +151,7 @@ i16 Import_Background_Bitmap(const std::string& path) {
         if (e == kErrBitmapNotSupported) {
             tell_bitmap_not_supported();
         } else if (e != 0) {
-            Report_Error(kAlertBitmapNotRead, e, 0);
+            Report_Error(alert, e, 0);
         }
         Spin_Busy_Cursor();
     }
@@ -202,10 +209,8 @@ i16 Replace_Background(i16 import_file) {
         Report_Error(kAlertGravelNotRead, e, 0);
         return e;
     }
-    Remove_Custom_Gravel();
-    remove_food_pieces();
-    Stop_All_Food_Chases();
-
+    // Stored first, under the ids of the tank's own gravel, which it replaces: a store that fails
+    // leaves the tank's gravel, its food and its picture as they were.
     e = Save_Custom_Gravel(offscreen, gravel.top_view, gravel.info, kCustomGravelId);
     Free_Res_Data(kBackdropType, std::exchange(gravel.picture, nullptr));
     if (e != 0) {
@@ -215,6 +220,8 @@ i16 Replace_Background(i16 import_file) {
         return e;
     }
     Free_Res_Data(kBackdropViewType, std::exchange(gravel.top_view, nullptr));
+    remove_food_pieces();
+    Stop_All_Food_Chases();
     e = Rebuild_Tank_With_Gravel(offscreen, gravel.info);
     if (e == 0) {
         Play_Sound(kSoundDecorChanged);

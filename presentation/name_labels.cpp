@@ -47,7 +47,8 @@ Rect16 moved(Rect16 r, i16 dh, i16 dv) {
     return r;
 }
 
-// Draws one balloon with the name, pointing at `tip` from around `anchor`.
+// Draws one balloon with the name around `anchor`; its spike ends on the anchor's edge nearest to
+// it (the bottom for a balloon below, the top for one above) at the tip's horizontal place.
 void draw_balloon(const Rect16& anchor, Point16 tip, const std::vector<u8>& name, i16 height,
                   Region occupied) {
     Set_Fore_Color(&kBlack);
@@ -55,7 +56,8 @@ void draw_balloon(const Rect16& anchor, Point16 tip, const std::vector<u8>& name
     Reset_Pen();
     const Balloon balloon = Place_Balloon(anchor, Get_PString_Width(name.data()), height, occupied,
                                           world().aquarium.tank_rect);
-    const Region outline = Balloon_Outline(balloon, tip);
+    const Point16 edge{balloon.pointer_up ? anchor.bottom : anchor.top, tip.h};
+    const Region outline = Balloon_Outline(balloon, edge);
     const Region shadow = New_Region();
     Union_Region(outline, shadow, shadow);
     Offset_Region(shadow, -3, 3);

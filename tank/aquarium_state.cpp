@@ -1,6 +1,8 @@
 // The open aquarium's file record and the engine's data file, reached through accessors.
 #include "tank/aquarium_state.h"
 
+#include "toolbox/pstring.h"
+
 namespace {
 
 struct AquariumFileState {
@@ -31,6 +33,10 @@ void Reset_Aquarium_File_Record() {
 std::string Get_Tank_Name() {
     const auto& path = state().record.path;
     return std::string(path.view());
+}
+
+std::string Get_Tank_Place() {
+    return toolbox::record_path(Get_Tank_Name());
 }
 
 void Set_Tank_Start_Time(u32 seconds) {

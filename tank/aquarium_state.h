@@ -14,6 +14,8 @@ i16 Aquarium_File();
 void Reset_Aquarium_File_Record();
 // The tank's name: the full path of the open aquarium (empty when none is open).
 std::string Get_Tank_Name();
+// The tank's name as records hold it (code page 932, at most 255 bytes; see toolbox::record_path).
+std::string Get_Tank_Place();
 
 // When the open aquarium was opened (Clock_Seconds).
 void Set_Tank_Start_Time(u32 seconds);

@@ -20,16 +20,13 @@ disk::Name34 header_name(Res_Type type, u16 id) {
     return header ? header->name : disk::Name34{};
 }
 
-// The entry of one fish or clutch from its record: 0, the species lookup's code, the add's code,
-// or 3 when the tank's path does not fit the entry.
+// The entry of one fish or clutch from its record: 0, the species lookup's code or the add's code.
 template <class Info, class Fill, class Register, class Ledger>
 i16 register_one(const Info& info, Res_Type header_type, u16 id, Fill fill, Register reg,
                  Ledger& ledger, std::string_view place = Get_Tank_Name(), i16 exported = 0) {
     i16 species = 0;
     const i16 lookup = files::Get_Species_Res_Info(info.species_name.view(), species);
-    const auto entry = fill(info, species, header_name(header_type, id), place, exported);
-    if (!entry) return 3;
-    const i16 e = reg(ledger, *entry);
+    const i16 e = reg(ledger, fill(info, species, header_name(header_type, id), place, exported));
     return e != 0 ? e : lookup;
 }
 

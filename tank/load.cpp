@@ -26,6 +26,7 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
+#include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
@@ -238,6 +239,7 @@ i16 Load_Aquarium() {
 
 i16 Open_Aquarium_File(const disk::File_Record& record) {
     Reset_Simulation();
+    Set_Random_Seed(Get_Current_Seconds());
     Aquarium_File_Record() = record;
     Begin_Load_Progress();
     const i16 r = Load_Aquarium();

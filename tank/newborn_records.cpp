@@ -31,7 +31,7 @@ i16 add_new(Res_Type type, i16 id, const std::vector<u8>& bytes) {
 }
 
 disk::Name256 tank_name() {
-    return disk::Name256::from(Get_Tank_Name()).value_or(disk::Name256{});
+    return *disk::Name256::from(Get_Tank_Place());
 }
 
 // The header of a fish of the tank by its object id.

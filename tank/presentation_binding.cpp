@@ -44,7 +44,7 @@ const BreedingServices kBreedingServices{
     .export_egg_records = &Export_Egg_Records,
     .remove_egg_resources = [](u16 id) { return Remove_Egg_Resources(id, Aquarium_File()); },
     .register_egg = &Register_Egg,
-    .build_egg_picture = &Build_Egg_Picture,
+    .save_egg_record = &Save_Egg_Record,
     .point_in_plant_or_accessory = &Point_In_Plant_Or_Accessory,
     .new_fish_id =
         [] {

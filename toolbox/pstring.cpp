@@ -60,10 +60,27 @@ i16 Is_PString_Digits(const u8* s) {
     return 1;
 }
 
+namespace {
+
+// Where the file name of a code page 932 path starts: after the last separator that is a
+// character of its own.
+size_t file_name_start(std::string_view path) {
+    size_t start = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (plat::is_cp932_lead_byte(static_cast<unsigned char>(path[i]))) {
+            ++i;
+        } else if (path[i] == '\\' || path[i] == '/') {
+            start = i + 1;
+        }
+    }
+    return start;
+}
+
+}  // namespace
+
 char* Path_File_Name(const char* path, char* dst) {
     std::string_view rest(path);
-    const size_t separator = rest.find_last_of("\\/");
-    if (separator != std::string_view::npos) rest.remove_prefix(separator + 1);
+    rest.remove_prefix(file_name_start(rest));
     if (rest.size() >= kFileNameBufferSize) {
         dst[0] = 0;
         return nullptr;
@@ -74,6 +91,14 @@ char* Path_File_Name(const char* path, char* dst) {
 }
 
 namespace toolbox {
+
+std::string record_path(std::string_view utf8_path, size_t max_bytes) {
+    std::string path = plat::utf8_to_cp932_lossy(utf8_path);
+    if (path.size() <= max_bytes) return path;
+    path.erase(0, file_name_start(path));
+    path.resize(plat::cp932_cut_length(path, max_bytes));
+    return path;
+}
 
 bool set_pstring(u8* field, size_t field_size, std::string_view text) {
     if (field_size == 0 || text.size() > kPStringMaxLength || text.size() > field_size - 1) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "toolbox/types.h"
@@ -44,14 +45,19 @@ i16 Is_PString_Digits(const u8* s);
 
 // The size of the buffer Path_File_Name writes into.
 constexpr size_t kFileNameBufferSize = 256;
-// The file name with its extension (what follows the last folder separator) as C text in `dst`,
-// which holds kFileNameBufferSize bytes; returns dst. A name that does not fit is refused, not
-// cut: dst becomes the empty text and the result is null. Both '\' and '/' separate folders, so
-// a drive path ("C:\x\a.lmn") also gives its name; paths are held as UTF-8, where these bytes
-// never occur inside a character.
+// The file name with its extension (what follows the last folder separator) of a code page 932
+// path as C text in `dst`, which holds kFileNameBufferSize bytes; returns dst. A name that does
+// not fit is refused, not cut: dst becomes the empty text and the result is null. Both '\' and
+// '/' separate folders, so a drive path ("C:\x\a.lmn") also gives its name; a '\' that is the
+// second byte of a two-byte character is part of the name.
 char* Path_File_Name(const char* path, char* dst);
 
 namespace toolbox {
+
+// A path of the file system (UTF-8) as records hold it: code page 932, converted here once (a
+// character code page 932 lacks becomes '?'). A path longer than `max_bytes` keeps its file name,
+// cut at a character boundary when even that is too long, so a record never loses its place.
+std::string record_path(std::string_view utf8_path, size_t max_bytes = kPStringMaxLength);
 
 // The characters of a PString.
 inline std::string_view pstring_view(const u8* s) {

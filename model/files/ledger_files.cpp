@@ -283,15 +283,14 @@ i16 Save_Preferences(const Ledgers& ledgers, const disk::Preferences_Record& pre
     return Mark_And_Write_Res(res.get());
 }
 
-std::optional<disk::PlaceField> fish_ledger_place(std::string_view path) {
-    const std::string text(path);
+disk::PlaceField fish_ledger_place(std::string_view path) {
     char name[kFileNameBufferSize];
-    if (Path_File_Name(text.c_str(), name) == nullptr) return std::nullopt;
-    return disk::PlaceField::from(name);
+    Path_File_Name(toolbox::record_path(path).c_str(), name);
+    return *disk::PlaceField::from(name);
 }
 
-std::optional<disk::PlaceField> egg_ledger_place(std::string_view path) {
-    return disk::PlaceField::from(path);
+disk::PlaceField egg_ledger_place(std::string_view path) {
+    return *disk::PlaceField::from(toolbox::record_path(path, disk::PlaceField::kCapacity));
 }
 
 i16 Get_Species_Res_Info(std::string_view species_name, i16& id) {
@@ -306,12 +305,9 @@ i16 Get_Species_Res_Info(std::string_view species_name, i16& id) {
     return Get_Res_Id(&id, res.get());
 }
 
-std::optional<disk::Fish_Ledger_Entry> Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish,
-                                                              i16 species,
-                                                              const disk::Name34& header_name,
-                                                              std::string_view path, i16 exported) {
-    const auto place = fish_ledger_place(path);
-    if (!place) return std::nullopt;
+disk::Fish_Ledger_Entry Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish, i16 species,
+                                               const disk::Name34& header_name,
+                                               std::string_view path, i16 exported) {
     disk::Fish_Ledger_Entry entry;
     entry.key = {species, fish.name, fish.own_id};
     entry.header_name = header_name;
@@ -323,16 +319,13 @@ std::optional<disk::Fish_Ledger_Entry> Fill_Fish_Ledger_Entry(const disk::Fish_I
     entry.health = fish.condition.health;
     entry.age = fish.age;
     entry.exported = exported;
-    entry.place = *place;
+    entry.place = fish_ledger_place(path);
     return entry;
 }
 
-std::optional<disk::Egg_Ledger_Entry> Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch,
-                                                            i16 species,
-                                                            const disk::Name34& header_name,
-                                                            std::string_view path, i16 exported) {
-    const auto place = egg_ledger_place(path);
-    if (!place) return std::nullopt;
+disk::Egg_Ledger_Entry Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch, i16 species,
+                                             const disk::Name34& header_name,
+                                             std::string_view path, i16 exported) {
     disk::Egg_Ledger_Entry entry;
     entry.key = {species, clutch.name, clutch.own_id};
     entry.header_name = header_name;
@@ -343,7 +336,7 @@ std::optional<disk::Egg_Ledger_Entry> Fill_Egg_Ledger_Entry(const disk::Egg_Info
     entry.count = clutch.count;
     entry.age = clutch.age;
     entry.exported = exported;
-    entry.place = *place;
+    entry.place = egg_ledger_place(path);
     return entry;
 }
 

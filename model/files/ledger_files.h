@@ -97,10 +97,10 @@ void Close_Ledger_Files(Ledgers& ledgers);
 // there is none) and writes it. The current file is restored.
 i16 Save_Preferences(const Ledgers& ledgers, const disk::Preferences_Record& preferences);
 
-// The place of a ledger entry: a fish's is the file name of its tank or item file, a clutch's the
-// whole path. Nothing when it does not fit the field (never cut).
-std::optional<disk::PlaceField> fish_ledger_place(std::string_view path);
-std::optional<disk::PlaceField> egg_ledger_place(std::string_view path);
+// The place of a ledger entry (code page 932) from the path of its tank or item file: a fish's is
+// the file name, a clutch's the whole path, or its file name when the path does not fit.
+disk::PlaceField fish_ledger_place(std::string_view path);
+disk::PlaceField egg_ledger_place(std::string_view path);
 
 // The id of the fish type whose 'FsTI' is named `species_name`, found through the open-file chain
 // (the aquarium file current): 0, or the access layer's code (3 when no file holds it).
@@ -108,15 +108,13 @@ i16 Get_Species_Res_Info(std::string_view species_name, i16& id);
 
 // The entries of a fish or a clutch from its stored record, the id of its fish type, the name in
 // its header ('FshH' / 'EggH'), the path of the file it lives in and whether it was exported.
-// Every field is filled; nothing when the place does not fit its field.
-std::optional<disk::Fish_Ledger_Entry> Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish,
-                                                              i16 species,
-                                                              const disk::Name34& header_name,
-                                                              std::string_view path, i16 exported);
-std::optional<disk::Egg_Ledger_Entry> Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch,
-                                                            i16 species,
-                                                            const disk::Name34& header_name,
-                                                            std::string_view path, i16 exported);
+// Every field is filled.
+disk::Fish_Ledger_Entry Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish, i16 species,
+                                               const disk::Name34& header_name,
+                                               std::string_view path, i16 exported);
+disk::Egg_Ledger_Entry Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch, i16 species,
+                                             const disk::Name34& header_name,
+                                             std::string_view path, i16 exported);
 
 // Refills the first entry with the same key; false when there is none.
 bool Update_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,

@@ -26,8 +26,9 @@ struct BreedingServices {
     i16 (*remove_egg_resources)(u16 id) = nullptr;
     // Enters a clutch in the egg ledger.
     i16 (*register_egg)(i16 egg) = nullptr;
-    // Rebuilds a clutch's picture for its stage and count and stores the clutch: 0 or the code.
-    i16 (*build_egg_picture)(Scene_Object& object) = nullptr;
+    // Writes a clutch's record (and its picture when marked changed) into the aquarium file:
+    // 0 or the code.
+    i16 (*save_egg_record)(const Egg_Record& egg) = nullptr;
     // Whether the point lies in a plant's or an accessory's rectangle.
     bool (*point_in_plant_or_accessory)(Point16 point) = nullptr;
     // A fresh id for a new fish's records in the aquarium file.

@@ -7,6 +7,8 @@
 #include "model/world.h"
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/catch_up.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr Res_Type kEggStagesType = Four_CC("EgTI");
+constexpr Res_Type kEggPictureType = Four_CC("EGPC");
 constexpr u16 kSpecies10400 = 10400;
 
 i16 word_at(const u8* p, u32 offset) {
@@ -54,8 +57,34 @@ void Load_Egg_Picture(i16 egg) {
     e->changed = 1;
     const i16 sprite = Find_Egg_Sprite(egg);
     const BreedingServices& s = breeding_services();
-    if (sprite < 0 || s.build_egg_picture == nullptr) return;
+    if (sprite < 0 || s.make_egg_picture == nullptr || s.egg_picture_rect == nullptr) return;
+    const Species_Record* species = w.species.get(e->species);
+    const i16 id = static_cast<i16>((species ? species->id : 0) + e->picture_stage);
+    Offscreen_Port* single = nullptr;
+    if (Load_Picture_Offscreen(id, kEggPictureType, &single, nullptr) != 0) return;
+    const OffscreenRef single_egg(single, &Dispose_Offscreen);
+    // The clutch stays where it lies: a picture of its rectangle's size (a spawning place's or
+    // the floor's) is made anew, and its place and rectangle are kept.
     Scene_Object& object = w.scene[sprite];
-    if (s.build_egg_picture(object) != 0) return;
+    const Rect16 spawning = s.egg_picture_rect(true, e->species);
+    const bool same_size = object.rect.right - object.rect.left == spawning.right - spawning.left &&
+                           object.rect.bottom - object.rect.top == spawning.bottom - spawning.top;
+    if (s.make_egg_picture(e->count, same_size, single, *e, e->species) != 0) return;
+    e->picture_changed = 1;
+    if (s.save_egg_record == nullptr || s.save_egg_record(*e) != 0) return;
+    e->changed = 0;
+    e->picture_changed = 0;
+    object.picture = e->picture;
     if (!catching_up() && w.services.redraw_tank_area) w.services.redraw_tank_area(object.rect);
+}
+
+void Test_Reload_Egg_Pictures() {
+    const World& w = world();
+    for (i16 i = 0; i < w.eggs.count(); ++i) {
+        const Species_Record* species = w.species.get(w.eggs[i].species);
+        if (species != nullptr && w.eggs[i].picture_stage < species->egg_stages) {
+            Load_Egg_Picture(i);
+            return;
+        }
+    }
 }

@@ -13,6 +13,11 @@ constexpr int kMaxEggStages = 10;
 void Load_Egg_Types(Species_Record& species);
 
 // Moves the clutch on to its next picture stage (marked changed) and rebuilds the picture of its
-// scene object for that stage and its egg count, then shows it unless catching up. A clutch
-// without a scene object, or a stage without a picture, keeps its picture.
+// scene object for that stage and its egg count, keeping the clutch's place and rectangle; once
+// the clutch is stored (changed bytes cleared) the object shows it, redrawn unless catching up.
+// A clutch without a scene object, a stage without a picture, or a failed store keeps the
+// picture on screen (a failed store leaves the clutch marked for the write-back).
 void Load_Egg_Picture(i16 egg);
+
+// Test action: the first clutch (table order) below its species' last stage moves on a stage.
+void Test_Reload_Egg_Pictures();

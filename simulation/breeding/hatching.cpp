@@ -113,6 +113,8 @@ i16 Name_New_Fish(i16 egg, Fish_Record& baby, const std::vector<i16>& babies) {
     }
 }
 
+}  // namespace
+
 i16 Init_Baby_Fish(Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16>& babies) {
     const Egg_Record& e = world().eggs[egg];
     const Species_Record& species = world().species[e.species];
@@ -133,6 +135,8 @@ i16 Init_Baby_Fish(Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16
     if (Name_Gift_Fish(baby)) return 0;
     return Name_New_Fish(egg, baby, babies);
 }
+
+namespace {
 
 i16 Create_Baby_Sprite(i16 fish, Point16 point, i16 depth) {
     Scene_Object object;

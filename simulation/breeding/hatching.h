@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "model/fish_records.h"
 #include "model/list_records.h"
@@ -48,6 +49,9 @@ i16 Count_Adult_Fish();
 // One baby per egg of the clutch at the point: written, in the tank, entered in the fish ledger
 // and named. 0, or the first failure after every baby of this hatching was taken out again.
 i16 Create_Babies(i16 egg, Point16 point, i16 depth);
+// A new young fish of the clutch (male when a roll of 1..100 is below 51), named by the user
+// (`babies` are its siblings, whose names it must not take): 0 or the naming's result.
+i16 Init_Baby_Fish(Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16>& babies);
 // A blend of both parents' values (2 in 100 a random value of lo..hi instead).
 i16 Mix_Trait(i16 first, i16 second, i16 lo, i16 hi);
 void Mix_Parent_Traits(i16 species, const InheritBlock& father, const InheritBlock& mother,

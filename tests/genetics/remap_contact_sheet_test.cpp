@@ -1,6 +1,8 @@
 // The contact sheet: for each block of tables, a sample fish painted with the block's listed
 // colours, then the same fish recoloured by each member, one row per block, written as a PNG
-// into the build folder so the colourings can be judged by eye.
+// into the build folder so the colourings can be judged by eye. Every member must show on it:
+// its fish differs from the block's sample, and no colour of the fish turns white, which is
+// the transparent colour and would punch a hole into the fish.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,14 +68,21 @@ TEST(RemapContactSheet, EveryBlockRecolouredByEachMember) {
         for (int id : ids) columns[id % 10 + 1] = table(id);
         for (auto [column, recolour] : columns) {
             const int left = kGap + column * (kFishW + kGap), top = kGap + row * (kFishH + kGap);
+            int changed = 0, holes = 0;
             for (int y = 0; y < kFishH; ++y)
                 for (int x = 0; x < kFishW; ++x) {
                     int c = art[y * kFishW + x];
                     if (c == 0) continue;  // white is transparent
                     if (recolour)
                         if (auto it = recolour->find(c); it != recolour->end()) c = it->second;
+                    changed += c != art[y * kFishW + x] ? 1 : 0;
+                    holes += c == 0 ? 1 : 0;
                     sheet.at(left + x, top + y) = static_cast<u8>(c);
                 }
+            if (recolour == nullptr) continue;
+            const int id = block * 10 + column - 1;
+            EXPECT_GT(changed, 0) << "table " << id << " leaves the block's fish as it is";
+            EXPECT_EQ(holes, 0) << "table " << id << " turns part of the fish white";
         }
         ++row;
     }

@@ -1,7 +1,11 @@
 // Births in the registered engine: a mother's carried brood and a laid clutch come due while the
 // tank catches up on opening; the babies are named through the program, stored with the tank,
 // entered in the ledger, and the tank reopens with them.
+#include <filesystem>
+
+#include "engine/lumarind_api.h"
 #include "model/disk/item_records.h"
+#include "platform/cp932.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
@@ -18,8 +22,8 @@ class BirthsTest : public EngineTest {
   protected:
     // Ann (500) carries clutch 600 by Bob (501); clutch 601, laid by them, lies in the tank. Both
     // come due within the day the tank was closed; the species never mates again meanwhile.
-    std::string tank_with_broods() {
-        const std::string path = make_aquarium("births.lmn");
+    std::string tank_with_broods(const std::string& name = "births.lmn") {
+        const std::string path = make_aquarium(name);
         disk::Fish_Info_Record ann = stored_fish("Ann", 'F', 1, kAdultAge);
         ann.pregnant = disk::flag_to_bool_word(1);
         ann.carried_egg_id = 600;
@@ -86,6 +90,29 @@ TEST_F(BirthsTest, DueBroods_AreBornNamedStoredAndKeptAcrossAReopen) {
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     unregister_engine();
     EXPECT_EQ(ledger().size(), entries.size());
+}
+
+// Places in records are code page 932: a tank in a Japanese folder under a Japanese name gives its
+// newborns that path as their birth place, shown as the file name, and the ledger the same name.
+TEST_F(BirthsTest, BornInAJapaneseTank_PlacesAreCodePage932) {
+    ASSERT_NE(register_engine(), 0);
+    std::filesystem::create_directory(path_in_work("水槽の部屋"));
+    const std::string path = tank_with_broods("水槽の部屋/表の水槽.lmn");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    const std::string name = *plat::utf8_to_cp932("表の水槽.lmn");
+    int newborns = 0;
+    for (int32_t i = 0; i < api_.ListCount(aquarium_, 0, lumarind_api::kListFish); ++i) {
+        char id[512] = {}, place[512] = {};
+        api_.List(aquarium_, 0, lumarind_api::kListFish, i, lumarind_api::kDetailId, nullptr, id);
+        if (std::string(id) == "200500" || std::string(id) == "200501") continue;
+        ++newborns;
+        api_.List(aquarium_, 0, lumarind_api::kListFish, i, lumarind_api::kDetailBirthPlace,
+                  nullptr, place);
+        EXPECT_EQ(std::string(place), name) << plat::cp932_to_utf8_lossy(place);
+    }
+    EXPECT_EQ(newborns, 14);
+    unregister_engine();
+    for (const auto& entry : ledger()) EXPECT_EQ(entry.place.view(), name);
 }
 
 }  // namespace

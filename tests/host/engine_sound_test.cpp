@@ -13,6 +13,7 @@
 #include "engine/lumarind_api.h"
 #include "platform/file.h"
 #include "platform/settings.h"
+#include "platform/window/window.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/sound_calls.h"
 
@@ -152,6 +153,33 @@ TEST_F(EngineSoundTest, Recorder_CommandsThroughTheEngine) {
     for (auto it = shut_down + 1; it != calls.end(); ++it) {
         EXPECT_TRUE(*it == kStopAmbient || *it == kUnloadAmbient || (*it)[0] == kSoundStopAll);
     }
+}
+
+// A click on the tank window taps the glass: the sound by where it lands reaches the library.
+TEST_F(EngineSoundTest, TankClick_PlaysTheTapSound) {
+    install_recorder();
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = path_in_work("tapped.lmn");
+    ASSERT_EQ(api_.New(aquarium_, tank.c_str(), 640, 480), 1);
+    take_calls();
+    struct Case {
+        const char* where;
+        int x, y;  // in the window, which shows the tank from its top-left corner
+        uint32_t sound;
+    };
+    // 15 % of the width (96 pixels) from a side glass or the top counts as near it.
+    const Case cases[] = {{"middle of the water", 320, 240, 1000},
+                          {"near the left glass", 90, 240, 1001},
+                          {"near the right glass", 550, 240, 1001},
+                          {"near the top", 320, 90, 1002},
+                          {"on the gravel", 320, 478, 1003}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        plat::send(static_cast<plat::Window>(aquarium_), plat::kMsgLeftButtonDown,
+                   plat::kButtonLeft, plat::point_lparam(c.x, c.y));
+        EXPECT_EQ(take_calls(), play_calls(c.sound));
+    }
+    EXPECT_EQ(api_.Close(aquarium_), 1);
 }
 
 // The real sound library plays the ambience of a tank that lumarind-host runs; OpenAL's wave

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
@@ -111,6 +112,42 @@ TEST_F(ImportTest, OpenImport_TellsItemFilesBitmapsAndTheRestApart) {
     const std::string item = fish_file("ann.fsh", "Ann", 1);
     const std::string long_path = item + std::string(256, '/');
     EXPECT_EQ(api_.OpenImport(aquarium_, long_path.c_str()), -1);
+}
+
+// A backdrop through the export: 1 once it is the tank's own; 0 when it is refused or cannot be
+// read, each told once (the refusal by its message box, the unreadable file by one stop alert).
+TEST_F(ImportTest, Backdrop_ResultTellsWhetherItWasImported) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("walls.lmn");
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    const std::string bitmap = path_in_work("wall.bmp");
+    const auto stop_alerts = [&] {
+        return std::count_if(pictures_->messages().begin(), pictures_->messages().end(),
+                             [](const auto& m) {
+                                 return m.message == HOST_MSG_ALERT && m.code == kAlertBoxStop;
+                             });
+    };
+    // An 8-bit bitmap is offered for import, then `change` may replace it before the import.
+    const auto import = [&](const std::function<void()>& change) {
+        pictures_->clear_messages();
+        dialogs_.boxes.clear();
+        write_bitmap(bitmap, {0xFF0000, 0x0000FF});
+        EXPECT_EQ(api_.OpenImport(aquarium_, bitmap.c_str()), kBitmapSource);
+        if (change) change();
+        const int32_t done = api_.Import(aquarium_, kBitmapSource, kListBackdrop, 0);
+        EXPECT_EQ(api_.CloseImport(aquarium_, kBitmapSource), 1);
+        return done;
+    };
+    EXPECT_EQ(import({}), 1);
+    EXPECT_EQ(stop_alerts(), 0);
+
+    EXPECT_EQ(import([&] { write_bitmap(bitmap, {0xFF0000, 0x0000FF}, 24); }), 0);
+    EXPECT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(stop_alerts(), 0);
+
+    EXPECT_EQ(import([&] { std::ofstream(bitmap, std::ios::binary) << "BM not a bitmap"; }), 0);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_EQ(stop_alerts(), 1);
 }
 
 // The import dialog's preview of a bitmap: the remembered file itself, drawn without any resource

@@ -281,8 +281,9 @@ TEST_F(StockedTankMonth, Neglected_AmmoniaAndNitricAcidRiseAndTheFishFallIll) {
     EXPECT_LT(middle.nitric_acid, month.nitric_acid);
     EXPECT_EQ(species_not_suited().size(), 18u);
     EXPECT_GT(sick_or_dead(), 0);
+    // Each daily open seeds the random sequence with the (held) time of the open.
     expect_near(month,
-                {18.0, 6.96983, 4.03027, 16.66303, 0.07299, 1.07644, 0.0, 52.39348, 99.99955});
+                {18.0, 6.97005, 4.03047, 16.65537, 0.07299, 1.07369, 0.0, 52.39616, 99.99955});
     int weakened = 0;
     for (i16 f = 0; f < world().fish.count(); ++f) {
         weakened += world().fish[f].condition.health < start_health_[f];

@@ -73,8 +73,12 @@ TEST(ListTexts, CutsAndFileNames) {
     EXPECT_EQ(host::cut_text("x" + a + a, 5), "x" + a + a);
     EXPECT_EQ(host::cut_text(a + "yz", 1), "");
     EXPECT_EQ(host::path_file_name("C:\\fish\\tank.lmn"), "tank.lmn");
-    EXPECT_EQ(host::path_file_name("/home/u/水槽.lmn"), *plat::utf8_to_cp932("水槽.lmn"));
-    EXPECT_EQ(host::path_file_name("/home/u/한국.lmn"), "??.lmn");
+    // Stored places are code page 932 and come out unconverted: a generator's place without
+    // folders, and a name whose characters end in the byte of '\'.
+    const std::string breeder = *plat::utf8_to_cp932("トリニダードのブリーダー");
+    EXPECT_EQ(host::path_file_name(breeder), breeder);
+    EXPECT_EQ(host::path_file_name(*plat::utf8_to_cp932("/home/u/表の水槽.lmn")),
+              *plat::utf8_to_cp932("表の水槽.lmn"));
     EXPECT_EQ(host::path_file_name(""), "");
 }
 

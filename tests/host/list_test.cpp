@@ -43,7 +43,8 @@ class ListTest : public EngineTest {
         write_rez(options);
     }
 
-    // Bob (id 500, memo, born in a tank with a Japanese name), Ann (501, dead of old age) and
+    // Bob (id 500, memo, born in a tank with a Japanese name, stored in code page 932 as every
+    // record text; the second byte of 表 is a backslash), Ann (501, dead of old age) and
     // Cid (502, sick with pathogen 400, pregnant); the species header has its texts and a page.
     std::string tank_with_fish() {
         const std::string path = make_aquarium("lists.lmn");
@@ -60,7 +61,7 @@ class ListTest : public EngineTest {
         disk::Fish_Header_Record header;
         header.name = *disk::Name34::from("Bob");
         header.description = *disk::Name256::from("likes flakes");
-        header.birthPlace = *disk::Name256::from("/home/user/水槽.lmn");
+        header.birthPlace = *disk::Name256::from(cp932("/home/user/表の水槽.lmn"));
         EXPECT_EQ(put_res(path, disk::Fish_Header_Record::kFishType, 500, disk::pack(header)), "");
         disk::SpeciesHeaderDisk species;
         species.name = *disk::HeaderName::from(kStoredSpecies);
@@ -126,7 +127,7 @@ TEST_F(ListTest, FishDetails_ReadAsTheirTextForms) {
         {bob, kDetailSex, 1, "Male"},
         {bob, kDetailAge, 1, "30"},
         {bob, kDetailBirthDate, 1, clock_date(kBirth)},
-        {bob, kDetailBirthPlace, 1, cp932("水槽.lmn")},
+        {bob, kDetailBirthPlace, 1, cp932("表の水槽.lmn")},
         {bob, kDetailHealth, 1, "100"},
         {bob, kDetailVigour, 1, "50"},
         {bob, kDetailCourage, 1, "50"},
@@ -543,7 +544,7 @@ TEST_F(ListTest, HostTool_ListsAndSetsDetails) {
     const std::string all = run_host_tool("list " + path + " 2", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(all.find("\t102\t200500\n"), std::string::npos) << all;
-    EXPECT_NE(all.find("\t207\t水槽.lmn\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("\t207\t表の水槽.lmn\n"), std::string::npos) << all;
     run_host_tool("set " + path + " 2 0 100 'ベタ'", status);
     EXPECT_EQ(status, 0);
     const std::string names = run_host_tool("list " + path + " 2 100", status);

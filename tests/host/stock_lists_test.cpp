@@ -173,11 +173,20 @@ TEST_F(StockLists, Pathogens_NamesAndPages) {
     head.name = *disk::HeaderName::from("Fin rot");
     head.page_count = 0;
     add(tank_, disk::PagedHeaderDisk::kSicknessType, 401, disk::pack(head));
+    // The most pages a description has: the last one is detail 1009.
+    head.name = *disk::HeaderName::from("Velvet");
+    head.page_count = 9;
+    pages.resize(9);
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i].text = *disk::text_field<512>("Page " + std::to_string(i + 1));
+    add(tank_, disk::PagedHeaderDisk::kSicknessType, 403,
+        disk::append_header_pages(disk::pack(head), pages));
     World& w = world();
     w.sicknesses[0].id = 400;
     w.sicknesses[1].id = 401;
     w.sicknesses[2].id = 402;  // no header
-    w.sickness_count = 3;
+    w.sicknesses[3].id = 403;
+    w.sickness_count = 4;
     check(kListPathogen, {
                              {0, kDetailName, 1, "White spot"},
                              {0, kDetailId, 1, "800400"},
@@ -190,7 +199,10 @@ TEST_F(StockLists, Pathogens_NamesAndPages) {
                              {1, kDetailName, 1, "Fin rot"},
                              {1, kDetailDescriptionHeadings, 0, ""},
                              {1, kDetailFirstPage, 0, ""},
-                             {3, kDetailName, 0, ""},
+                             {3, kDetailFirstPage, 1, "Page 1"},
+                             {3, 1009, 1, "Page 9"},
+                             {3, 1010, 0, ""},
+                             {4, kDetailName, 0, ""},
                          });
     EXPECT_TRUE(take_alerts().empty());
     EXPECT_EQ(read(0, kListPathogen, 2, kDetailName), std::make_pair(0, std::string()));

@@ -130,6 +130,27 @@ TEST_F(TestMenuCommands, EggDead_OnlyALaidClutchWithItsProcess) {
     EXPECT_EQ(w.Process_Cursor, index);
 }
 
+// Egg Change moves the first clutch below its species' last picture stage on a stage (a clutch
+// without a scene object keeps its picture) and answers 0.
+TEST_F(TestMenuCommands, EggChange_MovesTheFirstClutchBelowTheLastStage) {
+    World& w = world();
+    w.species[0].egg_stages = 2;
+    w.species[0].egg_stage_days = {2, 5};
+    for (const i16 stage : {2, 0}) {
+        Egg_Record egg;
+        egg.species = 0;
+        egg.count = 10;
+        egg.picture_stage = stage;
+        i16 index = 0;
+        ASSERT_EQ(w.eggs.append(egg, index), 0);
+    }
+    EXPECT_EQ(TestMenu(0, kTestEggChange), 0);
+    EXPECT_EQ(w.eggs[0].picture_stage, 2);
+    EXPECT_EQ(w.eggs[1].picture_stage, 1);
+    EXPECT_EQ(w.eggs[1].changed, 1);
+    while (w.eggs.count() > 0) w.eggs.remove(0);
+}
+
 TEST_F(TestMenuCommands, WithoutACandidate_BreedingCommandsDoNothing_OthersRefused) {
     // No adult pair, no process entry and no clutch: carried out, nothing happens.
     for (const int32_t command :

@@ -7,6 +7,7 @@
 #include "model/food_lists.h"
 #include "model/scene_list.h"
 #include "platform/dialogs.h"
+#include "platform/file.h"
 #include "presentation/decor_store.h"
 #include "presentation/placed_objects.h"
 #include "presentation/tank_picture.h"
@@ -223,6 +224,85 @@ TEST_F(DecorImport, RefusedOrUnreadableBitmap_LeavesTheTankAsItWas) {
     EXPECT_FALSE(in_aquarium(4011, kBapc));
     EXPECT_TRUE(in_aquarium(4010, kBapc));
     EXPECT_TRUE(host.sounds.empty());
+}
+
+// A full disk: the new backdrop cannot be stored. The file keeps the backdrop it had (the default
+// one at the first import, the user's own at a later one), the tank shows it still, and one
+// alert tells of it.
+TEST_F(DecorImport, BackdropThatCannotBeStored_KeepsTheStoredBackdropAndTheTank) {
+    // The tank's picture is let go before the next tank replaces the world.
+    const auto import_over = [&](bool earlier_import) {
+        open_tank();
+        if (earlier_import) {
+            ASSERT_EQ(Import_Background_Bitmap(write_file(
+                          restest::bmp_image(8, 20, 20, 0, [](int, int) { return 9; }), "a.bmp")),
+                      0);
+        }
+        const OffscreenRef picture = world().tank_picture;
+        const u8 shown = pixel(picture, 150, 5);
+        host.sounds.clear();
+        host.alert_kinds.clear();
+        const std::string path =
+            write_file(restest::bmp_image(8, 20, 20, 0, [](int, int) { return 40; }), "b.bmp");
+        plat::FileFaults full;
+        full.free_space = 0;
+        plat::set_file_faults(full);
+        EXPECT_NE(Import_Background_Bitmap(path), 0);
+        plat::clear_file_faults();
+
+        EXPECT_EQ(host.alert_kinds, std::vector<i16>{kAlertKindStop});
+        EXPECT_TRUE(host.sounds.empty());
+        EXPECT_EQ(world().tank_picture, picture);
+        EXPECT_EQ(pixel(picture, 150, 5), shown);
+        EXPECT_EQ(in_aquarium(4010, kBapc), !earlier_import);
+        EXPECT_EQ(in_aquarium(4011, kBapc), earlier_import);
+        EXPECT_EQ(in_aquarium(4011, kBadp), earlier_import);
+        if (earlier_import) {
+            Offscreen_Port* stored = nullptr;
+            ASSERT_EQ(Load_Picture_Offscreen(4011, kBapc, &stored, nullptr), 0);
+            const OffscreenRef held(stored, &Dispose_Offscreen);
+            EXPECT_EQ(pixel(held, 150, 5), shown_colour(9));
+        }
+    };
+    for (const bool earlier_import : {false, true}) {
+        SCOPED_TRACE(earlier_import ? "over the user's own backdrop" : "over the default one");
+        import_over(earlier_import);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A full disk: the new gravel cannot be stored. The tank's own gravel stays in the file and on
+// screen, and the food in the water stays too.
+TEST_F(DecorImport, GravelThatCannotBeStored_KeepsTheStoredGravelAndTheFood) {
+    open_tank();
+    ASSERT_EQ(Replace_Background(open_gravel_file(30, 40, 60)), 0);
+    add_food_piece();
+    const OffscreenRef picture = world().tank_picture;
+    const u8 shown = pixel(picture, 199, 95);
+    host.sounds.clear();
+    const i16 next = open_gravel_file(10, 10, 200);
+    plat::FileFaults full;
+    full.free_space = 0;
+    plat::set_file_faults(full);
+    EXPECT_NE(Replace_Background(next), 0);
+    plat::clear_file_faults();
+
+    EXPECT_EQ(host.alert_kinds, std::vector<i16>{kAlertKindStop});
+    EXPECT_TRUE(host.sounds.empty());
+    EXPECT_EQ(world().display.gravel.height, 30);
+    EXPECT_EQ(world().food_pieces.count(), 1);
+    EXPECT_EQ(world().tank_picture, picture);
+    EXPECT_EQ(pixel(picture, 199, 95), shown);
+    for (Res_Type type : {kGrvl, kBapc, kBadp}) EXPECT_TRUE(in_aquarium(4020, type));
+    // What the file holds is the first gravel: a reopened tank gets it back.
+    Mem_Handle info = nullptr;
+    {
+        const CurrentResFile current(aquarium_file());
+        ASSERT_EQ(Load_Cur_File_Res_By_Id(&info, kGrvl, 4020), 0);
+    }
+    EXPECT_EQ(bytes::load_i16_le(*info), 30);
+    Release_Res(info);
 }
 
 TEST_F(DecorImport, Gravel_IsStoredAndEveryPlacedObjectFollowsTheNewBottom) {

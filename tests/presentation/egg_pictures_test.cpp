@@ -4,6 +4,9 @@
 
 #include "model/lifecycle.h"
 #include "model/scene_list.h"
+#include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/egg_stages.h"
+#include "toolbox/draw/geometry.h"
 #include "tests/presentation/presentation_fixture.h"
 
 namespace {
@@ -116,6 +119,132 @@ TEST_F(EggPictures, MissingStagePicture_ChangesNothing) {
     EXPECT_TRUE(g_saved.empty());
     Set_Egg_Saver(nullptr);
     EXPECT_EQ(Build_Egg_Sprite_Picture(clutch(1, 10, {100, 100})), 4);  // no writer
+}
+
+// A clutch that moves on a picture stage keeps its place and rectangle (on the floor or lifted
+// onto a spawning place) and shows the new stage once stored; a failed store keeps the old
+// picture on screen and leaves the clutch marked for the write-back.
+class EggStagePictures : public EggPictures {
+  protected:
+    void SetUp() override {
+        EggPictures::SetUp();
+        services_.make_egg_picture = &Make_Egg_Picture;
+        services_.egg_picture_rect = &Egg_Picture_Rect;
+        services_.save_egg_record = [](const Egg_Record& egg) {
+            g_stored.push_back(egg.picture_stage);
+            return g_store_result;
+        };
+        Set_Breeding_Services(&services_);
+        g_stored.clear();
+        g_store_result = 0;
+        world().services.redraw_tank_area = [this](const Rect16& area) { redrawn_.push_back(area); };
+        Species_Record& species = world().species[species_];
+        species.egg_stages = 2;
+        species.egg_stage_days = {2, 5};
+        species.spawning_clutch = {40, 30};
+    }
+    void TearDown() override {
+        Set_Breeding_Services(nullptr);
+        world().services.redraw_tank_area = nullptr;
+        EggPictures::TearDown();
+    }
+    // The colour of stage `stage`'s eggs in the engine palette.
+    static u8 stage_colour(int stage) {
+        const u8 grey = static_cast<u8>(10 + stage);
+        return Get_Engine_Palette()->nearest({grey, grey, grey});
+    }
+    static int pixels_of(const Offscreen_Port* picture, u8 colour) {
+        const plat::Surface pixels = Pixel_Map_Surface(*Port_Pixel_Map(picture));
+        int n = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) n += pixels.at(x, y) == colour ? 1 : 0;
+        return n;
+    }
+
+    static inline std::vector<i16> g_stored;
+    static inline i16 g_store_result = 0;
+    BreedingServices services_;
+    std::vector<Rect16> redrawn_;
+};
+
+TEST_F(EggStagePictures, NextStage_KeepsThePlaceAndShowsTheNewPicture) {
+    struct Case {
+        const char* what;
+        Point16 point;
+        Rect16 rect;  // the object's rectangle before: the floor's size or a spawning place's
+        Rect16 picture;
+    };
+    const Case cases[] = {
+        {"on the floor, above the band", {150, 200}, {140, 185, 160, 215}, {0, 0, 20, 30}},
+        {"on a spawning place", {120, 300}, {105, 280, 135, 320}, {0, 0, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 position = clutch(0, 200, c.point);
+        Scene_Object& object = world().scene[position];
+        object.rect = c.rect;
+        const i16 egg = object.index;
+        redrawn_.clear();
+        g_stored.clear();
+        Load_Egg_Picture(egg);
+        const Egg_Record& record = world().eggs[egg];
+        EXPECT_EQ(record.picture_stage, 1);
+        EXPECT_EQ(g_stored, std::vector<i16>{1});
+        EXPECT_EQ(record.changed, 0);
+        EXPECT_EQ(record.picture_changed, 0);
+        EXPECT_EQ(object.point, c.point);
+        EXPECT_EQ(object.rect, c.rect);
+        EXPECT_EQ(record.vertical, 0) << "the clutch's stored place is not moved";
+        ASSERT_NE(object.picture, nullptr);
+        EXPECT_EQ(object.picture.get(), record.picture.get());
+        EXPECT_EQ(Offset_Rect_To_Origin(object.picture->port_rect), c.picture);
+        EXPECT_GE(pixels_of(object.picture.get(), stage_colour(1)), 12);
+        EXPECT_EQ(redrawn_, std::vector<Rect16>{c.rect});
+    }
+}
+
+TEST_F(EggStagePictures, FailedStoreOrMissingPicture_KeepsTheOldPicture) {
+    const i16 position = clutch(0, 200, {150, 200});
+    ASSERT_EQ(Build_Egg_Sprite_Picture(position), 0);
+    Scene_Object& object = world().scene[position];
+    const Scene_Object before = object;
+    Egg_Record& record = world().eggs[object.index];
+    record.changed = record.picture_changed = 0;
+
+    g_store_result = -34;  // the disk is full
+    Load_Egg_Picture(object.index);
+    EXPECT_EQ(record.picture_stage, 1);
+    EXPECT_EQ(record.changed, 1);
+    EXPECT_EQ(record.picture_changed, 1);
+    EXPECT_EQ(object.picture, before.picture);
+    EXPECT_EQ(object.rect, before.rect);
+    EXPECT_TRUE(redrawn_.empty());
+
+    // Stage 3 has no picture: the stage still moves on, nothing is drawn or stored.
+    g_store_result = 0;
+    g_stored.clear();
+    record.picture_stage = 2;
+    Load_Egg_Picture(object.index);
+    EXPECT_EQ(record.picture_stage, 3);
+    EXPECT_EQ(object.picture, before.picture);
+    EXPECT_TRUE(g_stored.empty());
+}
+
+// The test action moves on the first clutch, in table order, below its species' last stage.
+TEST_F(EggStagePictures, TestReload_TakesTheFirstClutchBelowTheLastStage) {
+    const i16 done = world().scene[clutch(2, 200, {150, 100})].index;
+    const i16 first = world().scene[clutch(0, 200, {150, 200})].index;
+    const i16 second = world().scene[clutch(1, 200, {150, 300})].index;
+    Test_Reload_Egg_Pictures();
+    EXPECT_EQ(world().eggs[done].picture_stage, 2);
+    EXPECT_EQ(world().eggs[first].picture_stage, 1);
+    EXPECT_EQ(world().eggs[second].picture_stage, 1);
+    Test_Reload_Egg_Pictures();
+    Test_Reload_Egg_Pictures();
+    Test_Reload_Egg_Pictures();
+    EXPECT_EQ(world().eggs[first].picture_stage, 2);
+    EXPECT_EQ(world().eggs[second].picture_stage, 2);
+    EXPECT_EQ(world().eggs[done].picture_stage, 2);
 }
 
 TEST_F(EggPictures, StageFromAge_TakesTheHighestThresholdReached) {

@@ -172,6 +172,18 @@ TEST_F(HatchingTest, Clutch_HatchesAtItsEggTime_IntoNamedRegisteredBabies) {
     EXPECT_EQ(host.events, (std::vector<Event>{{egg, kEventHatched, 3}}));
 }
 
+// A roll of 1..100 below 51 makes a male, 51 and above a female.
+TEST_F(HatchingTest, NewbornSex_ByTheRollBoundary) {
+    const i16 egg = add_clutch(10);
+    const std::pair<i16, u8> cases[] = {{1, 'M'}, {50, 'M'}, {51, 'F'}, {100, 'F'}};
+    for (const auto& [roll, sex] : cases) {
+        toolbox::script_random({toolbox::random_draw_for(1, 100, roll)});
+        Fish_Record baby;
+        ASSERT_EQ(Init_Baby_Fish(baby, egg, 77, {}), 0);
+        EXPECT_EQ(baby.sex, sex) << roll;
+    }
+}
+
 TEST_F(HatchingTest, CancelledNaming_KeepsTheClutchForALaterStep) {
     const i16 egg = add_clutch(10);
     world().eggs[egg].age = 1440;

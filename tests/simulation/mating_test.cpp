@@ -287,6 +287,27 @@ TEST_F(MatingTest, FailedLaying_LeavesNoClutch_StopsOrTriesAgainByTheAnswer) {
     toolbox::set_host_services(&host);
 }
 
+// A clutch made but not started (the process list is full) is taken out of the egg table again.
+TEST_F(MatingTest, ClutchThatCannotStart_IsNotKept) {
+    pair();
+    pass_minutes(240);
+    entry().link->arrivals = 2;
+    script({{100, 1}});
+    ASSERT_EQ(step(5), 0);
+    entry().link->arrivals = 2;
+    entry().last_run = now();
+    const i16 processes = world().processes.count();
+    while (world().processes.count() < 2307) add_process(kProcessFilter, 0, 0, now());
+    GoOnHost go_on;
+    toolbox::set_host_services(&go_on);
+    EXPECT_EQ(Pregnancy_Step(60, entry(), entry_index), kStepNotDue);
+    toolbox::set_host_services(&host);
+    EXPECT_EQ(world().eggs.count(), 0);
+    EXPECT_EQ(Find_Egg_Sprite(0), kNoIndex);
+    EXPECT_FALSE(entry().value & kEggsLaid);
+    while (world().processes.count() > processes) Remove_Process_At(processes);
+}
+
 TEST_F(MatingTest, LiveBearer_ConceivesACarriedClutch) {
     world().species[species].breed.babyType = 2;
     pair();

@@ -245,6 +245,41 @@ TEST_F(ItemExport, RefusedExports_LeaveTankAndFileAsTheyWere) {
     }
 }
 
+// A refused export through its work copy: the copy beside the target goes with the refusal.
+TEST_F(ItemExport, RefusedExportToAPath_LeavesNoWorkFile) {
+    struct Case {
+        const char* what;
+        bool existing;  // an item file holding another species, or a new file
+        bool decline_mating_question;
+    };
+    const Case cases[] = {{"file holds another species", true, false},
+                          {"user keeps the mating pair", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("work-") + std::to_string(&c - cases) + ".fsh";
+        if (c.existing) {
+            const i16 item = new_item_file(name);
+            {
+                CurrentResFile current(item);
+                add(Four_CC("LMCh"), 128, "", {1, 0});
+                add(Four_CC("FsTI"), 1400, "Danio", {0, 0});
+                add(Four_CC("FiVe"), 1400, "", {160, 0});
+                ASSERT_EQ(Update_Res_File(item), 1);
+            }
+            Close_Res_File(item);
+        }
+        host_.answer = c.decline_mating_question ? 0 : kHostAnswerGoOn;
+        const std::string path = (root_ / name).string();
+        Set_Import_Path(path);
+        const Item_File_Export out = Export_To_Item_File(true, fish_named("Ann"), path, {});
+        EXPECT_NE(out.outcome.status, 0);
+        EXPECT_FALSE(out.outcome.moved);
+        EXPECT_GE(fish_named("Ann"), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(root_))
+            EXPECT_NE(entry.path().filename().string().rfind("~LM", 0), 0u) << entry.path();
+    }
+}
+
 // Every write of an export into a new and into an existing item file (item file, aquarium file,
 // ledgers) failing in turn, once with a full disk or from there on with I/O errors: afterwards
 // the fish is either still in the tank and the file as it was, or in the file and no longer in

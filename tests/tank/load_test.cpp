@@ -7,6 +7,8 @@
 #include "tank/aquarium_state.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/clock.h"
+#include "toolbox/context.h"
+#include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/tank_info.h"
@@ -30,6 +32,17 @@ TEST_F(LoadTest, Load_StoresTheOpeningTimeAsTheLightSwitchStamp) {
     ASSERT_TRUE(info && info->light);
     EXPECT_GE(info->light->switch_stamp, opened_from);
     EXPECT_LE(info->light->switch_stamp, opened_by);
+}
+
+// Each opened aquarium draws a sequence of its own: the seed becomes the opening time.
+TEST_F(LoadTest, Open_SeedsTheRandomSequenceWithTheOpeningTime) {
+    Restart_Random(1);
+    const Clock_Seconds opened_from = Get_Current_Seconds();
+    reopen();
+    const Clock_Seconds opened_by = Get_Current_Seconds();
+    const u32 seed = toolbox::context().random.seed;
+    EXPECT_GE(seed, opened_from);
+    EXPECT_LE(seed, opened_by);
 }
 
 TEST_F(LoadTest, FilterAndFoodPictures_AreLoadedWithTheirRecords) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
+
 namespace {
 
 // A PString in a buffer of exactly `size` bytes, so that a write past it shows under ASan.
@@ -134,6 +136,49 @@ TEST(PString, PathFileName_TakesTheLastPartOrRefusesTooLong) {
     const std::string too_long = "/tmp/" + std::string(256, 'n');
     EXPECT_EQ(Path_File_Name(too_long.c_str(), dst.data()), nullptr);
     EXPECT_STREQ(dst.data(), "");
+}
+
+std::string cp932(std::string_view utf8) {
+    return *plat::utf8_to_cp932(utf8);
+}
+
+// Stored paths are code page 932, where the second byte of a character can be '\\'.
+TEST(PString, PathFileName_OfCodePage932_SplitsOnlyAtWholeCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {cp932("C:\\水槽\\表の水槽.lmn"), cp932("表の水槽.lmn")},
+        {cp932("/home/u/ソフト/表"), cp932("表")},
+        {cp932("トリニダードのブリーダー"), cp932("トリニダードのブリーダー")},
+    };
+    for (const auto& [path, name] : cases) {
+        std::vector<char> dst(kFileNameBufferSize, '#');
+        ASSERT_EQ(Path_File_Name(path.c_str(), dst.data()), dst.data());
+        EXPECT_EQ(std::string(dst.data()), name) << plat::cp932_to_utf8_lossy(path);
+    }
+}
+
+// A path becomes code page 932 once, as records hold it; one that does not fit keeps its file
+// name, cut at a character boundary, and never becomes nothing.
+TEST(PString, RecordPath_ConvertsOnceAndKeepsTheFileNameOfALongPath) {
+    const std::string folder = "/home/user/" + std::string(270, 'f') + "/";  // 300 bytes in all
+    const std::string long_name = std::string(254, 'n') + "表の";  // 254 + 4 bytes in CP932
+    struct Case {
+        std::string path;  // UTF-8, as the file system gives it
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"/home/user/tank.lmn", "/home/user/tank.lmn"},
+        {"/home/ユーザー/水槽/表の水槽.lmn", cp932("/home/ユーザー/水槽/表の水槽.lmn")},
+        {"/home/u/한국.lmn", "/home/u/??.lmn"},
+        {folder + "tank.lmn", "tank.lmn"},
+        {folder + "表の水槽.lmn", cp932("表の水槽.lmn")},
+        // Only the first byte of 表 would fit: the cut falls before it.
+        {folder + long_name, std::string(254, 'n')},
+        {std::string(300, 'a'), std::string(255, 'a')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toolbox::record_path(c.path), c.stored) << c.path;
+    }
+    EXPECT_EQ(toolbox::record_path("/a/b/tank.lmn", 10), "tank.lmn");
 }
 
 TEST(PString, SetPString_RefusesTextBeyondTheField) {

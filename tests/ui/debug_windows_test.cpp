@@ -2,6 +2,8 @@
 // setting, each item reaching its engine command or sample window, registration by hand), the
 // list debug and edit windows, and the credits slide show.
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include "ui/main/frmTessoCredits.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
+#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
 
 using namespace lumarind_api;
@@ -85,8 +88,10 @@ class DebugWindowsTest : public QObject {
         setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
         session_ = fake_engine::Session();
         ui::SetListSession(session_.get());
+        pictures_before_ = ui::ProgramPicturesFolder();
     }
     void cleanup() {
+        ui::SetProgramPicturesFolder(pictures_before_);
         main_.reset();
         host_.reset();
         ui::SetListSession(nullptr);
@@ -194,15 +199,28 @@ class DebugWindowsTest : public QObject {
         QFETCH(QString, caption);
         QFETCH(int, picture);
         QFETCH(QString, text);
+        // Event pictures 1-60, each of a grey of its own, so that the one shown tells its index.
+        QVERIFY(QDir(root_->path()).mkpath("pictures/events"));
+        for (int i = 1; i <= 60; ++i) {
+            QPixmap face(8, 8);
+            face.fill(QColor(i * 4, i * 4, i * 4));
+            QVERIFY(face.save(root_->path() +
+                              QString("/pictures/events/event-%1.png").arg(i, 2, 10, QChar('0'))));
+        }
+        ui::SetProgramPicturesFolder(root_->filePath("pictures").toStdString());
         WriteTestMenuSetting("qiz");
         MakeMain();
         QAction* action = main_->MenuItem(item);
         QVERIFY(action != nullptr);
         QCOMPARE(action->text(), caption);
         int first_picture = -1;
-        ModalUser user({[&first_picture](QWidget* modal) {
-            if (auto* event = qobject_cast<ui::frmEvent*>(modal))
+        QColor shown;
+        ModalUser user({[&](QWidget* modal) {
+            if (auto* event = qobject_cast<ui::frmEvent*>(modal)) {
                 first_picture = event->FirstPicture();
+                if (auto* label = event->findChild<QLabel*>("ccEvent"))
+                    shown = label->pixmap().toImage().pixelColor(4, 4);
+            }
             modal->close();
         }});
         action->trigger();
@@ -210,6 +228,7 @@ class DebugWindowsTest : public QObject {
         QCOMPARE(user.seen()[0].form, QString("frmEvent"));
         QCOMPARE(user.seen()[0].text, text);
         QCOMPARE(first_picture, picture);
+        QCOMPARE(shown, QColor(picture * 4, picture * 4, picture * 4));
         QVERIFY(TestCommands().empty());
     }
 
@@ -390,6 +409,7 @@ class DebugWindowsTest : public QObject {
     }
 
     std::unique_ptr<QTemporaryDir> root_;
+    std::filesystem::path pictures_before_;
     std::unique_ptr<ui::EngineSession> session_;
     std::unique_ptr<ui::EngineWindowHost> host_;
     std::unique_ptr<ui::frmMain> main_;

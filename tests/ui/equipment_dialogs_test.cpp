@@ -152,6 +152,19 @@ class EquipmentDialogsTest : public QObject {
         QTest::newRow("engine refuses") << true << "3"
                                         << "30"
                                         << "12" << false << "-" << false;
+        QTest::newRow("the largest: 99 hours, 59 minutes, 99 hours")
+            << true << "99"
+            << "59"
+            << "99" << true << "ON|59|99|99" << false;
+        QTest::newRow("60 minutes") << true << "3"
+                                    << "60"
+                                    << "12" << true << "-" << true;
+        QTest::newRow("100 hours") << true << "100"
+                                   << "30"
+                                   << "12" << true << "-" << true;
+        QTest::newRow("interval of 100 hours") << true << "3"
+                                               << "30"
+                                               << "100" << true << "-" << true;
         QTest::newRow("75 minutes") << true << "3"
                                     << "75"
                                     << "12" << true << "-" << true;
@@ -382,6 +395,8 @@ class EquipmentDialogsTest : public QObject {
         QTest::addColumn<bool>("refused");
         QTest::newRow("stored") << "5" << true << true << false;
         QTest::newRow("zero hours are the engine's to judge") << "0" << true << true << false;
+        QTest::newRow("99 hours, the largest") << "99" << true << true << false;
+        QTest::newRow("100 hours") << "100" << true << false << true;
         QTest::newRow("lock busy") << "5" << false << false << false;
         QTest::newRow("empty") << "" << true << false << true;
         QTest::newRow("pasted letters") << "5h" << true << false << true;

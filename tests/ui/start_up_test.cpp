@@ -20,6 +20,13 @@ Q_DECLARE_METATYPE(ui::StartRefusal)
 class StartUpTest : public QObject {
     Q_OBJECT
   private:
+    // Whether the splash window shows now.
+    static bool SplashShown() {
+        for (auto* form : ui::LoadedForms()) {
+            if (form->name() == "frmAbout" && form->widget()->isVisible()) return true;
+        }
+        return false;
+    }
     // A system root with the engine installed in its own folder ("Path" names it).
     void Install() { QVERIFY(!InstallEngine(root_->path().toStdString()).empty()); }
 
@@ -60,16 +67,23 @@ class StartUpTest : public QObject {
             connect(first.get(), &ui::SingleInstance::comeForward, [&] { ++come_forward; });
         }
         QStringList told;
+        bool splash_under_message = false;
         {
             ui::Program program;
-            program.tell_user = [&](const QString& text) { told << text; };
+            program.tell_user = [&](const QString& text) {
+                told << text;
+                splash_under_message = SplashShown();
+            };
             const auto result = program.Start(command_line);
             QVERIFY(result.has_value());
             QCOMPARE(*result, refusal);
-            // Nothing of the engine stays loaded or registered.
+            // Nothing of the engine stays loaded or registered, and no splash stays on screen
+            // while the program object still lives.
             QVERIFY(program.session() == nullptr);
+            QVERIFY(!SplashShown());
         }
         QCOMPARE(told, QStringList{ui::RefusalMessage(refusal)});
+        QVERIFY(!splash_under_message);
         if (running_copy) QTRY_COMPARE(come_forward, 1);
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
     }

@@ -11,6 +11,7 @@
 
 #include "model/disk/item_records.h"
 #include "model/files/install_folder.h"
+#include "platform/cp932.h"
 #include "platform/settings.h"
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/context.h"
@@ -27,7 +28,7 @@ disk::Fish_Ledger_Entry fish_entry(i16 species, std::string_view name, u32 own_i
     e.key.own_id = own_id;
     e.health = 90;
     e.age = 1440;
-    e.place = *files::fish_ledger_place("/tanks/Home.lmn");
+    e.place = files::fish_ledger_place("/tanks/Home.lmn");
     return e;
 }
 
@@ -37,7 +38,7 @@ disk::Egg_Ledger_Entry egg_entry(i16 species, std::string_view name, u32 own_id)
     e.key.name = *disk::Name34::from(name);
     e.key.own_id = own_id;
     e.count = 30;
-    e.place = *files::egg_ledger_place("/tanks/Home.lmn");
+    e.place = files::egg_ledger_place("/tanks/Home.lmn");
     return e;
 }
 
@@ -332,10 +333,15 @@ TEST_F(LedgerFilesTest, Entries_UpdateByKeyAppendOtherwiseAndStopAtTheCountLimit
 }
 
 TEST_F(LedgerFilesTest, Places_FishKeepTheFileNameClutchesTheWholePath) {
-    EXPECT_EQ(files::fish_ledger_place("E:\\Tanks\\Home.lmn")->view(), "Home.lmn");
-    EXPECT_EQ(files::fish_ledger_place("/home/u/Tanks/Home.lmn")->view(), "Home.lmn");
-    EXPECT_EQ(files::egg_ledger_place("E:\\Tanks\\Home.lmn")->view(), "E:\\Tanks\\Home.lmn");
-    EXPECT_FALSE(files::egg_ledger_place(std::string(300, 'a')));
+    EXPECT_EQ(files::fish_ledger_place("E:\\Tanks\\Home.lmn").view(), "Home.lmn");
+    EXPECT_EQ(files::fish_ledger_place("/home/u/Tanks/Home.lmn").view(), "Home.lmn");
+    EXPECT_EQ(files::egg_ledger_place("E:\\Tanks\\Home.lmn").view(), "E:\\Tanks\\Home.lmn");
+    // Places are code page 932; a path that does not fit keeps its file name.
+    const std::string tank = *plat::utf8_to_cp932("表の水槽.lmn");
+    EXPECT_EQ(files::fish_ledger_place("/home/ユーザー/表の水槽.lmn").view(), tank);
+    EXPECT_EQ(files::egg_ledger_place("/home/ユーザー/表の水槽.lmn").view(),
+              *plat::utf8_to_cp932("/home/ユーザー/表の水槽.lmn"));
+    EXPECT_EQ(files::egg_ledger_place("/" + std::string(300, 'a') + "/表の水槽.lmn").view(), tank);
 }
 
 TEST_F(LedgerFilesTest, Preferences_AreAddedOnceThenRewritten) {
@@ -386,15 +392,14 @@ TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRe
     fish.father = {*disk::Name34::from("Dad"), 4};
     const auto entry = files::Fill_Fish_Ledger_Entry(fish, species, *disk::Name34::from("Nemo"),
                                                      "/tanks/Home.lmn", 1);
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->key, (disk::Ledger_Key{2400, fish.name, 7}));
-    EXPECT_EQ(entry->sex, 'F');
-    EXPECT_EQ(entry->mother_id, 3u);
-    EXPECT_EQ(entry->father_name.view(), "Dad");
-    EXPECT_EQ(entry->health, 55);
-    EXPECT_EQ(entry->age, 2880u);
-    EXPECT_EQ(entry->exported, 1);
-    EXPECT_EQ(entry->place.view(), "Home.lmn");
+    EXPECT_EQ(entry.key, (disk::Ledger_Key{2400, fish.name, 7}));
+    EXPECT_EQ(entry.sex, 'F');
+    EXPECT_EQ(entry.mother_id, 3u);
+    EXPECT_EQ(entry.father_name.view(), "Dad");
+    EXPECT_EQ(entry.health, 55);
+    EXPECT_EQ(entry.age, 2880u);
+    EXPECT_EQ(entry.exported, 1);
+    EXPECT_EQ(entry.place.view(), "Home.lmn");
 
     disk::Egg_Info_Record clutch;
     clutch.name = *disk::Name34::from("Clutch");
@@ -402,10 +407,11 @@ TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRe
     clutch.count = 31;
     clutch.age = 60;
     const auto eggs = files::Fill_Egg_Ledger_Entry(clutch, species, {}, "/tanks/Home.lmn", 0);
-    ASSERT_TRUE(eggs);
-    EXPECT_EQ(eggs->count, 31);
-    EXPECT_EQ(eggs->place.view(), "/tanks/Home.lmn");
-    EXPECT_FALSE(files::Fill_Egg_Ledger_Entry(clutch, species, {}, std::string(300, 'a'), 0));
+    EXPECT_EQ(eggs.count, 31);
+    EXPECT_EQ(eggs.place.view(), "/tanks/Home.lmn");
+    EXPECT_EQ(files::Fill_Egg_Ledger_Entry(clutch, species, {}, "/" + std::string(300, 'a') + "/t", 0)
+                  .place.view(),
+              "t");
 }
 
 }  // namespace

@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+"""Mutation runner: finds faults that the test suite does not notice.
+
+Applies one small change at a time to the lines a change touched (the lines `git diff BASE`
+shows as added in C++ sources outside tests/), rebuilds, runs the tests that cover the file, puts
+the file back, and lists the changes the tests let through ("survivors") with their diffs.
+
+A survivor is a missing test or a change that means the same thing; it is never a figure to
+reach. Mutants that do not build are counted apart and not reported.
+
+Operators (one change per mutant):
+  flip      a comparison to its opposite:          a == b  ->  a != b,   a < b  ->  a >= b
+  boundary  a comparison shifted by one:           a < b   ->  a <= b,   a >= 5 ->  a >= 6
+  drop      a call statement left out:             Save(x);  ->  ;
+  success   success returned in place of a code:   return e;  ->  return 0;
+  swap      two simple arguments of a call:        f(a, b)  ->  f(b, a)
+
+Examples:
+  tools/mutate.py                       # the lines changed since main, tests of each folder
+  tools/mutate.py --base HEAD~3 --operators flip,boundary
+  tools/mutate.py --file presentation/name_labels.cpp --lines 90-130
+  tools/mutate.py --ctest-regex 'NameLabels|NameBalloons'
+  tools/mutate.py --list                # only show the mutants
+
+The file being mutated is always put back: on success, on failure, on Ctrl-C, and at the next
+start when an earlier run was killed (its saved copy is found beside the build folder).
+"""
+
+from __future__ import annotations
+
+import argparse
+import dataclasses
+import difflib
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SOURCE_SUFFIXES = (".cpp", ".h")
+COMPARISONS = ["==", "!=", "<=", ">=", "<", ">"]
+FLIP = {"==": "!=", "!=": "==", "<": ">=", ">=": "<", ">": "<=", "<=": ">"}
+SHIFT = {"<": "<=", "<=": "<", ">": ">=", ">=": ">"}
+# A binary comparison as clang-format writes it: spaces on both sides.
+COMPARISON_RE = re.compile(r"(?<=[\w)\]'\"]) (==|!=|<=|>=|<|>) (?=[\w(!\-'\"*&])")
+NUMBER_AFTER_COMPARISON_RE = re.compile(r" (==|!=|<=|>=|<|>) (-?\d+)\b(?![.\w])")
+CALL_STATEMENT_RE = re.compile(r"^(\s*)((?:[A-Za-z_][\w:]*(?:\.|->))*[A-Za-z_][\w:]*)\((.*)\);\s*$")
+RETURN_RE = re.compile(r"^(\s*)return (.+);\s*$")
+TWO_ARGS_RE = re.compile(r"\b([A-Za-z_][\w:]*)\(([^(),]+), ([^(),]+)\)")
+NOT_CALLS = {"return", "if", "while", "for", "switch", "sizeof", "static_assert", "delete",
+             "throw", "case", "co_return", "assert"}
+SUCCESS_VALUES = {"0", "true", "nullptr", "1", "{}", "std::nullopt", "kOk"}
+
+
+@dataclasses.dataclass
+class Mutant:
+    path: Path  # relative to the repository
+    line: int  # 1-based
+    operator: str
+    before: str
+    after: str
+
+    def label(self) -> str:
+        return f"{self.path}:{self.line} [{self.operator}]"
+
+    def diff(self) -> str:
+        return "".join(difflib.unified_diff([self.before + "\n"], [self.after + "\n"],
+                                            f"a/{self.path}:{self.line}",
+                                            f"b/{self.path}:{self.line}", n=0))
+
+
+def run(cmd: list[str], timeout: float | None = None, cwd: Path = ROOT) -> tuple[int, str]:
+    """Runs a command; its exit status (124 on timeout) and its combined output."""
+    try:
+        done = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              text=True, errors="replace", timeout=timeout,
+                              start_new_session=True)
+        return done.returncode, done.stdout
+    except subprocess.TimeoutExpired as e:
+        return 124, (e.stdout or "") if isinstance(e.stdout, str) else ""
+
+
+# --- which lines ---------------------------------------------------------------------------
+
+def changed_lines(base: str) -> dict[Path, set[int]]:
+    """The lines of C++ sources outside tests/ that `git diff base` shows as added."""
+    status, out = run(["git", "diff", "--unified=0", "--no-color", base, "--", "*.cpp", "*.h"])
+    if status != 0:
+        sys.exit(f"git diff {base} failed:\n{out}")
+    lines: dict[Path, set[int]] = {}
+    current: Path | None = None
+    for text in out.splitlines():
+        if text.startswith("+++ "):
+            name = text[4:].strip()
+            current = None
+            if name != "/dev/null" and name.startswith("b/"):
+                path = Path(name[2:])
+                if path.suffix in SOURCE_SUFFIXES and path.parts[0] not in ("tests", "fuzz"):
+                    current = path
+        elif text.startswith("@@") and current is not None:
+            match = re.search(r"\+(\d+)(?:,(\d+))?", text)
+            start, count = int(match.group(1)), int(match.group(2) or "1")
+            lines.setdefault(current, set()).update(range(start, start + count))
+    return {p: s for p, s in lines.items() if s}
+
+
+def parse_range(text: str) -> set[int]:
+    out: set[int] = set()
+    for part in text.split(","):
+        a, _, b = part.partition("-")
+        out.update(range(int(a), int(b or a) + 1))
+    return out
+
+
+# --- the operators -------------------------------------------------------------------------
+
+def code_part(line: str) -> str:
+    """The line without a trailing // comment (strings are left alone; good enough here)."""
+    at = line.find("//")
+    return line if at < 0 else line[:at]
+
+
+def skip_line(line: str) -> bool:
+    stripped = line.strip()
+    return (not stripped or stripped.startswith(("//", "#", "*", "/*")) or
+            "template" in stripped or stripped.startswith(("using ", "static_assert")))
+
+
+def flips(line: str) -> list[tuple[str, str]]:
+    code = code_part(line)
+    out = []
+    for m in COMPARISON_RE.finditer(code):
+        op = m.group(1)
+        out.append(("flip", line[:m.start(1)] + FLIP[op] + line[m.end(1):]))
+    return out
+
+
+def boundaries(line: str) -> list[tuple[str, str]]:
+    code = code_part(line)
+    out = []
+    for m in COMPARISON_RE.finditer(code):
+        op = m.group(1)
+        if op in SHIFT:
+            out.append(("boundary", line[:m.start(1)] + SHIFT[op] + line[m.end(1):]))
+    for m in NUMBER_AFTER_COMPARISON_RE.finditer(code):
+        number = int(m.group(2))
+        for shifted in (number - 1, number + 1):
+            out.append(("boundary", line[:m.start(2)] + str(shifted) + line[m.end(2):]))
+    return out
+
+
+def drops(line: str) -> list[tuple[str, str]]:
+    m = CALL_STATEMENT_RE.match(line)
+    if not m or m.group(2).split("::")[-1] in NOT_CALLS or m.group(2) in NOT_CALLS:
+        return []
+    if m.group(3).count("(") != m.group(3).count(")"):
+        return []
+    return [("drop", f"{m.group(1)};  // mutant: call left out")]
+
+
+def successes(line: str) -> list[tuple[str, str]]:
+    m = RETURN_RE.match(code_part(line))
+    if not m or m.group(2).strip() in SUCCESS_VALUES:
+        return []
+    return [("success", f"{m.group(1)}return 0;")]
+
+
+def swaps(line: str) -> list[tuple[str, str]]:
+    code = code_part(line)
+    out = []
+    for m in TWO_ARGS_RE.finditer(code):
+        if m.group(1) in NOT_CALLS:
+            continue
+        a, b = m.group(2).strip(), m.group(3).strip()
+        if a == b:
+            continue
+        out.append(("swap", line[:m.start(2)] + b + ", " + a + line[m.end(3):]))
+    return out
+
+
+OPERATORS = {"flip": flips, "boundary": boundaries, "drop": drops, "success": successes,
+             "swap": swaps}
+
+
+def mutants_of(path: Path, lines: set[int], operators: list[str]) -> list[Mutant]:
+    text = (ROOT / path).read_text(encoding="utf-8", errors="surrogateescape").split("\n")
+    out = []
+    for number in sorted(lines):
+        if number < 1 or number > len(text) or skip_line(text[number - 1]):
+            continue
+        before = text[number - 1]
+        seen = set()
+        for name in operators:
+            for operator, after in OPERATORS[name](before):
+                if after != before and after not in seen:
+                    seen.add(after)
+                    out.append(Mutant(path, number, operator, before, after))
+    return out
+
+
+# --- applying, always reverting ------------------------------------------------------------
+
+class Workspace:
+    """Writes one mutant at a time and always puts the original back."""
+
+    def __init__(self, build_dir: Path):
+        self.saved = build_dir / "mutate-saved.json"
+        self.active: tuple[Path, bytes] | None = None
+        self.restore_leftover()
+
+    def restore_leftover(self) -> None:
+        if not self.saved.exists():
+            return
+        record = json.loads(self.saved.read_text())
+        path = ROOT / record["path"]
+        path.write_bytes(bytes.fromhex(record["original"]))
+        self.saved.unlink()
+        print(f"put back {record['path']} from an earlier run that was stopped")
+
+    def apply(self, mutant: Mutant) -> None:
+        path = ROOT / mutant.path
+        original = path.read_bytes()
+        self.saved.parent.mkdir(parents=True, exist_ok=True)
+        self.saved.write_text(json.dumps({"path": str(mutant.path), "original": original.hex()}))
+        self.active = (path, original)
+        lines = original.decode("utf-8", errors="surrogateescape").split("\n")
+        if lines[mutant.line - 1] != mutant.before:
+            self.revert()
+            raise RuntimeError(f"{mutant.label()}: the line changed under the run")
+        lines[mutant.line - 1] = mutant.after
+        path.write_bytes("\n".join(lines).encode("utf-8", errors="surrogateescape"))
+
+    def revert(self) -> None:
+        if self.active is None:
+            return
+        path, original = self.active
+        path.write_bytes(original)
+        # The build tool must see the file as changed again even within the same second.
+        now = time.time()
+        os.utime(path, (now, now))
+        self.active = None
+        if self.saved.exists():
+            self.saved.unlink()
+
+
+# --- building and testing ------------------------------------------------------------------
+
+def test_command(args, mutant: Mutant, build_dir: Path) -> list[list[str]]:
+    if args.ctest_regex or args.ctest_label:
+        cmd = ["ctest", "--test-dir", str(build_dir), "-j", str(args.jobs),
+               "--stop-on-failure", "--timeout", str(args.test_timeout)]
+        if args.ctest_regex:
+            cmd += ["-R", args.ctest_regex]
+        if args.ctest_label:
+            cmd += ["-L", args.ctest_label]
+        return [cmd]
+    # The GoogleTest runners built from tests/<the file's top folder>/.
+    folder = build_dir / "tests" / mutant.path.parts[0]
+    runners = sorted(p for p in folder.rglob("*_tests") if p.is_file() and os.access(p, os.X_OK))
+    return [[str(p), "--gtest_brief=1"] for p in runners]
+
+
+def build(args, build_dir: Path) -> tuple[bool, str]:
+    cmd = ["cmake", "--build", str(build_dir), "-j", str(args.jobs)]
+    for target in args.target:
+        cmd += ["--target", target]
+    status, out = run(cmd, timeout=args.build_timeout)
+    return status == 0, out
+
+
+def tests_pass(args, mutant: Mutant, build_dir: Path) -> tuple[bool | None, str]:
+    """True: every test passed; False: one failed; None: there was nothing to run."""
+    commands = test_command(args, mutant, build_dir)
+    if not commands:
+        return None, "no tests found for " + str(mutant.path.parts[0])
+    for cmd in commands:
+        status, out = run(cmd, timeout=args.test_timeout,
+                          cwd=Path(cmd[0]).parent if not cmd[0] == "ctest" else ROOT)
+        if status != 0:
+            return False, out
+    return True, ""
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--base", default="main", help="the lines changed since this (main)")
+    parser.add_argument("--file", type=Path, help="mutate this file instead of the diff")
+    parser.add_argument("--lines", help="with --file: lines such as 40-80,95 (all by default)")
+    parser.add_argument("--operators", default=",".join(OPERATORS),
+                        help="comma-separated, from " + ", ".join(OPERATORS))
+    parser.add_argument("--build-dir", type=Path, default=ROOT / "build" / "release")
+    parser.add_argument("--target", action="append", default=[],
+                        help="build only these targets (repeatable); all by default")
+    parser.add_argument("--ctest-regex", help="run ctest -R REGEX instead of the folder's runners")
+    parser.add_argument("--ctest-label", help="run ctest -L LABEL instead of the folder's runners")
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--build-timeout", type=float, default=1800)
+    parser.add_argument("--test-timeout", type=float, default=900)
+    parser.add_argument("--max", type=int, default=0, help="stop after this many mutants")
+    parser.add_argument("--list", action="store_true", help="list the mutants, run nothing")
+    args = parser.parse_args()
+
+    operators = [o.strip() for o in args.operators.split(",") if o.strip()]
+    unknown = [o for o in operators if o not in OPERATORS]
+    if unknown:
+        parser.error("unknown operators: " + ", ".join(unknown))
+    build_dir = args.build_dir.resolve()
+    workspace = Workspace(build_dir)
+
+    if args.file:
+        path = args.file if not args.file.is_absolute() else args.file.relative_to(ROOT)
+        count = len((ROOT / path).read_text(errors="replace").split("\n"))
+        targets = {path: parse_range(args.lines) if args.lines else set(range(1, count + 1))}
+    else:
+        targets = changed_lines(args.base)
+    mutants = [m for path, lines in sorted(targets.items())
+               for m in mutants_of(path, lines, operators)]
+    if args.max:
+        mutants = mutants[:args.max]
+    if args.list or not mutants:
+        for m in mutants:
+            print(m.label())
+            print(m.diff())
+        print(f"{len(mutants)} mutants")
+        return 0
+
+    def stop(signum, frame):  # noqa: ARG001
+        workspace.revert()
+        sys.exit(f"stopped by signal {signum}; the file is back as it was")
+
+    signal.signal(signal.SIGINT, stop)
+    signal.signal(signal.SIGTERM, stop)
+
+    ok, out = build(args, build_dir)
+    if not ok:
+        sys.exit("the tree does not build before mutating:\n" + out[-3000:])
+
+    survivors, killed, unbuilt, untested = [], 0, 0, 0
+    try:
+        for index, mutant in enumerate(mutants, 1):
+            print(f"[{index}/{len(mutants)}] {mutant.label()} ", end="", flush=True)
+            workspace.apply(mutant)
+            try:
+                built, _ = build(args, build_dir)
+                if not built:
+                    unbuilt += 1
+                    print("does not build")
+                    continue
+                passed, _ = tests_pass(args, mutant, build_dir)
+            finally:
+                workspace.revert()
+            if passed is None:
+                untested += 1
+                print("no tests")
+            elif passed:
+                survivors.append(mutant)
+                print("SURVIVED")
+            else:
+                killed += 1
+                print("killed")
+    finally:
+        workspace.revert()
+        # Leave the build matching the sources again.
+        build(args, build_dir)
+
+    print(f"\n{killed} killed, {len(survivors)} survived, {unbuilt} did not build, "
+          f"{untested} without tests")
+    for m in survivors:
+        print("\n" + m.label())
+        print(m.diff(), end="")
+    return 1 if survivors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

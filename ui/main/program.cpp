@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 
 #include "ui/main/engine_library.h"
@@ -106,7 +107,9 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
     if (command_line.isEmpty() || !main_->OpenAquarium(command_line)) {
         if (splash_ != nullptr) splash_->StartTimer();
     } else if (splash_ != nullptr) {
-        splash_->close();
+        // Closed from the event loop: a window closed here, before the loop runs, would be
+        // deleted only after the loop ends, and would stay loaded for the whole run.
+        QTimer::singleShot(0, splash_, &QWidget::close);
     }
     return std::nullopt;
 }

@@ -3,7 +3,8 @@
 PACKAGES := build-essential cmake ninja-build pkg-config \
             qt6-base-dev libfreetype-dev libfontconfig-dev libopenal-dev fonts-ipafont-gothic \
             libgtest-dev libgmock-dev libbenchmark-dev libpng-dev nlohmann-json3-dev libcairo2-dev \
-            libglib2.0-dev dbus-daemon xvfb x11-utils clang libclang-rt-14-dev locales
+            libglib2.0-dev dbus-daemon xvfb x11-utils clang libclang-rt-14-dev locales \
+            desktop-file-utils shared-mime-info
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PRESET ?= release
 # Test jobs follow the machine: `make test JOBS=2` to use fewer.

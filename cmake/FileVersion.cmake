@@ -15,3 +15,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/file_version_note.cpp.in
 function(lumarind_stamp_file_version target)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/file_version_note.cpp)
 endfunction()
+
+# lumarind_tell_version(TARGET): the project's version as the text LUMARIND_VERSION, which a
+# program prints for `--version`.
+function(lumarind_tell_version target)
+  target_compile_definitions(${target} PRIVATE LUMARIND_VERSION="${PROJECT_VERSION}")
+endfunction()

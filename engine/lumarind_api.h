@@ -44,6 +44,11 @@ constexpr std::string_view kEngineFileName = "Lumarind.so";
 constexpr std::string_view kProgramSettingsKey =
     "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
 constexpr std::string_view kPathSettingName = "Path";
+// The per-user setting that chooses the edition: "en" registers the engine in English (with the
+// English engine file), "ja" or none in Japanese.
+constexpr std::string_view kEditionSettingName = "Edition";
+constexpr std::string_view kEditionJapanese = "ja";
+constexpr std::string_view kEditionEnglish = "en";
 // The global data file that set-up writes into the system root's Windows folder; without it the
 // engine does not register.
 constexpr std::string_view kGlobalDataFileName = "lumarind.bin";

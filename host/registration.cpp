@@ -5,6 +5,8 @@
 #include "simulation/breeding/breeding_services.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <memory>
 
 #include "genetics/genetics_binding.h"
@@ -253,8 +255,13 @@ const std::string& engine_res_path() {
 i16 Open_Engine_Res_File() {
     Registration& r = reg();
     r.engine_res = -1;
-    const std::string path = plat::resolve_in_folder(r.folder, kEngineResFileName)
-                                 .value_or(r.folder + kEngineResFileName);
+    std::optional<std::string> found;
+    if (r.language == kLanguageEnglish) {
+        found = plat::resolve_in_folder(
+            r.folder, std::string(kEnglishEditionFolder) + "/" + kEngineResFileName);
+    }
+    if (!found) found = plat::resolve_in_folder(r.folder, kEngineResFileName);
+    const std::string path = found.value_or(r.folder + kEngineResFileName);
     if (path.size() > kPStringMaxLength) return -1;
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();

@@ -33,6 +33,8 @@ constexpr const char* kMessageBoxCaption = "LUMARIND";
 // The name of the single-instance lock and of the engine's resource file.
 constexpr const char* kInstanceLockName = "LUMARIND APPLICATION";
 constexpr const char* kEngineResFileName = "lumarind.rez";
+// The folder beside the engine that holds the English edition's "lumarind.rez".
+constexpr const char* kEnglishEditionFolder = "en";
 // The longest engine folder (separator included): a longer one is refused rather than cut.
 constexpr size_t kEngineFolderMax = 128;
 
@@ -43,7 +45,8 @@ const std::string& engine_folder();
 const std::string& engine_res_path();
 // The open "lumarind.rez", or -1.
 i16 Get_Engine_Res_File();
-// Opens "lumarind.rez" from the engine folder and checks its version record 'LmVe' 128
+// Opens "lumarind.rez" from the engine folder (registered in English: from its "en" folder when
+// the installation has one, so both editions share one engine) and checks its version record 'LmVe' 128
 // (150..170); the file reference, or -1 (the file is closed again when the version is wrong).
 i16 Open_Engine_Res_File();
 void Close_Engine_Res_File();

@@ -46,12 +46,12 @@ InstanceLock InstanceLock::try_acquire(std::string_view name) {
         lock.error_ = "unusable lock name";
         return lock;
     }
-    const auto root = system_root();
-    if (!root) {
-        lock.error_ = "no system root";
+    const auto run = run_folder();
+    if (!run) {
+        lock.error_ = "no folder for the run locks";
         return lock;
     }
-    const auto folder = *root / "run";
+    const auto& folder = *run;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {

@@ -10,10 +10,11 @@
 
 namespace plat {
 
-// A named lock shared by every process of the same system root: a lock file
-// <root>/run/<name as a file name>.lock. Taking it a second time fails, in this process as in
-// any other, until the holder releases it, is destroyed or its process ends (even by a crash).
-// A child made by fork without exec shares the holder's lock. Move-only.
+// A named lock shared by every process of the same user (or system root): a lock file
+// <run folder>/<name as a file name>.lock (run_folder(), platform/system_root.h). Taking it a
+// second time fails, in this process as in any other, until the holder releases it, is destroyed
+// or its process ends (even by a crash). A child made by fork without exec shares the holder's
+// lock. Move-only.
 class InstanceLock {
   public:
     enum class Status { Acquired, HeldElsewhere, Failed };

@@ -17,10 +17,9 @@ using settings_detail::Hive;
 using settings_detail::Key;
 
 std::optional<std::filesystem::path> hive_file(SettingsHive hive) {
-    const auto root = system_root();
-    if (!root) return std::nullopt;
-    return *root / "settings" /
-           (hive == SettingsHive::CurrentUser ? "current_user.txt" : "local_machine.txt");
+    const auto folder = settings_folder();
+    if (!folder) return std::nullopt;
+    return *folder / (hive == SettingsHive::CurrentUser ? "current_user.txt" : "local_machine.txt");
 }
 
 // The hive as stored now: a missing file is an empty hive. No lock is needed: files are only

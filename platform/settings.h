@@ -11,7 +11,8 @@
 namespace plat {
 
 // The two stores: the user's own settings and those of the whole installation.
-// Each is one text file, <root>/settings/current_user.txt or <root>/settings/local_machine.txt:
+// Each is one text file, current_user.txt or local_machine.txt in the settings folder
+// (settings_folder(), platform/system_root.h):
 //
 //   # comment
 //   [Software\VB and VBA Program Settings\Lumarind\Lumarind.exe]

@@ -20,8 +20,8 @@ constexpr std::string_view kLedgerFileName = "lumarind.ljn";
 // File names are matched without regard to letter case; the folder is returned as written.
 std::optional<std::string> Find_Folder_Holding(std::string_view windows_name);
 
-// The ledger file "lumarind.ljn" in the system root, beside the settings and the Windows folder:
-// the install folder is read-only once installed. Nothing without a system root.
+// The ledger file "lumarind.ljn" in the data folder (platform/system_root.h), not in the install
+// folder, which is read-only once installed. Nothing without a home folder.
 std::optional<std::string> Default_Ledger_Path();
 
 // Whether the file can be opened for reading.

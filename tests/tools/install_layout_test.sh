@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/lumarind lib/lumarind/Lumarind.so lib/lumarind/lumarind.rez lib/lumarind/LMDSOUND.so \
          lib/lumarind/LM_WAVES.REZ lib/lumarind/liblumarind_platform.so lib/lumarind/lumarind-host \
          lib/lumarind/lumarind-system-setup lib/lumarind/updater.so lib/lumarind/Updater.rez \
-         lib/lumarind/lumarind-update share/lumarind/en/lumarind.rez \
+         lib/lumarind/lumarind-update lib/lumarind/en/lumarind.rez lib/lumarind/rez \
          share/applications/lumarind.desktop share/mime/packages/lumarind-aquarium.xml \
          share/icons/hicolor/16x16/apps/lumarind.png share/icons/hicolor/48x48/apps/lumarind.png \
          share/icons/hicolor/256x256/apps/lumarind.png; do
@@ -39,6 +39,45 @@ out=$("$prefix/bin/lumarind" 2>&1) || fail "first start: $out"
 [ -f "$work/root/windows/lumarind.bin" ] || fail "no global data file after the first start"
 out=$("$prefix/bin/lumarind" 2>&1) || fail "second start: $out"
 [[ $out != *"first start"* ]] || fail "the set-up ran twice"
+
+# The tools a user types are on the PATH of the installation, and each answers --help (on
+# standard output, nothing else written) and --version.
+export PATH=$prefix/bin:$PATH
+for tool in lumarind lumarind-host lumarind-spawn lumarind-system-setup lumarind-update \
+            lumarind-upgrade lumarind-rez; do
+  [ "$(command -v "$tool")" = "$prefix/bin/$tool" ] || fail "$tool is not on the PATH"
+  out=$("$tool" --help 2>"$work/err") || fail "$tool --help failed"
+  [[ $out == usage:* ]] && [ ! -s "$work/err" ] || fail "$tool --help: $out $(cat "$work/err")"
+  out=$("$tool" --version) || fail "$tool --version failed"
+  [[ $out == *" "[0-9]*.[0-9]* ]] || fail "$tool --version: $out"
+done
+[ "$(state)" = "$before" ] || fail "--help wrote into the installation"
+
+# lumarind-host in a user's first session does the program's first-start set-up itself.
+fresh=$work/fresh-root
+out=$(LUMARIND_SYSTEM_ROOT=$fresh lumarind-host new "$work/first.lmn" 640 480 2>&1) ||
+  fail "lumarind-host's first start: $out"
+[[ $out == *"first start: the settings for $prefix/lib/lumarind were written"* ]] ||
+  fail "lumarind-host's first start did not set up: $out"
+[[ $out != *"message 1026"* ]] || fail "set-up steps printed without --verbose: $out"
+LUMARIND_SYSTEM_ROOT=$fresh lumarind-system-setup --bogus 2>/dev/null && fail "a bad option was taken"
+LUMARIND_SYSTEM_ROOT=$fresh lumarind-system-setup "$work" 2>/dev/null && fail "a folder without the engine was taken"
+grep -q "Path=text:$prefix/lib/lumarind\$" "$fresh/settings/current_user.txt" ||
+  fail "the refused set-ups changed the settings: $(cat "$fresh/settings/current_user.txt")"
+
+# The editions: a new Japanese aquarium holds no food; the English edition, chosen once as the
+# user's setting, gives two foods and four medicines with English texts.
+count() { LUMARIND_SYSTEM_ROOT=$fresh lumarind-host list "$1" "$2" 100 2>/dev/null | wc -l; }
+[ "$(count "$work/first.lmn" 9)" = 0 ] || fail "a Japanese aquarium holds food"
+LUMARIND_SYSTEM_ROOT=$fresh lumarind-system-setup --edition en || fail "choosing English"
+LUMARIND_SYSTEM_ROOT=$fresh lumarind-host new "$work/english.lmn" 640 480 2>/dev/null ||
+  fail "new in English"
+[ "$(count "$work/english.lmn" 9)" = 2 ] || fail "the English aquarium has not two foods"
+[ "$(count "$work/english.lmn" 10)" = 4 ] || fail "the English aquarium has not four medicines"
+LUMARIND_SYSTEM_ROOT=$fresh lumarind-host list "$work/english.lmn" 9 100 2>/dev/null |
+  grep -q "Staple Food" || fail "the English foods are not named in English"
+out=$(LUMARIND_SYSTEM_ROOT=$fresh lumarind-host run "$work/missing.lmn" 1 2>&1) && fail "a missing tank ran"
+[[ $out == *"no such file"* ]] || fail "a missing tank: $out"
 
 host=$prefix/lib/lumarind/lumarind-host
 "$host" new "$work/tank.lmn" 640 480 >/dev/null 2>&1 || fail "new from the installed engine"

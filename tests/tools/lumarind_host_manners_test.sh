@@ -63,12 +63,23 @@ unchanged "$work/tanks/t1.lmn" "$tank_sum"
 unchanged "$work/tanks/victim.txt" "$victim_sum"
 expect 0 "New done" "${host[@]}" --replace new "$work/tanks/t1.lmn" 800 600
 
-expect 1 "ファイルが見つかりません" "${host[@]}" run "$work/tanks/nope.lmn" 1
-expect 1 "The file was not found." "$bin/lumarind-host" --engine "$work/engine-en/Lumarind.so" \
-  --lang en run "$work/tanks/nope.lmn" 1
+# A tank that cannot be one is refused with its real reason, before the engine is asked.
+expect 1 "nope.lmn: no such file" "${host[@]}" run "$work/tanks/nope.lmn" 1
+expect 1 "nope.lmn: no such file" "${host[@]}" list "$work/tanks/nope.lmn" 9
+expect 1 "is a folder, not an aquarium file" "${host[@]}" snapshot "$work/tanks" "$work/x.png"
+expect 1 "was not opened" "$bin/lumarind-host" --engine "$work/engine-en/Lumarind.so" \
+  --lang en run "$work/tanks/victim.txt" 1
 expect 0 "" "${host[@]}" run "$work/tanks/t1.lmn" 1
+# The engine's set-up steps only with --verbose.
+out=$("${host[@]}" run "$work/tanks/t1.lmn" 0 2>&1)
+[[ $out != *"message 1026"* ]] || { echo "FAILED: set-up steps without --verbose"; failures=$((failures + 1)); }
+expect 0 "message 1026" "${host[@]}" --verbose run "$work/tanks/t1.lmn" 0
+expect 0 "lumarind-host " "${host[@]}" --version
+# An item that the file does not hold is refused, and says so.
+expect 1 "so there is no item 5" "${host[@]}" import "$work/tanks/t1.lmn" \
+  "$(ls "$data"/items/foods/*.fd | head -1)" 9 5
 
-LUMARIND_SYSTEM_ROOT=$work/bare-root expect 1 "is not set up. Run once:" \
+LUMARIND_SYSTEM_ROOT=$work/bare-root expect 1 "is not set up for this user; run once:" \
   "${host[@]}" new "$work/tanks/t2.lmn" 640 480
 
 [ "$failures" = 0 ] && echo "lumarind-host manners: ok"

@@ -16,10 +16,28 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 out=$("$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 4 "$work/out")
 [[ $out == "result 1:"* ]] || fail "spawn: $out"
 [ -s "$work/out/3200-guppy.fsh" ] || fail "no fish file"
-if out=$("$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 22 "$work/out"); then
+mkdir "$work/out22"
+if out=$("$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 22 "$work/out22"); then
   fail "a count of 22 was accepted"
 fi
 [[ $out == "result 8:"* ]] || fail "bad count: $out"
+# An existing fish file is replaced only when asked, and never when it is write-protected.
+sum=$(md5sum < "$work/out/3200-guppy.fsh")
+if out=$("$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 2 "$work/out" 2>&1); then
+  fail "an existing fish file was replaced unasked: $out"
+fi
+[[ $out == *"already exists; give --replace"* ]] || fail "no reason for the refusal: $out"
+[ "$(md5sum < "$work/out/3200-guppy.fsh")" = "$sum" ] || fail "the refused file changed"
+chmod a-w "$work/out/3200-guppy.fsh"
+if out=$("$bin/lumarind-spawn" --replace "$data/fish-types/3200-guppy.fty" 2 "$work/out" 2>&1); then
+  fail "a write-protected fish file was replaced: $out"
+fi
+[ "$(md5sum < "$work/out/3200-guppy.fsh")" = "$sum" ] || fail "the write-protected file changed"
+chmod u+w "$work/out/3200-guppy.fsh"
+out=$("$bin/lumarind-spawn" --replace "$data/fish-types/3200-guppy.fty" 4 "$work/out")
+[[ $out == "result 1:"* ]] || fail "--replace: $out"
+out=$("$bin/lumarind-spawn" --help) || fail "--help failed"
+[[ $out == *"COUNT (2 to 21)"* ]] || fail "the usage does not give the count range: $out"
 out=$("$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/copy.fsh" 2>/dev/null)
 [[ $out == "result 1:"* ]] || fail "copy: $out"
 cmp -s "$work/out/3200-guppy.fsh" "$work/copy.fsh" || fail "the copy differs"

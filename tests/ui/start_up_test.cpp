@@ -1,14 +1,17 @@
 // The program's start: the refusals before the main window (a second copy, a ledger file, no
 // engine) as a table, and one whole start with the real engine through to the welcome window's
 // Quit.
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/ui/installed_engine.h"
+#include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
 #include "ui/main/engine_library.h"
+#include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program.h"
@@ -114,6 +117,38 @@ class StartUpTest : public QObject {
         QVERIFY(finished);
         QCOMPARE(program.session()->aquarium(), 0);  // unregistered
         QVERIFY(told.isEmpty());
+    }
+
+    // An aquarium named on the command line: the splash goes once the program's own event loop
+    // runs (not only under the test's event processing), so the help menu's About opens.
+    void start_with_aquarium_then_about() {
+        const auto engine = InstallEngine(root_->path().toStdString());
+        QVERIFY(!engine.empty());
+        const QString tank = root_->filePath("tank.lmn");
+        QCOMPARE(NewTank(engine, tank, 640, 480), 0);
+        ui::Program program;
+        program.tell_user = [](const QString&) {};
+        QVERIFY(!program.Start(tank).has_value());
+        QVERIFY(program.main_form()->AquariumOpen());
+        // The main loop of the program, as app.exec() runs it.
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (!ui::IsFormLoaded("frmAbout")) loop.quit();
+        });
+        poll.start(20);
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY(!ui::IsFormLoaded("frmAbout"));
+
+        ModalUser user({[](QWidget* about) {
+            QVERIFY(static_cast<ui::frmAbout*>(about)->CreditsShown());
+            QTest::keyClick(about, Qt::Key_Escape);
+        }});
+        program.main_form()->MenuItem("mnuAboutLumarind")->trigger();
+        QCOMPARE(user.seen().size(), size_t{1});
+        QCOMPARE(user.seen()[0].form, QString("frmAbout"));
+        program.Quit();
     }
 
     // A second start in the same root after the first has ended is not refused.

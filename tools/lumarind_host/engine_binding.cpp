@@ -95,7 +95,8 @@ intptr_t HostPictures::answer(uint32_t message, uintptr_t wparam, intptr_t lpara
         default:
             break;
     }
-    if (log_ != nullptr) {
+    const bool progress = message == HOST_MSG_PROGRESS || message == HOST_MSG_REFRESH;
+    if (log_ != nullptr && (policy_.log_progress || !progress)) {
         // One line per message: the text's own line breaks are shown as "\n".
         std::string line;
         for (char c : seen.text) line += c == '\n' ? std::string("\\n") : std::string(1, c);

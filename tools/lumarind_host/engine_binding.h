@@ -55,6 +55,7 @@ struct HostMessage {
 // How the host answers.
 struct AnswerPolicy {
     bool yes = true;                // questions (1027 with 2203/2204) and the naming dialog (1028)
+    bool log_progress = true;       // set-up steps (1026) and change notices (1033) are logged too
     uintptr_t cancel_progress = 0;  // a set-up step code to answer with "cancel" (0: never)
     // Called with each message once it is recorded, before it is answered (may call exports).
     std::function<void(const HostMessage&)> on_message;

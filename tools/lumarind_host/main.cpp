@@ -1,5 +1,8 @@
 // lumarind-host: stands in for the Lumarind program around the engine library, without a display.
 // The usage text below lists its commands and options.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/module.h"
+#include "platform/settings.h"
 #include "platform/system_root.h"
 #include "platform/window/headless_host.h"
 #include "tools/lumarind_host/engine_binding.h"
@@ -19,6 +23,20 @@
 #include "tools/lumarind_host/tank_info.h"
 
 namespace {
+
+constexpr const char* kSetUpProgram = "lumarind-system-setup";
+// --verbose: the engine's set-up steps and change notices are printed too.
+bool g_verbose = false;
+// The message pump of the registered engine, while there is one.
+plat::HeadlessHost* g_host = nullptr;
+
+// 1 (English) when the user's edition setting is "en", else 0 (Japanese).
+int32_t users_edition_language() {
+    const auto key =
+        plat::SettingsKey::open(plat::SettingsHive::CurrentUser, lumarind_api::kProgramSettingsKey);
+    const auto edition = key ? key->read_text(lumarind_api::kEditionSettingName) : std::nullopt;
+    return edition == lumarind_api::kEditionEnglish ? 1 : 0;
+}
 
 constexpr const char* kUsage =
     "usage: lumarind-host [OPTION]... new FILE.lmn WIDTH HEIGHT\n"
@@ -55,32 +73,57 @@ constexpr const char* kUsage =
     "  --engine PATH    the engine library (default: Lumarind.so beside this program)\n"
     "  --feed           run and snapshot: drop a portion of every food in stock right after\n"
     "                   opening, as the program's feeding button does\n"
-    "  --lang ja|en     the edition: Japanese (default) or English, whose texts the engine\n"
-    "                   reads from the English lumarind.rez beside it (build/release/data/en)\n"
+    "  --lang ja|en     the edition: Japanese or English (default: the user's edition, which\n"
+    "                   `lumarind-system-setup --edition` sets; Japanese when none is set)\n"
     "  --replace        lets `new` replace an existing file\n"
+    "  --verbose        also prints the engine's set-up steps (1026) and change notices (1033)\n"
     "  -h, --help       prints this text\n"
+    "  --version        prints the version\n"
     "\n"
-    "Each engine message is printed as `message M code C answer A: TEXT`: M is the message\n"
-    "(1025 event, 1026 set-up step, 1027 alert or question, 1028 naming, 1034 close), C its code\n"
-    "and A what lumarind-host answered.\n";
+    "Each engine message is printed to standard error as `message M code C answer A: TEXT`: M is\n"
+    "the message (1025 event, 1027 alert or question, 1028 naming, 1034 close; with --verbose\n"
+    "also 1026 set-up step and 1033 change notice), C its code and A what lumarind-host answered.\n"
+    "The exit status is 0 when the command was done, 1 when it was refused or failed, 2 for a\n"
+    "wrong command line.\n";
 
 // Opens the item file as the program's import dialogs do, checks its version where the engine
 // asks for one, imports the item and closes the file. 0 when the item was imported.
 int import_item(const driver::EngineApi& api, int32_t aquarium, const std::string& item_file,
                 long kind, long index) {
     const int32_t source = api.OpenImport(aquarium, item_file.c_str());
-    bool done = false;
-    if (source > 0) {
-        const bool checked = kind != lumarind_api::kListFish && kind != lumarind_api::kListEgg &&
-                             kind != lumarind_api::kListPlant;
-        if (checked || api.VersionCheck(0, source, static_cast<int32_t>(kind)) == 1) {
-            done =
-                api.Import(0, source, static_cast<int32_t>(kind), static_cast<int32_t>(index)) == 1;
-        }
-        api.CloseImport(aquarium, source);
+    if (source <= 0) {
+        std::fprintf(stderr, "lumarind-host: import refused: %s cannot be opened as an item file\n",
+                     item_file.c_str());
+        return 1;
     }
-    std::fprintf(stderr, "lumarind-host: import %s\n", done ? "done" : "refused");
-    return done ? 0 : 1;
+    const auto list_kind = static_cast<int32_t>(kind);
+    const bool version_checked = kind == lumarind_api::kListFish ||
+                                 kind == lumarind_api::kListEgg || kind == lumarind_api::kListPlant;
+    // Fish, clutch and plant files are counted (0 also while the worker holds the engine's lock
+    // for a moment); a file of any other kind, or a backdrop bitmap, is its one item.
+    int32_t count = 1;
+    if (version_checked) {
+        g_host->pump_until(
+            [&] { return (count = api.ListCount(aquarium, source, list_kind)) > 0; },
+            std::chrono::seconds(1));
+    }
+    std::string refusal;
+    if (index >= count) {
+        refusal = item_file + " holds " + std::to_string(count) + " item(s) of kind " +
+                  std::to_string(kind) + ", so there is no item " + std::to_string(index) +
+                  " (items are numbered from 0)";
+    } else if (version_checked && api.VersionCheck(0, source, list_kind) != 1) {
+        refusal = "the item was made for another version of Lumarind";
+    } else if (api.Import(0, source, list_kind, static_cast<int32_t>(index)) != 1) {
+        refusal = "the engine did not take the item (its message above says why)";
+    }
+    api.CloseImport(aquarium, source);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "lumarind-host: import refused: %s\n", refusal.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "lumarind-host: import done\n");
+    return 0;
 }
 
 int usage_error(const std::string& problem) {
@@ -103,18 +146,42 @@ bool parse_int(const char* name, const std::string& text, long lo, long hi, long
     return true;
 }
 
-// Register refuses without the global data file that set-up writes: say how to get one.
-void explain_missing_set_up() {
+bool user_set_up() {
     const auto global = files::Global_Data_File_Path();
     std::error_code ec;
-    if (global && std::filesystem::exists(*global, ec)) return;
-    const auto root = plat::system_root();
+    return global && std::filesystem::exists(*global, ec);
+}
+
+// Register refuses without the global data file that set-up writes: say how to get one.
+void explain_missing_set_up(const std::filesystem::path& engine_folder) {
+    if (user_set_up()) return;
     std::fprintf(stderr,
-                 "lumarind-host: the system root %s is not set up. Run once:\n"
-                 "  build/release/tools/system_setup/lumarind-system-setup build/release/bin\n"
-                 "or `make run`, which does it for build/release/system-root (then set\n"
-                 "LUMARIND_SYSTEM_ROOT to that folder).\n",
-                 root ? root->c_str() : "(no home folder)");
+                 "lumarind-host: Lumarind is not set up for this user; run once:\n"
+                 "  %s %s\n",
+                 (engine_folder / kSetUpProgram).c_str(), engine_folder.c_str());
+}
+
+// Like the program on its first start: a user not set up yet is set up by the set-up program of
+// the engine's own installation. False (with the reason told) when that failed.
+bool set_up_first_start(const std::filesystem::path& engine_folder) {
+    if (user_set_up()) return true;
+    const std::string program = (engine_folder / kSetUpProgram).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(program, ec)) return true;  // Register explains
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(program.c_str(), program.c_str(), engine_folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "lumarind-host: the first-start set-up (%s) failed\n", program.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "lumarind-host: first start: the settings for %s were written\n",
+                 engine_folder.c_str());
+    return true;
 }
 
 // Drops a portion of every food in stock, trying the engine's lock for a moment while its worker
@@ -129,6 +196,9 @@ void drop_food(const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHos
 // Registers with the engine, runs `body` and unregisters; the exit status.
 template <class Body>
 int with_engine(const std::string& engine_path, bool yes, int32_t language, Body body) {
+    const std::filesystem::path engine_folder =
+        std::filesystem::absolute(engine_path).parent_path();
+    if (!set_up_first_start(engine_folder)) return 1;
     plat::HeadlessHost host;
     plat::Module engine = plat::Module::open(engine_path);
     if (!engine.is_open()) {
@@ -144,29 +214,53 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
     }
     driver::AnswerPolicy policy;
     policy.yes = yes;
+    policy.log_progress = g_verbose;
     driver::HostPictures pictures(policy, stderr);
     if (!pictures.ok()) return 1;
     const int32_t aquarium =
         api->Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, language);
     if (aquarium == 0) {
-        std::fprintf(stderr, "lumarind-host: Register refused\n");
-        explain_missing_set_up();
+        std::fprintf(stderr, "lumarind-host: the engine refused to start (its message above says why)\n");
+        explain_missing_set_up(engine_folder);
         return 1;
     }
+    g_host = &host;
     const int status = body(*api, aquarium, host, pictures);
+    g_host = nullptr;
     api->UnRegister(aquarium);
     return status;
+}
+
+// Why `path` cannot be an aquarium to open, before the engine is asked: missing, a folder or
+// unreadable. Empty when the engine may try it.
+std::string tank_file_problem(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return path + ": no such file";
+    if (std::filesystem::is_directory(status)) return path + " is a folder, not an aquarium file";
+    if (access(path.c_str(), R_OK) != 0) return path + " cannot be read";
+    return {};
+}
+
+// Says why `path` cannot be opened; true when it may be.
+bool tank_file_usable(const std::string& path) {
+    const std::string problem = tank_file_problem(path);
+    if (!problem.empty()) std::fprintf(stderr, "lumarind-host: %s\n", problem.c_str());
+    return problem.empty();
 }
 
 // Opens the aquarium, runs `body` on it and closes it (saving what changed).
 template <class Body>
 int with_open_tank(const std::string& engine_path, bool yes, int32_t language,
                    const std::string& path, Body body) {
+    if (!tank_file_usable(path)) return 1;
     return with_engine(engine_path, yes, language,
                        [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
                            driver::HostPictures&) {
                            if (api.Open(aquarium, path.c_str()) == 0) {
-                               std::fprintf(stderr, "lumarind-host: Open refused\n");
+                               std::fprintf(stderr, "lumarind-host: %s was not opened (the "
+                                                    "engine's message above says why)\n",
+                                            path.c_str());
                                return 1;
                            }
                            const int status = body(api, aquarium);
@@ -182,7 +276,7 @@ int main(int argc, char** argv) {
     bool yes = true;
     bool replace = false;
     bool feed = false;
-    int32_t language = 0;
+    int32_t language = users_edition_language();
     std::string engine_path = driver::default_engine_path().string();
     while (!args.empty() && args.front().rfind("-", 0) == 0) {
         const std::string option = args.front();
@@ -190,8 +284,12 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (option == "--replace" || option == "--feed") {
-            (option == "--feed" ? feed : replace) = true;
+        if (option == "--version") {
+            std::printf("lumarind-host %s\n", LUMARIND_VERSION);
+            return 0;
+        }
+        if (option == "--replace" || option == "--feed" || option == "--verbose") {
+            (option == "--feed" ? feed : option == "--verbose" ? g_verbose : replace) = true;
             args.erase(args.begin());
             continue;
         }
@@ -238,12 +336,15 @@ int main(int argc, char** argv) {
     if (command == "run" && args.size() == 3) {
         long seconds = 0;
         if (!parse_int("SECONDS", args[2], 0, 86400, seconds, problem)) return usage_error(problem);
+        if (!tank_file_usable(args[1])) return 1;
         return with_engine(
             engine_path, yes, language,
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost& host,
                 driver::HostPictures& pictures) {
                 if (api.Open(aquarium, args[1].c_str()) == 0) {
-                    std::fprintf(stderr, "lumarind-host: Open refused\n");
+                    std::fprintf(stderr, "lumarind-host: %s was not opened (the engine's "
+                                         "message above says why)\n",
+                                 args[1].c_str());
                     return 1;
                 }
                 if (feed) drop_food(api, aquarium, host);
@@ -259,6 +360,7 @@ int main(int argc, char** argv) {
         long seconds = 1;
         if (args.size() == 4 && !parse_int("SECONDS", args[3], 0, 86400, seconds, problem))
             return usage_error(problem);
+        if (!tank_file_usable(args[1])) return 1;
         const auto info = driver::read_tank_info(args[1]);
         if (!info || !info->aquarium) {
             std::fprintf(stderr, "lumarind-host: %s is not an aquarium file\n", args[1].c_str());
@@ -273,7 +375,9 @@ int main(int argc, char** argv) {
                 plat::set_bounds(pictures.tank_picture(),
                                  {0, 0, tank.right - tank.left, tank.bottom - tank.top});
                 if (api.Open(aquarium, args[1].c_str()) == 0) {
-                    std::fprintf(stderr, "lumarind-host: Open refused\n");
+                    std::fprintf(stderr, "lumarind-host: %s was not opened (the engine's "
+                                         "message above says why)\n",
+                                 args[1].c_str());
                     return 1;
                 }
                 api.ShowNormalTank(aquarium, 1);
@@ -385,7 +489,8 @@ int main(int argc, char** argv) {
             [&](const driver::EngineApi& api, int32_t aquarium) {
                 // The export shows its own failures; 1 when the item left.
                 const bool moved = api.Export(aquarium, 0, kind, index, args[4].c_str()) == 1;
-                std::fprintf(stderr, "lumarind-host: export %s\n", moved ? "done" : "refused");
+                std::fprintf(stderr, "lumarind-host: export %s\n",
+                             moved ? "done" : "refused (the engine's message above says why)");
                 return moved ? 0 : 1;
             });
     }

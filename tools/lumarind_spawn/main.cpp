@@ -1,7 +1,5 @@
 // lumarind-spawn: stands in for the set-up program that loads Spawnel.so.
-//   lumarind-spawn [--library PATH] [--save-as PATH] FISH_TYPE_FILE COUNT OUT_FOLDER
-//   lumarind-spawn [--library PATH] [--save-as PATH] copy SOURCE [DESTINATION]
-//   lumarind-spawn [--library PATH] japanese
+// The usage text below lists its commands.
 // A generated fish file is named after the fish-type file ("0200-neon-tetra.fty" gives
 // OUT_FOLDER/0200-neon-tetra.fsh); with --save-as the generation asks Save As for its file and
 // PATH answers it. The copy's Save As dialog is answered with --save-as PATH or DESTINATION;
@@ -25,14 +23,41 @@ using Copy_Fn = int32_t(const char*, const char*, const char*, const char*, cons
                         const char*);
 using Japanese_Fn = int32_t(int32_t);
 
+constexpr const char* kUsage =
+    "usage: lumarind-spawn [--library PATH] [--save-as PATH] [--replace] FISH_TYPE_FILE COUNT\n"
+    "                      OUT_FOLDER\n"
+    "       lumarind-spawn [--library PATH] [--save-as PATH] copy SOURCE [DESTINATION]\n"
+    "       lumarind-spawn [--library PATH] japanese\n"
+    "       lumarind-spawn --help | --version\n"
+    "\n"
+    "The first form writes a fish file of COUNT (2 to 21) new fish of the type in FISH_TYPE_FILE,\n"
+    "named after it in OUT_FOLDER (or PATH with --save-as). An existing fish file is replaced only\n"
+    "with --replace, and never when it is write-protected.\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: lumarind-spawn [--library PATH] [--save-as PATH] FISH_TYPE_FILE COUNT "
-                 "OUT_FOLDER\n"
-                 "       lumarind-spawn [--library PATH] [--save-as PATH] copy SOURCE "
-                 "[DESTINATION]\n"
-                 "       lumarind-spawn [--library PATH] japanese\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Whether the generated file may be written to `path`: a missing file, or with `replace` a file
+// that is not write-protected. Says why not.
+bool may_write(const std::filesystem::path& path, bool replace) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return true;
+    if (!replace) {
+        std::fprintf(stderr, "lumarind-spawn: %s already exists; give --replace to replace it\n",
+                     path.c_str());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status) ||
+        (status.permissions() & std::filesystem::perms::owner_write) ==
+            std::filesystem::perms::none) {
+        std::fprintf(stderr, "lumarind-spawn: %s is write-protected or not a file; not replaced\n",
+                     path.c_str());
+        return false;
+    }
+    return true;
 }
 
 const char* meaning(int32_t result) {
@@ -69,7 +94,22 @@ int main(int argc, char** argv) {
     const std::string name = toolbox::deliverable_file_name("Spawnel.dll");
     std::string library_path = here ? (*here / name).string() : name;
     std::optional<std::string> save_as;
-    while (args.size() >= 2 && (args[0] == "--library" || args[0] == "--save-as")) {
+    bool replace = false;
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("lumarind-spawn %s\n", LUMARIND_VERSION);
+        return 0;
+    }
+    while (!args.empty() && (args[0] == "--replace" ||
+                             (args.size() >= 2 && (args[0] == "--library" || args[0] == "--save-as")))) {
+        if (args[0] == "--replace") {
+            replace = true;
+            args.erase(args.begin());
+            continue;
+        }
         (args[0] == "--library" ? library_path : save_as.emplace()) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
@@ -106,6 +146,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out =
         std::filesystem::path(args[2]) /
         std::filesystem::path(args[0]).filename().replace_extension(".fsh");
+    if (!may_write(save_as ? std::filesystem::path(*save_as) : out, replace)) return 1;
     if (save_as) plat::scripted_dialogs().save_answers = {*save_as};
     const int32_t result = generate(args[0].c_str(), out.c_str(), "TRUE", "",
                                     save_as ? "TRUE" : "FALSE", args[1].c_str());

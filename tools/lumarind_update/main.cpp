@@ -14,8 +14,13 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: lumarind-update [--library PATH] FILE...\n"
+    "       lumarind-update --help | --version\n"
+    "Converts each aquarium or item FILE of an older version in place, printing its state.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: lumarind-update [--library PATH] FILE...\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -61,6 +66,14 @@ int main(int argc, char** argv) {
     std::string library = here ? (*here / toolbox::deliverable_file_name("updater.dll")).string()
                                : toolbox::deliverable_file_name("updater.dll");
     std::vector<std::string> files;
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("lumarind-update %s\n", LUMARIND_VERSION);
+        return 0;
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--library" && i + 1 < args.size()) {
             library = args[++i];

@@ -18,10 +18,13 @@ using Upgrade_Fn = int32_t(const char*, const char*);
 using Installed_Fn = int32_t(int32_t);
 using FindLm_Fn = int32_t(char*);
 
+constexpr const char* kUsage =
+    "usage: lumarind-upgrade [--library PATH] [--version TEXT] NEW_RELEASE_FOLDER\n"
+    "       lumarind-upgrade [--library PATH] --find\n"
+    "       lumarind-upgrade --help | --version\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: lumarind-upgrade [--library PATH] [--version TEXT] NEW_RELEASE_FOLDER\n"
-                 "       lumarind-upgrade [--library PATH] --find\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -80,6 +83,14 @@ int main(int argc, char** argv) {
     std::string version(upgrade::kUpgradeVersionText);
     bool find = false;
     std::vector<std::string> rest;
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("lumarind-upgrade %s\n", LUMARIND_VERSION);
+        return 0;
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "--library" || args[i] == "--version") && i + 1 < args.size()) {
             (args[i] == "--library" ? library : version) = args[i + 1];

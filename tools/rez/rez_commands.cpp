@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "       rez dump FILE TYPE ID\n"
     "       rez extract FILE TYPE ID OUT\n"
     "       rez build MANIFEST OUT\n"
+    "       rez --help | --version\n"
     "Files of the old formats are converted when they are opened.\n";
 
 // The manager's state for one command, released on every path.
@@ -165,6 +166,10 @@ int cmd_build(const std::string& manifest, const std::string& out_path, std::ost
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = args.empty() ? "" : args[0];
     const size_t n = args.size();
+    if ((command == "-h" || command == "--help") && n == 1) {
+        out << kUsage;
+        return 0;
+    }
     Session session;
     if (command == "new" && n == 2) return cmd_new(args[1], err);
     if (command == "list" && n == 2) return cmd_list(args[1], out, err);

@@ -1,48 +1,135 @@
-// lumarind-system-setup [install-folder]: creates the empty global data file in the Windows folder
-// of the system root when it is missing and, given a folder, records it as the user's "Path" and
-// as the machine's application path, where the sound library looks for its sound file, and as the
-// folder where the data updater finds "Updater.rez".
+// lumarind-system-setup: what an installer does for one user (the usage text below). The program
+// and lumarind-host run it themselves on their first start.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "engine/lumarind_api.h"
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
+#include "platform/file.h"
 #include "platform/settings.h"
+#include "platform/system_root.h"
 #include "sound/wave_source.h"
 #include "toolbox/res/res_file.h"
 #include "updater/rez_locator.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumarind-system-setup [--edition ja|en] [ENGINE_FOLDER[;FOLDER...]]\n"
+    "\n"
+    "Sets Lumarind up for this user: creates the global data file when it is missing and, given\n"
+    "ENGINE_FOLDER (the folder that holds Lumarind.so, e.g. /usr/local/lib/lumarind; more\n"
+    "folders may follow, separated by ';'), records it as the folder the program, the sound\n"
+    "library and the data updater take their files from.\n"
+    "\n"
+    "  --edition ja|en  the edition the program and lumarind-host start in: Japanese (the\n"
+    "                   default) or English\n"
+    "  -h, --help       prints this text\n"
+    "  --version        prints the version\n";
+
+int usage_error(const std::string& problem) {
+    std::fprintf(stderr, "lumarind-system-setup: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+bool write_setting(plat::SettingsHive hive, std::string_view key_path, std::string_view name,
+                   std::string_view value) {
+    const auto key = plat::SettingsKey::create(hive, key_path);
+    return key && key->write_text(name, value);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: %s [install-folder]\n", argv[0]);
-        return 2;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string folder;
+    std::string edition;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("lumarind-system-setup %s\n", LUMARIND_VERSION);
+            return 0;
+        }
+        if (arg == "--edition") {
+            if (i + 1 == args.size() || (args[i + 1] != lumarind_api::kEditionJapanese &&
+                                         args[i + 1] != lumarind_api::kEditionEnglish)) {
+                return usage_error("--edition needs ja or en");
+            }
+            edition = args[++i];
+        } else if (arg.rfind("-", 0) == 0) {
+            return usage_error("unknown option '" + arg + "'");
+        } else if (!folder.empty()) {
+            return usage_error("only one engine folder can be given");
+        } else {
+            folder = arg;
+        }
+    }
+    if (!folder.empty()) {
+        // Several folders may be given as one list separated by ';': each is kept as an absolute
+        // path, and one of them must hold the engine.
+        std::string folders;
+        bool engine_found = false;
+        for (const std::string_view entry : plat::folder_list(folder)) {
+            std::error_code ec;
+            const auto absolute = std::filesystem::weakly_canonical(entry, ec);
+            if (ec) return usage_error("'" + std::string(entry) + "': " + ec.message());
+            engine_found = engine_found ||
+                           std::filesystem::is_regular_file(absolute / lumarind_api::kEngineFileName, ec);
+            folders += (folders.empty() ? "" : ";") + absolute.string();
+        }
+        if (!engine_found) {
+            return usage_error("no folder of '" + folder + "' holds " +
+                               std::string(lumarind_api::kEngineFileName));
+        }
+        folder = folders;
+    }
+    if (!plat::system_root()) {
+        std::fprintf(stderr, "lumarind-system-setup: no home folder to keep the settings in\n");
+        return 1;
     }
     Init_Res_Manager();
     const i16 created = files::Create_Global_Data_File();
     Close_Res_Manager();
     if (created != 0) {
-        std::fprintf(stderr, "cannot create the global data file (%d)\n", created);
+        std::fprintf(stderr, "lumarind-system-setup: cannot create the global data file (%d)\n",
+                     created);
         return 1;
     }
-    if (argc == 2) {
-        const auto key =
-            plat::SettingsKey::create(plat::SettingsHive::CurrentUser, files::kProgramSettingsKey);
-        if (!key || !key->write_text(files::kPathSettingName, argv[1])) {
-            std::fprintf(stderr, "cannot write the \"Path\" setting\n");
-            return 1;
+    using plat::SettingsHive;
+    if (!folder.empty()) {
+        const struct {
+            SettingsHive hive;
+            std::string_view key;
+            std::string_view name;
+            const char* what;
+        } places[] = {
+            {SettingsHive::CurrentUser, files::kProgramSettingsKey, files::kPathSettingName,
+             "the \"Path\" setting"},
+            {SettingsHive::LocalMachine, kAppPathKey, kAppPathValue, "the application path"},
+            {SettingsHive::LocalMachine, updater::kUpdaterKey, updater::kHardDiskFolders,
+             "the updater's folder"},
+        };
+        for (const auto& place : places) {
+            if (!write_setting(place.hive, place.key, place.name, folder)) {
+                std::fprintf(stderr, "lumarind-system-setup: cannot write %s\n", place.what);
+                return 1;
+            }
         }
-        const auto app_path =
-            plat::SettingsKey::create(plat::SettingsHive::LocalMachine, kAppPathKey);
-        if (!app_path || !app_path->write_text(kAppPathValue, argv[1])) {
-            std::fprintf(stderr, "cannot write the application path\n");
-            return 1;
-        }
-        const auto updater_key =
-            plat::SettingsKey::create(plat::SettingsHive::LocalMachine, updater::kUpdaterKey);
-        if (!updater_key || !updater_key->write_text(updater::kHardDiskFolders, argv[1])) {
-            std::fprintf(stderr, "cannot write the updater's folder\n");
-            return 1;
-        }
+    }
+    if (!edition.empty() &&
+        !write_setting(SettingsHive::CurrentUser, files::kProgramSettingsKey,
+                       lumarind_api::kEditionSettingName, edition)) {
+        std::fprintf(stderr, "lumarind-system-setup: cannot write the edition\n");
+        return 1;
     }
     return 0;
 }

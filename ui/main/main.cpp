@@ -9,12 +9,37 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "ui/main/first_start.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/program.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: lumarind [AQUARIUM.lmn]\n"
+    "       lumarind --help | --version\n"
+    "\n"
+    "Opens the aquarium file AQUARIUM.lmn (everything after the program's name is taken as one\n"
+    "file name), or shows the welcome window. On its first start it sets Lumarind up for the\n"
+    "user; `lumarind-system-setup --edition en` chooses the English edition.\n";
+
+// --help and --version are answered without a display; nothing else is an option.
+std::optional<int> AnswerOption(int argc, char** argv) {
+    if (argc != 2) return std::nullopt;
+    const std::string_view option = argv[1];
+    if (option == "--help" || option == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (option == "--version") {
+        std::printf("lumarind %s\n", LUMARIND_VERSION);
+        return 0;
+    }
+    return std::nullopt;
+}
 
 void ScheduleScreenshot(ui::Program& program) {
     const char* file = std::getenv("LUMARIND_SCREENSHOT");
@@ -50,6 +75,7 @@ void SetUpFirstStart() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = AnswerOption(argc, argv)) return *answered;
     QApplication app(argc, argv);
     // The splash and the welcome window come and go before the main window; the program ends
     // only through Program::Quit or the main window's unloading.

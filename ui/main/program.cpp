@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 
 #include "ui/main/engine_library.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmStartup.h"
+#include "ui/main/program_settings.h"
 #include "ui/main/qt_dialogs.h"
 #include "ui/main/single_instance.h"
 #include "ui/widgets/engine_window_host.h"
@@ -35,6 +37,12 @@ QString RefusalMessage(StartRefusal refusal) {
             break;
     }
     return QString();
+}
+
+int32_t EditionLanguage() {
+    return ReadProgramSetting(lumarind_api::kEditionSettingName) == lumarind_api::kEditionEnglish
+               ? 1
+               : 0;
 }
 
 bool IsLedgerFile(const QString& command_line) {
@@ -95,8 +103,9 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
         return StartRefusal::MissingEngine;
     }
     // Register already sends messages (set-up, alerts) to the pictures, which answer them.
-    const int32_t aquarium = library->api.Register(main_->picAquarium()->window(),
-                                                   main_->picFullScreen()->window(), "1.1", 32, 0);
+    const int32_t aquarium =
+        library->api.Register(main_->picAquarium()->window(), main_->picFullScreen()->window(),
+                              "1.1", 32, EditionLanguage());
     if (aquarium == 0) return StartRefusal::RegisterRefused;
     session_ = std::make_unique<EngineSession>(std::move(*library), aquarium);
     main_->set_session(session_.get());
@@ -106,7 +115,9 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
     if (command_line.isEmpty() || !main_->OpenAquarium(command_line)) {
         if (splash_ != nullptr) splash_->StartTimer();
     } else if (splash_ != nullptr) {
-        splash_->close();
+        // Closed from the event loop: a window closed here, before the loop runs, would be
+        // deleted only after the loop ends, and would stay loaded for the whole run.
+        QTimer::singleShot(0, splash_, &QWidget::close);
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ enum class StartRefusal { SecondCopy, LedgerFile, MissingEngine, RegisterRefused
 
 // The message the user sees for a refusal (empty: the engine has shown its own).
 QString RefusalMessage(StartRefusal refusal);
+// The language value the engine is registered with: 1 (English) when the user's "Edition"
+// setting is "en", else 0 (Japanese).
+int32_t EditionLanguage();
 // A command line naming a ledger file (its last three characters, in any case, are "ljn").
 bool IsLedgerFile(const QString& command_line);
 

@@ -22,9 +22,9 @@
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
-#include "simulation/special_seams.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
+#include "simulation/special/special_links.h"
 
 namespace {
 

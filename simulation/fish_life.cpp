@@ -19,6 +19,8 @@
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"
 #include "toolbox/random.h"
+#include "simulation/special/special_links.h"
+#include "simulation/special/tank_objects.h"
 
 namespace sim {
 

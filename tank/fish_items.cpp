@@ -38,6 +38,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tank/special_loading.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Writing the changed records of the open aquarium back into its file.
 #include "model/world.h"
 #include "simulation/catch_up.h"
-#include "simulation/special_seams.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_loaders.h"
@@ -9,6 +8,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_file.h"
+#include "model/special_objects.h"
 
 namespace {
 

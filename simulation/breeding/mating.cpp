@@ -22,6 +22,7 @@
 #include "simulation/swim_targets.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
+#include "simulation/special/special_links.h"
 
 namespace {
 
@@ -467,6 +468,7 @@ i16 Lay_Eggs(Process_Entry& entry, i16 entry_index) {
         }
         her.changed = him.changed = 1;
     }
+    Special_Clutch_Laid(female, male);
     (void)entry_index;
     return kStepRan;
 }

@@ -6,6 +6,7 @@
 #include "tank/item_loaders.h"
 #include "tank/tank_res.h"
 #include "toolbox/clock.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
 
@@ -20,6 +21,46 @@ i16 save_if_changed(Record& record, i16 (*writer)(const Record&)) {
     if (e == 0) record.changed = 0;
     return e;
 }
+
+// The changed bytes that a failed write-back gives back: those of the fish, clutches, foods and
+// medicines (the light, feeder, heater and filter lose theirs whatever the write gave).
+class KeptChangedFlags {
+  public:
+    explicit KeptChangedFlags(World& w) : w_(w) {
+        for (i16 i = 0; i < w.fish.count(); ++i)
+            if (const Fish_Record* f = w.fish.get(i); f && f->changed == 1) fish_.push_back(i);
+        for (i16 i = 0; i < w.eggs.count(); ++i)
+            if (const Egg_Record* e = w.eggs.get(i)) eggs_.push_back({i, e->changed, e->picture_changed});
+        for (i16 i = 0; i < w.foods.count(); ++i)
+            if (w.foods[i].changed == 1) foods_.push_back(i);
+        for (i16 i = 0; i < w.drugs.count(); ++i)
+            if (w.drugs[i].changed == 1) drugs_.push_back(i);
+    }
+    void give_back() const {
+        for (i16 i : fish_)
+            if (Fish_Record* f = w_.fish.get(i)) f->changed = 1;
+        for (const EggFlags& flags : eggs_) {
+            Egg_Record* e = w_.eggs.get(flags.index);
+            if (e == nullptr) continue;
+            if (flags.changed == 1) e->changed = 1;
+            if (flags.picture_changed == 1) e->picture_changed = 1;
+        }
+        for (i16 i : foods_)
+            if (i < w_.foods.count()) w_.foods[i].changed = 1;
+        for (i16 i : drugs_)
+            if (i < w_.drugs.count()) w_.drugs[i].changed = 1;
+    }
+
+  private:
+    struct EggFlags {
+        i16 index;
+        u8 changed;
+        u8 picture_changed;
+    };
+    World& w_;
+    std::vector<i16> fish_, foods_, drugs_;
+    std::vector<EggFlags> eggs_;
+};
 
 }  // namespace
 
@@ -42,8 +83,12 @@ i16 Save_Filter() {
     return save_if_changed(world().filter, Write_Filter_Res);
 }
 
+// The records are gathered and reach the file in one rewrite: a crash or a failure leaves the file
+// as the last write-back made it, and every record whose write failed keeps its changed byte.
 i16 Save_All_Records() {
     CurrentResFile current(Aquarium_File());
+    const KeptChangedFlags kept(world());
+    ResWriteBatch batch(Aquarium_File());
     i16 first_error = 0;
     // One record that cannot be written must not keep every later one from reaching the file.
     for (i16 (*step)() :
@@ -52,6 +97,10 @@ i16 Save_All_Records() {
           Save_Special_Objects_A, Save_Special_Objects_B}) {
         const i16 e = step();
         if (first_error == 0) first_error = e;
+    }
+    if (!batch.commit()) {
+        kept.give_back();
+        if (first_error == 0) first_error = Map_Os_Error(kDskFulErr);
     }
     return first_error;
 }

@@ -3,6 +3,11 @@
 
 #include <cstring>
 #include <vector>
+// Sanitizer builds keep the portable rows (masked loads and stores are not checked by them).
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define LUMARIND_MASKED_ROWS 1
+#include <immintrin.h>
+#endif
 
 namespace plat {
 
@@ -76,11 +81,40 @@ LUMARIND_ROW_CLONES void transparent_row(uint8_t* __restrict d, const uint8_t* _
     for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : s[i];
 }
 
+#ifdef LUMARIND_MASKED_ROWS
+// With AVX-512BW a masked store writes only the opaque bytes, so the destination is never read:
+// one load and one store per 64 bytes, as a plain copy.
+__attribute__((target("avx512bw"))) void transparent_row_masked(uint8_t* d, const uint8_t* s,
+                                                                size_t n, uint8_t key) {
+    const __m512i k = _mm512_set1_epi8(static_cast<char>(key));
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m512i v = _mm512_loadu_si512(s + i);
+        _mm512_mask_storeu_epi8(d + i, _mm512_cmpneq_epi8_mask(v, k), v);
+    }
+    if (i < n) {
+        const __mmask64 tail = (__mmask64{1} << (n - i)) - 1;  // n - i < 64
+        const __m512i v = _mm512_maskz_loadu_epi8(tail, s + i);
+        _mm512_mask_storeu_epi8(d + i, _mm512_cmpneq_epi8_mask(v, k) & tail, v);
+    }
+}
+#endif
+
+using TransparentRow = void (*)(uint8_t*, const uint8_t*, size_t, uint8_t);
+
+TransparentRow best_transparent_row() {
+#ifdef LUMARIND_MASKED_ROWS
+    if (__builtin_cpu_supports("avx512bw")) return transparent_row_masked;
+#endif
+    return [](uint8_t* d, const uint8_t* s, size_t n, uint8_t key) { transparent_row(d, s, n, key); };
+}
+
 struct Transparent {
     uint8_t key;
     void run(uint8_t* d, const uint8_t* s, size_t n) const {
         if (d == s) return;
-        transparent_row(d, s, n, key);
+        static const TransparentRow row = best_transparent_row();
+        row(d, s, n, key);
     }
     void scaled(uint8_t* d, const uint8_t* s, const int32_t* cols, size_t n) const {
         for (size_t i = 0; i < n; ++i) {

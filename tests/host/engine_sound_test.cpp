@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/lumarind_api.h"
@@ -196,21 +198,35 @@ TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
     const fs::path out = root_ / "out.wav";
     const fs::path conf = root_ / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << out.string() << "\n";
-    const std::string command = "env -u ALSOFT_DRIVERS ALSOFT_CONF=" + conf.string() + " " +
-                                std::string(LUMARIND_HOST_TOOL) + " --engine " +
-                                (engine_dir_ / "Lumarind.so").string() + " run " + tank +
-                                " 1 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const auto written = plat::read_file_bytes(out.string());
-    ASSERT_TRUE(written && written->size() > 4096);
+    // The water plays for as long as the tank runs. On a loaded machine the engine may start so
+    // late that a short run holds no sound yet: the run is repeated, each time twice as long,
+    // until sound reached the output (a broken build fails after some 30 seconds of runs).
+    const auto run_for = [&](int seconds) {
+        fs::remove(out);
+        const std::string command = "env -u ALSOFT_DRIVERS ALSOFT_CONF=" + conf.string() + " " +
+                                    std::string(LUMARIND_HOST_TOOL) + " --engine " +
+                                    (engine_dir_ / "Lumarind.so").string() + " run " + tank + " " +
+                                    std::to_string(seconds) + " 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return plat::read_file_bytes(out.string());
+    };
     // The writer's samples are 16-bit or float; while the water plays most bytes are non-zero.
     // The writer also writes silence while the engine starts and after it closes, which on a
     // loaded machine can be most of the run: only the span from the first to the last sound counts.
     const auto sounding = [](u8 b) { return b != 0; };
+    std::optional<std::vector<u8>> written;
+    size_t played = 0;
+    for (int seconds = 1; seconds <= 16 && played <= 4096; seconds *= 2) {
+        written = run_for(seconds);
+        if (!written || written->size() <= 4096) continue;
+        const auto first = std::find_if(written->begin() + 200, written->end(), sounding);
+        const auto last = std::find_if(written->rbegin(), written->rend(), sounding).base();
+        played = first < last ? static_cast<size_t>(last - first) : 0;
+    }
+    ASSERT_TRUE(written && written->size() > 4096);
     const auto first = std::find_if(written->begin() + 200, written->end(), sounding);
     ASSERT_NE(first, written->end()) << "nothing reached the output";
     const auto last = std::find_if(written->rbegin(), written->rend(), sounding).base();
-    const auto played = static_cast<size_t>(last - first);
     EXPECT_GT(played, 4096u);
     const size_t non_zero = static_cast<size_t>(std::count_if(first, last, sounding));
     EXPECT_GT(non_zero, played / 4);

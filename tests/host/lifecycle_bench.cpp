@@ -1,5 +1,6 @@
 // Opening a tank that was closed for a week (load and catch-up) and its write-back, empty and with
-// 100 fish, against a baseline measured in the same run: writing the aquarium file's bytes once.
+// 100 fish, against baselines measured in the same run: writing the aquarium file's bytes once,
+// plainly and crash-safely (a temporary file, fsync, rename), as the write-back does.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "model/world.h"
+#include "platform/atomic_file.h"
 #include "platform/module.h"
 #include "platform/window/headless_host.h"
 #include "tank/aquarium_file.h"
@@ -26,6 +28,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tests/common/bench_ratios.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/engine_binding.h"
@@ -105,11 +108,15 @@ void close_the_tank_a_week_ago(const std::string& tank) {
     Get_Res_Error();
 }
 
-void BM_WriteFileBytesOnce(benchmark::State& state) {
-    std::ifstream in(tank_of(state), std::ios::binary);
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream read;
     read << in.rdbuf();
-    const std::string bytes = read.str();
+    return read.str();
+}
+
+void BM_WriteFileBytesOnce(benchmark::State& state) {
+    const std::string bytes = file_bytes(tank_of(state));
     const std::string copy = tank_of(state) + ".copy";
     for (auto _ : state) {
         std::ofstream out(copy, std::ios::binary | std::ios::trunc);
@@ -119,6 +126,17 @@ void BM_WriteFileBytesOnce(benchmark::State& state) {
     fs::remove(copy);
 }
 BENCHMARK(BM_WriteFileBytesOnce)->Arg(0)->Arg(kFishCount);
+
+void BM_WriteFileSafelyOnce(benchmark::State& state) {
+    const std::string bytes = file_bytes(tank_of(state));
+    const std::string copy = tank_of(state) + ".copy";
+    for (auto _ : state) {
+        if (!plat::write_file_atomically(copy, bytes)) state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    fs::remove(copy);
+}
+BENCHMARK(BM_WriteFileSafelyOnce)->Arg(0)->Arg(kFishCount);
 
 void BM_OpenAfterClosedWeek(benchmark::State& state) {
     for (auto _ : state) {
@@ -184,7 +202,14 @@ int main(int argc, char** argv) {
     if (New(g_aquarium, g_fish_tank.c_str(), 640, 480) != 1) return fail("New refused");
     Close(g_aquarium);
     if (!add_fish(g_fish_tank, kFishCount)) return fail("cannot add the fish");
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_time_ratios({
+        {"BM_OpenAfterClosedWeek/100", "BM_OpenAfterClosedWeek/0"},
+        {"BM_WriteBack/100", "BM_WriteFileBytesOnce/100"},
+        {"BM_WriteBack/100", "BM_WriteFileSafelyOnce/100"},
+        {"BM_WriteFileSafelyOnce/100", "BM_WriteFileBytesOnce/100"},
+    });
     UnRegister(g_aquarium);
     fs::remove_all(root);
     return 0;

@@ -124,6 +124,24 @@ TEST_F(Playback, EverySoundPlaysOnTheNullOutput) {
               nullptr);
 }
 
+// What a wave writer's file holds of sound: the writer writes silence while the device starts and
+// after the sources stop (the longer the slower the machine), so only the span from the first to
+// the last non-zero byte after the header counts.
+struct SoundSpan {
+    size_t played = 0;    // bytes from the first sound to the last
+    size_t non_zero = 0;  // non-zero bytes in that span
+};
+
+SoundSpan sound_span(const std::vector<u8>& bytes) {
+    if (bytes.size() <= 200) return {};
+    const auto sounding = [](u8 b) { return b != 0; };
+    const auto first = std::find_if(bytes.begin() + 200, bytes.end(), sounding);
+    if (first == bytes.end()) return {};
+    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), sounding).base();
+    return {static_cast<size_t>(last - first),
+            static_cast<size_t>(std::count_if(first, last, sounding))};
+}
+
 // OpenAL's wave writer stands in for a sound card: what the library plays reaches the output.
 TEST_F(Playback, TheAmbienceReachesTheWaveOutput) {
     const std::string out = (root_ / "out.wav").string();
@@ -136,14 +154,10 @@ TEST_F(Playback, TheAmbienceReachesTheWaveOutput) {
         ASSERT_EQ(sound(0, 0, 1), 1);
         EXPECT_EQ(sound(7, 9000, 8), 1);
         EXPECT_EQ(sound(3, 9000), 1);
-        // Played until the writer's file holds a good part of a second of it (the writer starts
-        // with silence, the longer the slower the machine).
+        // Played until the writer's file holds a good part of a second of it.
         const auto sounding = [&] {
             const auto bytes = plat::read_file_bytes(out);
-            if (!bytes || bytes->size() <= 200) return false;
-            const size_t non_zero = static_cast<size_t>(
-                std::count_if(bytes->begin() + 200, bytes->end(), [](u8 b) { return b != 0; }));
-            return non_zero >= 64 * 1024 && non_zero > bytes->size() / 4;
+            return bytes && sound_span(*bytes).non_zero >= 64 * 1024;
         };
         EXPECT_TRUE(test_support::wait_until(sounding, test_support::kEventLimit,
                                              std::chrono::milliseconds(10)));
@@ -152,9 +166,9 @@ TEST_F(Playback, TheAmbienceReachesTheWaveOutput) {
     const auto written = plat::read_file_bytes(out);
     ASSERT_TRUE(written && written->size() > 44 * 2);
     // The wave writer's samples are 16 bits or float; either way sound makes non-zero bytes.
-    const size_t non_zero = static_cast<size_t>(
-        std::count_if(written->begin() + 200, written->end(), [](u8 b) { return b != 0; }));
-    EXPECT_GT(non_zero, written->size() / 4);
+    const SoundSpan span = sound_span(*written);
+    EXPECT_GE(span.non_zero, 64u * 1024);
+    EXPECT_GT(span.non_zero, span.played / 4);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The write-back of the open aquarium in-process: a record that cannot be written does not stop
-// the others and keeps its changed flag.
+// the others and keeps its changed flag; a write-back whose file replacement fails leaves the file
+// as it was and gives the changed flags back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "model/world.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "platform/file.h"
+#include "tests/tank/linked_tank.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -59,6 +62,36 @@ TEST_F(WriteBackTest, TemplatesOfTheEngineFile_AreNeverWritten) {
     const auto engine = driver::read_tank_info((root_ / "lumarind.rez").string());
     ASSERT_TRUE(engine && engine->heater);
     EXPECT_EQ(engine->heater->setting.stored, 26000);
+}
+
+using WriteBackFaultTest = linked_tank::LinkedTankTest;
+
+TEST_F(WriteBackFaultTest, FailedFileReplacement_KeepsTheFileAndTheChangedFlags) {
+    fill_tank();
+    reopen();
+    World& w = world();
+    ASSERT_GE(w.fish.count(), 1);
+    ASSERT_GE(w.eggs.count(), 1);
+    const auto original = plat::read_file_bytes(tank_);
+    ASSERT_TRUE(original);
+    w.fish[0].changed = 1;
+    w.eggs[0].changed = 1;
+    w.heater.changed = 1;
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "failed rename" : "failed sync");
+        plat::FileFaults faults;
+        (which == 0 ? faults.fail_rename : faults.fail_sync) = true;
+        plat::set_file_faults(faults);
+        EXPECT_EQ(Save_All_Records(), 47);  // the disk-full code of a failed write
+        plat::clear_file_faults();
+        EXPECT_EQ(plat::read_file_bytes(tank_), original);
+        EXPECT_EQ(w.fish[0].changed, 1);
+        EXPECT_EQ(w.eggs[0].changed, 1);
+        EXPECT_EQ(w.heater.changed, 0);  // the equipment loses its flag whatever the write gave
+    }
+    EXPECT_EQ(Save_All_Records(), 0);
+    EXPECT_EQ(w.fish[0].changed, 0);
+    EXPECT_EQ(w.eggs[0].changed, 0);
 }
 
 }  // namespace

@@ -106,6 +106,51 @@ TEST_F(ResFaults, CloseWithAFailedWriteBack_Reports34AndStillCloses) {
     EXPECT_EQ(read_file(path("a.rez")), original);
 }
 
+// Writes gathered by a batch touch the file only at the commit, which replaces it in one step:
+// a commit that fails anywhere leaves the file as it was and every gathered write still marked.
+TEST_F(ResFaults, WriteBatch_ReachesTheFileOnlyAtItsCommitAndAFailedCommitKeepsTheMarks) {
+    const i16 f = prepared();
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const Bytes original = read_file(path("a.rez"));
+    const auto change = [](Mem_Handle h, u8 value) {
+        std::fill(*h, *h + Get_Handle_Size(h), value);
+        Set_Res_Changed(h);
+        Write_Res(h);
+        return Get_Res_Error();
+    };
+    plat::FileFaults failing_rename;
+    failing_rename.fail_rename = true;
+    plat::FileFaults failing_sync;
+    failing_sync.fail_sync = true;
+    for (const plat::FileFaults& faults : {failing_rename, failing_sync}) {
+        ResWriteBatch batch(f);
+        EXPECT_EQ(change(Get_Res(kData, 201), 7), 0);
+        EXPECT_EQ(change(Get_Res(kData, 203), 9), 0);
+        EXPECT_EQ(read_file(path("a.rez")), original);  // nothing written yet
+        plat::set_file_faults(faults);
+        EXPECT_FALSE(batch.commit());
+        plat::clear_file_faults();
+        EXPECT_EQ(read_file(path("a.rez")), original);
+        EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
+        Detach_Res(Get_Res(kData, 203));
+        EXPECT_EQ(Get_Res_Error(), kResAttrErr);  // still marked: the next write-back stores it
+    }
+    {
+        ResWriteBatch batch(f);
+        EXPECT_EQ(change(Get_Res(kData, 200), 5), 0);
+        EXPECT_TRUE(batch.commit());
+    }
+    // After the commit, a write goes straight to the file again.
+    EXPECT_EQ(change(Get_Res(kData, 204), 4), 0);
+    Close_Res_Manager();
+    Init_Res_Manager();
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes(300, 5));
+    EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, 7));
+    EXPECT_EQ(data_of(Get_Res(kData, 203)), Bytes(303, 9));
+    EXPECT_EQ(data_of(Get_Res(kData, 204)), Bytes(304, 4));
+}
+
 }  // namespace
 
 namespace {

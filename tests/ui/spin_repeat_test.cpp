@@ -1,7 +1,9 @@
 // The spin buttons' auto-repeat: a step at once, the next after 500 ms, then every 50 ms; one
 // release action when the button is let go; other mouse buttons and disabled buttons do nothing.
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 #include "tests/ui/offscreen_main.h"
 #include "ui/widgets/spin_repeat.h"
@@ -16,8 +18,18 @@ class SpinRepeatTest : public QObject {
         form.show();
         ui::SpinRepeat spin(&form);
         int up_steps = 0, down_steps = 0, up_released = 0;
+        // When each step of the up button ran: the test reads the delays from these, so that a
+        // slow machine only makes the wait longer.
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> up_at;
         spin.attach(
-            up, [&] { ++up_steps; }, [&] { ++up_released; });
+            up,
+            [&] {
+                ++up_steps;
+                up_at.push_back(clock.elapsed());
+            },
+            [&] { ++up_released; });
         spin.attach(
             down, [&] { ++down_steps; }, [] {});
 
@@ -30,9 +42,17 @@ class SpinRepeatTest : public QObject {
         // Nothing but the timer steps again.
         QCoreApplication::processEvents();
         QCOMPARE(up_steps, 1);
-        QTRY_COMPARE(up_steps, 2);
+        QTRY_VERIFY(up_steps >= 2);
         QCOMPARE(spin.timer().interval(), ui::SpinRepeat::kRepeatMs);
         QTRY_VERIFY(up_steps >= 4);
+        // Qt's timers may fire up to 5 % early; a loaded machine only makes the delays longer.
+        QVERIFY2(up_at[1] - up_at[0] >= ui::SpinRepeat::kFirstRepeatMs * 95 / 100,
+                 qPrintable(QString::number(up_at[1] - up_at[0])));
+        // The repeats keep their cadence, so one late step may be followed by a shorter gap: their
+        // sum is what is bounded.
+        const qint64 repeats = static_cast<qint64>(up_at.size()) - 2;
+        QVERIFY2(up_at.back() - up_at[1] >= repeats * ui::SpinRepeat::kRepeatMs * 95 / 100,
+                 qPrintable(QString::number(up_at.back() - up_at[1])));
         QCOMPARE(up_released, 0);
 
         QTest::mouseRelease(up, Qt::LeftButton);

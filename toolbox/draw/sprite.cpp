@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "toolbox/context.h"
 #include "toolbox/draw/engine_palette.h"
@@ -99,8 +100,12 @@ struct RunDrawer {
             if (b != transparent && row_flags[row] == (kInClip | kOnSurface)) {
                 u8* line = surface.row(row_y[row]);
                 const u8 v = recolour ? variant_map[b] : b;
-                for (i32 c = col; c < col + span; ++c)
-                    if (col_flags[c] == (kInClip | kOnSurface)) line[col_x[c]] = v;
+                if (straight[col] >= span) {
+                    std::memset(line + col_x[col], v, static_cast<size_t>(span));
+                } else {
+                    for (i32 c = col; c < col + span; ++c)
+                        if (col_flags[c] == (kInClip | kOnSurface)) line[col_x[c]] = v;
+                }
             }
             col += span;
             n -= span;
@@ -109,26 +114,34 @@ struct RunDrawer {
         return true;
     }
 
-    // Copies `n` bytes to columns c.. of the current row, skipping the transparent ones, when
-    // those columns take them straight; false when they do not.
+    // Copies (recolours) `n` bytes to columns c.. of the current row, skipping the transparent
+    // ones, when those columns take them straight and no gap is filled; false otherwise.
     bool copy_straight(const u8* data, i32 c, i32 n) {
-        if (recolour || fill_gaps || straight[c] < n) return false;
+        if (fill_gaps || straight[c] < n) return false;
         u8* out = surface.row(row_y[row]) + col_x[c];
         const u8 key = transparent;
+        if (recolour) {
+            for (i32 i = 0; i < n; ++i)
+                if (data[i] != key) out[i] = variant_map[data[i]];
+            return true;
+        }
+        if (std::memchr(data, key, static_cast<size_t>(n)) == nullptr) {
+            std::memcpy(out, data, static_cast<size_t>(n));  // no hole: the run as one block
+            return true;
+        }
         for (i32 i = 0; i < n; ++i) out[i] = data[i] == key ? out[i] : data[i];
         return true;
     }
 
-    // Copies `n` bytes to the kept columns c.. of the current row, skipping the transparent
-    // ones, when neither recolouring nor gap filling applies (a scaled sprite's usual case);
-    // false otherwise.
+    // Copies (recolours) `n` bytes to the kept columns c.. of the current row, skipping the
+    // transparent ones, when no gap is filled (a scaled sprite's usual case); false otherwise.
     bool copy_scaled(const u8* data, i32 c, i32 n) {
-        if (recolour || fill_gaps) return false;
+        if (fill_gaps) return false;
         u8* out = surface.row(row_y[row]);
         const u8 key = transparent;
         for (i32 i = 0; i < n; ++i)
             if (data[i] != key && col_flags[c + i] == (kInClip | kOnSurface))
-                out[col_x[c + i]] = data[i];
+                out[col_x[c + i]] = recolour ? variant_map[data[i]] : data[i];
         return true;
     }
 

@@ -2,6 +2,7 @@
 #include "toolbox/res/picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -276,9 +277,24 @@ u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
     const u32 c = load_u32_le(dib + 32) != 0 ? std::min<u32>(load_u32_le(dib + 32), 256) : 256;
     const u32 n = static_cast<u32>(palette.size());
     const u64 s = image_bytes(h);  // 8 bits per pixel, checked above
+    // Colours found exactly take the palette's first entry of that colour (the nearest, lowest
+    // index on ties); only the others are searched.
+    std::array<std::pair<u32, u32>, 256> exact;  // colour, index; sorted, lowest index first
+    for (u32 p = 0; p < n; ++p) exact[p] = {palette[p] & 0xFFFFFF, p};
+    std::sort(exact.begin(), exact.begin() + n);
     u8 map[256] = {};
+    bool identity = n == 256 && c == 256;  // every pixel value then has its own entry
     for (u32 i = 0; i < c; ++i) {
         const u8* e = dib + h.size + 4 * i;  // blue, green, red
+        const u32 colour = (u32{e[2]} << 16) | (u32{e[1]} << 8) | e[0];
+        const auto found = std::lower_bound(exact.begin(), exact.begin() + n,
+                                            std::pair<u32, u32>{colour, 0});
+        if (found != exact.begin() + n && found->first == colour) {
+            map[i] = static_cast<u8>(found->second);
+            identity = identity && found->second == i;
+            continue;
+        }
+        identity = false;
         u32 best = 0;
         u32 best_distance = std::numeric_limits<u32>::max();
         for (u32 p = 0; p < n; ++p) {
@@ -301,7 +317,8 @@ u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
         dib = grown;
     }
     u8* pixels = dib + h.size + 4 * c;
-    for (u64 i = 0; i < s; ++i) pixels[i] = map[pixels[i]];
+    if (!identity)
+        for (u64 i = 0; i < s; ++i) pixels[i] = map[pixels[i]];
     if (n != c) {
         if (n > c) {
             std::memmove(dib + h.size + 4 * n, dib + h.size + 4 * c, static_cast<size_t>(s));

@@ -108,16 +108,17 @@ constexpr u64 kReadAhead = 65536;
 // read per window instead of two per resource.
 bool read_cached(ResFile& f, plat::File& file, u64 at, std::span<u8> out) {
     if (out.size() > kReadAhead) return file.read_at(at, out);
-    if (at < f.window_at || at + out.size() > f.window_at + f.window.size()) {
+    if (at < f.window_at || at + out.size() > f.window_at + f.window_length) {
         if (at > f.reader_size || out.size() > f.reader_size - at) return false;
+        if (!f.window) f.window = std::make_unique_for_overwrite<u8[]>(kReadAhead);
         f.window_at = at;
-        f.window.resize(static_cast<size_t>(std::min(kReadAhead, f.reader_size - at)));
-        if (!file.read_at(at, f.window)) {
-            f.window.clear();
+        f.window_length = std::min(kReadAhead, f.reader_size - at);
+        if (!file.read_at(at, {f.window.get(), static_cast<size_t>(f.window_length)})) {
+            f.window_length = 0;
             return false;
         }
     }
-    if (!out.empty()) std::memcpy(out.data(), f.window.data() + (at - f.window_at), out.size());
+    if (!out.empty()) std::memcpy(out.data(), f.window.get() + (at - f.window_at), out.size());
     return true;
 }
 
@@ -228,12 +229,20 @@ std::optional<Map> read_map_for_open(const std::string& path) {
     return read_stored_map(*file);
 }
 
+// Within a write batch on the current file, the volume is asked once and what was granted since
+// is taken off, as all of it reaches the disk together.
 bool has_room(u32 needed) {
-    const ResFile* f = file_by_number(state().current);
-    const auto free = plat::free_disk_space(f != nullptr ? f->path : std::string("."));
+    auto& s = state();
+    const ResFile* f = file_by_number(s.current);
+    const bool gathering = f != nullptr && f->ref_num == s.gathering_file;
+    auto free = gathering && s.gathering_free
+                    ? s.gathering_free
+                    : plat::free_disk_space(f != nullptr ? f->path : std::string("."));
     if (!free) return false;
     const u32 room = static_cast<u32>(std::min<u64>(*free, std::numeric_limits<u32>::max()));
-    return room > needed;
+    if (room <= needed) return false;
+    if (gathering) s.gathering_free = *free - needed;
+    return true;
 }
 
 void free_data(Res_Type type, Mem_Handle handle) {

@@ -58,6 +58,24 @@ class CurrentResFile {
   private:
     i16 previous_;
 };
+// Gathers the writes of one open file into one write-back: while the batch lasts, Write_Res of a
+// changed resource of that file (pictures excepted, which are released right after their write)
+// only keeps it marked, and commit() writes them all with Update_Res_File, which replaces the file
+// in one crash-safe step. A batch that ends without a commit leaves the resources marked: the next
+// write-back of the file stores them.
+class ResWriteBatch {
+  public:
+    explicit ResWriteBatch(i16 file);
+    ~ResWriteBatch();
+    ResWriteBatch(const ResWriteBatch&) = delete;
+    ResWriteBatch& operator=(const ResWriteBatch&) = delete;
+    // Ends the gathering and writes the file back: true when written.
+    bool commit();
+
+  private:
+    i16 file_;
+    i16 previous_;
+};
 // 0 -> 2, 1 -> 1, 2 -> 0, else 1; none of these forces a compaction.
 void Set_Res_Write_Mode(i32 mode);
 void Set_Res_Load(u8 flag);

@@ -19,13 +19,16 @@ struct ResFile {
     std::vector<u8> map;
     std::optional<plat::File> reader;  // kept open for loading data; dropped after every write
     u64 reader_size = 0;               // the file's size when `reader` was opened
-    std::vector<u8> window;            // bytes read ahead through `reader`, from `window_at`
+    // Bytes read ahead through `reader`: `window_length` of them from `window_at` (the buffer
+    // is not cleared before a read fills it).
+    std::unique_ptr<u8[]> window;
+    u64 window_length = 0;
     u64 window_at = 0;
 
     // Forgets the descriptor and what was read through it (after the file was written).
     void drop_reader() {
         reader.reset();
-        window.clear();
+        window_length = 0;
     }
 };
 
@@ -36,6 +39,9 @@ struct ResState {
     OsErr error = 0;
     i32 write_mode = 0;
     bool load_flag = true;  // stored by Set_Res_Load; nothing reads it
+    i16 gathering_file = -1;  // the file whose writes a ResWriteBatch gathers; -1 none
+    // The batch's volume: free space read once, less the room granted since.
+    std::optional<u64> gathering_free;
 };
 
 }  // namespace toolbox

@@ -273,9 +273,13 @@ void Write_Res(Mem_Handle handle) {
         set_error(0);
         return;
     }
+    const Res_Type type = entry_type(m, found->type_entry);
+    if (f.ref_num == state().gathering_file && !Is_Picture_Res_Type(type)) {
+        set_error(0);  // stays marked: the batch's commit writes it
+        return;
+    }
     const Map saved = m;
     set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
-    const Res_Type type = entry_type(m, found->type_entry);
     const u16 id = ref_id(m, r);
 
     auto fail = [&](plat::File* file, const InPlaceUndo* undo) {
@@ -348,4 +352,20 @@ void Write_Res(Mem_Handle handle) {
     f.drop_reader();  // the file's size has changed under the cached descriptor
     if (!ok) return fail(&*file, &undo);
     set_error(0);
+}
+
+ResWriteBatch::ResWriteBatch(i16 file) : file_(file), previous_(state().gathering_file) {
+    state().gathering_file = file;
+    state().gathering_free.reset();
+}
+
+ResWriteBatch::~ResWriteBatch() {
+    state().gathering_file = previous_;
+    state().gathering_free.reset();
+}
+
+bool ResWriteBatch::commit() {
+    state().gathering_file = previous_;
+    state().gathering_free.reset();
+    return Update_Res_File(file_) == 1;
 }

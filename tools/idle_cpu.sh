@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The program's CPU with the sample aquarium open and nobody at the controls: starts the staged
+# program (as `make run` stages it) on the sample under its own Xvfb, lets it settle, then reads
+# the CPU time of the program (each thread) and of the X server from /proc over a measured spell.
+# Prints each as a percentage of one core. Usage: tools/idle_cpu.sh [build] [seconds]
+set -euo pipefail
+build=${1:-build/release}
+seconds=${2:-20}
+settle=${LUMARIND_IDLE_SETTLE:-8}
+stage=$(realpath -m "$build/stage")
+engine_folder="$stage/lib/lumarind"
+sample="$build/sample/sample.lmn"
+export LUMARIND_SYSTEM_ROOT=${LUMARIND_SYSTEM_ROOT:-$(realpath -m "$build/system-root")}
+mkdir -p "$LUMARIND_SYSTEM_ROOT" "$(dirname "$sample")"
+cmake --install "$build" --prefix "$stage" >/dev/null
+"$engine_folder/lumarind-system-setup" "$engine_folder"
+if [ ! -f "$sample" ]; then
+  tools/sample_tank/make_sample.sh "$sample" content/sample/sample.json "$stage/share/lumarind" \
+    "$build/bin/lumarind-sample-tank" "$engine_folder/lumarind-host"
+fi
+# A copy of the sample, so that the measurement never changes the one `make run` opens.
+work=$(mktemp -d)
+cp "$sample" "$work/idle.lmn"
+
+# Clock ticks (utime + stime) of a process or thread, from its stat line.
+ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "$1" 2>/dev/null || echo 0; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=$(cat "$work/display")
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; kill "$xvfb"; exit 1; }
+DISPLAY=":$display" "$stage/bin/lumarind" "$work/idle.lmn" >/dev/null 2>&1 &
+program=$!
+cleanup() {
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+sleep "$settle"
+kill -0 "$program" || { echo "the program ended before the measurement" >&2; exit 1; }
+
+declare -A before
+for task in /proc/"$program"/task/*; do before[$task]=$(ticks "$task/stat"); done
+program0=$(ticks /proc/"$program"/stat)
+x0=$(ticks /proc/"$xvfb"/stat)
+start=$(date +%s.%N)
+sleep "$seconds"
+elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
+hz=$(getconf CLK_TCK)
+percent() { echo "scale=2; 100 * $1 / $hz / $elapsed" | bc -l; }
+
+printf 'program (all threads)   %6s %% of one core\n' "$(percent $(( $(ticks /proc/"$program"/stat) - program0 )))"
+for task in /proc/"$program"/task/*; do
+  used=$(( $(ticks "$task/stat") - ${before[$task]:-0} ))
+  [ "$used" -gt 0 ] || continue
+  name=$(cat "$task/comm" 2>/dev/null || echo "?")
+  [ "${task##*/}" = "$program" ] && name="$name (main)"
+  printf '  thread %-16s %6s %%\n' "$name" "$(percent "$used")"
+done
+printf 'X server                %6s %% of one core\n' "$(percent $(( $(ticks /proc/"$xvfb"/stat) - x0 )))"

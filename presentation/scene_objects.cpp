@@ -15,6 +15,7 @@
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
 #include "simulation/special_seams.h"
+#include "simulation/staged/growth_stages.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 

@@ -1,5 +1,4 @@
-// Built by the broods and the parental care: young that leave their brood or a father's mouth,
-// care duties, and the clutches' relation records.
+// Built by the broods and the parental care: young that leave their brood, care duties.
 #pragma once
 
 #include "model/fish_records.h"
@@ -7,13 +6,7 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
-// Broods and young carried in a mouth.
+// Broods.
 void Check_Brood_Leaving(i16 fish);
 void Leave_Brood(i16 fish);
 void End_Fish_Care(i16 fish);
-void Young_Leaves_Mouth(i16 fish);
-i16 Unguarded_Young_Check(i16 fish, u32 minutes);
-void Release_Young_On_Death(i16 father);
-// At load: a clutch's relation record 'EgI3' and, at write-back, its update.
-void Read_EgI3(Egg_Record& egg);
-void Update_EgI3(i16 egg);

@@ -17,6 +17,7 @@
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"
+#include "simulation/staged/predation.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"

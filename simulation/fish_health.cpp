@@ -22,6 +22,7 @@
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"
+#include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 

@@ -1,4 +1,4 @@
-// Built by the groups stage: social groups, hunting and predation.
+// Built by the groups stage: social groups.
 #pragma once
 
 #include "model/fish_records.h"
@@ -8,9 +8,4 @@
 i16 Group_Process_Step(i16 kind, i16 index);
 i16 Catch_Up_Social_Groups(u32 time);
 void Set_Group_Time(i16 group, u32 time);
-void Catch_Up_Predation(u32 time);
-void Set_Predation_Time(u32 time);
-void Remove_Eaten_Fish();
-void Remove_Eaten_Egg();
 void Leave_Social_Group(i16 fish);
-void Roll_Hunting_Flag(i16 fish);

@@ -1,16 +1,4 @@
-// Until the special creatures and the carrying of young are built, fish of growth stages and
-// special objects stand still, and carried young sit at their carrier's swimming position.
+// Until the special creatures are built, special objects stand still.
 #include "simulation/movement_seams.h"
 
-#include "model/world.h"
-
-void Fish_Behaviour_Tick_Staged(Scene_Object&, OffscreenRef&, Rect16&, i16) {}
 void Step_Special_Object_Contact(Scene_Object&) {}
-
-Point16 Fish_Carry_Point(i16 carrier_fish) {
-    const SceneList& scene = world().scene;
-    for (i16 i = 1; i < scene.count(); ++i) {
-        if (scene[i].type == kSceneFish && scene[i].index == carrier_fish) return scene[i].point;
-    }
-    return Point16{};
-}

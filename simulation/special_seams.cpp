@@ -1,4 +1,4 @@
-// Until the special-creatures stage is built nothing is special: no stage, visit, letter or
+// Until the special-creatures stage is built nothing is special: no visit, letter or
 // gift happens. Its object tables stay empty (no accessory is classified into them), so writing
 // their points writes nothing and fails nothing.
 #include "simulation/special_seams.h"
@@ -15,19 +15,6 @@ i16 Special_Fish_Step(u32, Process_Entry&, i16) {
 bool Dated_Gift_Flag() {
     return false;
 }
-i16 Stage_From_Age(i16, u32) {
-    return 1;
-}
-i16 Set_Fish_Growth_Stage(i16, i16) {
-    return 0;
-}
-Rect16 Get_Stage_Value(i16) {
-    return {};
-}
-i16 Staged_Size_Percent(i16, u32) {
-    return 100;
-}
-void Update_Fish_Stages() {}
 void Add_Tank_Object(i16, Point16, i16) {}
 i16 Pick_Adult_10000_Fish() {
     return kNoIndex;

@@ -1,4 +1,4 @@
-// Built by the special-creatures stage: staged fish, special visits and objects, letters, gifts.
+// Built by the special-creatures stage: special visits and objects, letters, gifts.
 #pragma once
 
 #include "model/list_records.h"
@@ -9,12 +9,6 @@ void Timed_Letter_Step(u32 minutes, i16 entry_index, Process_Entry& entry);
 i16 Special_Fish_Step(u32 seconds, Process_Entry& entry, i16 entry_index);
 // The dated gift of the English edition is pending (its egg does not age).
 bool Dated_Gift_Flag();
-// Staged fish (species 3400): growth stages by age.
-i16 Stage_From_Age(i16 fish, u32 age);
-i16 Set_Fish_Growth_Stage(i16 fish, i16 stage);
-Rect16 Get_Stage_Value(i16 stage);
-i16 Staged_Size_Percent(i16 fish, u32 age);
-void Update_Fish_Stages();
 // Special creatures and objects.
 void Add_Tank_Object(i16 object_id, Point16 point, i16 depth);
 i16 Pick_Adult_10000_Fish();

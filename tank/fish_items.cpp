@@ -1,5 +1,6 @@
 // Loading the fish types, clutches and fish of the aquarium file, and writing the changed fish
 // and clutches back.
+#include "simulation/staged/guard_records.h"
 #include "tank/fish_items.h"
 
 #include <optional>

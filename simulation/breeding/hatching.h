@@ -46,7 +46,8 @@ i16 Count_Adult_Fish();
 
 // One baby per egg of the clutch at the point: written, in the tank, entered in the fish ledger
 // and named. 0, or the first failure after every baby of this hatching was taken out again.
-i16 Create_Babies(i16 egg, Point16 point, i16 depth);
+// With `in_mouth` they hatch hidden in the mouth of the clutch's carrier, who counts them.
+i16 Create_Babies(i16 egg, Point16 point, i16 depth, bool in_mouth = false);
 // A blend of both parents' values (2 in 100 a random value of lo..hi instead).
 i16 Mix_Trait(i16 first, i16 second, i16 lo, i16 hi);
 void Mix_Parent_Traits(i16 species, const InheritBlock& father, const InheritBlock& mother,

@@ -17,6 +17,9 @@
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "simulation/swim_targets.h"
+#include "simulation/staged/breeding_rules.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/guard_records.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
 
@@ -29,6 +32,7 @@ constexpr u32 kLayingMinutes = 250;
 constexpr i16 kEggLayer = 1;
 constexpr u16 kSpecies2800 = 2800;
 constexpr u16 kSpecies3200 = 3200;
+constexpr u16 kSpecies3600 = 3600;
 constexpr u16 kSpecies11000 = 11000;
 
 u16 species_code(i16 species) {
@@ -244,7 +248,9 @@ bool Fish_Old_Enough_To_Breed(i16 fish) {
     if (f.pregnancy.pregnancy_time == 0) return true;
     // A species without litters per year never breeds again (it was refused a rest interval).
     if (breed->birthrate <= 0) return false;
-    const u32 rest = kYearMinutes / static_cast<u32>(breed->birthrate);
+    u32 rest = kYearMinutes / static_cast<u32>(breed->birthrate);
+    if (species_code(f.species) == kStagedSpecies) Staged_Breeding_Interval(rest);
+    if (species_code(f.species) == kSpecies3600) Breeding_Temperature_Factor(rest);
     if (rest == 0) return false;
     return minutes_since(f.pregnancy.pregnancy_time) > rest;
 }
@@ -458,6 +464,7 @@ i16 Lay_Eggs(Process_Entry& entry, i16 entry_index) {
         }
         her.changed = him.changed = 1;
     }
+    if (species_code(w.fish[female].species) == kStagedSpecies) Write_EgI3(egg, male);
     (void)entry_index;
     return kStepRan;
 }

@@ -1,0 +1,18 @@
+// The growth-stage frame files of the arowana (species 3400): for each of its six stages the
+// fourteen picture lists the engine loads from "aw1.rez" .. "aw4bd.rez", drawn from the species'
+// fish recipe (the young model for stages 1-3, the adult for 4-6) at the stage's frame size.
+#pragma once
+
+#include <vector>
+
+#include "tools/contentgen/content_source.h"
+#include "tools/contentgen/item_families.h"
+
+namespace contentgen {
+
+// The fourteen files, named as the engine opens them from its folder; stage s lies whole in
+// the file growth_stage_file_of(s), the others are empty.
+std::vector<ItemFile> growth_stage_files(const Content& content);
+const char* growth_stage_file_of(int stage);
+
+}  // namespace contentgen

@@ -15,7 +15,6 @@ namespace {
 
 EggRelationHooks g_egg_relations;
 
-
 OpenAquariumFile g_open_file = nullptr;
 
 // The held scene object lets go of its partner: no link, not paired nor coupled, no move

@@ -17,9 +17,9 @@
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "simulation/special_seams.h"
+#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
-#include "simulation/staged/growth_stages.h"
 #include "toolbox/random.h"
 
 namespace sim {

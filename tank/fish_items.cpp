@@ -1,6 +1,5 @@
 // Loading the fish types, clutches and fish of the aquarium file, and writing the changed fish
 // and clutches back.
-#include "simulation/staged/guard_records.h"
 #include "tank/fish_items.h"
 
 #include <optional>
@@ -27,6 +26,7 @@
 #include "simulation/group_seams.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
+#include "simulation/staged/guard_records.h"
 #include "simulation/swim_zones.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"

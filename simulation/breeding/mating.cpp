@@ -16,10 +16,10 @@
 #include "simulation/fish_looks.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
-#include "simulation/swim_targets.h"
 #include "simulation/staged/breeding_rules.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
+#include "simulation/swim_targets.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
 

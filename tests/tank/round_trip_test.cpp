@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <span>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>

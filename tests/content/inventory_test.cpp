@@ -151,12 +151,14 @@ class InventoryTest : public ResManagerTest {
             return out;
         }
         if (section.rfind("5.", 0) == 0) {
-            // 5.1 the young stages, 5.2 the grown ones, 5.3 stage 6 alone.
-            const int first = section == "5.1" ? 1 : section == "5.2" ? 4 : 6;
+            // 5.1 the young stages, 5.2 and 5.3 the grown stages' first and second files, 5.4
+            // stage 6's third.
+            const int part = section == "5.3" ? 1 : section == "5.4" ? 2 : 0;
+            const int first = section == "5.1" ? 1 : section == "5.4" ? 6 : 4;
             const int last = section == "5.1" ? 3 : 6;
             std::vector<Target> out;
             for (int stage = first; stage <= last; ++stage)
-                out.push_back({data_dir() / contentgen::growth_stage_file_of(stage),
+                out.push_back({data_dir() / contentgen::growth_stage_file_of(stage, part),
                                {{'b', Stage_Frame_Base(static_cast<i16>(stage))}}});
             return out;
         }

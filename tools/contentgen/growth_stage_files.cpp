@@ -155,6 +155,16 @@ std::vector<std::vector<Shot>> stage_shots(int stage) {
     return lists;
 }
 
+// Which of a grown stage's three files holds entry `entry` of list `list`: 0 the pause, swim,
+// turn and float lists, 1 the mouth frames of a chase and a swallow and the hunting turns, 2 the
+// poses of stage 6 (pausing mouth open, shaking the young).
+int frame_part(int list, int entry) {
+    if (list < 8) return 0;
+    if (list == 8 || list == 9) return 2;
+    if (list == 10 || list == 11) return entry < 6 ? 1 : 2;
+    return 1;
+}
+
 struct StageJob {
     int stage;
     FishModel model;
@@ -212,9 +222,13 @@ void draw_jobs(std::vector<StageJob>& jobs) {
 
 }  // namespace
 
-const char* growth_stage_file_of(int stage) {
-    static constexpr int kFileOfStage[7] = {0, 0, 1, 2, 3, 6, 10};
-    return kStageFrameFiles[static_cast<std::size_t>(kFileOfStage[std::clamp(stage, 0, 6)])];
+const char* growth_stage_file_of(int stage, int part) {
+    // Young stages: aw1, aw2, aw3a; grown stages three files each: aw3b-aw3d, aw4aa-aw4ac,
+    // aw4ba-aw4bc.
+    static constexpr int kFirstFile[7] = {0, 0, 1, 2, 3, 6, 10};
+    const int s = std::clamp(stage, 1, 6);
+    const int p = s <= 3 ? 0 : std::clamp(part, 0, 2);
+    return kStageFrameFiles[static_cast<std::size_t>(kFirstFile[s] + p)];
 }
 
 std::vector<ItemFile> growth_stage_files(const Content& content) {
@@ -228,9 +242,11 @@ std::vector<ItemFile> growth_stage_files(const Content& content) {
     std::vector<ItemFile> files;
     for (const char* name : kStageFrameFiles) files.push_back({name, {}});
     for (const StageJob& job : jobs) {
-        ItemFile& file = *std::find_if(files.begin(), files.end(), [&](const ItemFile& f) {
-            return f.path == growth_stage_file_of(job.stage);
-        });
+        auto file_of = [&](int part) -> ItemFile& {
+            const char* name = growth_stage_file_of(job.stage, part);
+            return *std::find_if(files.begin(), files.end(),
+                                 [&](const ItemFile& f) { return f.path == name; });
+        };
         for (std::size_t l = 0; l < job.drawn.size(); ++l) {
             const StageListPlan plan =
                 Stage_List_Plan(static_cast<i16>(job.stage), static_cast<int>(l));
@@ -239,7 +255,8 @@ std::vector<ItemFile> growth_stage_files(const Content& content) {
                                    std::to_string(l) + ": the frame plan asks for " +
                                    std::to_string(plan.count) + " pictures");
             for (std::size_t k = 0; k < job.drawn[l].size(); ++k)
-                file.entries.push_back(make_entry(Four_CC("FAPC"),
+                file_of(frame_part(static_cast<int>(l), static_cast<int>(k)))
+                    .entries.push_back(make_entry(Four_CC("FAPC"),
                                                   plan.first_id + static_cast<int>(k),
                                                   bmp_image(job.drawn[l][k])));
         }

@@ -10,9 +10,11 @@
 
 namespace contentgen {
 
-// The fourteen files, named as the engine opens them from its folder; stage s lies whole in
-// the file growth_stage_file_of(s), the others are empty.
+// The fourteen files, named as the engine opens them from its folder.
 std::vector<ItemFile> growth_stage_files(const Content& content);
-const char* growth_stage_file_of(int stage);
+// The file of a stage's pictures: a young stage's all lie in one; a grown stage's in three, part
+// 0 its pause, swim, turn and float frames, part 1 its chase, swallow and hunting turn frames,
+// part 2 (stage 6) its poses. Files no stage uses stay empty.
+const char* growth_stage_file_of(int stage, int part);
 
 }  // namespace contentgen

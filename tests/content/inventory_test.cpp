@@ -151,10 +151,10 @@ class InventoryTest : public ResManagerTest {
             return out;
         }
         if (section.rfind("5.", 0) == 0) {
-            // 5.1 the young stages, 5.2 and 5.3 the grown stages' first and second files, 5.4
-            // stage 6's third.
-            const int part = section == "5.3" ? 1 : section == "5.4" ? 2 : 0;
-            const int first = section == "5.1" ? 1 : section == "5.4" ? 6 : 4;
+            // 5.1 the young stages, 5.2-5.4 the grown stages' first three files, 5.5 stage 6's
+            // fourth.
+            const int part = section == "5.1" ? 0 : section[2] - '2';
+            const int first = section == "5.1" ? 1 : section == "5.5" ? 6 : 4;
             const int last = section == "5.1" ? 3 : 6;
             std::vector<Target> out;
             for (int stage = first; stage <= last; ++stage)

@@ -12,12 +12,16 @@
 #include "engine/lumarind_api.h"
 #include "fishgen/entry_points.h"
 #include "host/engine.h"
+#include "model/scene_list.h"
 #include "model/world.h"
 #include "platform/clock.h"
 #include "platform/window/headless_host.h"
 #include "simulation/breeding/clutches.h"
+#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/stage_frames.h"
+#include "simulation/staged/staged_swimming.h"
+#include "toolbox/draw/draw_types.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/engine_binding.h"
 
@@ -230,6 +234,43 @@ TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats)
         grown_young += y.growth_stage >= 3;
     }
     EXPECT_GT(grown_young, 0);
+    EXPECT_EQ(Close(aquarium_), 1);
+}
+
+// An arowana of every stage: each stage's set is loaded from beside the engine and each fish is
+// drawn from its own. The tank is kept in snapshots/ for a look with lumarind-host snapshot.
+TEST_F(StagedWeeks, EveryStageIsDrawnFromItsOwnFrames) {
+    path_ = (root_ / "stages.lmn").string();
+    ASSERT_EQ(New(aquarium_, path_.c_str(), 1152, 870), 1);
+    const u32 ages[] = {10 * kDay, 20 * kDay, 30 * kDay, 100 * kDay, 400 * kDay, 800 * kDay};
+    for (size_t i = 0; i < std::size(ages); ++i) import_fish("3400-arowana");
+    World& w = world();
+    ASSERT_EQ(w.fish.count(), 6);
+    for (i16 f = 0; f < 6; ++f) {
+        w.fish[f].age = ages[f];
+        w.fish[f].changed = 1;
+    }
+    tend_and_close();
+    const fs::path kept = fs::current_path() / "snapshots" / "staged-stages.lmn";
+    fs::create_directories(kept.parent_path());
+    fs::copy_file(path_, kept, fs::copy_options::overwrite_existing);
+
+    open_after(0);
+    for (i16 f = 0; f < 6; ++f) {
+        EXPECT_EQ(w.fish[f].growth_stage, f + 1);
+        ASSERT_NE(Stage_Frames(static_cast<i16>(f + 1)), nullptr) << f + 1;
+        EXPECT_EQ(Stage_Frame_Count(static_cast<i16>(f + 1)), 1) << f + 1;
+    }
+    // A step of each as the animation takes it: every fish shows a picture of its stage.
+    for (i16 f = 0; f < 6; ++f) {
+        Scene_Object* object = Find_Fish_Sprite_Handle(f);
+        ASSERT_NE(object, nullptr);
+        OffscreenRef picture;
+        Rect16 rect = object->rect;
+        Fish_Behaviour_Tick_Staged(*object, picture, rect, 0);
+        ASSERT_NE(picture, nullptr) << f + 1;
+        EXPECT_EQ(picture->port_rect, Get_Stage_Value(static_cast<i16>(f + 1))) << f + 1;
+    }
     EXPECT_EQ(Close(aquarium_), 1);
 }
 

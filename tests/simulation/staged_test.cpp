@@ -21,6 +21,7 @@
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
 #include "tests/simulation/sim_fixture.h"
+#include "toolbox/res/res_file.h"
 
 namespace {
 
@@ -31,13 +32,15 @@ class Staged : public simtest::SimTank {
   protected:
     void SetUp() override {
         SimTank::SetUp();
-        Bind_Staged_Fish("");  // no frame files: the sizes and rules work without them
+        Init_Res_Manager();
+        Bind_Staged_Fish(std::string(LUMARIND_PATTERN_DIR) + "/");  // the built frame files
         staged = add_species(3400);
         world().species[staged].breed.livingChance = 50;
     }
     void TearDown() override {
         Unbind_Staged_Fish();
         SimTank::TearDown();
+        Close_Res_Manager();
     }
     i16 add_staged(u32 age, u8 sex = 'M') {
         const i16 f = add_fish(staged);
@@ -158,6 +161,7 @@ class StagedFamily : public Staged {
         Staged::SetUp();
         father = add_staged(800 * kDay, 'M');
         mother = add_staged(800 * kDay, 'F');
+        fish(father).growth_stage = 6;
         set_name(father, "Aro", 8);
         set_name(mother, "Wana", 7);
         Egg_Record egg;
@@ -305,7 +309,6 @@ class Predation : public Staged {
     void SetUp() override {
         Staged::SetUp();
         Set_Breeding_Services(&kServices);
-        world().scene.clear();
         Scene_Object background;
         background.type = kSceneBackground;
         i16 at = -1;

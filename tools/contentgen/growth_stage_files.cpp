@@ -155,14 +155,16 @@ std::vector<std::vector<Shot>> stage_shots(int stage) {
     return lists;
 }
 
-// Which of a grown stage's three files holds entry `entry` of list `list`: 0 the pause, swim,
-// turn and float lists, 1 the mouth frames of a chase and a swallow and the hunting turns, 2 the
-// poses of stage 6 (pausing mouth open, shaking the young).
+// Which of a grown stage's files holds entry `entry` of list `list` (a resource file's data must
+// stay within 8 MB): 0 the pause and swim lists, 1 the turns and the float, 2 the mouth frames of
+// a chase and a swallow and the hunting turns, 3 the poses of stage 6 (pausing mouth open,
+// shaking the young).
 int frame_part(int list, int entry) {
-    if (list < 8) return 0;
-    if (list == 8 || list == 9) return 2;
-    if (list == 10 || list == 11) return entry < 6 ? 1 : 2;
-    return 1;
+    if (list < 4) return 0;
+    if (list < 8) return 1;
+    if (list == 8 || list == 9) return 3;
+    if (list == 10 || list == 11) return entry < 6 ? 2 : 3;
+    return 2;
 }
 
 struct StageJob {
@@ -223,11 +225,10 @@ void draw_jobs(std::vector<StageJob>& jobs) {
 }  // namespace
 
 const char* growth_stage_file_of(int stage, int part) {
-    // Young stages: aw1, aw2, aw3a; grown stages three files each: aw3b-aw3d, aw4aa-aw4ac,
-    // aw4ba-aw4bc.
+    // Young stages: aw1, aw2, aw3a; grown stages from aw3b, aw4aa and aw4ba on, a file a part.
     static constexpr int kFirstFile[7] = {0, 0, 1, 2, 3, 6, 10};
     const int s = std::clamp(stage, 1, 6);
-    const int p = s <= 3 ? 0 : std::clamp(part, 0, 2);
+    const int p = s <= 3 ? 0 : std::clamp(part, 0, s == 4 ? 2 : 3);
     return kStageFrameFiles[static_cast<std::size_t>(kFirstFile[s] + p)];
 }
 

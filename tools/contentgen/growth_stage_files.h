@@ -12,9 +12,9 @@ namespace contentgen {
 
 // The fourteen files, named as the engine opens them from its folder.
 std::vector<ItemFile> growth_stage_files(const Content& content);
-// The file of a stage's pictures: a young stage's all lie in one; a grown stage's in three, part
-// 0 its pause, swim, turn and float frames, part 1 its chase, swallow and hunting turn frames,
-// part 2 (stage 6) its poses. Files no stage uses stay empty.
+// The file of a stage's pictures: a young stage's all lie in one; a grown stage's are spread over
+// several, part 0 its pause and swim frames, 1 its turns and float, 2 its chase, swallow and
+// hunting turn frames, 3 (stage 6) its poses. A file no stage uses stays empty.
 const char* growth_stage_file_of(int stage, int part);
 
 }  // namespace contentgen

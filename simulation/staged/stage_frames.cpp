@@ -276,6 +276,7 @@ void Bind_Staged_Fish(std::string engine_folder) {
 
 void Unbind_Staged_Fish() {
     for (i16 stage = 0; stage < kStageSlots; ++stage) Free_Stage_Frames(stage);
+    for (Slot& slot : cache().slots) slot = Slot{};
     world().install_part(WorldPartSlot::kGrowthStageFrames, nullptr);
     world().install_part(WorldPartSlot::kEatenSlots, nullptr);
     Set_Egg_Relation_Hooks({});

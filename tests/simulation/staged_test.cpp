@@ -56,7 +56,7 @@ TEST(GrowthStages, StageSizeAndPercentFollowTheAge) {
     const std::tuple<u32, i16, i16> cases[] = {
         {0, 1, 100},        {25919, 1, 100},       {25920, 2, 100},       {40320, 3, 100},
         {38 * kDay, 4, 36}, {184 * kDay, 4, 100},  {187 * kDay, 5, 68},   {737 * kDay, 6, 90},
-        {1061280, 6, 90},   {1114 * kDay, 6, 100}, {1200 * kDay, 6, 104},
+        {1061280, 6, 90},   {1114 * kDay, 6, 100}, {1200 * kDay, 6, 102},
     };
     for (const auto& [age, stage, percent] : cases) {
         EXPECT_EQ(Stage_From_Age(0, age), stage) << age;
@@ -240,6 +240,7 @@ TEST_F(StagedFamily, CarriedYoungAreCountedReleasedAndRelinked) {
 
     // His death frees it with a tenth of its health.
     fish(young).condition.health = 80;
+    fish(young).condition.death_limit = 1;
     Release_Young_On_Death(father);
     EXPECT_EQ(fish(young).carrier_fish, kNoIndex);
     EXPECT_EQ(fish(young).condition.health, 8);

@@ -194,6 +194,13 @@ void Set_Predation_Time(u32 time) {
 void Catch_Up_Predation(u32 now) {
     World& w = world();
     if (w.fish.count() < 2) return;
+    // Without a hunter nothing can be eaten: the passes are skipped, and draw no numbers.
+    bool hunter = false;
+    for (i16 i = 0; i < w.fish.count() && !hunter; ++i) hunter = w.fish[i].hunting == 1;
+    if (!hunter) {
+        slots().predation_time = now;
+        return;
+    }
     // Signed: a clock set back gives no minutes, never a wrapped count.
     i64 minutes = static_cast<i64>((static_cast<i64>(now) - slots().predation_time) *
                                    w.aquarium.speed / 60.0);

@@ -66,18 +66,22 @@ class StagedWeeks : public ::testing::Test {
         fs::remove_all(root_, ec);
     }
 
-    void import_fish(const char* type) {
+    // `count` fish of the type, generated into one fish file and imported one by one (each
+    // leaves the file as it comes in).
+    void import_fish(const char* type, int count) {
         const fs::path fish = root_ / (std::string(type) + ".fsh");
         const fs::path source =
             fs::path(LUMARIND_DATA_DIR) / "fish-types" / (std::string(type) + ".fty");
-        ASSERT_EQ(
-            fishgen::Generate_Fish_Entry(source.string(), fish.string(), "TRUE", "FALSE", "1"),
-            fishgen::rcGenerate_was_successful);
-        const i32 file = OpenImport(aquarium_, fish.c_str());
-        ASSERT_GT(file, 0);
-        ASSERT_NE(file, 999);
-        EXPECT_EQ(Import(0, file, kListFish, 0), 1);
-        EXPECT_EQ(CloseImport(aquarium_, file), 1);
+        ASSERT_EQ(fishgen::Generate_Fish_Entry(source.string(), fish.string(), "TRUE", "FALSE",
+                                               std::to_string(std::max(count, 2))),
+                  fishgen::rcGenerate_was_successful);
+        for (int i = 0; i < count; ++i) {
+            const i32 file = OpenImport(aquarium_, fish.c_str());
+            ASSERT_GT(file, 0);
+            ASSERT_NE(file, 999);
+            EXPECT_EQ(Import(0, file, kListFish, 0), 1) << type << " " << i;
+            EXPECT_EQ(CloseImport(aquarium_, file), 1);
+        }
     }
 
     // Moves the held clock on by `days` and opens the tank: the days are caught up.
@@ -101,14 +105,6 @@ class StagedWeeks : public ::testing::Test {
             fish.changed = 1;
         }
         ASSERT_EQ(Close(aquarium_), 1);
-    }
-    i16 fish_named(const std::string& name) const {
-        const World& w = world();
-        for (i16 f = 0; f < w.fish.count(); ++f) {
-            const Name33& n = w.fish[f].name;
-            if (std::string(reinterpret_cast<const char*>(n.data() + 1), n[0]) == name) return f;
-        }
-        return kNoIndex;
     }
     static i16 fish_with_id(u32 own_id) {
         for (i16 f = 0; f < world().fish.count(); ++f)
@@ -139,9 +135,8 @@ class StagedWeeks : public ::testing::Test {
 TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats) {
     path_ = (root_ / "arowana.lmn").string();
     ASSERT_EQ(New(aquarium_, path_.c_str(), 1152, 870), 1);
-    import_fish("3400-arowana");
-    import_fish("3400-arowana");
-    import_fish("0200-neon-tetra");
+    import_fish("3400-arowana", 2);
+    import_fish("0200-neon-tetra", 1);
     World& w = world();
     ASSERT_EQ(w.fish.count(), 3);
     const i16 staged = species_index(3400);
@@ -157,8 +152,7 @@ TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats)
             mother = f;
         }
     }
-    const std::string neon_name(reinterpret_cast<const char*>(w.fish[neon].name.data() + 1),
-                                w.fish[neon].name[0]);
+    const i16 neon_species = w.fish[neon].species;
     w.fish[father].sex = 'M';
     w.fish[mother].sex = 'F';
     for (i16 f : {father, mother}) {
@@ -189,10 +183,13 @@ TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats)
     EXPECT_EQ(w.fish[father].growth_stage, 6);
     EXPECT_NE(Stage_Frames(6), nullptr);
     // Someone swallowed the neon on the way, announced with its name and its species.
-    EXPECT_EQ(fish_named(neon_name), kNoIndex);
+    for (i16 f = 0; f < w.fish.count(); ++f) EXPECT_NE(w.fish[f].species, neon_species);
     const auto eaten = notices(2425);
     ASSERT_EQ(eaten.size(), 1u);
-    EXPECT_NE(eaten[0].find(neon_name), std::string::npos) << eaten[0];
+    const size_t name_at = eaten[0].find("名前：");
+    ASSERT_NE(name_at, std::string::npos) << eaten[0];
+    EXPECT_NE(eaten[0].substr(name_at + std::string("名前：").size(), 1), "\n") << eaten[0];
+    EXPECT_NE(eaten[0].find("種類：ネオンテトラ"), std::string::npos) << eaten[0];
     tend_and_close();
 
     // Forty days on the clutch has hatched in his mouth: the young are hidden there.
@@ -243,7 +240,7 @@ TEST_F(StagedWeeks, EveryStageIsDrawnFromItsOwnFrames) {
     path_ = (root_ / "stages.lmn").string();
     ASSERT_EQ(New(aquarium_, path_.c_str(), 1152, 870), 1);
     const u32 ages[] = {10 * kDay, 20 * kDay, 30 * kDay, 100 * kDay, 400 * kDay, 800 * kDay};
-    for (size_t i = 0; i < std::size(ages); ++i) import_fish("3400-arowana");
+    import_fish("3400-arowana", static_cast<int>(std::size(ages)));
     World& w = world();
     ASSERT_EQ(w.fish.count(), 6);
     for (i16 f = 0; f < 6; ++f) {

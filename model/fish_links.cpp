@@ -16,6 +16,7 @@ namespace {
 EggRelationHooks g_egg_relations;
 
 OpenAquariumFile g_open_file = nullptr;
+const EggRemovalSteps* g_egg_removal = nullptr;
 
 // The held scene object lets go of its partner: no link, not paired nor coupled, no move
 // pending. Its next swim target is chosen by the swimming when it moves again.
@@ -32,6 +33,10 @@ void release_link_record(Process_Entry& entry) {
 }
 
 }  // namespace
+
+void Set_Egg_Removal_Steps(const EggRemovalSteps* steps) {
+    g_egg_removal = steps;
+}
 
 void Set_Open_Aquarium_File_Source(OpenAquariumFile source) {
     g_open_file = source;
@@ -100,10 +105,12 @@ void Remove_Egg(i16 egg) {
         pregnancy.brood_development = 0;
         Set_Fish_Pregnancy(i, pregnancy);
     }
+    if (g_egg_removal && g_egg_removal->leaving) g_egg_removal->leaving(egg);
     const i16 species = record->species;
     Report_Resource_Removal(Remove_Egg_Resources_By_Index(egg));
     w.eggs.remove(egg);
     Renumber_After_Egg(egg);
+    if (g_egg_removal && g_egg_removal->removed) g_egg_removal->removed(egg);
     if (g_egg_relations.left) g_egg_relations.left(egg);
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
 }

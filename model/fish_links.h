@@ -18,6 +18,15 @@ void Undo_Fish_Links(i16 fish, i16 link_state);
 // A negative or unknown index does nothing.
 void Remove_Egg(i16 egg);
 
+// Steps of later layers that keep clutch indexes of their own (the parents' care): `leaving`
+// runs while the clutch is still in its table, `removed` once the table was compacted. The
+// engine binds them at registration; unbound, no one else holds a clutch index.
+struct EggRemovalSteps {
+    void (*leaving)(i16 egg) = nullptr;
+    void (*removed)(i16 egg) = nullptr;
+};
+void Set_Egg_Removal_Steps(const EggRemovalSteps* steps);
+
 // What the staged fish's relations do when a clutch leaves: end its guard before, renumber the
 // clutches they name after. Installed with the staged fish; none by default.
 struct EggRelationHooks {

@@ -16,6 +16,7 @@
 #include "simulation/fish_looks.h"
 #include "simulation/special_seams.h"
 #include "simulation/staged/growth_stages.h"
+#include "simulation/staged/stage_frames.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
@@ -201,6 +202,8 @@ i16 New_Fish_Scene_Object(i16 fish) {
             Get_Fish_Frame(object.sprite, fish, object.orientation, 0);
         }
         object.rect = centred_rect(object.point, width, height);
+        // A staged fish shows its stage's first pause frame until its first step.
+        if (staged) object.picture = Staged_Pause_Frame(object);
         object.target = object.point;
         Keep_Sprite_In_Tank(object.rect, object.point, object.depth);
         Go_To_Random_Food_Piece(object);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "model/fish_access.h"
 #include "model/fish_links.h"
@@ -14,6 +15,11 @@
 #include "simulation/feeding.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
+#include "simulation/groups/aggression.h"
+#include "simulation/groups/fight_moves.h"
+#include "simulation/groups/fights.h"
+#include "simulation/groups/guard_behaviour.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/numerics.h"
 #include "simulation/swim_bounds.h"
 #include "simulation/swim_targets.h"
@@ -26,6 +32,10 @@ namespace {
 constexpr u16 kSchoolingSpecies = 2800;
 constexpr u32 kResting = 2;
 constexpr i16 kSwimSteps = 64;
+
+// Set during a fish's step when it was reached by the leader of its fight (the speed factor of
+// its swim step); the step then ends with the leader's aggression.
+bool g_aggression_mark = false;
 
 enum Verdict { kLevel, kUp, kDown };
 
@@ -44,6 +54,41 @@ bool resting(const Scene_Object& object) {
 bool is_species(const Scene_Object& object, u16 id) {
     const Species_Record* species = world().species.get(fish_of(object).species);
     return species && species->id == id;
+}
+
+bool fighting(const Scene_Object& object) {
+    return fish_of(object).paired != 0;
+}
+
+// The social and care step of a fish that heads for nothing: species 2800 school, a guard keeps
+// to its care area, every other fish may start or go on with a fight.
+void Social_Step(Scene_Object& object) {
+    if (object.mover & kMoverDead) return;
+    const i16 f = object.index;
+    if (is_species(object, kSchoolingSpecies)) {
+        School_Step(object);
+    } else if (!Has_Care_Record(f)) {
+        Compute_Follow_Target(object);
+    } else if (!fighting(object)) {
+        Follow_Target(object);
+    } else if (Can_Follow(object, f)) {
+        Compute_Follow_Target(object);
+    } else {
+        Follow_Target(object);
+    }
+}
+
+// The target a fight or a care decides, if any: the chaser's, the fleeing fish's once its
+// opponent's chase has no count, the guard's.
+std::optional<Point16> Social_Swim_Target(const Scene_Object& object) {
+    const Fish_Record& f = fish_of(object);
+    if (f.paired && f.leader) return Chase_Target(object);
+    if (f.paired) {
+        const Fish_Record* opponent = world().fish.get(f.opponent);
+        if (opponent && opponent->chase_count == 0) return Flight_Target(object);
+    }
+    if (f.care_record) return Follow_Position(object);
+    return std::nullopt;
 }
 
 bool paired_schooler(const Scene_Object& object) {
@@ -250,7 +295,11 @@ void Continue_Move(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
 
 void Pick_Target_And_Move(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
     object.need_move = 0;
-    object.target = Choose_Swim_Target(object, 1);
+    if (const std::optional<Point16> social = Social_Swim_Target(object)) {
+        object.target = *social;
+    } else {
+        object.target = Choose_Swim_Target(object, 1);
+    }
     Start_Move_By_Style(object, frame, rect, Choose_Swim_Style(object));
 }
 
@@ -443,7 +492,8 @@ i16 Fish_Step_Distance(Scene_Object& object) {
 }
 
 Point16 Move_Fish_Step(Scene_Object& object) {
-    const i32 d = Fish_Step_Distance(object);
+    i32 d = Fish_Step_Distance(object);
+    if (Apply_Social_Speed(object, d)) g_aggression_mark = true;
     SpeedInfo speed{};
     Get_Fish_Speed_Info(object.index, speed);
     const double angle = sim::radians_314(speed.angle);
@@ -499,9 +549,17 @@ void Next_Move_Linked(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) 
 
 void Choose_Action(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
     const Fish_Record& f = fish_of(object);
+    if (f.paired && !f.leader && !f.caught) {
+        Turn_Away_From_Opponent(object, frame, rect);
+        return;
+    }
     const i32 q = std::max(1, (f.condition.vigour + Get_Fish_Swim_Percent(object.index)) / 4);
     const i16 r = Ranged_Random(1, 100);
-    if (r <= q) {
+    const Care_Record* care = f.care_record.get();
+    // A guard outside its area or chasing, and a fighting fish, always go somewhere.
+    if ((care && care->guard_state != kGuardInside) || f.paired) {
+        Pick_Target_And_Move(object, frame, rect);
+    } else if (r <= q && !care) {
         Pick_Target_And_Move(object, frame, rect);
     } else if (object.move_state == kSwimTurn) {
         object.orientation = settled_orientation(object);
@@ -530,6 +588,7 @@ void Fish_Behaviour_Tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rec
     if (object.pose == 65535 || world().fish.get(object.index) == nullptr) return;
     if (object.mover & kMoverFood) {
         if (object.held_piece != nullptr) object.target = object.held_piece->position;
+        if (fighting(object)) Compute_Follow_Target(object);
     } else if (object.mover & (kMoverCoupled | kMoverPaired)) {
         Link_Meeting_Point(object.link, object.target);
         if ((object.mover & kMoverPaired) && !(object.mover & kMoverCoupled) &&
@@ -537,10 +596,15 @@ void Fish_Behaviour_Tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rec
             object.target.v = static_cast<i16>(object.target.v + Ranged_Random(-20, 20));
             object.target.h = static_cast<i16>(object.target.h + Ranged_Random(-60, 60));
         }
-    } else if (object.mover & kMoverWandering) {
-        if (object.wander_count > 0) --object.wander_count;
-        if (object.wander_count == 0) object.need_move = 1;
+        if (fighting(object)) Compute_Follow_Target(object);
+    } else {
+        if (object.mover & kMoverWandering) {
+            if (object.wander_count > 0) --object.wander_count;
+            if (object.wander_count == 0) object.need_move = 1;
+        }
+        Social_Step(object);
     }
+    g_aggression_mark = false;
 
     if (object.need_move == 1) {
         Swim_Dispatch(object, frame, rect);
@@ -551,6 +615,10 @@ void Fish_Behaviour_Tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rec
         Fish_Behaviour_At_Target(object, frame, rect);
     } else {
         Continue_Move(object, frame, rect);
+    }
+    if (g_aggression_mark) {
+        g_aggression_mark = false;
+        Aggression(fish_of(object).opponent, object.index, 0);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "model/world.h"
 #include "simulation/fish_looks.h"
 #include "simulation/food_pieces.h"
+#include "simulation/groups/broods.h"
+#include "simulation/groups/social_groups.h"
 #include "simulation/numerics.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/hunting.h"
@@ -112,13 +114,18 @@ Point16 Choose_Swim_Target(Scene_Object& object, i16 mode) {
     }
     bounds.bottom = static_cast<i16>(bounds.bottom - (object.rect.bottom - object.rect.top));
     if (mode == 1) {
+        // Species 2800 keep to their zone only while they school (school mode 1).
         const Species_Record* species = w.species.get(f.species);
-        const Group_Area* zone = species && species->id != kSchoolingSpecies
-                                     ? Get_Species_Zone_Handle(f.species)
-                                     : nullptr;
+        const bool keeps_zone =
+            species && (species->id != kSchoolingSpecies || social_groups().school_mode == 1);
+        const Group_Area* zone = keeps_zone ? Get_Species_Zone_Handle(f.species) : nullptr;
         const i32 courage = f.condition.courage;
-        if (zone != nullptr && Ranged_Random(1, 22000) > courage * courage) {
-            return Random_Free_Point(zone->rect, fish, bounds, object.point);
+        if (zone != nullptr) {
+            if (Ranged_Random(1, 22000) > courage * courage)
+                return Random_Free_Point(zone->rect, fish, bounds, object.point);
+        } else if (f.brood >= 0 && Ranged_Random(1, 800) > courage) {
+            if (const Brood_Record* brood = Get_Brood(f.brood))
+                return Random_Free_Point(brood->area.rect, fish, bounds, object.point);
         }
     }
     const i32 reach = 5 * (object.rect.right - object.rect.left);

@@ -13,6 +13,7 @@
 #include "presentation/picture_lists.h"
 #include "presentation/scene_objects.h"
 #include "simulation/breeding/mating.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/process_tick.h"
 #include "simulation/swim_zones.h"
 #include "tank/added_entry.h"
@@ -141,4 +142,5 @@ i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
 void Finish_Egg_Move(i16 egg, i16 egg_id, i16 item_file) {
     Register_Egg(egg);
     Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(egg_id), item_file));
+    Update_Egg_Guard(egg);
 }

@@ -12,6 +12,7 @@
 #include "model/world.h"
 #include "presentation/scene_objects.h"
 #include "simulation/fish_life.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
 #include "simulation/staged/relations.h"
@@ -116,6 +117,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(fish_id), item_file));
         // Counted in its zone only now that it lives here.
         Join_Loaded_Fish(index);
+        Join_Imported_Fish_Groups(index);
         Join_Imported_Staged_Fish(index);
     } else {
         if (holds_pattern) Release_Pattern_Set(fish.sprite_set);

@@ -21,9 +21,8 @@
 #include "presentation/scene_objects.h"
 #include "presentation/sprite_sets.h"
 #include "simulation/breeding/egg_stages.h"
-#include "simulation/breeding_seams.h"
 #include "simulation/fish_life.h"
-#include "simulation/group_seams.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
 #include "simulation/staged/guard_records.h"
@@ -309,6 +308,7 @@ i16 Load_Fish_Record(i16 index) {
     i16 slot = kNoIndex;
     if (i16 e = Add_Loaded_Fish(fish, slot); e != 0) return e;
     Join_Loaded_Fish(slot);
+    Join_Loaded_Fish_Groups(slot);
     return 0;
 }
 

@@ -9,9 +9,8 @@
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
-#include "simulation/breeding_seams.h"
 #include "simulation/feeding.h"
-#include "simulation/group_seams.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 
@@ -54,15 +53,14 @@ OsErr Delete_Fish_Everywhere(i16 fish) {
     Release_Pattern(fish);
     Remove_Processes_Of(kProcessFish, fish);
     if (alive && Species_Has_Zone_Data(species)) Adjust_Species_Zone(species, -1);
-    Leave_Social_Group(fish);
-    Leave_Brood(fish);
-    End_Fish_Care(fish);
+    Removed_Fish_Leaves_Groups(fish);
 
     Report_Resource_Removal(Remove_Fish_Resources_By_Index(fish));
     w.fish.remove(fish);
     forget_removed_fish(fish);
     Renumber_Fish_Relations(fish);
     Renumber_After_Fish(fish);
+    Renumber_Groups_After_Fish(fish);
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
     return 0;
 }

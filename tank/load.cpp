@@ -10,8 +10,8 @@
 #include "presentation/tank_picture.h"
 #include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
-#include "simulation/breeding_seams.h"
 #include "simulation/catch_up.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
 #include "simulation/special_seams.h"
 #include "simulation/staged/growth_stages.h"
@@ -165,8 +165,9 @@ i16 load_fish_and_eggs() {
     // Zones are not stored: each load chooses them afresh once the fish are counted. A zone
     // process that does not fit leaves that species' zone still.
     Rezone_All_Species();
-    // The group steps of the load come here, before the staged fish's relations are relinked:
-    // guards without a father end, carried clutches and young find their father again.
+    Restore_Loaded_Groups();
+    // The staged fish's relations are relinked after the groups: guards without a father end,
+    // carried clutches and young find their father again.
     Relink_Egg_Guards();
     Relink_Guarding_Fish();
     if (Init_Female_Fish_Events() != 0 &&

@@ -3,6 +3,7 @@
 
 #include "model/disk/fish_records.h"
 #include "model/files/res_scope.h"
+#include "model/fish_links.h"
 #include "model/item_removal.h"
 #include "model/world.h"
 #include "presentation/animation.h"
@@ -15,6 +16,7 @@
 #include "simulation/fish_looks.h"
 #include "simulation/fish_swimming.h"
 #include "simulation/food_pieces.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/movement_seams.h"
 #include "simulation/special_seams.h"
 #include "simulation/staged/staged_swimming.h"
@@ -54,6 +56,10 @@ const BreedingServices kBreedingServices{
     .register_fish = &Register_Fish,
     .delete_fish = &Delete_Fish_Everywhere};
 
+// The parents' care follows a clutch that leaves the tank.
+const EggRemovalSteps kEggRemovalSteps{.leaving = &Release_Egg_Parents,
+                                       .removed = &Drop_Egg_From_Guards};
+
 }  // namespace
 
 void Bind_Tank_Presentation() {
@@ -63,12 +69,14 @@ void Bind_Tank_Presentation() {
     Install_Tank_Redraw_Services();
     Set_Breeding_Services(&kBreedingServices);
     Set_Link_Pair_Operation(&Link_Pair);
+    Set_Egg_Removal_Steps(&kEggRemovalSteps);
 }
 
 void Unbind_Tank_Presentation() {
     Set_Tank_Movers(nullptr);
     Set_Breeding_Services(nullptr);
     Set_Link_Pair_Operation(nullptr);
+    Set_Egg_Removal_Steps(nullptr);
     world().services.redraw_tank_area = nullptr;
     world().services.new_region = nullptr;
 }

@@ -20,6 +20,7 @@
 #include "simulation/breeding/mating.h"
 #include "simulation/catch_up.h"
 #include "simulation/fish_health.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/swim_bounds.h"
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
@@ -46,11 +47,12 @@ i16 Egg_Depth(i16 mother) {
     return Ranged_Random(1, 400);
 }
 
-void Calc_Egg_Loss(i16, i16 species, u32 minutes, i16& count) {
+void Calc_Egg_Loss(i16 egg, i16 species, u32 minutes, i16& count) {
     const Species_Record* s = world().species.get(species);
     if (count <= 0 || s == nullptr || s->breed.eggOutTime == 0) return;
     if (Is_Water_Acceptable(species)) return;
-    const double loss = static_cast<double>(count) * minutes / s->breed.eggOutTime;
+    double loss = static_cast<double>(count) * minutes / s->breed.eggOutTime;
+    Egg_Guard_Loss_Factor(egg, loss);
     count = static_cast<i16>(count - Round_Double(loss));
 }
 

@@ -30,6 +30,8 @@
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
 #include "simulation/fish_swimming.h"
+#include "simulation/groups/broods.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "simulation/swim_zones.h"
@@ -291,6 +293,7 @@ i16 Hatch_Egg(i16 egg) {
     }
     if (r == 0 || r == kBabiesGiveUp) {
         Remove_Egg(egg);
+        Update_Broods();
         return kStepRemoved;
     }
     Set_Egg_Count(egg, static_cast<u16>(before));
@@ -406,6 +409,7 @@ i16 Create_Babies(i16 egg, Point16 point, i16 depth, bool in_mouth) {
     }
     if (species_of(species) && species_of(species)->zone_flag)
         Adjust_Species_Zone(species, static_cast<i16>(babies.size()));
+    for (i16 baby : babies) Join_Brood(baby);
     if (in_mouth) {
         const i16 father = world().eggs[egg].egg_carrier;
         for (i16 baby : babies) Set_Carrier_Fish(baby, father);

@@ -1,5 +1,6 @@
 // Mating, pregnancy and egg laying.
 #include "simulation/breeding/mating.h"
+
 #include <algorithm>
 
 #include "model/fish_access.h"
@@ -14,6 +15,8 @@
 #include "simulation/catch_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_looks.h"
+#include "simulation/groups/group_fish.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
 #include "simulation/staged/breeding_rules.h"
@@ -452,6 +455,12 @@ i16 Lay_Eggs(Process_Entry& entry, i16 entry_index) {
     Set_Fish_Pregnant_Date(female, now);
     Set_Egg_Laid_Date(egg, now);
     if (const BreedingServices& s = breeding_services(); s.register_egg) s.register_egg(egg);
+    if (groups::is_caring_species(species_code(w.fish[female].species))) {
+        // Both parents guard the clutch; the pair is over and she searches again.
+        Start_Clutch_Care(male, female, egg);
+        End_Pregnancy(entry);
+        entry.sub_kind = kFishMating;
+    }
     if (species_code(w.fish[female].species) == kSpecies2800 && w.fish.get(male)) {
         Fish_Record& him = w.fish[male];
         Fish_Record& her = w.fish[female];

@@ -29,8 +29,8 @@ const std::set<Res_Type> kBredTypes = {
 constexpr const char* kEggLayer = "1000-zebra-danio";
 constexpr const char* kLiveBearer = "0400-platy";
 
-plat::LocalTime june_first_at_nine() {
-    return {.year = 2026, .year_day = 151, .month = 6, .day = 1, .hour = 9};
+plat::LocalTime june_ninth_at_nine() {
+    return {.year = 2026, .year_day = 159, .month = 6, .day = 9, .hour = 9};
 }
 
 class BreedingWeeksTest : public EngineTest {
@@ -168,13 +168,13 @@ class BreedingWeeksTest : public EngineTest {
         }));
     }
 
-    FixedCalendar calendar_{june_first_at_nine()};
+    FixedCalendar calendar_{june_ninth_at_nine()};
     int named_ = 0;
     bool name_written_ = true;
 };
 
-// From this date's draws: the zebra danios pair on the third day, spawn and their clutch hatches
-// two days later; the platies pair and the female carries their brood, born four weeks after
+// From this date's draws: the zebra danios pair, spawn and their clutch hatches within the
+// fortnight; the platies pair and the female carries their brood, born four weeks after
 // (in the days that follow the fortnight). Another draw order (a change in what the fortnight
 // draws) may well give no babies at all: each pairing ends a female's breeding for a month or
 // more.

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/fish_access.h"
+#include "model/fish_links.h"
 #include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/clutches.h"
 #include "simulation/breeding/genes_services.h"
 #include "simulation/breeding/hatching.h"
 #include "simulation/fish_health.h"
+#include "simulation/groups/broods.h"
+#include "simulation/groups/parental_care.h"
+#include "tests/common/group_indexes.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
 
@@ -347,6 +353,67 @@ TEST_F(HatchingGenesTest, FailedGenesEndTheHatchingWithoutLeavingAReference) {
         EXPECT_EQ(FakeGenes::released.size(), 1u) << c.what;
         EXPECT_EQ(FakeGenes::references, 0) << c.what;
         if (step == kStepNotDue) world().eggs.remove(egg);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The parents' care follows clutches that leave the tank, as the engine binds it.
+class CaringHatchingTest : public HatchingTest {
+  protected:
+    void SetUp() override {
+        HatchingTest::SetUp();
+        Set_Egg_Removal_Steps(&kSteps);
+        father = add_fish();
+        mother = add_fish();
+        fish(mother).sex = 'F';
+        for (auto [f, name, id] : {std::tuple{father, "Dad", 8u}, {mother, "Mum", 7u}}) {
+            fish(f).name = FakeLayers::name_of(name);
+            fish(f).own_id = id;
+        }
+        egg = add_clutch(10);
+        Egg_Record& e = world().eggs[egg];
+        e.father = {fish(father).name, 8};
+        e.mother = {fish(mother).name, 7};
+        Start_Clutch_Care(father, mother, egg);
+    }
+    void TearDown() override {
+        Set_Egg_Removal_Steps(nullptr);
+        HatchingTest::TearDown();
+    }
+    static constexpr EggRemovalSteps kSteps{.leaving = &Release_Egg_Parents,
+                                            .removed = &Drop_Egg_From_Guards};
+    i16 father = -1, mother = -1, egg = -1;
+};
+
+TEST_F(CaringHatchingTest, GuardedClutch_HatchesIntoOneBroodThatItsParentsLead) {
+    ASSERT_EQ(world().eggs[egg].guard_flags, 3);
+    world().eggs[egg].age = 1440;
+    FakeLayers::names = {"Ai", "Ren", "Sora"};
+    EXPECT_EQ(Develop_Egg(1, egg), kStepRemoved);
+    ASSERT_EQ(world().fish.count(), 5);
+    ASSERT_EQ(brood_table().size(), 1u);
+    for (i16 baby = 2; baby < 5; ++baby) EXPECT_EQ(fish(baby).brood, 0);
+    EXPECT_EQ(brood_table()[0].area.members, 3);
+    EXPECT_EQ(brood_table()[0].guard_flags, 3) << "the parents went from the clutch to the young";
+    for (i16 parent : {father, mother}) {
+        ASSERT_TRUE(Has_Care_Record(parent));
+        EXPECT_EQ(Care_Of(parent)->kind, kCareBrood);
+        EXPECT_EQ(Care_Of(parent)->target, 0);
+    }
+    EXPECT_EQ(testing_groups::Stale_Group_Indexes(), "");
+}
+
+TEST_F(CaringHatchingTest, GuardedClutch_LosesFewerEggsInUnsuitableWater) {
+    world().water.temperature = 3000;
+    world().eggs[egg].count = 100;
+    for (auto [flags, left] : {std::pair{0, 90}, {1, 91}, {3, 93}}) {
+        world().eggs[egg].guard_flags = static_cast<i16>(flags);
+        i16 count = 100;
+        Calc_Egg_Loss(egg, species, 144, count);  // 100 x 144 / 1440 = 10 unguarded
+        EXPECT_EQ(count, left) << "guard flags " << flags;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/mating.h"
 #include "simulation/breeding/pair_links.h"
+#include "simulation/groups/parental_care.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/random.h"
@@ -235,6 +236,30 @@ TEST_F(MatingTest, Laying_At250Minutes_PutsOneClutchInTheTank) {
     EXPECT_EQ(world().eggs.count(), 1);
     EXPECT_EQ(fish(male).mate, kNoIndex);
     EXPECT_FALSE(Find_Fish_Sprite_Handle(male)->mover & kMoverCoupled);
+}
+
+// Species 600 guard their clutch: both parents start caring for it as it is laid, the pair ends
+// at once and she searches again.
+TEST_F(MatingTest, Laying_ByACaringSpecies_BothParentsGuardAndTheSearchStartsAgain) {
+    ASSERT_EQ(world().species[species].id, 600);
+    pair();
+    pass_minutes(240);
+    entry().link->arrivals = 2;
+    script({{100, 1}});
+    ASSERT_EQ(step(5), 0);
+    entry().link->arrivals = 2;
+    entry().last_run = now();
+    ASSERT_EQ(Pregnancy_Step(10, entry(), entry_index), 0);
+    ASSERT_EQ(world().eggs.count(), 1);
+    EXPECT_EQ(world().eggs[0].guard_flags, 3);
+    for (i16 parent : {male, female}) {
+        ASSERT_TRUE(Has_Care_Record(parent));
+        EXPECT_EQ(Care_Of(parent)->kind, kCareClutch);
+        EXPECT_EQ(Care_Of(parent)->target, 0);
+    }
+    EXPECT_EQ(entry().sub_kind, kFishMating);
+    EXPECT_EQ(fish(male).mate, kNoIndex);
+    EXPECT_FALSE(Has_Care_Record(weaker));
 }
 
 TEST_F(MatingTest, FailedLaying_LeavesNoClutch_StopsOrTriesAgainByTheAnswer) {

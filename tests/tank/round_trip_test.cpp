@@ -1,6 +1,8 @@
 // Guards of the open and close cycle: no step whose stage is not built may change a stored record.
-// A tank holding fish, a clutch and plants is opened and closed with no time passed (every record
-// must come back byte for byte) and after a closed week (only what the built stages change may).
+// A tank holding fish, clutches and plants, with a family whose parents guard their clutch, whose
+// young swims in a brood and whose grown male is in the male group, is opened and closed with no
+// time passed (every record must come back byte for byte) and after a closed week (only what the
+// built stages change may).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +18,7 @@
 #include "platform/clock.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tests/tank/family_tank.h"
 #include "tests/tank/tank_contents.h"
 #include "toolbox/bytes.h"
 #include "toolbox/clock.h"
@@ -70,6 +73,7 @@ class RoundTripTest : public TankContentsTest {
                  {std::tuple{i16{3400}, 345, 357}, {3401, 241, 250}})
                 add(Four_CC("PlPS"), id, "Java Fern", size_record(height, width));
             add(disk::PlantOriginDisk::kType, 800, "", disk::pack(disk::PlantOriginDisk{0}));
+            add_family();
         }
         World& w = world();
         w.aquarium.clock = Get_Current_Seconds();
@@ -79,6 +83,9 @@ class RoundTripTest : public TankContentsTest {
         w.light.changed = 1;
         ASSERT_EQ(Save_Light(), 0);
         Close_Tank_File();
+        // The family's records take the values the engine gives them (their sizes, powers and
+        // speeds by age) in a first opening; from then on they must stay as they are.
+        open_and_close();
     }
     void TearDown() override {
         plat::set_clock_source(nullptr);
@@ -214,13 +221,13 @@ TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStage
     // The tank's clock, its water and light, and the fish's age and condition are simulated.
     const std::set<Res_Type> simulated{Four_CC("AQUA"), Four_CC("Watr"), Four_CC("Lig2"),
                                        disk::Fish_Info_Record::kType};
-    // The clutch came due within the week; none of its eggs live, so it was lost and its
-    // records left the file.
+    // The clutches came due within the week; none of their eggs live, so they were lost and
+    // their records left the file.
     const std::set<Res_Type> clutch{disk::Egg_Info_Record::kType, Four_CC("EggH"),
                                      Four_CC("EGPP"), Four_CC("EgI2"), Four_CC("EgI3")};
     for (const auto& [key, bytes] : before) {
         const auto found = after.find(key);
-        if (clutch.contains(key.first) && key.second == 600) {
+        if (clutch.contains(key.first) && (key.second == 600 || key.second == kFamilyClutchId)) {
             EXPECT_EQ(found, after.end()) << key_text(key) << " stayed";
             continue;
         }
@@ -229,7 +236,8 @@ TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStage
         EXPECT_EQ(found->second, bytes) << key_text(key) << " changed";
     }
     for (const auto& [key, bytes] : before) {
-        if (key.first != disk::Fish_Info_Record::kType) continue;
+        // The family's young Fin grows within the week.
+        if (key.first != disk::Fish_Info_Record::kType || key.second == kFinId) continue;
         const auto was = disk::unpack<disk::Fish_Info_Record>(bytes);
         const auto is = disk::unpack<disk::Fish_Info_Record>(after.at(key));
         ASSERT_TRUE(was && is);

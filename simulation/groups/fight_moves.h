@@ -1,0 +1,20 @@
+// Where the fish of a fight swim and how fast: the chaser aims at its opponent's tail, the
+// other turns away and flees.
+#pragma once
+
+#include "model/list_records.h"
+#include "toolbox/types.h"
+
+struct Packed_Sprite;
+
+// The target of a fight's leader: its opponent's tail.
+Point16 Chase_Target(const Scene_Object& o);
+// The target of the fleeing fish: 800 pixels ahead, or away from the wall it is near.
+Point16 Flight_Target(const Scene_Object& o);
+// A fleeing fish not yet caught turns one step away from its opponent, or pauses when it
+// already faces away.
+void Turn_Away_From_Opponent(Scene_Object& o, Packed_Sprite& frame, Rect16& rect);
+// Multiplies the swim step distance by the fish's hunt, pair and fight state. True when a
+// fleeing fish was reached by a leader without chase count: that chase ended and the fish takes
+// the leader's aggression.
+bool Apply_Social_Speed(Scene_Object& o, i32& distance);

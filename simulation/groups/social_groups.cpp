@@ -1,0 +1,223 @@
+// Membership of the social groups, the species-2800 counters and the catch-up encounters.
+#include "simulation/groups/social_groups.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "model/fish_setters.h"
+#include "model/world.h"
+#include "simulation/groups/aggression.h"
+#include "simulation/groups/fights.h"
+#include "simulation/groups/group_fish.h"
+#include "toolbox/random.h"
+
+namespace {
+
+constexpr i32 kElderAge = 600;
+constexpr i32 kAdultGroupAge = 401;
+
+class SocialGroupsPart : public WorldPart {
+  public:
+    void reset() override { groups = {}; }
+    Social_Groups groups;
+};
+
+bool table_has(const Social_Groups::Table& table, i16 fish) {
+    return std::find(table.members.begin(), table.members.begin() + table.count,
+                     static_cast<u16>(fish)) != table.members.begin() + table.count;
+}
+
+// Appends the fish to group g while it has room: 0, or false when full.
+bool append(i16 group, i16 fish) {
+    Social_Groups::Table& table = social_groups().groups[group];
+    if (table.count >= kGroupCapacity || table_has(table, fish)) return false;
+    table.members[table.count++] = static_cast<u16>(fish);
+    Set_Fish_Group(fish, group);
+    return true;
+}
+
+// Joins as a fighter that starts afresh: not fighting, no points, ready.
+void join_fresh(i16 group, i16 fish) {
+    if (!append(group, fish)) return;
+    Set_Fish_Pair_Flag(fish, 0);
+    world().fish[fish].aggression_points = 0;
+    Set_Fish_Follow_Flag(fish, 1);
+}
+
+i16 random_member(const Social_Groups::Table& table) {
+    return static_cast<i16>(table.members[Ranged_Random(0, static_cast<i16>(table.count - 1))]);
+}
+
+// Encounters due since the group's last step: one per 60 / members seconds.
+u32 encounters_due(i16 group, u32 time) {
+    const Social_Groups& s = social_groups();
+    const i16 members = s.groups[group].count;
+    const u32 last = s.last_step[group];
+    if (members < 1 || time <= last) return 0;
+    const u32 interval = static_cast<u32>(std::max(60 / members, 1));
+    return (time - last) / interval;
+}
+
+i16 rare_strength() {
+    return Ranged_Random(1, 15) == 1 ? 25 : 0;
+}
+
+}  // namespace
+
+Social_Groups& social_groups() {
+    World& w = world();
+    auto* part = static_cast<SocialGroupsPart*>(w.part(WorldPartSlot::kSocialGroups));
+    if (part == nullptr) {
+        auto made = std::make_unique<SocialGroupsPart>();
+        part = made.get();
+        w.install_part(WorldPartSlot::kSocialGroups, std::move(made));
+    }
+    return part->groups;
+}
+
+void Join_Elder_Group(i16 fish) {
+    const Fish_Record* f = groups::fish_at(fish);
+    if (f == nullptr || groups::species_code_of(*f) != kSpeciesElders) return;
+    if (groups::adult_age(*f) <= kElderAge || !groups::alive(*f) || f->social_group >= 0) return;
+    join_fresh(kElderGroup, fish);
+}
+
+void Count_Class_2800_Fish(i16 fish) {
+    const Fish_Record* f = groups::fish_at(fish);
+    if (f == nullptr || groups::species_code_of(*f) != kSpeciesSchooling || !groups::alive(*f))
+        return;
+    Social_Groups& s = social_groups();
+    ++s.total_2800;
+    ++(f->sex == 'M' ? s.males_2800 : s.females_2800);
+    if (groups::adult_age(*f) >= kAdultGroupAge && f->social_group < 0)
+        join_fresh(kSchoolGroup, fish);
+}
+
+void Uncount_Class_2800_Fish(i16 fish, bool dying) {
+    const Fish_Record* f = groups::fish_at(fish);
+    if (f == nullptr || groups::species_code_of(*f) != kSpeciesSchooling) return;
+    if (!dying && !groups::alive(*f)) return;
+    Social_Groups& s = social_groups();
+    s.total_2800 = static_cast<i16>(std::max(s.total_2800 - 1, 0));
+    i16& by_sex = f->sex == 'M' ? s.males_2800 : s.females_2800;
+    by_sex = static_cast<i16>(std::max(by_sex - 1, 0));
+}
+
+void Update_Social_Mode() {
+    Social_Groups& s = social_groups();
+    const i16 total = s.total_2800;
+    i16 mode = 0;
+    if (total == 2 || total == 3) {
+        mode = 2;
+    } else if (total == 4) {
+        mode = s.males_2800 == 0 || s.females_2800 == 0 ? 2 : 0;
+    } else if (total == 5) {
+        mode = s.males_2800 >= 2 && s.females_2800 >= 2 ? 1 : 0;
+    } else if (total > 5) {
+        mode = 1;
+    }
+    s.school_mode = mode;
+}
+
+void Join_Adult_Group(i16 fish) {
+    const Fish_Record* f = groups::fish_at(fish);
+    if (f == nullptr || f->social_group >= 0) return;
+    if (f->sex == 'M') {
+        append(kMaleGroup, fish);
+    } else if (f->sex == 'F') {
+        append(kFemaleGroup, fish);
+    }
+}
+
+void Leave_Social_Group(i16 fish) {
+    const Fish_Record* f = groups::fish_at(fish);
+    if (f == nullptr) return;
+    Break_Chase(fish);
+    const i16 group = f->social_group;
+    if (group >= 0 && group < kGroupCount) {
+        Social_Groups::Table& table = social_groups().groups[group];
+        for (i16 i = 0; i < table.count; ++i) {
+            if (table.members[i] != static_cast<u16>(fish)) continue;
+            table.members[i] = table.members[--table.count];
+            break;
+        }
+    }
+    Set_Fish_Group(fish, kNoIndex);
+}
+
+void Remove_Fish_From_Social(i16 removed) {
+    Social_Groups& s = social_groups();
+    const auto lower = [removed](u16& index) {
+        if (static_cast<i16>(index) > removed) --index;
+    };
+    for (Social_Groups::Table& table : s.groups) {
+        for (i16 i = 0; i < table.count; ++i) lower(table.members[i]);
+    }
+    for (i16 i = 0; i < s.chase_count; ++i) lower(s.chase[i]);
+    World& w = world();
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        Fish_Record& f = w.fish[i];
+        if (f.opponent == removed) {
+            f.opponent = kNoIndex;
+        } else if (f.opponent > removed) {
+            --f.opponent;
+        }
+    }
+}
+
+void Set_Group_Time(i16 group, u32 time) {
+    if (group >= 0 && group < kGroupCount) social_groups().last_step[group] = time;
+}
+
+i16 Social_Group_Step(i16 group, u32 time) {
+    Social_Groups& s = social_groups();
+    const u32 due = encounters_due(group, time);
+    Social_Groups::Table& table = s.groups[group];
+    for (u32 n = 0; n < due && table.count >= 2; ++n) {
+        const i16 a = random_member(table);
+        i16 at = Ranged_Random(0, static_cast<i16>(table.count - 1));
+        i16 b = static_cast<i16>(table.members[at]);
+        if (b == a) b = static_cast<i16>(table.members[(at + 1) % table.count]);
+        if (b == a) break;
+        const bool a_leads = Is_Superior(a, b);
+        Aggression(a_leads ? a : b, a_leads ? b : a, rare_strength());
+    }
+    s.last_step[group] = time;
+    return 0;
+}
+
+i16 Cross_Group_Step(i16 group, u32 time) {
+    Social_Groups& s = social_groups();
+    const u32 due = encounters_due(group, time);
+    for (u32 n = 0; n < due && s.groups[group].count > 0 && s.groups[kSchoolGroup].count > 0; ++n) {
+        const i16 attacker = random_member(s.groups[kSchoolGroup]);
+        const i16 victim = random_member(s.groups[group]);
+        Aggression(attacker, victim, rare_strength());
+    }
+    s.last_step[group] = time;
+    return 0;
+}
+
+i16 Catch_Up_Social_Groups(u32 time) {
+    Social_Groups& s = social_groups();
+    for (i16 g = 0; g < kGroupCount; ++g) {
+        const i16 members = s.groups[g].count;
+        if ((g == kMaleGroup || g == kFemaleGroup) && s.groups[kSchoolGroup].count > 0) {
+            if (members == 1 || (members >= 2 && Ranged_Random(1, 2) == 1)) {
+                Cross_Group_Step(g, time);
+                continue;
+            }
+        }
+        if (members < 2) continue;
+        if (g != kSchoolGroup) {
+            Social_Group_Step(g, time);
+        } else if (s.school_mode == 2) {
+            if (Ranged_Random(1, 2) == 1) {
+                Social_Group_Step(g, time);
+            } else {
+                s.last_step[g] = time;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,315 @@
+// Broods and parental care: who joins a brood, how broods grow, dissolve and move down the
+// table, the guards of clutches and broods, and the areas that zones and broods wander through.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "model/item_access.h"
+#include "simulation/groups/broods.h"
+#include "simulation/groups/group_process.h"
+#include "simulation/groups/guard_behaviour.h"
+#include "simulation/groups/parental_care.h"
+#include "simulation/groups/social_groups.h"
+#include "simulation/swim_zones.h"
+#include "tests/common/group_indexes.h"
+#include "tests/simulation/food_fixture.h"
+
+namespace simtest {
+namespace {
+
+using testing_groups::Stale_Group_Indexes;
+using toolbox::random_draw_for;
+
+NamedId parent(const char* name, u32 id) {
+    NamedId p;
+    p.name[0] = static_cast<u8>(std::strlen(name));
+    std::memcpy(p.name.data() + 1, name, p.name[0]);
+    p.own_id = id;
+    return p;
+}
+
+class Broods : public FoodTank {
+  protected:
+    // A fish of species 600 `days` old with that power, child of `mother` and `father`.
+    i16 young(u32 days, i16 power, const NamedId& mother, const NamedId& father,
+              Point16 at = {300, 200}) {
+        const i16 f = add_swimming_fish(at);
+        fish(f).age = days * 1440;
+        fish(f).condition.power = power;
+        fish(f).life_stage = 2;
+        fish(f).mother = mother;
+        fish(f).father = father;
+        return f;
+    }
+    // An adult parent named like `who`.
+    i16 parent_fish(const NamedId& who, u8 sex, Point16 at = {200, 300}) {
+        const i16 f = add_swimming_fish(at);
+        fish(f).age = 200 * 1440;
+        fish(f).name = who.name;
+        fish(f).own_id = who.own_id;
+        fish(f).sex = sex;
+        return f;
+    }
+    i16 brood_processes() const {
+        i16 n = 0;
+        for (i16 i = 0; i < world().processes.count(); ++i)
+            n += world().processes[i].kind == kProcessBroodGroup;
+        return n;
+    }
+    const NamedId mum = parent("Mum", 7);
+    const NamedId dad = parent("Dad", 8);
+};
+
+TEST_F(Broods, JoinBrood_OnlyYoungFishWithAKnownFather) {
+    struct Case {
+        u32 days;
+        i16 power;
+        u32 father_id;
+        bool in_brood;
+        i16 group;
+    } cases[] = {
+        {30, 60, 8, false, kNoIndex},    // fry age 36, adult age 90
+        {31, 40, 8, false, kNoIndex},    // fry age 35: no longer young
+        {30, 40, 8, true, kNoIndex},     // fry age 34
+        {10, 0, 0, false, kNoIndex},     // no known father
+        {400, 1, 8, false, kMaleGroup},  // adult age 401: the male group
+        {400, 0, 8, false, kNoIndex},    // adult age 400
+    };
+    for (const Case& c : cases) {
+        NamedId father = dad;
+        father.own_id = c.father_id;
+        const i16 f = young(c.days, c.power, mum, father);
+        Join_Brood(f);
+        EXPECT_EQ(fish(f).brood >= 0, c.in_brood) << c.days << " days, power " << c.power;
+        EXPECT_EQ(fish(f).social_group, c.group) << c.days << " days, power " << c.power;
+        Leave_Brood(f);
+        Leave_Social_Group(f);
+    }
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+TEST_F(Broods, Siblings_ShareOneBroodLowInTheTankThatGrowsWithThem) {
+    const i16 a = young(5, 10, mum, dad, {300, 250});
+    const i16 b = young(5, 10, mum, dad);
+    const i16 cousin = young(5, 10, mum, parent("Dad", 9));
+    for (i16 f : {a, b, cousin}) Join_Brood(f);
+    ASSERT_EQ(brood_table().size(), 2u);
+    EXPECT_EQ(fish(a).brood, fish(b).brood);
+    EXPECT_NE(fish(a).brood, fish(cousin).brood) << "another father, another brood";
+    EXPECT_EQ(brood_processes(), 2);
+    const Group_Area& area = brood_table()[fish(a).brood].area;
+    EXPECT_EQ(area.members, 2);
+    EXPECT_EQ(area.base_width, 28) << "trunc(sqrt(2) x 20)";
+    EXPECT_EQ(area.centre.h, 250) << "the founder's place";
+    // Low in the tank: 0.8 .. 0.9 of the height inside the inset tank.
+    const Rect16 r = Inset_Tank_Rect(100, 100);
+    EXPECT_GE(area.centre.v, r.top + static_cast<i16>(0.8 * (r.bottom - r.top)));
+    EXPECT_LE(area.centre.v, r.top + static_cast<i16>(0.9 * (r.bottom - r.top)));
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+TEST_F(Broods, ABroodOfTwenty_IsTheLast) {
+    for (u32 id = 1; id <= 21; ++id) Join_Brood(young(5, 0, mum, parent("Dad", id)));
+    EXPECT_EQ(brood_table().size(), 20u);
+    EXPECT_EQ(fish(20).brood, kNoIndex) << "the 21st pair's young swims freely";
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+TEST_F(Broods, DissolvedBrood_LastBroodTakesItsSlotWithItsFishProcessAndGuards) {
+    const i16 first = young(5, 0, mum, parent("Dad", 1));
+    const i16 second = young(5, 0, mum, parent("Dad", 2));
+    const i16 third = young(5, 0, mum, parent("Dad", 3));
+    for (i16 f : {first, second, third}) Join_Brood(f);
+    const i16 guard = parent_fish(parent("Dad", 3), 'M');
+    Update_Broods();
+    ASSERT_TRUE(Has_Care_Record(guard));
+    EXPECT_EQ(brood_table()[2].guard_flags, 1);
+    const Rect16 guarded_area = Care_Of(guard)->area;
+
+    Leave_Brood(first);  // its only member: brood 0 dissolves
+    ASSERT_EQ(brood_table().size(), 2u);
+    EXPECT_EQ(fish(third).brood, 0) << "the old brood 2 is brood 0 now";
+    EXPECT_EQ(brood_table()[0].father.own_id, 3u);
+    ASSERT_TRUE(Has_Care_Record(guard));
+    EXPECT_EQ(Care_Of(guard)->target, 0);
+    EXPECT_EQ(Care_Of(guard)->area, guarded_area) << "its guard keeps its area";
+    EXPECT_EQ(brood_processes(), 2);
+    EXPECT_EQ(Group_Process_Step(kProcessBroodGroup, 0), kStepRan) << "and it keeps moving";
+    EXPECT_EQ(Group_Process_Step(kProcessBroodGroup, 2), kStepNotDue) << "no brood 2 any more";
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+
+    // Its last young grows up: the brood dissolves and its guard joins the males.
+    fish(third).age = 40 * 1440;
+    Check_Brood_Leaving(third);
+    EXPECT_EQ(fish(third).brood, kNoIndex);
+    EXPECT_FALSE(Has_Care_Record(guard));
+    EXPECT_EQ(fish(guard).social_group, kMaleGroup);
+    EXPECT_EQ(brood_table().size(), 1u);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+TEST_F(Broods, GroupStep_ZoneWandersWithin80PixelsOfDepthAndBroodDriftsInItsArea) {
+    Species_Record& s = world().species[species];
+    s.zone_flag = 1;
+    s.zone = Group_Area{};
+    s.zone->spacing = 20;
+    s.zone->members = 4;
+    Set_Species_Zone(species, {200, 300}, 0, 0);
+    Point16 before = s.zone->centre;
+    bool moved = false;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(Group_Process_Step(kProcessZoneGroup, species), kStepRan);
+        EXPECT_LE(std::abs(s.zone->centre.v - before.v), 80);
+        moved = moved || s.zone->centre != before;
+        before = s.zone->centre;
+        const Group_Area& z = *s.zone;
+        EXPECT_EQ((z.rect.left + z.rect.right) / 2, z.centre.h) << "the rectangle follows it";
+    }
+    EXPECT_TRUE(moved);
+    s.zone_flag = 0;
+    EXPECT_EQ(Group_Process_Step(kProcessZoneGroup, species), kStepNotDue) << "no zone";
+    EXPECT_EQ(Group_Process_Step(kProcessZoneGroup, 5), kStepNotDue) << "no species";
+
+    const i16 a = young(5, 0, mum, dad);
+    Join_Brood(a);
+    const i16 father = parent_fish(dad, 'M');
+    Update_Broods();
+    Brood_Record& brood = brood_table()[0];
+    for (int i = 0; i < 10; ++i) {
+        const Rect16 old = brood.area.rect;
+        ASSERT_EQ(Group_Process_Step(kProcessBroodGroup, 0), kStepRan);
+        EXPECT_TRUE(point_in_rect(brood.area.centre,
+                                  Rect16{old.top, old.left, static_cast<i16>(old.bottom + 1),
+                                         static_cast<i16>(old.right + 1)}))
+            << "a brood drifts within its own area";
+        const Rect16& r = brood.area.rect;
+        EXPECT_EQ(Care_Of(father)->area,
+                  (Rect16{static_cast<i16>(r.top - 10), static_cast<i16>(r.left - 10),
+                          static_cast<i16>(r.bottom + 10), static_cast<i16>(r.right + 10)}))
+            << "its guard keeps to the new area";
+    }
+}
+
+TEST_F(Broods, SizeModeAndShape_StepByTheirTables) {
+    struct Case {
+        i16 from;
+        i16 roll;
+        i16 mode;
+        i16 shape;
+    } cases[] = {
+        {-2, 30, -2, -2}, {-2, 31, -1, -2}, {-1, 40, 0, -1}, {-1, 41, -1, -1}, {-1, 61, -2, -1},
+        {0, 30, 1, 0},    {0, 40, 1, 1},    {0, 60, 0, 1},   {0, 61, -1, 1},   {1, 40, 2, 0},
+        {1, 60, 1, 1},    {1, 61, 0, 2},    {2, 30, 2, 2},   {2, 31, 1, 1},    {5, 1, 5, 5},
+    };
+    for (const Case& c : cases) {
+        toolbox::script_random({random_draw_for(1, 100, c.roll), random_draw_for(1, 100, c.roll)});
+        EXPECT_EQ(Next_Size_Mode(c.from), c.mode) << c.from << " rolled " << c.roll;
+        EXPECT_EQ(Next_Shape(c.from), c.shape) << c.from << " rolled " << c.roll;
+    }
+}
+
+TEST_F(Broods, ClutchGuards_ParentsStartCareAndLeaveItAgain) {
+    const i16 father = parent_fish(dad, 'M');
+    const i16 mother = parent_fish(mum, 'F');
+    const i16 passer_by = parent_fish(parent("Other", 99), 'M');
+    fish(passer_by).social_group = kNoIndex;
+    Join_Adult_Group(passer_by);
+    Egg_Record egg;
+    egg.species = species;
+    egg.count = 30;
+    egg.laid_time = now();
+    egg.mother = mum;
+    egg.father = dad;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    Update_Egg_Guard(e);
+    EXPECT_EQ(world().eggs[e].guard_flags, 3);
+    ASSERT_TRUE(Has_Care_Record(father) && Has_Care_Record(mother));
+    EXPECT_EQ(Care_Of(father)->kind, kCareClutch);
+    EXPECT_EQ(Care_Of(father)->guard_state, kGuardReturning);
+    EXPECT_FALSE(Has_Care_Record(passer_by));
+
+    // Guarded clutches lose fewer eggs.
+    for (auto [flags, factor] : {std::pair{0, 1.0}, {1, 0.9}, {2, 0.9}, {3, 0.7}}) {
+        world().eggs[e].guard_flags = static_cast<i16>(flags);
+        double loss = 10.0;
+        Egg_Guard_Loss_Factor(e, loss);
+        EXPECT_DOUBLE_EQ(loss, 10.0 * factor) << "flags " << flags;
+    }
+    double loss = 10.0;
+    Egg_Guard_Loss_Factor(kNoIndex, loss);
+    EXPECT_DOUBLE_EQ(loss, 10.0) << "no clutch yet";
+    world().eggs[e].guard_flags = 3;
+
+    // The mother dies: the clutch loses her bit and keeps the father's; she leaves no record.
+    End_Fish_Care(mother);
+    EXPECT_EQ(world().eggs[e].guard_flags, 1);
+    EXPECT_FALSE(Has_Care_Record(mother));
+    // The clutch hatches: its guard becomes a plain adult of the male group.
+    Release_Egg_Parents(e);
+    EXPECT_FALSE(Has_Care_Record(father));
+    EXPECT_EQ(fish(father).social_group, kMaleGroup);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+TEST_F(Broods, CareArea_BelowTheSwimmableFloorIsAStripAtTheFloor) {
+    const i16 father = parent_fish(dad, 'M');
+    ASSERT_TRUE(Start_Care(father, kCareClutch, 0));
+    // Tank 0..480 with 20 of gravel; the sprite is 20 high; the floor limit of depth 0 is 5.
+    Set_Care_Area(father, Rect16{470, 100, 478, 140});
+    EXPECT_EQ(Care_Of(father)->area, (Rect16{435, 90, 445, 150}));
+    Set_Care_Area(father, Rect16{300, 100, 320, 140});
+    EXPECT_EQ(Care_Of(father)->area, (Rect16{290, 90, 330, 150}));
+}
+
+TEST_F(Broods, ImportedMother_GuardsHerClutchRatherThanHerBrood) {
+    const i16 fry = young(5, 0, mum, dad);
+    Join_Brood(fry);
+    Egg_Record egg;
+    egg.species = species;
+    egg.mother = mum;
+    egg.father = dad;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    const i16 mother = parent_fish(mum, 'F');
+    Guard_Offspring(mother);
+    ASSERT_TRUE(Has_Care_Record(mother));
+    EXPECT_EQ(Care_Of(mother)->kind, kCareClutch);
+    EXPECT_EQ(world().eggs[e].guard_flags, 2);
+    EXPECT_EQ(brood_table()[0].guard_flags, 0);
+}
+
+TEST_F(Broods, Guard_ChasesAnAdultOfAnotherSpeciesAndLetsItGoFarFromTheArea) {
+    const i16 father = parent_fish(dad, 'M', {300, 300});
+    Egg_Record egg;
+    egg.species = species;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    ASSERT_TRUE(Start_Care(father, kCareClutch, e));
+    Care_Of(father)->area = Rect16{280, 280, 320, 320};
+    const i16 other_species = add_species(1400);
+    const i16 intruder = add_fish(other_species);
+    Scene_Object object;
+    object.type = kSceneFish;
+    object.index = intruder;
+    object.point = {300, 420};
+    object.rect = Rect16{290, 400, 310, 440};
+    i16 at = -1;
+    ASSERT_EQ(Insert_Sprite(object, at), 0);
+
+    Follow_Target(object_of(father));
+    EXPECT_EQ(Care_Of(father)->guard_state, kGuardChasing);
+    EXPECT_TRUE(fish(father).paired && fish(father).leader) << "a guard always leads";
+    EXPECT_EQ(fish(intruder).opponent, father);
+    EXPECT_TRUE(Can_Follow(object_of(father), father));
+
+    Scene_Object& away = object_of(intruder);
+    away.rect = Rect16{100, 580, 120, 620};
+    EXPECT_FALSE(Can_Follow(object_of(father), father)) << "gone beyond 200 pixels of the area";
+    EXPECT_FALSE(fish(father).paired || fish(intruder).paired);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+}  // namespace
+}  // namespace simtest

@@ -205,6 +205,10 @@ using RefreshScreen_Fn = int32_t(plat::Window window);
 using Care_Fn = int32_t(int32_t aquarium);
 using Calculate_Next_Feeding_Time_Fn = int32_t(const char* input, char* output);
 using Sound_Fn = int32_t(int32_t aquarium, int32_t id);
+using VBMemCopy_Fn = int32_t(void* destination, const void* source, int32_t count);
+using TankLayout_Fn = uint32_t(int32_t aquarium, plat::Window parent, int32_t command);
+using FamilyTree_Fn = uint32_t(int32_t aquarium, plat::Window parent, int32_t command,
+                               int32_t fish_index);
 }  // namespace lumarind_api
 
 // Full-screen commands and name-label commands.
@@ -212,6 +216,17 @@ constexpr int32_t kFullScreenOn = 3000;
 constexpr int32_t kFullScreenOff = 3001;
 constexpr int32_t kShowNamesOn = 2500;
 constexpr int32_t kShowNamesOff = 2501;
+// TankLayout's commands: open the layout editor in the parent window, delete what is being
+// dropped (toggled; sent while the parent handles HOST_MSG_LAYOUT_DROP), close it, apply the plan.
+constexpr int32_t kLayoutOpen = 2000;
+constexpr int32_t kLayoutDeleteDropped = 2001;
+constexpr int32_t kLayoutClose = 2002;
+constexpr int32_t kLayoutApply = 2003;
+// FamilyTree's commands: open the tree of a fish of the open aquarium in the parent window,
+// close it, repaint it.
+constexpr int32_t kTreeOpen = 2600;
+constexpr int32_t kTreeClose = 2601;
+constexpr int32_t kTreeRepaint = 2602;
 // The output buffer of Calculate_Next_Feeding_Time.
 constexpr size_t kFeedingTimeOutputSize = 512;
 
@@ -309,3 +324,18 @@ LM_EXPORT lumarind_api::Calculate_Next_Feeding_Time_Fn Calculate_Next_Feeding_Ti
 // library); 0 for any other id, a sound the library refused (a note has told the user) or an
 // engine lock not taken.
 LM_EXPORT lumarind_api::Sound_Fn Sound;
+// Copies `count` bytes one at a time from `source` to `destination`, first byte first; a count of
+// 0 or less copies nothing. The result is the count. Takes no lock.
+LM_EXPORT lumarind_api::VBMemCopy_Fn VBMemCopy;
+// The layout editor: kLayoutOpen gives 1 when the editor is open in `parent`; kLayoutDeleteDropped
+// gives 1; kLayoutClose gives 1 (and frees the editor in every case); kLayoutApply gives 1 when
+// the plan was applied to the tank (0 when the engine was busy); any other command 0.
+LM_EXPORT lumarind_api::TankLayout_Fn TankLayout;
+// The procedure of the layout editor's window ("LayOut"): painting, palette and the drag gestures;
+// while dragging it sends HOST_MSG_LAYOUT_DRAG and HOST_MSG_LAYOUT_DROP to its parent.
+LM_EXPORT lumarind_api::WndProc_Fn LayoutWndProc;
+// The family tree of fish `fish_index` of the open aquarium: kTreeOpen gives 1 when it is shown in
+// `parent` (0: not, the reason shown); kTreeClose gives 1; kTreeRepaint 0; any other command 0.
+LM_EXPORT lumarind_api::FamilyTree_Fn FamilyTree;
+// The procedure of the family-tree window ("TreeWindow"): painting and scrolling.
+LM_EXPORT lumarind_api::WndProc_Fn TreeWndProc;

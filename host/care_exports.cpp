@@ -1,5 +1,5 @@
-// The care and display exports: feeding, cleaning the filter, the name labels and the next
-// feeding time.
+// The care and display exports: feeding, cleaning the filter, the name labels, the next feeding
+// time and the byte copy.
 #include <algorithm>
 #include <cstring>
 
@@ -91,4 +91,12 @@ int32_t Calculate_Next_Feeding_Time(const char* input, char* output) {
     std::memcpy(output, text->data(), length);
     output[length] = '\0';
     return 1;
+}
+
+int32_t VBMemCopy(void* destination, const void* source, int32_t count) {
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto* from = static_cast<const unsigned char*>(source);
+    // One byte at a time, first byte first: overlapping ranges behave as the callers expect.
+    for (int32_t i = 0; i < count; ++i) to[i] = from[i];
+    return count;
 }

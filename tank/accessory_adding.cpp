@@ -12,6 +12,7 @@
 #include "tank/added_entry.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_adding.h"
+#include "tank/item_loaders.h"
 #include "tank/res_records.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/res/res_access.h"
@@ -29,19 +30,6 @@ Rect16 first_picture_size(const Accessory_Record& record) {
     return Offset_Rect_To_Origin(picture->port_rect);
 }
 
-disk::AccessoryDisk stored_accessory(const Accessory_Record& a) {
-    disk::AccessoryDisk d;
-    d.position_h = a.horizontal;
-    d.position_v = a.vertical;
-    d.depth = static_cast<u16>(a.depth);
-    d.animated = disk::flag_to_bool_word(a.animated);
-    d.has_process = disk::flag_to_bool_word(a.has_process);
-    d.picture_count = static_cast<u16>(a.pictures.count);
-    d.word = a.word;
-    d.spawning_place = disk::flag_to_bool_word(a.spawning_place);
-    return d;
-}
-
 // Appends the accessory, starts its process, places its scene object and stores its position;
 // a failure leaves nothing of it in the tables.
 i16 add_accessory_entry(Accessory_Record record, i16& index) {
@@ -53,7 +41,7 @@ i16 add_accessory_entry(Accessory_Record record, i16& index) {
     Set_Clock_To_Now();
     i16 e = Add_Accessory_Process(index);
     if (e == 0) e = New_Accessory_Scene_Object(index);
-    if (e == 0) e = tank::write_record(record.id, stored_accessory(record));
+    if (e == 0) e = tank::write_record(record.id, Stored_Accessory(record));
     if (e != 0)
         Take_Back_Added_Entry(world().accessories, index, kSceneAccessory, kProcessAccessory);
     return e;

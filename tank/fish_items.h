@@ -48,3 +48,5 @@ void Register_All_Eggs();
 // The ledgers Register_All_Fish and Register_All_Eggs fill: the registration's, installed while
 // the engine is registered (null: the registration functions do nothing).
 void Set_Tank_Ledgers(files::Ledgers* ledgers);
+// The ledgers installed by Set_Tank_Ledgers (null while none are).
+files::Ledgers* Tank_Ledgers();

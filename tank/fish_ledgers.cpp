@@ -39,6 +39,10 @@ void Set_Tank_Ledgers(files::Ledgers* ledgers) {
     g_ledgers = ledgers;
 }
 
+files::Ledgers* Tank_Ledgers() {
+    return g_ledgers;
+}
+
 i16 Register_Fish(i16 fish) {
     const Fish_Record* record = world().fish.get(fish);
     if (g_ledgers == nullptr || record == nullptr) return 0;

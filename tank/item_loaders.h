@@ -2,6 +2,8 @@
 // accessories, and the write-back of the changed fish and clutches.
 #pragma once
 
+#include "model/disk/item_records.h"
+#include "model/item_records.h"
 #include "toolbox/types.h"
 
 // Each loads the index-th record of its kind into its table: 0, or the item's error code.
@@ -15,3 +17,10 @@ i16 Load_Accessory_Record(i16 id, const u8* name, i16 index);
 // keeps its changed flag.
 i16 Save_All_Fish();
 i16 Save_All_Eggs();
+
+// The stored 'AccI' fields of an accessory record.
+disk::AccessoryDisk Stored_Accessory(const Accessory_Record& accessory);
+// Write the place of the plant's 'PlPI' / the accessory's 'AccI' (and the accessory's other
+// stored fields) into the open aquarium file: 0, 3 when the file holds none, or the write's code.
+i16 Save_Plant_To_Tank_File(i16 plant);
+i16 Save_Accessory(i16 accessory);

@@ -249,6 +249,18 @@ std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id)
     return load<disk::Fish_Info_Record>(disk::Fish_Info_Record::kType, id);
 }
 
+std::optional<disk::PlantDisk> read_plant(const std::string& tank, i16 id) {
+    OpenFile open(tank);
+    if (!open.ok()) return std::nullopt;
+    return load<disk::PlantDisk>(disk::PlantDisk::kType, id);
+}
+
+std::optional<disk::AccessoryDisk> read_accessory(const std::string& tank, i16 id) {
+    OpenFile open(tank);
+    if (!open.ok()) return std::nullopt;
+    return load<disk::AccessoryDisk>(disk::AccessoryDisk::kType, id);
+}
+
 namespace {
 
 // The entries of one ledger resource of a ledger file, read by `unpack`; none when it is missing.

@@ -66,6 +66,9 @@ std::string set_feeder(const std::string& tank, u32 next_feeding, u32 interval);
 
 // The stored fish of that id, or nothing.
 std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id);
+// The stored plant ('PlPI') and accessory ('AccI') of that id, or nothing.
+std::optional<disk::PlantDisk> read_plant(const std::string& tank, i16 id);
+std::optional<disk::AccessoryDisk> read_accessory(const std::string& tank, i16 id);
 // The fish ledger 'FLDB' 201 of a ledger file.
 std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file);
 // The egg ledger 'ELDB' 203 of a ledger file.

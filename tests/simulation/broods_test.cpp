@@ -7,6 +7,7 @@
 
 #include "model/item_access.h"
 #include "simulation/groups/broods.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/groups/group_process.h"
 #include "simulation/groups/guard_behaviour.h"
 #include "simulation/groups/parental_care.h"
@@ -278,6 +279,32 @@ TEST_F(Broods, ImportedMother_GuardsHerClutchRatherThanHerBrood) {
     EXPECT_EQ(Care_Of(mother)->kind, kCareClutch);
     EXPECT_EQ(world().eggs[e].guard_flags, 2);
     EXPECT_EQ(brood_table()[0].guard_flags, 0);
+}
+
+TEST_F(Broods, ImportedFish_JoinTheirBroodsGroupsAndGuardDuties) {
+    const i16 mother = parent_fish(mum, 'F');
+    const i16 fry = young(5, 0, mum, dad);
+    Join_Imported_Fish_Groups(fry);
+    ASSERT_EQ(fish(fry).brood, 0);
+    ASSERT_TRUE(Has_Care_Record(mother)) << "its brood got its guard at once";
+    EXPECT_EQ(Care_Of(mother)->kind, kCareBrood);
+    EXPECT_EQ(brood_table()[0].guard_flags, 2);
+
+    const i16 father = parent_fish(dad, 'M');
+    Join_Imported_Fish_Groups(father);
+    ASSERT_TRUE(Has_Care_Record(father)) << "an imported father leads his young too";
+    EXPECT_EQ(brood_table()[0].guard_flags, 3);
+
+    const i16 sumatra = add_species(2800);
+    for (int i = 0; i < 2; ++i) {
+        const i16 barb = parent_fish(parent("Barb", static_cast<u32>(50 + i)), 'M');
+        fish(barb).species = sumatra;
+        fish(barb).age = 500 * 1440;
+        Join_Imported_Fish_Groups(barb);
+        EXPECT_EQ(fish(barb).social_group, kSchoolGroup);
+    }
+    EXPECT_EQ(social_groups().school_mode, 2) << "two of them fight";
+    EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
 TEST_F(Broods, Guard_ChasesAnAdultOfAnotherSpeciesAndLetsItGoFarFromTheArea) {

@@ -242,6 +242,33 @@ TEST_F(Social, AnEarlierFishRemoved_FightersAndMembersFollowTheirFishDown) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+TEST_F(Social, DeadFishOfSpecies2800_AreNoLongerCounted_AndTheSchoolModeFollows) {
+    const i16 sumatra = add_species(2800);
+    std::vector<i16> school;
+    for (int i = 0; i < 6; ++i) {
+        school.push_back(adult_of(sumatra, i % 2 ? 'F' : 'M'));
+        Count_Class_2800_Fish(school.back());
+    }
+    Update_Social_Mode();
+    ASSERT_EQ(social_groups().school_mode, 1);
+    Kill_Fish(school[0], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 5);
+    EXPECT_EQ(social_groups().males_2800, 2);
+    EXPECT_EQ(social_groups().school_mode, 1) << "2 males and 3 females";
+    Kill_Fish(school[2], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 4);
+    EXPECT_EQ(social_groups().school_mode, 0) << "one male among four";
+    Kill_Fish(school[4], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 3);
+    EXPECT_EQ(social_groups().school_mode, 2) << "three females fight";
+    Kill_Fish(school[4], kCauseAggression);
+    EXPECT_EQ(social_groups().total_2800, 3) << "a fish dies once";
+    // The body taken out later is not counted off again.
+    Uncount_Class_2800_Fish(school[4]);
+    EXPECT_EQ(social_groups().total_2800, 3);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Social, NinthChase_IsNotStarted) {
     std::vector<i16> fish_list;
     for (int i = 0; i < 18; ++i)

@@ -73,6 +73,15 @@ inline int32_t Command(const std::string& name, int32_t argument) {
 inline int32_t TestMenu(int32_t, int32_t code) {
     return Command("TestMenu", code);
 }
+// What TankLayout answers to its close (2002); every other command answers CommandResult().
+inline uint32_t& LayoutCloseResult() {
+    static uint32_t result = 1;
+    return result;
+}
+inline uint32_t TankLayout(int32_t, plat::Window, int32_t command) {
+    const int32_t result = Command("TankLayout", command);
+    return command == 2002 ? LayoutCloseResult() : static_cast<uint32_t>(result);
+}
 inline int32_t ShowNormalTank(int32_t, int32_t mode) {
     return Command("ShowNormalTank", mode);
 }
@@ -313,6 +322,7 @@ inline std::unique_ptr<ui::EngineSession> Session() {
     WriteHook() = nullptr;
     RemoveHook() = nullptr;
     OpenResult() = NewResult() = CloseResult() = CommandResult() = RemoveResult() = 1;
+    LayoutCloseResult() = 1;
     OpenImportResult() = 5;
     VersionResult() = CloseImportResult() = 1;
     WritesTaken() = LockGiven() = true;
@@ -343,6 +353,7 @@ inline std::unique_ptr<ui::EngineSession> Session() {
                    .Import = &Import,
                    .CloseImport = &CloseImport,
                    .TestMenu = &TestMenu,
+                   .TankLayout = &TankLayout,
                    .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }

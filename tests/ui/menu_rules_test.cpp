@@ -111,7 +111,7 @@ class MenuRulesTest : public QObject {
         QCOMPARE(RuleOf(rules, item.toStdString()), expected);
     }
 
-    // The window's menus: the captions given, and forms not built yet never offered.
+    // The window's menus: the captions given, and the items offered with an aquarium open.
     void window_menus() {
         ui::EngineWindowHost host;
         ui::frmMain form(host);
@@ -126,13 +126,11 @@ class MenuRulesTest : public QObject {
         form.SetMenuBar();
         QVERIFY(form.MenuItem("mnuOptions")->isEnabled());
         QVERIFY(form.MenuItem("mnuLibrary")->isEnabled());
-        for (const char* unbuilt : {"mnuLayout", "mnuPopupLayout"}) {
-            QVERIFY2(!form.MenuItem(unbuilt)->isEnabled(), unbuilt);
-        }
         for (const char* built :
              {"mnuNewAquarium", "mnuOpenAquarium", "mnuToolBar", "mnuFood", "mnuMedication",
               "mnuChangeWater", "mnuExportFish", "mnuExportEggs", "mnuPopupExportFish",
-              "mnuPopupExportEggs", "mnuImportFile", "mnuPopupImport"}) {
+              "mnuPopupExportEggs", "mnuImportFile", "mnuPopupImport", "mnuLayout",
+              "mnuPopupLayout"}) {
             QVERIFY2(form.MenuItem(built)->isEnabled(), built);
         }
     }

@@ -1,11 +1,13 @@
 #include "ui/dialogs/library_forms.h"
 
 #include <QAction>
+#include <QPointer>
 #include <functional>
 
 #include "ui/dialogs/frmAccInfo.h"
 #include "ui/dialogs/frmAccList.h"
 #include "ui/dialogs/frmEggPersonalInfo.h"
+#include "ui/dialogs/frmFamilyTree.h"
 #include "ui/dialogs/frmFishPersonalInfo.h"
 #include "ui/dialogs/frmFishPersonalList.h"
 #include "ui/dialogs/frmFishType.h"
@@ -15,6 +17,7 @@
 #include "ui/dialogs/frmPlantPersonalList.h"
 #include "ui/dialogs/frmPlantType.h"
 #include "ui/dialogs/frmTankInfo.h"
+#include "ui/dialogs/frmTankLayout.h"
 #include "ui/dialogs/frmVirusInfo.h"
 #include "ui/dialogs/frmWaterInfo.h"
 #include "ui/main/frmMain.h"
@@ -47,6 +50,7 @@ void RegisterFound(const char* name) {
 void RegisterLibraryForms() {
     RegisterFound<frmFishPersonalInfo>("frmFishPersonalInfo");
     RegisterFound<frmEggPersonalInfo>("frmEggPersonalInfo");
+    RegisterFound<frmFamilyTree>("frmFamilyTree");
     Register<frmGenericInfo>("frmGenericInfo");
     Register<frmFishPersonalList>("frmFishPersonalList");
     Register<frmFishType>("frmFishType");
@@ -65,6 +69,14 @@ void ConnectLibraryMenus(frmMain& main) {
         std::function<void()> open;
     };
     const Entry entries[] = {
+        {"Layout",
+         [owner] {
+             // Not shown when the engine could not open its editor (it has said why).
+             const QPointer<QWidget> form = new frmTankLayout(owner);
+             if (static_cast<frmTankLayout*>(form.data())->opened())
+                 ShowChildForm(owner, form, true);
+             delete form.data();
+         }},
         {"AquariumInfo",
          [owner] {
              ShowFormOnce(

@@ -10,8 +10,8 @@ class frmMain;
 // Registers the fish and clutch windows, the item lists, the type windows, the plant and
 // accessory windows (with ShowItemInfo) and the description window (by name).
 void RegisterLibraryForms();
-// Connects the information menu items of the menu bar and the pop-up menu, and the tank
-// information item, to their windows.
+// Connects the information menu items of the menu bar and the pop-up menu, the tank information
+// item and the layout items to their windows.
 void ConnectLibraryMenus(frmMain& main);
 
 }  // namespace ui

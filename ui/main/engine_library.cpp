@@ -68,6 +68,8 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         !bind_one(library.module, api.Import, "Import", error) ||
         !bind_one(library.module, api.CloseImport, "CloseImport", error) ||
         !bind_one(library.module, api.TestMenu, "TestMenu", error) ||
+        !bind_one(library.module, api.TankLayout, "TankLayout", error) ||
+        !bind_one(library.module, api.FamilyTree, "FamilyTree", error) ||
         !bind_one(library.module, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time",
                   error)) {
         return std::nullopt;

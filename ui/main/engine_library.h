@@ -43,6 +43,8 @@ struct EngineApi {
     lumarind_api::Import_Fn* Import = nullptr;
     lumarind_api::CloseImport_Fn* CloseImport = nullptr;
     lumarind_api::Command_Fn* TestMenu = nullptr;
+    lumarind_api::TankLayout_Fn* TankLayout = nullptr;
+    lumarind_api::FamilyTree_Fn* FamilyTree = nullptr;
     // Takes no aquarium handle: called through api(), not call().
     lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
 };

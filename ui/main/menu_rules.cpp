@@ -18,7 +18,9 @@ constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuA
                                                               "mnuChangeWater"};
 
 // Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 54> kBuilt = {"mnuFile",
+constexpr std::array<std::string_view, 56> kBuilt = {"mnuFile",
+                                                     "mnuLayout",
+                                                     "mnuPopupLayout",
                                                      "mnuImportFile",
                                                      "mnuPopupImport",
                                                      "mnuExportFish",

@@ -4,12 +4,22 @@
 
 namespace ui {
 
+namespace {
+EngineWindowHost* g_installed = nullptr;
+}  // namespace
+
 EngineWindowHost::EngineWindowHost() {
     plat::set_window_host(this);
+    g_installed = this;
 }
 
 EngineWindowHost::~EngineWindowHost() {
     plat::set_window_host(nullptr);
+    if (g_installed == this) g_installed = nullptr;
+}
+
+EngineWindowHost* EngineWindowHost::installed() {
+    return g_installed;
 }
 
 void EngineWindowHost::wake() {

@@ -27,6 +27,8 @@ class EngineWindowHost : public QObject, public plat::WindowHost {
 
     // The widget that shows `window` (and its child windows); nullptr: none.
     void attach(plat::Window window, EngineWindowWidget* widget);
+    // The host installed for the interface thread (nullptr: none).
+    static EngineWindowHost* installed();
     void detach(plat::Window window);
 
   private:

@@ -120,16 +120,21 @@ plat::Window EngineWindowWidget::ChildAt(QPoint& point) const {
     return plat::kNoWindow;
 }
 
-bool EngineWindowWidget::ForwardMouse(QMouseEvent* event, uint32_t message) {
-    QPoint at = event->position().toPoint();
-    const plat::Window child = ChildAt(at);
-    if (child == plat::kNoWindow) return false;
+void EngineWindowWidget::SendMouse(plat::Window child, QMouseEvent* event, uint32_t message,
+                                   QPoint at) const {
     uintptr_t flags = 0;
     if (event->buttons() & Qt::LeftButton) flags |= plat::kButtonLeft;
     if (event->buttons() & Qt::RightButton) flags |= plat::kButtonRight;
     if (event->modifiers() & Qt::ShiftModifier) flags |= plat::kKeyShift;
     if (event->modifiers() & Qt::ControlModifier) flags |= plat::kKeyControl;
-    if (message != 0) plat::send(child, message, flags, plat::point_lparam(at.x(), at.y()));
+    plat::send(child, message, flags, plat::point_lparam(at.x(), at.y()));
+}
+
+bool EngineWindowWidget::ForwardMouse(QMouseEvent* event, uint32_t message) {
+    QPoint at = event->position().toPoint();
+    const plat::Window child = ChildAt(at);
+    if (child == plat::kNoWindow) return false;
+    if (message != 0) SendMouse(child, event, message, at);
     return true;
 }
 
@@ -140,11 +145,35 @@ void EngineWindowWidget::mousePressEvent(QMouseEvent* event) {
     const uint32_t message = button == Qt::LeftButton    ? plat::kMsgLeftButtonDown
                              : button == Qt::RightButton ? plat::kMsgRightButtonDown
                                                          : 0;
+    if (button == Qt::LeftButton) {
+        QPoint at = event->position().toPoint();
+        captured_ = ChildAt(at);
+    }
     if (!ForwardMouse(event, message)) event->ignore();
+}
+
+void EngineWindowWidget::mouseMoveEvent(QMouseEvent* event) {
+    // Only a window that has the mouse hears of moves (Qt reports them while a button is down).
+    const auto bounds = plat::bounds_of(captured_);
+    if (!bounds) {
+        event->ignore();
+        return;
+    }
+    const QPoint at =
+        event->position().toPoint() - QPoint(kBorder + bounds->x, kBorder + bounds->y);
+    SendMouse(captured_, event, plat::kMsgMouseMove, at);
 }
 
 void EngineWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     const uint32_t message = event->button() == Qt::LeftButton ? plat::kMsgLeftButtonUp : 0;
+    const auto bounds = plat::bounds_of(captured_);
+    if (message != 0 && bounds) {
+        const plat::Window child = captured_;
+        captured_ = plat::kNoWindow;
+        SendMouse(child, event, message,
+                  event->position().toPoint() - QPoint(kBorder + bounds->x, kBorder + bounds->y));
+        return;
+    }
     if (!ForwardMouse(event, message)) event->ignore();
 }
 

@@ -43,6 +43,7 @@ class EngineWindowWidget : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
@@ -53,6 +54,8 @@ class EngineWindowWidget : public QWidget {
     plat::Window ShownChild() const;
     // Sends `message` (0: none) to the engine window under the mouse; false when there is none.
     bool ForwardMouse(QMouseEvent* event, uint32_t message);
+    // Sends `message` to `child` with the mouse's place in it, inside or not.
+    void SendMouse(plat::Window child, QMouseEvent* event, uint32_t message, QPoint at) const;
     void Scroll(plat::ScrollAxis axis, uint16_t code, int position);
 
     EngineWindowHost& host_;
@@ -62,6 +65,9 @@ class EngineWindowWidget : public QWidget {
     std::function<void()> paint_hook_;
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
+    // The engine window the left button went down on: it has the mouse until the button is
+    // released, so that it can follow a drag out of itself.
+    plat::Window captured_ = plat::kNoWindow;
 };
 
 }  // namespace ui

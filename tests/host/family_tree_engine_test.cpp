@@ -1,0 +1,191 @@
+// The family-tree window of the real engine: a fish of the third generation in a tank, its
+// parents, grandparents and children in the ledger file, shown in a window of the host, scrolled
+// and closed; a ledger that makes a fish its own mother, and an engine file without the tree's
+// pictures, refuse the tree with an alert and leave no window behind.
+#include <string>
+#include <vector>
+
+#include "engine/lumarind_api.h"
+#include "model/disk/ledger_records.h"
+#include "tests/host/engine_fixture.h"
+#include "tests/host/stored_tank.h"
+#include "tests/host/window_picture.h"
+
+namespace host_test {
+namespace {
+
+constexpr u32 kLifeSpan = 5 * 365 * 1440;
+constexpr u32 kAge = 200 * 1440;
+
+disk::Name34 name34(const std::string& text) {
+    return *disk::Name34::from(text);
+}
+
+disk::Fish_Ledger_Entry ledger_entry(const std::string& name, u32 id, u8 sex,
+                                     const std::string& mother, u32 mother_id,
+                                     const std::string& father, u32 father_id) {
+    disk::Fish_Ledger_Entry e;
+    e.key = {kStoredSpeciesId, name34(name), id};
+    e.header_name = name34(name);
+    e.sex = sex;
+    e.mother_name = name34(mother);
+    e.mother_id = mother_id;
+    e.father_name = name34(father);
+    e.father_id = father_id;
+    e.health = 80;
+    e.age = kAge;
+    e.place = *disk::PlaceField::from("old.lmn");
+    return e;
+}
+
+class FamilyTreeEngineTest : public EngineTest {
+  protected:
+    // The real engine file, which holds the tree's pictures.
+    void use_real_engine_file() {
+        fs::copy_file(fs::path(LUMARIND_DATA_DIR) / "lumarind.rez", engine_dir_ / "lumarind.rez",
+                      fs::copy_options::overwrite_existing);
+    }
+
+    // A tank holding "Tri" (own id 3, female) whose record names `mother` and `father`, with the
+    // ledger file holding `ledger` besides. The engine is registered and the tank open; Tri's
+    // index.
+    i32 open_tank_with_tri(const std::pair<std::string, u32>& mother,
+                           const std::pair<std::string, u32>& father,
+                           const std::vector<disk::Fish_Ledger_Entry>& ledger) {
+        EXPECT_NE(register_engine(), 0);
+        const std::string tank = make_aquarium("tree" + std::to_string(++tanks_) + ".lmn");
+        unregister_engine();
+        disk::Fish_Info_Record tri = stored_fish("Tri", 'F', 3, kAge);
+        tri.mother = {name34(mother.first), mother.second};
+        tri.father = {name34(father.first), father.second};
+        EXPECT_EQ(put_fish(tank, {tri}, kLifeSpan), "");
+        const std::string ledger_file = find_ledger_file();
+        EXPECT_FALSE(ledger_file.empty());
+        EXPECT_EQ(put_res(ledger_file, disk::kFishLedgerType, disk::kFishLedgerId,
+                          *disk::pack_fish_ledger(ledger)),
+                  "");
+        EXPECT_NE(register_engine(), 0);
+        EXPECT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+        pictures_->clear_messages();
+        return 0;
+    }
+
+    std::string find_ledger_file() const {
+        for (const auto& e : fs::recursive_directory_iterator(root_)) {
+            if (e.path().filename() == "lumarind.ljn") return e.path().string();
+        }
+        return "";
+    }
+
+    uint32_t tree(int32_t command, int32_t fish = 0) {
+        return tree_(aquarium_, pictures_->tank_picture(), command, fish);
+    }
+
+    plat::Window tree_window() const {
+        for (plat::Window w : plat::children_of(pictures_->tank_picture())) {
+            if (plat::class_name_of(w) == "TreeWindow") return w;
+        }
+        return plat::kNoWindow;
+    }
+
+    bool saw_alert() const {
+        for (const auto& m : pictures_->messages()) {
+            if (m.message == HOST_MSG_ALERT) return true;
+        }
+        return false;
+    }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        tree_ = reinterpret_cast<lumarind_api::FamilyTree_Fn*>(engine_.symbol("FamilyTree"));
+        ASSERT_NE(tree_, nullptr);
+    }
+
+    lumarind_api::FamilyTree_Fn* tree_ = nullptr;
+    int tanks_ = 0;
+};
+
+TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChildren) {
+    use_real_engine_file();
+    const std::vector<disk::Fish_Ledger_Entry> ledger = {
+        ledger_entry("Mum", 21, 'F', "Granny M", 31, "Grandpa M", 32),
+        ledger_entry("Dad", 22, 'M', "Granny D", 33, "Grandpa D", 34),
+        ledger_entry("Granny M", 31, 'F', "none", 0, "none", 0),
+        ledger_entry("Grandpa M", 32, 'M', "none", 0, "none", 0),
+        ledger_entry("Granny D", 33, 'F', "none", 0, "none", 0),
+        ledger_entry("Grandpa D", 34, 'M', "none", 0, "none", 0),
+        ledger_entry("Kid 1", 41, 'M', "Tri", 3, "Stranger", 50),
+        ledger_entry("Kid 2", 42, 'F', "Tri", 3, "Stranger", 50),
+    };
+    const i32 tri = open_tank_with_tri({"Mum", 21}, {"Dad", 22}, ledger);
+    const size_t windows = plat::window_count();
+
+    ASSERT_EQ(tree(kTreeOpen, tri), 1u);
+    EXPECT_FALSE(saw_alert());
+    const plat::Window window = tree_window();
+    ASSERT_NE(window, plat::kNoWindow);
+    // Two generations above and one below: 16 columns of 75 and 3 rows of 110 (1220 x 412), over
+    // a view of 323 x 159; it starts centred across and at the top.
+    const auto h = plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal);
+    const auto v = plat::scroll_bar_of(window, plat::ScrollAxis::Vertical);
+    ASSERT_TRUE(h && v);
+    EXPECT_EQ(*h, (plat::ScrollBar{true, 0, 1220 - 323, (1220 - 323) / 2}));
+    EXPECT_EQ(*v, (plat::ScrollBar{true, 0, 412 - 159, 0}));
+
+    // At the top the grandparents' connectors (blue) show; the children's (red) lie below.
+    const WindowPicture top = window_picture(window, "family_tree_top");
+    EXPECT_TRUE(top.shows({0, 0, 255}));
+    EXPECT_FALSE(top.shows({255, 0, 0}));
+
+    // Thumb tracking moves nothing; a released thumb does, and the bottom rows show.
+    plat::send(window, plat::kMsgVScroll, plat::kScrollThumbTrack | (253u << 16), 0);
+    EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Vertical)->pos, 0);
+    plat::send(window, plat::kMsgVScroll, plat::kScrollThumbPosition | (253u << 16), 0);
+    EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Vertical)->pos, 253);
+    const WindowPicture bottom = window_picture(window, "family_tree_bottom");
+    EXPECT_TRUE(bottom.shows({255, 0, 0}));
+    // A page past the end stays at the end; a line back moves 5.
+    plat::send(window, plat::kMsgVScroll, plat::kScrollPageAhead, 0);
+    EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Vertical)->pos, 253);
+    plat::send(window, plat::kMsgHScroll, plat::kScrollLineBack, 0);
+    EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal)->pos, 448 - 5);
+
+    EXPECT_EQ(tree(kTreeRepaint), 0u);
+    EXPECT_EQ(tree(kTreeClose), 1u);
+    EXPECT_EQ(tree_window(), plat::kNoWindow);
+    EXPECT_EQ(plat::window_count(), windows);
+    // Closed cleanly: it opens again (its class was unregistered), and closing twice is harmless.
+    EXPECT_EQ(tree(kTreeOpen, tri), 1u);
+    EXPECT_EQ(tree(kTreeClose), 1u);
+    EXPECT_EQ(tree(kTreeClose), 1u);
+    EXPECT_EQ(tree(2603), 0u);
+}
+
+TEST_F(FamilyTreeEngineTest, RefusedTreesLeaveNoWindow) {
+    struct Case {
+        const char* what;
+        bool real_engine_file;
+        std::pair<std::string, u32> mother;
+    };
+    const std::vector<Case> cases = {
+        {"a ledger that makes the fish its own mother", true, {"Tri", 3}},
+        {"an engine file without the tree's pictures", false, {"none", 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.real_engine_file) use_real_engine_file();
+        const i32 tri = open_tank_with_tri(c.mother, {"none", 0}, {});
+        const size_t windows = plat::window_count();
+        EXPECT_EQ(tree(kTreeOpen, tri), 0u);
+        EXPECT_TRUE(saw_alert());
+        EXPECT_EQ(tree_window(), plat::kNoWindow);
+        EXPECT_EQ(tree(kTreeClose), 1u);
+        EXPECT_EQ(plat::window_count(), windows);
+        EXPECT_EQ(api_.Close(aquarium_), 1);
+        unregister_engine();
+        write_rez();
+    }
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,48 @@
+// The layout editor while the worker is parked in a send (the write lock is not granted then):
+// applying is refused, closing still frees the editor's model.
+#include <atomic>
+
+#include "engine/lumarind_api.h"
+#include "host_fixture.h"
+#include "presentation/layout_editor.h"
+
+namespace {
+
+using host_test::HostFixture;
+
+class LayoutEditorClose : public HostFixture {};
+
+TEST_F(LayoutEditorClose, WorkerParkedInSend_ApplyRefusedCloseStillFreesTheModel) {
+    Layout_Editor& editor = layout_editor();
+    editor.items.resize(3);
+    editor.active_count = 3;
+    editor.delete_request = 1;
+    std::atomic<bool> sent{false};
+    steps.on_tick = [&] {
+        if (!sent.exchange(true)) Send_Host_Message(picture, HOST_MSG_NAME_FISH, 0, 0);
+    };
+    i32 write_result = -1;
+    u32 apply_result = 99;
+    u32 close_result = 0;
+    size_t items_left = 99;
+    std::atomic<bool> handled{false};
+    handlers[HOST_MSG_NAME_FISH] = [&](uintptr_t, intptr_t) -> intptr_t {
+        write_result = LMGetSignalObject();
+        if (write_result == 1) LMReleaseSignalObject();
+        apply_result = TankLayout(0, picture, kLayoutApply);
+        close_result = TankLayout(0, picture, kLayoutClose);
+        items_left = layout_editor().items.size();
+        handled.store(true);
+        return 1;
+    };
+    engine.start_worker();
+    ASSERT_TRUE(pump_until([&] { return handled.load(); }));
+    EXPECT_EQ(write_result, 0) << "the worker keeps the write lock while it waits";
+    EXPECT_EQ(apply_result, 0u);
+    EXPECT_EQ(close_result, 1u);
+    EXPECT_EQ(items_left, 0u);
+    EXPECT_EQ(layout_editor().active_count, 0);
+    EXPECT_EQ(layout_editor().delete_request, 0);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// The layout editor of the real engine on a stocked tank: a plant dragged to a new place and
+// applied lands there in the tank and its file; an accessory dropped on the host's bin leaves
+// both, as does the tank's own backdrop; cancelling leaves everything; the gravel stays while
+// plants are on the plan and goes once they are off; a plan applied again to the tank it changed
+// removes nothing else and says so.
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/lumarind_api.h"
+#include "tests/host/engine_fixture.h"
+#include "tests/host/stored_tank.h"
+#include "tests/host/window_picture.h"
+#include "tools/sample_tank/sample_tank.h"
+
+namespace host_test {
+namespace {
+
+constexpr Res_Type kPlantType = disk::PlantDisk::kType;
+constexpr Res_Type kAccessoryType = disk::AccessoryDisk::kType;
+// The plan's floor area (top, left, bottom, right) and the tank's width.
+constexpr int kFloorTop = 26, kFloorLeft = 29, kFloorBottom = 156, kFloorRight = 354;
+constexpr int kTankWidth = 640;
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// Where a tank object at horizontal place h and depth d has its miniature's bottom-left corner.
+Point plan_corner(int h, int depth) {
+    return {kFloorLeft + h * (kFloorRight - kFloorLeft) / kTankWidth,
+            kFloorTop + depth * (kFloorBottom - kFloorTop) / 400};
+}
+
+class LayoutEditorEngineTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        fs::copy_file(fs::path(LUMARIND_DATA_DIR) / "lumarind.rez", engine_dir_ / "lumarind.rez",
+                      fs::copy_options::overwrite_existing);
+        layout_ = engine_.function<lumarind_api::TankLayout_Fn>("TankLayout");
+        ASSERT_NE(layout_, nullptr);
+        driver::AnswerPolicy policy;
+        policy.on_message = [this](const driver::HostMessage& m) {
+            if (m.message == HOST_MSG_LAYOUT_DROP && drop_on_bin_) layout(kLayoutDeleteDropped);
+        };
+        pictures_ = std::make_unique<driver::HostPictures>(policy, nullptr);
+        ASSERT_NE(register_engine(), 0);
+        tank_ = make_aquarium("layout.lmn");
+        const std::string recipe = path_in_work("layout.json");
+        std::ofstream(recipe) << R"({"backdrop": "planted", "gravel": "river-sand",
+            "fish_age_percent": 40, "fish": [],
+            "plants": [{"file": "cabomba", "variant": 0, "h": 60, "depth": 200}],
+            "accessories": ["rock", "clay-pot"]})";
+        std::string error;
+        ASSERT_TRUE(sample::stock_tank(tank_, recipe, LUMARIND_DATA_DIR, error)) << error;
+        const auto ids = resource_ids(tank_);
+        plant_id_ = static_cast<i16>(ids.at(kPlantType).at(0));
+        for (u16 id : ids.at(kAccessoryType)) accessory_ids_.push_back(static_cast<i16>(id));
+        ASSERT_EQ(accessory_ids_.size(), 2u);
+        plant_ = *read_plant(tank_, plant_id_);
+        rock_ = *read_accessory(tank_, accessory_ids_[0]);
+        ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+        pictures_->clear_messages();
+    }
+
+    uint32_t layout(int32_t command) {
+        return layout_(aquarium_, pictures_->tank_picture(), command);
+    }
+
+    plat::Window editor() const {
+        for (plat::Window w : plat::children_of(pictures_->tank_picture())) {
+            if (plat::class_name_of(w) == "LayOut") return w;
+        }
+        return plat::kNoWindow;
+    }
+
+    // A drag with the left button from `from` through `to`, released there.
+    void drag(Point from, Point to) {
+        const plat::Window w = editor();
+        plat::send(w, plat::kMsgLeftButtonDown, plat::kButtonLeft,
+                   plat::point_lparam(from.x, from.y));
+        const Point half{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        plat::send(w, plat::kMsgMouseMove, plat::kButtonLeft, plat::point_lparam(half.x, half.y));
+        plat::send(w, plat::kMsgMouseMove, plat::kButtonLeft, plat::point_lparam(to.x, to.y));
+        plat::send(w, plat::kMsgLeftButtonUp, 0, plat::point_lparam(to.x, to.y));
+    }
+
+    bool close_tank() {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (api_.Close(aquarium_) == 1) return true;
+            pump_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    int count(uint32_t message) const {
+        int n = 0;
+        for (const auto& m : pictures_->messages()) n += m.message == message ? 1 : 0;
+        return n;
+    }
+
+    Point plant_grip() const {
+        const Point corner = plan_corner(plant_.position_h, plant_.depth);
+        return {corner.x + 2, corner.y - 2};
+    }
+    Point rock_grip() const {
+        const Point corner = plan_corner(rock_.position_h, rock_.depth);
+        return {corner.x + 2, corner.y - 2};
+    }
+
+    lumarind_api::TankLayout_Fn* layout_ = nullptr;
+    bool drop_on_bin_ = false;
+    std::string tank_;
+    i16 plant_id_ = 0;
+    std::vector<i16> accessory_ids_;
+    disk::PlantDisk plant_;
+    disk::AccessoryDisk rock_;
+};
+
+TEST_F(LayoutEditorEngineTest, PlantDraggedAndAppliedLandsThereAndIsSaved) {
+    const size_t windows = plat::window_count();
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    ASSERT_NE(editor(), plat::kNoWindow);
+    const WindowPicture plan = window_picture(editor(), "layout_editor_plan");
+    EXPECT_EQ(plan.width, 385);
+    EXPECT_EQ(plan.height, 181);
+    EXPECT_GT(plan.colours, 16) << "the plan shows its pictures";
+
+    const Point from = plant_grip();
+    const Point to{from.x + 150, from.y + 30};
+    drag(from, to);
+    EXPECT_EQ(count(HOST_MSG_LAYOUT_DRAG), 2);
+    EXPECT_EQ(count(HOST_MSG_LAYOUT_DROP), 1);
+    window_picture(editor(), "layout_editor_moved");
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(editor(), plat::kNoWindow);
+    EXPECT_EQ(plat::window_count(), windows);
+    ASSERT_TRUE(close_tank());
+
+    // The miniature moved 150 across and 30 down: the tank place follows, scaled back.
+    const int left = from.x - 2 + 150 - kFloorLeft;
+    const int bottom = from.y + 2 + 30 - kFloorTop;
+    const auto stored = read_plant(tank_, plant_id_);
+    ASSERT_TRUE(stored);
+    EXPECT_NEAR(stored->position_h, left * kTankWidth / double(kFloorRight - kFloorLeft), 1.0);
+    EXPECT_NEAR(stored->depth, bottom * 400.0 / (kFloorBottom - kFloorTop), 1.0);
+    // It opens again with the plant at its new place.
+    EXPECT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+    EXPECT_EQ(read_plant(tank_, plant_id_)->position_h, stored->position_h);
+}
+
+TEST_F(LayoutEditorEngineTest, AccessoryDroppedOnTheBinLeavesTankAndFile) {
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drop_on_bin_ = true;
+    // Out of the window to the right, where the host's bin is.
+    drag(rock_grip(), {420, 90});
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListAccessory), 1);
+    ASSERT_TRUE(close_tank());
+    const auto ids = resource_ids(tank_);
+    ASSERT_EQ(ids.at(kAccessoryType).size(), 1u);
+    EXPECT_EQ(ids.at(kAccessoryType)[0], static_cast<u16>(accessory_ids_[1]));
+}
+
+TEST_F(LayoutEditorEngineTest, CancelLeavesEverything) {
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drag(plant_grip(), {plant_grip().x + 100, plant_grip().y + 20});
+    drop_on_bin_ = true;
+    drag(rock_grip(), {420, 90});
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListAccessory), 2);
+    ASSERT_TRUE(close_tank());
+    EXPECT_EQ(read_plant(tank_, plant_id_), plant_);
+    EXPECT_EQ(resource_ids(tank_).at(kAccessoryType).size(), 2u);
+}
+
+TEST_F(LayoutEditorEngineTest, GravelStaysWhilePlantsAreOnThePlan) {
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drop_on_bin_ = true;
+    // Bare floor at the top right corner drags the gravel.
+    drag({kFloorRight - 3, kFloorTop + 2}, {420, 90});
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    ASSERT_TRUE(close_tank());
+    EXPECT_EQ(resource_ids(tank_).count(Four_CC("Grvl")), 1u);
+}
+
+TEST_F(LayoutEditorEngineTest, GravelGoesOnceThePlantsAreOff) {
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drop_on_bin_ = true;
+    drag(plant_grip(), {420, 90});
+    drag({kFloorRight - 3, kFloorTop + 2}, {420, 90});
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListPlant), 0);
+    ASSERT_TRUE(close_tank());
+    const auto ids = resource_ids(tank_);
+    EXPECT_EQ(ids.count(Four_CC("Grvl")), 0u);
+    EXPECT_EQ(ids.count(kPlantType), 0u);
+    // The tank opens again on the default gravel, its accessories re-seated on it.
+    ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListAccessory), 2);
+    EXPECT_TRUE(close_tank());
+}
+
+TEST_F(LayoutEditorEngineTest, BackdropDroppedOnTheBinLeavesTheFile) {
+    // A backdrop imported from a bitmap is the tank's own, with its top view.
+    const std::string bitmap = std::string(LUMARIND_DATA_DIR) + "/backdrops/rocky.bmp";
+    ASSERT_EQ(api_.OpenImport(aquarium_, bitmap.c_str()), 999);
+    ASSERT_EQ(api_.Import(0, 999, lumarind_api::kListBackdrop, 0), 1);
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drop_on_bin_ = true;
+    // The back wall's strip above the floor.
+    drag({200, 15}, {420, 90});
+    window_picture(editor(), "layout_editor_backdrop_gone");
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    ASSERT_TRUE(close_tank());
+    const auto ids = resource_ids(tank_);
+    for (const Res_Type type : {Four_CC("BAPC"), Four_CC("BADP")}) {
+        const auto found = ids.find(type);
+        const bool own =
+            found != ids.end() && std::count(found->second.begin(), found->second.end(), 4011) > 0;
+        EXPECT_FALSE(own) << type;
+    }
+    EXPECT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+}
+
+TEST_F(LayoutEditorEngineTest, PlanAppliedAgainToTheTankItChangedRemovesNothingElse) {
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    drop_on_bin_ = true;
+    drag(rock_grip(), {420, 90});
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    pictures_->clear_messages();
+    // The rock is gone already: the other accessory stays, and the user is told.
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxNote));
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListAccessory), 1);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    ASSERT_TRUE(close_tank());
+    EXPECT_EQ(resource_ids(tank_).at(kAccessoryType).size(), 1u);
+}
+
+TEST_F(LayoutEditorEngineTest, CommandsOutsideTheRangeAndClosingTwice) {
+    EXPECT_EQ(layout(1999), 0u);
+    EXPECT_EQ(layout(2004), 0u);
+    EXPECT_EQ(layout(kLayoutClose), 1u) << "closing without having opened";
+    EXPECT_EQ(layout(kLayoutDeleteDropped), 1u);
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    ASSERT_EQ(layout(kLayoutOpen), 1u) << "the class was unregistered";
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,179 @@
+// Family trees built from fish ledgers: who stands where, how large the picture is, which trees
+// are refused, and a ledger whose ancestry has no end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "presentation/family_tree.h"
+
+namespace {
+
+constexpr i16 kSpecies = 1000;
+
+disk::Name34 name(const std::string& text) {
+    return *disk::Name34::from(text);
+}
+
+// Fish are named by their id: "F<id>".
+disk::Ledger_Key key_of(u32 id, i16 species = kSpecies) {
+    return {species, name("F" + std::to_string(id)), id};
+}
+
+// An entry of fish `id` with the parents given by id (0: "none", which no entry has).
+disk::Fish_Ledger_Entry entry(u32 id, u8 sex, u32 mother = 0, u32 father = 0,
+                              i16 species = kSpecies) {
+    disk::Fish_Ledger_Entry e;
+    e.key = key_of(id, species);
+    e.sex = sex;
+    e.mother_name = mother ? name("F" + std::to_string(mother)) : name("none");
+    e.mother_id = mother;
+    e.father_name = father ? name("F" + std::to_string(father)) : name("none");
+    e.father_id = father;
+    e.health = 100;
+    return e;
+}
+
+// Fish 1 with `generations` generations of ancestors above it: each fish's parents are 2n (its
+// father) and 2n + 1 (its mother), as far up as asked.
+Fish_Ledger full_ancestry(int generations) {
+    Fish_Ledger ledger;
+    const u32 last = (1u << (generations + 1)) - 1;
+    for (u32 id = 1; id <= last; ++id) {
+        const bool has_parents = 2 * id + 1 <= last;
+        ledger.push_back(entry(id, id % 2 == 0 ? 'M' : 'F', has_parents ? 2 * id + 1 : 0,
+                               has_parents ? 2 * id : 0));
+    }
+    return ledger;
+}
+
+TEST(FamilyTree, PictureSizeAndPlaceOfTheFish) {
+    struct Case {
+        const char* what;
+        Fish_Ledger ledger;
+        i16 generations, rows;
+        i32 width, height, x0, y0;
+    };
+    Fish_Ledger with_children = {entry(1, 'F')};
+    for (u32 child = 10; child < 13; ++child) with_children.push_back(entry(child, 'M', 1, 0));
+    Fish_Ledger thirty_two = {entry(1, 'M')};
+    for (u32 child = 10; child < 42; ++child) thirty_two.push_back(entry(child, 'F', 0, 1));
+    const std::vector<Case> cases = {
+        {"a lone fish", {entry(1, 'M')}, 0, 0, 170, 82, 85, 72},
+        {"both parents",
+         {entry(1, 'M', 3, 2), entry(2, 'M'), entry(3, 'F')},
+         1,
+         1,
+         320,
+         192,
+         160,
+         182},
+        {"only the mother is known",
+         {entry(1, 'M', 3, 2), entry(3, 'F')},
+         1,
+         1,
+         320,
+         192,
+         160,
+         182},
+        {"three children and no parents", with_children, 0, 1, 470, 192, 235, 72},
+        {"32 children widen the picture to its limit", thirty_two, 0, 1, 4820, 192, 2410, 72},
+        {"5 generations without children", full_ancestry(5), 5, 5, 4820, 632, 2410, 622},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Family_Tree tree = Build_Family_Tree(key_of(1), c.ledger);
+        ASSERT_TRUE(tree.root);
+        const Tree_Geometry g = Tree_Geometry_Of(tree);
+        EXPECT_EQ(g.generations, c.generations);
+        EXPECT_EQ(g.rows, c.rows);
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        EXPECT_EQ(g.x0, c.x0);
+        EXPECT_EQ(g.y0, c.y0);
+        EXPECT_LE(g.width, kTreePictureLimit);
+        EXPECT_LE(g.height, kTreePictureLimit);
+    }
+}
+
+TEST(FamilyTree, TreesPastTheLimitAreTooLarge) {
+    Fish_Ledger thirty_three = {entry(1, 'M')};
+    for (u32 child = 10; child < 43; ++child) thirty_three.push_back(entry(child, 'F', 0, 1));
+    Fish_Ledger five_and_a_child = full_ancestry(5);
+    five_and_a_child.push_back(entry(100, 'M', 1, 0));
+    for (const auto& [what, ledger] : {std::pair{"33 children", thirty_three},
+                                       std::pair{"5 generations and a child", five_and_a_child},
+                                       std::pair{"6 generations", full_ancestry(6)}}) {
+        SCOPED_TRACE(what);
+        const Tree_Geometry g = Tree_Geometry_Of(Build_Family_Tree(key_of(1), ledger));
+        EXPECT_GT(g.width, kTreePictureLimit);
+    }
+}
+
+TEST(FamilyTree, AnAncestryWithoutEndStopsPastTheShownGenerations) {
+    // Fish 1 is its own mother; fish 2 and 3 are each other's father.
+    const std::vector<std::pair<const char*, Fish_Ledger>> cases = {
+        {"its own mother", {entry(1, 'F', 1, 0)}},
+        {"two fathers of each other",
+         {entry(1, 'F', 0, 2), entry(2, 'M', 0, 3), entry(3, 'M', 0, 2)}},
+        {"its own both parents", {entry(1, 'F', 1, 1)}},
+    };
+    for (const auto& [what, ledger] : cases) {
+        SCOPED_TRACE(what);
+        const auto started = std::chrono::steady_clock::now();
+        const Family_Tree tree = Build_Family_Tree(key_of(1), ledger);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        ASSERT_TRUE(tree.root);
+        EXPECT_EQ(Count_Generations(tree.root.get()), kTreeMostRows + 1);
+        const Tree_Geometry g = Tree_Geometry_Of(tree);
+        EXPECT_TRUE(g.width > kTreePictureLimit || g.height > kTreePictureLimit);
+    }
+}
+
+TEST(FamilyTree, ChildrenAreTheFishNamingItAsTheParentOfItsSex) {
+    Fish_Ledger ledger = {
+        entry(1, 'M'),
+        entry(10, 'F', 0, 1),                // its child
+        entry(11, 'M', 1, 0),                // names it as mother: not its child
+        entry(12, 'F', 0, 1, kSpecies + 1),  // another species naming it as father
+        entry(13, 'M', 2, 1),                // its child
+    };
+    disk::Fish_Ledger_Entry same_id_other_name = entry(14, 'F', 0, 1);
+    same_id_other_name.father_name = name("F1 junior");
+    ledger.push_back(same_id_other_name);
+    Family_Tree tree = Build_Family_Tree(key_of(1), ledger);
+    ASSERT_EQ(tree.children.size(), 2u);
+    EXPECT_EQ(tree.children[0], key_of(10));
+    EXPECT_EQ(tree.children[1], key_of(13));
+
+    // A fish whose sex is neither finds no children.
+    ledger[0].sex = 'X';
+    EXPECT_TRUE(Build_Family_Tree(key_of(1), ledger).children.empty());
+    // A fish without an entry has no tree.
+    EXPECT_FALSE(Build_Family_Tree(key_of(99), ledger).root);
+}
+
+TEST(FamilyTree, NodeInfoComesFromTheEntry) {
+    disk::Fish_Ledger_Entry dead = entry(5, 'F');
+    dead.health = 0;
+    dead.age = 1440 * 12 + 100;
+    dead.exported = 1;
+    dead.header_name = name("Header");
+    dead.place = *disk::PlaceField::from("tank.lmn");
+    const Fish_Ledger ledger = {dead};
+    Tree_Node_Info info;
+    info.own_id = 77;
+    EXPECT_FALSE(Get_Tree_Node_Info(key_of(6), ledger, info));
+    EXPECT_EQ(info.own_id, 77u) << "untouched";
+    ASSERT_TRUE(Get_Tree_Node_Info(key_of(5), ledger, info));
+    EXPECT_EQ(info.alive, 0);
+    EXPECT_EQ(info.sex, 'F');
+    EXPECT_EQ(info.age / 1440, 12u);
+    EXPECT_EQ(info.exported, 1);
+    EXPECT_EQ(info.header_name.view(), "Header");
+    EXPECT_EQ(info.tank_name.view(), "tank.lmn");
+    EXPECT_EQ(info.own_id, 5u);
+}
+
+}  // namespace

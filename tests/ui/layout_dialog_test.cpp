@@ -1,0 +1,103 @@
+// The layout dialog against a stand-in engine: the bin lights up while a drag is over it and asks
+// for the dropped thing to be deleted; a dialog whose editor refuses to close stays open, yet is
+// ended when the aquarium closes.
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/ui/fake_engine.h"
+#include "tests/ui/offscreen_main.h"
+#include "ui/dialogs/frmTankLayout.h"
+#include "ui/main/list_access.h"
+#include "ui/main/loaded_forms.h"
+#include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/engine_window_widget.h"
+
+using fake_engine::Commands;
+
+class LayoutDialogTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        session_ = fake_engine::Session();
+        ui::SetListSession(session_.get());
+        host_ = std::make_unique<ui::EngineWindowHost>();
+    }
+    void cleanup() {
+        host_.reset();
+        ui::SetListSession(nullptr);
+        session_.reset();
+    }
+
+    void bin_lights_while_a_drag_is_over_it() {
+        ui::frmTankLayout form(nullptr);
+        QVERIFY(form.opened());
+        QCOMPARE(Commands(), std::vector<std::string>{"TankLayout 2000"});
+        const plat::Window picture = form.findChild<ui::EngineWindowWidget*>("picTank")->window();
+        auto* bin = form.findChild<QWidget*>("ccTrash");
+        // The editor's window sits inside the picture's one-pixel frame.
+        const QPoint origin = form.findChild<QWidget*>("picTank")->pos() + QPoint(1, 1);
+        const QPoint over = bin->geometry().center() - origin;
+        const QPoint edge = bin->geometry().topLeft() - origin;
+        struct Case {
+            const char* what;
+            int x, y;
+            bool lit;
+        };
+        const Case cases[] = {
+            {"over the bin", over.x(), over.y(), true},
+            {"on its edge (strictly inside only)", edge.x(), edge.y(), false},
+            {"in the plan", 100, 100, false},
+            {"back over the bin", over.x(), over.y(), true},
+            {"left of the window (negative)", -5, over.y(), false},
+        };
+        for (const Case& c : cases) {
+            plat::send(picture, HOST_MSG_LAYOUT_DRAG, 1, plat::point_lparam(c.x, c.y));
+            QVERIFY2(form.binHighlighted() == c.lit, c.what);
+        }
+        // A drop away from the bin asks nothing; one over it asks once and puts the bin out.
+        Commands().clear();
+        plat::send(picture, HOST_MSG_LAYOUT_DROP, 0, 0);
+        QVERIFY(Commands().empty());
+        plat::send(picture, HOST_MSG_LAYOUT_DRAG, 1, plat::point_lparam(over.x(), over.y()));
+        plat::send(picture, HOST_MSG_LAYOUT_DROP, 0, 0);
+        QCOMPARE(Commands(), std::vector<std::string>{"TankLayout 2001"});
+        QVERIFY(!form.binHighlighted());
+    }
+
+    void a_refused_close_keeps_it_until_the_aquarium_closes() {
+        auto* form = new ui::frmTankLayout(nullptr);
+        const QPointer<QWidget> alive(form);
+        form->show();
+        fake_engine::LayoutCloseResult() = 0;
+        QVERIFY(!form->close());
+        QVERIFY(form->isVisible());
+        // Closing the aquarium unloads every form: this one goes all the same, its editor told
+        // to close once more.
+        Commands().clear();
+        ui::UnloadFormsExcept(nullptr, nullptr);
+        QVERIFY(alive.isNull());
+        QCOMPARE(Commands(), (std::vector<std::string>{"TankLayout 2002", "TankLayout 2002"}));
+    }
+
+    void apply_refused_keeps_it_open() {
+        ui::frmTankLayout form(nullptr);
+        form.show();
+        fake_engine::CommandResult() = 0;
+        QVERIFY(!form.ApplyLayout());
+        QVERIFY(form.isVisible());
+        fake_engine::CommandResult() = 1;
+        QVERIFY(form.ApplyLayout());
+        QVERIFY(!form.isVisible());
+    }
+
+  private:
+    std::unique_ptr<QTemporaryDir> root_;
+    std::unique_ptr<ui::EngineSession> session_;
+    std::unique_ptr<ui::EngineWindowHost> host_;
+};
+
+LUMARIND_QTEST_MAIN(LayoutDialogTest)
+#include "layout_dialog_test.moc"

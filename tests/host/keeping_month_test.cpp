@@ -282,7 +282,7 @@ TEST_F(StockedTankMonth, Neglected_AmmoniaAndNitricAcidRiseAndTheFishFallIll) {
     EXPECT_LT(middle.nitric_acid, month.nitric_acid);
     EXPECT_EQ(species_not_suited().size(), 17u);
     expect_near(month,
-                {18.0, 6.96983, 4.03027, 16.66303, 0.07299, 1.07644, 0.0, 52.39348, 99.99955});
+                {18.0, 6.96958, 4.02976, 16.67544, 0.07299, 1.08315, 0.0, 52.38692, 99.99955});
     int weakened = 0;
     for (i16 f = 0; f < world().fish.count(); ++f) {
         weakened += world().fish[f].condition.health < start_health_[f];

@@ -28,3 +28,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind-aquarium.xml
         DESTINATION share/mime/packages)
 install(DIRECTORY ${LUMARIND_DATA_DIR}/icons/hicolor DESTINATION share/icons)
+
+# What the installation and `make run` need, without the tests: `make run` and `make install`
+# build only this target.
+add_custom_target(program)
+add_dependencies(program lumarind ${lumarind_installed_libraries} ${lumarind_installed_drivers}
+                 engine_data sound_data updater_data lumarind_data lumarind-sample-tank)

@@ -8,6 +8,10 @@ function(lumarind_shared_library target)
     OUTPUT_NAME ${L_NAME} PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${LUMARIND_BIN_DIR}
     LINK_DEPENDS ${L_MAP})
-  target_link_options(${target} PRIVATE -Wl,--version-script=${L_MAP} -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${L_MAP})
+  # clang leaves the sanitizer runtimes to the executable that loads a sanitized library.
+  if(NOT (LUMARIND_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   lumarind_stamp_file_version(${target})
 endfunction()

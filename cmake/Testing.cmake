@@ -1,12 +1,72 @@
-# lumarind_add_test(NAME name SOURCES ... LIBS ...): one GoogleTest runner discovered by CTest.
+# How test programs and benchmarks are declared (one call each):
+#   lumarind_add_test(NAME name SOURCES ... LIBS ... [SLOW])
+#       a GoogleTest program whose tests CTest discovers and runs
+#   lumarind_add_bench(NAME name SOURCES ... LIBS ...)
+#       a Google Benchmark program, built and run by `make bench` only
+# CTest labels: every test carries the name of its folder under tests/ (platform, toolbox, host,
+# ui, ...) and `fast` or `slow` (SLOW: the program takes more than a few seconds), so that
+# `ctest -L fast` or `ctest -L host` runs part of the suite.
 find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
 include(GoogleTest)
 
+# The label of a test in the current folder: tests/<folder>/... -> <folder>.
+function(lumarind_test_folder_label out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${rel}")
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
 function(lumarind_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SLOW" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  lumarind_test_folder_label(folder)
+  set(speed fast)
+  if(T_SLOW)
+    set(speed slow)
+  endif()
+  # No test reaches the desktop's session bus: a Save As left unanswered must never show a
+  # real dialog.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "LUMARIND_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-system-root")
+                       PROPERTIES ENVIRONMENT "LUMARIND_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-system-root"
+                                  ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=set:disabled:")
+  # The labels go on every discovered test once CTest has read the list of them (a list cannot
+  # pass through the discovery's PROPERTIES).
+  set(labels "${folder};${speed}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake @ONLY CONTENT
+       "foreach(test IN LISTS @T_NAME@_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"@labels@\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+               ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+endfunction()
+
+# lumarind_add_test_library(NAME name SOURCES ... LIBS ...): fixtures that several test programs
+# share, compiled once.
+function(lumarind_add_test_library)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${T_NAME} STATIC ${T_SOURCES})
+  target_link_libraries(${T_NAME} PUBLIC ${T_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${T_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Labels for a test added with add_test: its folder, and `fast` unless SLOW is given.
+function(lumarind_label_test name)
+  cmake_parse_arguments(T "SLOW" "" "" ${ARGN})
+  lumarind_test_folder_label(folder)
+  set(speed fast)
+  if(T_SLOW)
+    set(speed slow)
+  endif()
+  set_property(TEST ${name} APPEND PROPERTY LABELS ${folder} ${speed})
+endfunction()
+
+# Benchmarks stay out of the default build; `make bench` builds the `benchmarks` target.
+add_custom_target(benchmarks)
+function(lumarind_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} EXCLUDE_FROM_ALL ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  add_dependencies(benchmarks ${B_NAME})
 endfunction()

@@ -11,6 +11,7 @@
 #include "host/engine_lock.h"
 #include "host/list_kinds.h"
 #include "host/registration.h"
+#include "host/water_change.h"
 #include "model/disk/tank_records.h"
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
@@ -54,6 +55,8 @@ bool close_open_aquarium() {
     Set_Res_Write_Mode(1);
     Close_Aquarium_File();
     Set_Res_Write_Mode(2);
+    // A water change belongs to its tank: medicine dosed later must not go into it.
+    End_Water_Change();
     Invalidate_Tank();
     restart_write_back_clock();
     return Aquarium_File() <= 0;
@@ -298,6 +301,8 @@ i32 Close(i32) {
     Set_Res_Write_Mode(1);
     Close_Aquarium_File();
     Set_Res_Write_Mode(2);
+    // A water change belongs to its tank: medicine dosed later must not go into it.
+    End_Water_Change();
     Invalidate_Tank();
     restart_write_back_clock();
     if (Engine* engine = current_engine()) engine->clear_tank_failure();

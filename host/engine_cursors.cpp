@@ -25,9 +25,10 @@ u32 load_cursor(const std::string& name) {
     return 0;
 }
 
+// Cursor 0 is the window's default cursor.
 void show_cursor(u32 cursor) {
-    if (cursor == 0 || cursor > kCursors.size()) return;
-    plat::set_cursor(Get_Tank_Window(), kCursors[cursor - 1]);
+    if (cursor > kCursors.size()) return;
+    plat::set_cursor(Get_Tank_Window(), cursor == 0 ? std::string_view() : kCursors[cursor - 1]);
 }
 
 }  // namespace

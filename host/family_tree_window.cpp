@@ -5,6 +5,7 @@
 
 #include "host/engine_lock.h"
 #include "host/registration.h"
+#include "host/scroll_request.h"
 #include "model/fish_access.h"
 #include "model/world.h"
 #include "presentation/family_tree.h"
@@ -57,12 +58,14 @@ void set_view_origin(TreeWindowState& s, i32 left, i32 top) {
 
 void close_tree() {
     TreeWindowState& s = tree_state();
-    s.port.reset();
-    s.picture.reset();
     if (s.window != plat::kNoWindow) plat::destroy_window(s.window);
     s.window = plat::kNoWindow;
     if (s.class_registered) plat::unregister_class(kTreeClass);
     s.class_registered = false;
+    // Freeing the pictures touches drawing state that the worker shares: wait for its turn to end.
+    const ReadLockGuard lock;
+    s.port.reset();
+    s.picture.reset();
     Delete_Tree_Font();
 }
 
@@ -173,12 +176,14 @@ void paint_tree(plat::Window window) {
                       static_cast<i16>(damaged.area.x + view.left),
                       static_cast<i16>(damaged.area.y + damaged.area.height + view.top),
                       static_cast<i16>(damaged.area.x + damaged.area.width + view.left)};
+    // The current port is drawing state shared with the worker: touch it only under the lock.
+    const ReadLockGuard lock;
+    if (!lock.held()) return;
     {
         const CurrentPortScope keep(s.port.get());
         Erase_Rect(&area);
     }
-    const ReadLockGuard lock;
-    if (!lock.held() || !s.picture) return;
+    if (!s.picture) return;
     // Only the part that the tree covers (beyond it the window stays white).
     Rect16 part;
     if (Intersect_Rect(&area, &s.picture->port_rect, &part))
@@ -189,26 +194,7 @@ void paint_tree(plat::Window window) {
 void scroll_tree(plat::Window window, plat::ScrollAxis axis, uintptr_t request) {
     TreeWindowState& s = tree_state();
     const auto bar = plat::scroll_bar_of(window, axis).value_or(plat::ScrollBar{});
-    i32 position = bar.pos;
-    switch (static_cast<u16>(request & 0xFFFF)) {
-        case plat::kScrollLineBack:
-            position -= kLineStep;
-            break;
-        case plat::kScrollLineAhead:
-            position += kLineStep;
-            break;
-        case plat::kScrollPageBack:
-            position -= kPageStep;
-            break;
-        case plat::kScrollPageAhead:
-            position += kPageStep;
-            break;
-        case plat::kScrollThumbPosition:
-            position = static_cast<i32>((request >> 16) & 0xFFFF);
-            break;
-        default:
-            break;  // a thumb being dragged moves nothing until it is released
-    }
+    i32 position = scroll_request_position(bar.pos, request, kLineStep, kPageStep);
     position = std::clamp(position, bar.min, std::max(bar.min, bar.max));
     if (position == bar.pos) return;
     const bool across = axis == plat::ScrollAxis::Horizontal;

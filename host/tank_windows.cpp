@@ -4,6 +4,7 @@
 
 #include "host/engine_lock.h"
 #include "host/registration.h"
+#include "host/scroll_request.h"
 #include "presentation/animation.h"
 #include "presentation/display_flags.h"
 #include "presentation/tank_window_port.h"
@@ -126,26 +127,7 @@ void on_size(plat::Window window) {
 
 void on_scroll(plat::Window window, plat::ScrollAxis axis, uintptr_t wparam) {
     const auto bar = plat::scroll_bar_of(window, axis).value_or(plat::ScrollBar{});
-    int position = bar.pos;
-    switch (static_cast<u16>(wparam & 0xFFFF)) {
-        case plat::kScrollLineBack:
-            position -= kLineStep;
-            break;
-        case plat::kScrollLineAhead:
-            position += kLineStep;
-            break;
-        case plat::kScrollPageBack:
-            position -= kPageStep;
-            break;
-        case plat::kScrollPageAhead:
-            position += kPageStep;
-            break;
-        case plat::kScrollThumbPosition:
-            position = static_cast<int>((wparam >> 16) & 0xFFFF);
-            break;
-        default:
-            break;  // dragging the thumb moves nothing until it is released
-    }
+    int position = scroll_request_position(bar.pos, wparam, kLineStep, kPageStep);
     position = std::clamp(position, 0, bar.max);
     if (position == bar.pos) return;
     const int change = position - bar.pos;

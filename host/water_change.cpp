@@ -189,8 +189,7 @@ i32 ChangeWater(i32, i32 command) {
     if (!lock.held()) return 0;
     switch (command) {
         case kWaterChangeBegin:
-            // A change already open keeps its records (and the medicine dosed into them).
-            if (Is_Changing_Water()) return 0;
+            // A change still open (its dialog went without ending it) starts over.
             begin_change();
             return 1;
         case kWaterChangeCommit:

@@ -4,7 +4,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 
 namespace plat {
@@ -145,7 +149,34 @@ class OpenAlDevice final : public AudioDevice {
 
 }  // namespace
 
+namespace {
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device OpenAL Soft and the ALSA library each write their own errors to the
+// terminal; the caller says in its own words that sound is off instead. Someone who wants the
+// libraries' reasons sets ALSOFT_LOGLEVEL, and then both speak as they would.
+void quiet_library_logs() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) return;
+        // Read by OpenAL Soft at its first call, which is the alcOpenDevice below.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // The library OpenAL's ALSA output loads: the same, already loaded copy when it is there.
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&ignore_alsa_error);
+        // Kept loaded: the handler lives in the library for as long as OpenAL may use it.
+    });
+}
+
+}  // namespace
+
 std::unique_ptr<AudioDevice> open_audio_device() {
+    quiet_library_logs();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);

@@ -51,7 +51,8 @@ class AudioDevice {
 };
 
 // The default output device of the machine through OpenAL Soft (its configuration and
-// $ALSOFT_DRIVERS choose the backend); nothing when the machine has none.
+// $ALSOFT_DRIVERS choose the backend); nothing when the machine has none. OpenAL's and ALSA's
+// own error logs stay quiet unless $ALSOFT_LOGLEVEL is set.
 std::unique_ptr<AudioDevice> open_audio_device();
 
 }  // namespace plat

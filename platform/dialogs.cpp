@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/desktop_save_dialog.h"
+
 namespace plat {
 namespace {
 
@@ -31,7 +33,15 @@ DialogAnswer message_box(std::string_view title, std::string_view text, MessageB
 }
 
 std::optional<std::string> save_as(const SaveAsRequest& request) {
-    return hook().save_as(request);
+    if (DialogHook* installed = g_hook.load()) return installed->save_as(request);
+    // No program hook: a scripted answer when a driver gave one, else the desktop's own dialog.
+    ScriptedDialogs& script = scripted_dialogs();
+    if (!script.save_answers.empty()) return script.save_as(request);
+    ++script.asked;
+    std::optional<DesktopDialogError> error;
+    auto chosen = desktop_save_as(request, error);
+    if (error) tell("save as", "no Save As dialog can be shown: " + error->reason);
+    return chosen;
 }
 
 bool insert_disk(std::string_view prompt) {
@@ -52,9 +62,17 @@ DialogAnswer ScriptedDialogs::message_box(std::string_view title, std::string_vi
         box_answers.pop_front();
         return answer;
     }
-    return buttons == MessageBoxButtons::YesNo         ? DialogAnswer::Yes
-           : buttons == MessageBoxButtons::RetryCancel ? DialogAnswer::Retry
-                                                       : DialogAnswer::Ok;
+    // No one is there to answer: a question that can be cancelled is.
+    switch (buttons) {
+        case MessageBoxButtons::Ok:
+            return DialogAnswer::Ok;
+        case MessageBoxButtons::YesNo:
+            return DialogAnswer::Yes;
+        case MessageBoxButtons::OkCancel:
+        case MessageBoxButtons::RetryCancel:
+            return DialogAnswer::Cancel;
+    }
+    return DialogAnswer::Cancel;
 }
 
 std::optional<std::string> ScriptedDialogs::save_as(const SaveAsRequest& request) {

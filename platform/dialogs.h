@@ -37,12 +37,14 @@ DialogHook* set_dialog_hook(DialogHook* hook);
 
 DialogAnswer message_box(std::string_view title, std::string_view text, MessageBoxButtons buttons,
                          MessageBoxIcon icon);
+// With no hook installed and no scripted answer left, Save As is the desktop's own dialog; where
+// none can be shown the reason goes to standard error and the answer is a cancel.
 std::optional<std::string> save_as(const SaveAsRequest& request);
 bool insert_disk(std::string_view prompt);
 
 // The default for tests and drivers: writes every question to standard error and answers from
-// scripts. An empty script answers a message box with its first button (Ok or Yes), Save As with
-// a cancel, and an insert-disk prompt with "give up".
+// scripts. An empty script stands for no one at the machine: a message box that can be cancelled
+// is cancelled, an OK box gets OK and a Yes/No box Yes, Save As and an insert-disk prompt give up.
 class ScriptedDialogs : public DialogHook {
   public:
     DialogAnswer message_box(std::string_view title, std::string_view text,

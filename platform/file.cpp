@@ -22,6 +22,7 @@ std::mutex g_faults_mutex;
 FileFaults g_faults;
 int64_t g_writes = 0;
 int64_t g_syncs = 0;
+int64_t g_renames = 0;
 
 FileError from_errno(int err) {
     switch (err) {
@@ -63,7 +64,8 @@ bool sync_fault() {
 
 bool rename_fault() {
     std::lock_guard lock(g_faults_mutex);
-    return g_faults.fail_rename;
+    const int64_t index = g_renames++;
+    return g_faults.fail_rename || index == g_faults.fail_rename_at;
 }
 
 bool ascii_iequal(std::string_view a, std::string_view b) {
@@ -324,6 +326,11 @@ bool remove_file(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+FileError rename_file(const std::string& from, const std::string& to) {
+    if (rename_fault()) return FileError::Io;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? FileError::None : from_errno(errno);
+}
+
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
     auto file = File::open(path, OpenMode::Read);
     if (!file) return std::nullopt;
@@ -339,6 +346,7 @@ void set_file_faults(const FileFaults& faults) {
     g_faults = faults;
     g_writes = 0;
     g_syncs = 0;
+    g_renames = 0;
 }
 
 void clear_file_faults() {

@@ -77,6 +77,8 @@ bool file_exists(const std::string& path);
 // reading or its file system keeps no creation time.
 std::optional<uint64_t> file_creation_seconds_since_1904(const std::string& path);
 bool remove_file(const std::string& path);
+// Renames `from` to `to`, replacing an existing `to` in one step.
+FileError rename_file(const std::string& from, const std::string& to);
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
 
 // Failures injected for tests. Writes and syncs are counted from the call to set_file_faults.
@@ -85,9 +87,10 @@ struct FileFaults {
     int64_t fail_writes_from =
         -1;  // every write from this index on fails (a disk gone bad); -1 none
     FileError write_error = FileError::NoSpace;
-    bool fail_sync = false;     // every sync fails
-    int64_t fail_sync_at = -1;  // index of the one sync that fails (0 = the next one); -1 none
-    bool fail_rename = false;
+    bool fail_sync = false;       // every sync fails
+    int64_t fail_sync_at = -1;    // index of the one sync that fails (0 = the next one); -1 none
+    bool fail_rename = false;     // every rename fails
+    int64_t fail_rename_at = -1;  // index of the one rename that fails (0 = the next one); -1 none
     std::optional<uint64_t> free_space;  // reported by free_disk_space instead of the volume's
 };
 void set_file_faults(const FileFaults& faults);

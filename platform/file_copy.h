@@ -15,6 +15,11 @@ namespace plat {
 // and is writable by its owner. On failure the target is untouched and no temporary file stays.
 FileError copy_file_replacing(const std::string& source, const std::string& target);
 
+// Copies `source` to the new file `target`, which must not exist yet (it is created with O_EXCL):
+// the copy gets the source's permission bits, is writable by its owner and is flushed to the
+// disk. On failure no file is left at `target`.
+FileError copy_file_new(const std::string& source, const std::string& target);
+
 // True when both paths name one existing file (same device and inode).
 bool same_file(const std::string& a, const std::string& b);
 

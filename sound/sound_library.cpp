@@ -1,6 +1,8 @@
 // The commands of the sound library: start and shut down, load, play, loop, stop and unload.
 #include "sound/sound_library.h"
 
+#include <cstdio>
+
 #include "sound/sound_pool.h"
 #include "sound/sound_records.h"
 #include "sound/wave_source.h"
@@ -32,6 +34,14 @@ void shut_down() {
     s.started = false;
 }
 
+// Once a process: the machine has no sound device, so the system runs silent.
+void say_sound_is_off() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fputs("LUMARIND: no sound device was found; sound is off.\n", stderr);
+}
+
 i32 start(u32 window) {
     auto& s = sound_state();
     if (s.started) shut_down();
@@ -39,6 +49,7 @@ i32 start(u32 window) {
     if (!Create_Sound_Pool()) return 0;
     s.started = true;
     s.device = s.device_factory();
+    if (s.device == nullptr) say_sound_is_off();
     if (s.device != nullptr) {
         Init_Res_Manager(toolbox::kSmallLibraryResConfig);
         if (Open_Wave_Source() == 1) return 1;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `make run`: installs the build into a staging prefix (the layout of `make install`), sets up
 # what an installer would (the global data file and the "Path" setting naming the staged engine
-# folder), makes a sample aquarium (stocked as content/sample/sample.json says) on first use or when
-# that description changed, and starts the staged program `lumarind` on it.
+# folder), makes a sample aquarium (stocked as content/sample/sample.json says, with the shipped
+# foods and medicines; tools/sample_tank/make_sample.sh) on first use or when that description
+# changed, and starts the staged program `lumarind` on it.
 # Without a display the program runs under Xvfb for a few seconds and a screenshot of its main
 # window is saved in the build folder.
 set -euo pipefail
@@ -17,12 +18,10 @@ mkdir -p "$LUMARIND_SYSTEM_ROOT" "$(dirname "$sample")"
 cmake --install "$build" --prefix "$stage" >/dev/null
 "$engine_folder/lumarind-system-setup" "$engine_folder"
 recipe=content/sample/sample.json
-if [ ! -f "$sample" ] || [ "$recipe" -nt "$sample" ]; then
-  "$engine_folder/lumarind-host" --replace new "$sample" 640 480
-  if ! "$build/bin/lumarind-sample-tank" "$sample" "$recipe" "$stage/share/lumarind"; then
-    rm -f "$sample"
-    exit 1
-  fi
+maker=tools/sample_tank/make_sample.sh
+if [ ! -f "$sample" ] || [ "$recipe" -nt "$sample" ] || [ "$maker" -nt "$sample" ]; then
+  "$maker" "$sample" "$recipe" "$stage/share/lumarind" "$build/bin/lumarind-sample-tank" \
+    "$engine_folder/lumarind-host"
 fi
 bin="$stage/bin"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -67,8 +67,9 @@ i16 replace_record(Res_Type type, i16 id, std::span<const u8> data_prefix, const
         Release_Res(old);
         return 0;
     }
-    std::memcpy(*copy, *old, size);
-    std::memcpy(*copy, data_prefix.data(), data_prefix.size());
+    // An empty record or prefix has no data to copy (and may have no address at all).
+    if (size > 0) std::memcpy(*copy, *old, size);
+    if (!data_prefix.empty()) std::memcpy(*copy, data_prefix.data(), data_prefix.size());
     if (Add_Res_To_Cur_File(copy, type, id, name != nullptr ? name : old_name) != 0) {
         Dispose_Handle(copy);
         Release_Res(old);

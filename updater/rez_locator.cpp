@@ -79,7 +79,9 @@ std::optional<std::string> Find_Updater_Rez() {
     if (!root) root = Find_CD_Drive();
     if (!root) return std::nullopt;
     if (auto path = readable(*root, kCdRezPath)) return path;
-    for (;;) {
+    // An answer that brings nothing new leads to the prompt again, but only so often: a caller
+    // that answers OK without anyone at the machine must not keep the updater asking for ever.
+    for (int prompts = 0; prompts < kMostCdPrompts; ++prompts) {
         const auto answer = plat::message_box(
             kCaption, kInsertCdText, plat::MessageBoxButtons::OkCancel, plat::MessageBoxIcon::None);
         if (answer != plat::DialogAnswer::Ok) return std::nullopt;
@@ -88,6 +90,7 @@ std::optional<std::string> Find_Updater_Rez() {
         plat::message_box(kCaption, kWrongCdText, plat::MessageBoxButtons::Ok,
                           plat::MessageBoxIcon::None);
     }
+    return std::nullopt;
 }
 
 }  // namespace updater

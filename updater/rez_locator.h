@@ -16,6 +16,9 @@ constexpr const char* kRezName = "Updater.rez";
 constexpr const char* kCdRezPath = "Utility/Updater/Updater.rez";
 // The longest path the updater keeps (it reaches the resource-file manager as a PString).
 constexpr size_t kMaxRezPath = 255;
+// How often the insert-the-CD prompt is put before the search gives up although each was
+// answered OK.
+constexpr int kMostCdPrompts = 5;
 
 // The CD drives of the machine: on Linux the mount points of optical file systems.
 struct CdDrives {
@@ -25,7 +28,8 @@ struct CdDrives {
 CdDrives& cd_drives();
 
 // The full path of an existing "Updater.rez", asking for the CD when it must; nothing when none
-// is found, there is no CD drive, or the user cancelled.
+// is found, there is no CD drive, the user cancelled (no one answering counts as a cancel), or
+// kMostCdPrompts prompts answered OK still found no disk with the file.
 std::optional<std::string> Find_Updater_Rez();
 // The root of the first CD drive.
 std::optional<std::string> Find_CD_Drive();

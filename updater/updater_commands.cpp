@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/cp932.h"
@@ -132,18 +133,37 @@ void close_user_file() {
     s.file_picture = nullptr;
 }
 
-// A copy of `path` at `copy_path` with the same permissions; false when it cannot be made.
-bool make_work_copy(const std::string& path, const std::string& copy_path) {
+// The name of the n-th candidate for the work copy: "~LMUPDATE.tmp", then "~LMUPDATE1.tmp" ...
+std::string work_copy_name(int n) {
+    if (n == 0) return kWorkCopyName;
+    std::string name = kWorkCopyName;
+    return name.insert(name.rfind('.'), std::to_string(n));
+}
+
+// A copy of `path` beside it, with the same permissions, under the first work-copy name that no
+// file has yet (a file of that name that the updater did not make is never touched); its path,
+// or nothing when it cannot be made.
+std::optional<std::string> make_work_copy(const std::string& path) {
     const auto bytes = plat::read_file_bytes(path);
-    if (!bytes) return false;
-    auto copy = plat::create_temp(copy_path);
-    if (!copy || !copy->write_at(0, *bytes) || !copy->close()) {
-        plat::remove_file(copy_path);
-        return false;
+    if (!bytes) return std::nullopt;
+    for (int n = 0; n < kWorkCopyNames; ++n) {
+        const std::string copy_path = plat::folder_of(path) + work_copy_name(n);
+        plat::FileError error = plat::FileError::None;
+        auto copy = plat::File::create_new(copy_path, &error);
+        if (!copy) {
+            if (error == plat::FileError::Exists) continue;
+            return std::nullopt;
+        }
+        if (!copy->write_at(0, *bytes) || !copy->close()) {
+            plat::remove_file(copy_path);
+            return std::nullopt;
+        }
+        std::error_code ec;
+        std::filesystem::permissions(copy_path, std::filesystem::status(path, ec).permissions(),
+                                     ec);
+        return copy_path;
     }
-    std::error_code ec;
-    std::filesystem::permissions(copy_path, std::filesystem::status(path, ec).permissions(), ec);
-    return true;
+    return std::nullopt;
 }
 
 // Converts the examined file: the user's file is closed, a work copy beside it is converted
@@ -152,13 +172,13 @@ bool make_work_copy(const std::string& path, const std::string& copy_path) {
 bool convert_through_work_copy(Res_Type file_type) {
     auto& s = state();
     const std::string path = s.file_path;
-    const std::string copy_path = plat::folder_of(path) + kWorkCopyName;
     close_user_file();
-    bool ok = make_work_copy(path, copy_path);
+    const auto copy_path = make_work_copy(path);
+    bool ok = copy_path.has_value();
     if (ok) {
-        const i16 copy = Open_Res_File(copy_path);
+        const i16 copy = Open_Res_File(*copy_path);
         if (copy >= 0) {
-            ok = copy == kUserFile && Convert_File(file_type, copy, copy_path) == 1;
+            ok = copy == kUserFile && Convert_File(file_type, copy, *copy_path) == 1;
             // The write-back packs the file, giving back the space of replaced records.
             if (ok) Set_Res_Compaction(3);
             Close_Res_File(copy);
@@ -166,12 +186,13 @@ bool convert_through_work_copy(Res_Type file_type) {
         } else {
             ok = false;
         }
+        if (ok) {
+            auto finished = plat::File::open(*copy_path, plat::OpenMode::ReadWrite);
+            ok = finished &&
+                 plat::commit_replace(*finished, *copy_path, path) == plat::FileError::None;
+        }
+        if (!ok) plat::remove_file(*copy_path);
     }
-    if (ok) {
-        auto finished = plat::File::open(copy_path, plat::OpenMode::ReadWrite);
-        ok = finished && plat::commit_replace(*finished, copy_path, path) == plat::FileError::None;
-    }
-    if (!ok) plat::remove_file(copy_path);
     if (Open_Res_File(path) == kUserFile) {
         s.user_file_open = true;
         if (s.has_picture != 0) find_file_picture();

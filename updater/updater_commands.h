@@ -15,8 +15,10 @@ constexpr const char* kInstanceLockName = "LUMARIND UPDATER APPLICATION";
 constexpr size_t kListBufferSize = 23;
 // The buffer the Updater.rez path is copied into (command 0, sub-code 6).
 constexpr size_t kPathBufferSize = 256;
-// The temporary file a conversion works on, beside the user's file.
+// The temporary file a conversion works on, beside the user's file; when a file of that name is
+// there already, the name with a number before its extension (up to kWorkCopyNames names).
 constexpr const char* kWorkCopyName = "~LMUPDATE.tmp";
+constexpr int kWorkCopyNames = 100;
 
 // Commands: 0 the Updater.rez path (sub-code 7 keep `text`, 6 copy it into `text`), 1 reset,
 // 2 examine the file `text`, 3 state (100 status text into `text`, 200 has-picture flag, 300

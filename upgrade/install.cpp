@@ -1,6 +1,10 @@
 // The install procedure: checks, the disk-space rule and the file-by-file copy of the table.
 #include "upgrade/install.h"
 
+#include <unistd.h>
+
+#include <vector>
+
 #include "platform/file.h"
 #include "platform/file_copy.h"
 #include "toolbox/deliverables.h"
@@ -54,12 +58,89 @@ u32 comparable_version(const std::string& path) {
     return version;
 }
 
-// Installs one group into `folder`: 0 when every file is in place, else the failing entry's code.
-i32 install_group(const Install_Group& group, const std::string& source,
-                  const std::string& folder) {
-    for (const Install_File_Entry& f : group.files) {
-        if (InstallNewerFile(source, f.name, folder) == kFileCopyFailed) return f.failure_code;
+// A table file on its way in: the new copy waits beside its target under a name of its own until
+// every copy of the upgrade is there; then the copies go into place, each replaced file kept
+// under a name of its own until all are in, so that a failure can put every one back.
+struct Pending_File {
+    std::string target;
+    std::string staged;    // the new copy
+    std::string replaced;  // where the replaced file is kept while the copies go in
+    bool had_target = false;
+    bool kept = false;      // the replaced file has been moved aside
+    bool in_place = false;  // the new copy is the target
+    i32 failure_code = 0;
+};
+
+// A name beside `path` that nothing else uses: the process and a counter make it unique.
+std::string name_beside(const std::string& path, std::string_view what) {
+    static unsigned counter = 0;
+    return path + "." + std::string(what) + "." + std::to_string(::getpid()) + "." +
+           std::to_string(counter++);
+}
+
+// The copy of `name` from the source folder beside its target, unless the installed copy is newer.
+Install_File_Result stage_newer_file(const std::string& source_folder, std::string_view name,
+                                     const std::string& target_folder, Pending_File& pending) {
+    const std::string source = Install_Path(source_folder, name);
+    pending.target = Install_Path(target_folder, name);
+    if (comparable_version(source) < comparable_version(pending.target)) return kFileNewerStays;
+    pending.staged = name_beside(pending.target, "upgrade");
+    if (plat::copy_file_new(source, pending.staged) != plat::FileError::None) {
+        pending.staged.clear();
+        return kFileCopyFailed;
     }
+    return kFileCopied;
+}
+
+// Stages every file of `group`; the failing entry's code, or 0.
+i32 stage_group(const Install_Group& group, const std::string& source, const std::string& folder,
+                std::vector<Pending_File>& pending) {
+    for (const Install_File_Entry& f : group.files) {
+        Pending_File file;
+        file.failure_code = f.failure_code;
+        const Install_File_Result result = stage_newer_file(source, f.name, folder, file);
+        if (result == kFileCopyFailed) return f.failure_code;
+        if (result == kFileCopied) pending.push_back(std::move(file));
+    }
+    return 0;
+}
+
+// Puts the installation back as it was: new copies out, replaced files back, staged ones removed.
+void roll_back(std::vector<Pending_File>& pending) {
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (it->kept) {
+            plat::rename_file(it->replaced, it->target);
+        } else if (it->in_place) {
+            plat::remove_file(it->target);
+        }
+        if (!it->in_place && !it->staged.empty()) plat::remove_file(it->staged);
+    }
+    pending.clear();
+}
+
+// Moves every staged copy into place; the failing entry's code (with everything put back), or 0.
+i32 commit(std::vector<Pending_File>& pending) {
+    for (Pending_File& file : pending) {
+        file.had_target = plat::file_exists(file.target);
+        if (file.had_target) {
+            file.replaced = name_beside(file.target, "replaced");
+            if (plat::rename_file(file.target, file.replaced) != plat::FileError::None) {
+                roll_back(pending);
+                return file.failure_code;
+            }
+            file.kept = true;
+        }
+        if (plat::rename_file(file.staged, file.target) != plat::FileError::None) {
+            roll_back(pending);
+            return file.failure_code;
+        }
+        file.in_place = true;
+    }
+    for (Pending_File& file : pending) {
+        if (file.kept) plat::remove_file(file.replaced);
+        plat::make_owner_writable(file.target);
+    }
+    pending.clear();
     return 0;
 }
 
@@ -79,13 +160,11 @@ std::string Install_Path(const std::string& folder, std::string_view name) {
 
 Install_File_Result InstallNewerFile(const std::string& source_folder, std::string_view name,
                                      const std::string& target_folder) {
-    const std::string source = Install_Path(source_folder, name);
-    const std::string target = Install_Path(target_folder, name);
-    if (comparable_version(source) < comparable_version(target)) return kFileNewerStays;
-    plat::make_owner_writable(target);
-    if (plat::copy_file_replacing(source, target) != plat::FileError::None) return kFileCopyFailed;
-    plat::make_owner_writable(target);
-    return kFileCopied;
+    std::vector<Pending_File> pending(1);
+    const Install_File_Result result =
+        stage_newer_file(source_folder, name, target_folder, pending.front());
+    if (result != kFileCopied) return result;
+    return commit(pending) == 0 ? kFileCopied : kFileCopyFailed;
 }
 
 bool SufficientDiskSpaceAvailable(const std::string& engine_folder,
@@ -110,16 +189,29 @@ i32 Upgrade_Version(std::string_view source_folder, std::string_view version_tex
         return kUpgradeNewerInstalled;
     const std::string source(source_folder);
     if (!SufficientDiskSpaceAvailable(*engine_folder, source)) return kUpgradeNoDiskSpace;
+    // Every new copy is made before any installed file is touched, so that a file that cannot be
+    // copied, or a missing program folder, leaves the installation as it was.
+    std::vector<Pending_File> pending;
     for (const Install_Group& group : kGroups) {
         if (group.program_folder) continue;
-        if (const i32 code = install_group(group, source, *engine_folder); code != 0) return code;
+        if (const i32 code = stage_group(group, source, *engine_folder, pending); code != 0) {
+            roll_back(pending);
+            return code;
+        }
     }
     const auto program_folder = Find_Program_Dir();
-    if (!program_folder) return kUpgradeNotInstalled;
+    if (!program_folder) {
+        roll_back(pending);
+        return kUpgradeNotInstalled;
+    }
     for (const Install_Group& group : kGroups) {
         if (!group.program_folder) continue;
-        if (const i32 code = install_group(group, source, *program_folder); code != 0) return code;
+        if (const i32 code = stage_group(group, source, *program_folder, pending); code != 0) {
+            roll_back(pending);
+            return code;
+        }
     }
+    if (const i32 code = commit(pending); code != 0) return code;
     return Write_Installed_Version(kUpgradeVersion) ? kUpgradeDone : kUpgradeVersionNotSaved;
 }
 

@@ -14,7 +14,7 @@ namespace upgrade {
 // Results of Upgrade_Version.
 enum Upgrade_Result : i32 {
     kUpgradeDone = 1,            // every file installed or already newer, "Version" is 1700
-    kUpgradeNotInstalled = 2,    // no engine folder, or no program folder after groups 1-3
+    kUpgradeNotInstalled = 2,    // no engine folder or no program folder (nothing copied)
     kUpgradeWrongVersion = 3,    // the version text is not "1700"
     kUpgradeNewerInstalled = 6,  // the installed version is above 1700
     kUpgradeVersionNotSaved = 7,
@@ -46,8 +46,8 @@ std::span<const Install_Group> Install_File_Table();
 enum Install_File_Result { kFileCopied = 0, kFileNewerStays = 1, kFileCopyFailed = 3 };
 
 // Copies `name` from the source folder into the target folder unless the installed copy has a
-// higher file version number (after Reset_File_Version). The copy replaces the target atomically
-// and ends up writable; a failed copy leaves the installed file as it was.
+// higher file version number (after Reset_File_Version). The copy is made beside the target and
+// then replaces it, ending up writable; a failed copy leaves the installed file as it was.
 Install_File_Result InstallNewerFile(const std::string& source_folder, std::string_view name,
                                      const std::string& target_folder);
 
@@ -56,7 +56,9 @@ Install_File_Result InstallNewerFile(const std::string& source_folder, std::stri
 bool SufficientDiskSpaceAvailable(const std::string& engine_folder,
                                   const std::string& source_folder);
 
-// The whole upgrade; one of the results above.
+// The whole upgrade; one of the results above. Every file is copied beside its target before any
+// goes into place, so a failure (a copy that cannot be made or put in, no program folder) leaves
+// the installation as it was.
 i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text);
 
 // The file of table name `name` in `folder` (matched without regard to letter case when it exists).

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "model/disk/fish_records.h"
+#include "model/disk/genes_record.h"
 #include "model/disk/header_records.h"
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
@@ -215,6 +217,9 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
         {Four_CC("FsT2"), layout_of<disk::FishTypeExtraDisk>},
         {Four_CC("FsT3"), layout_of<disk::SwimZoneDisk>},
         {Four_CC("PlTI"), layout_of<disk::PlantTypeDisk>},
+        {disk::Fish_Info_Record::kType, layout_of<disk::Fish_Info_Record>},
+        {disk::Fish_Header_Record::kFishType, layout_of<disk::Fish_Header_Record>},
+        {disk::Genes_Record::kType, layout_of<disk::Genes_Record>},
         {Four_CC("PlPI"), layout_of<disk::PlantDisk>},
         {Four_CC("PlPH"), layout_of<disk::PlantHeaderDisk>},
         {Four_CC("AccI"), layout_of<disk::AccessoryDisk>},

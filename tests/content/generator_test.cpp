@@ -89,7 +89,7 @@ TEST_F(GeneratorFaultTest, GeneratedFilesAreTheSameBytesOnEveryRun) {
         std::string error;
         ASSERT_TRUE(contentgen::generate(root_ / "content", root_ / run, error)) << error;
         for (const char* file :
-             {"lumarind.rez", "en/lumarind.rez", "items/fish/0200-neon-tetra.fsh",
+             {"lumarind.rez", "en/lumarind.rez", "fish-types/0200-neon-tetra.fty",
               "items/plants/cabomba.plt", "items/medicines/antifungal.med",
               "icons/hicolor/48x48/apps/lumarind.png", "pictures/splash.png",
               "pictures/toolbar/feed-down.png", "pictures/cursors/CRSR1000.png"}) {

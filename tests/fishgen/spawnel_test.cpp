@@ -15,6 +15,7 @@
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
 #include "platform/module.h"
+#include "tests/platform/fake_portal.h"
 #include "tests/upgrade/upgrade_fixture.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/picture.h"
@@ -394,6 +395,45 @@ TEST_F(Spawnel, FileCopyShowsTheDialogAndCopies) {
     EXPECT_EQ(dialogs.asked, 2);  // shown all the same
     EXPECT_FALSE(fs::exists(root_ / "never.fsh"));
     EXPECT_EQ(copy_(source.c_str(), "a.fsh", "", "", "", ""), 0);  // cancelled
+}
+
+// Called by a program that shows no dialogs of its own, Save As is the desktop's dialog; where
+// none can be shown the copy fails (0) and the generation ends as cancelled (4).
+TEST_F(Spawnel, SaveAsThroughTheDesktopDialog) {
+    install_old_release();
+    fs::create_directories(program_ / "Items");
+    const std::string source = fish_type(200);
+    std::string error;
+    const auto portal = portal_test::FakePortal::start(true, error);
+    ASSERT_NE(portal, nullptr) << error;
+    {
+        const portal_test::SessionBusAddress bus(portal->address().c_str());
+        portal->answer_with((root_ / "desk.fty").string());
+        EXPECT_EQ(copy_(source.c_str(), "0200-neon.fty", "", "", "", ""), 1);
+        EXPECT_EQ(contents(root_ / "desk.fty"), contents(source));
+        portal->answer_with((root_ / "generated.fsh").string());
+        EXPECT_EQ(generate(source, "neon.fsh", "3", "FALSE", "TRUE"), 1);
+        EXPECT_TRUE(fs::exists(root_ / "generated.fsh"));
+        portal->answer_with(std::nullopt);
+        EXPECT_EQ(generate(source, "neon.fsh", "3", "FALSE", "TRUE"), 4);
+        const auto asked = portal->requests();
+        ASSERT_EQ(asked.size(), 3u);
+        EXPECT_EQ(asked[0].current_name, "0200-neon.fty");
+        EXPECT_EQ(asked[0].current_folder, (program_ / "Items").string());
+        EXPECT_EQ(asked[1].filters, std::vector<std::string>{"Fish Files (*.fsh): *.fsh"});
+    }
+    const portal_test::SessionBusAddress no_bus(nullptr);
+    std::optional<std::string> runtime;
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR")) runtime = dir;
+    unsetenv("XDG_RUNTIME_DIR");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(copy_(source.c_str(), "0200-neon.fty", "", "", "", ""), 0);
+    EXPECT_EQ(generate(source, "neon.fsh", "3", "FALSE", "TRUE"), 4);
+    const std::string told = testing::internal::GetCapturedStderr();
+    if (runtime) setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+    EXPECT_NE(told.find("no Save As dialog can be shown: there is no desktop session"),
+              std::string::npos)
+        << told;
 }
 
 TEST_F(Spawnel, JapaneseFromTheLocale) {

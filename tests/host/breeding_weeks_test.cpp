@@ -89,11 +89,8 @@ class BreedingWeeksTest : public EngineTest {
     // As the program does: the write lock is tried for a moment while the worker may hold it
     // (the tank runs once opened).
     bool close_tank() {
-        for (int tries = 0; tries < 50; ++tries) {
-            if (api_.Close(aquarium_) == 1) return true;
-            pump_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
+                                        test_support::kEventLimit);
     }
 
     std::string ledger_file() const { return (root_ / "system" / "lumarind.ljn").string(); }

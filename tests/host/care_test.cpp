@@ -86,7 +86,7 @@ TEST_F(CareTest, EscapingChlorine_PostsTheWaterChangeNotice) {
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     pictures_->clear_messages();
     EXPECT_TRUE(window_host_->pump_until(
-        [&] { return count(kRefresh, kChangeWater, "1500000|609") > 0; }, 10s));
+        [&] { return count(kRefresh, kChangeWater, "1500000|609") > 0; }, test_support::kEventLimit));
 }
 
 }  // namespace

@@ -94,16 +94,15 @@ TEST_F(EngineLock, WorkerParkedInSend_ReadersWorkWritersFailFast) {
     };
     i32 read_result = -1;
     i32 write_result = -1;
-    std::chrono::steady_clock::duration write_took{};
     bool worker_kept_write = false;
     int name_stored = 0;
     std::atomic<bool> handled{false};
     handlers[HOST_MSG_NAME_FISH] = [&](uintptr_t, intptr_t) -> intptr_t {
         read_result = LMGetReadSignalObject();
         if (read_result == 1) LMReleaseReadSignalObject();
-        const auto start = std::chrono::steady_clock::now();
+        // The worker waits for this answer: a writer that waited for it would never return.
+        // How fast the refusal comes is measured by host_lock_bench.
         write_result = LMGetSignalObject();
-        write_took = std::chrono::steady_clock::now() - start;
         if (write_result == 1) LMReleaseSignalObject();
         worker_kept_write = !write().try_lock();
         name_stored = 1;  // what the naming list does: no lock at all
@@ -114,7 +113,6 @@ TEST_F(EngineLock, WorkerParkedInSend_ReadersWorkWritersFailFast) {
     ASSERT_TRUE(pump_until([&] { return handled.load(); }));
     EXPECT_EQ(read_result, 1);
     EXPECT_EQ(write_result, 0);
-    EXPECT_LT(write_took, 20ms);
     EXPECT_TRUE(worker_kept_write);
     EXPECT_EQ(name_stored, 1);
     // After the answer the worker goes on turning and the write lock is granted again.

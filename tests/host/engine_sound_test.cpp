@@ -175,10 +175,17 @@ TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto written = plat::read_file_bytes(out.string());
     ASSERT_TRUE(written && written->size() > 4096);
-    // The writer's samples are 16-bit or float; a second of water makes most bytes non-zero.
-    const size_t non_zero = static_cast<size_t>(
-        std::count_if(written->begin() + 200, written->end(), [](u8 b) { return b != 0; }));
-    EXPECT_GT(non_zero, written->size() / 4);
+    // The writer's samples are 16-bit or float; while the water plays most bytes are non-zero.
+    // The writer also writes silence while the engine starts and after it closes, which on a
+    // loaded machine can be most of the run: only the span from the first to the last sound counts.
+    const auto sounding = [](u8 b) { return b != 0; };
+    const auto first = std::find_if(written->begin() + 200, written->end(), sounding);
+    ASSERT_NE(first, written->end()) << "nothing reached the output";
+    const auto last = std::find_if(written->rbegin(), written->rend(), sounding).base();
+    const auto played = static_cast<size_t>(last - first);
+    EXPECT_GT(played, 4096u);
+    const size_t non_zero = static_cast<size_t>(std::count_if(first, last, sounding));
+    EXPECT_GT(non_zero, played / 4);
 }
 
 }  // namespace

@@ -105,14 +105,10 @@ TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
         }
         return false;
     };
-    EXPECT_TRUE(window_host_->pump_until(fed, 10s));
+    EXPECT_TRUE(window_host_->pump_until(fed, test_support::kEventLimit));
     // As the program does: the write lock is tried for a moment while the worker may hold it.
-    bool closed = false;
-    for (int tries = 0; tries < 50 && !closed; ++tries) {
-        closed = api_.Close(aquarium_) == 1;
-        if (!closed) pump_for(20ms);
-    }
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
+                                         test_support::kEventLimit));
     const auto bob = read_fish(path, 500);
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->condition.eaten, bob->condition.stomach_capacity)
@@ -147,7 +143,7 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
     const auto wait_for = [&](int32_t kind, int32_t detail) {
         std::optional<double> value;
         EXPECT_TRUE(window_host_->pump_until(
-            [&] { return (value = number(kind, detail)).has_value(); }, 5s));
+            [&] { return (value = number(kind, detail)).has_value(); }, test_support::kEventLimit));
         return value.value_or(-1);
     };
     const auto nitrogen_now = [&]() -> std::optional<double> {
@@ -159,10 +155,10 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
     ASSERT_EQ(wait_for(lumarind_api::kListFish, lumarind_api::kDetailAte), 0) << "empty";
     std::optional<double> nitrogen_before;
     ASSERT_TRUE(window_host_->pump_until(
-        [&] { return (nitrogen_before = nitrogen_now()).has_value(); }, 5s));
+        [&] { return (nitrogen_before = nitrogen_now()).has_value(); }, test_support::kEventLimit));
 
     // As the program does: the write lock is tried again while the worker holds it.
-    ASSERT_TRUE(window_host_->pump_until([&] { return api_.AddFood(aquarium_) == 1; }, 5s));
+    ASSERT_TRUE(window_host_->pump_until([&] { return api_.AddFood(aquarium_) == 1; }, test_support::kEventLimit));
     EXPECT_TRUE(saw(HOST_MSG_EVENT, kFoodAdded));
     const auto any_fish_ate = [&] {
         for (int32_t item = 0; item < 6; ++item) {
@@ -176,7 +172,7 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
     bool ate = false;
     for (int feeding = 0; feeding < 5 && !ate; ++feeding) {
         if (feeding > 0) {
-            ASSERT_TRUE(window_host_->pump_until([&] { return api_.AddFood(aquarium_) == 1; }, 5s));
+            ASSERT_TRUE(window_host_->pump_until([&] { return api_.AddFood(aquarium_) == 1; }, test_support::kEventLimit));
         }
         ate = window_host_->pump_until(any_fish_ate, 30s);
     }
@@ -184,12 +180,8 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
     EXPECT_TRUE(window_host_->pump_until(
         [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, 60s))
         << "its waste became ammonia";
-    bool closed = false;
-    for (int tries = 0; tries < 50 && !closed; ++tries) {
-        closed = api_.Close(aquarium_) == 1;
-        if (!closed) pump_for(20ms);
-    }
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
+                                         test_support::kEventLimit));
 }
 
 // lumarind-host feeds a tank before its snapshot, so the falling pieces can be watched; the

@@ -81,11 +81,8 @@ class GroupsEngineTest : public EngineTest {
     }
 
     bool close_tank() {
-        for (int tries = 0; tries < 50; ++tries) {
-            if (api_.Close(aquarium_) == 1) return true;
-            pump_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
+                                        test_support::kEventLimit);
     }
 
     std::map<u16, disk::Fish_Info_Record> stored_fish(const std::string& path) {

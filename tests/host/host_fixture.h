@@ -13,6 +13,7 @@
 #include "host/engine.h"
 #include "host/turn_steps.h"
 #include "platform/window/headless_host.h"
+#include "tests/common/wait_until.h"
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
@@ -21,7 +22,11 @@ namespace host_test {
 // Steps of a turn that tests script; counters are read from the interface thread.
 class FakeSteps : public host::TurnSteps {
   public:
-    bool aquarium_open() override { return open.load(); }
+    // Asked once at the start of every turn, open aquarium or not.
+    bool aquarium_open() override {
+        turn_starts.fetch_add(1);
+        return open.load();
+    }
     host::StepResult animate() override {
         turns.fetch_add(1);
         host::StepResult r;
@@ -43,6 +48,7 @@ class FakeSteps : public host::TurnSteps {
     std::atomic<bool> busy{false};
     std::atomic<i16> fail_next{0};
     std::atomic<uint64_t> turns{0};
+    std::atomic<uint64_t> turn_starts{0};
     plat::FifoRecursiveMutex* read_mutex = nullptr;  // set before start to count waits
     std::atomic<uint64_t> turns_while_waiting{0};
     std::atomic<int> write_backs{0};
@@ -102,7 +108,7 @@ class HostFixture : public ::testing::Test {
     }
 
     bool pump_until(const std::function<bool()>& done) {
-        return display.pump_until(done, std::chrono::seconds(10));
+        return display.pump_until(done, test_support::kEventLimit);
     }
 
     plat::HeadlessHost display;

@@ -7,6 +7,7 @@
 
 #include "engine/lumarind_api.h"
 #include "model/disk/codes.h"
+#include "platform/window/window.h"
 #include "tests/host/engine_fixture.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
@@ -117,6 +118,10 @@ TEST_F(LifecycleTest, CancelAtAnyStage_ClosesTheTankAndKeepsTheFileLoadable) {
         EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
         pictures_->policy().cancel_progress = 0;
         EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxNote));  // the load failed
+        // The busy cursor of the load went with it.
+        const auto tank = plat::children_of(pictures_->tank_picture());
+        ASSERT_EQ(tank.size(), 1u);
+        EXPECT_EQ(plat::cursor_of(tank[0]), std::string());
         // Cancelled before anything was read: not one byte changed.
         if (stage == 2300) {
             EXPECT_EQ(file_bytes(path), before);

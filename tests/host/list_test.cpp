@@ -418,7 +418,9 @@ TEST_F(ListTest, WaterChange_StepByStep) {
         {kCommand, kWaterChangeCommit, 0, none, 0},
         {kCommand, kWaterChangeEnd, 0, none, 1},
         {kCommand, kWaterChangeBegin, 0, none, 1},
-        {kCommand, kWaterChangeBegin, 0, none, 0},
+        {kWrite, kWaterNew, kDetailWaterVolume, three(volume * 0.5), 1},
+        // A begin while a change is open starts it over with fresh new water.
+        {kCommand, kWaterChangeBegin, 0, none, 1},
         {kRead, kWaterNew, kDetailWaterVolume, three(volume * 0.01), 1},
         {kRead, kWaterNew, kDetailWaterCelsius, "26.000", 1},
         {kRead, kWaterNew, kDetailWaterFahrenheit, "78.800", 1},
@@ -465,6 +467,20 @@ TEST_F(ListTest, WaterChange_StepByStep) {
                 break;
         }
     }
+}
+
+// A change left open when its tank closes ends with the tank: the next tank starts without one.
+TEST_F(ListTest, WaterChange_EndsWithItsTank) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string path = make_aquarium("water.lmn");
+    ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), 0.0), "");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    ASSERT_EQ(api_.ChangeWater(aquarium_, kWaterChangeBegin), 1);
+    ASSERT_EQ(read(kListWater, kWaterNew, kDetailWaterVolume).first, 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    EXPECT_EQ(read(kListWater, kWaterNew, kDetailWaterVolume), std::make_pair(0, std::string()));
+    EXPECT_EQ(read(kListWater, kWaterResult, kDetailWaterVolume), std::make_pair(0, std::string()));
 }
 
 // Right after a change begins the result is a copy of the tank water, value by value.

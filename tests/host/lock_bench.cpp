@@ -1,7 +1,9 @@
 // Cost of taking and giving back the engine lock without contention, against a plain mutex.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "host/engine.h"
 
@@ -42,6 +44,25 @@ void BM_EngineWriteLock(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngineWriteLock);
+
+// A write attempt while another thread (the worker parked in a send) keeps the write lock: the
+// refusal comes after the short bounded try, against the uncontended round trip above.
+void BM_EngineWriteRefused(benchmark::State& state) {
+    host::Engine engine;
+    std::atomic<bool> held{false};
+    std::atomic<bool> done{false};
+    std::thread holder([&] {
+        engine.lock().write_mutex().lock();
+        held.store(true);
+        while (!done.load()) std::this_thread::yield();
+        engine.lock().write_mutex().unlock();
+    });
+    while (!held.load()) std::this_thread::yield();
+    for (auto _ : state) benchmark::DoNotOptimize(Acquire_Write_Lock());
+    done.store(true);
+    holder.join();
+}
+BENCHMARK(BM_EngineWriteRefused);
 
 }  // namespace
 

@@ -65,7 +65,7 @@ TEST_F(RunningTankTest, ChangedFishValue_PostsChangeNotice1033WithItsText) {
     ASSERT_NE(register_engine(), 0);
     const std::string path = tank_with_fish(std::nullopt);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    EXPECT_TRUE(pump_until([&] { return bob_age_notices() >= 2; }, 10s));
+    EXPECT_TRUE(pump_until([&] { return bob_age_notices() >= 2; }, test_support::kEventLimit));
 }
 
 // Fish that die while the tank catches up on opening are named in notice 2405 with their species

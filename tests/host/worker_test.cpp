@@ -44,7 +44,8 @@ TEST_F(Worker, FailedTurn_NoteBeforeCloseRequest_CloseGetsTheLock) {
     EXPECT_TRUE(close_locked);
     // The worker goes on turning with no aquarium open and sends nothing more.
     const auto turns = steps.turns.load();
-    std::this_thread::sleep_for(20ms);
+    const auto starts = steps.turn_starts.load();
+    ASSERT_TRUE(pump_until([&] { return steps.turn_starts.load() >= starts + 3; }));
     plat::pump_messages();
     EXPECT_EQ(steps.turns.load(), turns);
     EXPECT_EQ(received_copy().size(), 2u);
@@ -53,8 +54,7 @@ TEST_F(Worker, FailedTurn_NoteBeforeCloseRequest_CloseGetsTheLock) {
 TEST_F(Worker, TankFailureWithoutAquarium_AlsoAsksForAClose) {
     steps.open = false;
     engine.start_worker();
-    std::this_thread::sleep_for(10ms);
-    plat::pump_messages();
+    ASSERT_TRUE(pump_until([&] { return steps.turn_starts.load() >= 3; }));
     EXPECT_TRUE(received_copy().empty());  // nothing open, nothing failed: silence
     {
         host::WriteLockGuard lock;

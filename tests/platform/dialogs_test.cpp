@@ -15,8 +15,11 @@ TEST(Dialogs, ScriptedDefault_AnswersFromItsScriptsThenWithDefaults) {
     // Without a program's hook each question is written to standard error as it is answered.
     testing::internal::CaptureStderr();
     EXPECT_EQ(plat::message_box("T", "x", B::OkCancel, I::None), plat::DialogAnswer::Cancel);
+    // With the script used up no one answers: what can be cancelled is.
     EXPECT_EQ(plat::message_box("T", "x", B::YesNo, I::Question), plat::DialogAnswer::Yes);
-    EXPECT_EQ(plat::message_box("T", "x", B::OkCancel, I::None), plat::DialogAnswer::Ok);
+    EXPECT_EQ(plat::message_box("T", "x", B::OkCancel, I::None), plat::DialogAnswer::Cancel);
+    EXPECT_EQ(plat::message_box("T", "x", B::RetryCancel, I::None), plat::DialogAnswer::Cancel);
+    EXPECT_EQ(plat::message_box("T", "x", B::Ok, I::None), plat::DialogAnswer::Ok);
     EXPECT_EQ(plat::save_as({"Save", "/tmp", "a.fsh", ""}), "/tmp/a.fsh");
     EXPECT_EQ(plat::save_as({"Save", "/tmp", "a.fsh", ""}), std::nullopt);
     EXPECT_TRUE(plat::insert_disk("Disk 2"));

@@ -10,6 +10,7 @@
 
 #include "platform/diagnostics.h"
 #include "tests/common/captured_faults.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -60,19 +61,19 @@ TEST(FifoMutex, BadReleases_AreRefusedAndReported) {
 TEST(FifoMutex, Release_HandsOffToWaiterBeforeAnImmediateRelock) {
     plat::FifoRecursiveMutex m;
     m.lock();
-    std::atomic<bool> waiting{false};
     std::atomic<bool> got{false};
+    std::atomic<bool> checked{false};
     std::thread waiter([&] {
-        waiting.store(true);
         m.lock();
         got.store(true);
-        std::this_thread::sleep_for(5ms);
+        // Kept until the releasing thread has tried to take it back.
+        ASSERT_TRUE(test_support::wait_until([&] { return checked.load(); }));
         m.unlock();
     });
-    while (!waiting.load()) std::this_thread::yield();
-    std::this_thread::sleep_for(20ms);  // the waiter is queued by now
+    ASSERT_TRUE(test_support::wait_until([&] { return m.waiting() == 1; }));
     m.unlock();
     EXPECT_FALSE(m.try_lock());
+    checked.store(true);
     m.lock();
     EXPECT_TRUE(got.load());
     m.unlock();
@@ -84,18 +85,16 @@ TEST(FifoMutex, Waiters_AreServedInArrivalOrder) {
     m.lock();
     std::vector<int> order;
     std::vector<std::thread> threads;
-    std::atomic<int> queued{0};
     for (int i = 0; i < 4; ++i) {
         // Each thread queues only after the previous one is waiting.
-        while (queued.load() < i) std::this_thread::yield();
         threads.emplace_back([&, i] {
-            queued.fetch_add(1);
             m.lock();
             order.push_back(i);
             m.unlock();
         });
-        while (queued.load() < i + 1) std::this_thread::yield();
-        std::this_thread::sleep_for(2ms);
+        const bool queued = test_support::wait_until([&] { return m.waiting() == size_t(i) + 1; });
+        EXPECT_TRUE(queued);
+        if (!queued) break;
     }
     m.unlock();
     for (auto& t : threads) t.join();

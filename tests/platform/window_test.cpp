@@ -161,16 +161,15 @@ TEST_F(Windows, DeadTargets_FailFast) {
 
     // A thread that stopped serving answers 0 to the sender that waits and to later ones.
     std::atomic<plat::Window> remote{plat::kNoWindow};
-    std::atomic<bool> stop{false};
     std::thread owner([&] {
         remote.store(plat::create_window("TestWin", "r", plat::kNoWindow, {}, true));
-        while (!stop.load()) std::this_thread::sleep_for(1ms);
+        // Ends without serving once the send waits for it.
+        while (!plat::wait_for_message(1ms)) {
+        }
     });
     while (remote.load() == plat::kNoWindow) std::this_thread::yield();
     std::thread waiting_sender([&] { answer.store(plat::send(remote.load(), kMsgEcho, 5, 0)); });
-    std::this_thread::sleep_for(10ms);
-    stop.store(true);
-    owner.join();  // the thread ends without serving
+    owner.join();
     waiting_sender.join();
     EXPECT_EQ(answer.load(), 0);
     EXPECT_EQ(plat::send(remote.load(), kMsgEcho, 5, 0), 0);

@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "lmdsound_library.h"
 #include "platform/file.h"
 #include "sound/riff_wave.h"
+#include "tests/common/wait_until.h"
 #include "tests/platform/temp_root.h"
 #include "toolbox/bytes.h"
 #include "toolbox/res/res_file.h"
@@ -113,8 +112,7 @@ TEST_F(Playback, EverySoundPlaysOnTheNullOutput) {
     EXPECT_EQ(sound(7, 9000, 14), 1);
     // A short sound ends by itself; the loop plays on.
     EXPECT_EQ(sound(3, 7650), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_EQ(sound(7, 7650, 13), 0);
+    EXPECT_TRUE(test_support::wait_until([&] { return sound(7, 7650, 13) == 0; }));
     EXPECT_EQ(sound(7, 9000, 13), 1);
     EXPECT_EQ(sound(5), 1);
     EXPECT_EQ(sound(7, 9000, 13), 0);
@@ -138,7 +136,17 @@ TEST_F(Playback, TheAmbienceReachesTheWaveOutput) {
         ASSERT_EQ(sound(0, 0, 1), 1);
         EXPECT_EQ(sound(7, 9000, 8), 1);
         EXPECT_EQ(sound(3, 9000), 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Played until the writer's file holds a good part of a second of it (the writer starts
+        // with silence, the longer the slower the machine).
+        const auto sounding = [&] {
+            const auto bytes = plat::read_file_bytes(out);
+            if (!bytes || bytes->size() <= 200) return false;
+            const size_t non_zero = static_cast<size_t>(
+                std::count_if(bytes->begin() + 200, bytes->end(), [](u8 b) { return b != 0; }));
+            return non_zero >= 64 * 1024 && non_zero > bytes->size() / 4;
+        };
+        EXPECT_TRUE(test_support::wait_until(sounding, test_support::kEventLimit,
+                                             std::chrono::milliseconds(10)));
         EXPECT_EQ(sound(1), 1);
     }
     const auto written = plat::read_file_bytes(out);

@@ -139,7 +139,7 @@ TEST_F(BusyCursor, Stop_ShowsTheTankCursorAgainOnlyAfterABusySpell) {
     EXPECT_TRUE(fake.shown.empty()) << "nothing was busy";
     EXPECT_EQ(Start_Busy_Cursor(8, 1000), 0);
     Stop_Busy_Cursor();
-    EXPECT_EQ(fake.shown.back(), 1001u) << "without a tank cursor nothing more is shown";
+    EXPECT_EQ(fake.shown.back(), 0u) << "without a tank cursor the default one comes back";
     ASSERT_NE(Load_Tank_Cursor(), nullptr);
     EXPECT_EQ(Start_Busy_Cursor(8, 1000), 0);
     Spin_Busy_Cursor();

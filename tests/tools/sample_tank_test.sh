@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The sample aquarium of `make run`: a new tank stocked from the generated data holds one fish of
-# every species, the plants, accessories, gravel and backdrop of the sample description, and the
-# engine opens it and draws it; a description that names a missing item leaves the tank as it was.
+# The sample aquarium of `make run` (tools/sample_tank/make_sample.sh): a new tank stocked from the
+# generated data holds one fish of every species, the plants, accessories, gravel and backdrop of
+# the sample description and every shipped food and medicine; the engine opens it and draws it,
+# and fish fed once eat within a minute; a description that names a missing item leaves the tank
+# as it was.
 #   sample_tank_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ RECIPE OUT_PNG
 set -uo pipefail
 bin=$1 data=$2 setup=$3 rez=$4 recipe=$5 out_png=$6
@@ -15,8 +17,9 @@ host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
 fail() { echo "FAILED: $*"; exit 1; }
 
 tank=$work/sample.lmn
-"${host[@]}" new "$tank" 640 480 >/dev/null 2>&1 || fail "new"
-"$bin/lumarind-sample-tank" "$tank" "$recipe" "$data" || fail "stocking"
+maker=$(dirname "$0")/../../tools/sample_tank/make_sample.sh
+bash "$maker" "$tank" "$recipe" "$data" "$bin/lumarind-sample-tank" "${host[@]}" ||
+  fail "making the sample"
 [ ! -e "$tank.stocking" ] || fail "the work copy was left behind"
 
 listing=$("$rez" list "$tank")
@@ -30,10 +33,29 @@ plants=$(grep -c '"file": ' <(sed -n '/"plants"/,/\]/p' "$recipe"))
 grep -q '^BAPC  *4011 ' <<<"$listing" || fail "no backdrop"
 grep -q '^Grvl  *4020 ' <<<"$listing" || fail "no gravel"
 
+# Every shipped food and medicine is in stock, as a keeper's import puts it there.
+for kind in "9 foods fd" "10 medicines med"; do
+  read -r code folder ending <<<"$kind"
+  shipped=$(ls "$data/items/$folder"/*."$ending" | wc -l)
+  stocked=$("${host[@]}" list "$tank" "$code" 100 2>/dev/null | wc -l)
+  [ "$stocked" = "$shipped" ] || fail "$stocked $folder in stock, $shipped shipped"
+done
+
 # The engine names every species once.
 names=$("${host[@]}" list "$tank" 2 200 2>/dev/null | cut -f3 | sort -u | wc -l)
 [ "$names" = "$species" ] || fail "the engine lists $names species"
 "${host[@]}" snapshot "$tank" "$out_png" 2 >/dev/null 2>&1 || fail "snapshot"
+
+# Fed once and left a minute, some fish has eaten: its fullness (detail 211) rose.
+fullness() { "${host[@]}" list "$tank" 2 211 2>/dev/null | cut -f1,3 | sort -k1,1; }
+before=$(fullness)
+[ -n "$before" ] || fail "no fish fullness listed"
+"${host[@]}" --feed run "$tank" 60 >/dev/null 2>"$work/fed" || fail "feeding run: $(cat "$work/fed")"
+grep -q "food dropped" "$work/fed" || fail "no food dropped: $(cat "$work/fed")"
+after=$(fullness)
+rose=$(join <(echo "$before") <(echo "$after") | awk '$3 > $2' | wc -l)
+[ "$rose" -gt 0 ] || fail "no fish ate; fullness before and after:
+$(join <(echo "$before") <(echo "$after"))"
 
 # A description naming a plant file that does not exist: refused, the tank unchanged.
 sed 's/"vallisneria"/"no-such-plant"/' "$recipe" > "$work/bad.json"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The drivers of the small libraries from a shell, as the outside programs use them:
 # lumarind-spawn writes a fish file from a generated fish-type file, refuses a bad count and
-# copies a file; lumarind-upgrade brings a set-up installation up to version 1700.
+# copies a file; lumarind-upgrade brings a set-up installation up to version 1700, and names
+# what is missing when it cannot.
 #   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP
 set -euo pipefail
 bin=$1 data=$2 setup=$3
@@ -22,6 +23,19 @@ fi
 out=$("$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/copy.fsh" 2>/dev/null)
 [[ $out == "result 1:"* ]] || fail "copy: $out"
 cmp -s "$work/out/3200-guppy.fsh" "$work/copy.fsh" || fail "the copy differs"
+# The Save As answer as an option, for the copy and for a generation that asks for its file.
+out=$("$bin/lumarind-spawn" --save-as "$work/copy2.fsh" copy "$work/out/3200-guppy.fsh" 2>/dev/null)
+cmp -s "$work/out/3200-guppy.fsh" "$work/copy2.fsh" || fail "copy --save-as: $out"
+out=$("$bin/lumarind-spawn" --save-as "$work/saved.fsh" "$data/fish-types/3200-guppy.fty" 3 \
+      "$work/out" 2>/dev/null)
+[[ $out == "result 1:"* ]] && [ -s "$work/saved.fsh" ] || fail "generate --save-as: $out"
+# Without an answer and without a desktop, no dialog can be shown: refused, with the reason.
+if out=$(DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR= \
+         "$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" 2>&1); then
+  fail "a copy without a dialog succeeded: $out"
+fi
+[[ $out == *"no Save As dialog can be shown: there is no desktop session"* ]] ||
+  fail "no dialog: $out"
 
 # An installation of the engine and the program, and a release holding every file of the table.
 cp "$bin/Lumarind.so" "$work/engine/"
@@ -39,6 +53,18 @@ out=$("$bin/lumarind-upgrade" "$work/release")
 [[ $out == "result 1:"* ]] || fail "upgrade: $out"
 cmp -s "$work/release/kf.rez" "$work/engine/kf.rez" || fail "kf.rez not installed"
 cmp -s "$work/release/lumarind-update" "$work/program/lumarind-update" || fail "no updater program"
+# A file or the whole folder missing from the release: named, and nothing installed changes.
+installed=$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)
+mv "$work/release/aw1.rez" "$work/aw1.rez"
+echo new > "$work/release/kf.rez"
+out=$("$bin/lumarind-upgrade" "$work/release" || true)
+[[ $out == "result 24: missing from the new release folder $work/release: aw1.rez;"* ]] ||
+  fail "missing file: $out"
+out=$("$bin/lumarind-upgrade" "$work/gone" || true)
+[[ $out == "result 18: the new release folder $work/gone does not exist;"* ]] ||
+  fail "missing folder: $out"
+[ "$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)" == "$installed" ] ||
+  fail "a failed upgrade changed the installation"
 out=$("$bin/lumarind-upgrade" --find)
 [[ $out == *"program folder: $work/program"* ]] || fail "find: $out"
 out=$("$bin/lumarind-upgrade" --version 1701 "$work/release" || true)

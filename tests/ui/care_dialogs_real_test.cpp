@@ -13,6 +13,7 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "toolbox/clock.h"
 #include "ui/main/form_helpers.h"
@@ -66,14 +67,14 @@ class CareDialogsRealTest : public QObject {
                     box->setFocus();
                     box->setText(QString::number(value, 'f', 1));
                     form->findChild<QPushButton*>("apbInfo")->setFocus(Qt::TabFocusReason);
-                    QTest::qWait(50);
+                    DeliverQueuedEvents();
                 };
                 QVERIFY(QTest::qWaitForWindowActive(form));
                 put("AddVolume", volume * 0.3);
                 put("AddTemperature", 20);
-                QCOMPARE(Number(kListWater, kWaterNew, kDetailWaterVolume),
-                         QString::number(volume * 0.3, 'f', 1).toDouble());
-                QCOMPARE(Number(kListWater, kWaterNew, kDetailWaterCelsius), 20.0);
+                QTRY_COMPARE(Number(kListWater, kWaterNew, kDetailWaterVolume),
+                             QString::number(volume * 0.3, 'f', 1).toDouble());
+                QTRY_COMPARE(Number(kListWater, kWaterNew, kDetailWaterCelsius), 20.0);
                 SaveScreenshot(form, "ui-care-water-change.png");
                 form->findChild<QPushButton*>("OK")->click();
             }});

@@ -17,6 +17,7 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "ui/main/engine_library.h"
 #include "ui/main/frmEvent.h"
@@ -151,7 +152,7 @@ class DebugWindowsRealTest : public QObject {
         QVERIFY(main->session()->aquarium() != 0);
         QCOMPARE(ui::ListCount(0, kListFish), 0);
         main->MenuItem("mnuTestKillFish")->trigger();
-        QTest::qWait(200);
+        DeliverQueuedEvents();
         QCOMPARE(events.size(), size_t{3});
 
         main->close();

@@ -18,6 +18,7 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "ui/dialogs/library_forms.h"
 #include "ui/main/frmEvent.h"
@@ -373,7 +374,7 @@ class DebugWindowsTest : public QObject {
         if (closes) {
             QTRY_VERIFY(form.isNull());
         } else {
-            QTest::qWait(20);
+            DeliverQueuedEvents();
             QVERIFY(!form.isNull());
             QVERIFY(form->isVisible());
             QVERIFY(form->SlidesRunning());

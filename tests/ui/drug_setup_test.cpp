@@ -12,6 +12,7 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/main/list_access.h"
 
@@ -153,8 +154,8 @@ class DrugSetupTest : public QObject {
             auto* list = form.findChild<QListWidget*>("DrugList");
             QCOMPARE(list->count(), c.rows_after);
             QCOMPARE(list->currentRow(), 0);
-            QTest::qWait(50);
-            QCOMPARE(user.seen().size(), size_t{c.told ? 1u : 0u});
+            DeliverQueuedEvents();
+            QTRY_COMPARE(user.seen().size(), size_t{c.told ? 1u : 0u});
         }
     }
 

@@ -53,12 +53,32 @@ class EngineLibraryTest : public QObject {
             key->write_text(ui::kPathSettingName, folder_a_.string() + ";" + folder_b_.string()));
         error.clear();
         QVERIFY(!ui::LoadEngineLibrary(error));
-        QVERIFY(!error.empty());
+        // Every folder tried is named, each with why it gave no engine.
+        const std::string a_line = "\n  " + folder_a_.string() + ": no Lumarind.so";
+        const std::string b_line = "\n  " + folder_b_.string() + ": ";
+        QVERIFY2(error.find(a_line) != std::string::npos, error.c_str());
+        QVERIFY2(error.find(b_line) != std::string::npos, error.c_str());
+        QVERIFY2(error.find(b_line + "no Lumarind.so") == std::string::npos, error.c_str());
+    }
+
+    // A folder whose copy does not load gives way to the next folder of "Path".
+    void load_engine_after_a_broken_copy() {
+        fs::copy_file(LUMARIND_ENGINE_LIBRARY, folder_a_ / "Lumarind.so",
+                      fs::copy_options::overwrite_existing);
+        const auto key =
+            plat::SettingsKey::create(plat::SettingsHive::CurrentUser, ui::kProgramSettingsKey);
+        QVERIFY(
+            key->write_text(ui::kPathSettingName, folder_b_.string() + ";" + folder_a_.string()));
+        std::string error;
+        const auto library = ui::LoadEngineLibrary(error);
+        QVERIFY2(library.has_value(), error.c_str());
+        QVERIFY(library->api.Register != nullptr);
     }
 
     // The real engine, found through the setting, binds every export the program calls.
     void load_engine() {
-        fs::copy_file(LUMARIND_ENGINE_LIBRARY, folder_a_ / "Lumarind.so");
+        fs::copy_file(LUMARIND_ENGINE_LIBRARY, folder_a_ / "Lumarind.so",
+                      fs::copy_options::overwrite_existing);
         const auto key =
             plat::SettingsKey::create(plat::SettingsHive::CurrentUser, ui::kProgramSettingsKey);
         QVERIFY(key->write_text(ui::kPathSettingName,

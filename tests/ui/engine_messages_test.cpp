@@ -18,11 +18,13 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSetupTank.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/loaded_forms.h"
+#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -143,6 +145,72 @@ class EngineMessagesTest : public QObject {
         QCOMPARE(seen.text, shown);
     }
 
+    // Each event shows its picture animation, four frames from its first picture, and asks the
+    // engine for its sound once while the sound item is ticked; other codes show neither.
+    void event_pictures_and_sounds_data() {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("sound");
+        QTest::newRow("food") << 2401u << 1 << 16016;
+        QTest::newRow("medicine") << 2402u << 5 << 16016;
+        QTest::newRow("water") << 2403u << 9 << 7462;
+        QTest::newRow("filter") << 2404u << 13 << 8074;
+        QTest::newRow("fish dead") << 2405u << 17 << 32080;
+        QTest::newRow("sick") << 2408u << 29 << 21371;
+        QTest::newRow("pregnant") << 2409u << 33 << 16517;
+        QTest::newRow("miscarriage") << 2413u << 41 << 32080;
+        QTest::newRow("recovering") << 2414u << 49 << 27034;
+        QTest::newRow("first letter") << 2415u << 53 << 29264;
+        QTest::newRow("last letter") << 2424u << 53 << 29264;
+        QTest::newRow("fish taken out") << 2425u << 17 << 32080;
+        QTest::newRow("egg taken out") << 2426u << 57 << 28916;
+        QTest::newRow("unknown") << 2427u << 0 << 0;
+    }
+    void event_pictures_and_sounds() {
+        QFETCH(uint, code);
+        QFETCH(int, first);
+        QFETCH(int, sound);
+        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
+        const auto session = fake_engine::Session();
+        ui::EngineWindowHost host;
+        ui::frmMain main(host);
+        main.set_session(session.get());
+        for (const bool ticked : {true, false}) {
+            main.MenuItem("mnuSound")->setChecked(ticked);
+            fake_engine::Commands().clear();
+            std::vector<int> pictures;
+            bool shown = false;
+            ModalUser user({[&](QWidget* modal) {
+                auto* popup = qobject_cast<ui::frmEvent*>(modal);
+                QVERIFY(popup != nullptr);
+                QCOMPARE(popup->FirstPicture(), first);
+                shown = !popup->findChild<QLabel*>("ccEvent")->pixmap().isNull();
+                // Ticks of the pop-up's timer, one after another.
+                pictures.push_back(popup->Picture());
+                for (int i = 0; i < 4; ++i) {
+                    popup->Tick();
+                    pictures.push_back(popup->Picture());
+                }
+                if (popup->HasOkButton()) popup->findChild<QPushButton*>("OK")->click();
+            }});
+            SendFromEngine(main, HOST_MSG_EVENT, code, "text");
+            QTRY_COMPARE(user.seen().size(), size_t{1});
+            QCOMPARE(shown, first > 0);
+            if (first > 0) {
+                QCOMPARE(pictures, (std::vector<int>{first, first + 1, first + 2, first + 3, first}));
+            }
+            const std::vector<std::string> played =
+                ticked && sound != 0 ? std::vector<std::string>{"Sound " + std::to_string(sound)}
+                                     : std::vector<std::string>{};
+            std::vector<std::string> sounds;
+            for (const std::string& c : fake_engine::Commands()) {
+                if (c.rfind("Sound", 0) == 0) sounds.push_back(c);
+            }
+            QCOMPARE(sounds, played);
+        }
+        main.set_session(nullptr);
+    }
+
     // The set-up progress form follows the steps from 2300 and closes itself after 2311.
     void setup_progress() {
         ui::EngineWindowHost host;
@@ -201,7 +269,7 @@ class EngineMessagesTest : public QObject {
         QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2300, QString()), intptr_t{1});
         const plat::Window picture = main.picAquarium()->window();
         QVERIFY(plat::post(picture, HOST_MSG_REFRESH, 2712, 0));
-        QTest::qWait(50);
+        DeliverQueuedEvents();
         QVERIFY(bar.Button("ccFullScreenOnOff")->isChecked());
         QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2311, QString()), intptr_t{1});
         QTRY_VERIFY(!ui::IsFormLoaded("frmSetupTank"));

@@ -82,6 +82,12 @@ inline uint32_t TankLayout(int32_t, plat::Window, int32_t command) {
     const int32_t result = Command("TankLayout", command);
     return command == 2002 ? LayoutCloseResult() : static_cast<uint32_t>(result);
 }
+// "FamilyTree <command> <fish index>": the opening answers CommandResult(), the close 1.
+inline uint32_t FamilyTree(int32_t, plat::Window, int32_t command, int32_t fish) {
+    Commands().push_back("FamilyTree " + std::to_string(command) + " " + std::to_string(fish));
+    if (command == 2600) return static_cast<uint32_t>(CommandResult());
+    return command == 2601 ? 1 : 0;
+}
 inline int32_t ShowNormalTank(int32_t, int32_t mode) {
     return Command("ShowNormalTank", mode);
 }
@@ -354,6 +360,7 @@ inline std::unique_ptr<ui::EngineSession> Session() {
                    .CloseImport = &CloseImport,
                    .TestMenu = &TestMenu,
                    .TankLayout = &TankLayout,
+                   .FamilyTree = &FamilyTree,
                    .Calculate_Next_Feeding_Time = &Calculate_Next_Feeding_Time};
     return std::make_unique<ui::EngineSession>(std::move(library), 7);
 }

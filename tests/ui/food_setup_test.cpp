@@ -14,9 +14,11 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "ui/dialogs/frmFoodSetup.h"
 #include "ui/main/item_forms.h"
 #include "ui/main/list_access.h"
+#include "ui/widgets/spin_repeat.h"
 
 namespace {
 
@@ -167,7 +169,10 @@ class FoodSetupTest : public QObject {
         auto* up = form.findChild<QPushButton*>("ccAmountUp");
         QTest::mousePress(up, Qt::LeftButton);
         QCOMPARE(Text(form, "AmountToAdd"), QString("99"));
-        QTest::qWait(600);
+        // Held until the repeat has stepped (its timer then runs at the short interval).
+        auto* spin = form.findChild<ui::SpinRepeat*>();
+        QVERIFY(spin != nullptr);
+        QTRY_COMPARE(spin->timer().interval(), ui::SpinRepeat::kRepeatMs);
         QCOMPARE(Text(form, "AmountToAdd"), QString("99"));
         QCOMPARE(fake_engine::Writes().size(), size_t{0});
         QTest::mouseRelease(up, Qt::LeftButton);
@@ -215,8 +220,8 @@ class FoodSetupTest : public QObject {
             form.findChild<QPushButton*>("Delete")->click();
             QCOMPARE(std::count(Commands().begin(), Commands().end(), "RemoveItem 0 9 0"), 1);
             QCOMPARE(form.findChild<QListWidget*>("FoodList")->count(), c.rows_after);
-            QTest::qWait(50);
-            QCOMPARE(user.seen().size(), size_t{c.told ? 1u : 0u});
+            DeliverQueuedEvents();
+            QTRY_COMPARE(user.seen().size(), size_t{c.told ? 1u : 0u});
             QCOMPARE(toolbar.refills, 1);
             fake_engine::RemoveHook() = nullptr;
         }

@@ -307,6 +307,44 @@ class ImportDialogsTest : public QObject {
         }
     }
 
+    // While the engine keeps its lock (it waits for an answer of ours), choosing a file opens
+    // nothing and says the engine is busy, and OK on an opened fish file neither counts its fish
+    // nor calls it empty; once the lock is free both work.
+    void a_busy_engine_is_said_to_be_busy() {
+        const QString busy = QString::fromUtf8("ただいま水槽の処理中です。もう一度お試し下さい。");
+        Counts()[{kHandle, kListFish}] = 1;
+        ui::frmImportFilesDialog form(nullptr, QString());
+        {
+            fake_engine::LockGiven() = false;
+            ModalUser user({ModalUser::Press(QMessageBox::Ok)});
+            ChooseFile(&form, "a.fsh");
+            QCOMPARE(ImportCalls(), Strings{});
+            QCOMPARE(user.seen().size(), size_t{1});
+            QCOMPARE(user.seen()[0].text, busy);
+            QCOMPARE(form.ImportHandle(), -1);
+            QVERIFY(!ButtonEnabled(&form, "cmdOK"));
+            QCOMPARE(form.findChild<QListWidget*>("lstFiles")->currentItem(), nullptr);
+        }
+        fake_engine::LockGiven() = true;
+        ChooseFile(&form, "a.fsh");
+        QCOMPARE(form.ImportHandle(), kHandle);
+        {
+            fake_engine::LockGiven() = false;
+            Commands().clear();
+            ModalUser user({ModalUser::Press(QMessageBox::Ok)});
+            form.OkAction();
+            QCOMPARE(ImportCalls(), Strings{});
+            QCOMPARE(user.seen().size(), size_t{1});
+            QCOMPARE(user.seen()[0].text, busy);
+        }
+        fake_engine::LockGiven() = true;
+        ModalUser user({ModalUser::Key(Qt::Key_Escape)});
+        form.OkAction();
+        QCOMPARE(user.seen().size(), size_t{1});
+        QCOMPARE(user.seen()[0].form, QString("frmImportFish"));
+        QCOMPARE(fake_engine::LockDepth(), 0);
+    }
+
     // The fish dialog: fish first, then eggs with their count; importing moves the chosen one
     // out of the file's list; the last one gone leaves empty details and no import.
     void fish_dialog_imports_one_at_a_time() {

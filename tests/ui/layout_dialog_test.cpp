@@ -1,12 +1,14 @@
-// The layout dialog against a stand-in engine: the bin lights up while a drag is over it and asks
-// for the dropped thing to be deleted; a dialog whose editor refuses to close stays open, yet is
-// ended when the aquarium closes.
+// The layout and family-tree dialogs against a stand-in engine: the bin lights up while a drag is
+// over it and asks for the dropped thing to be deleted; a layout dialog whose editor refuses to
+// close stays open, yet is ended when the aquarium closes; the tree opens for a fish of the tank
+// only and closes itself once the fish has left.
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/dialogs/frmFamilyTree.h"
 #include "ui/dialogs/frmTankLayout.h"
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
@@ -91,6 +93,34 @@ class LayoutDialogTest : public QObject {
         fake_engine::CommandResult() = 1;
         QVERIFY(form.ApplyLayout());
         QVERIFY(!form.isVisible());
+    }
+
+    void family_tree_follows_its_fish() {
+        using namespace lumarind_api;
+        fake_engine::Counts()[{0, kListFish}] = 1;
+        fake_engine::Details()[{0, kListFish, 0, kDetailId}] = "200007";
+        {
+            ui::frmFamilyTree form(nullptr, "200007");
+            QVERIFY(form.found());
+            QCOMPARE(Commands(), std::vector<std::string>{"FamilyTree 2600 0"});
+            form.show();
+            // The fish leaves the tank: the next refill closes the window and its tree.
+            Commands().clear();
+            fake_engine::Counts()[{0, kListFish}] = 0;
+            ui::RefreshForms(2700);
+            QVERIFY(!form.isVisible());
+            QCOMPARE(Commands(), std::vector<std::string>{"FamilyTree 2601 0"});
+        }
+        // A fish not in the tank, or a tree the engine does not show: no window, the tree closed.
+        for (const bool fish_there : {false, true}) {
+            fake_engine::Counts()[{0, kListFish}] = fish_there ? 1 : 0;
+            fake_engine::CommandResult() = 0;
+            Commands().clear();
+            ui::frmFamilyTree form(nullptr, "200007");
+            QVERIFY(!form.found());
+            QCOMPARE(Commands().back(), std::string("FamilyTree 2601 0"));
+            QCOMPARE(Commands().size(), size_t(fish_there ? 2 : 1));
+        }
     }
 
   private:

@@ -1,6 +1,7 @@
 // The main window's side of opening, creating and closing aquariums, full screen and the menu
 // bar, the toolbar, and ending the program, against a fake engine.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include "ui/main/loaded_forms.h"
 #include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
+#include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -309,19 +311,29 @@ class MainWindowTest : public QObject {
         QVERIFY(main_->OpenAquarium("/tanks/reef.lmn"));
         auto* bar = main_->findChild<ui::frmToolBar*>("frmToolBar");
         QVERIFY(bar != nullptr);
-        auto* balloon = bar->findChild<QLabel*>("picBalloon");
+        auto* balloon = bar->findChild<ui::BalloonTip*>("picBalloon");
+        QVERIFY(balloon != nullptr);
         QPushButton* full_screen = bar->Button("ccFullScreenOnOff");
         QEvent enter(QEvent::Enter);
         QEvent leave(QEvent::Leave);
+        // Resting starts the delay; leaving before it ends stops it and shows nothing.
         QApplication::sendEvent(full_screen, &enter);
-        QTest::qWait(1000);
+        QVERIFY(ui::BalloonTip::Pending(balloon));
+        QVERIFY(!balloon->isVisible());
         QApplication::sendEvent(full_screen, &leave);
-        QTest::qWait(1500);
+        QVERIFY(!ui::BalloonTip::Pending(balloon));
+        QCoreApplication::processEvents();
         QVERIFY(!balloon->isVisible());
+        // Resting again starts the delay afresh; the balloon comes when it ends, not before (a
+        // coarse timer may end up to 5 % early; a slow machine only makes it later).
+        QElapsedTimer rested;
+        rested.start();
         QApplication::sendEvent(full_screen, &enter);
-        QTest::qWait(1500);
+        QVERIFY(ui::BalloonTip::Pending(balloon));
         QVERIFY(!balloon->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 60000);
+        QVERIFY(rested.elapsed() >= ui::BalloonTip::kDelayMs * 95 / 100);
+        QVERIFY(!ui::BalloonTip::Pending(balloon));
         QCOMPARE(balloon->text(), QString::fromUtf8("フルスクリーン"));
         // Above the button, right edges aligned.
         const QRect button(full_screen->mapToGlobal(QPoint(0, 0)), full_screen->size());

@@ -21,19 +21,27 @@ LUMARIND_SCREENSHOT="$screenshot" LUMARIND_SCREENSHOT_SECONDS=3 \
   { cat "$work/stderr" >&2; echo "the program failed" >&2; exit 1; }
 "$checker" "$screenshot" --fish
 
-# SIGTERM while the tank runs: exit status 0 and the file written back by Close.
-before=$(stat -c %Y.%s "$work/sample.lmn")
-sleep 1.1
+# SIGTERM while the tank runs: exit status 0 and the file written back by Close (its modification
+# time, to the nanosecond, and size). The signal comes once the aquarium is open: its name is in
+# the main window's title. A program that never opens it is ended after a minute and fails.
+before=$(stat -c '%y %s' "$work/sample.lmn")
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-  '"$0" "$1" & pid=$!; sleep 3; kill -TERM $pid; wait $pid' "$program" "$work/sample.lmn" \
-  2>"$work/stderr" || status=$?
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  "$0" "$1" & pid=$!
+  tries=0
+  until xwininfo -root -tree 2>/dev/null | grep -q "LUMARIND - SAMPLE"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || break
+    sleep 0.1
+  done
+  kill -TERM $pid
+  wait $pid' "$program" "$work/sample.lmn" 2>"$work/stderr" || status=$?
 if [ "$status" != 0 ]; then
   cat "$work/stderr" >&2
   echo "SIGTERM: the program ended with status $status" >&2
   exit 1
 fi
-after=$(stat -c %Y.%s "$work/sample.lmn")
+after=$(stat -c '%y %s' "$work/sample.lmn")
 if [ "$before" = "$after" ]; then
   echo "SIGTERM: the aquarium was not written back" >&2
   exit 1

@@ -1,17 +1,24 @@
 // The program with the real engine (Lumarind.so) on a tank larger than its picture, holding three
 // fish and foods in stock: the engine's window fills the picture and scrolls through the picture's
 // scroll bars, a right click in the tank brings the pop-up menu, the full-screen form takes the
-// tank while the menu bar is off, the names are shown through the menu and the toolbar feeds.
+// tank while the menu bar is off, the names are shown through the menu and the toolbar feeds, the
+// event pop-up showing the food's picture and playing its sound.
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <array>
 
+#include "platform/module.h"
+#include "sound/sound_commands.h"
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
 #include "ui/main/engine_library.h"
+#include "ui/main/frmEvent.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/program.h"
@@ -38,6 +45,10 @@ class RealEngineTest : public QObject {
     void tank_in_the_program() {
         const auto engine = InstallEngine(root_->path().toStdString());
         QVERIFY(!engine.empty());
+        // The engine's sound library records what it is asked to play.
+        std::filesystem::copy_file(FAKE_SOUND_LIBRARY, engine / "LMDSOUND.so");
+        recorder_ = plat::Module::open(engine / "LMDSOUND.so");
+        QVERIFY2(recorder_.is_open(), recorder_.error().c_str());
         const QString tank = root_->filePath("big.lmn");
         QCOMPARE(NewTank(engine, tank, 1200, 900), 0);
         QCOMPARE(StockTank(tank), std::string());
@@ -85,18 +96,33 @@ class RealEngineTest : public QObject {
         names->trigger();
         QVERIFY(!names->isChecked());
 
-        // Feeding: the engine drops the food and announces it.
+        // Feeding: the engine drops the food and announces it; the pop-up shows the food's
+        // picture and has the engine play its sound.
         auto* toolbar = main->findChild<ui::frmToolBar*>("frmToolBar");
         QVERIFY(toolbar != nullptr);
         QPushButton* feed = toolbar->Button("CCFeedFish");
         // The engine's food list enables the button once it answers; the click is tested here.
         feed->setEnabled(true);
+        TakeSoundPlays();
         {
-            ModalUser user({ModalUser::Key(Qt::Key_Escape)});
+            int first_picture = -1;
+            bool pictured = false;
+            ModalUser user({[&](QWidget* modal) {
+                if (auto* popup = qobject_cast<ui::frmEvent*>(modal)) {
+                    first_picture = popup->FirstPicture();
+                    pictured = !popup->findChild<QLabel*>("ccEvent")->pixmap().isNull();
+                    SaveScreenshot(popup, "ui-real-engine-event.png");
+                }
+            }});
             feed->click();
             QTRY_COMPARE(user.seen().size(), size_t{1});
             QCOMPARE(user.seen()[0].form, QString("frmEvent"));
+            QCOMPARE(first_picture, 1);
+            QVERIFY(pictured);
         }
+        // Gathered: the check runs once more after it first holds.
+        QList<uint32_t> plays;
+        QTRY_VERIFY((plays += TakeSoundPlays()).contains(16016));
 
         // Full screen, menu bar off: the engine's full-screen window shows the tank.
         main->mnuDisplayFullscreen_Click();
@@ -113,7 +139,21 @@ class RealEngineTest : public QObject {
     }
 
   private:
+    // The sounds the engine's sound library was told to play since the last call.
+    QList<uint32_t> TakeSoundPlays() {
+        auto* take = recorder_.function<size_t(uint32_t*, size_t)>("Fake_Sound_Take_Calls");
+        if (take == nullptr) return {};
+        std::array<uint32_t, 600> values{};
+        const size_t count = std::min(take(values.data(), values.size()), values.size());
+        QList<uint32_t> plays;
+        for (size_t i = 0; i + 2 < count; i += 3) {
+            if (values[i] == kSoundPlay) plays << values[i + 1];
+        }
+        return plays;
+    }
+
     std::unique_ptr<QTemporaryDir> root_;
+    plat::Module recorder_;
 };
 
 LUMARIND_QTEST_MAIN(RealEngineTest)

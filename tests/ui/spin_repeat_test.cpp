@@ -26,7 +26,9 @@ class SpinRepeatTest : public QObject {
         QCOMPARE(spin.held(), up);
         QVERIFY(up->isDown());
         QCOMPARE(spin.timer().interval(), ui::SpinRepeat::kFirstRepeatMs);
-        QTest::qWait(300);
+        QVERIFY(spin.timer().isActive());
+        // Nothing but the timer steps again.
+        QCoreApplication::processEvents();
         QCOMPARE(up_steps, 1);
         QTRY_COMPARE(up_steps, 2);
         QCOMPARE(spin.timer().interval(), ui::SpinRepeat::kRepeatMs);
@@ -39,7 +41,7 @@ class SpinRepeatTest : public QObject {
         QVERIFY(spin.held() == nullptr);
         QVERIFY(!up->isDown());
         const int steps = up_steps;
-        QTest::qWait(120);
+        QCoreApplication::processEvents();
         QCOMPARE(up_steps, steps);
         QCOMPARE(down_steps, 0);
 

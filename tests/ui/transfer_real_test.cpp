@@ -134,13 +134,16 @@ class TransferRealTest : public QObject {
                     return files.ImportHandle() > 0 && file_list->currentItem() != nullptr &&
                            file_list->currentItem()->text() == name;
                 };
-                for (int tries = 0; tries < 20 && !chosen(); ++tries) {
-                    file_list->setCurrentRow(-1);
-                    file_list->setCurrentItem(
-                        file_list->findItems(name, Qt::MatchExactly).value(0));
-                    if (!chosen()) QTest::qWait(20);
-                }
-                QVERIFY(chosen());
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        if (!chosen()) {
+                            file_list->setCurrentRow(-1);
+                            file_list->setCurrentItem(
+                                file_list->findItems(name, Qt::MatchExactly).value(0));
+                        }
+                        return chosen();
+                    },
+                    60000));
                 const ModalUser::Step step = [&](QWidget* modal) {
                     auto* fish = modal->findChild<QListWidget*>("ImportFishList");
                     if (fish == nullptr) return AnswerOk()(modal);

@@ -12,6 +12,7 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/main/list_access.h"
 #include "ui/main/loaded_forms.h"
@@ -187,7 +188,7 @@ class WaterChangeTest : public QObject {
             auto* box = form.findChild<QLineEdit*>(c.box);
             box->setFocus();
             // The box the focus came from is written (and the form refilled) first.
-            QTest::qWait(20);
+            DeliverQueuedEvents();
             box->setText(c.typed);
             ModalUser user({ModalUser::Press(QMessageBox::Ok)});
             form.findChild<QPushButton*>("OK")->setFocus(Qt::TabFocusReason);
@@ -265,7 +266,8 @@ class WaterChangeTest : public QObject {
     }
 
     // A refused begin: the dialog is never shown. A refused end does not hold up closing the
-    // aquarium: the forced close tries once and closes.
+    // aquarium: the forced close tries again and closes, and the end is asked for until the
+    // engine takes it; the next dialog begins a change of its own.
     void refused_begin_and_forced_close() {
         fake_engine::WaterChangeResults()[2100] = 0;
         {
@@ -284,6 +286,20 @@ class WaterChangeTest : public QObject {
         QCOMPARE(user.seen().size(), size_t{1});
         QCOMPARE(user.seen()[0].form, QString("frmChangeWater"));
         QVERIFY(!ui::IsFormLoaded("frmChangeWater"));
+        // Asked at the close, again as the form goes, then again until taken.
+        QCOMPARE(std::vector<std::string>(Commands().begin(), Commands().begin() + 3),
+                 (std::vector<std::string>{"ChangeWater 2100", "ChangeWater 2102",
+                                           "ChangeWater 2102"}));
+        fake_engine::WaterChangeResults()[2102] = 1;
+        const int refused = CountOf("ChangeWater 2102");
+        QTRY_COMPARE(CountOf("ChangeWater 2102"), refused + 1);
+        QTest::qWait(300);  // taken: not asked again
+        QCOMPARE(CountOf("ChangeWater 2102"), refused + 1);
+
+        Commands().clear();
+        ModalUser next({ModalUser::Click("Cancel")});
+        ui::frmChangeWater::Open(nullptr);
+        QCOMPARE(next.seen().size(), size_t{1});
         QCOMPARE(Commands(), (std::vector<std::string>{"ChangeWater 2100", "ChangeWater 2102"}));
     }
 
@@ -300,7 +316,7 @@ class WaterChangeTest : public QObject {
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!form.isVisible());
         QCOMPARE(CountOf("ChangeWater 2101"), 1);
-        QTest::qWait(20);
+        DeliverQueuedEvents();
         QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("2.0"));
     }
 

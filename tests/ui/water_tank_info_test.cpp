@@ -15,6 +15,7 @@
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
+#include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/dialogs/frmTankInfo.h"
 #include "ui/dialogs/frmVirusInfo.h"
@@ -304,6 +305,44 @@ class WaterTankInfoTest : public QObject {
         QTest::keyClick(form, Qt::Key_Escape);
         QTRY_VERIFY(form.isNull());
         QCOMPARE(Stored(kListTank, 0, kDetailSpeed), QString("1.0"));
+    }
+
+    // What the key filter lets through but is no number is refused with a message before the
+    // engine is asked (it would read 0.0 and stop the simulation); numbers in range are stored.
+    void speed_not_a_number_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("point") << "." << false;
+        QTest::newRow("two points") << "1.2." << false;
+        QTest::newRow("points only") << ".." << false;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("trailing point") << "2." << true;
+        QTest::newRow("leading point") << ".5" << true;
+        QTest::newRow("hundred") << "100" << true;
+    }
+    void speed_not_a_number() {
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        PutTank(kDetailSpeed, "1.0");
+        QPointer<ui::frmTankInfo> form = new ui::frmTankInfo(nullptr);
+        form->show();
+        form->SimulationSpeed->setText(typed);
+        ModalUser user({ModalUser::Press(QMessageBox::Ok)});
+        form->OK->click();
+        if (stored) {
+            QCOMPARE(Stored(kListTank, 0, kDetailSpeed), typed);
+            QTRY_VERIFY(form.isNull());
+            QVERIFY(user.seen().empty());
+            return;
+        }
+        QCOMPARE(user.seen().size(), size_t{1});
+        QCOMPARE(user.seen()[0].text,
+                 QString::fromUtf8("シミュレーション速度は 0.0 から 100.0 の間で入力して下さい"));
+        QCOMPARE(Stored(kListTank, 0, kDetailSpeed), QString("1.0"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->SimulationSpeed->text(), typed);
+        delete form.data();
     }
 
   private:

@@ -61,6 +61,28 @@ TEST_F(UpdaterTest, FailedRenameOrSync_LeavesTheFileAsItWas) {
     }
 }
 
+// A file of the work copy's name that the updater did not make is neither deleted nor
+// overwritten, whether the conversion succeeds or fails; the work copy takes another name.
+TEST_F(UpdaterTest, ForeignFileOfTheWorkCopyName_IsLeftAlone) {
+    const Bytes theirs = {'m', 'i', 'n', 'e'};
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail);
+        restest::write_file(path(kWorkCopyName), theirs);
+        const std::string f = write_old("guppy.fsh", old_fish_file());
+        ASSERT_EQ(Open_User_File(f.c_str()), 1);
+        const Bytes before = restest::read_file(f);
+        plat::FileFaults faults;
+        faults.fail_rename = fail;
+        plat::set_file_faults(faults);
+        EXPECT_EQ(Update_User_File(), fail ? 0 : 1);
+        plat::clear_file_faults();
+        Close_User_File();
+        EXPECT_EQ(restest::read_file(path(kWorkCopyName)), theirs);
+        EXPECT_EQ(restest::read_file(f) == before, fail);
+        EXPECT_FALSE(std::filesystem::exists(path("~LMUPDATE1.tmp")));
+    }
+}
+
 TEST_F(UpdaterTest, CutAndHostileRecords_AreRefusedCleanly) {
     struct Case {
         const char* what;
@@ -125,8 +147,10 @@ Bytes mutate(const Bytes& seed, std::mt19937& rng) {
 
 TEST_F(UpdaterTest, MutatedOldFiles_ConvertOrAreLeftAsTheyWere) {
     std::mt19937 rng(1907);
+    // The special species' renaming once copied from an empty prefix (a fuzzing finding: a null
+    // source passed to memcpy, seen by the sanitizers).
     const OldFile seeds[] = {old_aquarium_file(), old_fish_file(), old_accessory_file(),
-                             old_plant_file()};
+                             old_plant_file(), old_fish_file(10000, "Special", 2)};
     int converted = 0;
     for (int round = 0; round < 240; ++round) {
         const OldFile& seed = seeds[round % std::size(seeds)];

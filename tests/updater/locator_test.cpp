@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "tests/toolbox/res_fixture.h"
 #include "updater/rez_locator.h"
+#include "updater/updater_texts.h"
 
 namespace {
 
@@ -90,6 +91,39 @@ TEST_F(UpdaterLocator, WrongCd_AsksAgainUntilCancelled) {
                             plat::DialogAnswer::Cancel};
     EXPECT_FALSE(Find_Updater_Rez());
     EXPECT_EQ(dialogs_.asked, 3);
+}
+
+TEST_F(UpdaterLocator, NoOneAnswering_GivesUpAtTheFirstPrompt) {
+    cds({folder("d", false)});
+    EXPECT_FALSE(Find_Updater_Rez());
+    EXPECT_EQ(dialogs_.asked, 1);
+}
+
+// A caller that answers OK every time, with the wrong disk in or none at all, is asked a bounded
+// number of times and the search fails.
+TEST_F(UpdaterLocator, OkWithoutProgress_AsksAFewTimesThenFails) {
+    struct AlwaysOk : plat::ScriptedDialogs {
+        plat::DialogAnswer message_box(std::string_view, std::string_view text,
+                                       plat::MessageBoxButtons, plat::MessageBoxIcon) override {
+            if (std::string_view(text) == kInsertCdText) ++prompts;
+            return plat::DialogAnswer::Ok;
+        }
+        int prompts = 0;
+    };
+    const std::string d = folder("d", false);
+    for (const bool disk_in : {true, false}) {
+        AlwaysOk ok;
+        plat::set_dialog_hook(&ok);
+        int looks = 0;
+        cd_drives().roots = [&looks, disk_in, d] {
+            // Seen once when the drive is chosen; afterwards the disk is in or not.
+            return ++looks == 1 || disk_in ? std::vector<std::string>{d}
+                                           : std::vector<std::string>{};
+        };
+        EXPECT_FALSE(Find_Updater_Rez()) << disk_in;
+        EXPECT_EQ(ok.prompts, kMostCdPrompts) << disk_in;
+        plat::set_dialog_hook(&dialogs_);
+    }
 }
 
 TEST_F(UpdaterLocator, NoDiskInTheDrive_PromptsAgainWithoutTryingTheFile) {

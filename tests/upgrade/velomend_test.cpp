@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
 
 #include "elf_stamp.h"
 #include "platform/file.h"
@@ -33,6 +34,15 @@ class Velomend : public InstallationTest {
         InstallationTest::TearDown();
     }
     int32_t run(const char* version = "1700") { return upgrade_(source_.c_str(), version); }
+    // Every file of the engine and program folders with its bytes.
+    std::map<std::string, std::vector<uint8_t>> installation() const {
+        std::map<std::string, std::vector<uint8_t>> files;
+        for (const fs::path& folder : {engine_, program_}) {
+            for (const std::string& name : names_in(folder))
+                files[(folder / name).string()] = contents(folder / name);
+        }
+        return files;
+    }
     fs::path in_engine(const char* windows_name) const {
         return engine_ / toolbox::deliverable_file_name(windows_name);
     }
@@ -120,28 +130,53 @@ TEST_F(Velomend, ReadOnlyInstalledFileIsReplacedAndEndsWritable) {
     EXPECT_EQ(contents(engine_ / "aw1.rez"), contents(source_ / "aw1.rez"));
 }
 
-TEST_F(Velomend, FailedCopyReturnsThatFilesCode_EarlierStayInstalledLaterUntouched) {
+TEST_F(Velomend, FailedCopyReturnsThatFilesCode_AndLeavesTheInstallationAsItWas) {
     const struct {
         const char* missing;
         int32_t expected;
-        const char* installed_before;  // an earlier entry that is installed
-        const char* untouched_after;   // a later entry that is not
     } cases[] = {
-        {"aw3c.rez", 28, "aw3b.rez", "aw3d.rez"},
-        {"lumarind.rez", 18, "lmdsound.dll", "updater.dll"},
-        {"GP15000.rez", 19, "updater.dll", "GP17000.rez"},
+        {"aw3c.rez", 28},
+        {"lumarind.rez", 18},
+        {"GP15000.rez", 19},
+        {"updater.exe", 8},  // the last group, in the program folder
     };
     for (const auto& c : cases) {
         fs::remove_all(engine_);
         fs::create_directories(engine_);
         install_old_release();
+        write_file(engine_ / "aw1.rez", {'o', 'l', 'd'});
         write_new_release({1, 7, 0, 0});
-        fs::remove(source_ / c.missing);
+        fs::remove(source_ / toolbox::deliverable_file_name(c.missing));
+        const auto before = installation();
         EXPECT_EQ(run(), c.expected) << c.missing;
-        EXPECT_TRUE(fs::exists(in_engine(c.installed_before))) << c.missing;
-        EXPECT_FALSE(fs::exists(in_engine(c.untouched_after))) << c.missing;
+        EXPECT_EQ(installation(), before) << c.missing;
         EXPECT_EQ(installed_version(), std::nullopt);
     }
+}
+
+// A copy that cannot be put in place, at any point of the swap, puts back every file it replaced
+// and removes every new one.
+TEST_F(Velomend, FailureWhileTheCopiesGoIn_PutsBackWhatWasReplaced) {
+    install_old_release();
+    write_file(engine_ / "aw1.rez", {'o', 'l', 'd'});
+    write_new_release({1, 7, 0, 0});
+    const auto before = installation();
+    int failures = 0;
+    for (int64_t at = 0;; ++at) {
+        plat::FileFaults faults;
+        faults.fail_rename_at = at;
+        plat::set_file_faults(faults);
+        const int32_t result = run();
+        plat::clear_file_faults();
+        if (result == upgrade::kUpgradeDone) break;
+        ++failures;
+        EXPECT_NE(result, upgrade::kUpgradeVersionNotSaved) << at;
+        ASSERT_EQ(installation(), before) << "rename " << at;
+        EXPECT_EQ(installed_version(), std::nullopt);
+    }
+    // Three files replaced (two renames each) and 23 new ones (one each).
+    EXPECT_EQ(failures, 29);
+    EXPECT_EQ(contents(engine_ / "aw1.rez"), contents(source_ / "aw1.rez"));
 }
 
 TEST_F(Velomend, MissingSourceOfAStampedInstalledFileLeavesItAndGoesOn) {
@@ -204,12 +239,13 @@ TEST_F(Velomend, DiskSpaceRuleIn64Bits) {
     EXPECT_EQ(run(), upgrade::kUpgradeDone);
 }
 
-TEST_F(Velomend, NoProgramFolderAfterTheEngineGroups) {
+TEST_F(Velomend, NoProgramFolderAfterTheEngineGroups_NothingIsCopied) {
     install_old_release();
     set_path_list(engine_.string());
     write_new_release({1, 7, 0, 0});
+    const auto before = installation();
     EXPECT_EQ(run(), upgrade::kUpgradeNotInstalled);
-    EXPECT_TRUE(fs::exists(engine_ / "kf.rez"));
+    EXPECT_EQ(installation(), before);
     EXPECT_EQ(installed_version(), std::nullopt);
 }
 

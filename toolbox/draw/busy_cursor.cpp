@@ -89,8 +89,14 @@ void Stop_Busy_Cursor() {
         busy.slots[i] = nullptr;
         stopped = true;
     }
-    // A window's cursor stays until it is set again, so the tank's own cursor comes back here.
-    if (stopped) Set_Cursor_Res(busy.tank_cursor);
+    // A window's cursor stays until it is set again, so the tank's own cursor comes back here;
+    // without a tank (its load failed) the window's default cursor does.
+    if (!stopped) return;
+    if (busy.tank_cursor != nullptr) {
+        Set_Cursor_Res(busy.tank_cursor);
+    } else if (state().cursor_hooks.show) {
+        state().cursor_hooks.show(0);
+    }
 }
 
 Mem_Handle Load_Tank_Cursor() {

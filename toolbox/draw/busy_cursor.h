@@ -7,7 +7,8 @@
 #include "toolbox/draw/draw_types.h"
 
 // What the engine library and the window layer supply: cursor resources by name ("CRSR%d") as
-// nonzero system cursors, showing and destroying them. Unset hooks find no cursor.
+// nonzero system cursors, showing them (0: the window's default cursor) and destroying them. Unset
+// hooks find no cursor.
 struct Cursor_Hooks {
     std::function<u32(const std::string& name)> load;
     std::function<void(u32 cursor)> show;

@@ -74,8 +74,12 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
             const auto engine_entries = engine_file_entries(content, edition);
             write_file(engine_entries, dir / "lumarind.rez");
             const auto items = item_files(content, edition);
-            for (const ItemFile& item : items)
+            for (const ItemFile& item : items) {
+                // The fish files are the fish generator's, made from the fish-type files below
+                // (the build runs it after this program); their species go to the updater.
+                if (item.path.rfind(kFishItemFolder, 0) == 0) continue;
                 write_file(item.entries, dir / kItemFolder / item.path);
+            }
             write_file(updater_file_entries(engine_entries, items), dir / kUpdaterFileName);
             for (const ItemFile& type : fish_type_files(content, edition))
                 write_file(type.entries, dir / kFishTypeFolder / type.path);

@@ -18,6 +18,9 @@ constexpr const char* kEnglishFolder = "en";
 std::filesystem::path edition_folder(const std::filesystem::path& out_dir, Edition edition);
 // Folder of the item files below an edition's folder.
 constexpr const char* kItemFolder = "items";
+// The fish files' folder below the item folder. The build fills it with the fish generator from
+// the fish-type files; this program does not write it.
+constexpr const char* kFishItemFolder = "fish/";
 
 // Folder of the backdrops (plain BMP files a user imports) below the output folder, and their size:
 // the tank's.
@@ -35,8 +38,8 @@ struct ManagerSession {
     ManagerSession& operator=(const ManagerSession&) = delete;
 };
 
-// Writes "lumarind.rez", "Updater.rez" and the item files of both editions, the backdrops and
-// "lumarind.bin" into `out_dir`. Each file is written whole or not at all. False, with `error`
+// Writes "lumarind.rez", "Updater.rez" and the item files of both editions (but the fish
+// files), the backdrops and "lumarind.bin" into `out_dir`. Each file is written whole or not at all. False, with `error`
 // naming the file and the fault, on the first failure. Starts and stops the resource manager
 // itself.
 bool generate(const std::filesystem::path& content_dir, const std::filesystem::path& out_dir,

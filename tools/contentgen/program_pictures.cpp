@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/contentgen/dialog_pictures.h"
 #include "tools/contentgen/fish_model.h"
 #include "tools/contentgen/fish_render.h"
 #include "tools/contentgen/scenery.h"
@@ -301,6 +302,7 @@ void write_program_pictures(const Content& content, const std::filesystem::path&
         for (const char* state : kButtonStates)
             write_png_file(toolbar_button_surface(button, state),
                            dir / "toolbar" / (std::string(button) + "-" + state + ".png"));
+    write_dialog_pictures(dir);
 }
 
 }  // namespace contentgen

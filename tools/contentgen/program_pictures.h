@@ -28,7 +28,8 @@ Surface splash_surface(const Content& content, bool welcome);
 // A toolbar button: `button` one of kToolbarButtons, `state` one of kButtonStates.
 Surface toolbar_button_surface(const std::string& button, const std::string& state);
 
-// Writes pictures/splash.png, pictures/welcome.png and pictures/toolbar/*.png under `out_dir`.
+// Writes pictures/splash.png, pictures/welcome.png, pictures/toolbar/*.png and the engine
+// windows' pictures (dialog_pictures.h) under `out_dir`.
 void write_program_pictures(const Content& content, const std::filesystem::path& out_dir);
 
 }  // namespace contentgen

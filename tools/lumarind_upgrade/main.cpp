@@ -3,9 +3,11 @@
 //   lumarind-upgrade [--library PATH] --find
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/module.h"
 #include "toolbox/deliverables.h"
 #include "upgrade/install.h"
@@ -23,12 +25,12 @@ int usage() {
     return 2;
 }
 
-std::string meaning(int32_t result) {
+std::string meaning(int32_t result, const std::string& source_folder) {
     switch (result) {
         case upgrade::kUpgradeDone:
             return "done: every file is installed or was newer, version 1700 recorded";
         case upgrade::kUpgradeNotInstalled:
-            return "no installation found (engine or program folder missing)";
+            return "no installation found (engine or program folder missing); nothing copied";
         case upgrade::kUpgradeWrongVersion:
             return "the version text is not \"1700\"";
         case upgrade::kUpgradeNewerInstalled:
@@ -40,18 +42,32 @@ std::string meaning(int32_t result) {
         default:
             break;
     }
-    // Code 8 is shared by four files; the others name one.
-    std::string files;
-    int count = 0;
+    // Code 8 is shared by four files; the others name one. A file missing from the new release
+    // is the usual cause, so say so when it is.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(source_folder, ec))
+        return "the new release folder " + source_folder +
+               " does not exist; the installation is as it was";
+    std::vector<std::string> missing, failed;
     for (const auto& group : upgrade::Install_File_Table()) {
         for (const auto& f : group.files) {
             if (f.failure_code != result) continue;
-            files += (files.empty() ? "" : ", ") + toolbox::deliverable_file_name(f.name);
-            ++count;
+            const std::string name = toolbox::deliverable_file_name(f.name);
+            const bool there = plat::resolve_in_folder(source_folder, name).has_value();
+            (there ? failed : missing).push_back(name);
         }
     }
-    if (count == 0) return "unknown result";
-    return (count == 1 ? "copying failed: " : "copying failed: one of ") + files;
+    if (missing.empty() && failed.empty()) return "unknown result";
+    const auto joined = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+        return text;
+    };
+    const std::string text =
+        missing.empty()
+            ? "copying failed: " + std::string(failed.size() > 1 ? "one of " : "") + joined(failed)
+            : "missing from the new release folder " + source_folder + ": " + joined(missing);
+    return text + "; the installation is as it was";
 }
 
 }  // namespace
@@ -103,6 +119,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int32_t result = upgrade_fn(rest[0].c_str(), version.c_str());
-    std::printf("result %d: %s\n", result, meaning(result).c_str());
+    std::printf("result %d: %s\n", result, meaning(result, rest[0]).c_str());
     return result == upgrade::kUpgradeDone ? 0 : 1;
 }

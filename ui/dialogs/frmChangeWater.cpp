@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmChangeWater.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -105,6 +106,27 @@ class ChemicalBar : public QWidget {
     int bar_;
 };
 
+// How often an end the engine refused at a forced close is asked again.
+constexpr int kEndRetryMs = 100;
+
+// The end of a water change whose dialog went while the engine refused it (it was waiting for
+// an answer of ours): asked again until the engine takes it, so that medicine dosed afterwards
+// goes into the tank. A new dialog's begin starts the change over and stops the asking.
+QTimer& PendingEnd() {
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setInterval(kEndRetryMs);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (ListSession() == nullptr ||
+                CallEngine(&EngineApi::ChangeWater, kWaterChangeEnd) == 1) {
+                t->stop();
+            }
+        });
+        return t;
+    }();
+    return *timer;
+}
+
 }  // namespace
 
 frmChangeWater::frmChangeWater(QWidget* owner)
@@ -115,6 +137,7 @@ frmChangeWater::frmChangeWater(QWidget* owner)
     BuildControls();
     started_ = CallEngine(&EngineApi::ChangeWater, kWaterChangeBegin) == 1;
     if (!started_) return;
+    PendingEnd().stop();
     setTag(GetListText(0, kListWater, kWaterNew, kDetailId));
     PopulateForm();
 }
@@ -427,8 +450,12 @@ void frmChangeWater::OkAction() {
 void frmChangeWater::done(int result) {
     // Every close ends the water change; while the engine refuses, the dialog stays. A forced
     // close (the aquarium closing, the program ending) hides the dialog first: it has tried once
-    // already and goes.
-    if (isVisible() && CallEngine(&EngineApi::ChangeWater, kWaterChangeEnd) != 1) return;
+    // already and goes, leaving the end to be asked again.
+    if (CallEngine(&EngineApi::ChangeWater, kWaterChangeEnd) != 1) {
+        if (isVisible()) return;
+        if (started_) PendingEnd().start();
+    }
+    started_ = false;
     QDialog::done(result);
 }
 

@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "engine/lumarind_api.h"
 #include "ui/dialogs/frmImportFish.h"
@@ -31,6 +32,7 @@ constexpr int kRefreshAccessories = 2707;
 constexpr int kRefreshFood = 2710;
 constexpr int kRefreshDrugs = 2711;
 constexpr int kAllKinds = 0;
+constexpr const char* kEngineBusy = "ただいま水槽の処理中です。もう一度お試し下さい。";
 
 struct KindEntry {
     const char* text;
@@ -297,6 +299,16 @@ void frmImportFilesDialog::FileClicked() {
     }
     const QListWidgetItem* item = lstFiles->currentItem();
     if (item == nullptr) return;
+    // Opened under the lock taken here: a busy engine is told apart from a file it refuses.
+    const EngineWriteLock lock;
+    if (!lock.held()) {
+        lstFiles->blockSignals(true);
+        lstFiles->setCurrentRow(-1);
+        lstFiles->blockSignals(false);
+        Button("cmdOK")->setEnabled(false);
+        SayEngineBusy();
+        return;
+    }
     const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(item->text()));
     const int handle = CallEngine(&EngineApi::OpenImport, path.constData());
     if (handle < 1) return;  // the engine has said why
@@ -306,15 +318,29 @@ void frmImportFilesDialog::FileClicked() {
     Button("cmdOK")->setEnabled(true);
 }
 
+void frmImportFilesDialog::SayEngineBusy() {
+    QMessageBox box(QMessageBox::Information, "LUMARIND", QString::fromUtf8(kEngineBusy),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
 void frmImportFilesDialog::OkAction() {
     const QListWidgetItem* item = lstFiles->currentItem();
     if (item == nullptr || !Button("cmdOK")->isEnabled()) return;
+    // The checks and the import read the file under one lock: a busy engine never passes for
+    // a file without items.
+    auto lock = std::make_unique<EngineWriteLock>();
+    if (!lock->held()) {
+        lock.reset();
+        SayEngineBusy();
+        return;
+    }
     switch (KindOfFile(item->text())) {
         case kListFishType:
-            OpenItemDialog(true);
+            OpenItemDialog(true, std::move(lock));
             return;
         case kListPlantType:
-            OpenItemDialog(false);
+            OpenItemDialog(false, std::move(lock));
             return;
         case kListAccessory:
             CallEngine(&EngineApi::Import, handle_, kListAccessory, 0);
@@ -337,11 +363,15 @@ void frmImportFilesDialog::OkAction() {
     }
 }
 
-void frmImportFilesDialog::OpenItemDialog(bool fish) {
+void frmImportFilesDialog::OpenItemDialog(bool fish, std::unique_ptr<EngineWriteLock> lock) {
     if (CallEngine(&EngineApi::VersionCheck, handle_, fish ? kListFish : kListPlant) != 1) return;
     const QString message = QString::number(handle_) + "," + lstFiles->currentItem()->text();
+    const bool empty =
+        fish && ListCount(handle_, kListFish) + ListCount(handle_, kListEgg) < 1;
+    // The item dialogs take the lock for each call themselves; the engine runs meanwhile.
+    lock.reset();
     if (fish) {
-        if (ListCount(handle_, kListFish) + ListCount(handle_, kListEgg) < 1) {
+        if (empty) {
             QMessageBox box(QMessageBox::Information, "LUMARIND",
                             QString::fromUtf8("そのファイルに、魚は入っていません。"),
                             QMessageBox::Ok, this);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "ui/dialogs/care_dialog.h"
 
@@ -14,6 +15,7 @@ class QListWidget;
 
 namespace ui {
 
+class EngineWriteLock;
 class ListPictureView;
 
 class frmImportFilesDialog : public CareDialog {
@@ -55,7 +57,11 @@ class frmImportFilesDialog : public CareDialog {
     void ShowPreview(bool on);
     void FillFolderList();
     // After the file's version check, the fish dialog (`fish`) or the plant dialog.
-    void OpenItemDialog(bool fish);
+    // Checks the open fish or plant file and opens its item dialog; `lock` (held) is given up
+    // before the dialog shows.
+    void OpenItemDialog(bool fish, std::unique_ptr<EngineWriteLock> lock);
+    // Tells the user that the engine did not give its lock (it waits for an answer of ours).
+    void SayEngineBusy();
 
     QComboBox* ImportItemNameList;
     QComboBox* drvImport;

@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "ui/main/form_helpers.h"
@@ -24,6 +26,13 @@ QLabel* Caption(const char* text, QWidget* parent) {
 
 QString TankDetail(int32_t detail) {
     return GetListText(0, lumarind_api::kListTank, 0, detail);
+}
+
+// Digits with at most one decimal point, within the speed's range. The engine would read any
+// other text as 0.0, which stops the simulation.
+bool IsSpeed(const QString& text) {
+    static const QRegularExpression number("^(\\d+\\.?\\d*|\\.\\d+)$");
+    return number.match(text).hasMatch() && text.toDouble() <= kMaxSpeed;
 }
 
 }  // namespace
@@ -121,6 +130,14 @@ bool frmTankInfo::ValidateInfo() {
 }
 
 void frmTankInfo::OkAction() {
+    if (!IsSpeed(SimulationSpeed->text())) {
+        QMessageBox::information(
+            this, "LUMARIND",
+            QString::fromUtf8("シミュレーション速度は 0.0 から 100.0 の間で入力して下さい"));
+        SimulationSpeed->setFocus();
+        SimulationSpeed->selectAll();
+        return;
+    }
     // The engine checks the range itself and says so when it refuses.
     if (SetListText(0, lumarind_api::kListTank, 0, lumarind_api::kDetailSpeed,
                     SimulationSpeed->text())) {

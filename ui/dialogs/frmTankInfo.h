@@ -20,7 +20,8 @@ class frmTankInfo : public InfoDialog {
     void PopulateForm() override;
     // A speed above 100 becomes "100.0" (false); the slider follows the text without rewriting it.
     bool ValidateInfo();
-    // Stores the speed as typed; closes when the engine took it, else stays open.
+    // Stores the speed as typed; closes when the engine took it, else stays open. A text that is
+    // no speed (empty, ".", two points) is refused with a message and not sent.
     void OkAction();
 
     QLabel* lblName;

@@ -1,6 +1,7 @@
 #include "ui/main/engine_library.h"
 
 #include <system_error>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/settings.h"
@@ -29,16 +30,13 @@ std::optional<std::filesystem::path> FindInFolders(std::string_view folders,
     return std::nullopt;
 }
 
-std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
-    const auto key = plat::SettingsKey::open(plat::SettingsHive::CurrentUser, kProgramSettingsKey);
-    const std::string folders = key ? key->read_text(kPathSettingName).value_or("") : "";
-    const auto path = FindInFolders(folders, kEngineFileName);
-    if (!path) {
-        error = "no folder of the \"Path\" setting holds " + std::string(kEngineFileName);
-        return std::nullopt;
-    }
+namespace {
+
+// Loads the engine at `path` and binds every export the program calls; nothing (with the reason
+// in `error`) when it does not load or an export is missing.
+std::optional<EngineLibrary> load_and_bind(const std::filesystem::path& path, std::string& error) {
     EngineLibrary library;
-    library.module = plat::Module::open(*path);
+    library.module = plat::Module::open(path);
     if (!library.module.is_open()) {
         error = library.module.error();
         return std::nullopt;
@@ -75,6 +73,30 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
         return std::nullopt;
     }
     return library;
+}
+
+}  // namespace
+
+std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
+    const auto key = plat::SettingsKey::open(plat::SettingsHive::CurrentUser, kProgramSettingsKey);
+    const std::string folders = key ? key->read_text(kPathSettingName).value_or("") : "";
+    const std::vector<std::string_view> list = plat::folder_list(folders);
+    if (list.empty()) {
+        error = "the \"Path\" setting names no folder to look for " + std::string(kEngineFileName);
+        return std::nullopt;
+    }
+    // Each folder in turn: one whose copy does not load gives way to the next.
+    std::string tried;
+    for (const std::string_view folder : list) {
+        std::string reason = "no " + std::string(kEngineFileName);
+        if (const auto path = FindInFolders(folder, kEngineFileName)) {
+            if (auto library = load_and_bind(*path, reason)) return library;
+        }
+        tried += "\n  " + std::string(folder) + ": " + reason;
+    }
+    error = "no folder of the \"Path\" setting gave a usable " + std::string(kEngineFileName) +
+            "; tried:" + tried;
+    return std::nullopt;
 }
 
 bool EngineSession::register_again(plat::Window tank, plat::Window full_screen) {

@@ -60,9 +60,10 @@ struct EngineLibrary {
 std::optional<std::filesystem::path> FindInFolders(std::string_view folders,
                                                    std::string_view file_name);
 
-// Loads the engine by absolute path from the first folder of the user's "Path" setting that holds
-// it and binds its exports. Nothing (with the reason in `error`) when no folder holds it, it does
-// not load or an export is missing. The current folder is never changed.
+// Loads the engine by absolute path from the folders of the user's "Path" setting in turn and binds
+// its exports: the first folder whose copy loads and binds wins. Nothing when none does; `error`
+// then names every folder tried with its reason (no file, does not load, an export missing). The
+// current folder is never changed.
 std::optional<EngineLibrary> LoadEngineLibrary(std::string& error);
 
 // A registration with the engine: Close (when an aquarium is open), UnRegister and the unloading

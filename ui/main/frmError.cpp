@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/main/program_pictures.h"
+
 namespace ui {
 
 frmError::frmError(QWidget* owner, const QString& message) : QDialog(owner), LoadedForm(this) {
@@ -13,10 +15,16 @@ frmError::frmError(QWidget* owner, const QString& message) : QDialog(owner), Loa
     setWindowTitle("LUMARIND");
     setStyleSheet("background: white;");
     auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    ccExclaim = new QLabel(this);
+    ccExclaim->setObjectName("ccExclaim");
+    ccExclaim->setPixmap(ProgramPicture("exclaim.png"));
     lblError = new QLabel(message, this);
     lblError->setObjectName("lblError");
     lblError->setWordWrap(true);
-    layout->addWidget(lblError);
+    row->addWidget(ccExclaim, 0, Qt::AlignTop);
+    row->addWidget(lblError, 1);
+    layout->addLayout(row);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OK");

@@ -1,4 +1,4 @@
-// The engine's questions: the text with OK and Cancel.
+// The engine's questions: a warning sign and the text with OK and Cancel.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +23,7 @@ class frmError : public QDialog, public LoadedForm {
   private:
     void Answer(int result);
 
+    QLabel* ccExclaim;
     QLabel* lblError;
     int child_result_ = -1;
 };

@@ -1,5 +1,5 @@
-// The event pop-up: an engine event's text with an OK button, or without one for the short
-// care events, which close by themselves.
+// The event pop-up: an engine event's picture animation and text with an OK button, or without
+// one for the short care events, which close by themselves; it plays the event's sound.
 #pragma once
 
 #include <QDialog>
@@ -21,21 +21,30 @@ class frmEvent : public QDialog, public LoadedForm {
     // 1 after OK, -1 when the window closed by itself.
     int ChildResult() const { return child_result_; }
     int FirstPicture() const { return first_picture_; }
+    // The picture shown now: first .. first + 3 in turn (0: none).
+    int Picture() const { return picture_; }
     bool HasOkButton() const { return has_ok_; }
+    // One beat of the 83 ms timer: the next picture; the window closes itself after its time.
+    void Tick();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Plays the event's sound the first time the window shows (while the sound item is ticked).
+    void showEvent(QShowEvent* event) override;
 
   private:
     void PopulateForm(const QString& tag);
-    void Tick();
+    void ShowPicture();
 
+    QLabel* ccEvent;
     QLabel* lblEventText;
     QPushButton* OK;
     QTimer Timer;
     int first_picture_ = 0;
     int picture_ = 0;
     int ticks_ = 0;
+    int32_t sound_ = 0;
+    bool sounded_ = false;
     bool has_ok_ = true;
     int child_result_ = -1;
 };

@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "ui/main/program_pictures.h"
+
 namespace ui {
 namespace {
 
@@ -24,21 +26,33 @@ frmSetupTank::frmSetupTank(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8("水槽セットアップ"));
     setStyleSheet("background: white;");
-    auto* layout = new QVBoxLayout(this);
+    auto* sides = new QHBoxLayout(this);
+    ccTank = new QLabel(this);
+    ccTank->setObjectName("ccTank");
+    ccTank->setAlignment(Qt::AlignCenter);
+    sides->addWidget(ccTank);
+    auto* layout = new QVBoxLayout;
     layout->addWidget(new QLabel(QString::fromUtf8("ただいま水槽を準備しています。"), this));
     layout->addWidget(new QLabel(QString::fromUtf8("少々お待ちください。"), this));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QString::fromUtf8("読み込み中："), this));
     lblLoading = new QLabel(this);
     lblLoading->setObjectName("lblLoading");
+    // Room for the longest step name, so that the window keeps its size.
+    lblLoading->setMinimumWidth(lblLoading->fontMetrics().horizontalAdvance(
+        QString::fromUtf8("シミュレーション")));
     row->addWidget(lblLoading);
+    row->addStretch();
     layout->addLayout(row);
+    sides->addLayout(layout);
 }
 
 int frmSetupTank::Animate(uintptr_t step) {
     if (step >= kFirstStep && step <= kLastStep) {
         lblLoading->setText(QString::fromUtf8(kStepNames[step - kFirstStep]));
         picture_ = static_cast<int>(step - kFirstStep) + 1;
+        ccTank->setPixmap(
+            ProgramPicture(QString("setup/step-%1.png").arg(picture_, 2, 10, QChar('0'))));
         if (step == kLastStep) {
             close();
             return 1;

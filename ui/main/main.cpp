@@ -56,11 +56,12 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     SetUpFirstStart();
     ui::Program program;
+    // Before the start, so that a signal while the aquarium opens closes it too (once the loop runs).
+    ui::QuitOnTerminationSignals(program);
     // The whole text after the program's name is one file name.
     const QString command_line = app.arguments().mid(1).join(' ');
     if (program.Start(command_line)) return 1;
     QObject::connect(&program, &ui::Program::finished, &app, &QApplication::quit);
-    ui::QuitOnTerminationSignals(program);
     ScheduleScreenshot(program);
     return app.exec();
 }

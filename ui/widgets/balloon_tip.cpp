@@ -89,6 +89,10 @@ void BalloonTip::HideBalloon(BalloonTip* balloon) {
     if (balloon != nullptr) balloon->hide();
 }
 
+bool BalloonTip::Pending(const BalloonTip* balloon) {
+    return BalloonTimer().isActive() && CurrentBalloon() == balloon;
+}
+
 void BalloonTip::HideAnyBalloon() {
     BalloonTimer().stop();
     if (BalloonTip* balloon = CurrentBalloon()) balloon->hide();

@@ -21,6 +21,8 @@ class BalloonTip : public QLabel {
     static void HideBalloon(BalloonTip* balloon);
     // Whatever balloon is pending or shown, hidden.
     static void HideAnyBalloon();
+    // Whether `balloon` waits for the mouse to rest long enough (its delay runs).
+    static bool Pending(const BalloonTip* balloon);
     static constexpr int kDelayMs = 2000;
 
   protected:

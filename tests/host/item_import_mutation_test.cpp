@@ -1,0 +1,62 @@
+// Hostile item files through the engine's import exports: the shipped items with bounded random
+// mutations are opened as import sources, listed with every detail and picture, imported into a
+// scratch aquarium and closed. Nothing crashes (the asan preset also sees reads out of bounds).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "fuzz/item_targets.h"
+#include "tests/toolbox/res_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> shipped_items() {
+    std::vector<fs::path> items;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(LUMARIND_DATA_DIR) / "items"))
+        if (entry.is_regular_file()) items.push_back(entry.path());
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+class ItemImportMutation : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumarind-item-mutation-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        if (const char* root = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_root_ = root;
+        std::string error;
+        importer_ = fuzz::ItemImporter::start(LUMARIND_ENGINE_LIBRARY, LUMARIND_DATA_DIR,
+                                              dir_.string(), error);
+        ASSERT_NE(importer_, nullptr) << error;
+    }
+    void TearDown() override {
+        importer_.reset();
+        if (saved_root_) setenv("LUMARIND_SYSTEM_ROOT", saved_root_->c_str(), 1);
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+    std::optional<std::string> saved_root_;
+    std::unique_ptr<fuzz::ItemImporter> importer_;
+};
+
+TEST_F(ItemImportMutation, MutatedItems_AreRefusedOrImportedSafely) {
+    std::mt19937 rng(20261215);
+    for (const fs::path& item : shipped_items()) {
+        const restest::Bytes seed = restest::read_file(item.string());
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(item.filename().string() + " run " + std::to_string(i));
+            importer_->import_file(restest::mutate_bytes(seed, rng), item.extension().string());
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A machine whose sound device cannot be opened: lumarind-host says once, in its own words, that
+# sound is off, and OpenAL's and ALSA's own errors stay off the terminal unless ALSOFT_LOGLEVEL
+# asks for them. The device is made to fail by pointing OpenAL's ALSA output at a device that
+# does not exist.
+#   quiet_sound_test.sh BIN_DIR SYSTEM_SETUP
+set -uo pipefail
+bin=$1 setup=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/engine" "$work/root"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin/LMDSOUND.so" "$bin/LM_WAVES.REZ" "$work/engine/"
+export LUMARIND_SYSTEM_ROOT=$work/root
+"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
+printf '[general]\ndrivers=alsa\n[alsa]\ndevice=lumarind-no-such-device\n' > "$work/alsoft.conf"
+export ALSOFT_CONF=$work/alsoft.conf ALSOFT_DRIVERS=alsa
+unset ALSOFT_LOGLEVEL
+host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
+fail() { echo "FAILED: $*"; exit 1; }
+
+"${host[@]}" new "$work/tank.lmn" 640 480 >/dev/null 2>"$work/err" || fail "new: $(cat "$work/err")"
+said=$(grep -c "no sound device was found; sound is off" "$work/err")
+[ "$said" = 1 ] || fail "sound off said $said times in: $(cat "$work/err")"
+if grep -E "ALSA lib|AL lib" "$work/err"; then fail "the sound libraries spoke unasked"; fi
+
+# Asked for: OpenAL's log (and ALSA's) as the libraries write it.
+ALSOFT_LOGLEVEL=3 "${host[@]}" run "$work/tank.lmn" 0 >/dev/null 2>"$work/err" ||
+  fail "run: $(cat "$work/err")"
+grep -q "AL lib" "$work/err" || fail "ALSOFT_LOGLEVEL=3 shows no OpenAL log: $(cat "$work/err")"
+echo "quiet sound: ok"

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Every item file the installation ships imports into a new tank through lumarind-host, as a
+# keeper brings it in with the program: the fish of every fish file, each plant file's first plant,
+# every accessory, food, medicine, gravel and backdrop; the tank then lists what came in.
+#   shipped_items_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ
+set -uo pipefail
+bin=$1 data=$2 setup=$3 rez=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/engine" "$work/root"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin/kf.rez" "$work/engine/"
+# Importing a fish takes it out of its file: the files are copied first.
+cp -r "$data/items" "$data/backdrops" "$work/"
+export LUMARIND_SYSTEM_ROOT=$work/root
+"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
+host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
+tank=$work/tank.lmn
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+"${host[@]}" new "$tank" 640 480 >/dev/null 2>&1 || { echo "FAILED: new"; exit 1; }
+# listed KIND: how many items of list KIND the tank holds.
+listed() { "${host[@]}" list "$tank" "$1" 100 2>/dev/null | wc -l; }
+# import_all KIND INDEX FILE...: imports item INDEX of each FILE as KIND; each must be done.
+import_all() {
+  local kind=$1 index=$2
+  shift 2
+  for file in "$@"; do
+    if ! "${host[@]}" import "$tank" "$file" "$kind" "$index" >"$work/out" 2>&1 ||
+      ! grep -q "import done" "$work/out"; then
+      fail "$(basename "$file") as kind $kind: $(grep -v 'message 1026' "$work/out" | tail -3)"
+    fi
+  done
+}
+
+# fish_in FILE: how many fish the fish file holds.
+fish_in() { "$rez" list "$1" | awk '$1 == "FshI"' | wc -l; }
+fish_files=("$work"/items/fish/*.fsh)
+species=$(ls "$data/fish-types"/*.fty | wc -l)
+[ "${#fish_files[@]}" = "$species" ] || fail "${#fish_files[@]} fish files for $species species"
+# Each fish file holds fish of its species; the first of each comes in and leaves its file.
+for file in "${fish_files[@]}"; do
+  held=$(fish_in "$file")
+  [ "$held" -ge 2 ] || fail "$(basename "$file") holds $held fish"
+  import_all 2 0 "$file"
+  [ "$(fish_in "$file")" = $((held - 1)) ] || fail "the imported fish is still in $(basename "$file")"
+done
+[ "$(listed 2)" = "${#fish_files[@]}" ] || fail "the tank lists $(listed 2) fish"
+
+# Gravel and a backdrop first: plants root in the gravel.
+import_all 16 0 "$work"/items/gravel/*.grv
+import_all 17 0 "$work"/backdrops/*.bmp
+import_all 5 0 "$work"/items/plants/*.plt
+plants=("$work"/items/plants/*.plt)
+[ "$(listed 5)" -ge "${#plants[@]}" ] || fail "$(listed 5) plants for ${#plants[@]} plant files"
+import_all 7 0 "$work"/items/accessories/*.acc
+accessories=("$work"/items/accessories/*.acc)
+[ "$(listed 7)" -ge "${#accessories[@]}" ] ||
+  fail "$(listed 7) accessories for ${#accessories[@]} files"
+import_all 9 0 "$work"/items/foods/*.fd
+foods=("$work"/items/foods/*.fd)
+[ "$(listed 9)" = "${#foods[@]}" ] || fail "$(listed 9) foods for ${#foods[@]} food files"
+import_all 10 0 "$work"/items/medicines/*.med
+medicines=("$work"/items/medicines/*.med)
+[ "$(listed 10)" = "${#medicines[@]}" ] ||
+  fail "$(listed 10) medicines for ${#medicines[@]} medicine files"
+
+[ "$failures" = 0 ] || exit 1
+echo "shipped items: ok"

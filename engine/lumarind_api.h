@@ -164,6 +164,10 @@ constexpr int32_t kTestMakeFishSick = 2407;
 constexpr int32_t kTestEggDead = 2408;
 constexpr int32_t kTestMiscarriage = 2409;
 constexpr int32_t kTestCureSick = 2410;
+constexpr int32_t kTestMarkSpecialFish = 2411;
+// 2414-2419: the first object of special table B becomes reward 0, 10, ... 50.
+constexpr int32_t kTestFirstSpecialObjectCommand = 2414;
+constexpr int32_t kTestLastSpecialObjectCommand = 2419;
 
 // Change codes (wparam of HOST_MSG_REFRESH); the engine posts 2700, 2702, 2708, 2709 and 2712.
 constexpr uintptr_t kChangeFishDetails = 2700;
@@ -310,8 +314,9 @@ LM_EXPORT lumarind_api::RefreshScreen_Fn RefreshScreen;
 // Drops one portion of every food in stock: 1 when food was dropped and announced, else 0.
 LM_EXPORT lumarind_api::Care_Fn AddFood;
 // Forces a life event on the open aquarium (kTestKillFish ...): 1 for the commands 2400-2410 once
-// carried out (also when no fish, clutch or entry qualified), 0 for any other command, for one
-// whose simulation step the engine does not have yet, or when the engine lock was busy.
+// carried out (also when no fish, clutch or entry qualified), 0 for the special creatures'
+// commands 2411 and 2414-2419 (carried out too), for any other command, for one whose simulation
+// step the engine does not have yet, or when the engine lock was busy.
 LM_EXPORT lumarind_api::Command_Fn TestMenu;
 // kShowNamesOn / kShowNamesOff show or hide the name labels: 1 when carried out, else 0.
 LM_EXPORT lumarind_api::Command_Fn ShowNames;

@@ -13,6 +13,8 @@
 #include "simulation/fish_health.h"
 #include "simulation/process_tick.h"
 #include "toolbox/aquarium_events.h"
+#include "simulation/special/resting_fish.h"
+#include "simulation/special/rewards.h"
 
 namespace host {
 namespace {
@@ -221,9 +223,16 @@ int32_t TestMenu(int32_t, int32_t command) {
         case lumarind_api::kTestCureSick:
             cure_first_sick_fish();
             return 1;
+        case lumarind_api::kTestMarkSpecialFish:
+            Test_Mark_Special_Fish();
+            return 0;
         default:
-            // The special objects' commands wait for their simulation steps: refused, nothing
-            // done; 2413 and every other value do nothing.
+            if (command >= lumarind_api::kTestFirstSpecialObjectCommand &&
+                command <= lumarind_api::kTestLastSpecialObjectCommand) {
+                Test_Special_Object_Command(static_cast<i16>(
+                    10 * (command - lumarind_api::kTestFirstSpecialObjectCommand)));
+            }
+            // 2413 and every other value do nothing.
             return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include "model/food_lists.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
+#include "model/special_objects.h"
 #include "model/world.h"
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
@@ -346,10 +347,13 @@ OsErr Remove_Plant_Type(i16 plant_type) {
 OsErr Remove_Accessory(i16 accessory) {
     World& w = world();
     if (w.accessories.get(accessory) == nullptr) return 0;
+    Remove_Special_Object_A(accessory);
+    Remove_Special_Object_B(accessory);
     Remove_Sprite_At(Find_Accessory_Sprite(accessory));
     Remove_Processes_Of(kProcessAccessory, accessory);
     remove_from_open_file([&] { return Remove_Accessory_Resources_By_Index(accessory); });
     w.accessories.remove(accessory);
+    Lower_Special_Objects_Above(accessory);
     Renumber_After_Accessory(accessory);
     return 0;
 }

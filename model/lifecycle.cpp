@@ -206,3 +206,15 @@ OsErr Dispose_World() {
     for_each_part(w, &WorldPart::dispose);
     return 0;
 }
+
+i16 New_Object_Id() {
+    constexpr i16 kFirstAccessoryId = 200;
+    constexpr i16 kAccessoryIdStep = 10;
+    const AccessoryTable& table = world().accessories;
+    for (i16 id = kFirstAccessoryId; id < kMaxAccessoryId; id += kAccessoryIdStep) {
+        bool taken = false;
+        for (i16 i = 0; i < table.count() && !taken; ++i) taken = table[i].id == id;
+        if (!taken) return id;
+    }
+    return kMaxAccessoryId;
+}

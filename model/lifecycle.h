@@ -12,6 +12,10 @@ OsErr Add_Species_Record(const Species_Record& record, i16& out_index);
 OsErr Add_Plant_Type_Record(const Plant_Type_Record& record, i16& out_index);
 OsErr Add_Plant_Record(const Plant_Record& record, i16& out_index);
 OsErr Add_Accessory_Record(const Accessory_Record& record, i16& out_index);
+// The first of 200, 210, 220, ... below 32000 that no accessory of the tank has; 32000 when all
+// are taken.
+constexpr i16 kMaxAccessoryId = 32000;
+i16 New_Object_Id();
 OsErr Add_Food_Record(const Food_Record& record, i16& out_index);
 OsErr Add_Drug_Record(const Drug_Record& record, i16& out_index);
 

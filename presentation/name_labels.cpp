@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "simulation/movement_seams.h"
 #include "simulation/staged/relations.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"

@@ -14,7 +14,6 @@
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/stage_frames.h"
 #include "toolbox/draw/geometry.h"

@@ -15,11 +15,13 @@
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/predation.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/special_links.h"
+#include "simulation/special/visits.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/staged_swimming.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
+#include "simulation/special/special_links.h"
 
 namespace {
 

@@ -15,11 +15,12 @@
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
 #include "toolbox/random.h"
+#include "simulation/special/special_links.h"
+#include "simulation/special/tank_objects.h"
 
 namespace sim {
 

@@ -26,6 +26,7 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
+#include "simulation/special/resting_fish.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ void Pick_Target_And_Move(Scene_Object& object, Packed_Sprite& frame, Rect16& re
     object.need_move = 0;
     if (const std::optional<Point16> social = Social_Swim_Target(object)) {
         object.target = *social;
-    } else {
+    } else if (!Special_Swim_Target(object, object.target)) {
         object.target = Choose_Swim_Target(object, 1);
     }
     Start_Move_By_Style(object, frame, rect, Choose_Swim_Style(object));
@@ -610,6 +611,7 @@ void Fish_Behaviour_Tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rec
         Swim_Dispatch(object, frame, rect);
     } else if (Target_Reached(object.rect, object.target, object.level_only != 0)) {
         object.level_only = 0;
+        Special_Fish_At_Target(object);
         Set_Fish_Follow_Flag(object.index, 1);
         object.need_move = 1;
         Fish_Behaviour_At_Target(object, frame, rect);

@@ -15,10 +15,11 @@
 #include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/predation.h"
 #include "toolbox/clock.h"
 #include "toolbox/result_codes.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/visits.h"
 
 namespace sim {
 

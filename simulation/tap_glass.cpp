@@ -15,6 +15,7 @@
 #include "simulation/numerics.h"
 #include "simulation/swim_targets.h"
 #include "toolbox/random.h"
+#include "simulation/special/resting_fish.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ void Startle_Fish_Near(Point16 p, u64 dt) {
         const Point16 f = object->point;
         if (f.v < reach.top || f.v >= reach.bottom || f.h < reach.left || f.h >= reach.right)
             continue;
-        // A fish resting on the floor stays there: moving it along the floor belongs to the
-        // resting creatures.
-        if (dt > kFleeGap && fish->special_state != kResting) {
+        if (dt > kFleeGap && fish->special_state == kResting) {
+            Shift_Resting_Fish(*object, p);
+        } else if (dt > kFleeGap) {
             const Rect16 bounds{tank.top, static_cast<i16>(tank.left + 15),
                                 static_cast<i16>(tank.bottom - w.display.gravel.height -
                                                  Bottom_Limit_For_Depth(object->depth)),

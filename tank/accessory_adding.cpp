@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr i16 kFirstAccessoryId = 200;
-constexpr i16 kAccessoryIdStep = 10;
-
 Rect16 first_picture_size(const Accessory_Record& record) {
     const Offscreen_Port* picture =
         record.pictures.count > 0 ? record.pictures.entries[0].picture.get() : nullptr;
@@ -48,16 +45,6 @@ i16 add_accessory_entry(Accessory_Record record, i16& index) {
 }
 
 }  // namespace
-
-i16 New_Object_Id() {
-    const AccessoryTable& table = world().accessories;
-    for (i16 id = kFirstAccessoryId; id < kMaxAccessoryId; id += kAccessoryIdStep) {
-        bool taken = false;
-        for (i16 i = 0; i < table.count() && !taken; ++i) taken = table[i].id == id;
-        if (!taken) return id;
-    }
-    return kMaxAccessoryId;
-}
 
 i16 Import_Accessory(i16 item_file) {
     World& w = world();

@@ -8,13 +8,13 @@
 #include "presentation/picture_lists.h"
 #include "presentation/scene_objects.h"
 #include "simulation/process_tick.h"
-#include "simulation/special_seams.h"
 #include "tank/item_loaders.h"
 #include "tank/res_records.h"
 #include "tank/tank_res.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tank/special_loading.h"
 
 namespace {
 

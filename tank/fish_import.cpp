@@ -14,7 +14,6 @@
 #include "simulation/fish_life.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 #include "tank/added_entry.h"
@@ -27,6 +26,8 @@
 #include "toolbox/clock.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tank/special_loading.h"
+#include "simulation/special/visits.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         Join_Loaded_Fish(index);
         Join_Imported_Fish_Groups(index);
         Join_Imported_Staged_Fish(index);
+        Join_Special_Visits(index);
     } else {
         if (holds_pattern) Release_Pattern_Set(fish.sprite_set);
         if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));

@@ -24,7 +24,6 @@
 #include "simulation/fish_life.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/swim_zones.h"
 #include "tank/aquarium_file.h"
@@ -37,6 +36,7 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tank/special_loading.h"
 
 namespace {
 

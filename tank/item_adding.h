@@ -5,13 +5,14 @@
 // species brought along for it); the aquarium file is written back in every case.
 #pragma once
 
+#include "model/lifecycle.h"
+
 #include "model/basic_types.h"
 #include "toolbox/types.h"
 
 constexpr i16 kCodePlantTooWide = 48;
 constexpr i16 kCodeAccessoryTooWide = 49;
 constexpr i16 kCodeClutchInTank = 39;
-constexpr i16 kMaxAccessoryId = 32000;
 
 // The plant whose 'PlPI' has id `plant_id`, with its plant type when the tank has none of that
 // name: 0, 37 (table full), 48 (wider or higher than the tank), or the failing step's code.
@@ -19,9 +20,6 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file);
 // The item file's first accessory: 0, 32 (table full), 49 (its picture does not fit the tank), or
 // the failing step's code.
 i16 Import_Accessory(i16 item_file);
-// The first of 200, 210, 220, ... below 32000 that no accessory of the tank has; 32000 when all
-// are taken.
-i16 New_Object_Id();
 // The fish type named `name` (a PString) from the item file, with its whole family copied into
 // the aquarium file: 0 and its index, 33 (table full) or the failing step's code.
 i16 Import_Fish_Type_By_Name(const u8* name, i16 item_file, i16& species);

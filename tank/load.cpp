@@ -13,7 +13,6 @@
 #include "simulation/catch_up.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
@@ -30,6 +29,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
+#include "tank/special_loading.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/resting_fish.h"
 
 namespace {
 
@@ -174,6 +176,7 @@ i16 load_fish_and_eggs() {
         Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
         return kCodeStopped;
     }
+    Place_Resting_Fish();
     return 0;
 }
 
@@ -199,7 +202,9 @@ i16 Load_Aquarium() {
         e) {
         return e;
     }
+    if (i16 e = After_Accessories_Loaded(); e != 0) return e;
     if (i16 e = load_fish_and_eggs(); e != 0) return e;
+    After_Fish_Loaded();
     if (i16 e = load_table(
             {kStagePlantTypes, Four_CC("PlTI"), false, 2005, false, by_index(Load_Plant_Type)});
         e) {
@@ -220,15 +225,18 @@ i16 Load_Aquarium() {
         e) {
         return e;
     }
+    if (i16 e = Arm_All_Timed_Letters(); e != 0) return e;
     const i16 caught_up = Catch_Up_Simulation();
     const i16 saved = Save_All_Records();
     if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
     if (caught_up != 0) return caught_up;
+    After_Catch_Up();
     // A stage whose frames cannot be had was reported when the fish aged into it at load; the
     // fish stays on the frames it has.
     Update_Fish_Stages();
     // The whole tank is drawn once and the animation starts from the beginning of its lists.
     if (Start_Tank_Display() != 0) return kCodeCancelled;
+    After_Tank_Shown();
     Register_All_Fish();
     Register_All_Eggs();
     return 0;

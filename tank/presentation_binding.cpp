@@ -17,8 +17,6 @@
 #include "simulation/fish_swimming.h"
 #include "simulation/food_pieces.h"
 #include "simulation/groups/parental_care.h"
-#include "simulation/movement_seams.h"
-#include "simulation/special_seams.h"
 #include "simulation/staged/staged_swimming.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
@@ -26,6 +24,8 @@
 #include "tank/newborn_records.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "simulation/special/special_links.h"
+#include "simulation/special/tank_objects.h"
 
 namespace {
 

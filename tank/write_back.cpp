@@ -1,13 +1,13 @@
 // Writing the changed records of the open aquarium back into its file.
 #include "model/world.h"
 #include "simulation/catch_up.h"
-#include "simulation/special_seams.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_loaders.h"
 #include "tank/tank_res.h"
 #include "toolbox/clock.h"
 #include "toolbox/res/res_file.h"
+#include "model/special_objects.h"
 
 namespace {
 

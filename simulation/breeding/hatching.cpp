@@ -37,6 +37,7 @@
 #include "simulation/swim_zones.h"
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
+#include "simulation/special/special_links.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ constexpr u16 kSpecies3200 = 3200;
 constexpr u16 kSpecies3600 = 3600;
 constexpr u16 kHiddenPose = 65535;
 constexpr u16 kSpecies11200 = 11200;
+constexpr u16 kSpecies11000 = 11000;
 constexpr i16 kNamingCancelled = 4001;
 
 const Species_Record* species_of(i16 species) {
@@ -134,6 +136,7 @@ i16 Init_Baby_Fish(Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16
     baby.own_id = own_id;
     baby.mother = e.mother;
     baby.father = e.father;
+    if (Name_Gift_Fish(baby)) return 0;
     return Name_New_Fish(egg, baby, babies);
 }
 
@@ -277,11 +280,13 @@ i16 Hatch_Egg(i16 egg) {
     i16 young = staged ? Staged_Hatch_Count(egg) : Calc_Baby_Count(egg, remembered.point);
     if (Get_Language() == 1 && species_code(species) == 10300) young = 1;
     if (species_code(species) == kSpecies11200) young = before;
+    if (species_code(species) == kSpecies11000) Check_Special_Accessory(young, remembered.rect);
     Set_Egg_Count(egg, static_cast<u16>(std::max<i16>(young, 0)));
 
     i16 r;
     if (young < 1) {
-        const i16 detail = !staged && Ranged_Random(2, 6) <= Count_Adult_Fish()
+        const i16 detail = species_code(species) == kSpecies11000 ? kDetailSpecies11000
+                           : !staged && Ranged_Random(2, 6) <= Count_Adult_Fish()
                                ? kDetailEaten
                                : kDetailNoneSurvived;
         Report_Simulation_Event(egg, kEventClutchLost, detail);

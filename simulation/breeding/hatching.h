@@ -14,6 +14,7 @@ constexpr i16 kEventBroodLost = -42;
 // Event details: nothing survived; eaten by the grown fish.
 constexpr i16 kDetailNoneSurvived = 16;
 constexpr i16 kDetailEaten = 17;
+constexpr i16 kDetailSpecies11000 = 22;
 constexpr i16 kAlertBabyNotMade = 2014;
 constexpr i16 kNoteNameTaken = 3010;
 // Results of the babies' making: retry later (the clutch stays), give up (the clutch goes).

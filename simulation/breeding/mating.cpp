@@ -25,6 +25,7 @@
 #include "simulation/swim_targets.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
+#include "simulation/special/special_links.h"
 
 namespace {
 
@@ -474,6 +475,7 @@ i16 Lay_Eggs(Process_Entry& entry, i16 entry_index) {
         her.changed = him.changed = 1;
     }
     if (species_code(w.fish[female].species) == kStagedSpecies) Write_EgI3(egg, male);
+    Special_Clutch_Laid(female, male);
     (void)entry_index;
     return kStepRan;
 }

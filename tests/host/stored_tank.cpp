@@ -17,7 +17,6 @@
 namespace host_test {
 namespace {
 
-constexpr i16 kFirstFishId = 500;
 constexpr i16 kFirstClutchId = 600;
 
 // Opens the file as the current one for the scope, with a resource manager of its own.
@@ -86,7 +85,7 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
 }
 
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
-                     const disk::FishTypeDisk& type, const std::string& species) {
+                     const disk::FishTypeDisk& type, const std::string& species, i16 first_id) {
     OpenFile open(tank);
     if (!open.ok()) return "the tank does not open";
     const i16 id = type.startId;
@@ -98,8 +97,22 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
         !add(disk::WordListDisk::kPreferredFoodsType, id, "", *disk::pack_word_list({{1, 2}}))) {
         return "the species was not added";
     }
+    // The creatures that rest on the floor draw two more adult sets while they rest.
+    if (id == 10400 || id == 11000) {
+        for (int set = 0; set < 2; ++set) {
+            for (const Res_Type type : {Four_CC("ELRA"), Four_CC("AMV#")}) {
+                Mem_Handle h = nullptr;
+                if (Load_Cur_File_Res_By_Id(&h, type, static_cast<i16>(id + set)) != 0)
+                    return "no frame set to copy";
+                const std::vector<u8> bytes(*h, *h + Get_Handle_Size(h));
+                Release_Res(h);
+                if (!add(type, static_cast<i16>(id + 4 + set), "", bytes))
+                    return "the resting frames were not added";
+            }
+        }
+    }
     for (size_t i = 0; i < fish.size(); ++i) {
-        const i16 fish_id = static_cast<i16>(kFirstFishId + i);
+        const i16 fish_id = static_cast<i16>(first_id + i);
         disk::Fish_Header_Record fish_header;
         fish_header.name = fish[i].name;
         if (!add(disk::Fish_Info_Record::kType, fish_id, "", disk::pack(fish[i])) ||
@@ -295,6 +308,96 @@ std::map<Res_Type, std::vector<u16>> resource_ids(const std::string& file) {
     for (const Res_Entry_Info& entry : List_Res_Entries(open.file()))
         ids[entry.type].push_back(entry.id);
     return ids;
+}
+
+}  // namespace host_test
+
+namespace host_test {
+namespace {
+
+std::vector<u8> special_header(const std::string& name, u8 tag) {
+    std::vector<u8> head(512, 0);
+    head[0] = static_cast<u8>(name.size());
+    std::memcpy(head.data() + 1, name.data(), name.size());
+    head[291] = tag;
+    return head;
+}
+
+std::vector<u8> word32(u32 v) {
+    return {static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16),
+            static_cast<u8>(v >> 24)};
+}
+
+}  // namespace
+
+std::string put_floating_object(const std::string& file, i16 id, const std::string& name, u8 tag,
+                                int pictures, bool with_process) {
+    OpenFile open(file);
+    if (!open.ok()) return "the file does not open";
+    disk::AccessoryDisk record;
+    record.picture_count = static_cast<u16>(pictures);
+    record.animated = disk::flag_to_bool_word(pictures > 1 ? 1 : 0);
+    record.has_process = disk::flag_to_bool_word(with_process ? 1 : 0);
+    if (!add(Four_CC("FO_H"), id, "", special_header(name, tag)) ||
+        !add(Four_CC("FO_I"), id, "", disk::pack(record)))
+        return "the object's records were not added";
+    for (int i = 0; i < pictures; ++i) {
+        if (!fixtures::add_picture(Four_CC("FOPC"), static_cast<i16>(id + i), 36, 24))
+            return "the object's pictures were not added";
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!fixtures::add_picture(Four_CC("FODP"), static_cast<i16>(id + i), 16, 12))
+            return "the object's display pictures were not added";
+    }
+    return Update_Res_File(open.file()) == 1 ? "" : "the file was not written";
+}
+
+std::string put_special_accessory(const std::string& tank, i16 id, i16 h, i16 v, i16 depth,
+                                  const std::string& name, u8 tag, u32 points) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    disk::AccessoryDisk record;
+    record.position_h = h;
+    record.position_v = v;
+    record.depth = static_cast<u16>(depth);
+    record.picture_count = 1;
+    if (!add(disk::AccessoryDisk::kType, id, "", disk::pack(record)) ||
+        !add(Four_CC("AccH"), id, "", special_header(name, tag)) ||
+        !fixtures::add_picture(Four_CC("ACPC"), id, 40, 30) ||
+        !add(Four_CC("P512"), id, "", word32(points)))
+        return "the accessory was not added";
+    return Update_Res_File(open.file()) == 1 ? "" : "the tank was not written";
+}
+
+std::string set_lamp(const std::string& tank, bool on) {
+    OpenFile open(tank);
+    if (!open.ok()) return "the tank does not open";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, disk::LightDisk::kType, disk::kTankRecordId) != 0)
+        return "no 'Lig2'";
+    const std::span<u8> bytes(*h, Get_Handle_Size(h));
+    auto light = disk::unpack<disk::LightDisk>(bytes);
+    if (!light) return "'Lig2' unreadable";
+    light->lamp_on = disk::flag_to_bool_word(on ? 1 : 0);
+    light->timer_on = disk::flag_to_bool_word(0);
+    disk::pack_into(*light, bytes);
+    const i16 written = Mark_And_Write_Res(h);
+    Release_Res(h);
+    return written == 0 ? "" : "'Lig2' not written";
+}
+
+}  // namespace host_test
+
+namespace host_test {
+
+std::string accessory_name(const std::string& tank, u16 id) {
+    OpenFile open(tank);
+    if (!open.ok()) return "";
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, Four_CC("AccH"), static_cast<i16>(id)) != 0) return "";
+    std::string name(reinterpret_cast<const char*>(*h) + 1, (*h)[0]);
+    Release_Res(h);
+    return name;
 }
 
 }  // namespace host_test

@@ -26,9 +26,11 @@ disk::Fish_Info_Record stored_fish(const std::string& name, u8 sex, u32 own_id, 
 // the closed tank. Empty on success, else the reason.
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
                      u32 life_span);
-// The same for a species of another code and name, its fish type record as given.
+// The same for a species of another code and name, its fish type record as given, the fish's
+// ids from `first_id`.
 std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_Record>& fish,
-                     const disk::FishTypeDisk& type, const std::string& species);
+                     const disk::FishTypeDisk& type, const std::string& species,
+                     i16 first_id = 500);
 
 // Makes a fish item file at `path` holding the stored species' whole family with its version
 // record and the fish (ids from 500), as the export writes one. Empty on success, else the reason.
@@ -73,6 +75,20 @@ std::optional<disk::AccessoryDisk> read_accessory(const std::string& tank, i16 i
 std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file);
 // The egg ledger 'ELDB' 203 of a ledger file.
 std::vector<disk::Egg_Ledger_Entry> read_egg_ledger(const std::string& ledger_file);
+
+// Puts the templates of floating object `id` into the resource file: its header named `name` with
+// `tag` at byte 291, its record, `pictures` pictures and its two display pictures. Empty on
+// success, else the reason.
+std::string put_floating_object(const std::string& file, i16 id, const std::string& name, u8 tag,
+                                int pictures, bool with_process = false);
+// Puts accessory `id` into the closed tank at (h, v, depth) with its header named `name` with
+// `tag` at byte 291 and its points 'P512'. Empty on success, else the reason.
+std::string put_special_accessory(const std::string& tank, i16 id, i16 h, i16 v, i16 depth,
+                                  const std::string& name, u8 tag, u32 points);
+// The name in accessory `id`'s header, or empty.
+std::string accessory_name(const std::string& tank, u16 id);
+// Switches the tank's lamp (and its timer off). Empty on success, else the reason.
+std::string set_lamp(const std::string& tank, bool on);
 
 // The ids of every resource of the file by type (empty when it does not open).
 std::map<Res_Type, std::vector<u16>> resource_ids(const std::string& file);

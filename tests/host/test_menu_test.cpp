@@ -11,6 +11,13 @@
 #include "simulation/breeding/pair_links.h"
 #include "simulation/process_tick.h"
 #include "toolbox/draw/offscreen.h"
+#include "model/disk/item_records.h"
+#include "model/lifecycle.h"
+#include "model/special_objects.h"
+#include "simulation/special/tank_objects.h"
+#include "tank/aquarium_state.h"
+#include "toolbox/res/res_access.h"
+#include "tools/fixtures/tank_items.h"
 
 #include <functional>
 
@@ -332,6 +339,83 @@ TEST_F(TestMenuBreeding, EggLayer_LaysOncePerCoupling_GiveBirthHatchesAndEndsThe
     EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeClutchLost});
     EXPECT_EQ(world().eggs.count(), 0);
     EXPECT_EQ(world().processes.count(), entries - 2);  // the clutch's own two processes
+}
+
+}  // namespace
+
+namespace {
+
+using namespace lumarind_api;
+using host_test::ListFiles;
+
+// The special creatures' commands on a tank whose file holds the floating objects they use.
+class TestMenuSpecial : public ListFiles {
+  protected:
+    void SetUp() override {
+        ListFiles::SetUp();
+        open_tank();
+        Set_Open_Aquarium_File_Source(&Aquarium_File);
+        world().aquarium.tank_rect = {0, 0, 480, 640};
+        for (const auto& [id, pictures] : {std::pair{10600, 1}, {10800, 1}, {10840, 10}}) {
+            disk::AccessoryDisk record;
+            record.picture_count = static_cast<u16>(pictures);
+            std::vector<u8> head(512, 0);
+            ASSERT_TRUE(fixtures::add_record(Four_CC("FO_H"), static_cast<i16>(id), "", head));
+            ASSERT_TRUE(fixtures::add_record(Four_CC("FO_I"), static_cast<i16>(id), "",
+                                             disk::pack(record)));
+            for (int i = 0; i < pictures; ++i)
+                ASSERT_TRUE(fixtures::add_picture(Four_CC("FOPC"), static_cast<i16>(id + i), 30, 20));
+            for (int i = 0; i < 2; ++i)
+                ASSERT_TRUE(fixtures::add_picture(Four_CC("FODP"), static_cast<i16>(id + i), 8, 8));
+        }
+        Species_Record keeper;
+        keeper.id = 10400;
+        i16 index = 0;
+        ASSERT_EQ(w().species.append(keeper, index), 0);
+        for (int i = 0; i < 3; ++i) {
+            Fish_Record fish;
+            fish.species = 0;
+            fish.life_stage = i == 0 ? 2 : 3;  // the first is young
+            ASSERT_EQ(w().fish.append(fish, index), 0);
+        }
+    }
+    void TearDown() override {
+        Dispose_World();
+        Reset_Simulation();
+        Set_Open_Aquarium_File_Source(nullptr);
+        ListFiles::TearDown();
+    }
+    static World& w() { return world(); }
+};
+
+TEST_F(TestMenuSpecial, ThrowUpObject_MarksTheFirstAdultOf10400ThatIsNotGrown) {
+    EXPECT_EQ(TestMenu(0, kTestMarkSpecialFish), 0);
+    EXPECT_EQ(w().fish[0].grown, 0);  // young
+    EXPECT_EQ(w().fish[1].grown, 1);
+    EXPECT_EQ(TestMenu(0, kTestMarkSpecialFish), 0);
+    EXPECT_EQ(w().fish[2].grown, 1);
+}
+
+TEST_F(TestMenuSpecial, Changes_ReplaceTheFirstObjectOfTableBByTheirReward) {
+    // Without an object of table B nothing changes.
+    EXPECT_EQ(TestMenu(0, kTestFirstSpecialObjectCommand), 0);
+    EXPECT_EQ(w().accessories.count(), 0);
+    Add_Tank_Object(10600, Point16{300, 200}, 150);
+    ASSERT_EQ(w().accessories.count(), 1);
+    EXPECT_EQ(special_table(SpecialTable::kB).count, 1);
+    // "Change5" gives reward 40, the contact object, and posts the letters of species 10800.
+    EXPECT_EQ(TestMenu(0, kTestFirstSpecialObjectCommand + 4), 0);
+    ASSERT_EQ(w().accessories.count(), 1);
+    EXPECT_EQ(w().accessories[0].special_kind, 1);
+    EXPECT_EQ(w().accessories[0].pictures.count, 10);
+    const Scene_Object& reward = w().scene[Find_Accessory_Sprite(0)];
+    EXPECT_EQ(reward.rect.top, 300);
+    EXPECT_EQ(reward.rect.left, 200);
+    for (i16 letter : {10800, 10801, 10802}) EXPECT_NE(Res_Exists(letter, Four_CC("Mail")), 0);
+    // The reward is no object of table B: "Change1" finds none.
+    EXPECT_EQ(special_table(SpecialTable::kB).count, 0);
+    EXPECT_EQ(TestMenu(0, kTestFirstSpecialObjectCommand), 0);
+    EXPECT_EQ(w().accessories[0].special_kind, 1);
 }
 
 }  // namespace

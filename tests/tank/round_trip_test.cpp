@@ -9,17 +9,22 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "model/disk/fish_records.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/special_objects.h"
 #include "model/world.h"
 #include "platform/clock.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tests/tank/family_tank.h"
 #include "tests/tank/tank_contents.h"
+#include "tools/fixtures/tank_items.h"
 #include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
@@ -29,6 +34,12 @@
 #include "tools/fixtures/tank_items.h"
 
 namespace {
+
+// The resource type of a four-character text.
+Res_Type code_of(const char* t) {
+    return static_cast<Res_Type>(u32(u8(t[0])) << 24 | u32(u8(t[1])) << 16 | u32(u8(t[2])) << 8 |
+                                 u8(t[3]));
+}
 
 // 10 April 2026, 9:30, and a week later.
 constexpr plat::LocalTime kOpened{2026, 99, 4, 10, 9, 30, 0};
@@ -74,12 +85,15 @@ class RoundTripTest : public TankContentsTest {
                 add(Four_CC("PlPS"), id, "Java Fern", size_record(height, width));
             add(disk::PlantOriginDisk::kType, 800, "", disk::pack(disk::PlantOriginDisk{0}));
             add_family();
+            add_special_creatures();
         }
         World& w = world();
         w.aquarium.clock = Get_Current_Seconds();
         ASSERT_EQ(Save_Aquarium_Record(), 0);
         // The opening time, which a load stores as the light's switch stamp.
         w.light.switch_stamp = Get_Current_Seconds();
+        // In the dark the fish of species 10400 rests on the floor.
+        w.light.lamp_on = 0;
         w.light.changed = 1;
         ASSERT_EQ(Save_Light(), 0);
         Close_Tank_File();
@@ -90,6 +104,55 @@ class RoundTripTest : public TankContentsTest {
     void TearDown() override {
         plat::set_clock_source(nullptr);
         TankContentsTest::TearDown();
+    }
+
+    // A fish of species 10400 (resting in the dark), a contact object with two clutches counted
+    // on it, a visited object of table A with its points, and a letter posted and not yet due.
+    void add_special_creatures() {
+        disk::FishTypeDisk keeper = fish_type();
+        keeper.startId = 10400;
+        add(disk::FishTypeDisk::kType, 10400, "Shell Keeper", disk::pack(keeper));
+        add(disk::WordListDisk::kPreferredFoodsType, 10400, "", *disk::pack_word_list({{1, 2}}));
+        ASSERT_TRUE(fixtures::add_species_pictures(10400, 40, 20));
+        for (i16 set : {10404, 10405}) {
+            for (const char* type : {"ELRA", "AMV#"}) {
+                Mem_Handle h = nullptr;
+                ASSERT_EQ(Load_Res_By_Id(&h, code_of(type), static_cast<i16>(set - 4)), 0);
+                add(code_of(type), set, "",
+                    std::vector<u8>(*h, *h + Get_Handle_Size(h)));
+                Release_Res(h);
+            }
+        }
+        disk::Fish_Info_Record dora = fish_info("Dora", 4, -1);
+        dora.species_name = *disk::Name256::from("Shell Keeper");
+        dora.condition.sickness_id = -1;
+        add(disk::Fish_Info_Record::kType, 503, "", disk::pack(dora));
+        disk::Fish_Header_Record header;
+        header.name = dora.name;
+        add(disk::Fish_Header_Record::kFishType, 503, "", disk::pack(header));
+        auto relation = disk::new_fish_relation_bytes();
+        add(disk::Fish_Relation_Record::kType, 503, "", {relation.begin(), relation.end()});
+        for (const auto& [id, reference, tag, points] :
+             {std::tuple{i16{710}, "Special 131", u8{4}, u32{2}}, {i16{720}, "Special 128", u8{1}, u32{500}}}) {
+            disk::AccessoryDisk object;
+            object.position_h = static_cast<i16>(id - 600);
+            object.position_v = 380;
+            object.depth = 300;
+            object.picture_count = 1;
+            add(disk::AccessoryDisk::kType, id, "", disk::pack(object));
+            std::vector<u8> head(512, 0);
+            head[0] = static_cast<u8>(std::string_view(reference).size());
+            std::copy_n(reference, head[0], head.begin() + 1);
+            head[291] = tag;
+            add(Four_CC("AccH"), id, "", head);
+            ASSERT_TRUE(fixtures::add_picture(Four_CC("ACPC"), id, 30, 20));
+            std::vector<u8> stored(4);
+            bytes::store_u32_le(stored.data(), points);
+            add(Four_CC("P512"), id, "", stored);
+        }
+        std::vector<u8> posted(4);
+        bytes::store_u32_le(posted.data(), Get_Current_Seconds());
+        add(Four_CC("Mail"), 10600, "", posted);
     }
 
     // Every resource of the closed tank file as it is stored (a picture as its image).
@@ -213,6 +276,31 @@ TEST_F(StagedRoundTripTest, OpenAndClose_WithNoTimePassed_ChangesNoRecord) {
     expect_open_and_close_unchanged();
 }
 
+TEST_F(RoundTripTest, TheSpecialCreatures_ComeBackAsTheyWereLeft) {
+    const i16 file = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(file, 0);
+    ASSERT_EQ(Open_Aquarium_File(record_of(file)), 0);
+    const World& w = world();
+    // The contact object is of kind 1 again; the visited object is in table A with its points.
+    ASSERT_EQ(w.accessories.count(), 3);
+    EXPECT_EQ(w.accessories[1].special_kind, 1);
+    const Special_Object_Table& a = special_table(SpecialTable::kA);
+    ASSERT_EQ(a.count, 1);
+    EXPECT_EQ(a.entries[0].accessory, 2);
+    EXPECT_EQ(a.entries[0].points, 500u);
+    // The posted letter has its timed process.
+    EXPECT_TRUE(Process_Exists(kProcessLetter, 10600));
+    // In the dark the keeper rests on the floor unless it swims in front.
+    i16 dora = -1;
+    for (i16 i = 0; i < w.fish.count(); ++i)
+        if (w.species[w.fish[i].species].id == 10400) dora = i;
+    ASSERT_GE(dora, 0);
+    const Scene_Object* keeper = Find_Fish_Sprite_Handle(dora);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(w.fish[dora].special_state, keeper->depth >= 100 ? 2u : 0u);
+    ASSERT_EQ(Close_Aquarium_File(), 0);
+}
+
 TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStagesChange) {
     const Snapshot before = snapshot();
     clock_.set_local(kWeekLater);
@@ -228,6 +316,11 @@ TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStage
     for (const auto& [key, bytes] : before) {
         const auto found = after.find(key);
         if (clutch.contains(key.first) && (key.second == 600 || key.second == kFamilyClutchId)) {
+            EXPECT_EQ(found, after.end()) << key_text(key) << " stayed";
+            continue;
+        }
+        // The letter posted came due after three days: delivered, it is no longer pending.
+        if (key == Key{Four_CC("Mail"), 10600}) {
             EXPECT_EQ(found, after.end()) << key_text(key) << " stayed";
             continue;
         }

@@ -94,6 +94,11 @@ void TankContentsTest::fill_tank() {
     rock.depth = 120;
     rock.spawning_place = disk::flag_to_bool_word(1);
     add(disk::AccessoryDisk::kType, 700, "", disk::pack(rock));
+    std::vector<u8> rock_header(512, 0);
+    const std::string rock_name = "Lava Rock";
+    rock_header[0] = static_cast<u8>(rock_name.size());
+    std::copy(rock_name.begin(), rock_name.end(), rock_header.begin() + 1);
+    add(Four_CC("AccH"), 700, "", rock_header);
     ASSERT_TRUE(fixtures::add_picture(Four_CC("ACPC"), 700, 60, 40));
     disk::PlantTypeDisk fern;
     fern.oxygen_factor = 12;

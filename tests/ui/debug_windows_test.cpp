@@ -185,9 +185,9 @@ class DebugWindowsTest : public QObject {
         QTest::newRow("2414 recover") << "mnuTestEventFishRecover"
                                       << "Fish Recover" << 49 << "Fish Recovering.";
         QTest::newRow("2415 mail 1") << "mnuTestEventSpecMail(1)"
-                                     << "Special Mail 1" << 53 << "Special Mail 1.";
+                                     << "Spec Mail 1" << 53 << "Spec Mail 1.";
         QTest::newRow("2424 mail 10") << "mnuTestEventSpecMail(10)"
-                                      << "Special Mail 10" << 53 << "Special Mail 10.";
+                                      << "Spec Mail 10" << 53 << "Spec Mail 10.";
     }
     void event_items_show_the_event_window() {
         QFETCH(QString, item);

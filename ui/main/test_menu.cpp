@@ -101,11 +101,11 @@ void frmMain::BuildTestMenu(QAction* before) {
             [this] { SendTestCommand(2412); });
     for (int mail = 1; mail <= kSpecialMails; ++mail) {
         const QByteArray name = "mnuTestEventSpecMail(" + QByteArray::number(mail) + ")";
-        const QByteArray caption = "Special Mail " + QByteArray::number(mail);
+        const QByteArray caption = "Spec Mail " + QByteArray::number(mail);
         connect(AddItem(events, name.constData(), caption.constData()), &QAction::triggered, this,
                 [this, mail] {
                     ShowTestEvent(kSpecialMailCodeBase + mail,
-                                  "|Special Mail " + QString::number(mail) + ".");
+                                  "|Spec Mail " + QString::number(mail) + ".");
                 });
     }
 

@@ -1,0 +1,162 @@
+// The rewards of tables A and B and the choice between them.
+#include "simulation/special/rewards.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "model/item_removal.h"
+#include "model/special_objects.h"
+#include "model/world.h"
+#include "simulation/numerics.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/tank_objects.h"
+#include "simulation/special/visits.h"
+#include "toolbox/memory.h"
+#include "toolbox/random.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr Res_Type kHeaderType = Four_CC("AccH");
+constexpr Res_Type kTemplateType = Four_CC("AcH*");
+constexpr size_t kComparedByte = 291;
+constexpr i16 kRewardTemplate = 130;
+constexpr i16 kSecondNameList = 133;
+constexpr i16 kRareReward = 50;
+constexpr i16 kRareShift = 178;
+constexpr i16 kContactReward = 10840;
+constexpr i16 kContactKind = 1;
+
+// The PString name and the compared byte of a header: false when it is missing or short.
+struct HeaderKey {
+    std::array<u8, 256> name{};
+    u8 tag = 0;
+};
+
+bool header_key(Res_Type type, i16 id, HeaderKey& key) {
+    Mem_Handle h = nullptr;
+    if (Load_Res_By_Id(&h, type, id) != 0) return false;
+    const u32 size = Get_Handle_Size(h);
+    bool ok = *h != nullptr && size > kComparedByte;
+    if (ok) {
+        const u8* data = *h;
+        const size_t length = std::min<size_t>(data[0], size - 1);
+        key.name[0] = static_cast<u8>(length);
+        std::memcpy(key.name.data() + 1, data + 1, length);
+        key.tag = data[kComparedByte];
+    }
+    Release_Res(h);
+    Get_Res_Error();
+    return ok;
+}
+
+bool same_name(const u8* a, const u8* b) {
+    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+bool pstring_equals(const u8* p, const char* text) {
+    const size_t n = std::strlen(text);
+    return p[0] == n && std::memcmp(p + 1, text, n) == 0;
+}
+
+// Removes the visited object and adds the reward where it stood.
+void replace_object(i16 accessory, i16 object_id, i16 shift) {
+    const Accessory_Record* a = world().accessories.get(accessory);
+    if (a == nullptr) return;
+    const Point16 place{a->vertical, static_cast<i16>(a->horizontal - shift)};
+    const i16 depth = a->depth;
+    if (Remove_Accessory(accessory) != 0) return;
+    Add_Tank_Object(object_id, place, depth);
+}
+
+}  // namespace
+
+bool Object_Matches_Template(i16 object_id, i16 template_id) {
+    HeaderKey object, reference;
+    if (!header_key(kHeaderType, object_id, object)) return false;
+    if (!header_key(kTemplateType, template_id, reference)) return false;
+    return object.tag == reference.tag && same_name(object.name.data(), reference.name.data());
+}
+
+bool Accessory_Matches_Template(i16 accessory, i16 template_id) {
+    const Accessory_Record* a = world().accessories.get(accessory);
+    return a != nullptr && Object_Matches_Template(a->id, template_id);
+}
+
+i16 Give_Special_Reward_A(i16 accessory) {
+    replace_object(accessory, 10600, 0);
+    return 0;
+}
+
+i16 Give_Special_Reward_B(i16 accessory) {
+    const i16 r = Match_Special_Accessory(accessory);
+    replace_object(accessory, static_cast<i16>(10800 + r), r == kRareReward ? kRareShift : 0);
+    return r;
+}
+
+i16 Match_Special_Accessory(i16 accessory) {
+    if (Ranged_Random(1, 1000) == 1) return kRareReward;
+    HeaderKey reference;
+    if (!header_key(kTemplateType, kRewardTemplate, reference)) return 0;
+    u8 second[257] = {};
+    Get_Res_String(second, kSecondNameList, 1);
+    const World& w = world();
+    bool acc = false;
+    for (i16 i = 0; i < w.accessories.count() && !acc; ++i) {
+        HeaderKey key;
+        if (!header_key(kHeaderType, w.accessories[i].id, key)) continue;
+        const bool named = same_name(key.name.data(), reference.name.data()) ||
+                           (second[0] > 0 && same_name(key.name.data(), second));
+        acc = named && key.tag == reference.tag;
+    }
+    bool plant = false;
+    const Accessory_Record* visited = w.accessories.get(accessory);
+    for (i16 i = 0; visited && i < w.plants.count() && !plant; ++i) {
+        const Plant_Record& p = w.plants[i];
+        const Plant_Type_Record* type = w.plant_types.get(p.type);
+        if (type == nullptr || !pstring_equals(type->name.data(), "Silver Reed")) continue;
+        const i32 dv = visited->vertical - p.vertical;
+        const i32 dh = visited->horizontal - p.horizontal;
+        plant = dv >= 310 && dv <= 326 && dh >= 72 && dh <= 92;
+    }
+    if (acc && plant) {
+        const i32 d = sim::trunc_i32(w.filter.dirtiness * 10);
+        return d % 2 == 1 ? 40 : 30;
+    }
+    if (plant) return 20;
+    if (acc) return 10;
+    return 0;
+}
+
+void Test_Special_Object_Command(i16 r) {
+    const Special_Object_Table& t = special_table(SpecialTable::kB);
+    if (t.count <= 0) return;
+    replace_object(static_cast<i16>(t.entries[0].accessory), static_cast<i16>(10800 + r),
+                   r == kRareReward ? kRareShift : 0);
+    if (const auto& redraw = world().services.redraw_tank_area) redraw(world().aquarium.tank_rect);
+    if (r == 40) Send_Letter_Family_Unless_Pending(10800);
+}
+
+i16 Register_Tank_Object(i16 accessory, i16 object_id) {
+    Accessory_Record* a = world().accessories.get(accessory);
+    if (a == nullptr) return 0;
+    const bool to_a = object_id == 10400;
+    const bool to_b = object_id == 10600;
+    if (to_a || to_b) {
+        const SpecialTable which = to_a ? SpecialTable::kA : SpecialTable::kB;
+        Special_Object_Table& t = special_table(which);
+        if (t.full()) return 0;
+        const i16 e = to_a ? Add_Special_Object_A(t.count, accessory, a->id)
+                           : Add_Special_Object_B(t.count, accessory, a->id);
+        if (e != 0) return e;
+        ++t.count;
+        if (t.count == 1) {
+            if (to_a) Assign_Special_Targets_A(false);
+            else Assign_Special_Targets_B(false);
+        }
+    }
+    if (object_id == kContactReward) a->special_kind = kContactKind;
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Special creatures and the objects they touch: contact objects that react to special fish, the
+// nests of species 11000 and the clutches counted on a contact object, and the fish that other
+// Parts of the simulation pick among the special creatures.
+#pragma once
+
+#include "model/fish_records.h"
+#include "model/list_records.h"
+#include "toolbox/types.h"
+
+// A contact object is animated only while a special fish touches it, and the touch changes the
+// fish's health (it may die of it).
+void Step_Special_Object_Contact(Scene_Object& object);
+// Some fish of species 11000 is adult (dead or alive).
+bool Has_Adult_Species_11000();
+// From a random start, the first adult, living fish of species 10000 or 10200, or -1.
+i16 Pick_Adult_10000_Fish();
+// A fish of species 11000 that laid eggs: marked ('M6Wk'), it goes to rest.
+void Mark_Nest_Fish(i16 fish);
+// Hatching a clutch of species 11000: the young that survive by the contact object under the
+// clutch and the filter's dirt; the clutch is counted on that object.
+void Check_Special_Accessory(i16& count, const Rect16& egg_rect);
+// One more clutch counted on the accessory ('P512').
+void Count_Special_Visit(i16 accessory);
+
+// The dated gift of the English edition is pending: its egg does not age in this load's catch-up.
+bool Dated_Gift_Flag();
+void Set_Dated_Gift_Flag(bool pending);
+
+// A clutch was laid: parents of species 11000 go to their nests, a clutch of species 11200
+// posts its letter.
+void Special_Clutch_Laid(i16 female, i16 male);
+// In the English edition the young of the gift species is named without asking: true when the
+// fish was named so.
+bool Name_Gift_Fish(Fish_Record& baby);

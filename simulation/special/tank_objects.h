@@ -1,0 +1,22 @@
+// Floating objects: ready-made objects, defined once by object id in the open resource files
+// ('FO_H' header, 'FO_I' record, 'FOPC' pictures, 'FODP' two more pictures), that the engine
+// puts into the tank itself as ordinary accessories with a new id.
+#pragma once
+
+#include "model/item_records.h"
+#include "model/list_records.h"
+#include "toolbox/types.h"
+
+// Adds object `object_id` at `point`: the rewards 10600 and 10800-10850 with their top-left
+// there at `depth`, every other object on the tank's bottom edge at point.h. Nothing is added
+// (and nothing reported) when the table is full or a template, picture or list slot is missing.
+void Add_Tank_Object(i16 object_id, Point16 point, i16 depth);
+// Copies the object's templates into the aquarium file under `new_id`: 0 or the first failure.
+i16 Copy_Object_Resources(i16 object_id, i16 new_id, i16 picture_count);
+// The accessory's scene object: standing on the tank's bottom edge, or placed as recorded.
+i16 Place_Tank_Object(i16 accessory, const Accessory_Record& record, Rect16& out_rect);
+i16 Place_Special_Object(i16 accessory, const Accessory_Record& record, Rect16& out_rect);
+// Writes a placed object's 'AccI' (every field but the picture count): 0 or the failure.
+i16 Save_Tank_Object(i16 accessory);
+// Now and then one accessory of special kind 3 takes on its changed look.
+void Update_Accessory_Pictures();

@@ -1,0 +1,156 @@
+// Special accessories at load and the egg of species 11200 given for a contact object.
+#include "tank/special_loading.h"
+
+#include "model/disk/fish_records.h"
+#include "model/item_families.h"
+#include "model/item_removal.h"
+#include "model/special_objects.h"
+#include "model/world.h"
+#include "simulation/numerics.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/rewards.h"
+#include "simulation/special/special_links.h"
+#include "simulation/special/tank_objects.h"
+#include "simulation/special/visits.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_type_copy.h"
+#include "tank/res_records.h"
+#include "toolbox/clock.h"
+#include "toolbox/host_services.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+constexpr Res_Type kTemplateType = Four_CC("AcH*");
+constexpr Res_Type kHeaderType = Four_CC("AccH");
+constexpr i16 kTableATemplate = 128;
+constexpr i16 kTableBTemplate = 129;
+constexpr i16 kContactTemplate = 131;
+constexpr i16 kChangingTemplate = 132;
+constexpr i16 kHealingTemplate = 133;
+constexpr i16 kContactKind = 1;
+constexpr i16 kHealingKind = 2;
+constexpr i16 kChangingKind = 3;
+constexpr i16 kSpecies11200 = 11200;
+constexpr i16 kGiftClutchesAtLeast = 3;
+
+// Joins the table when the accessory matches its template: true when it matched (the status of
+// registering it in `status`).
+bool join_table(SpecialTable which, i16 accessory, i16 template_id, i16& status) {
+    Special_Object_Table& t = special_table(which);
+    if (t.full() || !Accessory_Matches_Template(accessory, template_id)) return false;
+    const i16 id = world().accessories[accessory].id;
+    u32 stored = 0;
+    if (Read_Special_Word(kPointsType, id, stored)) {
+        if (which == SpecialTable::kA) Set_Special_Object_A(t.count, accessory, stored);
+        else Set_Special_Object_B(t.count, accessory, stored);
+        status = 0;
+    } else {
+        status = which == SpecialTable::kA ? Add_Special_Object_A(t.count, accessory, id)
+                                           : Add_Special_Object_B(t.count, accessory, id);
+    }
+    if (status == 0) ++t.count;
+    return true;
+}
+
+// Writes the given clutch's birth place, laying time and place: 0 or the failure.
+i16 stamp_gift_egg(i16 egg_id, const Accessory_Record& object) {
+    auto header = tank::read_by_id<disk::Fish_Header_Record>(disk::Fish_Header_Record::kEggType,
+                                                             egg_id);
+    auto info = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
+    if (!header || !info) return kMsgResMissing;
+    const std::string name = Get_Tank_Name();
+    if (auto place = decltype(header->birthPlace)::from(
+            std::string_view(name).substr(0, decltype(header->birthPlace)::kCapacity)))
+        header->birthPlace = *place;
+    info->laid_time = Get_Current_Seconds();
+    info->position_h = object.horizontal;
+    info->position_v = object.vertical;
+    info->depth = object.depth;
+    if (i16 e = tank::write_record(disk::Fish_Header_Record::kEggType, egg_id, *header); e != 0)
+        return e;
+    return tank::write_record(egg_id, *info);
+}
+
+}  // namespace
+
+i16 Classify_Special_Accessory(i16 accessory) {
+    Accessory_Record* a = world().accessories.get(accessory);
+    if (a == nullptr) return 0;
+    if (Res_Exists(a->id, kHeaderType) == 0) return kMsgResMissing;
+    for (i16 id = kTableATemplate; id <= kHealingTemplate; ++id) {
+        if (Res_Exists(id, kTemplateType) == 0) return kMsgResMissing;
+    }
+    i16 status = 0;
+    if (join_table(SpecialTable::kA, accessory, kTableATemplate, status)) return status;
+    if (join_table(SpecialTable::kB, accessory, kTableBTemplate, status)) return status;
+    if (Accessory_Matches_Template(accessory, kContactTemplate)) {
+        a->special_kind = kContactKind;
+        a->spawning_place = 1;
+        World& w = world();
+        if (w.pending_gift == kNoIndex && Give_Egg_Gift_11200(accessory)) w.pending_gift = accessory;
+    } else if (Accessory_Matches_Template(accessory, kChangingTemplate)) {
+        a->special_kind = kChangingKind;
+    } else if (Accessory_Matches_Template(accessory, kHealingTemplate)) {
+        a->special_kind = kHealingKind;
+    }
+    return 0;
+}
+
+bool Give_Egg_Gift_11200(i16 accessory) {
+    const World& w = world();
+    const Accessory_Record* a = w.accessories.get(accessory);
+    if (a == nullptr) return false;
+    u32 stored = 0;
+    if (!Read_Special_Word(kPointsType, a->id, stored)) return false;
+    const auto clutches = static_cast<i16>(stored & 0xFFFF);
+    if (clutches < kGiftClutchesAtLeast) return false;
+    const i32 need = 10 - sim::trunc_i32(w.filter.dirtiness * 10) % 10;
+    if (need > clutches) return false;
+
+    const i16 tank_file = Aquarium_File();
+    const i16 engine_file = Get_Engine_Data_File();
+    i16 egg_id = 0;
+    {
+        CurrentResFile current(tank_file);
+        egg_id = Get_Unique_Res_Id(disk::Egg_Info_Record::kType);
+    }
+    if (Copy_Egg_Resources(kSpecies11200, egg_id, engine_file, tank_file) != 0) return false;
+    if (stamp_gift_egg(egg_id, *a) != 0) {
+        Remove_Egg_Resources(static_cast<u16>(egg_id), tank_file);
+        return false;
+    }
+    {
+        CurrentResFile current(tank_file);
+        if (Res_Exists_In_Cur_File(kSpecies11200, Four_CC("FsTI")) == 0)
+            Copy_Fish_Type_Resources(kSpecies11200, engine_file, tank_file, 11);
+    }
+    Remove_Special_Res(kPointsType, a->id);
+    Send_Letter_Family_Unless_Pending(11000);
+    return true;
+}
+
+i16 After_Accessories_Loaded() {
+    World& w = world();
+    if (w.accessories.count() > 0) Update_Accessory_Pictures();
+    if (w.pending_gift != kNoIndex) {
+        Remove_Accessory(w.pending_gift);
+        w.pending_gift = kNoIndex;
+    }
+    Set_Dated_Gift_Flag(false);
+    return Get_Language() == 1 ? Check_Dated_Gift() : 0;
+}
+
+void After_Fish_Loaded() {
+    if (special_table(SpecialTable::kA).count > 0) Assign_Special_Targets_A(true);
+    if (special_table(SpecialTable::kB).count > 0) Assign_Special_Targets_B(true);
+}
+
+void After_Catch_Up() {
+    Set_Dated_Gift_Flag(false);
+}
+
+void After_Tank_Shown() {
+    if (Get_Language() == 1) Expire_Gift_Fish();
+}

@@ -1,0 +1,566 @@
+// The special creatures on an open tank: floating objects, the special-object tables, the visits
+// and their rewards, letters, contact objects, resting fish and the clutches of species 11000.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "model/disk/item_records.h"
+#include "model/fish_access.h"
+#include "model/item_removal.h"
+#include "model/lifecycle.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
+#include "model/special_objects.h"
+#include "model/world.h"
+#include "simulation/fish_looks.h"
+#include "simulation/process_tick.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/resting_fish.h"
+#include "simulation/special/rewards.h"
+#include "simulation/special/special_links.h"
+#include "simulation/special/tank_objects.h"
+#include "simulation/special/visits.h"
+#include "tank/aquarium_state.h"
+#include "tank/res_records.h"
+#include "tests/tank/open_tank_fixture.h"
+#include "toolbox/aquarium_events.h"
+#include "toolbox/bytes.h"
+#include "toolbox/clock.h"
+#include "toolbox/context.h"
+#include "toolbox/random.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+
+namespace {
+
+// The resource type of a four-character text.
+Res_Type code_of(const char* t) {
+    return static_cast<Res_Type>(u32(u8(t[0])) << 24 | u32(u8(t[1])) << 16 | u32(u8(t[2])) << 8 |
+                                 u8(t[3]));
+}
+
+struct Event {
+    i16 index, code, extra;
+    bool operator==(const Event&) const = default;
+};
+
+class Events : public toolbox::AquariumEvents {
+  public:
+    std::vector<Event> seen;
+    i16 report_simulation_event(i16 index, i16 code, i16 extra) override {
+        seen.push_back({index, code, extra});
+        return code;
+    }
+};
+
+std::vector<u8> header_named(const std::string& name, u8 tag) {
+    std::vector<u8> b(512, 0);
+    b[0] = static_cast<u8>(name.size());
+    std::copy(name.begin(), name.end(), b.begin() + 1);
+    b[291] = tag;
+    return b;
+}
+
+// Scripts the draws that make the next Ranged_Random calls give these values.
+struct Draw {
+    i16 lo, hi, value;
+};
+void script(std::initializer_list<Draw> draws) {
+    auto& scripted = toolbox::context().random.scripted;
+    scripted.clear();
+    for (const Draw& d : draws) scripted.push_back(toolbox::random_draw_for(d.lo, d.hi, d.value));
+}
+
+class SpecialCreatures : public OpenTankTest {
+  protected:
+    void SetUp() override {
+        OpenTankTest::SetUp();
+        toolbox::set_aquarium_events(&events_);
+        toolbox::context().random.scripted.clear();
+    }
+    void TearDown() override {
+        toolbox::set_aquarium_events(nullptr);
+        OpenTankTest::TearDown();
+    }
+
+    // The templates of a floating object: header "Special <template>" with that template's tag
+    // (0: a plain object), record, `pictures` pictures of w x h and its two display pictures.
+    static void object_templates(i16 id, i16 pictures, i16 template_id = 0, int w = 40,
+                                 int h = 30) {
+        CurrentResFile current(Aquarium_File());
+        const std::string name = template_id ? "Special " + std::to_string(template_id) : "Thing";
+        add(Four_CC("FO_H"), id, "", header_named(name, static_cast<u8>(template_id ? template_id - 127 : 0)));
+        disk::AccessoryDisk record;
+        record.picture_count = static_cast<u16>(pictures);
+        record.has_process = disk::flag_to_bool_word(1);
+        add(Four_CC("FO_I"), id, "", disk::pack(record));
+        for (i16 i = 0; i < pictures; ++i)
+            ASSERT_TRUE(fixtures::add_picture(Four_CC("FOPC"), static_cast<i16>(id + i), w, h));
+        for (i16 i = 0; i < 2; ++i)
+            ASSERT_TRUE(fixtures::add_picture(Four_CC("FODP"), static_cast<i16>(id + i), 8, 8));
+    }
+
+    static i16 species(u16 code) {
+        Species_Record s;
+        s.id = code;
+        s.grow.adultStart = 1440;
+        s.grow.lifeSpan = 1000 * 1440;
+        i16 index = -1;
+        EXPECT_EQ(Add_Species_Record(s, index), 0);
+        return index;
+    }
+
+    // An adult, living fish with a scene object whose rect is `rect`, at `depth`.
+    static i16 fish(i16 species_index, Rect16 rect = {300, 300, 320, 340}, i16 depth = 200) {
+        Fish_Record f;
+        f.species = species_index;
+        f.life_stage = 3;
+        f.own_id = static_cast<u32>(7000 + world().fish.count());
+        f.condition.health = 80;
+        f.condition.death_limit = 10;
+        f.condition.health_max = 100;
+        f.condition.power = 60;
+        f.condition.vigour = 50;
+        f.condition.courage = 50;
+        i16 index = -1;
+        EXPECT_EQ(Add_Fish_Record(f, index), 0);
+        Scene_Object o;
+        o.active = 1;
+        o.type = kSceneFish;
+        o.index = index;
+        o.rect = rect;
+        o.point = {static_cast<i16>((rect.top + rect.bottom) / 2),
+                   static_cast<i16>((rect.left + rect.right) / 2)};
+        o.depth = depth;
+        i16 at = -1;
+        EXPECT_EQ(Insert_Sprite(o, at), 0);
+        return index;
+    }
+
+    // How far an accessory at `depth` is raised above where it is placed (the gravel and band).
+    static int depth_shift(i16 depth) {
+        const auto& gravel = world().display.gravel;
+        return static_cast<int>(gravel.height + gravel.band - depth * (gravel.band / 400.0));
+    }
+    static Scene_Object& sprite_of_fish(i16 fish) {
+        return world().scene[Find_Fish_Sprite(fish)];
+    }
+    static Scene_Object& sprite_of_accessory(i16 accessory) {
+        return world().scene[Find_Accessory_Sprite(accessory)];
+    }
+    static bool tank_holds(const char* type, i16 id) {
+        CurrentResFile current(Aquarium_File());
+        return Res_Exists_In_Cur_File(id, code_of(type)) != 0;
+    }
+    static u32 stored_word(const char* type, i16 id) {
+        u32 v = 0;
+        EXPECT_TRUE(Read_Special_Word(code_of(type), id, v)) << type << " " << id;
+        return v;
+    }
+
+    Events events_;
+};
+
+TEST_F(SpecialCreatures, AFloatingObject_StandsOnTheBottomEdgeAsAnAccessoryWithItsOwnResources) {
+    object_templates(10400, 1, 128);
+    Add_Tank_Object(10400, Point16{0, 300}, 0);
+    const World& w = world();
+    ASSERT_EQ(w.accessories.count(), 1);
+    const Accessory_Record& a = w.accessories[0];
+    const Scene_Object& o = sprite_of_accessory(0);
+    EXPECT_EQ(o.rect.left, 300);
+    // On the bottom edge, raised to the floor of its depth as every accessory is.
+    EXPECT_EQ(o.rect.bottom, w.aquarium.tank_rect.bottom - depth_shift(o.depth));
+    EXPECT_GE(o.depth, 390);
+    EXPECT_LE(o.depth, 400);
+    EXPECT_EQ(a.horizontal, 300);
+    EXPECT_EQ(a.depth, o.depth);
+    for (const char* type : {"AccH", "AccI", "ACPC", "ACDP"}) EXPECT_TRUE(tank_holds(type, a.id));
+    EXPECT_TRUE(tank_holds("ACDP", static_cast<i16>(a.id + 1)));
+    EXPECT_TRUE(Process_Exists(kProcessAccessory, 0));
+    // Stored where it stands, so that the next load finds it there.
+    const auto stored = tank::read_by_id<disk::AccessoryDisk>(a.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->position_h, 300);
+    EXPECT_EQ(stored->depth, o.depth);
+    // The dropped object is one of table A, with its points at 0.
+    EXPECT_EQ(special_table(SpecialTable::kA).count, 1);
+    EXPECT_EQ(stored_word("P512", a.id), 0u);
+}
+
+TEST_F(SpecialCreatures, ARewardStandsWhereTheObjectItReplacesStood) {
+    object_templates(10600, 9, 129);
+    object_templates(10840, 10, 131);
+    Add_Tank_Object(10600, Point16{350, 120}, 200);
+    const Scene_Object& o = sprite_of_accessory(0);
+    EXPECT_EQ(o.rect.top, 350 - depth_shift(200));
+    EXPECT_EQ(o.rect.left, 120);
+    EXPECT_EQ(o.depth, 200);
+    EXPECT_EQ(world().accessories[0].pictures.count, 9);
+    EXPECT_EQ(special_table(SpecialTable::kB).count, 1);
+    // Reward 10840 reacts to special fish from the moment it is added.
+    Add_Tank_Object(10840, Point16{100, 50}, 150);
+    EXPECT_EQ(world().accessories[1].special_kind, 1);
+}
+
+TEST_F(SpecialCreatures, AnObjectWhoseTemplatesAreIncomplete_LeavesTankAndFileAsTheyWere) {
+    struct Case {
+        const char* what;
+        const char* omitted;
+    };
+    for (const Case& c : {Case{"no record", "FO_I"}, Case{"no picture", "FOPC"},
+                          Case{"no header", "FO_H"}, Case{"no display picture", "FODP"}}) {
+        object_templates(10400, 1, 128);
+        {
+            CurrentResFile current(Aquarium_File());
+            Remove_Res_By_Id(10400, code_of(c.omitted), Aquarium_File());
+        }
+        const i16 processes = world().processes.count();
+        Add_Tank_Object(10400, Point16{0, 300}, 0);
+        EXPECT_EQ(world().accessories.count(), 0) << c.what;
+        EXPECT_EQ(world().processes.count(), processes) << c.what;
+        for (const char* type : {"AccH", "AccI", "ACPC", "ACDP", "P512"})
+            EXPECT_FALSE(tank_holds(type, 200)) << c.what << " " << type;
+        EXPECT_EQ(special_table(SpecialTable::kA).count, 0) << c.what;
+        for (const char* type : {"FO_H", "FO_I", "FOPC", "FODP"})
+            Remove_Res_By_Id(10400, code_of(type), Aquarium_File());
+        Remove_Res_By_Id(10401, Four_CC("FODP"), Aquarium_File());
+    }
+}
+
+TEST_F(SpecialCreatures, RemovingAnAccessory_KeepsTableEntriesOnTheirObjects) {
+    object_templates(10400, 1, 128);
+    for (int i = 0; i < 6; ++i) Add_Tank_Object(10400, Point16{0, static_cast<i16>(50 * i)}, 0);
+    Special_Object_Table& a = special_table(SpecialTable::kA);
+    ASSERT_EQ(a.count, 6);
+    const i16 id_of_5 = world().accessories[5].id;
+    const i16 visitor = fish(species(10600));
+    world().fish[visitor].special_target_a = 5;  // the last entry, naming accessory 5
+    ASSERT_EQ(Remove_Accessory(2), 0);
+    // Accessory 2's entry is gone, its 'P512' with it; the last entry took its slot and names
+    // the same object, now accessory 4.
+    EXPECT_EQ(a.count, 5);
+    EXPECT_EQ(a.entries[2].accessory, 4);
+    EXPECT_EQ(world().accessories[4].id, id_of_5);
+    EXPECT_EQ(world().fish[visitor].special_target_a, 2);
+    // Its visitors lose their target and their process.
+    ASSERT_EQ(Add_Special_Object_Process(visitor), 0);
+    ASSERT_EQ(Remove_Accessory(4), 0);
+    EXPECT_EQ(world().fish[visitor].special_target_a, -1);
+    EXPECT_FALSE(Process_Exists(kProcessFish, visitor));
+}
+
+TEST_F(SpecialCreatures, SavingTheTables_WritesEachPointsOrReportsTheMissingRecord) {
+    object_templates(10400, 1, 128);
+    Add_Tank_Object(10400, Point16{0, 100}, 0);
+    Add_Tank_Object(10400, Point16{0, 200}, 0);
+    Special_Object_Table& a = special_table(SpecialTable::kA);
+    a.entries[0].points = 1234;
+    a.entries[1].points = 29999;
+    EXPECT_EQ(Save_Special_Objects_A(), 0);
+    EXPECT_EQ(stored_word("P512", world().accessories[0].id), 1234u);
+    EXPECT_EQ(stored_word("P512", world().accessories[1].id), 29999u);
+    // A record that is gone is a failure, not a success that wrote nothing.
+    Remove_Res_By_Id(world().accessories[1].id, Four_CC("P512"), Aquarium_File());
+    EXPECT_NE(Save_Special_Objects_A(), 0);
+}
+
+TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObjectAt30001) {
+    object_templates(10400, 1, 128);
+    object_templates(10600, 9, 129);
+    Add_Tank_Object(10400, Point16{0, 300}, 0);
+    const i16 visitor = fish(species(10600));
+    Assign_Special_Targets_A(false);
+    const i16 at = Find_Process(kProcessFish, kFishSpecialObject, visitor);
+    ASSERT_GE(at, 0);
+    Special_Object_Table& a = special_table(SpecialTable::kA);
+    // Not due below 61 minutes outside the catch-up.
+    EXPECT_EQ(Special_Object_Step(60, world().processes[at], at), kStepNotDue);
+    EXPECT_EQ(Special_Object_Step(600, world().processes[at], at), kStepRan);
+    EXPECT_EQ(a.entries[0].points, 60u * 600 / 720);
+    a.entries[0].points = 30000 - 50;
+    EXPECT_EQ(Special_Object_Step(600, world().processes[at], at), kStepRan);
+    EXPECT_EQ(a.entries[0].points, 30000u);
+    EXPECT_EQ(world().accessories.count(), 1);
+    // One more point: the object turns into an object 10600 where it stood, of table B, and
+    // three letters are posted.
+    const Rect16 place = sprite_of_accessory(0).rect;
+    EXPECT_EQ(Special_Object_Step(12, world().processes[at], at), kStepNotDue);
+    world().processes[at].last_run = 0;
+    EXPECT_EQ(Special_Object_Step(61, world().processes[at], at), kStepRemoved);
+    ASSERT_EQ(world().accessories.count(), 1);
+    EXPECT_EQ(sprite_of_accessory(0).rect.top, place.top);
+    EXPECT_EQ(sprite_of_accessory(0).rect.left, place.left);
+    EXPECT_EQ(a.count, 0);
+    EXPECT_EQ(special_table(SpecialTable::kB).count, 1);
+    for (i16 id : {10600, 10601, 10602}) EXPECT_TRUE(tank_holds("Mail", id)) << id;
+}
+
+TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
+    object_templates(10600, 9, 129);
+    Add_Tank_Object(10600, Point16{300, 300}, 200);
+    const i16 visitor = fish(species(10800));
+    Assign_Special_Targets_B(false);
+    const i16 at = Find_Process(kProcessFish, kFishSpecialVisit, visitor);
+    ASSERT_GE(at, 0);
+    Process_Entry& entry = world().processes[at];
+    Special_Entry& target = special_table(SpecialTable::kB).entries[0];
+    struct Case {
+        const char* what;
+        double speed;
+        u32 seconds;
+        i16 waiting;
+        std::initializer_list<Draw> draws;
+        i16 result;
+        u32 points;
+    };
+    const Case cases[] = {
+        // A long gap at speed 1: points + trunc(1 x 3600 / 1200); a new waiting period.
+        {"long gap", 1.0, 3600, 90, {{60, 180, 120}}, kStepRan, 3},
+        // A short gap: one draw of 1 in 10 that wins, then a new waiting period longer than
+        // what is left.
+        {"short gap, a win", 1.0, 100, 90, {{1, 10, 1}, {60, 180, 100}}, kStepRan, 1},
+        {"short gap, no win", 1.0, 100, 90, {{1, 10, 2}, {60, 180, 100}}, kStepRan, 0},
+        {"not due yet", 1.0, 80, 90, {}, kStepNotDue, 0},
+        // Paused: nothing advances, the waiting period is drawn again.
+        {"paused", 0.0, 3600, 90, {{60, 180, 150}}, kStepRan, 0},
+    };
+    for (const Case& c : cases) {
+        world().aquarium.speed = c.speed;
+        entry.value = c.waiting;
+        target.points = 0;
+        script(c.draws);
+        EXPECT_EQ(Special_Fish_Step(c.seconds, entry, at), c.result) << c.what;
+        EXPECT_EQ(target.points, c.points) << c.what;
+    }
+    toolbox::context().random.scripted.clear();
+    // 30000 points: the object becomes one of the rewards (none of the matches: reward 10800).
+    object_templates(10800, 1);
+    world().aquarium.speed = 1.0;
+    entry.value = 60;
+    target.points = 29999;
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Special_Fish_Step(1201 * 1200, entry, at), kStepRemoved);
+    ASSERT_EQ(world().accessories.count(), 1);
+    EXPECT_EQ(special_table(SpecialTable::kB).count, 0);
+    EXPECT_EQ(world().fish[visitor].special_target_b, -1);
+}
+
+TEST_F(SpecialCreatures, TheRewardFollowsWhatLiesInTheTank) {
+    object_templates(10600, 9, 129);
+    Add_Tank_Object(10600, Point16{350, 120}, 200);
+    const auto match = [] {
+        script({{1, 1000, 2}});
+        return Match_Special_Accessory(0);
+    };
+    EXPECT_EQ(match(), 0);
+    // An accessory like the reference 130.
+    object_templates(500, 1, 130);
+    Add_Tank_Object(500, Point16{0, 400}, 0);
+    EXPECT_EQ(match(), 10);
+    // A plant named "Silver Reed" 310..326 above and 72..92 left of the visited object.
+    Plant_Type_Record type;
+    const std::string reed = "Silver Reed";
+    type.name[0] = static_cast<u8>(reed.size());
+    std::copy(reed.begin(), reed.end(), type.name.begin() + 1);
+    i16 t = -1;
+    ASSERT_EQ(Add_Plant_Type_Record(type, t), 0);
+    Plant_Record plant;
+    plant.type = t;
+    plant.vertical = 350 - 320;
+    plant.horizontal = 120 - 80;
+    i16 p = -1;
+    ASSERT_EQ(Add_Plant_Record(plant, p), 0);
+    // Both: filter dirt decides, 2.75 gives d = 27, odd: 40; 2.6 gives 26, even: 30.
+    world().filter.dirtiness = 2.75;
+    EXPECT_EQ(match(), 40);
+    world().filter.dirtiness = 2.6;
+    EXPECT_EQ(match(), 30);
+    Remove_Accessory(1);
+    EXPECT_EQ(match(), 20);
+    // One draw in a thousand gives the rare reward, which lands 178 pixels to the left.
+    script({{1, 1000, 1}});
+    EXPECT_EQ(Match_Special_Accessory(0), 50);
+}
+
+TEST_F(SpecialCreatures, LettersArriveInOrderAfterTheirDelays) {
+    object_templates(1000, 1);
+    object_templates(1100, 1);
+    object_templates(1900, 1);
+    const u32 posted = Get_Current_Seconds();
+    for (i16 id : {10600, 10601, 10602, 11200})
+        ASSERT_EQ(Add_Special_Res(kMailType, id, posted, 4), 0);
+    ASSERT_EQ(Arm_All_Timed_Letters(), 0);
+    auto letter = [](i16 family, i16 n) {
+        for (i16 i = 0; i < world().processes.count(); ++i) {
+            const Process_Entry& e = world().processes[i];
+            if (e.kind == kProcessLetter && e.index == family && e.sub_kind == n) return i;
+        }
+        return i16{-1};
+    };
+    ASSERT_GE(letter(10600, 2), 0);
+    EXPECT_EQ(world().processes[letter(10600, 0)].last_run, posted);
+    // Letter 0 of 10600 after more than 4320 minutes, not at 4320.
+    Timed_Letter_Step(4320, letter(10600, 0), world().processes[letter(10600, 0)]);
+    EXPECT_EQ(world().accessories.count(), 0);
+    // Letter 1 waits for letter 0 however long it has been.
+    Timed_Letter_Step(20000, letter(10600, 1), world().processes[letter(10600, 1)]);
+    EXPECT_EQ(world().accessories.count(), 0);
+    Timed_Letter_Step(4321, letter(10600, 0), world().processes[letter(10600, 0)]);
+    ASSERT_EQ(world().accessories.count(), 1);
+    EXPECT_EQ(events_.seen, (std::vector<Event>{{0, -40, 0}}));
+    EXPECT_FALSE(tank_holds("Mail", 10600));
+    EXPECT_LT(letter(10600, 0), 0);
+    Timed_Letter_Step(14401, letter(10600, 1), world().processes[letter(10600, 1)]);
+    EXPECT_EQ(world().accessories.count(), 2);
+    EXPECT_EQ(events_.seen.back(), (Event{0, -40, 1}));
+    // The letter of species 11200 brings the object that heals their sickness.
+    Timed_Letter_Step(1441, letter(11200, 0), world().processes[letter(11200, 0)]);
+    ASSERT_EQ(world().accessories.count(), 3);
+    EXPECT_EQ(world().accessories[2].special_kind, 2);
+    EXPECT_EQ(events_.seen.back(), (Event{0, -40, 9}));
+    // Posting again while a letter is pending changes nothing.
+    Send_Letter(10602);
+    EXPECT_EQ(stored_word("Mail", 10602), posted);
+}
+
+TEST_F(SpecialCreatures, AContactObject_IsAnimatedWhileASpecialFishTouchesIt) {
+    object_templates(10840, 10, 131);
+    Add_Tank_Object(10840, Point16{300, 300}, 200);
+    const Rect16 rect = sprite_of_accessory(0).rect;
+    fish(species(600), rect);
+    Step_Special_Object_Contact(sprite_of_accessory(0));
+    EXPECT_EQ(sprite_of_accessory(0).active, 0);  // an ordinary fish does not count
+    const i16 special = fish(species(10400), rect);
+    struct Case {
+        double speed;
+        i16 j;
+    };
+    for (const Case& c : {Case{10, 3}, Case{20, 4}, Case{40, 8}}) {
+        world().aquarium.speed = c.speed;
+        world().fish[special].condition.health = 50;
+        script({{static_cast<i16>(-c.j), c.j, static_cast<i16>(-c.j)}});
+        Step_Special_Object_Contact(sprite_of_accessory(0));
+        EXPECT_EQ(sprite_of_accessory(0).active, 1);
+        EXPECT_EQ(world().fish[special].condition.health, 50 - c.j) << c.speed;
+    }
+    // Paused: animated, no harm.
+    world().aquarium.speed = 0;
+    Step_Special_Object_Contact(sprite_of_accessory(0));
+    EXPECT_EQ(world().fish[special].condition.health, 50 - 8);
+    // Down to its lower limit, the fish dies of the object.
+    world().aquarium.speed = 10;
+    world().fish[special].condition.health = 12;
+    script({{-3, 3, -3}});
+    Step_Special_Object_Contact(sprite_of_accessory(0));
+    EXPECT_TRUE(Is_Fish_Dead(special));
+    EXPECT_EQ(world().fish[special].death_cause, 21);
+}
+
+TEST_F(SpecialCreatures, Species10400_RestsOnTheFloorInTheDarkAndDropsItsObject) {
+    const i16 s = species(10400);
+    const i16 f = fish(s, {300, 300, 320, 340}, 150);
+    Scene_Object& o = sprite_of_fish(f);
+    const i16 floor = static_cast<i16>(world().aquarium.tank_rect.bottom -
+                                       world().display.gravel.height - Bottom_Limit_For_Depth(150));
+    struct Case {
+        const char* what;
+        u8 lamp_on;
+        i16 bottom;  // of the sprite
+        u32 before, after;
+    };
+    const Case cases[] = {
+        {"lamp on", 1, static_cast<i16>(floor - 20), 0, 0},
+        {"dark, above the floor", 0, static_cast<i16>(floor - 20), 0, 1},
+        {"dark, on the floor", 0, floor, 1, 2},
+        {"dark, resting", 0, floor, 2, 2},
+        {"light again", 1, floor, 2, 0},
+        {"seeking in the light", 1, floor, 1, 0},
+    };
+    for (const Case& c : cases) {
+        world().light.lamp_on = c.lamp_on;
+        o.rect.top = static_cast<i16>(c.bottom - 20);
+        o.rect.bottom = c.bottom;
+        world().fish[f].special_state = c.before;
+        Update_Rest_State(o);
+        EXPECT_EQ(world().fish[f].special_state, c.after) << c.what;
+    }
+    // A fish swimming in front never rests.
+    o.depth = 99;
+    world().light.lamp_on = 0;
+    world().fish[f].special_state = 2;
+    Update_Rest_State(o);
+    EXPECT_EQ(world().fish[f].special_state, 0u);
+    // Grown and resting: it drops its object where it lies.
+    o.depth = 150;
+    world().fish[f].special_state = 0;
+    Test_Mark_Special_Fish();
+    EXPECT_EQ(world().fish[f].grown, 1);
+    o.target = o.point;
+    Special_Fish_At_Target(o);
+    EXPECT_TRUE(world().display.drop_requested);
+    EXPECT_EQ(world().display.drop_left, o.rect.left);
+    EXPECT_EQ(world().fish[f].grown, 0);
+}
+
+TEST_F(SpecialCreatures, ATapMovesARestingFishAlongTheFloorAwayFromIt) {
+    const i16 f = fish(species(10400), {400, 300, 420, 340}, 150);
+    Scene_Object& o = sprite_of_fish(f);
+    const Rect16& t = world().aquarium.tank_rect;
+    Shift_Resting_Fish(o, Point16{410, 330});  // to the right of its centre (320)
+    EXPECT_GE(o.target.h, t.left + 5);
+    EXPECT_LE(o.target.h, 300 - 5);
+    Shift_Resting_Fish(o, Point16{410, 310});
+    EXPECT_GE(o.target.h, 340 + 5);
+    EXPECT_LE(o.target.h, t.right - 5);
+    // Against the left wall: the wall's margin.
+    o.rect.left = static_cast<i16>(t.left + 6);
+    o.point.h = static_cast<i16>(t.left + 20);
+    Shift_Resting_Fish(o, Point16{410, static_cast<i16>(t.left + 30)});
+    EXPECT_EQ(o.target.h, t.left + 5);
+    EXPECT_EQ(o.move_state, 1);
+}
+
+TEST_F(SpecialCreatures, ClutchesOf11000_SurviveByTheContactObjectAndAreCountedOnIt) {
+    object_templates(10840, 10, 131);
+    Add_Tank_Object(10840, Point16{300, 300}, 200);
+    const Rect16 on_it = sprite_of_accessory(0).rect;
+    const Rect16 away{10, 10, 20, 20};
+    struct Case {
+        double dirt;  // d = trunc(dirt x 10) mod 3
+        const Rect16* where;
+        i16 before, after;
+    };
+    const Case cases[] = {
+        {0.2, &on_it, 8, 4},  {0.1, &on_it, 8, 3}, {0.0, &on_it, 8, 1},
+        {0.2, &away, 8, 2},   {0.1, &away, 8, 1},  {0.0, &away, 8, 0},
+        {0.1, &on_it, 2, 2},  {0.2, &away, 1, 1},
+    };
+    u32 counted = 0;
+    for (const Case& c : cases) {
+        world().filter.dirtiness = c.dirt;
+        i16 count = c.before;
+        script({{4, std::max<i16>(c.before, 4), 4}});
+        Check_Special_Accessory(count, *c.where);
+        EXPECT_EQ(count, c.after) << c.dirt << " " << c.before;
+        if (c.where == &on_it) ++counted;
+    }
+    EXPECT_EQ(stored_word("P512", world().accessories[0].id), counted);
+}
+
+TEST_F(SpecialCreatures, ALayingFishOf11000_IsMarkedOnceAndGoesToRest) {
+    const i16 f = fish(species(11000), {300, 300, 320, 340}, 50);
+    Mark_Nest_Fish(f);
+    EXPECT_TRUE(tank_holds("M6Wk", static_cast<i16>(world().fish[f].own_id)));
+    EXPECT_EQ(world().fish[f].special_state, 1u);
+    EXPECT_EQ(sprite_of_fish(f).depth, 150);
+    world().fish[f].special_state = 0;
+    Mark_Nest_Fish(f);  // marked already: nothing more
+    EXPECT_EQ(world().fish[f].special_state, 0u);
+}
+
+}  // namespace

@@ -41,7 +41,7 @@ i16 add_imported_fish(const Fish_Record& record, i16& index) {
     Set_Clock_To_Now();
     Age_Fish(index, 0);
     i16 e = Add_Fish_Processes(index);
-    if (e == 0) e = New_Fish_Scene_Object(index);
+    if (e == 0) e = Place_Imported_Fish(index);
     if (e != 0) Take_Back_Added_Entry(world().fish, index, kSceneFish, kProcessFish);
     return e;
 }

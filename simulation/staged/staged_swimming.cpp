@@ -12,6 +12,10 @@
 #include "simulation/feeding.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_swimming.h"
+#include "simulation/groups/aggression.h"
+#include "simulation/groups/fight_moves.h"
+#include "simulation/groups/fights.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/numerics.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/hunting.h"
@@ -87,12 +91,13 @@ void Turn_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect, bool t
     place_clamped(object, picture, rect);
 }
 
-// A grown fish on a level heading always covers its whole step.
+// A grown fish on a level heading always covers its whole step (times its hunt, fight and food
+// factors).
 Point16 staged_move_step(Scene_Object& object) {
     if (!grown(object) || (object.heading != 0 && object.heading != 3)) {
         return Move_Fish_Step(object);
     }
-    const i32 d = Fish_Step_Distance(object);
+    const i32 d = Social_Step_Distance(object);
     const i32 dh = object.heading == 3 ? -d : d;
     return {object.point.v, static_cast<i16>(object.point.h + dh)};
 }
@@ -218,10 +223,30 @@ void Continue_Move(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
     Start_Swim_Segment(object, picture, rect, Choose_Swim_Style(object));
 }
 
+// A beaten fighter not yet caught turns one orientation away from its opponent; already facing
+// away, level with it or without its sprite, it pauses.
+void Turn_Away_From_Opponent(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
+    const i16 away = Orientation_Away_From_Opponent(object);
+    if (away >= 0) {
+        Start_Swim_Straight(object, picture, rect, away);
+    } else {
+        Start_Swim_Pause(object, picture, rect);
+    }
+}
+
 void Choose_Action(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
     const Fish_Record& f = fish_of(object);
+    if (f.paired && !f.leader && !f.caught) {
+        Turn_Away_From_Opponent(object, picture, rect);
+        return;
+    }
     const i32 q = std::max(1, (f.condition.vigour + Get_Fish_Swim_Percent(object.index)) / 4);
-    if (Ranged_Random(1, 100) <= q) {
+    const i16 r = Ranged_Random(1, 100);
+    const Care_Record* care = f.care_record.get();
+    // A guard outside its area or chasing, and a fighting fish, always go somewhere.
+    if ((care && care->guard_state != kGuardInside) || f.paired) {
+        Choose_Staged_Target(object, picture, rect);
+    } else if (r <= q && !care) {
         Choose_Staged_Target(object, picture, rect);
     } else if (object.move_state == kSwimTurn) {
         object.orientation = settled_orientation(object);
@@ -409,26 +434,14 @@ void Start_Staged_Sprite(Scene_Object& object) {
     object.rect = rect;
 }
 
-void Fish_Behaviour_Tick_Staged(Scene_Object& object, OffscreenRef& picture, Rect16& rect, i16) {
-    picture = object.picture;
-    rect = object.rect;
-    if (object.pose == kHiddenPose || world().fish.get(object.index) == nullptr) {
-        picture = nullptr;
-        return;
-    }
-    if (object.mover & kMoverFood) {
-        if (object.held_piece != nullptr) object.target = object.held_piece->position;
-    } else if (object.mover & (kMoverCoupled | kMoverPaired)) {
-        Link_Meeting_Point(object.link, object.target);
-    } else if (object.mover & kMoverWandering) {
-        if (object.wander_count > 0) --object.wander_count;
-        if (object.wander_count == 0) object.need_move = 1;
-    }
+namespace {
+
+// The step after the targets: the hunt, or the move (a new one at the target).
+void Staged_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
     if (!(object.mover & (kMoverFood | kMoverPaired | kMoverCoupled | kMoverDead)) &&
         Hunt_Step(object, picture, rect)) {
         return;
     }
-
     if (object.need_move == 1) {
         Swim_Dispatch(object, picture, rect);
     } else if (Target_Reached(object.rect, object.target, object.level_only != 0)) {
@@ -441,4 +454,33 @@ void Fish_Behaviour_Tick_Staged(Scene_Object& object, OffscreenRef& picture, Rec
     } else {
         Continue_Move(object, picture, rect);
     }
+}
+
+}  // namespace
+
+void Fish_Behaviour_Tick_Staged(Scene_Object& object, OffscreenRef& picture, Rect16& rect, i16) {
+    picture = object.picture;
+    rect = object.rect;
+    if (object.pose == kHiddenPose || world().fish.get(object.index) == nullptr) {
+        picture = nullptr;
+        return;
+    }
+    const bool fighting = fish_of(object).paired != 0;
+    if (object.mover & kMoverFood) {
+        if (object.held_piece != nullptr) object.target = object.held_piece->position;
+        if (fighting) Compute_Follow_Target(object);
+    } else if (object.mover & (kMoverCoupled | kMoverPaired)) {
+        Link_Meeting_Point(object.link, object.target);
+        if (fighting) Compute_Follow_Target(object);
+    } else {
+        if (object.mover & kMoverWandering) {
+            if (object.wander_count > 0) --object.wander_count;
+            if (object.wander_count == 0) object.need_move = 1;
+        }
+        Social_Step(object);
+    }
+    Take_Aggression_Mark();
+    Staged_Step(object, picture, rect);
+    // Reached by the leader of its fight while fleeing: the leader's aggression.
+    if (Take_Aggression_Mark()) Aggression(fish_of(object).opponent, object.index, 0);
 }

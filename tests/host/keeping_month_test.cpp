@@ -300,9 +300,9 @@ TEST_F(StockedTankMonth, Neglected_AmmoniaAndNitricAcidRiseAndTheFishWeaken) {
 // The kept tank with a young arowana as well. Until it is grown (stage 4, on the fifth day) it
 // hunts nothing; then, whenever hunger sets its hunting flag, it swallows at most one fish an
 // hour while its stomach has room, each announced. Within the month it has eaten every fish small
-// enough for it and nothing else: the platy (species 400, which no hunter takes) and the
-// angelfish (more than 8/15 of its height) live on. No fish leaves the tank any other way. The
-// days on which it ate are those the held clock's seed gives.
+// enough for it and nothing else (all of them by the eleventh day): the platy (species 400, which
+// no hunter takes) and the angelfish (more than 8/15 of its height) live on. No fish leaves the
+// tank any other way. The days on which it ate are those the held clock's seed gives.
 TEST_F(StockedTankMonth, Kept_WithAnArowana_ItEatsTheFishSmallEnoughForIt) {
     const std::string path = stocked_tank("arowana.lmn", true, true);
     const auto arowana = [] {
@@ -344,7 +344,7 @@ TEST_F(StockedTankMonth, Kept_WithAnArowana_ItEatsTheFishSmallEnoughForIt) {
     }
     EXPECT_EQ(left_uneaten, (std::vector<u16>{400, 600}));
     EXPECT_EQ(eaten_in_month, 15);
-    const std::vector<std::pair<int, int>> seeded = {{6, 3}, {9, 6}, {10, 3}, {13, 1}, {15, 2}};
+    const std::vector<std::pair<int, int>> seeded = {{6, 3}, {7, 4}, {9, 4}, {10, 1}, {11, 3}};
     EXPECT_EQ(eating_days, seeded);
 }
 

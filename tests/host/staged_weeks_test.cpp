@@ -235,7 +235,8 @@ TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats)
 }
 
 // An arowana of every stage: each stage's set is loaded from beside the engine and each fish is
-// drawn from its own. The tank is kept in snapshots/ for a look with lumarind-host snapshot.
+// drawn from its own. The tank, paused, is kept in snapshots/ for a look with lumarind-host
+// snapshot.
 TEST_F(StagedWeeks, EveryStageIsDrawnFromItsOwnFrames) {
     path_ = (root_ / "stages.lmn").string();
     ASSERT_EQ(New(aquarium_, path_.c_str(), 1152, 870), 1);
@@ -247,6 +248,8 @@ TEST_F(StagedWeeks, EveryStageIsDrawnFromItsOwnFrames) {
         w.fish[f].age = ages[f];
         w.fish[f].changed = 1;
     }
+    // Paused: opened later for a look, the tank shows them as they are now.
+    w.aquarium.speed = 0.0;
     tend_and_close();
     const fs::path kept = fs::current_path() / "snapshots" / "staged-stages.lmn";
     fs::create_directories(kept.parent_path());

@@ -1,6 +1,6 @@
 // The staged species: stages by age and their sizes and speeds, the breeding rules of 3400 and
-// 3600, guarding and carrying, the young outside a mouth, renumbering, and predation while the
-// closed time is caught up.
+// 3600, guarding and carrying, the young outside a mouth, renumbering, predation while the
+// closed time is caught up, and the movers of a beaten fighter and of a fish heading for food.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,12 +14,14 @@
 #include "simulation/catch_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
+#include "simulation/fish_swimming.h"
 #include "simulation/staged/breeding_rules.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
+#include "simulation/staged/staged_swimming.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/res/res_file.h"
 
@@ -402,3 +404,102 @@ TEST_F(Predation, ThreeSlotsHoldTheCatchesOfOnePassAndAFourthStaysInTheTank) {
 }
 
 }  // namespace
+
+// The movers of a grown staged fish in a fight and on its way to food.
+class StagedMoves : public Staged {
+  protected:
+    void SetUp() override {
+        Staged::SetUp();
+        world().aquarium.tank_rect = {0, 0, 800, 1200};
+        Scene_Object background;
+        background.type = kSceneBackground;
+        i16 at = -1;
+        ASSERT_EQ(Insert_Sprite(background, at), 0);
+    }
+    // A grown fish (stage 4) with its object at the point, facing `orientation`.
+    i16 add_grown(Point16 point, i16 orientation) {
+        const i16 f = add_staged(100 * kDay);
+        EXPECT_EQ(Set_Fish_Growth_Stage(f, 4), 0);
+        Scene_Object o;
+        o.type = kSceneFish;
+        o.index = f;
+        o.active = 1;
+        o.depth = 10;
+        o.mover = kMoverFree;
+        o.point = point;
+        o.target = point;
+        o.orientation = orientation;
+        o.rect = {static_cast<i16>(point.v - 15), static_cast<i16>(point.h - 50),
+                  static_cast<i16>(point.v + 15), static_cast<i16>(point.h + 50)};
+        i16 at = -1;
+        EXPECT_EQ(Insert_Sprite(o, at), 0);
+        return f;
+    }
+    static void tick(i16 f) {
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        OffscreenRef picture;
+        Rect16 rect = o.rect;
+        Fish_Behaviour_Tick_Staged(o, picture, rect, 0);
+    }
+};
+
+// A beaten fighter that has not been caught, choosing its next move, turns one orientation away
+// from its opponent; facing away already, it pauses.
+TEST_F(StagedMoves, ABeatenFighterTurnsOneStepAwayFromItsOpponent) {
+    struct Case {
+        i16 orientation, opponent_h;
+        i16 state, orientation_after;
+    };
+    const Case cases[] = {
+        {0, 1000, kSwimTurn, 1}, {3, 1000, kSwimTurn, 4}, {5, 1000, kSwimTurn, 4},
+        {7, 1000, kSwimTurn, 6}, {4, 1000, kSwimPause, 4}, {4, 100, kSwimTurn, 3},
+        {1, 100, kSwimTurn, 0},  {5, 100, kSwimTurn, 6},  {0, 100, kSwimPause, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.orientation << " " << c.opponent_h);
+        const i16 loser = add_grown({300, 600}, c.orientation);
+        const i16 winner = add_grown({300, c.opponent_h}, 0);
+        fish(loser).paired = 1;
+        fish(loser).leader = 0;
+        fish(loser).opponent = winner;
+        fish(winner).paired = 1;
+        fish(winner).leader = 1;
+        fish(winner).opponent = loser;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(loser);
+        o.need_move = 1;  // its move has ended
+        o.move_state = kSwimPause;
+        tick(loser);
+        EXPECT_EQ(o.move_state, c.state);
+        EXPECT_EQ(o.orientation, c.orientation_after);
+    }
+}
+
+// Heading level for a food piece, a grown staged fish covers five times the step it swims
+// toward anything else.
+TEST_F(StagedMoves, TowardFoodAGrownFishSwimsFiveTimesItsStep) {
+    Food_Piece piece;
+    piece.active = 1;
+    piece.position = {300, 1100};
+    i32 moved[2] = {};
+    for (const bool to_food : {false, true}) {
+        const i16 f = add_grown({300, 300}, 0);
+        fish(f).speed.lowest_speed = 2;
+        fish(f).speed.highest_speed = 2;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        o.heading = 0;
+        o.step = 0;
+        o.step_limit = 64;
+        o.target = piece.position;
+        o.approach_rect = {290, 1090, 310, 1110};
+        if (to_food) {
+            o.mover = kMoverFood;
+            o.held_piece = &piece;
+        }
+        tick(f);
+        moved[to_food] = o.point.h - 300;
+    }
+    EXPECT_GT(moved[0], 0);
+    EXPECT_EQ(moved[1], 5 * moved[0]);
+}

@@ -10,6 +10,11 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
 
+# Test code is compiled at -O1 in a release tree: its cost is the compile, not the run (-O3 takes
+# some 15 % more compiler time for no test that runs faster). The code under test keeps the build
+# type's flags; tests/CMakeLists.txt applies this to everything below it, benchmarks excepted.
+set(LUMARIND_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+
 # The label of a test in the current folder: tests/<folder>/... -> <folder>.
 function(lumarind_test_folder_label out)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -66,6 +71,10 @@ add_custom_target(benchmarks)
 function(lumarind_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} EXCLUDE_FROM_ALL ${B_SOURCES})
+  # A benchmark measures optimised code: it keeps the build type's flags.
+  get_target_property(options ${B_NAME} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options ${LUMARIND_TEST_COMPILE_OPTIONS})
+  set_target_properties(${B_NAME} PROPERTIES COMPILE_OPTIONS "${options}")
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
   target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   add_dependencies(benchmarks ${B_NAME})

@@ -26,6 +26,7 @@
 #include "platform/file.h"
 #include "platform/instance_lock.h"
 #include "platform/module.h"
+#include "simulation/staged/stage_frames.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/event_names.h"
@@ -183,6 +184,7 @@ void teardown() {
     toolbox::set_string_list_source({});
     Unbind_Tank_Presentation();
     Unbind_Colour_Genetics();
+    Unbind_Staged_Fish();
     Set_Fish_Namer(nullptr);
     world().services.mark_tank_failed = nullptr;
     Set_Open_Aquarium_File_Source(nullptr);
@@ -365,6 +367,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
     Bind_Tank_Presentation();
     Bind_Colour_Genetics(r.folder);  // the pattern files lie beside the engine
+    Bind_Staged_Fish(r.folder);      // and so do the growth stages' frame files
     Set_Fish_Namer(&Ask_Fish_Name);  // newborns are named through the program
     // A tank whose picture cannot be rebuilt is closed by the worker after its turn.
     world().services.mark_tank_failed = [engine = r.engine.get()] { engine->raise_tank_failure(); };

@@ -13,6 +13,8 @@
 
 namespace {
 
+EggRelationHooks g_egg_relations;
+
 OpenAquariumFile g_open_file = nullptr;
 const EggRemovalSteps* g_egg_removal = nullptr;
 
@@ -81,10 +83,15 @@ void Renumber_After_Egg(i16 removed) {
     }
 }
 
+void Set_Egg_Relation_Hooks(EggRelationHooks hooks) {
+    g_egg_relations = hooks;
+}
+
 void Remove_Egg(i16 egg) {
     World& w = world();
     const Egg_Record* record = w.eggs.get(egg);
     if (record == nullptr) return;
+    if (g_egg_relations.leaving) g_egg_relations.leaving(egg);
     Remove_Sprite_Redraw(Find_Egg_Sprite(egg));
     Remove_Processes_Of(kProcessEgg, egg);
     // A mother carrying the clutch carries nothing now: her record must not name a clutch that
@@ -104,12 +111,6 @@ void Remove_Egg(i16 egg) {
     w.eggs.remove(egg);
     Renumber_After_Egg(egg);
     if (g_egg_removal && g_egg_removal->removed) g_egg_removal->removed(egg);
-    // A father holding the clutch in his mouth holds nothing now; later clutches move down.
-    for (i16 i = 0; i < w.fish.count(); ++i) {
-        Fish_Record& f = w.fish[i];
-        if (f.mouth_clutch < egg) continue;
-        f.mouth_clutch = f.mouth_clutch == egg ? kNoIndex : static_cast<i16>(f.mouth_clutch - 1);
-        f.changed = 1;
-    }
+    if (g_egg_relations.left) g_egg_relations.left(egg);
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
 }

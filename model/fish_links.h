@@ -27,6 +27,14 @@ struct EggRemovalSteps {
 };
 void Set_Egg_Removal_Steps(const EggRemovalSteps* steps);
 
+// What the staged fish's relations do when a clutch leaves: end its guard before, renumber the
+// clutches they name after. Installed with the staged fish; none by default.
+struct EggRelationHooks {
+    void (*leaving)(i16 egg) = nullptr;
+    void (*left)(i16 egg) = nullptr;
+};
+void Set_Egg_Relation_Hooks(EggRelationHooks hooks);
+
 // Clears a fish's mating: state 0, mate -1, mating time 0; a negative index does nothing.
 void Clear_Fish_Mating(i16 fish);
 // Lowers by one every clutch index above `removed` in scene objects of type 9, processes of

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "simulation/movement_seams.h"
+#include "simulation/staged/relations.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"

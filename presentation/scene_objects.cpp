@@ -14,7 +14,12 @@
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
-#include "simulation/special_seams.h"
+#include "simulation/fish_swimming.h"
+#include "simulation/staged/staged_swimming.h"
+#include "simulation/swim_bounds.h"
+#include "simulation/swim_targets.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/stage_frames.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
@@ -25,6 +30,9 @@ constexpr i16 kMatingSubKind = 14;
 constexpr u16 kHiddenPose = 65535;
 constexpr i16 kSwimMargin = 15;
 constexpr i16 kPauseState = 1;
+constexpr i16 kHeadingDownRight = 5;
+constexpr i16 kImportMargin = 35;
+constexpr i16 kImportTop = 20;
 
 // Plant types that always show their first size variant when they are not animated.
 constexpr std::array<std::string_view, 5> kFirstVariantTypes{
@@ -69,6 +77,19 @@ Point16 swim_point() {
             Ranged_Random(static_cast<i16>(tank.left + kSwimMargin),
                           std::max(static_cast<i16>(tank.left + kSwimMargin),
                                    static_cast<i16>(tank.right - kSwimMargin)))};
+}
+
+// The fish's first frame rectangle (its stage's for a staged fish) at its size, centred on the
+// point.
+Rect16 first_fish_rect(i16 fish, Point16 point) {
+    const Fish_Record& record = world().fish[fish];
+    const Rect16 base =
+        Is_Fish_Species_3400(fish)
+            ? Get_Stage_Value(Stage_From_Age(fish, record.age))
+            : Get_Species_First_Frame(record.species, record.life_stage == kAdultStage ? 3 : 2);
+    const i32 width = (base.right - base.left) * record.size_h / 100;
+    const i32 height = (base.bottom - base.top) * record.size_v / 100;
+    return centred_rect(point, width, height);
 }
 
 i16 insert(Scene_Object& object) {
@@ -178,11 +199,6 @@ i16 New_Fish_Scene_Object(i16 fish) {
     object.depth = Ranged_Random(1, 400);
 
     const bool staged = Is_Fish_Species_3400(fish);
-    const Rect16 base = staged ? Get_Stage_Value(Stage_From_Age(fish, record->age))
-                               : Get_Species_First_Frame(record->species,
-                                                         record->life_stage == kAdultStage ? 3 : 2);
-    const i32 width = (base.right - base.left) * record->size_h / 100;
-    const i32 height = (base.bottom - base.top) * record->size_v / 100;
 
     if (record->death_time != 0) {
         Init_Fish_Movement(object);
@@ -199,9 +215,47 @@ i16 New_Fish_Scene_Object(i16 fish) {
             object.sideways = object.orientation == 0 || object.orientation == 4 ? 1 : 0;
             Get_Fish_Frame(object.sprite, fish, object.orientation, 0);
         }
-        object.rect = centred_rect(object.point, width, height);
+        object.rect = first_fish_rect(fish, object.point);
+        // A staged fish shows its stage's first pause frame until its first step.
+        if (staged) object.picture = Staged_Pause_Frame(object);
         object.target = object.point;
         Keep_Sprite_In_Tank(object.rect, object.point, object.depth);
+        Go_To_Random_Food_Piece(object);
+        if (record->life_stage == kAdultStage) object.colour_variant = record->colour_variant;
+    }
+    if (record->carrier_fish != kNoIndex) object.pose = kHiddenPose;
+    return insert(object);
+}
+
+i16 Place_Imported_Fish(i16 fish) {
+    const Fish_Record* record = world().fish.get(fish);
+    if (record == nullptr) return 0;
+    Scene_Object object;
+    Init_Scene_Object(object);
+    object.active = 1;
+    object.type = kSceneFish;
+    object.index = fish;
+    object.depth = Ranged_Random(100, 400);
+    if (record->death_time != 0) {
+        Init_Fish_Movement(object);
+    } else {
+        const Rect16& tank = world().aquarium.tank_rect;
+        object.mover = kMoverFree;
+        object.point = {kImportTop,
+                        Ranged_Random(kImportMargin,
+                                      std::max(kImportMargin,
+                                               static_cast<i16>(tank.right - kImportMargin)))};
+        object.rect = first_fish_rect(fish, object.point);
+        // The swim down from the top heads for the start point.
+        object.target = Pick_Start_Swim_Point(object);
+        Rect16 rect = object.rect;
+        if (Is_Fish_Species_3400(fish)) {
+            Start_Swim_Turn(object, object.picture, rect, kHeadingDownRight);
+        } else {
+            Begin_Turn(object, object.sprite, rect, kHeadingDownRight);
+        }
+        object.rect = rect;
+        Clamp_Sprite_To_Tank(tank, object.rect, object.point, object.depth);
         Go_To_Random_Food_Piece(object);
         if (record->life_stage == kAdultStage) object.colour_variant = record->colour_variant;
     }

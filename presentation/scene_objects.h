@@ -14,6 +14,9 @@ i16 New_Filter_Scene_Object(const Filter_Record& filter);
 // A fish at a random depth 1..400; a dead one lies on the gravel and is never stepped, a carried
 // one is hidden.
 i16 New_Fish_Scene_Object(i16 fish);
+// An imported fish: it comes in at the top of the tank and swims down toward its start point
+// (a dead one lies on the gravel); 0, 18 or 21 as above.
+i16 Place_Imported_Fish(i16 fish);
 // A plant standing on the tank's bottom at its horizontal place, lifted by its depth, showing its
 // size variant (or its animation frame).
 i16 New_Plant_Scene_Object(i16 plant);

@@ -179,6 +179,12 @@ Packed_Sprite extra_frame(const Sequence_Set_With_Moves* extra, i16 sequence, i1
     return extra ? frame_of(extra->set, sequence, move_entry(extra->moves, step)) : Packed_Sprite{};
 }
 
+i16 adult_step_frame(i16 fish, i16 table, i16 step) {
+    const SpriteGroup* g = species_adult_group(fish);
+    if (g == nullptr || table < 0 || table > 1) return -1;
+    return static_cast<i16>(move_entry(g->moves[static_cast<size_t>(table)], step));
+}
+
 void fish_frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
     const SpriteGroup* g = fish_group(fish);
     out = g ? frame_of(g->sets[0], sequence, move_entry(g->moves[0], step)) : Packed_Sprite{};
@@ -346,7 +352,8 @@ const FishFrames& Presentation_Fish_Frames() {
                                    Get_Fish_Extra_Frame,
                                    Get_Fish_Extra_Frame2,
                                    Get_Fish_Type_Frame_Size,
-                                   Get_Food_Picture};
+                                   Get_Food_Picture,
+                                   adult_step_frame};
     return frames;
 }
 

@@ -11,17 +11,18 @@
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
-#include "simulation/breeding_seams.h"
 #include "simulation/catch_up.h"
 #include "simulation/feeding.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
-#include "simulation/group_seams.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
+#include "simulation/staged/relations.h"
+#include "simulation/staged/stage_frames.h"
+#include "simulation/staged/staged_swimming.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 #include "simulation/special/special_links.h"
@@ -345,15 +346,22 @@ void Init_Fish_Movement(Scene_Object& object) {
     object.need_move = 1;
     object.target = Point16{0, 0};
     object.mover = kMoverDead;
-    Get_Fish_Move_Frame(object.sprite, fish, object.orientation, static_cast<i16>(object.step));
+    // A staged fish lies on its stage's last float frame.
+    const bool staged = Is_Fish_Species_3400(fish);
+    if (staged) {
+        object.picture = Staged_Float_Frame(object);
+    } else {
+        Get_Fish_Move_Frame(object.sprite, fish, object.orientation, static_cast<i16>(object.step));
+    }
     const Rect16& tank = w.aquarium.tank_rect;
-    const i16 half_width =
-        static_cast<i16>((object.sprite.frame.right - object.sprite.frame.left) / 2);
+    const Rect16 frame = staged ? Staged_Sprite_Rect(object, object.picture) : object.sprite.frame;
+    const i16 half_width = static_cast<i16>((frame.right - frame.left) / 2);
     object.point.v = static_cast<i16>(tank.bottom - w.display.gravel.height -
                                       Bottom_Limit_For_Depth(object.depth));
     object.point.h = Ranged_Random(static_cast<i16>(15 + half_width),
                                    static_cast<i16>(tank.right - 15 - half_width));
-    object.rect = Scale_Sprite_Rect(object.point, object.sprite, Get_Fish_Scale(fish));
+    object.rect = staged ? Staged_Sprite_Rect(object, object.picture)
+                         : Scale_Sprite_Rect(object.point, object.sprite, Get_Fish_Scale(fish));
 }
 
 void Start_Dead_Float(Scene_Object& object) {
@@ -368,7 +376,11 @@ void Start_Dead_Float(Scene_Object& object) {
     object.turn_dir = 1;
     object.need_move = 1;
     object.mover = kMoverDead;
-    Get_Fish_Move_Frame(object.sprite, fish, object.orientation, 0);
+    if (Is_Fish_Species_3400(fish)) {
+        object.picture = Staged_Float_Frame(object);
+    } else {
+        Get_Fish_Move_Frame(object.sprite, fish, object.orientation, 0);
+    }
 }
 
 i16 Accessory_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {

@@ -7,17 +7,17 @@
 #include "model/fish_access.h"
 #include "model/scene_list.h"
 #include "model/world.h"
-#include "simulation/breeding_seams.h"
 #include "simulation/catch_up.h"
 #include "simulation/feeding.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_looks.h"
-#include "simulation/group_seams.h"
 #include "simulation/groups/broods.h"
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
-#include "simulation/special_seams.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/predation.h"
+#include "simulation/staged/relations.h"
 #include "toolbox/random.h"
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
@@ -179,12 +179,17 @@ void Age_Fish(i16 fish, u32 minutes) {
     } else {
         Grow_Fish(fish, age);
     }
+    // The stage word comes first: the stomach of a staged fish depends on it, and a loaded fish
+    // has none yet.
+    const bool staged = Is_Fish_Species_3400(fish);
+    if (staged && Set_Fish_Growth_Stage(fish, Stage_From_Age(fish, age)) != 0) {
+        Report_Error(1072, 2, 0);
+    }
     Update_Fish_Power(fish, age, previous, grow.lifeSpan, minutes);
     Update_Fish_Speed(fish, age, grow.lifeSpan);
     if (f.life_stage == 3) Set_Fish_Colour_Variant(fish, f.colour_variant);
 
-    if (Is_Fish_Species_3400(fish)) {
-        if (Set_Fish_Growth_Stage(fish, Stage_From_Age(fish, age)) != 0) Report_Error(1072, 2, 0);
+    if (staged) {
         const i32 leave_age = 47520 - 44 * f.condition.courage;
         if (f.carrier_fish != kNoIndex && age >= static_cast<u32>(leave_age)) {
             Young_Leaves_Mouth(fish);

@@ -71,3 +71,8 @@ void Fish_Type_Frame_Size(i16 species, i16& width, i16& height) {
 OffscreenRef Food_Picture(i16 food) {
     return g_frames->food_picture != nullptr ? g_frames->food_picture(food) : nullptr;
 }
+
+i16 Adult_Step_Frame(i16 fish, i16 table, i16 step) {
+    return g_frames->adult_step_frame != nullptr ? g_frames->adult_step_frame(fish, table, step)
+                                                 : i16{-1};
+}

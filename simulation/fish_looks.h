@@ -26,6 +26,9 @@ struct FishFrames {
     void (*type_frame_size)(i16 species, i16& width, i16& height) = nullptr;
     // A random picture of the food's picture set (none when it has no pictures).
     OffscreenRef (*food_picture)(i16 food) = nullptr;
+    // Entry `step` of the species' adult move table 0 (idle) or 1 (swim) of the fish: the
+    // picture index that step shows, -1 when unknown.
+    i16 (*adult_step_frame)(i16 fish, i16 table, i16 step) = nullptr;
 };
 // Installs the presentation's frames (nullptr: none known); they outlive their installation.
 void Set_Fish_Frames(const FishFrames* frames);
@@ -63,3 +66,4 @@ void Fish_Extra_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
 void Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
 void Fish_Type_Frame_Size(i16 species, i16& width, i16& height);
 OffscreenRef Food_Picture(i16 food);
+i16 Adult_Step_Frame(i16 fish, i16 table, i16 step);

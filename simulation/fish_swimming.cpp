@@ -61,24 +61,6 @@ bool fighting(const Scene_Object& object) {
     return fish_of(object).paired != 0;
 }
 
-// The social and care step of a fish that heads for nothing: species 2800 school, a guard keeps
-// to its care area, every other fish may start or go on with a fight.
-void Social_Step(Scene_Object& object) {
-    if (object.mover & kMoverDead) return;
-    const i16 f = object.index;
-    if (is_species(object, kSchoolingSpecies)) {
-        School_Step(object);
-    } else if (!Has_Care_Record(f)) {
-        Compute_Follow_Target(object);
-    } else if (!fighting(object)) {
-        Follow_Target(object);
-    } else if (Can_Follow(object, f)) {
-        Compute_Follow_Target(object);
-    } else {
-        Follow_Target(object);
-    }
-}
-
 // The target a fight or a care decides, if any: the chaser's, the fleeing fish's once its
 // opponent's chase has no count, the guard's.
 std::optional<Point16> Social_Swim_Target(const Scene_Object& object) {
@@ -318,6 +300,34 @@ void Start_Wander(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
 
 }  // namespace
 
+void Social_Step(Scene_Object& object) {
+    if (object.mover & kMoverDead) return;
+    const i16 f = object.index;
+    if (is_species(object, kSchoolingSpecies)) {
+        School_Step(object);
+    } else if (!Has_Care_Record(f)) {
+        Compute_Follow_Target(object);
+    } else if (!fighting(object)) {
+        Follow_Target(object);
+    } else if (Can_Follow(object, f)) {
+        Compute_Follow_Target(object);
+    } else {
+        Follow_Target(object);
+    }
+}
+
+i32 Social_Step_Distance(Scene_Object& object) {
+    i32 d = Fish_Step_Distance(object);
+    if (Apply_Social_Speed(object, d)) g_aggression_mark = true;
+    return d;
+}
+
+bool Take_Aggression_Mark() {
+    const bool marked = g_aggression_mark;
+    g_aggression_mark = false;
+    return marked;
+}
+
 Point16 Random_Nudge_Diagonal(Point16 p) {
     auto nudge = [] {
         const i16 sign = Ranged_Random(1, 2) == 1 ? -1 : 1;
@@ -493,8 +503,7 @@ i16 Fish_Step_Distance(Scene_Object& object) {
 }
 
 Point16 Move_Fish_Step(Scene_Object& object) {
-    i32 d = Fish_Step_Distance(object);
-    if (Apply_Social_Speed(object, d)) g_aggression_mark = true;
+    i32 d = Social_Step_Distance(object);
     SpeedInfo speed{};
     Get_Fish_Speed_Info(object.index, speed);
     const double angle = sim::radians_314(speed.angle);

@@ -37,6 +37,14 @@ void Next_Move_Linked(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
 
 // One swim step's offset toward the target along the heading, as the new point.
 Point16 Move_Fish_Step(Scene_Object& object);
+// The step distance times the fish's hunt, pair and fight factors; reaching a fleeing opponent
+// marks the step's aggression.
+i32 Social_Step_Distance(Scene_Object& object);
+// Whether the fish's step marked an aggression (its opponent then attacks it); clears the mark.
+bool Take_Aggression_Mark();
+// The social and care step of a fish that heads for nothing: schooling, keeping to its care
+// area, starting or going on with a fight.
+void Social_Step(Scene_Object& object);
 // The step distance with acceleration and, near the target, braking.
 i16 Fish_Step_Distance(Scene_Object& object);
 

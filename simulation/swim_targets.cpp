@@ -11,6 +11,8 @@
 #include "simulation/groups/broods.h"
 #include "simulation/groups/social_groups.h"
 #include "simulation/numerics.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/hunting.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
@@ -61,6 +63,10 @@ Rect16 Swim_Bounds(i16 depth) {
 }
 
 i16 Pick_Level(i16 top, i16 bottom, i16 fish) {
+    // The youngest staged fish keep to the floor.
+    if (world().fish[fish].growth_stage == 1) {
+        return random_between(static_cast<i16>(bottom - 15), bottom);
+    }
     if (Is_Fish_Sick(fish)) return random_between(sim::trunc_i16(bottom * 0.8), bottom);
     SwimArea weights{};
     Get_Fish_Swim_Area(fish, weights);
@@ -79,9 +85,14 @@ Point16 Pick_Free_Swim_Point(i16 fish, const Rect16& rect, Point16, const Scene_
     const Rect16 filter = Filter_Area();
     Point16 p{};
     bool found = false;
+    const bool grown_staged = world().fish[fish].growth_stage >= kFirstGrownStage;
     for (int tries = 0; tries < 5 && !found; ++tries) {
-        p.h = random_between(rect.left, rect.right);
-        p.v = Pick_Level(rect.top, rect.bottom, fish);
+        if (grown_staged) {
+            p = Guard_Egg_Target(object, rect);
+        } else {
+            p.h = random_between(rect.left, rect.right);
+            p.v = Pick_Level(rect.top, rect.bottom, fish);
+        }
         found = !in_rect(filter, p);
     }
     if (!found) {
@@ -97,6 +108,10 @@ Point16 Choose_Swim_Target(Scene_Object& object, i16 mode) {
     const i16 fish = object.index;
     const Fish_Record& f = w.fish[fish];
     Rect16 bounds = Swim_Bounds(object.depth);
+    // The youngest staged fish swim down to the gravel whatever their depth.
+    if (f.growth_stage == 1) {
+        bounds.bottom = static_cast<i16>(w.aquarium.tank_rect.bottom - w.display.gravel.height);
+    }
     bounds.bottom = static_cast<i16>(bounds.bottom - (object.rect.bottom - object.rect.top));
     if (mode == 1) {
         // Species 2800 keep to their zone only while they school (school mode 1).

@@ -5,7 +5,7 @@
 #include "presentation/egg_pictures.h"
 #include "presentation/scene_objects.h"
 #include "presentation/tank_window_port.h"
-#include "simulation/movement_seams.h"
+#include "simulation/staged/relations.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"

@@ -14,6 +14,7 @@
 #include "simulation/fish_life.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
+#include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 #include "tank/added_entry.h"
 #include "tank/aquarium_state.h"
@@ -40,7 +41,7 @@ i16 add_imported_fish(const Fish_Record& record, i16& index) {
     Set_Clock_To_Now();
     Age_Fish(index, 0);
     i16 e = Add_Fish_Processes(index);
-    if (e == 0) e = New_Fish_Scene_Object(index);
+    if (e == 0) e = Place_Imported_Fish(index);
     if (e != 0) Take_Back_Added_Entry(world().fish, index, kSceneFish, kProcessFish);
     return e;
 }
@@ -118,6 +119,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         // Counted in its zone only now that it lives here.
         Join_Loaded_Fish(index);
         Join_Imported_Fish_Groups(index);
+        Join_Imported_Staged_Fish(index);
         Join_Special_Visits(index);
     } else {
         if (holds_pattern) Release_Pattern_Set(fish.sprite_set);

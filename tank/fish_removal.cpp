@@ -9,30 +9,22 @@
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
-#include "simulation/breeding_seams.h"
 #include "simulation/feeding.h"
-#include "simulation/group_seams.h"
 #include "simulation/groups/group_membership.h"
+#include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 
 namespace {
 
-// Fields that name a fish outside the renumbering of the model: the mate a fish kept after its
-// link ended and the father carrying a young in his mouth. A value naming the removed fish names
-// none, so that no index is left pointing at whichever fish takes its place.
+// The mate a fish kept after its link ended is outside the renumbering of the model: a value
+// naming the removed fish names none, so that no index is left pointing at whichever fish takes
+// its place.
 void forget_removed_fish(i16 removed) {
     World& w = world();
     for (i16 i = 0; i < w.fish.count(); ++i) {
         Fish_Record& f = w.fish[i];
         if (f.mate == removed) {
             f.mate = kNoIndex;
-            f.changed = 1;
-        }
-        if (f.carrier_fish == removed) {
-            f.carrier_fish = kNoIndex;
-            f.changed = 1;
-        } else if (f.carrier_fish > removed) {
-            --f.carrier_fish;
             f.changed = 1;
         }
     }
@@ -66,6 +58,7 @@ OsErr Delete_Fish_Everywhere(i16 fish) {
     Report_Resource_Removal(Remove_Fish_Resources_By_Index(fish));
     w.fish.remove(fish);
     forget_removed_fish(fish);
+    Renumber_Fish_Relations(fish);
     Renumber_After_Fish(fish);
     Renumber_Groups_After_Fish(fish);
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);

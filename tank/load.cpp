@@ -10,11 +10,11 @@
 #include "presentation/tank_picture.h"
 #include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
-#include "simulation/breeding_seams.h"
 #include "simulation/catch_up.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
-#include "simulation/special_seams.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 #include "tank/ambient_sound.h"
 #include "tank/aquarium_file.h"
@@ -169,6 +169,10 @@ i16 load_fish_and_eggs() {
     // process that does not fit leaves that species' zone still.
     Rezone_All_Species();
     Restore_Loaded_Groups();
+    // The staged fish's relations are relinked after the groups: guards without a father end,
+    // carried clutches and young find their father again.
+    Relink_Egg_Guards();
+    Relink_Guarding_Fish();
     if (Init_Female_Fish_Events() != 0 &&
         Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
         return kCodeStopped;
@@ -228,6 +232,8 @@ i16 Load_Aquarium() {
     if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
     if (caught_up != 0) return caught_up;
     After_Catch_Up();
+    // A stage whose frames cannot be had was reported when the fish aged into it at load; the
+    // fish stays on the frames it has.
     Update_Fish_Stages();
     // The whole tank is drawn once and the animation starts from the beginning of its lists.
     if (Start_Tank_Display() != 0) return kCodeCancelled;

@@ -17,7 +17,7 @@
 #include "simulation/fish_swimming.h"
 #include "simulation/food_pieces.h"
 #include "simulation/groups/parental_care.h"
-#include "simulation/movement_seams.h"
+#include "simulation/staged/staged_swimming.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/fish_removal.h"

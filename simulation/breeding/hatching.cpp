@@ -1,6 +1,11 @@
 // Eggs that develop and hatch, clutches lost in bad water, carried broods that are born, and the
 // babies both make.
 #include "simulation/breeding/hatching.h"
+#include "simulation/staged/breeding_rules.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/guard_records.h"
+#include "simulation/staged/relations.h"
+#include "simulation/staged/staged_swimming.h"
 #include "toolbox/res/res_file.h"
 
 #include <algorithm>
@@ -42,6 +47,7 @@ constexpr i16 kAdultStage = 3;
 constexpr i16 kYoungStage = 2;
 constexpr u16 kSpecies3200 = 3200;
 constexpr u16 kSpecies3600 = 3600;
+constexpr u16 kHiddenPose = 65535;
 constexpr u16 kSpecies11200 = 11200;
 constexpr u16 kSpecies11000 = 11000;
 constexpr i16 kNamingCancelled = 4001;
@@ -138,7 +144,7 @@ i16 Init_Baby_Fish(Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16
 
 namespace {
 
-i16 Create_Baby_Sprite(i16 fish, Point16 point, i16 depth) {
+i16 Create_Baby_Sprite(i16 fish, Point16 point, i16 depth, bool in_mouth) {
     Scene_Object object;
     object.active = 1;
     object.type = kSceneFish;
@@ -150,17 +156,23 @@ i16 Create_Baby_Sprite(i16 fish, Point16 point, i16 depth) {
     object.mover = kMoverFree;
     object.point = point;
     object.target = point;
-    Packed_Sprite frame;
-    Get_Fish_Move_Frame(frame, fish, object.orientation, 0);
-    object.sprite = frame;
-    object.rect = Scale_Sprite_Rect(point, frame, Get_Fish_Scale(fish));
-    Begin_Pause(object, object.sprite, object.rect);
+    if (Is_Species_3400(world().fish[fish].species)) {
+        Start_Staged_Sprite(object);
+    } else {
+        Packed_Sprite frame;
+        Get_Fish_Move_Frame(frame, fish, object.orientation, 0);
+        object.sprite = frame;
+        object.rect = Scale_Sprite_Rect(point, frame, Get_Fish_Scale(fish));
+        Begin_Pause(object, object.sprite, object.rect);
+    }
+    if (in_mouth) object.pose = kHiddenPose;
     i16 at = kNoIndex;
     return Insert_Sprite(object, at);
 }
 
 // One baby: written under a fresh id, in the fish table with its processes and scene object.
-i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, std::vector<i16>& babies) {
+i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, bool in_mouth,
+                         std::vector<i16>& babies) {
     const BreedingServices& s = breeding_services();
     if (s.new_fish_id == nullptr || s.export_fish_records == nullptr) return kResFNotFound;
     const i16 id = s.new_fish_id();
@@ -193,8 +205,12 @@ i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, std::vec
     }
     if (r == 0) {
         Age_Fish(index, 0);
+        Fish_Record& fish = world().fish[index];
+        if (Is_Species_3400(fish.species)) {
+            Set_Fish_Stomach_Fill(index, fish.condition.stomach_capacity);
+        }
         r = Add_Fish_Processes(index);
-        if (r == 0) r = Create_Baby_Sprite(index, point, depth);
+        if (r == 0) r = Create_Baby_Sprite(index, point, depth, in_mouth);
         if (r != 0) {
             Remove_Processes_Of(kProcessFish, index);
             if (s.remove_fish_resources) s.remove_fish_resources(static_cast<u16>(id));
@@ -245,6 +261,9 @@ i16 Develop_Egg(u32 minutes, i16 egg) {
             age + minutes)
         Load_Egg_Picture(egg);
     Set_Egg_Age(egg, age + minutes);
+    if (species_code(e.species) == kStagedSpecies && e.guard_state == kGuarded) {
+        Assign_Egg_To_Mother(egg, minutes);
+    }
     return kStepRan;
 }
 
@@ -252,10 +271,17 @@ i16 Hatch_Egg(i16 egg) {
     World& w = world();
     const i16 before = w.eggs[egg].count;
     const i16 species = w.eggs[egg].species;
+    const bool staged = species_code(species) == kStagedSpecies;
+    const bool in_mouth = staged && w.eggs[egg].guard_state == kInMouth;
     const i16 sprite = Find_Egg_Sprite(egg);
     Scene_Object remembered;
     if (sprite >= 0) remembered = w.scene[sprite];
-    i16 young = Calc_Baby_Count(egg, remembered.point);
+    // Young hatching in the father's mouth start there.
+    if (in_mouth && Place_Hatchling_At_Father(egg, remembered.point, remembered.depth) != 0) {
+        Remove_Egg(egg);
+        return kStepRemoved;
+    }
+    i16 young = staged ? Staged_Hatch_Count(egg) : Calc_Baby_Count(egg, remembered.point);
     if (Get_Language() == 1 && species_code(species) == 10300) young = 1;
     if (species_code(species) == kSpecies11200) young = before;
     if (species_code(species) == kSpecies11000) Check_Special_Accessory(young, remembered.rect);
@@ -264,14 +290,15 @@ i16 Hatch_Egg(i16 egg) {
     i16 r;
     if (young < 1) {
         const i16 detail = species_code(species) == kSpecies11000 ? kDetailSpecies11000
-                           : Ranged_Random(2, 6) <= Count_Adult_Fish() ? kDetailEaten
-                                                                       : kDetailNoneSurvived;
+                           : !staged && Ranged_Random(2, 6) <= Count_Adult_Fish()
+                               ? kDetailEaten
+                               : kDetailNoneSurvived;
         Report_Simulation_Event(egg, kEventClutchLost, detail);
         r = kBabiesGiveUp;
     } else {
         Report_Simulation_Event(egg, kEventHatched, young);
         redraw_removed(sprite);
-        r = Create_Babies(egg, remembered.point, remembered.depth);
+        r = Create_Babies(egg, remembered.point, remembered.depth, in_mouth);
     }
     if (r == 0 || r == kBabiesGiveUp) {
         Remove_Egg(egg);
@@ -279,7 +306,7 @@ i16 Hatch_Egg(i16 egg) {
         return kStepRemoved;
     }
     Set_Egg_Count(egg, static_cast<u16>(before));
-    if (sprite >= 0) {
+    if (sprite >= 0 && !in_mouth) {
         i16 at = kNoIndex;
         const i16 e =
             catching_up() ? Insert_Sprite(remembered, at) : Insert_Sprite_Redraw(remembered, at);
@@ -372,7 +399,7 @@ void Mix_Parent_Traits(i16 species, const InheritBlock& father, const InheritBlo
     out.courage = Mix_Trait(father.courage, mother.courage, 0, 99);
 }
 
-i16 Create_Babies(i16 egg, Point16 point, i16 depth) {
+i16 Create_Babies(i16 egg, Point16 point, i16 depth, bool in_mouth) {
     const u32 own_id = Sim_Clock();
     const i16 count = world().eggs[egg].count;
     const i16 species = world().eggs[egg].species;
@@ -380,7 +407,7 @@ i16 Create_Babies(i16 egg, Point16 point, i16 depth) {
     for (i16 i = 0; i < count; ++i) {
         // Each baby its own id: siblings named alike stay apart in the ledger.
         const u32 id = own_id + static_cast<u32>(i);
-        if (const i16 r = Create_Fish_From_Egg(egg, id, point, depth, babies); r != 0) {
+        if (const i16 r = Create_Fish_From_Egg(egg, id, point, depth, in_mouth, babies); r != 0) {
             Remove_Fish_List(babies);
             return r;
         }
@@ -392,6 +419,10 @@ i16 Create_Babies(i16 egg, Point16 point, i16 depth) {
     if (species_of(species) && species_of(species)->zone_flag)
         Adjust_Species_Zone(species, static_cast<i16>(babies.size()));
     for (i16 baby : babies) Join_Brood(baby);
+    if (in_mouth) {
+        const i16 father = world().eggs[egg].egg_carrier;
+        for (i16 baby : babies) Set_Carrier_Fish(baby, father);
+    }
     return 0;
 }
 

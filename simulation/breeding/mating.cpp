@@ -19,6 +19,9 @@
 #include "simulation/groups/parental_care.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
+#include "simulation/staged/breeding_rules.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/guard_records.h"
 #include "simulation/swim_targets.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
@@ -33,6 +36,7 @@ constexpr u32 kLayingMinutes = 250;
 constexpr i16 kEggLayer = 1;
 constexpr u16 kSpecies2800 = 2800;
 constexpr u16 kSpecies3200 = 3200;
+constexpr u16 kSpecies3600 = 3600;
 constexpr u16 kSpecies11000 = 11000;
 
 u16 species_code(i16 species) {
@@ -248,7 +252,9 @@ bool Fish_Old_Enough_To_Breed(i16 fish) {
     if (f.pregnancy.pregnancy_time == 0) return true;
     // A species without litters per year never breeds again (it was refused a rest interval).
     if (breed->birthrate <= 0) return false;
-    const u32 rest = kYearMinutes / static_cast<u32>(breed->birthrate);
+    u32 rest = kYearMinutes / static_cast<u32>(breed->birthrate);
+    if (species_code(f.species) == kStagedSpecies) Staged_Breeding_Interval(rest);
+    if (species_code(f.species) == kSpecies3600) Breeding_Temperature_Factor(rest);
     if (rest == 0) return false;
     return minutes_since(f.pregnancy.pregnancy_time) > rest;
 }
@@ -468,6 +474,7 @@ i16 Lay_Eggs(Process_Entry& entry, i16 entry_index) {
         }
         her.changed = him.changed = 1;
     }
+    if (species_code(w.fish[female].species) == kStagedSpecies) Write_EgI3(egg, male);
     Special_Clutch_Laid(female, male);
     (void)entry_index;
     return kStepRan;

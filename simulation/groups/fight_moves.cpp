@@ -78,15 +78,20 @@ Point16 Flight_Target(const Scene_Object& o) {
     return bounds.clamp(o.point.v, faces_left ? o.point.h - 800 : o.point.h + 800);
 }
 
-void Turn_Away_From_Opponent(Scene_Object& o, Packed_Sprite& frame, Rect16& rect) {
+i16 Orientation_Away_From_Opponent(const Scene_Object& o) {
     static constexpr i16 kTowardLeft[8] = {1, 2, 3, 4, 4, 4, 5, 6};
     static constexpr i16 kTowardRight[8] = {0, 0, 1, 2, 3, 6, 7, 0};
     const Scene_Object* x = Find_Fish_Sprite_Handle(fish_of(o).opponent);
     const u16 orientation = o.orientation % 8;
-    if (x != nullptr && x->point.h > o.point.h && orientation != 4) {
-        Begin_Orientation_Turn(o, frame, rect, kTowardLeft[orientation]);
-    } else if (x != nullptr && x->point.h < o.point.h && orientation != 0) {
-        Begin_Orientation_Turn(o, frame, rect, kTowardRight[orientation]);
+    if (x != nullptr && x->point.h > o.point.h && orientation != 4) return kTowardLeft[orientation];
+    if (x != nullptr && x->point.h < o.point.h && orientation != 0) return kTowardRight[orientation];
+    return -1;
+}
+
+void Turn_Away_From_Opponent(Scene_Object& o, Packed_Sprite& frame, Rect16& rect) {
+    const i16 away = Orientation_Away_From_Opponent(o);
+    if (away >= 0) {
+        Begin_Orientation_Turn(o, frame, rect, away);
     } else {
         Begin_Pause(o, frame, rect);
     }

@@ -14,6 +14,9 @@ Point16 Flight_Target(const Scene_Object& o);
 // A fleeing fish not yet caught turns one step away from its opponent, or pauses when it
 // already faces away.
 void Turn_Away_From_Opponent(Scene_Object& o, Packed_Sprite& frame, Rect16& rect);
+// The orientation one step away from the opponent; -1 when the fish already faces away, is level
+// with it or the opponent has no sprite (it then pauses).
+i16 Orientation_Away_From_Opponent(const Scene_Object& o);
 // Multiplies the swim step distance by the fish's hunt, pair and fight state. True when a
 // fleeing fish was reached by a leader without chase count: that chase ended and the fish takes
 // the leader's aggression.

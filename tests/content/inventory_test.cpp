@@ -11,9 +11,11 @@
 #include "genetics/pattern_files.h"
 #include "model/disk/item_records.h"
 #include "platform/file.h"
+#include "simulation/staged/stage_frame_plan.h"
 #include "tests/content/edition_files.h"
 #include "toolbox/res/res_access.h"
 #include "tools/contentgen/fish_type_files.h"
+#include "tools/contentgen/growth_stage_files.h"
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/updater_file.h"
 
@@ -146,6 +148,18 @@ class InventoryTest : public ResManagerTest {
                 out.push_back(
                     {data_dir() / Pattern_File_Of_Set(set), {{'b', Pattern_Set_Base_Id(set)}}});
             }
+            return out;
+        }
+        if (section.rfind("5.", 0) == 0) {
+            // 5.1 the young stages, 5.2-5.4 the grown stages' first three files, 5.5 stage 6's
+            // fourth.
+            const int part = section == "5.1" ? 0 : section[2] - '2';
+            const int first = section == "5.1" ? 1 : section == "5.5" ? 6 : 4;
+            const int last = section == "5.1" ? 3 : 6;
+            std::vector<Target> out;
+            for (int stage = first; stage <= last; ++stage)
+                out.push_back({data_dir() / contentgen::growth_stage_file_of(stage, part),
+                               {{'b', Stage_Frame_Base(static_cast<i16>(stage))}}});
             return out;
         }
         if (section == "2.2") {

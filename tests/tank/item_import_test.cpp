@@ -32,7 +32,19 @@ TEST_F(ItemImport, AFish_MovesIntoTheTankAloneAndUnderANewId) {
     EXPECT_EQ(fish.id, id);
     EXPECT_EQ(fish.mate, kNoIndex);
     EXPECT_EQ(fish.mating_state, 0);
-    EXPECT_NE(Find_Fish_Sprite(0), kNoIndex);
+    // It comes in at the top and swims down toward a place inside the tank.
+    const Scene_Object* object = Find_Fish_Sprite_Handle(0);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->move_state, 2);
+    EXPECT_EQ(object->heading, 5);
+    EXPECT_GE(object->depth, 100);
+    EXPECT_LE(object->depth, 400);
+    EXPECT_LT(object->point.v, 40);
+    const Rect16& tank_rect = w.aquarium.tank_rect;
+    EXPECT_GE(object->target.v, tank_rect.top);
+    EXPECT_LT(object->target.v, tank_rect.bottom);
+    EXPECT_GE(object->target.h, tank_rect.left);
+    EXPECT_LT(object->target.h, tank_rect.right);
     const i16 tank = Aquarium_File();
     for (const char* type : {"FshI", "FshH"}) {
         EXPECT_TRUE(holds(tank, type, id)) << type;

@@ -14,6 +14,7 @@
 #include "model/lifecycle.h"
 #include "model/scene_list.h"
 #include "model/world.h"
+#include "simulation/staged/stage_frames.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_removal.h"
 #include "tests/tank/open_tank_fixture.h"
@@ -28,8 +29,15 @@ namespace {
 // plant types by a name digit, accessories 200+, foods 300+, medicines 400+.
 class RemovalWorld : public ::testing::Test {
   protected:
-    void SetUp() override { clean(); }
-    void TearDown() override { clean(); }
+    // The staged fish's relations are renumbered as the engine binds them.
+    void SetUp() override {
+        clean();
+        Bind_Staged_Fish("");
+    }
+    void TearDown() override {
+        Unbind_Staged_Fish();
+        clean();
+    }
     static void clean() {
         Dispose_World();
         Reset_Simulation();

@@ -6,6 +6,7 @@
 #include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "simulation/staged/stage_frames.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/presentation_binding.h"
@@ -26,6 +27,7 @@ void OpenTankTest::SetUp() {
     // As registration binds them.
     Set_Open_Aquarium_File_Source(&Aquarium_File);
     Bind_Tank_Presentation();
+    Bind_Staged_Fish(LUMARIND_PATTERN_DIR "/");  // the growth stages' frame files
     engine_ = Open_Res_File(std::string_view((root_ / "lumarind.rez").string()));
     ASSERT_GE(engine_, 0);
     Set_Engine_Data_File(engine_);
@@ -45,6 +47,7 @@ void OpenTankTest::TearDown() {
     Close_Res_Manager();
     Set_Engine_Data_File(-1);
     Set_Open_Aquarium_File_Source(nullptr);
+    Unbind_Staged_Fish();
     fs::remove_all(root_);
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -30,6 +31,7 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
 
 namespace {
 
@@ -178,21 +180,100 @@ class RoundTripTest : public TankContentsTest {
         ASSERT_EQ(Close_Aquarium_File(), 0);
     }
 
+    // Opening and closing at once changes no stored byte and adds no record.
+    void expect_open_and_close_unchanged() {
+        const Snapshot before = snapshot();
+        open_and_close();
+        const Snapshot after = snapshot();
+        for (const auto& [key, bytes] : before) {
+            const auto found = after.find(key);
+            ASSERT_NE(found, after.end()) << key_text(key) << " is gone";
+            EXPECT_EQ(found->second, bytes) << key_text(key) << " changed";
+        }
+        for (const auto& [key, bytes] : after) {
+            EXPECT_TRUE(before.contains(key)) << key_text(key) << " was added";
+        }
+    }
+
     plat::ManualClock clock_;
 };
 
 TEST_F(RoundTripTest, OpenAndClose_WithNoTimePassed_ChangesNoRecord) {
-    const Snapshot before = snapshot();
-    open_and_close();
-    const Snapshot after = snapshot();
-    for (const auto& [key, bytes] : before) {
-        const auto found = after.find(key);
-        ASSERT_NE(found, after.end()) << key_text(key) << " is gone";
-        EXPECT_EQ(found->second, bytes) << key_text(key) << " changed";
+    expect_open_and_close_unchanged();
+}
+
+// The staged species' pair with a clutch in the father's mouth, and another father guarding his
+// clutch: their stages, sizes, stomachs and relations come back as they were stored.
+class StagedRoundTripTest : public RoundTripTest {
+  protected:
+    void SetUp() override {
+        RoundTripTest::SetUp();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        ASSERT_GT(file, 0);
+        {
+            CurrentResFile current(file);
+            disk::FishTypeDisk type = fish_type();
+            type.startId = kStaged;
+            // Adult at day 1111; the fish below are past it, in stage 6.
+            type.grow = {50, 50, 0, 269280, 100, 2000000};
+            add(disk::FishTypeDisk::kType, kStaged, "Arowana", disk::pack(type));
+            add(disk::WordListDisk::kPreferredFoodsType, kStaged, "", *disk::pack_word_list({{1}}));
+            ASSERT_TRUE(fixtures::add_species_pictures(kStaged, 60, 20));
+            add_fish(510, "Aro", 21, 511, -1);
+            add_fish(511, "Wana", 22, 510, -1);
+            add_fish(512, "Guard", 23, -1, 3);
+            add_clutch(610, "Carried", 31, "Aro", 21, 3);
+            add_clutch(611, "Guarded", 32, "Guard", 23, 1);
+            ASSERT_EQ(Update_Res_File(file), 1);
+        }
+        Close_Res_File(file);
     }
-    for (const auto& [key, bytes] : after) {
-        EXPECT_TRUE(before.contains(key)) << key_text(key) << " was added";
+    static void add_fish(i16 id, const std::string& name, u32 own_id, i16 mate, i16 guarding) {
+        disk::Fish_Info_Record d = fish_info(name, own_id, mate);
+        d.species_name = *disk::Name256::from("Arowana");
+        d.sex = name == "Wana" ? 'F' : 'M';
+        d.age = 1'700'000;
+        d.condition.sickness_id = -1;
+        d.condition.eaten = 30;
+        // What stage 6 (520 x 150) gives a full-grown fish of this age: its stomach, its power
+        // (40 + 30 - 10 past its adult age) and its speeds (0.02 of its width).
+        d.condition.stomach_capacity = 61;
+        d.condition.power = 60;
+        d.lowest_speed = 10;
+        d.highest_speed = 10;
+        d.acceleration = {400};
+        d.deceleration = {640};
+        add(disk::Fish_Info_Record::kType, id, "", disk::pack(d));
+        disk::Fish_Header_Record header;
+        header.name = d.name;
+        add(disk::Fish_Header_Record::kFishType, id, "", disk::pack(header));
+        auto relation = disk::new_fish_relation_bytes();
+        disk::pack_into(disk::Fish_Relation_Record{guarding, -1, 0}, std::span<u8>(relation));
+        add(disk::Fish_Relation_Record::kType, id, "", {relation.begin(), relation.end()});
     }
+    static void add_clutch(i16 id, const std::string& name, u32 own_id, const std::string& father,
+                           u32 father_id, i16 guard) {
+        disk::Egg_Info_Record egg;
+        egg.species_name = *disk::Name256::from("Arowana");
+        egg.count = 12;
+        egg.laid_time = 3'000'000'600u;
+        egg.name = *disk::Name34::from(name);
+        egg.own_id = own_id;
+        egg.position_h = 300;
+        egg.position_v = 380;
+        egg.depth = 150;
+        egg.mother = {*disk::Name34::from("Wana"), 22};
+        egg.father = {*disk::Name34::from(father), father_id};
+        add(disk::Egg_Info_Record::kType, id, "", disk::pack(egg));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), id, 40, 15));
+        const u16 state = static_cast<u16>(guard);
+        add(Four_CC("EgI3"), id, "", {static_cast<u8>(state & 0xFF), static_cast<u8>(state >> 8)});
+    }
+    static constexpr i16 kStaged = 3400;
+};
+
+TEST_F(StagedRoundTripTest, OpenAndClose_WithNoTimePassed_ChangesNoRecord) {
+    expect_open_and_close_unchanged();
 }
 
 TEST_F(RoundTripTest, TheSpecialCreatures_ComeBackAsTheyWereLeft) {

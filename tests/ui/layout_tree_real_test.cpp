@@ -102,11 +102,11 @@ class LayoutTreeRealTest : public QObject {
         QVERIFY(UseTestSystemRoot(root_));
         engine_ = InstallEngine(root_->path().toStdString());
         QVERIFY(!engine_.empty());
-        // The engine's full resources (the English edition, whose starters NewTank asks for) and
-        // gene pools, as installed.
+        // The engine's full resources (the English edition, whose starters NewTank asks for), gene
+        // pools and growth-stage frames, as installed.
         QStringList sources = {QString(LUMARIND_DATA_DIR) + "/en/lumarind.rez",
                                QString(LUMARIND_BIN_DIR) + "/kf.rez"};
-        for (const QString& pool : QDir(LUMARIND_BIN_DIR).entryList({"GP*.rez"}, QDir::Files))
+        for (const QString& pool : QDir(LUMARIND_BIN_DIR).entryList({"GP*.rez", "aw*.rez"}, QDir::Files))
             sources << QString(LUMARIND_BIN_DIR) + "/" + pool;
         for (const QString& source : sources) {
             const QString target = EngineFolderOf(engine_) + "/" + QFileInfo(source).fileName();

@@ -65,11 +65,11 @@ class TransferRealTest : public QObject {
         ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
         const auto engine = InstallEngine(root.path().toStdString());
         QVERIFY(!engine.empty());
-        // The engine's full resources and gene pools, as installed.
+        // The engine's full resources, gene pools and growth-stage frames, as installed.
         const QString folder = QString::fromStdString(engine.string());
         QStringList sources = {QString(LUMARIND_DATA_DIR) + "/en/lumarind.rez",
                                QString(LUMARIND_BIN_DIR) + "/kf.rez"};
-        for (const QString& pool : QDir(LUMARIND_BIN_DIR).entryList({"GP*.rez"}, QDir::Files))
+        for (const QString& pool : QDir(LUMARIND_BIN_DIR).entryList({"GP*.rez", "aw*.rez"}, QDir::Files))
             sources << QString(LUMARIND_BIN_DIR) + "/" + pool;
         for (const QString& source : sources) {
             const QString target = folder + "/" + QFileInfo(source).fileName();

@@ -10,8 +10,9 @@
 #include "tools/contentgen/engine_file.h"
 #include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/fish_type_files.h"
-#include "tools/contentgen/pattern_files.h"
+#include "tools/contentgen/growth_stage_files.h"
 #include "tools/contentgen/item_families.h"
+#include "tools/contentgen/pattern_files.h"
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/program_pictures.h"
 #include "tools/contentgen/scenery.h"
@@ -85,6 +86,8 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
         }
         // The pattern files lie beside the engine, the same for both editions.
         for (const ItemFile& file : pattern_files(content)) write_file(file.entries, out_dir / file.path);
+        for (const ItemFile& file : growth_stage_files(content))
+            write_file(file.entries, out_dir / file.path);
         for (const char* kind : kBackdrops)
             write_plain_file(backdrop_image(kind),
                              out_dir / kBackdropFolder / (std::string(kind) + ".bmp"));

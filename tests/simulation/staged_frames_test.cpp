@@ -1,0 +1,154 @@
+// The growth stages' frame sets with the frame files the build makes: one set per stage in the
+// tank, counted by the fish that entered the stage and did not leave it for another, a missing
+// file reported once with the fish left on the frames it had, and frames never taken past the
+// end of a list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "model/item_removal.h"
+#include "simulation/breeding/breeding_services.h"
+#include "simulation/fish_health.h"
+#include "simulation/fish_life.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/relations.h"
+#include "simulation/staged/stage_frames.h"
+#include "tests/simulation/sim_fixture.h"
+#include "toolbox/res/res_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr u32 kDay = 1440;
+const std::string kFrameFolder = std::string(LUMARIND_PATTERN_DIR) + "/";
+
+class StageFrames : public simtest::SimTank {
+  protected:
+    static OsErr delete_fish(i16 f) {
+        Remove_Sprite_At(Find_Fish_Sprite(f));
+        world().fish.remove(f);
+        Renumber_Scene_Objects(kSceneFish, f);
+        Renumber_Fish_Relations(f);
+        return 0;
+    }
+    static constexpr BreedingServices kServices{.delete_fish = &delete_fish};
+    void SetUp() override {
+        SimTank::SetUp();
+        Init_Res_Manager();
+        Set_Breeding_Services(&kServices);
+        Bind_Staged_Fish(kFrameFolder);
+        staged = add_species(3400);
+        world().species[staged].grow.lifeSpan = 4204800;
+    }
+    void TearDown() override {
+        Unbind_Staged_Fish();
+        Set_Breeding_Services(nullptr);
+        SimTank::TearDown();
+        Close_Res_Manager();
+    }
+    i16 add_staged(u32 age) {
+        const i16 f = add_fish(staged);
+        fish(f).age = age;
+        return f;
+    }
+    i16 staged = -1;
+};
+
+TEST_F(StageFrames, FishSharingAStageShareOneSetWhichTheLastToLeaveFrees) {
+    const i16 a = add_staged(40 * kDay);
+    const i16 b = add_staged(40 * kDay);
+    Age_Fish(a, 0);
+    Age_Fish(b, 0);
+    EXPECT_EQ(fish(a).growth_stage, 4);
+    EXPECT_EQ(Stage_Frame_Count(4), 2);
+    const Stage_Frame_Set* set = Stage_Frames(4);
+    ASSERT_NE(set, nullptr);
+    for (int list = 0; list < kStageLists; ++list) {
+        EXPECT_EQ((*set)[list].count, Stage_List_Plan(4, list).count) << list;
+    }
+    Age_Fish(a, 150 * kDay);  // into stage 5
+    EXPECT_EQ(fish(a).growth_stage, 5);
+    EXPECT_EQ(Stage_Frame_Count(4), 1);
+    EXPECT_NE(Stage_Frames(4), nullptr);
+    EXPECT_EQ(Stage_Frame_Count(5), 1);
+    Age_Fish(b, 150 * kDay);
+    EXPECT_EQ(Stage_Frame_Count(4), 0);
+    EXPECT_EQ(Stage_Frames(4), nullptr);
+    EXPECT_EQ(Stage_Frame_Count(5), 2);
+}
+
+// Fifty fish of every age grow, some die and some leave the tank; each stage's count is the
+// fish that entered it and did not move on to another (a fish that died or left keeps its
+// hold until the world is disposed of), and a set is loaded exactly while its count is above 0.
+TEST_F(StageFrames, FiftyFishKeepTheCountsRightAsTheyGrowDieAndLeave) {
+    std::mt19937 random(7);
+    std::map<u32, i16> stage_of;  // by own id: the stage each fish holds
+    for (u32 n = 0; n < 50; ++n) {
+        const i16 f = add_staged(static_cast<u32>(random() % (800 * kDay)));
+        fish(f).own_id = n;
+        Age_Fish(f, 0);
+        stage_of[n] = fish(f).growth_stage;
+    }
+    auto check = [&](const char* when) {
+        std::map<i16, u16> expected;
+        for (const auto& [id, stage] : stage_of) ++expected[stage];
+        for (i16 stage = 1; stage <= 6; ++stage) {
+            EXPECT_EQ(Stage_Frame_Count(stage), expected[stage]) << when << " stage " << stage;
+            EXPECT_EQ(Stage_Frames(stage) != nullptr, expected[stage] > 0) << when << " " << stage;
+        }
+    };
+    check("at the start");
+    for (int round = 0; round < 6; ++round) {
+        for (i16 i = 0; i < world().fish.count(); ++i) {
+            if (fish(i).death_time != 0) continue;
+            Age_Fish(i, static_cast<u32>(random() % (60 * kDay)));
+            if (fish(i).death_time == 0) stage_of[fish(i).own_id] = fish(i).growth_stage;
+        }
+        check("after growing");
+        Kill_Fish(static_cast<i16>(random() % world().fish.count()), kCauseOldAge);
+        check("after a death");
+        const i16 leaving = static_cast<i16>(random() % world().fish.count());
+        breeding_services().delete_fish(leaving);
+        check("after a fish left");
+    }
+    Dispose_World();
+    for (i16 stage = 0; stage < kStageSlots; ++stage) EXPECT_EQ(Stage_Frames(stage), nullptr);
+}
+
+TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {
+    const fs::path folder = fs::temp_directory_path() / "lumarind-stage-frames";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* name : kStageFrameFiles)
+        if (std::string(name) != "aw3c.rez") fs::copy_file(kFrameFolder + name, folder / name);
+    const i16 f = add_staged(30 * kDay);
+    Age_Fish(f, 0);
+    ASSERT_EQ(fish(f).growth_stage, 3);
+    Set_Stage_File_Folder(folder.string() + "/");
+    host.alerts.clear();
+    Age_Fish(f, 10 * kDay);  // into stage 4, whose load fails
+    EXPECT_EQ(fish(f).growth_stage, 3);
+    EXPECT_EQ(Stage_Frame_Count(4), 0);
+    EXPECT_EQ(Stage_Frames(4), nullptr);
+    EXPECT_EQ(Stage_Frame_Count(3), 1);
+    EXPECT_EQ(host.alerts.size(), 1u);
+    Age_Fish(f, 60);
+    EXPECT_EQ(host.alerts.size(), 1u);  // not again
+
+    // The fish still shows its stage-3 frames.
+    Scene_Object o;
+    o.type = kSceneFish;
+    o.index = f;
+    o.orientation = 4;
+    for (u16 step = 0; step < 70; ++step) {
+        o.step = step;
+        EXPECT_NE(Staged_Pause_Frame(o), nullptr) << step;
+        EXPECT_NE(Staged_Turn_Frame(o), nullptr) << step;
+        EXPECT_NE(Staged_Float_Frame(o), nullptr) << step;
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace

@@ -192,8 +192,13 @@ TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats)
     EXPECT_NE(eaten[0].find("種類：ネオンテトラ"), std::string::npos) << eaten[0];
     tend_and_close();
 
-    // Forty days on the clutch has hatched in his mouth: the young are hidden there.
-    open_after(41);
+    // Forty days on the clutch has hatched in his mouth: the young are hidden there. He fasts
+    // while he carries, so the tank is looked after every ten days on the way.
+    for (int tended = 0; tended < 4; ++tended) {
+        open_after(10);
+        tend_and_close();
+    }
+    open_after(1);
     father = fish_with_id(father_id);
     EXPECT_EQ(w.eggs.count(), 0);
     std::vector<i16> young;

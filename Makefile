@@ -46,26 +46,11 @@ build-tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan --target $(notdir $(TSAN_TESTS))
 
-# Each program runs as $(JOBS) shards at once (GoogleTest's own sharding: every test runs once, in
-# one of them), so that it takes about the time of its longest tests, not of all of them; the
-# output of a shard is shown when it fails.
 test-tsan: build-tsan
-	@logs=build/tsan/tsan-logs; rm -rf $$logs; mkdir -p $$logs; \
-	for t in $(TSAN_TESTS); do \
-	  echo "ThreadSanitizer: $$t ($(JOBS) shards)"; \
-	  for i in $$(seq 0 $$(($(JOBS) - 1))); do \
-	    log=$$logs/$$(basename $$t)-$$i.log; \
-	    (cd build/tsan/$$(dirname $$t) && GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$i \
-	     TSAN_OPTIONS=halt_on_error=1 ./$$(basename $$t) --gtest_brief=1 >$(CURDIR)/$$log 2>&1 \
-	     || echo $$log >>$(CURDIR)/$$logs/failed) & \
-	  done; \
-	  wait; \
-	done; \
-	if [ -s $$logs/failed ]; then \
-	  for log in $$(cat $$logs/failed); do echo "== $$log"; cat $$log; done; \
-	  echo "ThreadSanitizer: failed"; exit 1; \
-	fi; \
-	echo "ThreadSanitizer: every shard passed"
+	@set -e; for t in $(TSAN_TESTS); do \
+	  echo "ThreadSanitizer: $$t"; \
+	  (cd build/tsan/$$(dirname $$t) && TSAN_OPTIONS=halt_on_error=1 ./$$(basename $$t) --gtest_brief=1); \
+	done
 
 # Only what running needs: the program, the engine and its libraries, the drivers and the data.
 run: configure

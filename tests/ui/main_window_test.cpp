@@ -342,6 +342,21 @@ class MainWindowTest : public QObject {
         SaveScreenshot(balloon, "ui-toolbar-balloon.png");
         QApplication::sendEvent(full_screen, &leave);
         QVERIFY(!balloon->isVisible());
+        // A window that becomes active meanwhile (a pop-up of the engine) hides a balloon whose
+        // control will not hear the mouse leave; so does the toolbar going away.
+        QApplication::sendEvent(full_screen, &enter);
+        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 60000);
+        QWidget popup;
+        popup.show();
+        popup.activateWindow();
+        QTRY_VERIFY(!balloon->isVisible());
+        popup.hide();
+        QApplication::sendEvent(full_screen, &enter);
+        QVERIFY(ui::BalloonTip::Pending(balloon));
+        bar->hide();
+        QVERIFY(!ui::BalloonTip::Pending(balloon));
+        QTest::qWait(ui::BalloonTip::kDelayMs + 200);
+        QVERIFY(!balloon->isVisible());
     }
 
     // The welcome window: a cancelled choice keeps it; an opened file hands over to the main

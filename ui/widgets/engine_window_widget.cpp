@@ -240,6 +240,13 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
             painter.drawImage(QPoint(bounds->x, bounds->y), image);
         });
     }
+    // The corner between two scroll bars is theirs, not the tank's.
+    if (horizontal_->isVisible() && vertical_->isVisible()) {
+        painter.resetTransform();
+        painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(),
+                               horizontal_->height()),
+                         palette().color(QPalette::Window));
+    }
 }
 
 }  // namespace ui

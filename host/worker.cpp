@@ -6,9 +6,9 @@
 #include "host/engine.h"
 #include "host/turn_steps.h"
 #include "platform/thread_priority.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
-#include "toolbox/notify.h"
 
 namespace host {
 namespace {

@@ -7,9 +7,9 @@
 #include "host/turn_steps.h"
 #include "platform/file.h"
 #include "platform/thread_priority.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
-#include "toolbox/notify.h"
 
 namespace host {
 namespace {

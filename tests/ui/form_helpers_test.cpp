@@ -8,8 +8,8 @@
 
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
-#include "ui/dialogs/form_dialog.h"
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_dialog.h"
+#include "ui/core/form_helpers.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
-#include "ui/main/item_forms.h"
+#include "ui/core/form_helpers.h"
+#include "ui/core/form_sound.h"
+#include "ui/core/item_forms.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"
 #include "ui/widgets/picture_button.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QFrame;
 class QHBoxLayout;

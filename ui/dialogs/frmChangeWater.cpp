@@ -7,18 +7,18 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <tuple>
 
+#include "ui/core/form_helpers.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
 #include "ui/dialogs/frmDrugSetup.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"
 #include "ui/widgets/picture_button.h"

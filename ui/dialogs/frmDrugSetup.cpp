@@ -10,12 +10,12 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "ui/core/form_helpers.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
 #include "ui/dialogs/stock_items.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/number_keys.h"
 #include "ui/widgets/picture_button.h"
 

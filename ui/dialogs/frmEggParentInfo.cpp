@@ -1,8 +1,8 @@
 #include "ui/dialogs/frmEggParentInfo.h"
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 
 namespace ui {
 namespace {

@@ -1,7 +1,7 @@
 // The parents of a clutch of eggs: names, birthplaces and birth dates; nothing is written.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 

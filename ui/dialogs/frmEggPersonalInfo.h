@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 class QLineEdit;

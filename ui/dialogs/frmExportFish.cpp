@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_helpers.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"
 
@@ -154,7 +154,7 @@ void frmExportFish::ExportAction() {
     PopulateForm();
     RefreshForms(kind == kListFish ? kRefreshFish : kRefreshEggs);
     RefreshForms(kRefreshTank);
-    if (auto* main = qobject_cast<frmMain*>(GetMainForms().main)) main->SetMenuBar();
+    RefreshMainMenus();
     AquariumFishList->setFocus();
 }
 

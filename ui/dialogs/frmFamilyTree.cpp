@@ -4,9 +4,9 @@
 #include <QEvent>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 

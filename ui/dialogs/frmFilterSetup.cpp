@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_helpers.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"
 

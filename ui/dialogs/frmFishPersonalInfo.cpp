@@ -5,15 +5,15 @@
 #include <QPointer>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/form_helpers.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/dialogs/state_icons.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/value_bar.h"
 
 namespace ui {

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QFrame;
 class QLabel;

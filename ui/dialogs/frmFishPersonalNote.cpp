@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
 

@@ -1,7 +1,7 @@
 // The memo of a fish or of an egg, edited in a small modal window.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QPlainTextEdit;
 

@@ -2,7 +2,7 @@
 // accessories, the tank's own gravel or backdrop on, and OK (apply) and Cancel.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 namespace ui {
 

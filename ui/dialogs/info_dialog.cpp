@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <limits>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_helpers.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // that deletes itself when closed, its Tag the ID it was asked for.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QPushButton;
 

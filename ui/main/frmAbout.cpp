@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/program_pictures.h"
+#include "ui/core/form_helpers.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {

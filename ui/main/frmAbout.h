@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/main/program_pictures.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 

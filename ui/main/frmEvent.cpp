@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
-#include "ui/main/program_pictures.h"
+#include "ui/core/form_helpers.h"
+#include "ui/core/form_sound.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {

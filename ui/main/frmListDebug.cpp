@@ -4,9 +4,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ui/dialogs/dialog_parts.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmListDetail.h"
-#include "ui/main/list_access.h"
 
 namespace ui {
 namespace {

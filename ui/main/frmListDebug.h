@@ -2,7 +2,7 @@
 // each line opening the edit window for that item and detail.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QComboBox;
 class QListWidget;

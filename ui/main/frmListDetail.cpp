@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 
 namespace ui {
 namespace {

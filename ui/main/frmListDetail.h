@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 class QLineEdit;

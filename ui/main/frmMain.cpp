@@ -11,6 +11,10 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_helpers.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmExportFish.h"
@@ -20,17 +24,13 @@
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/dialogs/frmLightSetup.h"
-#include "ui/dialogs/library_forms.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMaxMain.h"
 #include "ui/main/frmNewAquarium.h"
 #include "ui/main/frmSetupTank.h"
 #include "ui/main/frmToolBar.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
+#include "ui/main/library_forms.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -101,7 +101,7 @@ frmMain::frmMain(EngineWindowHost& host) {
     BuildMenus();
     RegisterLibraryForms();
     ConnectLibraryMenus(*this);
-    SetMainForms({this, maxMain_});
+    SetMainForms({this, maxMain_, [this] { SetMenuBar(); }});
     SetMenuBar();
 }
 

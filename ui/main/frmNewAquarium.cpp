@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_helpers.h"
 
 namespace ui {
 namespace {

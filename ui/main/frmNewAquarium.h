@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 
 class QComboBox;
 class QLineEdit;

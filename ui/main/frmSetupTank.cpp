@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "ui/main/program_pictures.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 
 class QLabel;
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <csignal>
 
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmStartup.h"

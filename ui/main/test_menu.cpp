@@ -3,7 +3,7 @@
 #include <QMenuBar>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmListDebug.h"
 #include "ui/main/frmMain.h"

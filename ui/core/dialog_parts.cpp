@@ -1,9 +1,9 @@
-#include "ui/dialogs/dialog_parts.h"
+#include "ui/core/dialog_parts.h"
 
 #include <QDialog>
 #include <QLineEdit>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_helpers.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_helpers.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 
 #include <system_error>
 #include <vector>

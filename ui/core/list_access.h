@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 
 namespace ui {
 

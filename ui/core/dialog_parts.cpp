@@ -3,13 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "ui/core/form_helpers.h"
-
 namespace ui {
-
-QRect Twips(int x, int y, int width, int height) {
-    return QRect(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(height));
-}
 
 void SetUpInfoDialog(QDialog* form, int width_twips, int height_twips) {
     form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -5,15 +5,13 @@
 #include <QLabel>
 #include <QRect>
 
+#include "ui/core/twips.h"
 #include "ui/widgets/picture_button.h"
 
 class QDialog;
 class QLineEdit;
 
 namespace ui {
-
-// A rectangle given in twips, in logical pixels.
-QRect Twips(int x, int y, int width, int height);
 
 // The information windows' look: white, the dialog font, no help button, a fixed size.
 void SetUpInfoDialog(QDialog* form, int width_twips, int height_twips);

@@ -5,7 +5,8 @@
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
 #include "ui/core/engine_library.h"
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
 
 namespace ui {
 namespace {

@@ -7,7 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_numbers.h"
 #include "ui/core/form_sound.h"
 #include "ui/core/item_forms.h"
 #include "ui/widgets/balloon_tip.h"

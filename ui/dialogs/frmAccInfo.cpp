@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "ui/core/form_helpers.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/info_layout.h"
 
 namespace ui {

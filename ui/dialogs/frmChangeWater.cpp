@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <tuple>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"

@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/stock_items.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"

@@ -12,9 +12,10 @@
 
 #include "engine/lumarind_api.h"
 #include "ui/core/engine_library.h"
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_text.h"
 #include "ui/core/list_access.h"
 #include "ui/core/loaded_forms.h"
+#include "ui/core/save_file_name.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/lumarind_api.h"
 #include "ui/core/engine_library.h"
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_numbers.h"
 #include "ui/core/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"

@@ -6,10 +6,12 @@
 
 #include "engine/lumarind_api.h"
 #include "ui/core/dialog_parts.h"
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/dialogs/state_icons.h"
 #include "ui/widgets/balloon_tip.h"

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "ui/core/form_helpers.h"
 #include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/info_layout.h"
 
 namespace ui {

@@ -11,7 +11,8 @@
 #include <algorithm>
 
 #include "engine/lumarind_api.h"
-#include "ui/core/form_helpers.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
 #include "ui/core/list_access.h"
 #include "ui/widgets/picture_button.h"
 

@@ -5,7 +5,7 @@
 #include <QListWidget>
 
 #include "engine/lumarind_api.h"
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_text.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
 #include "ui/core/loaded_forms.h"

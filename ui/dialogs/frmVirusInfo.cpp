@@ -7,9 +7,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_text.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/info_layout.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_text.h"
 #include "ui/core/list_picture_view.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <limits>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_numbers.h"
 
 namespace ui {
 

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "ui/core/form_helpers.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/twips.h"
 #include "ui/widgets/program_pictures.h"
 
 namespace ui {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/core/form_helpers.h"
 #include "ui/core/form_sound.h"
+#include "ui/core/twips.h"
 #include "ui/widgets/program_pictures.h"
 
 namespace ui {

@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/save_file_name.h"
 
 namespace ui {
 namespace {

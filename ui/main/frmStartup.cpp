@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/core/form_helpers.h"
+#include "ui/core/twips.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNewAquarium.h"
 #include "ui/widgets/program_pictures.h"

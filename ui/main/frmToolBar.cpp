@@ -10,9 +10,10 @@
 #include <algorithm>
 
 #include "ui/core/engine_library.h"
-#include "ui/core/form_helpers.h"
+#include "ui/core/form_numbers.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/balloon_tip.h"

@@ -17,8 +17,7 @@ bool SoundMenuTicked() {
 }
 
 void PlayFormSound(int32_t id) {
-    const EngineSession* session = ListSession();
-    if (session != nullptr && SoundMenuTicked()) session->call(&EngineApi::Sound, id);
+    if (SoundMenuTicked()) CallEngine(&EngineApi::Sound, id);
 }
 
 }  // namespace ui

@@ -32,6 +32,15 @@ int32_t CallEngine(F* EngineApi::*fn, Args... args) {
     return session != nullptr ? session->call(fn, args...) : 0;
 }
 
+// Calls the export `fn` that takes no aquarium handle with `args`; 0 (a failure) without a
+// registration.
+template <class F, class... Args>
+int32_t CallEngineWithoutAquarium(F* EngineApi::*fn, Args... args) {
+    const EngineSession* session = ListSession();
+    F* routine = session != nullptr ? session->api().*fn : nullptr;
+    return routine != nullptr ? routine(args...) : 0;
+}
+
 // One detail as text; empty when the engine leaves nothing.
 QString GetListText(int32_t source, int32_t kind, int32_t index, int32_t detail);
 // Writes one detail (an empty text is written as empty, never turned into a read): true when the

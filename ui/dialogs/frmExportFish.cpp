@@ -146,10 +146,8 @@ void frmExportFish::ExportAction() {
     // between; the engine shows its own failures.
     const int index = FindListItem(id, kind, kDetailId);
     if (index >= 0) {
-        if (const EngineSession* session = ListSession()) {
-            const QByteArray path = QFile::encodeName(name);
-            session->call(&EngineApi::Export, 0, kind, index, path.constData());
-        }
+        const QByteArray path = QFile::encodeName(name);
+        CallEngine(&EngineApi::Export, 0, kind, index, path.constData());
     }
     lock.reset();
     PopulateForm();

@@ -36,9 +36,8 @@ frmFamilyTree::frmFamilyTree(QWidget* owner, const QString& id)
     SetKeys(
         OK, [this] { close(); }, [this] { close(); });
     const int32_t index = FindListItem(Tag(), kListFish, kDetailId);
-    const EngineSession* session = ListSession();
-    opened_ = index != -1 && session != nullptr &&
-              session->call(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeOpen, index) != 0;
+    opened_ = index != -1 &&
+              CallEngine(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeOpen, index) != 0;
     picFamilyTree->SyncScrollBars();
     if (!opened_) CloseTree();
 }
@@ -51,8 +50,7 @@ void frmFamilyTree::CloseTree() {
     if (tree_closed_) return;
     tree_closed_ = true;
     // The engine's close needs no fish: it is sent also when the fish has left the tank.
-    if (const EngineSession* session = ListSession())
-        session->call(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeClose, 0);
+    CallEngine(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeClose, 0);
 }
 
 void frmFamilyTree::PopulateForm() {
@@ -61,8 +59,7 @@ void frmFamilyTree::PopulateForm() {
 
 void frmFamilyTree::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !tree_closed_) {
-        if (const EngineSession* session = ListSession())
-            session->call(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeRepaint, 0);
+        CallEngine(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeRepaint, 0);
     }
     FormDialog::changeEvent(event);
 }

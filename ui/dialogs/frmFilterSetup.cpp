@@ -59,7 +59,7 @@ frmFilterSetup::frmFilterSetup(QWidget* owner)
     connect(Button("Clean"), &QPushButton::clicked, this, [this] {
         BalloonTip::HideBalloon(picBalloon);
         // The engine reports its own failures; the dialog shows the dirt it holds afterwards.
-        if (const EngineSession* session = ListSession()) session->call(&EngineApi::CleanFilter);
+        CallEngine(&EngineApi::CleanFilter);
         PopulateForm();
     });
     connect(Button("OK"), &QPushButton::clicked, this, &QDialog::accept);

@@ -84,9 +84,7 @@ frmTankLayout::frmTankLayout(QWidget* owner)
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(
         OK, [this] { ApplyLayout(); }, [this] { close(); });
-    const EngineSession* session = ListSession();
-    opened_ = session != nullptr &&
-              session->call(&EngineApi::TankLayout, picTank->window(), kLayoutOpen) == 1;
+    opened_ = CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutOpen) == 1;
     // A failed opening leaves the engine's window for the close (the engine told the user why).
     if (!opened_) CloseEditor();
 }
@@ -95,16 +93,15 @@ frmTankLayout::~frmTankLayout() {
     // A dialog deleted without closing (the aquarium closed under it) still ends the editor.
     if (!editor_closed_) {
         editor_closed_ = true;
-        if (const EngineSession* session = ListSession())
-            session->call(&EngineApi::TankLayout, picTank->window(), kLayoutClose);
+        CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutClose);
     }
 }
 
 bool frmTankLayout::CloseEditor() {
     if (editor_closed_) return true;
-    const EngineSession* session = ListSession();
-    if (session != nullptr &&
-        session->call(&EngineApi::TankLayout, picTank->window(), kLayoutClose) == 0)
+    // Without an engine there is no editor to keep open.
+    if (ListSession() != nullptr &&
+        CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutClose) == 0)
         return false;
     editor_closed_ = true;
     return true;
@@ -130,8 +127,7 @@ intptr_t frmTankLayout::EditorMessage(uint32_t message, uintptr_t, intptr_t lpar
         SetBin(over);
     } else if (message == HOST_MSG_LAYOUT_DROP) {
         if (bin_highlighted_) {
-            if (const EngineSession* session = ListSession())
-                session->call(&EngineApi::TankLayout, picTank->window(), kLayoutDeleteDropped);
+            CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutDeleteDropped);
             SetBin(false);
         }
     }
@@ -139,10 +135,7 @@ intptr_t frmTankLayout::EditorMessage(uint32_t message, uintptr_t, intptr_t lpar
 }
 
 bool frmTankLayout::ApplyLayout() {
-    const EngineSession* session = ListSession();
-    if (session == nullptr ||
-        session->call(&EngineApi::TankLayout, picTank->window(), kLayoutApply) != 1)
-        return false;
+    if (CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutApply) != 1) return false;
     RefreshForms(kChangeAccessories);
     RefreshForms(kChangePlants);
     CloseEditor();

@@ -321,7 +321,7 @@ void frmMain::PopulateForm() {
     const int top = tank.height() < client.height() ? (client.height() - tank.height()) / 2 : 0;
     if (session_ != nullptr) {
         const bool normal = !(isMaximized() || isFullScreen());
-        session_->call(&EngineApi::FullScreen, normal ? kFullScreenOff : kFullScreenOn);
+        CallEngine(&EngineApi::FullScreen, normal ? kFullScreenOff : kFullScreenOn);
     }
     picAquarium_->setGeometry(left, top, std::min(tank.width(), client.width()),
                               std::min(tank.height(), client.height()));
@@ -332,7 +332,7 @@ void frmMain::PopulateForm() {
 }
 
 void frmMain::ShowNormalTank(int mode) {
-    if (session_ != nullptr) session_->call(&EngineApi::ShowNormalTank, mode);
+    if (session_ != nullptr) CallEngine(&EngineApi::ShowNormalTank, mode);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -426,7 +426,7 @@ intptr_t frmMain::SetupProgress(uintptr_t step) {
     ShowChildForm(this, setup_, false);
     const int answer = setup_->Animate(step);
     if (creatingAquarium_ && items_["mnuSound"]->isChecked() && session_ != nullptr) {
-        session_->call(&EngineApi::Sound, 8074);
+        CallEngine(&EngineApi::Sound, 8074);
     }
     return answer;
 }
@@ -465,8 +465,7 @@ bool frmMain::OpenAquarium(const QString& file) {
     const bool toolbar = ToolbarMemory();
     if (AquariumOpen() || session_ == nullptr) return false;
     const QByteArray path = QFile::encodeName(file);
-    if (session_->api().Open(session_->aquarium(), path.constData()) == 0) return false;
-    session_->set_aquarium_open(true);
+    if (!session_->open(path.constData())) return false;
     SetAquariumCaption(file);
     SetMenuBar();
     show();
@@ -485,10 +484,8 @@ void frmMain::NewAquarium(QString text) {
     const QByteArray path = QFile::encodeName(name);
     creatingAquarium_ = true;
     const bool made =
-        !AquariumOpen() && session_ != nullptr &&
-        session_->api().New(session_->aquarium(), path.constData(), width, height) != 0;
+        !AquariumOpen() && session_ != nullptr && session_->create(path.constData(), width, height);
     if (made) {
-        session_->set_aquarium_open(true);
         SetAquariumCaption(name);
         SetMenuBar();
         show();
@@ -510,8 +507,7 @@ void frmMain::CloseAquariumSub() {
     items_["mnuDisplayFullscreen"]->setChecked(false);
     if (!items_["mnuMenuBar"]->isChecked()) mnuMenuBar_Click();
     if (session_ == nullptr || !session_->open_aquarium()) return;
-    if (session_->api().Close(session_->aquarium()) != 1) return;
-    session_->set_aquarium_open(false);
+    if (!session_->close()) return;
     SetAquariumCaption(QString());
     SetMenuBar();
     SizeMainWindow();
@@ -597,7 +593,7 @@ void frmMain::mnuMenuBar_Click() {
 
 void frmMain::mnuSound_Click() {
     QAction* item = items_["mnuSound"];
-    if (session_ != nullptr && session_->call(&EngineApi::Sound, item->isChecked() ? 0 : 1) == 1)
+    if (session_ != nullptr && CallEngine(&EngineApi::Sound, item->isChecked() ? 0 : 1) == 1)
         item->setChecked(!item->isChecked());
     RefreshForms(2712);
 }
@@ -605,7 +601,7 @@ void frmMain::mnuSound_Click() {
 void frmMain::mnuNames_Click() {
     QAction* item = items_["mnuNames"];
     const int32_t command = item->isChecked() ? kShowNamesOff : kShowNamesOn;
-    if (session_ != nullptr && session_->call(&EngineApi::ShowNames, command) == 1)
+    if (session_ != nullptr && CallEngine(&EngineApi::ShowNames, command) == 1)
         item->setChecked(!item->isChecked());
     SetMenuBar();
     RefreshForms(2712);
@@ -628,7 +624,7 @@ void frmMain::mnuAboutLumarind_Click() {
     if (IsFormLoaded("frmAbout") || !make_about) return;
     QWidget* about = make_about(this);
     if (items_["mnuSound"]->isChecked() && session_ != nullptr) {
-        session_->call(&EngineApi::Sound, 9001);
+        CallEngine(&EngineApi::Sound, 9001);
     }
     ShowChildForm(this, about, true);
 }

@@ -1,22 +1,24 @@
 #include "ui/core/dialog_parts.h"
 
-#include <QDialog>
 #include <QLineEdit>
+
+#include "ui/widgets/balloon_tip.h"
 
 namespace ui {
 
-void SetUpInfoDialog(QDialog* form, int width_twips, int height_twips) {
-    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint);
-    form->setAutoFillBackground(true);
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Base, Qt::white);
-    form->setPalette(palette);
-    QFont font = form->font();
-    font.setPixelSize(12);
-    form->setFont(font);
-    form->setFixedSize(TwipsToPixels(width_twips), TwipsToPixels(height_twips));
+PictureButton* AddButton(QWidget* parent, const char* name, const QString& text,
+                         BalloonTip* balloon, const char* tip) {
+    auto* button = new PictureButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    if (balloon != nullptr && tip != nullptr) balloon->attach(button, QString::fromUtf8(tip));
+    return button;
+}
+
+PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place) {
+    PictureButton* button = AddButton(parent, name, text);
+    button->setGeometry(place);
+    return button;
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
@@ -32,14 +34,6 @@ QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect place) {
     box->setFrame(false);
     box->setGeometry(place);
     return box;
-}
-
-PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* button = new PictureButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setGeometry(place);
-    return button;
 }
 
 }  // namespace ui

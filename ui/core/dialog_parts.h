@@ -1,5 +1,5 @@
-// Building blocks of the program's dialogs: controls placed at design positions in twips and the
-// look the information windows share.
+// Building blocks of the program's dialogs: the one way their push buttons are made, and
+// controls placed at design positions in twips.
 #pragma once
 
 #include <QLabel>
@@ -8,19 +8,23 @@
 #include "ui/core/twips.h"
 #include "ui/widgets/picture_button.h"
 
-class QDialog;
 class QLineEdit;
 
 namespace ui {
 
-// The information windows' look: white, the dialog font, no help button, a fixed size.
-void SetUpInfoDialog(QDialog* form, int width_twips, int height_twips);
+class BalloonTip;
+
+// A picture push button named `name` showing `text` as long as it has no pictures. It is never
+// the default button, so Enter reaches the form's own handler; with `tip` set, `balloon` shows it
+// over the button.
+PictureButton* AddButton(QWidget* parent, const char* name, const QString& text,
+                         BalloonTip* balloon = nullptr, const char* tip = nullptr);
+// The same button at `place`.
+PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place);
 
 // A label `name` with `text` at `place` (twips).
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect place);
 // A text box without a border at `place` (twips).
 QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect place);
-// A picture push button with `text` as long as it has no pictures; Enter never clicks it.
-PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place);
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "ui/core/dialog_parts.h"
 #include "ui/core/form_numbers.h"
 #include "ui/core/form_text.h"
 #include "ui/core/item_forms.h"
@@ -239,10 +240,7 @@ void frmChangeWater::BuildControls() {
 
     auto* row = new QHBoxLayout;
     const auto add_button = [&](const char* name, const char* face, const char* balloon) {
-        auto* button = new PictureButton(QString::fromUtf8(face), this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        if (balloon != nullptr) picBalloon->attach(button, QString::fromUtf8(balloon));
+        PictureButton* button = AddButton(this, name, QString::fromUtf8(face), picBalloon, balloon);
         row->addWidget(button);
         return button;
     };

@@ -23,14 +23,13 @@ constexpr int kFrame = 1;
 }  // namespace
 
 frmFamilyTree::frmFamilyTree(QWidget* owner, const QString& id)
-    : FormDialog(owner, "frmFamilyTree", "ファミリーツリー", {}) {
-    SetUpInfoDialog(this, 5400, 3360);
+    : InfoDialog(owner, "frmFamilyTree", "ファミリーツリー", 5400, 3360) {
     setTag(id);
     picFamilyTree = new EngineWindowWidget(*EngineWindowHost::installed(), "picFamilyTree", this);
     picFamilyTree->setGeometry(8, 8, kTreeWidth + 2 * kFrame, kTreeHeight + 2 * kFrame);
     picFamilyTree->FollowSize();
     const QRect picture = picFamilyTree->geometry();
-    OK = AddButton(this, "OK", "OK", QRect(picture.right() - 63, picture.bottom() + 9, 64, 28));
+    OK = AddButton("OK", "OK", QRect(picture.right() - 63, picture.bottom() + 9, 64, 28));
     setFixedSize(picture.right() + 9, picture.bottom() + 9 + 28 + 8);
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(

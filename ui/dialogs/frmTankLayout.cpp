@@ -59,8 +59,7 @@ QPixmap BinFace(bool highlighted, bool disabled) {
 }  // namespace
 
 frmTankLayout::frmTankLayout(QWidget* owner)
-    : FormDialog(owner, "frmTankLayout", "水槽レイアウト", {}) {
-    SetUpInfoDialog(this, 7560, 3060);
+    : InfoDialog(owner, "frmTankLayout", "水槽レイアウト", 7560, 3060) {
     EngineWindowHost* host = EngineWindowHost::installed();
     picTank = new EngineWindowWidget(*host, "picTank", this);
     picTank->setGeometry(8, 8, kEditorWidth + 2 * kFrame, kEditorHeight + 2 * kFrame);
@@ -73,8 +72,8 @@ frmTankLayout::frmTankLayout(QWidget* owner)
     ccTrash->setObjectName("ccTrash");
     ccTrash->setFaces({BinFace(false, false), BinFace(true, false), BinFace(false, true)});
     ccTrash->setGeometry(column + 4, 8, kBinSize, kBinSize);
-    OK = AddButton(this, "OK", "OK", QRect(column, 104, 64, 28));
-    Cancel = AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), QRect(column, 140, 64, 28));
+    OK = AddButton("OK", "OK", QRect(column, 104, 64, 28));
+    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), QRect(column, 140, 64, 28));
     setFixedSize(column + 64 + 8, picTank->geometry().bottom() + 9);
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");

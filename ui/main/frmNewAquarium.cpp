@@ -29,9 +29,8 @@ QString AskSaveName(QWidget* owner) {
 }  // namespace
 
 frmNewAquarium::frmNewAquarium(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
-    setObjectName("frmNewAquarium");
-    setWindowTitle(QString::fromUtf8("新規水槽"));
+    : FormDialog(owner, "frmNewAquarium", "新規水槽",
+                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     ask_file_name = AskSaveName;
 
@@ -161,7 +160,7 @@ void frmNewAquarium::keyPressEvent(QKeyEvent* event) {
         if (height_ok && width_ok) OkAction();
         return;
     }
-    QDialog::keyPressEvent(event);
+    FormDialog::keyPressEvent(event);
 }
 
 void frmNewAquarium::OkAction() {

@@ -241,10 +241,6 @@ void frmMain::BuildMenus() {
     connect(popupMenuBar, &QAction::triggered, this,
             own_check(popupMenuBar, [this] { mnuMenuBar_Click(); }));
 
-    // Items whose forms do not exist yet are shown but cannot be chosen.
-    for (auto it = items_.begin(); it != items_.end(); ++it) {
-        if (!IsMenuItemBuilt(it.key().toStdString())) it.value()->setEnabled(false);
-    }
     BuildTestMenu(help->menuAction());
 }
 
@@ -284,7 +280,7 @@ void frmMain::SetMenuBar() {
     for (const MenuRule& rule : MenuBarRules(state)) {
         QAction* item = items_.value(QString::fromUtf8(rule.item.data(), rule.item.size()));
         if (item == nullptr) continue;
-        if (rule.enabled) item->setEnabled(*rule.enabled && IsMenuItemBuilt(rule.item));
+        if (rule.enabled) item->setEnabled(*rule.enabled);
         if (rule.checked) item->setChecked(*rule.checked);
     }
 }

@@ -255,7 +255,9 @@ void report_export(i16 status, i16 alert) {
 bool Is_Read_Only_File(const char* path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(status)) return true;
+    // Attributes that cannot be read count as read-only. A folder or a damaged file is not
+    // read-only: opening it as a resource file fails, and says so.
+    if (ec) return true;
     // The read-only attribute: nobody may write the file.
     constexpr fs::perms kWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;

@@ -124,7 +124,7 @@ std::unique_ptr<ItemImporter> ItemImporter::start(const std::string& engine_libr
         error = engine->module.error();
         return nullptr;
     }
-    const auto api = driver::EngineApi::bind(engine->module, error);
+    const auto api = lumarind_api::bind_engine_api(engine->module, error);
     if (!api) return nullptr;
     engine->api = *api;
     driver::AnswerPolicy policy;

@@ -309,9 +309,8 @@ TEST_F(LifecycleTest, OpenRefusals) {
 }
 
 TEST_F(LifecycleTest, ExportAndCloseImport_NeverTouchTheEnginesOrTheTanksFile) {
-    auto* export_item =
-        engine_.function<int32_t(int32_t, int32_t, int32_t, int32_t, const char*)>("Export");
-    auto* close_import = engine_.function<int32_t(int32_t, int32_t)>("CloseImport");
+    auto* export_item = api_.Export;
+    auto* close_import = api_.CloseImport;
     ASSERT_TRUE(export_item && close_import);
     const std::string tank = path_in_work("open.lmn");
     ASSERT_EQ(api_.New(aquarium_, tank.c_str(), 640, 480), 1);

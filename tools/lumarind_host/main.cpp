@@ -207,7 +207,7 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
         return 1;
     }
     std::string error;
-    const auto api = driver::EngineApi::bind(engine, error);
+    const auto api = lumarind_api::bind_engine_api(engine, error);
     if (!api) {
         std::fprintf(stderr, "lumarind-host: %s\n", error.c_str());
         return 1;

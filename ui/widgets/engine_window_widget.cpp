@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {

@@ -257,6 +257,7 @@ TEST_F(BalloonDrawing, WidthFollowsTheStoredName) {
     const i16 nemo = width_of(kNemo);
     const Case cases[] = {
         {"a name", kNemo, nemo},
+        {"a one-letter name", Bytes{1, 'N'}, width_of(Bytes{1, 'N'})},
         {"a length beyond the header", Bytes{200, 'N', 'e', 'm', 'o'}, nemo},
         {"an empty name", Bytes{0}, 0},
         {"an empty header", Bytes{}, 0},
@@ -326,6 +327,16 @@ TEST_F(BalloonDrawing, ClutchInAMouthWithoutHeader_GivesTheCodeWithoutAlert) {
     EXPECT_EQ(label(), 3);
     EXPECT_TRUE(alerts_.kinds.empty());
     EXPECT_FALSE(any_drawn(100, 60, 200, 99)) << "a balloon for the clutch";
+}
+
+// Every visible fish takes room: one lying below the first fish sends its balloon above.
+TEST_F(BalloonDrawing, VisibleFishTakeRoom) {
+    add_fish(500, {200, 300, 220, 340});
+    add_fish(501, {236, 300, 250, 340}, false);
+    headers_.push_back(entry("FshH", 501, Bytes{0}));
+    ASSERT_EQ(label(), 0);
+    const i16 w = width_of(kNemo), lh = label_height();
+    expect_balloon({static_cast<i16>(200 - lh - 19), 296, 185, static_cast<i16>(304 + w)});
 }
 
 // A hidden fish takes no room: the balloon of the fish before it goes below right over it.

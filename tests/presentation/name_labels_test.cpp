@@ -299,6 +299,26 @@ TEST_F(BalloonDrawing, CarriedFishIsLabelledAtItsCarriersMouth) {
     EXPECT_FALSE(any_drawn(440, 360, 580, 450)) << "a balloon at the hidden object";
 }
 
+// A clutch lying in the tank is labelled from its own object and 'EggH' header.
+TEST_F(BalloonDrawing, ClutchObjectIsLabelled) {
+    Egg_Record egg;
+    egg.id = 600;
+    i16 index = 0;
+    ASSERT_EQ(world().eggs.append(egg, index), 0);
+    Scene_Object o;
+    o.type = kSceneEgg;
+    o.index = index;
+    o.rect = {200, 300, 220, 340};
+    o.point = {210, 320};
+    o.depth = 1;
+    i16 at_index = 0;
+    ASSERT_EQ(Insert_Sprite(o, at_index), 0);
+    headers_.push_back(entry("EggH", 600, kNemo));
+    ASSERT_EQ(label(), 0);
+    const i16 w = width_of(kNemo), lh = label_height();
+    expect_balloon({235, static_cast<i16>(340 - w - 4), static_cast<i16>(235 + lh + 4), 344});
+}
+
 // A clutch held in a mouth has no object: its balloon is placed from a 10 by 10 anchor around
 // the carry point, after every object's; its missing header ends the pass with the loader's code
 // and no alert.

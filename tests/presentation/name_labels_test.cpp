@@ -299,8 +299,15 @@ TEST_F(BalloonDrawing, CarriedFishIsLabelledAtItsCarriersMouth) {
     EXPECT_FALSE(any_drawn(440, 360, 580, 450)) << "a balloon at the hidden object";
 }
 
-// A clutch lying in the tank is labelled from its own object and 'EggH' header.
+// A clutch lying in the tank is labelled from its own object and 'EggH' header; a plant gets no
+// balloon.
 TEST_F(BalloonDrawing, ClutchObjectIsLabelled) {
+    Scene_Object plant;
+    plant.type = kScenePlant;
+    plant.rect = {100, 100, 150, 140};
+    plant.depth = 2;
+    i16 plant_at = 0;
+    ASSERT_EQ(Insert_Sprite(plant, plant_at), 0);
     Egg_Record egg;
     egg.id = 600;
     i16 index = 0;

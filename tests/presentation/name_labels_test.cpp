@@ -257,6 +257,7 @@ TEST_F(BalloonDrawing, WidthFollowsTheStoredName) {
     const i16 nemo = width_of(kNemo);
     const Case cases[] = {
         {"a name", kNemo, nemo},
+        {"a one-letter name", Bytes{1, 'N'}, width_of(Bytes{1, 'N'})},
         {"a length beyond the header", Bytes{200, 'N', 'e', 'm', 'o'}, nemo},
         {"an empty name", Bytes{0}, 0},
         {"an empty header", Bytes{}, 0},
@@ -298,6 +299,33 @@ TEST_F(BalloonDrawing, CarriedFishIsLabelledAtItsCarriersMouth) {
     EXPECT_FALSE(any_drawn(440, 360, 580, 450)) << "a balloon at the hidden object";
 }
 
+// A clutch lying in the tank is labelled from its own object and 'EggH' header; a plant gets no
+// balloon.
+TEST_F(BalloonDrawing, ClutchObjectIsLabelled) {
+    Scene_Object plant;
+    plant.type = kScenePlant;
+    plant.rect = {100, 100, 150, 140};
+    plant.depth = 2;
+    i16 plant_at = 0;
+    ASSERT_EQ(Insert_Sprite(plant, plant_at), 0);
+    Egg_Record egg;
+    egg.id = 600;
+    i16 index = 0;
+    ASSERT_EQ(world().eggs.append(egg, index), 0);
+    Scene_Object o;
+    o.type = kSceneEgg;
+    o.index = index;
+    o.rect = {200, 300, 220, 340};
+    o.point = {210, 320};
+    o.depth = 1;
+    i16 at_index = 0;
+    ASSERT_EQ(Insert_Sprite(o, at_index), 0);
+    headers_.push_back(entry("EggH", 600, kNemo));
+    ASSERT_EQ(label(), 0);
+    const i16 w = width_of(kNemo), lh = label_height();
+    expect_balloon({235, static_cast<i16>(340 - w - 4), static_cast<i16>(235 + lh + 4), 344});
+}
+
 // A clutch held in a mouth has no object: its balloon is placed from a 10 by 10 anchor around
 // the carry point, after every object's; its missing header ends the pass with the loader's code
 // and no alert.
@@ -326,6 +354,16 @@ TEST_F(BalloonDrawing, ClutchInAMouthWithoutHeader_GivesTheCodeWithoutAlert) {
     EXPECT_EQ(label(), 3);
     EXPECT_TRUE(alerts_.kinds.empty());
     EXPECT_FALSE(any_drawn(100, 60, 200, 99)) << "a balloon for the clutch";
+}
+
+// Every visible fish takes room: one lying below the first fish sends its balloon above.
+TEST_F(BalloonDrawing, VisibleFishTakeRoom) {
+    add_fish(500, {200, 300, 220, 340});
+    add_fish(501, {236, 300, 250, 340}, false);
+    headers_.push_back(entry("FshH", 501, Bytes{0}));
+    ASSERT_EQ(label(), 0);
+    const i16 w = width_of(kNemo), lh = label_height();
+    expect_balloon({static_cast<i16>(200 - lh - 19), 296, 185, static_cast<i16>(304 + w)});
 }
 
 // A hidden fish takes no room: the balloon of the fish before it goes below right over it.

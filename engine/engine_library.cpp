@@ -1,5 +1,5 @@
 // The engine library's own code: its entry routine keeps the library's handle for the toolbox.
-#include "toolbox/notify.h"
+#include "toolbox/engine_values.h"
 
 namespace {
 

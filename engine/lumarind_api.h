@@ -1,7 +1,7 @@
 // The engine library's public interface: its exported routines, the messages it sends and posts
 // to the program's windows, and the codes those messages carry. The program, the drivers and the
-// tests include only this of the engine; the engine declares its exports through it, so the
-// routine a caller binds and the one the engine defines have one type.
+// tests include only this of the engine (engine_exports.h binds it); the engine declares its
+// exports through it, so the routine a caller binds and the one the engine defines have one type.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/lumarind_api.h"
-#include "platform/dialogs.h"
+#include "fuzz/quiet_dialogs.h"
 #include "platform/file.h"
 #include "platform/module.h"
 #include "platform/window/headless_host.h"
@@ -30,17 +30,6 @@ constexpr int32_t kPictureKinds[] = {kPictureDisplay, kPictureFoodType, kPicture
 constexpr int kMostItemsPerKind = 8;
 constexpr int kImportsPerAquarium = 40;
 constexpr int kPictureSide = 24;
-
-// Questions are answered "no" and nothing is written to standard error.
-class QuietDialogs : public plat::DialogHook {
-  public:
-    plat::DialogAnswer message_box(std::string_view, std::string_view, plat::MessageBoxButtons,
-                                   plat::MessageBoxIcon) override {
-        return plat::DialogAnswer::Ok;
-    }
-    std::optional<std::string> save_as(const plat::SaveAsRequest&) override { return std::nullopt; }
-    bool insert_disk(std::string_view) override { return false; }
-};
 
 }  // namespace
 
@@ -135,7 +124,7 @@ std::unique_ptr<ItemImporter> ItemImporter::start(const std::string& engine_libr
         error = engine->module.error();
         return nullptr;
     }
-    const auto api = driver::EngineApi::bind(engine->module, error);
+    const auto api = lumarind_api::bind_engine_api(engine->module, error);
     if (!api) return nullptr;
     engine->api = *api;
     driver::AnswerPolicy policy;

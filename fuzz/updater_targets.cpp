@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "fuzz/quiet_dialogs.h"
 #include "platform/file.h"
 #include "platform/settings.h"
 #include "updater/rez_locator.h"
@@ -14,17 +14,6 @@
 namespace fuzz {
 
 namespace {
-
-// Message boxes are answered at once without writing them to standard error.
-class QuietDialogs : public plat::DialogHook {
-  public:
-    plat::DialogAnswer message_box(std::string_view, std::string_view, plat::MessageBoxButtons,
-                                   plat::MessageBoxIcon) override {
-        return plat::DialogAnswer::Ok;
-    }
-    std::optional<std::string> save_as(const plat::SaveAsRequest&) override { return std::nullopt; }
-    bool insert_disk(std::string_view) override { return false; }
-};
 
 QuietDialogs g_dialogs;
 std::string g_folder;

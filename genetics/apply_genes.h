@@ -11,6 +11,10 @@
 // 0 when the set is loaded; else the load's status (3 missing), 1096, -1 (no pattern code; the
 // fish keeps its slot and variant), 18 or the sprite loader's status.
 i16 Apply_Fish_Genes(u16 fish_id, Fish_Record& fish);
+// The same for a fish record that carries its own id.
+inline i16 Apply_Fish_Genes(Fish_Record& fish) {
+    return Apply_Fish_Genes(fish.id, fish);
+}
 
 bool Is_Species_3200(i16 species_code);
 // Whether fish of the species carry genes (codes 3200 and 3600).

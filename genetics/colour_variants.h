@@ -7,6 +7,6 @@
 constexpr i16 kHighestVariantId = 3529;
 
 // The table of a variant id; null for every number that names no table (negative numbers, ids
-// above 3529 and the gaps between the ranges) and for ids whose table is not generated yet.
+// above 3529 and the gaps between the ranges).
 // Constant time: one comparison and one indexed read.
 const u8* Colour_Variant_Table(i16 variant);

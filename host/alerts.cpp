@@ -4,8 +4,8 @@
 #include "host/engine.h"
 #include "platform/cp932.h"
 #include "toolbox/draw/busy_cursor.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
-#include "toolbox/notify.h"
 #include "toolbox/result_codes.h"
 
 namespace host {

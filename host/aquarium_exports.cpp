@@ -24,9 +24,9 @@
 #include "tank/import_picture.h"
 #include "tank/item_export.h"
 #include "tank/sibling_path.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
-#include "toolbox/notify.h"
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
@@ -212,7 +212,7 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
 // relations the user agreed to give up. A file the engine or the tank holds open is refused.
 // The status, and whether the item left the tank for the file.
 Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
-    const bool fish = kind == kListKindFish;
+    const bool fish = kind == lumarind_api::kListFish;
     std::error_code ec;
     const bool existing = fs::exists(path, ec);
     const std::string tank = Get_Tank_Name();
@@ -255,7 +255,9 @@ void report_export(i16 status, i16 alert) {
 bool Is_Read_Only_File(const char* path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(status)) return true;
+    // Attributes that cannot be read count as read-only. A folder or a damaged file is not
+    // read-only: opening it as a resource file fails, and says so.
+    if (ec) return true;
     // The read-only attribute: nobody may write the file.
     constexpr fs::perms kWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -317,17 +319,17 @@ i32 Export(i32, i32 source, i32 list_kind, i32 item_index, const char* path) {
     Set_Import_Path(*checked);
     // 1 only when the item went into the file (a failure is shown by its alert and gives 0).
     bool exported = false;
-    if (list_kind == kListKindFish) {
+    if (list_kind == lumarind_api::kListFish) {
         const auto fish = static_cast<i16>(item_index);
         if (item_index >= 0 && item_index < world().fish.count() && Confirm_Remove_Fish(fish)) {
-            const Export_Outcome done = export_into(*checked, kListKindFish, fish);
+            const Export_Outcome done = export_into(*checked, lumarind_api::kListFish, fish);
             report_export(done.status, kAlertFishExport);
             exported = done.moved;
         }
-    } else if (list_kind == kListKindEgg) {
+    } else if (list_kind == lumarind_api::kListEgg) {
         const i16 egg = Laid_Clutch_Index(item_index);
         if (egg >= 0 && Confirm_Remove_Egg(egg)) {
-            const Export_Outcome done = export_into(*checked, kListKindEgg, egg);
+            const Export_Outcome done = export_into(*checked, lumarind_api::kListEgg, egg);
             report_export(done.status, kAlertEggExport);
             exported = done.moved;
         }

@@ -29,8 +29,8 @@ constexpr i16 kAnswerCancel = 4001;
 // The import handle of a picture file.
 constexpr i32 kImportPictureHandle = 999;
 
-// True when the file is missing, not a plain file, unreadable, or marked read-only (no write
-// permission for anyone).
+// True when the file's attributes cannot be read (it is missing), it is unreadable, or it is marked
+// read-only (no write permission for anyone). A folder is none of these.
 bool Is_Read_Only_File(const char* path);
 
 }  // namespace host

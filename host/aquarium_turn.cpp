@@ -35,8 +35,15 @@ StepResult AquariumTurn::simulation_tick() {
     return result;
 }
 
+// The periodic run and write-back; the new file's sync goes on while the worker lets go of the
+// lock, so the interface is not held up by the disk.
 void AquariumTurn::write_back() {
-    Set_Run_Mode(1, 1, 1);
+    Run_And_Start_Save();
+}
+
+void AquariumTurn::finish_write_back() {
+    Finish_Load_Write_Back();
+    Finish_Save_All_Records();
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@ class AquariumTurn : public TurnSteps {
     StepResult animate() override;
     StepResult simulation_tick() override;
     void write_back() override;
+    void finish_write_back() override;
 };
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include "simulation/food_pieces.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 

@@ -2,7 +2,19 @@
 #include "host/engine.h"
 
 #include "host/sound_binding.h"
+#include "model/files/install_folder.h"
+#include "model/files/ledger_files.h"
+#include "model/notices.h"
 #include "platform/clock.h"
+
+// The lower layers name the program's settings, the global data file and the change codes
+// themselves, without the public header: they must be the ones it gives the program.
+static_assert(files::kProgramSettingsKey == lumarind_api::kProgramSettingsKey);
+static_assert(files::kPathSettingName == lumarind_api::kPathSettingName);
+static_assert(files::kGlobalDataFileName == lumarind_api::kGlobalDataFileName);
+static_assert(kChangeFish == lumarind_api::kChangeFishDetails);
+static_assert(kChangeEgg == lumarind_api::kChangeEggDetails);
+static_assert(kChangeWater == lumarind_api::kChangeWaterValues);
 
 namespace host {
 namespace {
@@ -67,3 +79,8 @@ bool Engine::post_host_message(plat::Window window, u32 message, uintptr_t wpara
 }
 
 }  // namespace host
+
+intptr_t Send_Host_Message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam) {
+    host::Engine* engine = host::current_engine();
+    return engine != nullptr ? engine->send_host_message(window, message, wparam, lparam) : 0;
+}

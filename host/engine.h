@@ -8,9 +8,9 @@
 
 #include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
+#include "host/program_messages.h"
 #include "host/worker.h"
 #include "toolbox/aquarium_events.h"
-#include "toolbox/host_services.h"
 
 namespace host {
 
@@ -23,7 +23,7 @@ constexpr size_t kAlertBufferSize = 1025;
 // One engine. Constructing it makes it the current engine, the toolbox's host services and the
 // receiver of the aquarium's events; destroying it stops its worker first and removes all three.
 // Until the worker is started nothing turns.
-class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
+class Engine : public ProgramMessages, public toolbox::AquariumEvents {
   public:
     Engine();
     ~Engine() override;
@@ -35,8 +35,8 @@ class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
     void start_worker() { worker_.start(*this); }
     void stop_worker() { worker_.stop(); }
 
-    // Providers of the parts that later subsystems fill (nullptr: none). Set them before the
-    // worker starts or under the write lock.
+    // Providers that registration installs (nullptr: none). Set them before the worker starts or
+    // under the write lock.
     void set_turn_steps(TurnSteps* steps) { steps_ = steps; }
     TurnSteps* turn_steps() const { return steps_; }
     void set_event_records(toolbox::EventRecords* records) { records_ = records; }
@@ -55,11 +55,14 @@ class Engine : public toolbox::HostServices, public toolbox::AquariumEvents {
     // Called by the turn: true (and the clock restarted) when five minutes have passed.
     bool write_back_due();
 
-    // Host services.
+    // The message transport: a send from the worker lets the interface thread's read-locked calls
+    // run while the program handles it.
     intptr_t send_host_message(plat::Window window, u32 message, uintptr_t wparam,
                                intptr_t lparam) override;
     bool post_host_message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam,
                            plat::Payload payload) override;
+
+    // Host services.
     void set_alert_texts(std::string_view text1, std::string_view text2, std::string_view text3,
                          std::string_view text4) override;
     const char* alert_text() const override { return alert_.data(); }
@@ -115,3 +118,7 @@ void Event_Species_Name(i16 index, std::string& name, Res_Type header);
 void Get_Sickness_Name(i16 slot, std::string& name);
 
 }  // namespace host
+
+// Sends a message to a program window through the current engine's transport and waits for the
+// answer; 0 without an engine.
+intptr_t Send_Host_Message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam);

@@ -7,7 +7,7 @@
 
 #include "platform/window/window.h"
 #include "toolbox/draw/busy_cursor.h"
-#include "toolbox/notify.h"
+#include "toolbox/engine_values.h"
 
 namespace host {
 namespace {

@@ -10,9 +10,9 @@
 #include "tank/ambient_sound.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/deliverables.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
-#include "toolbox/notify.h"
 
 namespace host {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "host/engine_lock.h"
 #include "host/layout_apply.h"
+#include "host/window_paint.h"
 #include "presentation/layout_editor.h"
 #include "presentation/layout_presets.h"
 #include "toolbox/draw/engine_palette.h"
@@ -166,13 +167,10 @@ intptr_t LayoutWndProc(plat::Window window, uint32_t message, uintptr_t wparam, 
         case plat::kMsgCreate:
             Reset_Layout_Mouse();
             break;
-        case plat::kMsgPaint: {
+        case plat::kMsgPaint:
             if (!layout_editor().window_port) break;
-            const plat::PaintArea damaged = plat::begin_paint(window);
-            const ReadLockGuard lock;
-            if (lock.held() && damaged.area.width > 0) Paint_Layout_Area(damaged.area);
+            Paint_Damaged_Area(window, Paint_Layout_Area);
             return 0;
-        }
         case plat::kMsgEraseBackground:
             return 1;
         case plat::kMsgLeftButtonDown:
@@ -192,9 +190,7 @@ intptr_t LayoutWndProc(plat::Window window, uint32_t message, uintptr_t wparam, 
             return 256;
         }
         case plat::kMsgPaletteChanged:
-            if (static_cast<plat::Window>(wparam) != window)
-                plat::invalidate(window, std::nullopt, false);
-            return 0;
+            return Palette_Changed(window, wparam);
         default:
             break;
     }

@@ -26,7 +26,7 @@ struct KindHandlers {
     ListSetter set = nullptr;
 };
 
-// The open aquarium's kinds by number; a kind without handlers answers nothing (yet).
+// The open aquarium's kinds by number; a kind without handlers answers nothing.
 constexpr std::array<KindHandlers, kListWater + 1> kAquariumKinds = [] {
     std::array<KindHandlers, kListWater + 1> kinds{};
     kinds[kListTank] = {List_Aquarium_Get, List_Aquarium_Set};

@@ -6,15 +6,16 @@
 #include <mutex>
 
 #include "engine/lumarind_api.h"
+#include "host/engine.h"
 #include "host/list_kinds.h"
 #include "host/list_texts.h"
 #include "model/world.h"
 #include "platform/cp932.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_headers.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
-#include "toolbox/notify.h"
 #include "toolbox/res/res_file.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <memory>
 
+#include "engine/lumarind_api.h"
 #include "genetics/genetics_binding.h"
 #include "host/aquarium_turn.h"
 #include "host/engine.h"
@@ -36,16 +37,36 @@
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/engine_palette.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/memory.h"
 #include "toolbox/message_text.h"
-#include "toolbox/notify.h"
 #include "toolbox/pstring.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
 namespace host {
 namespace {
+
+// Texts of Register's refusals, exactly as the user sees them (UTF-8).
+constexpr const char* kTextAlreadyRunningEnglish = "LUMARIND is already running";
+constexpr const char* kTextAlreadyRunningJapanese = "LUMARINDはすでに起動しています。";
+constexpr const char* kTextIncompatibleVersion = "Incompatible interface/object versions";
+constexpr const char* kTextSixteenBit =
+    "This version of the DLL is for use with the 16-bit user interface";
+constexpr const char* kTextReinstallEnglish =
+    "LUMARIND.REZ was not found or a old version is in use. Please re-install LUMARIND";
+constexpr const char* kTextReinstallJapanese =
+    "古いバージョンのファイルが見つかりました。LUMARINDを再インストールしてください。";
+constexpr const char* kMessageBoxCaption = "LUMARIND";
+
+// The name of the single-instance lock and of the engine's resource file.
+constexpr const char* kInstanceLockName = "LUMARIND APPLICATION";
+constexpr const char* kEngineResFileName = "lumarind.rez";
+// The folder beside the engine that holds the English edition's "lumarind.rez".
+constexpr const char* kEnglishEditionFolder = "en";
+// The longest engine folder (separator included): a longer one is refused rather than cut.
+constexpr size_t kEngineFolderMax = 128;
 
 constexpr const char* kInterfaceVersion = "1.1";
 constexpr i32 kInterfaceWidth = 32;

@@ -5,6 +5,7 @@
 #include "host/engine_lock.h"
 #include "host/registration.h"
 #include "host/scroll_request.h"
+#include "host/window_paint.h"
 #include "presentation/animation.h"
 #include "presentation/display_flags.h"
 #include "presentation/tank_window_port.h"
@@ -54,11 +55,10 @@ i16 height_of(const Rect16& r) {
 // Copies the damaged area from the Tank_Offscreen: 0 when the window is left to the default.
 intptr_t paint(plat::Window window) {
     if (Tank_Offscreen() == nullptr || Tank_Window_Port() == nullptr) return 0;
-    const plat::PaintArea damaged = plat::begin_paint(window);
-    const ReadLockGuard lock;
-    // Only the window that shows the tank has the port's pixels.
-    if (lock.held() && window == Get_Tank_Window() && damaged.area.width > 0)
-        Paint_Tank_Area(damaged.area);
+    Paint_Damaged_Area(window, [window](const plat::Bounds& area) {
+        // Only the window that shows the tank has the port's pixels.
+        if (window == Get_Tank_Window()) Paint_Tank_Area(area);
+    });
     return 1;
 }
 
@@ -245,9 +245,7 @@ intptr_t MainWndProc(plat::Window window, uint32_t message, uintptr_t wparam, in
         case plat::kMsgQueryNewPalette:
             return palette_to_front(window);
         case plat::kMsgPaletteChanged:
-            if (static_cast<plat::Window>(wparam) != window)
-                plat::invalidate(window, std::nullopt, false);
-            return 0;
+            return Palette_Changed(window, wparam);
         default:
             break;
     }

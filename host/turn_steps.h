@@ -23,8 +23,12 @@ class TurnSteps {
     virtual StepResult animate() = 0;
     // The next entry of the process list, the light timer and the automatic feeder.
     virtual StepResult simulation_tick() = 0;
-    // Brings every process up to the present and writes changed records back (every 5 minutes).
+    // Brings every process up to the present and writes changed records back (every 5 minutes);
+    // the new file's sync may be left running, for finish_write_back.
     virtual void write_back() = 0;
+    // Finishes the write-backs whose new file was being synced (the load's or the last turn's):
+    // the worker calls it at the start of a turn, having waited for the syncs without the lock.
+    virtual void finish_write_back() {}
 };
 
 }  // namespace host

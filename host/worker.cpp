@@ -5,10 +5,11 @@
 
 #include "host/engine.h"
 #include "host/turn_steps.h"
+#include "platform/file.h"
 #include "platform/thread_priority.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
-#include "toolbox/notify.h"
 
 namespace host {
 namespace {
@@ -48,6 +49,9 @@ void Worker::run(Engine& engine) {
     auto& read = engine.lock().read_mutex();
     auto& write = engine.lock().write_mutex();
     while (!stop_.load()) {
+        // A write-back's new file (the load's or the last turn's) is synced without the lock;
+        // the turn then only renames it.
+        plat::wait_for_background_syncs();
         if (!read.try_lock_for(kStopPoll)) continue;
         write.lock();
         const Turn turn = run_turn(engine);
@@ -80,6 +84,7 @@ Turn run_turn(Engine& engine) {
     Turn turn;
     TurnSteps* steps = engine.turn_steps();
     if (steps == nullptr || !steps->aquarium_open()) return turn;
+    steps->finish_write_back();
     const StepResult animation = steps->animate();
     turn.status = animation.status;
     bool worked = animation.worked;

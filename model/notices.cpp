@@ -3,12 +3,13 @@
 
 #include "model/world.h"
 #include "toolbox/host_services.h"
-#include "toolbox/notify.h"
 #include "toolbox/result_codes.h"
 
 namespace {
 
-// An item's identifier is its list kind x 100000 + its object id.
+// An item's identifier is its list kind (fish 2, clutch 4, water 15) x 100000 + its object id.
+constexpr u32 kFishIdentifierBase = 200000;
+constexpr u32 kEggIdentifierBase = 400000;
 constexpr u32 kWaterIdentifier = 1500000;
 
 // The text is built only when a notice will really be posted: the catch-up runs setters by the
@@ -18,10 +19,8 @@ bool notices_muted() {
     return w.run.Catch_Up_Flag || !toolbox::host_services().connected();
 }
 
-// Message 1033 to the program's tank picture, the text travelling with it.
 void post_notice(u16 change_code, const std::string& text) {
-    Post_Host_Message(plat::parent_of(Get_Tank_Window()), HOST_MSG_REFRESH, change_code, 0,
-                      plat::text_payload(text));
+    toolbox::host_services().post_change_notice(change_code, text);
 }
 
 void post_item(u16 change_code, u32 identifier, std::string_view codes) {
@@ -42,11 +41,11 @@ void Post_Change_Notice(u16 change_code, const std::string& text) {
 }
 
 void Post_Fish_Changed(i16 fish, std::string_view codes) {
-    post_item(kChangeFish, kListKindFish * 100000 + world().fish[fish].id, codes);
+    post_item(kChangeFish, kFishIdentifierBase + world().fish[fish].id, codes);
 }
 
 void Post_Egg_Changed(i16 egg, std::string_view codes) {
-    post_item(kChangeEgg, kListKindEgg * 100000 + world().eggs[egg].id, codes);
+    post_item(kChangeEgg, kEggIdentifierBase + world().eggs[egg].id, codes);
 }
 
 void Post_Water_Changed(std::string_view codes) {

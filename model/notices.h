@@ -1,4 +1,4 @@
-// Change notices to the user interface (message 1033), muted while the simulation catches up.
+// Change notices to the user interface, muted while the simulation catches up.
 #pragma once
 
 #include <string>
@@ -11,8 +11,8 @@ constexpr u16 kChangeFish = 2700;
 constexpr u16 kChangeEgg = 2702;
 constexpr u16 kChangeWater = 2708;
 
-// Posts message 1033 with the change code and its text to the program, unless Catch_Up_Flag is
-// set or no program is connected.
+// Posts the change notice with its code and text to the program, unless Catch_Up_Flag is set or
+// no program is connected.
 void Post_Change_Notice(u16 change_code, const std::string& text);
 
 // The item's identifier ("2" + id for a fish, "4" + id for a clutch, "1500000" for the water)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <condition_variable>
 #include <mutex>
 
 #include "platform/clock.h"
@@ -205,6 +206,77 @@ bool File::close() {
         return false;
     }
     return true;
+}
+
+struct BackgroundSync::Shared {
+    std::mutex mutex;
+    std::condition_variable done_changed;
+    bool done = false;
+    bool ok = false;
+};
+
+namespace {
+
+// The syncs not yet waited for by wait_for_background_syncs.
+std::mutex g_syncs_mutex;
+std::vector<std::weak_ptr<BackgroundSync::Shared>> g_running_syncs;
+
+bool wait_for(BackgroundSync::Shared& shared) {
+    std::unique_lock lock(shared.mutex);
+    shared.done_changed.wait(lock, [&] { return shared.done; });
+    return shared.ok;
+}
+
+}  // namespace
+
+BackgroundSync::BackgroundSync(const File& file) : shared_(std::make_shared<Shared>()) {
+    File copy(file.fd_ >= 0 ? ::fcntl(file.fd_, F_DUPFD_CLOEXEC, 0) : -1);
+    {
+        std::lock_guard lock(g_syncs_mutex);
+        std::erase_if(g_running_syncs, [](const auto& weak) { return weak.expired(); });
+        g_running_syncs.push_back(shared_);
+    }
+    thread_ = std::thread([shared = shared_, copy = std::move(copy)]() mutable {
+        const bool ok = copy.is_open() && copy.sync() && copy.close();
+        std::lock_guard lock(shared->mutex);
+        shared->ok = ok;
+        shared->done = true;
+        shared->done_changed.notify_all();
+    });
+}
+
+BackgroundSync::~BackgroundSync() {
+    if (thread_.joinable()) thread_.join();
+}
+
+bool BackgroundSync::wait() {
+    return wait_for(*shared_);
+}
+
+void wait_for_background_syncs() {
+    std::vector<std::shared_ptr<BackgroundSync::Shared>> running;
+    {
+        std::lock_guard lock(g_syncs_mutex);
+        for (const auto& weak : g_running_syncs)
+            if (auto shared = weak.lock()) running.push_back(std::move(shared));
+    }
+    for (const auto& shared : running) wait_for(*shared);
+}
+
+FileError finish_replace(const std::string& temp_path, const std::string& target) {
+    FileError result = FileError::None;
+    if (rename_fault()) {
+        result = FileError::Io;
+    } else if (::rename(temp_path.c_str(), target.c_str()) != 0) {
+        result = from_errno(errno);
+    }
+    if (result != FileError::None) {
+        ::unlink(temp_path.c_str());
+        return result;
+    }
+    // The rename is done; a failed folder sync only weakens durability after a power loss.
+    sync_folder(target);
+    return FileError::None;
 }
 
 std::optional<File> create_temp(const std::string& temp_path, FileError* error) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -43,6 +45,7 @@ class File {
     FileError last_error() const { return error_; }
 
   private:
+    friend class BackgroundSync;
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
     FileError error_ = FileError::None;
@@ -52,6 +55,31 @@ class File {
 // folder): syncs and closes it, renames it over the target and syncs the folder. On failure the
 // target is untouched and the temporary file is removed.
 FileError commit_replace(File& temp, const std::string& temp_path, const std::string& target);
+
+// The first half of a replacement done in two: the sync of the finished temporary file runs on a
+// thread of its own (through a duplicate of its descriptor) while the caller goes on; the caller
+// renames with finish_replace once wait() said the data is on the disk.
+class BackgroundSync {
+  public:
+    explicit BackgroundSync(const File& file);
+    ~BackgroundSync();  // waits for the sync
+    BackgroundSync(const BackgroundSync&) = delete;
+    BackgroundSync& operator=(const BackgroundSync&) = delete;
+    // Waits for the sync; true when it succeeded.
+    bool wait();
+
+    struct Shared;  // the outcome, shared with the syncing thread
+
+  private:
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+};
+// Waits for every background sync started so far; takes no lock that a caller of the file
+// functions may hold, so a thread can wait here having let go of its own locks.
+void wait_for_background_syncs();
+// The second half: renames the synced temporary over the target and syncs the folder. On failure
+// the target is untouched and the temporary file is removed.
+FileError finish_replace(const std::string& temp_path, const std::string& target);
 
 // Creates `temp_path` anew for a replacement: an old file of that name is removed first, then the
 // file is created with O_EXCL so that nothing else's file is ever written through.

@@ -34,10 +34,11 @@ struct OwnedRegion {
 i16 load_name(Res_Type type, u16 id, std::vector<u8>& name) {
     Mem_Handle header = nullptr;
     if (const i16 e = Load_Res_By_Id(&header, type, static_cast<i16>(id)); e != 0) return e;
+    // An empty header is an empty name; a length beyond the header is cut to it.
     const u32 size = Get_Handle_Size(header);
     const u32 length = size > 0 ? std::min<u32>((*header)[0], size - 1) : 0;
-    name.assign(*header, *header + length + 1);
-    name[0] = static_cast<u8>(length);
+    name.assign(1, static_cast<u8>(length));
+    if (length > 0) name.insert(name.end(), *header + 1, *header + 1 + length);
     Release_Res(header);
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
-#include "toolbox/notify.h"
+#include "toolbox/engine_values.h"
 
 plat::Bounds Client_Area_Of_Parent(plat::Window window) {
     const auto parent = plat::bounds_of(plat::parent_of(window));

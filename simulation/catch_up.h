@@ -4,18 +4,13 @@
 
 #include "model/list_records.h"
 #include "model/world.h"
+#include "simulation/catching_up.h"
 #include "toolbox/types.h"
 
 // Simulated seconds per catch-up step at speed 1: six simulated hours.
 constexpr double kCatchUpStepSeconds = 21600.0;
 // Progress stage reported while catching up and settling (set-up code 2309).
 constexpr i16 kCatchUpProgressStage = 10;
-
-// Whether the processes run inside a catch-up (after opening, before closing, or a pass to now):
-// steps that wait for a minimum span run at once then, and nothing is shown to the user.
-inline bool catching_up() {
-    return world().run.Catch_Up_Flag != 0;
-}
 
 // After loading: simulates the time since the last save in steps of six simulated hours. 0, -1
 // when the user cancelled at the progress report (nothing changed), 4001 when a step failed

@@ -6,9 +6,9 @@
 
 #include "model/process_list.h"
 #include "model/world.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "simulation/numerics.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/sim_host.h"
 #include "simulation/water_adders.h"
 

@@ -5,15 +5,10 @@
 
 #include "model/list_records.h"
 #include "model/tank_records.h"
+#include "simulation/process_registry.h"
 #include "toolbox/types.h"
 
-// Tank process sub-kinds (kind 2).
-constexpr i16 kTankChlorine = 1;
-constexpr i16 kTankHeater = 2;
-// The filter process sub-kind (kind 3).
-constexpr i16 kFilterWork = 11;
-
-// Process bodies: minutes, the entry's list index, the entry (see process_tick.h).
+// Process bodies: minutes, the entry's list index, the entry (see process_registry.h).
 // By sub-kind: the chlorine or the heater; another sub-kind reports alert 1070 and gives -3.
 i16 Tank_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 // Converts ammonia, takes nutrients out, aerates and gets dirtier; -1 when not due. Never ends.

@@ -127,23 +127,7 @@ void Pause_Step(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
 // One step of a turn in place; toward a target the fish drifts sideways, else it is nudged.
 void Turn_Step(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, bool toward_target) {
     Fish_Turn_Frame(frame, object.index, object.turn_dir, static_cast<i16>(object.step % 8));
-    if (toward_target) {
-        const i16 w = Fish_Scaled_Width(object.index);
-        i32 amount = object.step % 16 <= 8 ? sim::trunc_i32(w * 0.01) : sim::trunc_i32(w * 0.001);
-        amount *= (object.step % 8) % 4 + 1;
-        const bool forward_right_half = object.turn_dir == 0 && object.orientation <= 3;
-        const bool backward_left_half = object.turn_dir == 1 && object.orientation >= 4;
-        const i32 gap = object.target.h - object.point.h;
-        if (forward_right_half || backward_left_half) {
-            if (gap < 0) amount = std::min<i32>(amount, -gap);
-            object.point.h = static_cast<i16>(object.point.h - amount);
-        } else {
-            if (gap > 0) amount = std::min<i32>(amount, gap);
-            object.point.h = static_cast<i16>(object.point.h + amount);
-        }
-    } else {
-        object.point = Random_Nudge_Diagonal(object.point);
-    }
+    Turn_Drift(object, toward_target);
     place_clamped(object, frame, rect);
 }
 
@@ -287,14 +271,7 @@ void Pick_Target_And_Move(Scene_Object& object, Packed_Sprite& frame, Rect16& re
 }
 
 void Start_Wander(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
-    const World& w = world();
-    const Rect16& t = tank();
-    object.need_move = 0;
-    object.wander_count = static_cast<u16>(Ranged_Random(1, 4));
-    object.mover = static_cast<i16>((object.mover | kMoverWandering) & ~kMoverFree);
-    const i16 top = static_cast<i16>(t.top + t.bottom - w.display.gravel.height);
-    object.target = {Ranged_Random(top, std::max(top, t.bottom)),
-                     Ranged_Random(t.left, std::max(t.left, t.right))};
+    Set_Wander_Target(object);
     Start_Move_By_Style(object, frame, rect, Choose_Swim_Style(object));
 }
 
@@ -351,10 +328,7 @@ Point16 Random_Nudge_Horizontal(Point16 p) {
 }
 
 void Begin_Pause(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
-    object.sideways = object.orientation == 0 || object.orientation == 4 ? 1 : 0;
-    object.step = 0;
-    object.move_state = kSwimPause;
-    object.step_limit = Ranged_Random(6, 63);
+    Enter_Pause(object);
     idle_frame(object, frame, 0);
     rect = scaled_rect(object, frame);
 }
@@ -372,32 +346,16 @@ void Begin_Orientation_Turn(Scene_Object& object, Packed_Sprite& frame, Rect16& 
         object.turn_dir = 0;
         object.step = static_cast<u16>(object.orientation);
     }
-    object.move_state = kSwimTurn;
-    object.step_limit = static_cast<i16>(object.step + steps);
-    if (object.heading == 4 || object.heading == 5) ++object.point.v;
-    if (object.heading == 1 || object.heading == 2) --object.point.v;
-    object.heading =
-        orientation == 0 || orientation == 1 || orientation == 2 || orientation == 7 ? 0 : 3;
-    object.orientation = orientation;
+    Enter_Orientation_Turn(object, orientation, steps);
     Fish_Turn_Frame(frame, object.index, object.turn_dir, static_cast<i16>(object.step % 8));
     rect = scaled_rect(object, frame);
 }
 
 void Begin_Turn(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 heading) {
-    object.move_state = kSwimMove;
-    object.step_limit = kSwimSteps;
-    object.heading = heading;
-    object.step = 0;
+    Enter_Swim(object, heading);
     swim_frame(object, frame, 0);
     rect = scaled_rect(object, frame);
-    object.orientation = faces_right(heading) ? 0 : 4;
-    const i16 half_v = static_cast<i16>(std::abs(object.target.v - object.point.v) / 2);
-    const i16 half_h = static_cast<i16>(std::abs(object.target.h - object.point.h) / 2);
-    object.approach_rect = {
-        static_cast<i16>(object.target.v - half_v), static_cast<i16>(object.target.h - half_h),
-        static_cast<i16>(object.target.v + half_v), static_cast<i16>(object.target.h + half_h)};
-    object.speed = 0;
-    object.brake_step = 0;
+    Aim_At_Target(object, heading);
     Swim_Step(object, frame, rect);
 }
 
@@ -558,34 +516,29 @@ void Next_Move_Linked(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) 
 }
 
 void Choose_Action(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
-    const Fish_Record& f = fish_of(object);
-    if (f.paired && !f.leader && !f.caught) {
-        Turn_Away_From_Opponent(object, frame, rect);
-        return;
-    }
-    const i32 q = std::max(1, (f.condition.vigour + Get_Fish_Swim_Percent(object.index)) / 4);
-    const i16 r = Ranged_Random(1, 100);
-    const Care_Record* care = f.care_record.get();
-    // A guard outside its area or chasing, and a fighting fish, always go somewhere.
-    if ((care && care->guard_state != kGuardInside) || f.paired) {
-        Pick_Target_And_Move(object, frame, rect);
-    } else if (r <= q && !care) {
-        Pick_Target_And_Move(object, frame, rect);
-    } else if (object.move_state == kSwimTurn) {
-        object.orientation = settled_orientation(object);
-        Begin_Pause(object, frame, rect);
-    } else if (Ranged_Random(1, 100) >= 40) {
-        Begin_Orientation_Turn(object, frame, rect,
-                               static_cast<i16>((object.orientation + Ranged_Random(1, 7)) % 8));
-    } else {
-        Begin_Pause(object, frame, rect);
+    switch (Choose_Free_Action(object, true)) {
+        case FreeAction::TurnAway:
+            Turn_Away_From_Opponent(object, frame, rect);
+            break;
+        case FreeAction::GoSomewhere:
+            Pick_Target_And_Move(object, frame, rect);
+            break;
+        case FreeAction::Settle:
+            object.orientation = settled_orientation(object);
+            Begin_Pause(object, frame, rect);
+            break;
+        case FreeAction::TurnAround:
+            Begin_Orientation_Turn(object, frame, rect,
+                                   static_cast<i16>((object.orientation + Ranged_Random(1, 7)) % 8));
+            break;
+        case FreeAction::Pause:
+            Begin_Pause(object, frame, rect);
+            break;
     }
 }
 
 void Choose_Wander_Or_Act(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
-    const i32 p = Is_Fish_Fighting(object.index) ? 0 : Get_Species_Move_Percent(object.index);
-    if (p < Ranged_Random(1, 100)) {
-        object.mover = static_cast<i16>((object.mover & ~kMoverWandering) | kMoverFree);
+    if (Acts_Rather_Than_Wanders(object)) {
         Choose_Action(object, frame, rect);
     } else {
         Start_Wander(object, frame, rect);
@@ -652,4 +605,94 @@ void Update_Fish_Target(Scene_Object& object, const Rect16& r) {
         object.active = 1;
         object.move_state = kSwimMove;
     }
+}
+
+// The state changes that the ordinary and the staged swimming share; each draws its own frames.
+
+void Turn_Drift(Scene_Object& object, bool toward_target) {
+    if (toward_target) {
+        const i16 w = Fish_Scaled_Width(object.index);
+        i32 amount = object.step % 16 <= 8 ? sim::trunc_i32(w * 0.01) : sim::trunc_i32(w * 0.001);
+        amount *= (object.step % 8) % 4 + 1;
+        const bool forward_right_half = object.turn_dir == 0 && object.orientation <= 3;
+        const bool backward_left_half = object.turn_dir == 1 && object.orientation >= 4;
+        const i32 gap = object.target.h - object.point.h;
+        if (forward_right_half || backward_left_half) {
+            if (gap < 0) amount = std::min<i32>(amount, -gap);
+            object.point.h = static_cast<i16>(object.point.h - amount);
+        } else {
+            if (gap > 0) amount = std::min<i32>(amount, gap);
+            object.point.h = static_cast<i16>(object.point.h + amount);
+        }
+    } else {
+        object.point = Random_Nudge_Diagonal(object.point);
+    }
+}
+
+void Set_Wander_Target(Scene_Object& object) {
+    const World& w = world();
+    const Rect16& t = tank();
+    object.need_move = 0;
+    object.wander_count = static_cast<u16>(Ranged_Random(1, 4));
+    object.mover = static_cast<i16>((object.mover | kMoverWandering) & ~kMoverFree);
+    const i16 top = static_cast<i16>(t.top + t.bottom - w.display.gravel.height);
+    object.target = {Ranged_Random(top, std::max(top, t.bottom)),
+                     Ranged_Random(t.left, std::max(t.left, t.right))};
+}
+
+void Enter_Pause(Scene_Object& object) {
+    object.sideways = object.orientation == 0 || object.orientation == 4 ? 1 : 0;
+    object.step = 0;
+    object.move_state = kSwimPause;
+    object.step_limit = Ranged_Random(6, 63);
+}
+
+void Enter_Orientation_Turn(Scene_Object& object, i16 orientation, i16 steps) {
+    object.move_state = kSwimTurn;
+    object.step_limit = static_cast<i16>(object.step + steps);
+    if (object.heading == 4 || object.heading == 5) ++object.point.v;
+    if (object.heading == 1 || object.heading == 2) --object.point.v;
+    object.heading =
+        orientation == 0 || orientation == 1 || orientation == 2 || orientation == 7 ? 0 : 3;
+    object.orientation = orientation;
+}
+
+void Enter_Swim(Scene_Object& object, i16 heading) {
+    object.move_state = kSwimMove;
+    object.step_limit = kSwimSteps;
+    object.heading = heading;
+    object.step = 0;
+}
+
+void Aim_At_Target(Scene_Object& object, i16 heading) {
+    object.orientation = faces_right(heading) ? 0 : 4;
+    const i16 half_v = static_cast<i16>(std::abs(object.target.v - object.point.v) / 2);
+    const i16 half_h = static_cast<i16>(std::abs(object.target.h - object.point.h) / 2);
+    object.approach_rect = {
+        static_cast<i16>(object.target.v - half_v), static_cast<i16>(object.target.h - half_h),
+        static_cast<i16>(object.target.v + half_v), static_cast<i16>(object.target.h + half_h)};
+    object.speed = 0;
+    object.brake_step = 0;
+}
+
+bool Acts_Rather_Than_Wanders(Scene_Object& object) {
+    const i32 p = Is_Fish_Fighting(object.index) ? 0 : Get_Species_Move_Percent(object.index);
+    if (p >= Ranged_Random(1, 100)) return false;
+    object.mover = static_cast<i16>((object.mover & ~kMoverWandering) | kMoverFree);
+    return true;
+}
+
+FreeAction Choose_Free_Action(const Scene_Object& object, bool may_turn_around) {
+    const Fish_Record& f = fish_of(object);
+    if (f.paired && !f.leader && !f.caught) return FreeAction::TurnAway;
+    const i32 q = std::max(1, (f.condition.vigour + Get_Fish_Swim_Percent(object.index)) / 4);
+    const i16 r = Ranged_Random(1, 100);
+    const Care_Record* care = f.care_record.get();
+    // A guard outside its area or chasing, and a fighting fish, always go somewhere.
+    if ((care && care->guard_state != kGuardInside) || f.paired) return FreeAction::GoSomewhere;
+    if (r <= q && !care) return FreeAction::GoSomewhere;
+    if (object.move_state == kSwimTurn) return FreeAction::Settle;
+    // The roll is made whether or not the fish may turn around.
+    if (Ranged_Random(1, 100) >= 40 && may_turn_around) return FreeAction::TurnAround;
+    return FreeAction::Pause;
 }

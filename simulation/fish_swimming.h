@@ -56,3 +56,24 @@ Point16 Random_Nudge_Horizontal(Point16 point);
 
 // The background editor's new swimming rectangle: the fish is kept inside it.
 void Update_Fish_Target(Scene_Object& object, const Rect16& rect);
+
+// The state changes that the ordinary and the staged swimming share (each draws its own frames).
+// One step's drift of a fish turning in place: toward its target it drifts sideways by a part of
+// its width, else it is nudged.
+void Turn_Drift(Scene_Object& object, bool toward_target);
+// Sets off to wander: 1-4 wanders toward a random point of the gravel band.
+void Set_Wander_Target(Scene_Object& object);
+// A pause of 6-63 steps begins.
+void Enter_Pause(Scene_Object& object);
+// A turn in place of `steps` steps to `orientation` begins (its direction and first step set).
+void Enter_Orientation_Turn(Scene_Object& object, i16 orientation, i16 steps);
+// A swim along `heading` begins.
+void Enter_Swim(Scene_Object& object, i16 heading);
+// Faces the heading and aims at the target: the approach rectangle, speed and braking afresh.
+void Aim_At_Target(Scene_Object& object, i16 heading);
+// Whether a free fish acts (and stays free) rather than wanders, by its species' move percentage.
+bool Acts_Rather_Than_Wanders(Scene_Object& object);
+// What a free fish does next: turn away from its opponent, go somewhere, settle its orientation
+// and pause, turn around (when it may) or pause.
+enum class FreeAction { TurnAway, GoSomewhere, Settle, TurnAround, Pause };
+FreeAction Choose_Free_Action(const Scene_Object& object, bool may_turn_around);

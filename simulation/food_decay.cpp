@@ -7,7 +7,7 @@
 #include "model/tank_setters.h"
 #include "model/world.h"
 #include "simulation/numerics.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/water_setters.h"
 
 namespace {

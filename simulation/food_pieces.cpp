@@ -12,7 +12,7 @@
 #include "simulation/fish_looks.h"
 #include "simulation/food_decay.h"
 #include "simulation/numerics.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/swim_bounds.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/draw_types.h"

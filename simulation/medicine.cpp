@@ -10,14 +10,15 @@
 #include "model/food_lists.h"
 #include "model/process_list.h"
 #include "model/world.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/numerics.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/sim_host.h"
 #include "simulation/water_chemistry.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 
 #include "model/world.h"
 #include "simulation/catch_up.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
+#include "toolbox/result_codes.h"
 
 i16 Set_Simulation_Speed(double speed) {
     if (!(speed >= 0.0 && speed <= kSimulationSpeedMax)) return kCodeStopped;

@@ -12,7 +12,7 @@
 #include "model/world.h"
 #include "simulation/fish_looks.h"
 #include "simulation/numerics.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/swim_targets.h"
 #include "toolbox/errors.h"
 #include "toolbox/random.h"

@@ -48,6 +48,22 @@ i16 Load_Aquarium();
 // when an earlier one failed; the first error is returned. A record whose write failed keeps its
 // changed flag, so the next write-back tries it again.
 i16 Save_All_Records();
+// The same write-back, but the new file's sync is left to a thread of its own, so the caller does
+// not wait for the disk: reads see the new content at once and the file at its path keeps its
+// previous content, whole, until Finish_Save_All_Records (or any later write of the file)
+// replaces it. The load's write-back goes this way and is finished by the worker's next turn
+// (Finish_Load_Write_Back); a failed finish loses nothing, as the next write-back rewrites the
+// whole file.
+i16 Start_Save_All_Records();
+// Finishes a write-back started by Start_Save_All_Records: 0, or the disk-full code when the
+// file could not be replaced.
+i16 Finish_Save_All_Records();
+// The load's write-back: Start_Save_All_Records, remembered until Finish_Load_Write_Back.
+i16 Start_Load_Write_Back();
+// Finishes the load's write-back when one is pending; its failure asks question 2012.
+void Finish_Load_Write_Back();
+// Mode 1 with `run` and `save` set, its write-back started with Start_Save_All_Records.
+i16 Run_And_Start_Save();
 i16 Save_Aquarium_Record();
 i16 Save_Water();
 i16 Save_Light();

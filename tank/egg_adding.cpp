@@ -1,5 +1,6 @@
 // Adding a fish type and a clutch of eggs from an item file.
-#include "genetics/genetics_seams.h"
+#include "genetics/apply_genes.h"
+#include "genetics/genes_records.h"
 #include "model/disk/fish_records.h"
 #include "model/fish_access.h"
 #include "model/item_families.h"

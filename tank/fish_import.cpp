@@ -1,5 +1,6 @@
 // Moving a fish, with the clutch it carries, from an item file into the tank.
-#include "genetics/genetics_seams.h"
+#include "genetics/apply_genes.h"
+#include "genetics/genes_records.h"
 #include "genetics/pattern_cache.h"
 #include "model/disk/fish_records.h"
 #include "model/fish_links.h"

@@ -6,7 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "genetics/genetics_seams.h"
+#include "genetics/apply_genes.h"
+#include "genetics/genes_records.h"
 #include "model/disk/corrections.h"
 #include "model/disk/item_records.h"
 #include "model/fish_access.h"

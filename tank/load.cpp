@@ -228,7 +228,9 @@ i16 Load_Aquarium() {
     }
     if (i16 e = Arm_All_Timed_Letters(); e != 0) return e;
     const i16 caught_up = Catch_Up_Simulation();
-    const i16 saved = Save_All_Records();
+    // The new file's sync runs beside the rest of the load and the first turns of the worker,
+    // which finishes the write-back; the file keeps its previous content, whole, until then.
+    const i16 saved = Start_Load_Write_Back();
     if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
     if (caught_up != 0) return caught_up;
     After_Catch_Up();

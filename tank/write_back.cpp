@@ -6,6 +6,7 @@
 #include "tank/item_loaders.h"
 #include "tank/tank_res.h"
 #include "toolbox/clock.h"
+#include "toolbox/errors.h"
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
@@ -83,9 +84,16 @@ i16 Save_Filter() {
     return save_if_changed(world().filter, Write_Filter_Res);
 }
 
+namespace {
+
+// Set while the load's write-back waits to be finished.
+bool g_load_write_back_pending = false;
+
 // The records are gathered and reach the file in one rewrite: a crash or a failure leaves the file
 // as the last write-back made it, and every record whose write failed keeps its changed byte.
-i16 Save_All_Records() {
+i16 save_all_records(bool in_background) {
+    // A pending load's write-back is finished (or, failed, made good) by this one.
+    g_load_write_back_pending = false;
     CurrentResFile current(Aquarium_File());
     const KeptChangedFlags kept(world());
     ResWriteBatch batch(Aquarium_File());
@@ -98,11 +106,45 @@ i16 Save_All_Records() {
         const i16 e = step();
         if (first_error == 0) first_error = e;
     }
-    if (!batch.commit()) {
+    if (!(in_background ? batch.commit_in_background() : batch.commit())) {
         kept.give_back();
         if (first_error == 0) first_error = Map_Os_Error(kDskFulErr);
     }
     return first_error;
+}
+
+}  // namespace
+
+i16 Save_All_Records() {
+    return save_all_records(false);
+}
+
+i16 Start_Save_All_Records() {
+    return save_all_records(true);
+}
+
+i16 Finish_Save_All_Records() {
+    const i16 file = Aquarium_File();
+    if (file <= 0 || Settle_Res_File(file)) return 0;
+    Get_Res_Error();
+    return Map_Os_Error(kDskFulErr);
+}
+
+i16 Start_Load_Write_Back() {
+    const i16 saved = Start_Save_All_Records();
+    g_load_write_back_pending = true;
+    return saved;
+}
+
+void Finish_Load_Write_Back() {
+    if (!g_load_write_back_pending) return;
+    g_load_write_back_pending = false;
+    if (const i16 e = Finish_Save_All_Records(); e != 0) Report_Error(kQuestionSaveFailed, e, 1);
+}
+
+i16 Run_And_Start_Save() {
+    Run_All_Processes(Get_Current_Seconds());
+    return Start_Save_All_Records();
 }
 
 i16 Set_Run_Mode(i16 mode, u8 run, u8 save) {

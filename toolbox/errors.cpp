@@ -9,7 +9,6 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
-#include "toolbox/notify.h"
 #include "toolbox/result_codes.h"
 
 namespace {
@@ -51,11 +50,10 @@ void compose_alert(i16 list, i16 item, i16 code, bool fatal) {
 
 i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag) {
     compose_alert(kListQuestion, static_cast<i16>(alert - 2000), code, false);
-    const uintptr_t box = flag == 1 ? kAlertBoxQuestionGoOn : kAlertBoxQuestion;
-    const char* text = toolbox::host_services().alert_text();
-    const intptr_t answer = Send_Host_Message(plat::parent_of(Get_Tank_Window()), HOST_MSG_ALERT,
-                                              box, reinterpret_cast<intptr_t>(text));
-    return answer == kHostAnswerGoOn ? 0 : kCodeStopped;
+    const toolbox::AlertBox box =
+        flag == 1 ? toolbox::AlertBox::QuestionGoOn : toolbox::AlertBox::Question;
+    toolbox::HostServices& host = toolbox::host_services();
+    return host.ask_user(box, host.alert_text()) ? 0 : kCodeStopped;
 }
 
 i16 Report_Error(i16 alert, i16 code, i16 flag) {

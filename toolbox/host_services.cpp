@@ -11,14 +11,6 @@ std::atomic<HostServices*> g_installed{nullptr};
 
 }  // namespace
 
-intptr_t HostServices::send_host_message(plat::Window, u32, uintptr_t, intptr_t) {
-    return 0;
-}
-
-bool HostServices::post_host_message(plat::Window, u32, uintptr_t, intptr_t, plat::Payload) {
-    return false;
-}
-
 void HostServices::set_alert_texts(std::string_view, std::string_view, std::string_view,
                                    std::string_view) {}
 

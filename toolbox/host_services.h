@@ -1,14 +1,13 @@
 // The transport between the engine and the program: what the toolbox, the data model and the
-// simulation need of the engine host to reach the user interface (messages, alerts, set-up
-// progress). The host implements it; a library without a host leaves the quiet default in place.
-// The aquarium's events go through toolbox/aquarium_events.h.
+// simulation need of the engine host to reach the user interface (events, change notices, alerts,
+// set-up progress), said by meaning. The host implements it and alone turns it into the program's
+// messages; a library without a host leaves the quiet default in place. The aquarium's events go
+// through toolbox/aquarium_events.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "engine/lumarind_api.h"
-#include "platform/window/window.h"
 #include "toolbox/types.h"
 
 // Alert kinds of Show_Alert.
@@ -18,19 +17,32 @@ constexpr i16 kAlertKindFatal = 131;
 
 namespace toolbox {
 
+// The boxes an alert text is shown in.
+enum class AlertBox : u8 {
+    Stop,
+    Note,
+    Question,      // asked with the flag 0: go on or stop
+    QuestionGoOn,  // asked with the flag 1
+};
+
 // Every method has a quiet default (nothing is shown, sends answer 0), which is what a library
 // without a user interface gets.
 class HostServices {
   public:
     virtual ~HostServices() = default;
 
-    // Sends and waits for the answer; the host lets the interface thread's read-locked calls run
-    // while a message from the worker is handled.
-    virtual intptr_t send_host_message(plat::Window window, u32 message, uintptr_t wparam,
-                                       intptr_t lparam);
-    // Posts without waiting; the payload (when any) travels with the message. True when queued.
-    virtual bool post_host_message(plat::Window window, u32 message, uintptr_t wparam,
-                                   intptr_t lparam, plat::Payload payload);
+    // Sends a care notice or simulation event (its code and text) to the program and waits until
+    // it has been handled. The host lets the interface thread's read-locked calls run meanwhile.
+    virtual void send_event(i32 /*code*/, const char* /*text*/) {}
+    // Shows the text in an alert box and waits for the user: true when the user chose to go on.
+    virtual bool ask_user(AlertBox /*box*/, const char* /*text*/) { return false; }
+    // Posts a change notice without waiting: the program refreshes what the change code names,
+    // from the text ("ID|codes", or empty) that travels with it. True when queued.
+    virtual bool post_change_notice(u16 /*change_code*/, std::string_view /*text*/) {
+        return false;
+    }
+    // Posts a bare refresh of what the change code names (no text). True when queued.
+    virtual bool post_refresh(u16 /*change_code*/) { return false; }
 
     // Composes text1 + text2 + "\n" + text3 + text4 into the alert text.
     virtual void set_alert_texts(std::string_view text1, std::string_view text2,
@@ -68,15 +80,6 @@ HostServices& host_services();
 }  // namespace toolbox
 
 // The same services by the names the engine's code uses.
-inline intptr_t Send_Host_Message(plat::Window window, u32 message, uintptr_t wparam,
-                                  intptr_t lparam) {
-    return toolbox::host_services().send_host_message(window, message, wparam, lparam);
-}
-inline bool Post_Host_Message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam,
-                              plat::Payload payload = plat::no_payload()) {
-    return toolbox::host_services().post_host_message(window, message, wparam, lparam,
-                                                      std::move(payload));
-}
 inline void Set_Alert_Texts(std::string_view t1, std::string_view t2, std::string_view t3,
                             std::string_view t4) {
     toolbox::host_services().set_alert_texts(t1, t2, t3, t4);

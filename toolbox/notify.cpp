@@ -1,19 +1,18 @@
-// Event notifications and status texts sent to the host window, and the engine-wide values.
+// Care notices, simulation events and status texts sent to the program.
 #include "toolbox/notify.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/cp932.h"
-#include "toolbox/context.h"
 #include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
 
 namespace {
 
-// Change codes posted with HOST_MSG_REFRESH after every simulation event: fish and clutches.
-constexpr u32 kRefreshFish = 2700;
-constexpr u32 kRefreshEgg = 2702;
+// Change codes of the refreshes posted after every simulation event: fish and clutches.
+constexpr u16 kRefreshFish = 2700;
+constexpr u16 kRefreshEgg = 2702;
 constexpr size_t kLineLimit = 255;
 constexpr size_t kStatusLimit = 1023;
 
@@ -24,10 +23,6 @@ std::string cut(std::string text, size_t limit) {
 
 i16 list_of(i32 code) {
     return static_cast<i16>(20000 + (code - 2400));
-}
-
-plat::Window host_window() {
-    return plat::parent_of(Get_Tank_Window());
 }
 
 }  // namespace
@@ -55,18 +50,17 @@ std::string Build_Notify_Text(i16 list_id, std::string_view text1, std::string_v
 void Notify_Host(i32 code) {
     if (code < kNotifyFirstCare || code > kNotifyLastCare) return;
     const std::string text = Build_Notify_Text(list_of(code));
-    Send_Host_Message(host_window(), HOST_MSG_EVENT, static_cast<uintptr_t>(code),
-                      reinterpret_cast<intptr_t>(text.c_str()));
+    toolbox::host_services().send_event(code, text.c_str());
 }
 
 i32 Notify_Host_Event(i32 code, std::string_view text1, std::string_view text2,
                       std::string_view text3) {
     if (code < kNotifyFirstEvent || code > kNotifyLastEvent) return code;
     const std::string text = Build_Notify_Text(list_of(code), text1, text2, text3);
-    Send_Host_Message(host_window(), HOST_MSG_EVENT, static_cast<uintptr_t>(code),
-                      reinterpret_cast<intptr_t>(text.c_str()));
-    Post_Host_Message(host_window(), HOST_MSG_REFRESH, kRefreshFish, 0);
-    return Post_Host_Message(host_window(), HOST_MSG_REFRESH, kRefreshEgg, 0) ? 1 : 0;
+    toolbox::HostServices& host = toolbox::host_services();
+    host.send_event(code, text.c_str());
+    host.post_refresh(kRefreshFish);
+    return host.post_refresh(kRefreshEgg) ? 1 : 0;
 }
 
 intptr_t Post_Status_Text(const char*, const char* format, ...) {
@@ -77,38 +71,5 @@ intptr_t Post_Status_Text(const char*, const char* format, ...) {
     va_end(args);
     if (written < 0) return 0;
     const std::string text = cut(buffer, kStatusLimit);
-    return Send_Host_Message(host_window(), HOST_MSG_ALERT, kAlertBoxStop,
-                             reinterpret_cast<intptr_t>(text.c_str()));
-}
-
-plat::Window Get_Tank_Window() {
-    return toolbox::context().reporting.tank_window.load();
-}
-
-plat::Window Set_Tank_Window(plat::Window window) {
-    return toolbox::context().reporting.tank_window.exchange(window);
-}
-
-void* Get_Engine_Instance() {
-    return toolbox::context().reporting.engine_instance;
-}
-
-void* Set_Engine_Instance(void* instance) {
-    void* previous = toolbox::context().reporting.engine_instance;
-    toolbox::context().reporting.engine_instance = instance;
-    return previous;
-}
-
-const std::string& Get_Import_Path() {
-    return toolbox::context().reporting.import_path;
-}
-
-bool Set_Import_Path(std::string_view path) {
-    if (path.size() > 256) return false;
-    toolbox::context().reporting.import_path = std::string(path);
-    return true;
-}
-
-void Reset_Palette_Settings() {
-    toolbox::context().reporting.import_path.clear();
+    return toolbox::host_services().ask_user(toolbox::AlertBox::Stop, text.c_str()) ? 1 : 0;
 }

@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/lumarind_api.h"
-
 namespace files {
 
-using lumarind_api::kPathSettingName;
-using lumarind_api::kProgramSettingsKey;
+// The program's per-user setting that lists the folders (';'-separated) the program and the engine
+// look for the engine in; the program reads it under the same names.
+constexpr std::string_view kProgramSettingsKey =
+    "Software\\VB and VBA Program Settings\\Lumarind\\Lumarind.exe";
+constexpr std::string_view kPathSettingName = "Path";
 constexpr std::string_view kLedgerFileName = "lumarind.ljn";
 
 // The first folder of the "Path" setting (folders separated by ';', the text after the last ';'

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/lumarind_api.h"
 #include "model/disk/fish_records.h"
 #include "model/disk/ledger_records.h"
 #include "model/disk/tank_records.h"
@@ -17,7 +16,8 @@
 namespace files {
 
 constexpr i16 kNoFile = -1;
-using lumarind_api::kGlobalDataFileName;
+// The global data file that set-up writes into the system root's Windows folder.
+constexpr std::string_view kGlobalDataFileName = "lumarind.bin";
 
 // Codes of the ledgers.
 constexpr i16 kCodeNoLedgerPlace = 44;        // no system root, or the ledger file cannot be made
@@ -113,8 +113,8 @@ disk::Fish_Ledger_Entry Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fis
                                                const disk::Name34& header_name,
                                                std::string_view path, i16 exported);
 disk::Egg_Ledger_Entry Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch, i16 species,
-                                             const disk::Name34& header_name,
-                                             std::string_view path, i16 exported);
+                                             const disk::Name34& header_name, std::string_view path,
+                                             i16 exported);
 
 // Refills the first entry with the same key; false when there is none.
 bool Update_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,

@@ -1,7 +1,7 @@
 // Making a clutch from both parents and putting a laid one into the tank.
 #include "simulation/breeding/clutches.h"
 #include <algorithm>
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/res/res_file.h"
@@ -18,7 +18,7 @@
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/genes_services.h"
 #include "simulation/breeding/mating.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/swim_bounds.h"

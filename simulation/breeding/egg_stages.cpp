@@ -6,7 +6,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/breeding/breeding_services.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/memory.h"

@@ -12,12 +12,12 @@
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/clutches.h"
 #include "simulation/breeding/pair_links.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_looks.h"
 #include "simulation/groups/group_fish.h"
 #include "simulation/groups/parental_care.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/sim_host.h"
 #include "simulation/staged/breeding_rules.h"
 #include "simulation/staged/growth_stages.h"
@@ -26,6 +26,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
 #include "simulation/special/special_links.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
 #include "simulation/numerics.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/pstring.h"
 #include "toolbox/random.h"

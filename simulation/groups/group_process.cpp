@@ -9,7 +9,7 @@
 #include "simulation/groups/group_fish.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/numerics.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 

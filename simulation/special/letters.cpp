@@ -7,7 +7,7 @@
 #include "model/process_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "simulation/special/tank_objects.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/clock.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/item_removal.h"
+#include "model/lookups.h"
 #include "model/special_objects.h"
 #include "model/world.h"
 #include "simulation/numerics.h"
@@ -50,10 +51,6 @@ bool header_key(Res_Type type, i16 id, HeaderKey& key) {
     Release_Res(h);
     Get_Res_Error();
     return ok;
-}
-
-bool same_name(const u8* a, const u8* b) {
-    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
 bool pstring_equals(const u8* p, const char* text) {

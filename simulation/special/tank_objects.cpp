@@ -9,7 +9,7 @@
 #include "model/scene_list.h"
 #include "model/tank_setters.h"
 #include "model/world.h"
-#include "simulation/process_tick.h"
+#include "simulation/process_registry.h"
 #include "simulation/special/rewards.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/geometry.h"

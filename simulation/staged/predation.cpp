@@ -11,7 +11,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/breeding/breeding_services.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "simulation/staged/growth_stages.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/random.h"

@@ -7,7 +7,7 @@
 #include "model/fish_setters.h"
 #include "model/scene_list.h"
 #include "model/world.h"
-#include "simulation/catch_up.h"
+#include "simulation/catching_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"

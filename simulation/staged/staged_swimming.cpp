@@ -30,7 +30,6 @@
 namespace {
 
 constexpr u16 kHiddenPose = 65535;
-constexpr i16 kSwimSteps = 64;
 
 const Rect16& tank() {
     return world().aquarium.tank_rect;
@@ -71,23 +70,7 @@ void Pause_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
 
 void Turn_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect, bool toward_target) {
     picture = Staged_Turn_Frame(object);
-    if (toward_target) {
-        const i16 w = Fish_Scaled_Width(object.index);
-        i32 amount = object.step % 16 <= 8 ? sim::trunc_i32(w * 0.01) : sim::trunc_i32(w * 0.001);
-        amount *= (object.step % 8) % 4 + 1;
-        const bool forward_right_half = object.turn_dir == 0 && object.orientation <= 3;
-        const bool backward_left_half = object.turn_dir == 1 && object.orientation >= 4;
-        const i32 gap = object.target.h - object.point.h;
-        if (forward_right_half || backward_left_half) {
-            if (gap < 0) amount = std::min<i32>(amount, -gap);
-            object.point.h = static_cast<i16>(object.point.h - amount);
-        } else {
-            if (gap > 0) amount = std::min<i32>(amount, gap);
-            object.point.h = static_cast<i16>(object.point.h + amount);
-        }
-    } else {
-        object.point = Random_Nudge_Diagonal(object.point);
-    }
+    Turn_Drift(object, toward_target);
     place_clamped(object, picture, rect);
 }
 
@@ -234,47 +217,36 @@ void Turn_Away_From_Opponent(Scene_Object& object, OffscreenRef& picture, Rect16
     }
 }
 
+// A grown fish never turns around in place.
 void Choose_Action(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
-    const Fish_Record& f = fish_of(object);
-    if (f.paired && !f.leader && !f.caught) {
-        Turn_Away_From_Opponent(object, picture, rect);
-        return;
-    }
-    const i32 q = std::max(1, (f.condition.vigour + Get_Fish_Swim_Percent(object.index)) / 4);
-    const i16 r = Ranged_Random(1, 100);
-    const Care_Record* care = f.care_record.get();
-    // A guard outside its area or chasing, and a fighting fish, always go somewhere.
-    if ((care && care->guard_state != kGuardInside) || f.paired) {
-        Choose_Staged_Target(object, picture, rect);
-    } else if (r <= q && !care) {
-        Choose_Staged_Target(object, picture, rect);
-    } else if (object.move_state == kSwimTurn) {
-        object.orientation = settled_orientation(object);
-        Start_Swim_Pause(object, picture, rect);
-    } else if (Ranged_Random(1, 100) >= 40 && !grown(object)) {
-        Start_Swim_Straight(object, picture, rect,
-                            static_cast<i16>((object.orientation + Ranged_Random(1, 7)) % 8));
-    } else {
-        Start_Swim_Pause(object, picture, rect);
+    switch (Choose_Free_Action(object, !grown(object))) {
+        case FreeAction::TurnAway:
+            Turn_Away_From_Opponent(object, picture, rect);
+            break;
+        case FreeAction::GoSomewhere:
+            Choose_Staged_Target(object, picture, rect);
+            break;
+        case FreeAction::Settle:
+            object.orientation = settled_orientation(object);
+            Start_Swim_Pause(object, picture, rect);
+            break;
+        case FreeAction::TurnAround:
+            Start_Swim_Straight(object, picture, rect,
+                                static_cast<i16>((object.orientation + Ranged_Random(1, 7)) % 8));
+            break;
+        case FreeAction::Pause:
+            Start_Swim_Pause(object, picture, rect);
+            break;
     }
 }
 
 void Start_Wander(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
-    const World& w = world();
-    const Rect16& t = tank();
-    object.need_move = 0;
-    object.wander_count = static_cast<u16>(Ranged_Random(1, 4));
-    object.mover = static_cast<i16>((object.mover | kMoverWandering) & ~kMoverFree);
-    const i16 top = static_cast<i16>(t.top + t.bottom - w.display.gravel.height);
-    object.target = {Ranged_Random(top, std::max(top, t.bottom)),
-                     Ranged_Random(t.left, std::max(t.left, t.right))};
+    Set_Wander_Target(object);
     Start_Swim_Segment(object, picture, rect, Choose_Swim_Style(object));
 }
 
 void Choose_Wander_Or_Act(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
-    const i32 p = Is_Fish_Fighting(object.index) ? 0 : Get_Species_Move_Percent(object.index);
-    if (p < Ranged_Random(1, 100)) {
-        object.mover = static_cast<i16>((object.mover & ~kMoverWandering) | kMoverFree);
+    if (Acts_Rather_Than_Wanders(object)) {
         Choose_Action(object, picture, rect);
     } else {
         Start_Wander(object, picture, rect);
@@ -321,10 +293,7 @@ Rect16 Staged_Sprite_Rect(const Scene_Object& object, const OffscreenRef& pictur
 }
 
 void Start_Swim_Pause(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
-    object.sideways = object.orientation == 0 || object.orientation == 4 ? 1 : 0;
-    object.step = 0;
-    object.move_state = kSwimPause;
-    object.step_limit = Ranged_Random(6, 63);
+    Enter_Pause(object);
     const Fish_Record& f = fish_of(object);
     if (f.growth_stage == 6) {
         const bool carrying = f.mouth_clutch != kNoIndex || f.young_count >= 1;
@@ -353,22 +322,13 @@ void Start_Swim_Straight(Scene_Object& object, OffscreenRef& picture, Rect16& re
         steps = backward ? static_cast<i16>(8 - n) : n;
         object.step = static_cast<u16>(backward ? 8 - object.orientation : object.orientation);
     }
-    object.move_state = kSwimTurn;
-    object.step_limit = static_cast<i16>(object.step + steps);
-    if (object.heading == 4 || object.heading == 5) ++object.point.v;
-    if (object.heading == 1 || object.heading == 2) --object.point.v;
-    object.heading =
-        orientation == 0 || orientation == 1 || orientation == 2 || orientation == 7 ? 0 : 3;
-    object.orientation = orientation;
+    Enter_Orientation_Turn(object, orientation, steps);
     picture = Staged_Turn_Frame(object);
     rect = Staged_Sprite_Rect(object, picture);
 }
 
 void Start_Swim_Turn(Scene_Object& object, OffscreenRef& picture, Rect16& rect, i16 heading) {
-    object.move_state = kSwimMove;
-    object.step_limit = kSwimSteps;
-    object.heading = heading;
-    object.step = 0;
+    Enter_Swim(object, heading);
     const Fish_Record& f = fish_of(object);
     if (f.growth_stage == 6) {
         object.pose = 0;
@@ -376,14 +336,7 @@ void Start_Swim_Turn(Scene_Object& object, OffscreenRef& picture, Rect16& rect, 
     }
     picture = Staged_Swim_Frame(object);
     rect = Staged_Sprite_Rect(object, picture);
-    object.orientation = faces_right(heading) ? 0 : 4;
-    const i16 half_v = static_cast<i16>(std::abs(object.target.v - object.point.v) / 2);
-    const i16 half_h = static_cast<i16>(std::abs(object.target.h - object.point.h) / 2);
-    object.approach_rect = {
-        static_cast<i16>(object.target.v - half_v), static_cast<i16>(object.target.h - half_h),
-        static_cast<i16>(object.target.v + half_v), static_cast<i16>(object.target.h + half_h)};
-    object.speed = 0;
-    object.brake_step = 0;
+    Aim_At_Target(object, heading);
     Swim_Step(object, picture, rect);
 }
 

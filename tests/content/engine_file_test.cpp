@@ -170,10 +170,11 @@ TEST_P(EngineFileTest, FloatingObjectsOfLettersAndTheChangedLookHaveTheirPicture
         EXPECT_TRUE(picture_size(Four_CC("FODP"), id));
         EXPECT_TRUE(picture_size(Four_CC("FODP"), id + 1));
     }
-    // The changed look is drawn from ten pictures.
+    // The changed look is drawn from ten pictures, each unlike the one before (it shimmers).
     EXPECT_EQ(
         disk::unpack<disk::AccessoryDisk>(*resource_bytes(Four_CC("FO_I"), 2000))->picture_count,
         10);
+    EXPECT_EQ(animated_objects_with_alike_pictures(file_), std::vector<std::string>{});
 }
 
 TEST_P(EngineFileTest, FoodsAndMedicinesForNewAquariumsOnlyInTheEnglishEdition) {

@@ -192,6 +192,18 @@ TEST_P(ItemFilesTest, FishFramesAndMoveTablesDecodeAsTheSpriteLoaderReadsThem) {
     }
 }
 
+// The objects of the special species that move (the jewel box, the glowing rock, the phantom
+// treasure) change from picture to picture.
+TEST_P(ItemFilesTest, AnimatedObjectsOfTheSpecialSpecies_ChangeFromPictureToPicture) {
+    for (const fs::path& path : files_in(item_dir(GetParam()) / "fish")) {
+        SCOPED_TRACE(path.filename().string());
+        const i16 file = open(path);
+        ASSERT_GE(file, 0);
+        EXPECT_EQ(animated_objects_with_alike_pictures(file), std::vector<std::string>{});
+        Close_Res_File(file);
+    }
+}
+
 TEST_P(ItemFilesTest, EveryItemFileReadsThroughItsLayoutsAndPassesTheVersionCheck) {
     struct Kind {
         const char* folder;

@@ -99,11 +99,17 @@ TEST_F(DatedGiftEngineTest, InItsWeek_OneGiftEggPerInstallation) {
 
     ASSERT_EQ(Open(aquarium_, first.c_str()), 1);
     EXPECT_EQ(clutches(), std::vector<u16>{10300});
+    // The egg list shows the clutch by the name its header holds.
+    char name[kListTextSize] = {};
+    EXPECT_EQ(List(aquarium_, 0, kListEgg, 0, kDetailName, nullptr, name), 1);
+    EXPECT_EQ(std::string(name), "Gift Egg");
     ASSERT_EQ(Close(aquarium_), 1);
 
     // Opened again the same day: the one egg, no second.
     ASSERT_EQ(Open(aquarium_, first.c_str()), 1);
     EXPECT_EQ(clutches(), std::vector<u16>{10300});
+    EXPECT_EQ(List(aquarium_, 0, kListEgg, 0, kDetailName, nullptr, name), 1);
+    EXPECT_EQ(std::string(name), "Gift Egg");
     ASSERT_EQ(Close(aquarium_), 1);
 
     // Another aquarium of this installation, later in the week: none.

@@ -34,7 +34,7 @@ void EngineTest::SetUp() {
     engine_ = plat::Module::open(engine_dir_ / "Lumarind.so");
     ASSERT_TRUE(engine_.is_open()) << engine_.error();
     std::string error;
-    const auto api = driver::EngineApi::bind(engine_, error);
+    const auto api = lumarind_api::bind_engine_api(engine_, error);
     ASSERT_TRUE(api) << error;
     api_ = *api;
     pictures_ = std::make_unique<driver::HostPictures>(driver::AnswerPolicy{}, nullptr);

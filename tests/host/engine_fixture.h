@@ -70,7 +70,7 @@ class EngineTest : public ::testing::Test {
     RecordedDialogs dialogs_;
     plat::DialogHook* previous_dialogs_ = nullptr;
     plat::Module engine_;
-    driver::EngineApi api_;
+    lumarind_api::EngineApi api_;
     std::unique_ptr<driver::HostPictures> pictures_;
     int32_t aquarium_ = 0;
 };

@@ -26,7 +26,7 @@ class EngineSoundTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        sound_ = engine_.function<lumarind_api::Sound_Fn>("Sound");
+        sound_ = api_.Sound;
         ASSERT_NE(sound_, nullptr);
     }
     void TearDown() override {

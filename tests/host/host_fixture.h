@@ -14,8 +14,8 @@
 #include "host/turn_steps.h"
 #include "platform/window/headless_host.h"
 #include "tests/common/wait_until.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/message_text.h"
-#include "toolbox/notify.h"
 
 namespace host_test {
 

@@ -26,6 +26,7 @@
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/staged/predation.h"
+#include "tests/host/linked_engine_fixture.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/engine_binding.h"
 
@@ -46,49 +47,14 @@ fs::path data_dir() {
     return LUMARIND_DATA_DIR;
 }
 
-// 2026-04-11 10:00 local time: the year day moves the clock on.
-plat::LocalTime start_time() {
-    return {.year = 2026, .year_day = 100, .month = 4, .day = 11, .hour = 10};
-}
-
 struct WaterSeen {
     double temperature, ph, gh, carbon_dioxide, nitric_acid, ammonia, chlorine, minerals;
     double filter_dirtiness;
 };
 
-class StockedTankMonth : public ::testing::Test {
+class StockedTankMonth : public host_test::LinkedEngineTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumarind-keeping-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "system");
-        fs::create_directories(root_ / "install");
-        setenv("LUMARIND_SYSTEM_ROOT", (root_ / "system").c_str(), 1);
-        // The engine is linked in: its folder is this program's, where the build put the built
-        // "lumarind.rez" and pattern files.
-        // The ledgers of imported fish go to an installation of their own.
-        fs::copy_file(LUMARIND_ENGINE_LIBRARY, root_ / "install" / "Lumarind.so");
-        ASSERT_EQ(fixtures::set_up_system((root_ / "install").string()), "");
-        clock_.set_local(start_time());
-        plat::set_clock_source(&clock_);
-        window_host_ = std::make_unique<plat::HeadlessHost>();
-        pictures_ = std::make_unique<driver::HostPictures>(driver::AnswerPolicy{}, nullptr);
-        aquarium_ =
-            Register(pictures_->tank_picture(), pictures_->full_screen_picture(), "1.1", 32, 0);
-        ASSERT_NE(aquarium_, 0);
-        // Without the worker nothing runs between the test's calls: every random number is
-        // drawn by the catch-up, from the seed Register took from the held clock.
-        host::current_engine()->stop_worker();
-    }
-    void TearDown() override {
-        UnRegister(aquarium_);
-        pictures_.reset();
-        window_host_.reset();
-        plat::set_clock_source(nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    StockedTankMonth() : LinkedEngineTest("lumarind-keeping-") {}
 
     // Brings the first item of a list kind from a copy of a built item file into the open tank.
     void import_item(const fs::path& item, i32 kind) {
@@ -176,10 +142,7 @@ class StockedTankMonth : public ::testing::Test {
 
     // Moves the held clock `days` on and opens the tank: the days are caught up.
     void open_days_later(const std::string& path, int days = 1) {
-        plat::LocalTime t = start_time();
-        days_ += days;
-        t.year_day += days_;
-        clock_.set_local(t);
+        move_clock_on(days);
         ASSERT_EQ(Open(aquarium_, path.c_str()), 1);
     }
 
@@ -228,12 +191,6 @@ class StockedTankMonth : public ::testing::Test {
     }
 
     static constexpr double kUncleanedFilter = 95.0;
-    fs::path root_;
-    plat::ManualClock clock_;
-    std::unique_ptr<plat::HeadlessHost> window_host_;
-    std::unique_ptr<driver::HostPictures> pictures_;
-    i32 aquarium_ = 0;
-    int days_ = 0;
     std::vector<i16> start_health_;
 };
 

@@ -39,7 +39,7 @@ class LayoutEditorEngineTest : public EngineTest {
         EngineTest::SetUp();
         fs::copy_file(fs::path(LUMARIND_DATA_DIR) / "lumarind.rez", engine_dir_ / "lumarind.rez",
                       fs::copy_options::overwrite_existing);
-        layout_ = engine_.function<lumarind_api::TankLayout_Fn>("TankLayout");
+        layout_ = api_.TankLayout;
         ASSERT_NE(layout_, nullptr);
         driver::AnswerPolicy policy;
         policy.on_message = [this](const driver::HostMessage& m) {

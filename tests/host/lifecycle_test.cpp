@@ -243,17 +243,49 @@ TEST_F(LifecycleTest, EnglishEdition_StartsWithTwoFoodsAndFourMedicines) {
     EXPECT_EQ(count_in_file(english, Four_CC("Fd_I")), 2);
 }
 
+// Each refusal of Open names its reason: only a file marked read-only is called locked or
+// read-only; a folder and a damaged or foreign file are files that cannot be opened.
 TEST_F(LifecycleTest, OpenRefusals) {
+    // The message codes' texts say which code an alert carries.
+    fixtures::EngineRezOptions options;
+    std::vector<std::string> codes;
+    for (int code = 1; code < 94; ++code) codes.push_back("code " + std::to_string(code));
+    options.string_lists.push_back({6100, codes});
+    unregister_engine();
+    write_rez(options);
+    ASSERT_NE(register_engine(), 0);
+
     const std::string garbage = path_in_work("garbage.lmn");
     std::ofstream(garbage) << "not a resource file";
+    const std::string whole = make_aquarium("whole.lmn");
+    const std::string bytes = file_bytes(whole);
+    const std::string truncated = path_in_work("truncated.lmn");
+    std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const std::string folder = path_in_work("folder.lmn");
+    fs::create_directory(folder);
     const std::string read_only = make_aquarium("locked.lmn");
     chmod(read_only.c_str(), 0444);
     const std::string engine_rez = (engine_dir_ / "lumarind.rez").string();
-    for (const std::string& path : {path_in_work("missing.lmn"), read_only, garbage, engine_rez}) {
-        SCOPED_TRACE(path);
+    const struct {
+        std::string path;
+        const char* code;  // the text the alert starts with
+    } cases[] = {
+        {path_in_work("missing.lmn"), "code 51  "},
+        {read_only, "code 75  "},
+        {garbage, "code 29  "},
+        {truncated, "code 29  "},
+        {folder, "code 29  "},
+        {engine_rez, "code "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         pictures_->clear_messages();
-        EXPECT_EQ(api_.Open(aquarium_, path.c_str()), 0);
-        EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+        EXPECT_EQ(api_.Open(aquarium_, c.path.c_str()), 0);
+        std::string alert;
+        for (const auto& m : pictures_->messages()) {
+            if (m.message == HOST_MSG_ALERT && m.code == kAlertBoxStop) alert = m.text;
+        }
+        EXPECT_EQ(alert.rfind(c.code, 0), 0u) << alert;
     }
     // Neither the ledger file nor the global data file opens as a tank.
     const std::string ledger = (root_ / "system" / "lumarind.ljn").string();
@@ -277,9 +309,8 @@ TEST_F(LifecycleTest, OpenRefusals) {
 }
 
 TEST_F(LifecycleTest, ExportAndCloseImport_NeverTouchTheEnginesOrTheTanksFile) {
-    auto* export_item =
-        engine_.function<int32_t(int32_t, int32_t, int32_t, int32_t, const char*)>("Export");
-    auto* close_import = engine_.function<int32_t(int32_t, int32_t)>("CloseImport");
+    auto* export_item = api_.Export;
+    auto* close_import = api_.CloseImport;
     ASSERT_TRUE(export_item && close_import);
     const std::string tank = path_in_work("open.lmn");
     ASSERT_EQ(api_.New(aquarium_, tank.c_str(), 640, 480), 1);

@@ -1,10 +1,12 @@
 // Colour genetics in the registered engine: a patterned guppy pair's carried brood is born while
 // the tank catches up on opening; every newborn carries genes drawn from both parents, looks as
 // its genes say with the installed pattern files, and the grown young show in the tank picture.
+// An adult patterned male is drawn in his colour variant.
 #include <filesystem>
 #include <map>
 
 #include "genetics/apply_genes.h"
+#include "genetics/colour_variants.h"
 #include "genetics/genes_records.h"
 #include "genetics/pattern_files.h"
 #include "genetics/pattern_lookup.h"
@@ -17,6 +19,7 @@
 #include "tests/host/stored_tank.h"
 #include "tests/host/window_picture.h"
 #include "toolbox/clock.h"
+#include "toolbox/draw/engine_palette.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
@@ -127,6 +130,16 @@ class PatternedBirthsTest : public EngineTest {
         return out;
     }
 
+    // The window's palette indices, row by row (empty until it has a picture).
+    static std::vector<u8> window_pixels(plat::Window window) {
+        std::vector<u8> out;
+        plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette&) {
+            for (int y = 0; y < s.height(); ++y)
+                for (int x = 0; x < s.width(); ++x) out.push_back(s.at(x, y));
+        });
+        return out;
+    }
+
     FixedCalendar calendar_{{.year = 2026, .year_day = 151, .month = 6, .day = 1, .hour = 9}};
 };
 
@@ -178,6 +191,70 @@ TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColouring
     }
     EXPECT_GT(males, 0);
     EXPECT_GT(females, 0);
+}
+
+// The male's pixels are those where his tank's picture differs from an empty tank's (the same
+// backdrop). Each must be a colour his variant's table gives in the engine's colour order; his
+// sprites' own colours include some that the table never gives.
+TEST_F(PatternedBirthsTest, AnAdultPatternedMaleIsDrawnInHisColourVariant) {
+    const disk::Genes male_genes = genes({3, 2, 60, 1, 40, 10, 0}, {1, 2, 100, 2, 80, 30, 60});
+    Phenotype p;
+    Genes_To_Phenotype(male_genes, p);
+    ASSERT_EQ(Sex_From_Phenotype(p), 'M');
+    u16 set = 0, variant = 0;
+    Lookup_Phenotype_Code(*Pattern_Code_Of(p, 'M'), set, variant);
+    ASSERT_EQ(variant, 2025);
+
+    install_pattern_files();
+    ASSERT_NE(register_engine(), 0);
+    const auto window = static_cast<plat::Window>(aquarium_);
+    const std::string empty = make_aquarium("empty.lmn");
+    const std::string path = make_aquarium("male.lmn");
+    disk::FishTypeDisk type = fixtures::hardy_fish_type(kGuppy);
+    type.grow = {50, 50, 1440, 600, 10, kLifeSpan};
+    disk::Fish_Info_Record bob = stored_fish("Bob", 'M', 2, kAdultAge);
+    bob.species_name = *disk::Name256::from("Guppy");
+    ASSERT_EQ(put_fish(path, {bob}, type, "Guppy"), "");
+    ASSERT_EQ(put_res(path, disk::Genes_Record::kType, 500, record_bytes(male_genes)), "");
+
+    ASSERT_EQ(api_.Open(aquarium_, empty.c_str()), 1);
+    // The empty tank, once painted (its backdrop has a few greys on black).
+    ASSERT_TRUE(window_host_->pump_until(
+        [&] { return window_picture(window, "engine_variant_empty").colours > 1; },
+        std::chrono::seconds(10)));
+    const std::vector<u8> backdrop = window_pixels(window);
+    ASSERT_TRUE(window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
+                                         std::chrono::seconds(10)));
+
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    std::vector<u8> fish_pixels;
+    ASSERT_TRUE(window_host_->pump_until(
+        [&] {
+            const std::vector<u8> now = window_pixels(window);
+            fish_pixels.clear();
+            if (now.size() != backdrop.size()) return false;
+            for (size_t i = 0; i < now.size(); ++i)
+                if (now[i] != backdrop[i]) fish_pixels.push_back(now[i]);
+            return fish_pixels.size() > 40;
+        },
+        std::chrono::seconds(10)))
+        << "the male never showed";
+    window_picture(window, "engine_variant_male");
+
+    // The colours the variant's table gives each engine index, as the drawing maps them.
+    Init_Drawing();
+    const u8* table = Colour_Variant_Table(2025);
+    ASSERT_NE(table, nullptr);
+    const u8* to_mac = Get_System_To_Mac_Map();
+    const u8* to_system = Get_Mac_To_System_Map();
+    std::bitset<256> variant_colours;
+    for (int i = 0; i < 256; ++i) variant_colours.set(to_system[table[to_mac[i]]]);
+    Shutdown_Graphics();
+    std::bitset<256> seen;
+    for (u8 c : fish_pixels) seen.set(c);
+    EXPECT_EQ((seen & ~variant_colours).count(), 0u)
+        << (seen & ~variant_colours).count() << " of the male's " << seen.count()
+        << " colours are not his variant's";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/staged_swimming.h"
 #include "toolbox/draw/draw_types.h"
+#include "tests/host/linked_engine_fixture.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/engine_binding.h"
 
@@ -33,38 +34,9 @@ using namespace lumarind_api;
 constexpr u32 kDay = 1440;
 constexpr u32 kHostEvent = 1025;
 
-plat::LocalTime start_time() {
-    return {.year = 2026, .year_day = 100, .month = 4, .day = 11, .hour = 10};
-}
-
-class StagedWeeks : public ::testing::Test {
+class StagedWeeks : public host_test::LinkedEngineTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumarind-staged-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "system");
-        fs::create_directories(root_ / "install");
-        setenv("LUMARIND_SYSTEM_ROOT", (root_ / "system").c_str(), 1);
-        fs::copy_file(LUMARIND_ENGINE_LIBRARY, root_ / "install" / "Lumarind.so");
-        ASSERT_EQ(fixtures::set_up_system((root_ / "install").string()), "");
-        clock_.set_local(start_time());
-        plat::set_clock_source(&clock_);
-        window_host_ = std::make_unique<plat::HeadlessHost>();
-        pictures_ = std::make_unique<driver::HostPictures>(driver::AnswerPolicy{}, nullptr);
-        aquarium_ =
-            Register(pictures_->tank_picture(), pictures_->full_screen_picture(), "1.1", 32, 0);
-        ASSERT_NE(aquarium_, 0);
-        host::current_engine()->stop_worker();
-    }
-    void TearDown() override {
-        UnRegister(aquarium_);
-        pictures_.reset();
-        window_host_.reset();
-        plat::set_clock_source(nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    StagedWeeks() : LinkedEngineTest("lumarind-staged-") {}
 
     // `count` fish of the type, generated into one fish file and imported one by one (each
     // leaves the file as it comes in).
@@ -86,10 +58,7 @@ class StagedWeeks : public ::testing::Test {
 
     // Moves the held clock on by `days` and opens the tank: the days are caught up.
     void open_after(int days) {
-        days_ += days;
-        plat::LocalTime t = start_time();
-        t.year_day += days_;
-        clock_.set_local(t);
+        move_clock_on(days);
         pictures_->clear_messages();
         ASSERT_EQ(Open(aquarium_, path_.c_str()), 1);
     }
@@ -123,13 +92,7 @@ class StagedWeeks : public ::testing::Test {
         return kNoIndex;
     }
 
-    fs::path root_;
     std::string path_;
-    plat::ManualClock clock_;
-    std::unique_ptr<plat::HeadlessHost> window_host_;
-    std::unique_ptr<driver::HostPictures> pictures_;
-    i32 aquarium_ = 0;
-    int days_ = 0;
 };
 
 TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats) {

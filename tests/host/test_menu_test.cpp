@@ -364,9 +364,11 @@ TEST_F(TestMenuBreeding, EggLayer_LaysOncePerCoupling_GiveBirthHatchesAndEndsThe
 
 TEST_F(TestMenuBreeding, SpecialLayers_MarkTheirNestOrPostTheirLetter) {
     // Species 11000: both parents are marked and go to rest; with no contact object known, the
-    // clutch's young do not survive (reported with the nest builders' detail).
+    // clutch's young do not survive (reported with the nest builders' detail), however well the
+    // species' living chance lets a clutch hatch.
     Set_Open_Aquarium_File_Source(&Aquarium_File);
     world().species[0].id = 11000;
+    world().species[0].breed.livingChance = 100;
     world().fish[kFemale].own_id = 501;
     world().fish[kMale].own_id = 502;
     couple();

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "toolbox/host_services.h"
+#include "host/program_messages.h"
 
 namespace model_test {
 
-class NoticeRecorder : public toolbox::HostServices {
+class NoticeRecorder : public host::ProgramMessages {
   public:
     bool connected() const override { return true; }
     bool post_host_message(plat::Window, u32 message, uintptr_t wparam, intptr_t,

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "host/program_messages.h"
 #include "model/food_lists.h"
 #include "model/scene_list.h"
 #include "platform/dialogs.h"
@@ -14,7 +15,6 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/draw/picture_offscreen.h"
-#include "toolbox/host_services.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
@@ -26,7 +26,7 @@ constexpr u8 kWhite = 255;
 constexpr Res_Type kBapc = Four_CC("BAPC"), kBadp = Four_CC("BADP"), kGrvl = Four_CC("Grvl");
 
 // Answers every question with `answer`, records alerts, questions, sounds and events.
-class DecorHost : public toolbox::HostServices, public toolbox::AquariumEvents {
+class DecorHost : public host::ProgramMessages, public toolbox::AquariumEvents {
   public:
     intptr_t answer = kHostAnswerGoOn;
     int questions = 0;

@@ -264,6 +264,15 @@ TEST_F(Medicine, HealingObject_CuresSickness7) {
     EXPECT_EQ(host.events, (std::vector<simtest::Event>{{sick, kEventCured, 7}}));
     toolbox::context().random.scripted = {random_draw_for(0, 1, healthy)};
     EXPECT_EQ(Heal_Disease_7(20, 0), 0);
+    // Eight fish, all sick with it: 61 minutes give four picks (61, 41, 21 and 1 left), however
+    // far 6 - the fish count lies below 0.
+    while (w.fish.count() < 8) add_fish();
+    for (i16 f = 0; f < 8; ++f) fish(f).condition.sickness = 7;
+    host.events.clear();
+    for (i16 f = 2; f < 7; ++f) toolbox::context().random.scripted.push_back(random_draw_for(0, 7, f));
+    Heal_Disease_7(61, 0);
+    EXPECT_EQ(host.events.size(), 4u);
+    toolbox::context().random.scripted.clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "host/program_messages.h"
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
@@ -14,7 +15,6 @@
 #include "simulation/process_tick.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/context.h"
-#include "toolbox/host_services.h"
 #include "toolbox/random.h"
 
 namespace simtest {
@@ -44,7 +44,7 @@ struct Event {
 };
 
 // Records progress reports and simulation events; cancels the progress report when told.
-class RecordingHost : public toolbox::HostServices, public toolbox::AquariumEvents {
+class RecordingHost : public host::ProgramMessages, public toolbox::AquariumEvents {
   public:
     std::vector<i16> progress;
     std::vector<Event> events;

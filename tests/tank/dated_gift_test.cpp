@@ -3,6 +3,7 @@
 // movement table of species 2800 brought up to date in files of its first version.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,12 @@ class DatedGift : public OpenTankTest {
         CurrentResFile current(ledgers_.global_file);
         return Res_Exists_In_Cur_File(128, Four_CC("****")) != 0;
     }
+    static i16 gift_fish() {
+        i16 n = 0;
+        for (i16 i = 0; i < world().fish.count(); ++i)
+            n += world().species[world().fish[i].species].id == 10300;
+        return n;
+    }
     static i16 gift_eggs() {
         i16 n = 0;
         for (i16 i = 0; i < world().eggs.count(); ++i)
@@ -135,10 +142,47 @@ TEST_F(DatedGift, InItsWeek_TheEggArrivesOncePerInstallation) {
         reopen();
         ASSERT_EQ(gift_eggs(), 0);
     }
-    // Given once: a later opening in the same week brings none.
+    // Given once: a later opening in the same week brings none. The gift fish, six days old by
+    // then, leaves at that opening.
+    ASSERT_EQ(gift_fish(), 1);
     clock_.set_local(kLastDay);
     reopen();
     EXPECT_EQ(gift_eggs(), 0);
+    EXPECT_EQ(gift_fish(), 0);
+}
+
+TEST_F(DatedGift, TheInstallationRemembersTheGiftAtOnce_EvenWhenTheOpeningFailsLater) {
+    // A fish record the load cannot read stops the opening after the gift was given.
+    {
+        CurrentResFile current(Aquarium_File());
+        add(disk::Fish_Info_Record::kType, 900, "", {1, 2});
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    Close_Tank_File();
+    Dispose_World();
+    Reset_Simulation();
+    const i16 file = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(file, 0);
+    EXPECT_NE(Open_Aquarium_File(record_of(file)), 0);
+    if (Aquarium_File() > 0) Close_Tank_File();
+    // The marker is on disk already, not only in the open global file.
+    const auto copy = root_ / "installation-copy.bin";
+    std::filesystem::copy_file(root_ / "lumarind.bin", copy);
+    const i16 stored = Open_Res_File(std::string_view(copy.string()));
+    ASSERT_GT(stored, 0);
+    {
+        CurrentResFile current(stored);
+        EXPECT_NE(Res_Exists_In_Cur_File(128, Four_CC("****")), 0);
+    }
+    Close_Res_File(stored);
+    // The tank kept its egg: once it opens, it has the one gift (hatched by now: this load's
+    // catch-up ages it from the day it was laid) and gets no second.
+    const i16 reopened = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(reopened, 0);
+    Remove_Res_By_Id(900, disk::Fish_Info_Record::kType, reopened);
+    ASSERT_EQ(Update_Res_File(reopened), 1);
+    ASSERT_EQ(Open_Aquarium_File(record_of(reopened)), 0);
+    EXPECT_EQ(gift_eggs() + gift_fish(), 1);
 }
 
 TEST_F(DatedGift, OutsideItsWeekOrInTheJapaneseEdition_NoGift) {

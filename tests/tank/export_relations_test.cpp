@@ -3,15 +3,15 @@
 #include "tank/export_relations.h"
 
 #include "engine/lumarind_api.h"
+#include "host/program_messages.h"
 #include "model/world.h"
 #include "tests/tank/linked_tank.h"
-#include "toolbox/host_services.h"
 
 namespace {
 
 using namespace linked_tank;
 
-class AskingHost : public toolbox::HostServices {
+class AskingHost : public host::ProgramMessages {
   public:
     intptr_t answer = kHostAnswerGoOn;
     std::vector<i16> asked;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/lumarind_api.h"
+#include "host/program_messages.h"
 #include "model/disk/fish_records.h"
 #include "model/files/ledger_files.h"
 #include "model/files/version_files.h"
@@ -17,8 +18,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tests/tank/linked_tank.h"
-#include "toolbox/host_services.h"
-#include "toolbox/notify.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
@@ -37,7 +37,7 @@ struct OnDisk {
 };
 
 // Answers every question with `answer` and counts them.
-class QuestionHost : public toolbox::HostServices {
+class QuestionHost : public host::ProgramMessages {
   public:
     intptr_t answer = kHostAnswerGoOn;
     int questions = 0;

@@ -1,8 +1,8 @@
-// Guards of the open and close cycle: no step whose stage is not built may change a stored record.
+// Guards of the open and close cycle: no step may change a stored record it has no reason to.
 // A tank holding fish, clutches and plants, with a family whose parents guard their clutch, whose
 // young swims in a brood and whose grown male is in the male group, is opened and closed with no
 // time passed (every record must come back byte for byte) and after a closed week (only what the
-// built stages change may).
+// simulation's steps change may).
 #include <gtest/gtest.h>
 
 #include <map>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/disk/fish_records.h"
 #include "model/disk/item_records.h"
 #include "model/fish_access.h"
 #include "model/item_removal.h"
@@ -23,8 +24,10 @@
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
 #include "simulation/special/visits.h"
+#include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/res_records.h"
+#include "tank/special_loading.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/bytes.h"
@@ -256,17 +259,35 @@ TEST_F(SpecialCreatures, RemovingAnAccessory_KeepsTableEntriesOnTheirObjects) {
 
 TEST_F(SpecialCreatures, SavingTheTables_WritesEachPointsOrReportsTheMissingRecord) {
     object_templates(10400, 1, 128);
-    Add_Tank_Object(10400, Point16{0, 100}, 0);
-    Add_Tank_Object(10400, Point16{0, 200}, 0);
-    Special_Object_Table& a = special_table(SpecialTable::kA);
-    a.entries[0].points = 1234;
-    a.entries[1].points = 29999;
-    EXPECT_EQ(Save_Special_Objects_A(), 0);
-    EXPECT_EQ(stored_word("P512", world().accessories[0].id), 1234u);
-    EXPECT_EQ(stored_word("P512", world().accessories[1].id), 29999u);
-    // A record that is gone is a failure, not a success that wrote nothing.
-    Remove_Res_By_Id(world().accessories[1].id, Four_CC("P512"), Aquarium_File());
-    EXPECT_NE(Save_Special_Objects_A(), 0);
+    object_templates(10600, 1, 129);
+    struct Case {
+        i16 object;
+        SpecialTable table;
+        i16 (*save)();
+    };
+    for (const Case& c : {Case{10400, SpecialTable::kA, Save_Special_Objects_A},
+                          Case{10600, SpecialTable::kB, Save_Special_Objects_B}}) {
+        const i16 first = world().accessories.count();
+        Add_Tank_Object(c.object, Point16{0, 100}, 0);
+        Add_Tank_Object(c.object, Point16{0, 200}, 0);
+        const i16 id0 = world().accessories[first].id;
+        const i16 id1 = world().accessories[static_cast<i16>(first + 1)].id;
+        Special_Object_Table& t = special_table(c.table);
+        ASSERT_EQ(t.count, 2) << c.object;
+        t.entries[0].points = 1234;
+        t.entries[1].points = 29999;
+        EXPECT_EQ(c.save(), 0) << c.object;
+        EXPECT_EQ(stored_word("P512", id0), 1234u) << c.object;
+        EXPECT_EQ(stored_word("P512", id1), 29999u) << c.object;
+        // The tank's write-back carries them too.
+        t.entries[0].points = 77;
+        EXPECT_EQ(Save_All_Records(), 0) << c.object;
+        EXPECT_EQ(stored_word("P512", id0), 77u) << c.object;
+        // A record that is gone is a failure, not a success that wrote nothing.
+        Remove_Res_By_Id(id1, Four_CC("P512"), Aquarium_File());
+        EXPECT_NE(c.save(), 0) << c.object;
+        ASSERT_EQ(Add_Special_Res(kPointsType, id1, 0, 4), 0);
+    }
 }
 
 TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObjectAt30001) {
@@ -561,6 +582,67 @@ TEST_F(SpecialCreatures, ALayingFishOf11000_IsMarkedOnceAndGoesToRest) {
     world().fish[f].special_state = 0;
     Mark_Nest_Fish(f);  // marked already: nothing more
     EXPECT_EQ(world().fish[f].special_state, 0u);
+}
+
+// A contact object on which enough clutches of species 11000 hatched turns, at the load, into an
+// egg of species 11200 where it lay, and the nest builders' letters are posted.
+TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtTheLoad) {
+    {
+        CurrentResFile current(engine_);
+        disk::Egg_Info_Record egg;
+        egg.species_name = *disk::Name256::from("Nest Child");
+        egg.count = 3;
+        egg.name = *disk::Name34::from("Nest Egg");
+        add(disk::Egg_Info_Record::kType, 11200, "", disk::pack(egg));
+        disk::Fish_Header_Record header;
+        header.name = egg.name;
+        add(disk::Fish_Header_Record::kEggType, 11200, "", disk::pack(header));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 11200, 20, 10));
+        ASSERT_EQ(Update_Res_File(engine_), 1);
+    }
+    object_templates(10840, 1, 131);
+    Add_Tank_Object(10840, Point16{350, 120}, 200);
+    ASSERT_EQ(world().accessories.count(), 1);
+    const Accessory_Record object = world().accessories[0];
+    ASSERT_EQ(Add_Special_Res(kPointsType, object.id, 5, 4), 0);
+    const auto eggs = [] {
+        CurrentResFile current(Aquarium_File());
+        return Count_Cur_File_Res(disk::Egg_Info_Record::kType);
+    };
+    // Five clutches: filter dirt 0.25 asks for 10 - 2 = 8 of them, dirt 0.75 for 10 - 7 = 3.
+    world().filter.dirtiness = 0.25;
+    ASSERT_EQ(Classify_Special_Accessory(0), 0);
+    EXPECT_EQ(world().pending_gift, kNoIndex);
+    EXPECT_EQ(eggs(), 0);
+    EXPECT_EQ(stored_word("P512", object.id), 5u);
+    world().filter.dirtiness = 0.75;
+    ASSERT_EQ(Classify_Special_Accessory(0), 0);
+    EXPECT_EQ(world().pending_gift, 0);
+    ASSERT_EQ(eggs(), 1);
+    Mem_Handle h = nullptr;
+    {
+        CurrentResFile current(Aquarium_File());
+        ASSERT_EQ(Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, 1), 0);
+    }
+    i16 egg_id = 0;
+    Get_Res_Id(&egg_id, h);
+    Release_Res(h);
+    const auto egg = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
+    const auto header =
+        tank::read_by_id<disk::Fish_Header_Record>(disk::Fish_Header_Record::kEggType, egg_id);
+    ASSERT_TRUE(egg && header);
+    EXPECT_EQ(egg->laid_time, Get_Current_Seconds());
+    EXPECT_EQ(egg->position_h, object.horizontal);
+    EXPECT_EQ(egg->position_v, object.vertical);
+    EXPECT_EQ(egg->depth, object.depth);
+    EXPECT_EQ(header->name.view(), "Nest Egg");
+    EXPECT_EQ(header->birthPlace.view(), Get_Tank_Name());
+    EXPECT_FALSE(tank_holds("P512", object.id));
+    for (i16 id : {11000, 11001, 11002}) EXPECT_TRUE(tank_holds("Mail", id)) << id;
+    // Once all accessories are loaded, the object itself goes.
+    ASSERT_EQ(After_Accessories_Loaded(), 0);
+    EXPECT_EQ(world().accessories.count(), 0);
+    EXPECT_EQ(world().pending_gift, kNoIndex);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The write-back of the open aquarium in-process: a record that cannot be written does not stop
 // the others and keeps its changed flag; a write-back whose file replacement fails leaves the file
-// as it was and gives the changed flags back.
+// as it was and gives the changed flags back, and one left to the background loses nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,6 +92,32 @@ TEST_F(WriteBackFaultTest, FailedFileReplacement_KeepsTheFileAndTheChangedFlags)
     EXPECT_EQ(Save_All_Records(), 0);
     EXPECT_EQ(w.fish[0].changed, 0);
     EXPECT_EQ(w.eggs[0].changed, 0);
+}
+
+// The load's and the worker's write-backs leave the new file's sync running; a replacement that
+// then fails keeps the file as it was, and the next write-back stores what the failed one held.
+TEST_F(WriteBackFaultTest, BackgroundWriteBack_FailedReplacementIsStoredByTheNextWriteBack) {
+    fill_tank();
+    reopen();
+    Finish_Load_Write_Back();
+    World& w = world();
+    const auto original = plat::read_file_bytes(tank_);
+    ASSERT_TRUE(original);
+    w.heater.changed = 1;
+    w.heater.setting = 27.5;
+    plat::FileFaults faults;
+    faults.fail_rename = true;
+    plat::set_file_faults(faults);
+    EXPECT_EQ(Start_Save_All_Records(), 0);
+    EXPECT_EQ(Finish_Save_All_Records(), 47);
+    plat::clear_file_faults();
+    EXPECT_EQ(plat::read_file_bytes(tank_), original);
+    EXPECT_EQ(w.heater.changed, 0);  // its record is in the new content, not yet in the file
+    EXPECT_EQ(Save_All_Records(), 0);
+    Close_Tank_File();
+    const auto info = driver::read_tank_info(tank_);
+    ASSERT_TRUE(info && info->heater);
+    EXPECT_EQ(info->heater->setting.stored, 27500);
 }
 
 }  // namespace

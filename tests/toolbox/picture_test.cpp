@@ -143,6 +143,25 @@ TEST_F(Pictures, Remap_ToA256Palette_KeepsBlockAndPixelPosition) {
     Free_Dib(dib);
 }
 
+// Every pixel value, in rows whose length is no multiple of the 64 pixels remapped at a time.
+TEST_F(Pictures, Remap_MovesEveryPixelValueToItsColoursEntry) {
+    auto pixel = [](int x, int y) { return (x * 7 + y * 61) & 255; };
+    u8* dib = Load_Dib_From_Memory(bmp_image(8, 131, 3, 256, pixel));
+    ASSERT_NE(dib, nullptr);
+    std::vector<u32> palette(256);
+    for (u32 i = 0; i < 256; ++i) {
+        const u8* e = dib + 40 + 4 * i;  // blue, green, red
+        palette[255 - i] = (u32{e[2]} << 16) | (u32{e[1]} << 8) | e[0];
+    }
+    dib = Remap_Dib_To_Palette(dib, palette);
+    ASSERT_NE(dib, nullptr);
+    const u32 row = 132;  // 131 pixels padded to 4 bytes
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 131; ++x)
+            ASSERT_EQ(dib[1064 + row * y + x], 255 - pixel(x, y)) << x << ", " << y;
+    Free_Dib(dib);
+}
+
 TEST_F(Pictures, PictureResources_RoundTripThroughAFile) {
     const i16 f = fresh("a.rez");
     const Bytes image = bmp_image(8, 10, 3, 256, [](int x, int y) { return x ^ y; });

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/program_messages.h"
 #include "platform/window/headless_host.h"
 #include "toolbox/draw/port.h"
+#include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
-#include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
@@ -22,7 +23,7 @@ struct Sent {
 };
 
 // A host that composes alerts plainly and records what would reach the user interface.
-class RecordingHost : public toolbox::HostServices {
+class RecordingHost : public host::ProgramMessages {
   public:
     intptr_t send_host_message(plat::Window window, u32 message, uintptr_t wparam,
                                intptr_t lparam) override {

@@ -1,6 +1,8 @@
 // Failures while writing: the file on disk stays as it was, the manager's state too.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "res_fixture.h"
 #include "toolbox/context.h"
 #include "toolbox/res/res_convert.h"
@@ -149,6 +151,101 @@ TEST_F(ResFaults, WriteBatch_ReachesTheFileOnlyAtItsCommitAndAFailedCommitKeepsT
     EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, 7));
     EXPECT_EQ(data_of(Get_Res(kData, 203)), Bytes(303, 9));
     EXPECT_EQ(data_of(Get_Res(kData, 204)), Bytes(304, 4));
+}
+
+// The temporary files of write-backs left in the folder of `file`.
+int temporaries_beside(const std::string& file) {
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
+        if (entry.path().filename().string().rfind("~LM12345", 0) == 0) ++count;
+    }
+    return count;
+}
+
+// A commit left to the background: the file at the path keeps its previous bytes until the
+// settle renames the synced new file over it, while reads already see the new content; a write
+// of the file meanwhile settles it first.
+TEST_F(ResFaults, BackgroundCommit_KeepsTheOldFileUntilSettledAndReadsSeeTheNewContent) {
+    const i16 f = prepared();
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const Bytes original = read_file(path("a.rez"));
+    auto change = [](u16 id, u8 value) {
+        Mem_Handle h = Get_Res(kData, id);
+        std::fill(*h, *h + Get_Handle_Size(h), value);
+        Set_Res_Changed(h);
+        Write_Res(h);
+        return h;
+    };
+    {
+        ResWriteBatch batch(f);
+        change(201, 7);
+        ASSERT_TRUE(batch.commit_in_background());
+    }
+    EXPECT_EQ(read_file(path("a.rez")), original);
+    Release_Res(Get_Res(kData, 201));
+    EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, 7));  // read from the new file
+    EXPECT_TRUE(Settle_Res_File(f));
+    EXPECT_NE(read_file(path("a.rez")), original);
+    EXPECT_EQ(temporaries_beside(path("a.rez")), 0);
+    {
+        ResWriteBatch batch(f);
+        change(202, 8);
+        ASSERT_TRUE(batch.commit_in_background());
+    }
+    change(204, 4);  // written in place, after the pending replacement
+    EXPECT_EQ(Get_Res_Error(), 0);
+    Close_Res_Manager();
+    Init_Res_Manager();
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, 7));
+    EXPECT_EQ(data_of(Get_Res(kData, 202)), Bytes(500, 8));
+    EXPECT_EQ(data_of(Get_Res(kData, 204)), Bytes(304, 4));
+    EXPECT_EQ(temporaries_beside(path("a.rez")), 0);
+}
+
+// A background replacement whose sync or rename fails leaves the file at the path as it was and
+// nothing lost: reads keep the new content, and the next write-back stores all of it.
+TEST_F(ResFaults, FailedBackgroundReplacement_KeepsTheOldFileAndTheNextWriteBackStoresAll) {
+    const i16 f = prepared();
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const Bytes original = read_file(path("a.rez"));
+    plat::FileFaults failing_rename;
+    failing_rename.fail_rename = true;
+    plat::FileFaults failing_sync;
+    failing_sync.fail_sync = true;
+    u8 value = 10;
+    for (const plat::FileFaults& faults : {failing_rename, failing_sync}) {
+        ++value;
+        {
+            ResWriteBatch batch(f);
+            Mem_Handle h = Get_Res(kData, 201);
+            std::fill(*h, *h + Get_Handle_Size(h), value);
+            Set_Res_Changed(h);
+            Write_Res(h);
+            plat::set_file_faults(faults);
+            ASSERT_TRUE(batch.commit_in_background());
+        }
+        EXPECT_FALSE(Settle_Res_File(f));
+        EXPECT_EQ(Get_Res_Error(), kDskFulErr);
+        plat::clear_file_faults();
+        EXPECT_EQ(read_file(path("a.rez")), original);
+        EXPECT_EQ(temporaries_beside(path("a.rez")), 0);
+        Release_Res(Get_Res(kData, 201));
+        EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, value));
+    }
+    // A single write then rewrites the whole file from the content it lacks.
+    Mem_Handle h = Get_Res(kData, 203);
+    std::fill(*h, *h + Get_Handle_Size(h), u8{3});
+    Set_Res_Changed(h);
+    Write_Res(h);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    Close_Res_Manager();
+    Init_Res_Manager();
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, value));
+    EXPECT_EQ(Get_Handle_Size(Get_Res(kData, 202)), 500u);
+    EXPECT_EQ(data_of(Get_Res(kData, 203)), Bytes(303, 3));
 }
 
 }  // namespace

@@ -70,6 +70,21 @@ expect 1 "is a folder, not an aquarium file" "${host[@]}" snapshot "$work/tanks"
 expect 1 "was not opened" "$bin/lumarind-host" --engine "$work/engine-en/Lumarind.so" \
   --lang en run "$work/tanks/victim.txt" 1
 expect 0 "" "${host[@]}" run "$work/tanks/t1.lmn" 1
+# A damaged tank is called damaged, never locked or read-only; a read-only one is called so.
+head -c 3000 "$work/tanks/t1.lmn" > "$work/tanks/truncated.lmn"
+head -c 3000 /dev/urandom > "$work/tanks/garbage.lmn"
+for damaged in truncated garbage; do
+  out=$("${host[@]}" run "$work/tanks/$damaged.lmn" 0 2>&1)
+  if [[ $out != *"$damaged.lmn was not opened: it is damaged or not an aquarium file"* ||
+        $out == *"read-only"* || $out == *"読み取り専用です"* || $out == *"ロック"* ]]; then
+    echo "FAILED: the $damaged tank:"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  fi
+done
+cp "$work/tanks/t1.lmn" "$work/tanks/locked.lmn"
+chmod a-w "$work/tanks/locked.lmn"
+expect 1 "locked.lmn was not opened: it is read-only" "${host[@]}" run "$work/tanks/locked.lmn" 0
 # The engine's set-up steps only with --verbose.
 out=$("${host[@]}" run "$work/tanks/t1.lmn" 0 2>&1)
 [[ $out != *"message 1026"* ]] || { echo "FAILED: set-up steps without --verbose"; failures=$((failures + 1)); }

@@ -2,7 +2,7 @@
 # The drivers of the small libraries from a shell, as the outside programs use them:
 # lumarind-spawn writes a fish file from a generated fish-type file, refuses a bad count and
 # copies a file; lumarind-upgrade brings a set-up installation up to version 1700, and names
-# what is missing when it cannot.
+# what is missing when it cannot; lumarind-update converts a file or says why it does not.
 #   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP
 set -euo pipefail
 bin=$1 data=$2 setup=$3
@@ -12,6 +12,19 @@ export LUMARIND_SYSTEM_ROOT=$work/root
 mkdir -p "$work/out" "$work/engine" "$work/program" "$work/release" "$LUMARIND_SYSTEM_ROOT"
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# refused TOOL PHRASE COMMAND...: COMMAND fails, writes nothing to standard output, and its
+# standard error starts with PHRASE and is all in English (plain ASCII).
+refused() {
+  local tool=$1 phrase=$2
+  shift 2
+  local out status=0
+  out=$("$@" 2>"$work/err") || status=$?
+  [ "$status" != 0 ] || fail "$tool succeeded: $* -> $out"
+  [ -z "$out" ] || fail "$tool wrote to standard output: $out"
+  [[ $(cat "$work/err") == "$phrase"* ]] || fail "$tool: wanted \"$phrase\" in: $(cat "$work/err")"
+  ! LC_ALL=C grep -q '[^ -~]' "$work/err" || fail "$tool: not all English: $(cat "$work/err")"
+}
 
 out=$("$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 4 "$work/out")
 [[ $out == "result 1:"* ]] || fail "spawn: $out"
@@ -75,16 +88,41 @@ cmp -s "$work/release/lumarind-update" "$work/program/lumarind-update" || fail "
 installed=$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)
 mv "$work/release/aw1.rez" "$work/aw1.rez"
 echo new > "$work/release/kf.rez"
-out=$("$bin/lumarind-upgrade" "$work/release" || true)
-[[ $out == "result 24: missing from the new release folder $work/release: aw1.rez;"* ]] ||
-  fail "missing file: $out"
-out=$("$bin/lumarind-upgrade" "$work/gone" || true)
-[[ $out == "result 18: the new release folder $work/gone does not exist;"* ]] ||
-  fail "missing folder: $out"
+refused lumarind-upgrade "lumarind-upgrade: result 24: missing from the new release folder $work/release: aw1.rez;" \
+  "$bin/lumarind-upgrade" "$work/release"
+refused lumarind-upgrade "lumarind-upgrade: result 18: the new release folder $work/gone does not exist;" \
+  "$bin/lumarind-upgrade" "$work/gone"
 [ "$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)" == "$installed" ] ||
   fail "a failed upgrade changed the installation"
 out=$("$bin/lumarind-upgrade" --find)
 [[ $out == *"program folder: $work/program"* ]] || fail "find: $out"
-out=$("$bin/lumarind-upgrade" --version 1701 "$work/release" || true)
-[[ $out == "result 3:"* ]] || fail "version text: $out"
+refused lumarind-upgrade "lumarind-upgrade: result 3: the version text" \
+  "$bin/lumarind-upgrade" --version 1701 "$work/release"
+
+# lumarind-update converts nothing it cannot: each refusal says why in English on standard
+# error, nothing on standard output, and the exit status is not 0; a current file is reported
+# on standard output.
+cp "$bin/Updater.rez" "$work/engine/"
+echo "a letter" > "$work/letter.txt"
+cp "$work/out/3200-guppy.fsh" "$work/locked.fsh"
+chmod a-w "$work/locked.fsh"
+refused lumarind-update "lumarind-update: $work/none.fsh: not converted: no such file" \
+  "$bin/lumarind-update" "$work/none.fsh"
+refused lumarind-update "lumarind-update: $work/out: not converted: a folder, not a file" \
+  "$bin/lumarind-update" "$work/out"
+refused lumarind-update "lumarind-update: $work/letter.txt: not converted: not a resource file" \
+  "$bin/lumarind-update" "$work/letter.txt"
+if [ "$(id -u)" != 0 ]; then  # the superuser writes a write-protected file
+  refused lumarind-update "lumarind-update: $work/locked.fsh: not converted: the file cannot be written" \
+    "$bin/lumarind-update" "$work/locked.fsh"
+fi
+out=$("$bin/lumarind-update" "$work/out/3200-guppy.fsh" 2>"$work/err") ||
+  fail "lumarind-update of a current file: $out $(cat "$work/err")"
+[ "$out" = "$work/out/3200-guppy.fsh: up to date: nothing to do" ] && [ ! -s "$work/err" ] ||
+  fail "lumarind-update of a current file: $out $(cat "$work/err")"
+refused lumarind-update "lumarind-update: unknown option --bogus" "$bin/lumarind-update" --bogus a.fsh
+refused lumarind-upgrade "lumarind-upgrade: no release folder given" "$bin/lumarind-upgrade"
+rm "$work/engine/Updater.rez"
+refused lumarind-update "lumarind-update: cannot start: Updater.rez was not found" \
+  "$bin/lumarind-update" "$work/out/3200-guppy.fsh"
 echo "drivers: ok"

@@ -16,9 +16,9 @@
 #include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "toolbox/clock.h"
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 

@@ -19,11 +19,11 @@
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmListDebug.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 

@@ -2,9 +2,9 @@
 // setting, each item reaching its engine command or sample window, registration by hand), the
 // list debug and edit windows, and the credits slide show.
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,15 +22,15 @@
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
-#include "ui/dialogs/library_forms.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmListDebug.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmTessoCredits.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
-#include "ui/main/program_pictures.h"
+#include "ui/main/library_forms.h"
 #include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/program_pictures.h"
 
 using namespace lumarind_api;
 using fake_engine::Calls;

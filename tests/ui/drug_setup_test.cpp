@@ -13,8 +13,8 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
+#include "ui/core/list_access.h"
 #include "ui/dialogs/frmDrugSetup.h"
-#include "ui/main/list_access.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmEggPersonalInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
-#include "ui/dialogs/library_forms.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
+#include "ui/main/library_forms.h"
 
 using namespace lumarind_api;
 using fake_engine::Details;

@@ -5,7 +5,7 @@
 
 #include "platform/settings.h"
 #include "tests/ui/offscreen_main.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 
 namespace fs = std::filesystem;
 

@@ -19,14 +19,14 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSetupTank.h"
 #include "ui/main/frmToolBar.h"
-#include "ui/main/loaded_forms.h"
-#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "tests/ui/offscreen_main.h"
-#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace {
 

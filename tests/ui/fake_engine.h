@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 
 namespace fake_engine {
 

@@ -14,13 +14,13 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmFishPersonalInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
-#include "ui/dialogs/library_forms.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
-#include "ui/widgets/list_picture_view.h"
+#include "ui/main/library_forms.h"
 #include "ui/widgets/value_bar.h"
 
 using namespace lumarind_api;

@@ -13,9 +13,9 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/list_access.h"
 #include "ui/dialogs/frmFishName.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 

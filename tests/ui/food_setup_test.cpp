@@ -15,9 +15,9 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
 #include "ui/dialogs/frmFoodSetup.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/spin_repeat.h"
 
 namespace {

@@ -8,8 +8,11 @@
 
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
-#include "ui/dialogs/form_dialog.h"
-#include "ui/main/form_helpers.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_dialog.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/save_file_name.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmFoodSetup.h"
 #include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/dialogs/frmImportFish.h"
 #include "ui/dialogs/frmImportPlants.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/loaded_forms.h"
 #include "ui/widgets/engine_window_host.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/picture_button.h"
 
 namespace {

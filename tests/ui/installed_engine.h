@@ -13,7 +13,7 @@
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 #include "tools/fixtures/engine_rez_fixture.h"
-#include "ui/main/program_pictures.h"
+#include "ui/widgets/program_pictures.h"
 
 // A new temporary system root for the test, named by LUMARIND_SYSTEM_ROOT, with the build's
 // pictures as the program's. False when no folder could be made.

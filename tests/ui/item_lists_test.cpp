@@ -12,13 +12,13 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
 #include "ui/dialogs/frmAccList.h"
 #include "ui/dialogs/frmFishPersonalList.h"
 #include "ui/dialogs/frmPlantPersonal.h"
 #include "ui/dialogs/frmPlantPersonalList.h"
-#include "ui/dialogs/library_forms.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
+#include "ui/main/library_forms.h"
 
 using namespace lumarind_api;
 using list_fixture::Put;

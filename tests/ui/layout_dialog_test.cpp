@@ -8,10 +8,10 @@
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmFamilyTree.h"
 #include "ui/dialogs/frmTankLayout.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 

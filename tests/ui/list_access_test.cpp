@@ -8,7 +8,7 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
-#include "ui/main/list_access.h"
+#include "ui/core/list_access.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
-#include "ui/main/list_access.h"
+#include "ui/core/list_access.h"
 
 namespace list_fixture {
 

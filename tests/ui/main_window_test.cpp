@@ -16,20 +16,20 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
-#include "ui/main/form_helpers.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
+#include "ui/core/twips.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmMaxMain.h"
 #include "ui/main/frmStartup.h"
 #include "ui/main/frmToolBar.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace {
 
@@ -341,6 +341,21 @@ class MainWindowTest : public QObject {
         QCOMPARE(balloon->geometry().bottom(), button.top() - 1);
         SaveScreenshot(balloon, "ui-toolbar-balloon.png");
         QApplication::sendEvent(full_screen, &leave);
+        QVERIFY(!balloon->isVisible());
+        // A window that becomes active meanwhile (a pop-up of the engine) hides a balloon whose
+        // control will not hear the mouse leave; so does the toolbar going away.
+        QApplication::sendEvent(full_screen, &enter);
+        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 60000);
+        QWidget popup;
+        popup.show();
+        popup.activateWindow();
+        QTRY_VERIFY(!balloon->isVisible());
+        popup.hide();
+        QApplication::sendEvent(full_screen, &enter);
+        QVERIFY(ui::BalloonTip::Pending(balloon));
+        bar->hide();
+        QVERIFY(!ui::BalloonTip::Pending(balloon));
+        QTest::qWait(ui::BalloonTip::kDelayMs + 200);
         QVERIFY(!balloon->isVisible());
     }
 

@@ -17,7 +17,7 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmToolBar.h"

@@ -11,8 +11,8 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tools/fixtures/tank_items.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 

@@ -6,14 +6,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "engine/lumarind_api.h"
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/loaded_forms.h"
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 #include "ui/main/single_instance.h"
@@ -148,6 +150,36 @@ class StartUpTest : public QObject {
         program.main_form()->MenuItem("mnuAboutLumarind")->trigger();
         QCOMPARE(user.seen().size(), size_t{1});
         QCOMPARE(user.seen()[0].form, QString("frmAbout"));
+        program.Quit();
+    }
+
+    // The program starts the engine in the edition the user chose: a new aquarium of the English
+    // edition holds its two foods, one of the Japanese edition (chosen, or the default) none.
+    void edition_setting_data() {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<int>("foods");
+        QTest::newRow("default") << "" << 0;
+        QTest::newRow("Japanese") << "ja" << 0;
+        QTest::newRow("English") << "en" << 2;
+    }
+
+    void edition_setting() {
+        QFETCH(QString, edition);
+        QFETCH(int, foods);
+        Install();
+        if (!edition.isEmpty()) {
+            ui::WriteProgramSetting(lumarind_api::kEditionSettingName, edition.toStdString());
+        }
+        ui::Program program;
+        program.tell_user = [](const QString&) {};
+        QVERIFY(!program.Start(QString()).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 5000);
+        {
+            ModalUser user({ModalUser::Key(Qt::Key_Escape)});  // no items brought in now
+            program.main_form()->NewAquarium(root_->filePath("new.lmn") + "|640|480");
+        }
+        QVERIFY(program.main_form()->AquariumOpen());
+        QCOMPARE(ui::ListCount(0, 9), foods);
         program.Quit();
     }
 

@@ -13,14 +13,14 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/list_access.h"
 #include "ui/dialogs/frmExportFish.h"
 #include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
 #include "ui/main/program.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/picture_button.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace {
 

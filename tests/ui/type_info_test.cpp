@@ -16,17 +16,17 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
 #include "ui/dialogs/frmAccInfo.h"
 #include "ui/dialogs/frmFishType.h"
 #include "ui/dialogs/frmGenericInfo.h"
 #include "ui/dialogs/frmPlantPersonal.h"
 #include "ui/dialogs/frmPlantType.h"
-#include "ui/dialogs/library_forms.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
+#include "ui/main/library_forms.h"
 #include "ui/widgets/engine_window_host.h"
-#include "ui/widgets/list_picture_view.h"
 
 using namespace lumarind_api;
 using list_fixture::Put;

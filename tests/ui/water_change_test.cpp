@@ -13,9 +13,9 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmChangeWater.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
 #include "ui/dialogs/frmTankInfo.h"
 #include "ui/dialogs/frmVirusInfo.h"
 #include "ui/dialogs/frmWaterInfo.h"
-#include "ui/main/list_access.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/value_bar.h"
 
 using namespace lumarind_api;

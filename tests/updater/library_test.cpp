@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 
@@ -31,15 +33,24 @@ class UpdaterLibraryTest : public UpdaterTest {
     }
 
     // The driver's standard output and exit status.
-    std::pair<std::string, int> run_driver(const std::string& arguments) {
-        const std::string command = std::string(DRIVER) + " " + arguments + " 2>/dev/null";
+    struct DriverRun {
+        std::string out;  // standard output: what was done
+        std::string err;  // standard error: each refusal and its reason
+        int status = -1;
+    };
+    DriverRun run_driver(const std::string& arguments) {
+        const std::string err_file = path("driver.err");
+        const std::string command = std::string(DRIVER) + " " + arguments + " 2>" + err_file;
         FILE* pipe = popen(command.c_str(), "r");
-        std::string out;
+        DriverRun run;
         std::array<char, 256> chunk{};
         while (pipe != nullptr && std::fgets(chunk.data(), chunk.size(), pipe) != nullptr)
-            out += chunk.data();
+            run.out += chunk.data();
         const int status = pipe != nullptr ? pclose(pipe) : -1;
-        return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream err(err_file);
+        run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+        return run;
     }
 };
 
@@ -101,14 +112,16 @@ TEST_F(UpdaterLibraryTest, Driver_ConvertsEachFileAndReportsTheOnesItCannot) {
     const std::string fish = write_old("guppy.fsh", old_fish_file());
     const std::string tank = write_old("tank.lmn", old_aquarium_file());
     restest::write_file(path("junk.fsh"), Bytes(300, 7));
-    auto [out, status] = run_driver(fish + " " + tank + " " + path("junk.fsh"));
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find(fish + ": アップデートの必要あり: converted"), std::string::npos) << out;
-    EXPECT_NE(out.find(tank + ": アップデートの必要あり: converted"), std::string::npos) << out;
-    EXPECT_NE(out.find(path("junk.fsh") + ": not converted"), std::string::npos) << out;
-    std::tie(out, status) = run_driver(fish + " " + tank);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find(tank + ": アップデートの必要なし: nothing to do"), std::string::npos) << out;
+    DriverRun run = run_driver(fish + " " + tank + " " + path("junk.fsh"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(fish + ": of an older version: converted"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(tank + ": of an older version: converted"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("junk.fsh"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(path("junk.fsh") + ": not converted"), std::string::npos) << run.err;
+    run = run_driver(fish + " " + tank);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(tank + ": up to date: nothing to do"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/gfx/png_writer.h"
@@ -60,6 +61,17 @@ plat::Surface Pixel_Map_Surface(const Pixel_Map& map) {
     return plat::Surface::bottom_up(map.bits, width, height, row_bytes);
 }
 
+namespace {
+
+struct PtrDisposer {
+    void operator()(void* p) const { Dispose_Ptr(p); }
+};
+struct HandleDisposer {
+    void operator()(Mem_Handle h) const { Dispose_Handle(h); }
+};
+
+}  // namespace
+
 void* New_Ptr_Or_Null(u32 size) {
     void* p = New_Ptr(size);
     return Get_Mem_Error() != 0 ? nullptr : p;
@@ -73,25 +85,23 @@ OsErr New_Offscreen(Offscreen_Port** offscreen, i16 /*depth*/, const Rect16* rec
     const i32 width = std::abs(rect->right - rect->left);
     const i32 height = std::abs(rect->bottom - rect->top);
     *offscreen = nullptr;
-    void* port_block = New_Ptr_Or_Null(sizeof(Offscreen_Port));
-    Mem_Handle map_handle = port_block != nullptr ? New_Handle(sizeof(Pixel_Map)) : nullptr;
-    auto* visible = map_handle != nullptr ? new (std::nothrow) Region_Block : nullptr;
-    auto* clip = visible != nullptr ? new (std::nothrow) Region_Block : nullptr;
-    u8* dib = clip != nullptr ? Alloc_Dib(8, width, height) : nullptr;
+    // Each piece is owned until the port takes it; a piece that cannot be had frees the others.
+    std::unique_ptr<void, PtrDisposer> port_block(New_Ptr_Or_Null(sizeof(Offscreen_Port)));
+    std::unique_ptr<u8*, HandleDisposer> map_handle(port_block ? New_Handle(sizeof(Pixel_Map))
+                                                               : nullptr);
+    std::unique_ptr<Region_Block> visible(map_handle ? new (std::nothrow) Region_Block : nullptr);
+    std::unique_ptr<Region_Block> clip(visible ? new (std::nothrow) Region_Block : nullptr);
+    u8* dib = clip ? Alloc_Dib(8, width, height) : nullptr;
     if (dib == nullptr) {
-        delete clip;
-        delete visible;
-        if (map_handle != nullptr) Dispose_Handle(map_handle);
-        if (port_block != nullptr) Dispose_Ptr(port_block);
         Set_Draw_Failure(60);
         return state().draw_error;
     }
-    auto* port = new (port_block) Offscreen_Port;
+    auto* port = new (port_block.release()) Offscreen_Port;
     auto* map = new (*map_handle) Pixel_Map;
     map->dib = dib;
-    port->pixel_map = map_handle;
-    port->visible_region = visible;
-    port->clip_region = clip;
+    port->pixel_map = map_handle.release();
+    port->visible_region = visible.release();
+    port->clip_region = clip.release();
     Init_Offscreen_Port(port, rect->left, rect->top, rect->right, rect->bottom);
     Set_Port(port);
     *offscreen = port;

@@ -2,6 +2,7 @@
 #include "toolbox/draw/region.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/gfx/draw.h"
@@ -55,18 +56,17 @@ void write_i32(u8* at, i32 v) {
 }  // namespace
 
 Region New_Region() {
-    auto* block = new (std::nothrow) Region_Block;
-    if (block == nullptr) {
+    std::unique_ptr<Region_Block> block(new (std::nothrow) Region_Block);
+    if (!block) {
         Set_Draw_Failure(76);
         return nullptr;
     }
     block->handle.reset(new (std::nothrow) plat::Region);
     if (!block->handle) {
-        delete block;
         Set_Draw_Failure(14);
         return nullptr;
     }
-    return block;
+    return block.release();
 }
 
 void Dispose_Region(Region region) {

@@ -9,6 +9,11 @@
 #include "platform/file.h"
 #include "toolbox/bytes.h"
 #include "toolbox/context.h"
+// Sanitizer builds keep the portable loop (masked loads and stores are not checked by them).
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define LUMARIND_VECTOR_REMAP 1
+#include <immintrin.h>
+#endif
 
 using bytes::fits;
 using bytes::load_u16_le;
@@ -22,6 +27,39 @@ constexpr u32 kStandardColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x
                                       0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
                                       0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 constexpr i32 kMaxSide = 32767;  // frames are 16-bit rectangles
+
+void remap_bytes_plain(u8* p, u64 n, const u8* map) {
+    for (u64 i = 0; i < n; ++i) p[i] = map[p[i]];
+}
+
+#ifdef LUMARIND_VECTOR_REMAP
+// 64 pixels at a time: two 128-entry byte permutes, the pixel's top bit choosing between them.
+__attribute__((target("avx512bw,avx512vbmi"))) void remap_bytes_vbmi(u8* p, u64 n,
+                                                                    const u8* map) {
+    const __m512i t0 = _mm512_loadu_si512(map);
+    const __m512i t1 = _mm512_loadu_si512(map + 64);
+    const __m512i t2 = _mm512_loadu_si512(map + 128);
+    const __m512i t3 = _mm512_loadu_si512(map + 192);
+    for (u64 i = 0; i < n; i += 64) {
+        const __mmask64 part = n - i >= 64 ? ~__mmask64{0} : (__mmask64{1} << (n - i)) - 1;
+        const __m512i v = _mm512_maskz_loadu_epi8(part, p + i);
+        const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, v, t3);
+        _mm512_mask_storeu_epi8(p + i, part,
+                                _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high));
+    }
+}
+#endif
+
+// Replaces every byte of p[0..n) by its entry in the 256-byte `map`.
+void remap_bytes(u8* p, u64 n, const u8* map) {
+#ifdef LUMARIND_VECTOR_REMAP
+    static const bool vbmi =
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    if (vbmi) return remap_bytes_vbmi(p, n, map);
+#endif
+    remap_bytes_plain(p, n, map);
+}
 
 // Bytes of one row of `width` pixels at `bits` per pixel, padded to 4 bytes.
 u64 row_bytes(u32 bits, u32 width) {
@@ -317,8 +355,7 @@ u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
         dib = grown;
     }
     u8* pixels = dib + h.size + 4 * c;
-    if (!identity)
-        for (u64 i = 0; i < s; ++i) pixels[i] = map[pixels[i]];
+    if (!identity) remap_bytes(pixels, s, map);
     if (n != c) {
         if (n > c) {
             std::memmove(dib + h.size + 4 * n, dib + h.size + 4 * c, static_cast<size_t>(s));

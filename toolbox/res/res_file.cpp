@@ -28,9 +28,47 @@ int chain_index(i16 number) {
     return -1;
 }
 
+namespace {
+
+// Where a handle was last found or loaded: a write or release usually follows the load of the
+// same handle, and a handle sits in one slot only, so a reference that still holds it is the one.
+struct LocateHint {
+    i16 file = 0;
+    size_t type_entry = 0;
+    size_t ref = 0;
+};
+LocateHint g_hint;
+
+void remember(const ResFile& f, size_t te, size_t r) {
+    g_hint = {f.ref_num, te, r};
+}
+
+// The hinted place, when it is still a reference of its type entry and holds `id`.
+std::optional<Located> hinted(u32 id) {
+    ResFile* f = file_by_number(g_hint.file);
+    if (f == nullptr) return std::nullopt;
+    const Map& m = f->map;
+    const size_t te = g_hint.type_entry;
+    const size_t r = g_hint.ref;
+    if (te < kMapHeaderSize || (te - kMapHeaderSize) % kTypeEntrySize != 0 ||
+        (te - kMapHeaderSize) / kTypeEntrySize >= static_cast<size_t>(type_count(m))) {
+        return std::nullopt;
+    }
+    const size_t first = ref_pos(m, te, 0);
+    if (r < first || (r - first) % kRefEntrySize != 0 ||
+        (r - first) / kRefEntrySize >= static_cast<size_t>(ref_count(m, te)) ||
+        ref_slot(m, r) != id) {
+        return std::nullopt;
+    }
+    return Located{f, te, r};
+}
+
+}  // namespace
+
 std::optional<Located> locate(Mem_Handle handle) {
     const u32 id = Handle_Id(handle);
     if (handle == nullptr || id == 0) return std::nullopt;
+    if (auto found = hinted(id)) return found;
     auto& chain = state().chain;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Map& m = (*it)->map;
@@ -39,7 +77,10 @@ std::optional<Located> locate(Mem_Handle handle) {
             if (ref_slot(m, r) == id) found = Located{it->get(), te, r};
             return found.has_value();
         });
-        if (found) return found;
+        if (found) {
+            remember(*found->file, found->type_entry, found->ref);
+            return found;
+        }
     }
     return std::nullopt;
 }
@@ -104,21 +145,29 @@ plat::File* reader_of(ResFile& f) {
 
 constexpr u64 kReadAhead = 65536;
 
-// Reads through the file's read-ahead window: loading resources in map order then costs one
+// Reads through the file's read-ahead windows: loading resources in map order then costs one
 // read per window instead of two per resource.
 bool read_cached(ResFile& f, plat::File& file, u64 at, std::span<u8> out) {
     if (out.size() > kReadAhead) return file.read_at(at, out);
-    if (at < f.window_at || at + out.size() > f.window_at + f.window_length) {
+    auto holds = [&](const ResFile::ReadWindow& w) {
+        return at >= w.at && at + out.size() <= w.at + w.length;
+    };
+    size_t which = holds(f.windows[0]) ? 0 : holds(f.windows[1]) ? 1 : f.windows.size();
+    if (which == f.windows.size()) {
         if (at > f.reader_size || out.size() > f.reader_size - at) return false;
-        if (!f.window) f.window = std::make_unique_for_overwrite<u8[]>(kReadAhead);
-        f.window_at = at;
-        f.window_length = std::min(kReadAhead, f.reader_size - at);
-        if (!file.read_at(at, {f.window.get(), static_cast<size_t>(f.window_length)})) {
-            f.window_length = 0;
+        which = 1 - f.recent_window;
+        ResFile::ReadWindow& w = f.windows[which];
+        if (!w.bytes) w.bytes = std::make_unique_for_overwrite<u8[]>(kReadAhead);
+        w.at = at;
+        w.length = std::min(kReadAhead, f.reader_size - at);
+        if (!file.read_at(at, {w.bytes.get(), static_cast<size_t>(w.length)})) {
+            w.length = 0;
             return false;
         }
     }
-    if (!out.empty()) std::memcpy(out.data(), f.window.get() + (at - f.window_at), out.size());
+    f.recent_window = which;
+    const ResFile::ReadWindow& w = f.windows[which];
+    if (!out.empty()) std::memcpy(out.data(), w.bytes.get() + (at - w.at), out.size());
     return true;
 }
 
@@ -180,6 +229,7 @@ Mem_Handle get_in(const std::vector<ResFile*>& files, Res_Type type, u16 id) {
         auto r = find_ref(f->map, *te, id);
         if (!r) continue;
         Mem_Handle h = data_of(*f, type, *r);
+        if (h != nullptr) remember(*f, *te, *r);
         if (h == nullptr) set_error(kResNotFound);
         return h;
     }
@@ -196,7 +246,9 @@ Mem_Handle get_by_index(const std::vector<ResFile*>& files, Res_Type type, i16 i
         if (!te) continue;
         const int count = ref_count(f->map, *te);
         if (remaining <= count) {
-            Mem_Handle h = data_of(*f, type, ref_pos(f->map, *te, remaining - 1));
+            const size_t r = ref_pos(f->map, *te, remaining - 1);
+            Mem_Handle h = data_of(*f, type, r);
+            if (h != nullptr) remember(*f, *te, r);
             if (h == nullptr) set_error(kResNotFound);
             return h;
         }
@@ -271,6 +323,8 @@ void Init_Res_Manager(const toolbox::ResConfig& config) {
 }
 
 void Close_Res_Manager() {
+    // A write-back already reported done still reaches its file.
+    settle_replacements();
     state().chain.clear();
 }
 
@@ -571,6 +625,7 @@ void Remove_Res(Mem_Handle handle) {
                      : 0;
     }
     // The wasted count is written first: when it cannot be, nothing has changed.
+    settle_replacements();
     auto file = plat::File::open(found->file->path, plat::OpenMode::ReadWrite);
     if (!file || !add_wasted(*file, length)) {
         set_error(kRmvResFailed);
@@ -639,6 +694,7 @@ std::optional<std::array<u8, kInfoSize>> read_info(const std::string& path, plat
 }  // namespace
 
 i32 Set_Res_File_Converted(std::string_view path, i32 flag) {
+    settle_replacements();
     auto file = plat::File::open(std::string(path), plat::OpenMode::ReadWrite);
     u8 info[kInfoSize];
     if (!file || !file->read_at(kInfoOffset, info)) return 0;

@@ -71,11 +71,21 @@ class ResWriteBatch {
     ResWriteBatch& operator=(const ResWriteBatch&) = delete;
     // Ends the gathering and writes the file back: true when written.
     bool commit();
+    // Ends the gathering and writes the file back, leaving the sync of the new file to a thread
+    // of its own: true when the new file is complete; the file at the path keeps its previous
+    // content until Settle_Res_File (or any later write of an open file) renames the new one
+    // over it. Meanwhile every read already sees the new content.
+    bool commit_in_background();
 
   private:
     i16 file_;
     i16 previous_;
 };
+// Finishes a write-back left to the background (ResWriteBatch::commit_in_background): waits for
+// its sync and renames the new file over the old. True when the file holds what its map
+// describes; false and -34 when the replacement failed: the file keeps its previous content,
+// whole, and the next write-back of the file rewrites it completely.
+bool Settle_Res_File(i16 file);
 // 0 -> 2, 1 -> 1, 2 -> 0, else 1; none of these forces a compaction.
 void Set_Res_Write_Mode(i32 mode);
 void Set_Res_Load(u8 flag);

@@ -41,6 +41,12 @@ std::optional<resmap::Map> read_stored_map(plat::File& file);
 // Adds `amount` to the wasted-bytes count in the file's information block (negative taken as 0).
 bool add_wasted(plat::File& file, i64 amount);
 
+// Finishes the background replacements of every open file (waiting for their syncs, then
+// renaming): called before anything else writes an open file, so that writes reach the files in
+// the order they were made. False when one failed (its file then holds its previous content;
+// see `unstored`).
+bool settle_replacements();
+
 // Format recognition and conversion of old files: true when the file is usable as format 1500.
 bool check_and_convert(const std::string& path);
 

@@ -1,6 +1,7 @@
 // The resource-file manager's state in the toolbox context: open files, current file, error slot.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,16 +20,34 @@ struct ResFile {
     std::vector<u8> map;
     std::optional<plat::File> reader;  // kept open for loading data; dropped after every write
     u64 reader_size = 0;               // the file's size when `reader` was opened
-    // Bytes read ahead through `reader`: `window_length` of them from `window_at` (the buffer
-    // is not cleared before a read fills it).
-    std::unique_ptr<u8[]> window;
-    u64 window_length = 0;
-    u64 window_at = 0;
+    // Bytes read ahead through `reader`: `length` of them from `at` (the buffer is not cleared
+    // before a read fills it).
+    struct ReadWindow {
+        std::unique_ptr<u8[]> bytes;
+        u64 length = 0;
+        u64 at = 0;
+    };
+    // Two windows, the one used less recently refilled on a miss: loading alternates between a
+    // record table and the records it names, which one window would read again and again.
+    std::array<ReadWindow, 2> windows;
+    size_t recent_window = 0;
+
+    // A replacement whose temporary file is complete and being synced in the background:
+    // `reader` reads the temporary and `map` describes it, while the file at `path` keeps the
+    // previous content, whole, until the temporary is renamed over it.
+    struct PendingReplace {
+        std::string temp_path;
+        std::unique_ptr<plat::BackgroundSync> sync;
+    };
+    std::optional<PendingReplace> pending;
+    // A background replacement failed: the content lives only behind `reader` (the removed
+    // temporary), and the next write-back rewrites the file at `path` from it.
+    bool unstored = false;
 
     // Forgets the descriptor and what was read through it (after the file was written).
     void drop_reader() {
         reader.reset();
-        window_length = 0;
+        for (ReadWindow& w : windows) w.length = 0;
     }
 };
 

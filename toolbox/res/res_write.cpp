@@ -1,5 +1,8 @@
 // Writing resources: one changed resource in place, the in-place write-back and the full rewrite.
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "toolbox/res/picture.h"
@@ -152,15 +155,33 @@ std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst,
     return length;
 }
 
-// The full rewrite through the temporary file; the in-memory map is restored on failure.
-bool rewrite(ResFile& f) {
+// The temporary of a replacement finished in the background: it lives until the rename, while
+// anything else may write back another file of the folder (this process or another one), so it
+// takes a name of its own instead of the shared one.
+std::string background_temp_name() {
+    static std::atomic<u32> count{0};
+    return "~LM12345-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".tmp";
+}
+
+// The full rewrite through the temporary file; the in-memory map is restored on failure. The
+// records come from the file at the path, or, after a failed background replacement, from the
+// content behind the reader. In the background the temporary's sync is started and the
+// replacement left pending (see settle).
+bool rewrite(ResFile& f, bool in_background) {
     Map& m = f.map;
     const int types = type_count(m);
     const Map saved = m;
-    const std::string temp_path = plat::folder_of(f.path) + kRewriteTempName;
+    const std::string temp_path =
+        plat::folder_of(f.path) + (in_background ? background_temp_name() : kRewriteTempName);
     bool ok = false;
     {
-        auto old_file = plat::File::open(f.path, plat::OpenMode::Read);
+        std::optional<plat::File> opened;
+        plat::File* old_file = nullptr;
+        if (f.unstored && f.reader && f.reader->is_open()) {
+            old_file = &*f.reader;
+        } else if ((opened = plat::File::open(f.path, plat::OpenMode::Read))) {
+            old_file = &*opened;
+        }
         std::optional<Map> stored;
         std::optional<u64> old_size;
         if (old_file) stored = read_stored_map(*old_file);
@@ -221,7 +242,20 @@ bool rewrite(ResFile& f) {
                 bytes::store_i32_le(info + kInfoWastedAt, 0);
                 ok = temp->write_at(kInfoOffset, info) && write_header_and_map(*temp, m);
             }
-            old_file.reset();
+            opened.reset();
+            if (ok && in_background) {
+                const auto size = temp->size();
+                ok = size.has_value();
+                if (ok) {
+                    auto sync = std::make_unique<plat::BackgroundSync>(*temp);
+                    f.drop_reader();
+                    f.reader = std::move(*temp);
+                    f.reader_size = *size;
+                    f.pending = ResFile::PendingReplace{temp_path, std::move(sync)};
+                    f.unstored = false;
+                    return true;
+                }
+            }
             if (ok) {
                 ok = plat::commit_replace(*temp, temp_path, f.path) == plat::FileError::None;
             } else {
@@ -235,7 +269,39 @@ bool rewrite(ResFile& f) {
         return false;
     }
     f.drop_reader();  // the old descriptor still reads the replaced file
+    f.unstored = false;
     return true;
+}
+
+// Finishes the file's pending replacement: waits for the sync, then renames.
+bool settle(ResFile& f) {
+    if (!f.pending) return !f.unstored;
+    ResFile::PendingReplace pending = std::move(*f.pending);
+    f.pending.reset();
+    const bool synced = pending.sync->wait();
+    pending.sync.reset();
+    if (!synced) plat::remove_file(pending.temp_path);
+    f.unstored = !synced || plat::finish_replace(pending.temp_path, f.path) != plat::FileError::None;
+    // The reader keeps reading the content: renamed, it is the file at the path.
+    return !f.unstored;
+}
+
+i16 update_file(i16 number, bool in_background) {
+    settle_replacements();
+    ResFile* f = file_by_number(number);
+    if (f == nullptr) {
+        set_error(kResFNotFound);
+        return 0;
+    }
+    set_error(0);
+    if (!f->unstored) {
+        if (!any_changed(f->map) && !compaction_due(*f)) return write_in_place(*f) ? 1 : 0;
+        // A map without types has no data to pack: its empty map is written in place, so that
+        // the removal of the last resources reaches the disk instead of being undone at the
+        // next open.
+        if (type_count(f->map) == 0) return write_in_place(*f) ? 1 : 0;
+    }
+    return rewrite(*f, in_background) ? 1 : 0;
 }
 
 }  // namespace
@@ -246,18 +312,27 @@ using namespace toolbox::res;
 using namespace toolbox::resmap;
 using toolbox::ResFile;
 
+bool toolbox::res::settle_replacements() {
+    bool all = true;
+    for (auto& f : state().chain)
+        if (f->pending && !settle(*f)) all = false;
+    return all;
+}
+
 i16 Update_Res_File(i16 number) {
+    return update_file(number, false);
+}
+
+bool Settle_Res_File(i16 number) {
     ResFile* f = file_by_number(number);
     if (f == nullptr) {
         set_error(kResFNotFound);
-        return 0;
+        return false;
     }
-    set_error(0);
-    if (!any_changed(f->map) && !compaction_due(*f)) return write_in_place(*f) ? 1 : 0;
-    // A map without types has no data to pack: its empty map is written in place, so that the
-    // removal of the last resources reaches the disk instead of being undone at the next open.
-    if (type_count(f->map) == 0) return write_in_place(*f) ? 1 : 0;
-    return rewrite(*f) ? 1 : 0;
+    if (!f->pending && !f->unstored) return true;
+    const bool stored = settle(*f);
+    set_error(stored ? 0 : kDskFulErr);
+    return stored;
 }
 
 void Write_Res(Mem_Handle handle) {
@@ -276,6 +351,12 @@ void Write_Res(Mem_Handle handle) {
     const Res_Type type = entry_type(m, found->type_entry);
     if (f.ref_num == state().gathering_file && !Is_Picture_Res_Type(type)) {
         set_error(0);  // stays marked: the batch's commit writes it
+        return;
+    }
+    settle_replacements();
+    if (f.unstored) {
+        // The file at the path lacks earlier content: only a complete rewrite stores this one.
+        set_error(update_file(f.ref_num, false) == 1 ? 0 : kDskFulErr);
         return;
     }
     const Map saved = m;
@@ -368,4 +449,10 @@ bool ResWriteBatch::commit() {
     state().gathering_file = previous_;
     state().gathering_free.reset();
     return Update_Res_File(file_) == 1;
+}
+
+bool ResWriteBatch::commit_in_background() {
+    state().gathering_file = previous_;
+    state().gathering_free.reset();
+    return update_file(file_, true) == 1;
 }

@@ -1,4 +1,4 @@
-// Binding the engine's exports and answering its messages as the program would.
+// Answering the engine's messages as the program would.
 #include "tools/lumarind_host/engine_binding.h"
 
 #include "platform/cp932.h"
@@ -7,43 +7,9 @@
 namespace driver {
 namespace {
 
-template <class F>
-bool bind_one(plat::Module& engine, F*& target, const char* name, std::string& error) {
-    target = engine.function<F>(name);
-    if (target == nullptr) error = std::string("missing export ") + name + ": " + engine.error();
-    return target != nullptr;
-}
-
 int g_pictures = 0;
 
 }  // namespace
-
-std::optional<EngineApi> EngineApi::bind(plat::Module& engine, std::string& error) {
-    EngineApi api;
-    if (!bind_one(engine, api.Register, "Register", error) ||
-        !bind_one(engine, api.UnRegister, "UnRegister", error) ||
-        !bind_one(engine, api.Open, "Open", error) || !bind_one(engine, api.New, "New", error) ||
-        !bind_one(engine, api.Close, "Close", error) ||
-        !bind_one(engine, api.ShowNormalTank, "ShowNormalTank", error) ||
-        !bind_one(engine, api.FullScreen, "FullScreen", error) ||
-        !bind_one(engine, api.ShowNames, "ShowNames", error) ||
-        !bind_one(engine, api.AddFood, "AddFood", error) ||
-        !bind_one(engine, api.List, "List", error) ||
-        !bind_one(engine, api.ListCount, "ListCount", error) ||
-        !bind_one(engine, api.ChangeWater, "ChangeWater", error) ||
-        !bind_one(engine, api.CleanFilter, "CleanFilter", error) ||
-        !bind_one(engine, api.ListPicture, "ListPicture", error) ||
-        !bind_one(engine, api.TestMenu, "TestMenu", error) ||
-        !bind_one(engine, api.OpenImport, "OpenImport", error) ||
-        !bind_one(engine, api.VersionCheck, "VersionCheck", error) ||
-        !bind_one(engine, api.Import, "Import", error) ||
-        !bind_one(engine, api.CloseImport, "CloseImport", error) ||
-        !bind_one(engine, api.Export, "Export", error) ||
-        !bind_one(engine, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time", error)) {
-        return std::nullopt;
-    }
-    return api;
-}
 
 HostPictures::HostPictures(AnswerPolicy policy, std::FILE* log)
     : policy_(policy),

@@ -1,5 +1,5 @@
-// Stands in for the user-interface program around the engine library: binds its exports, owns
-// the two host pictures it registers with and answers the engine's messages.
+// Stands in for the user-interface program around the engine library: the exports as the program
+// binds them, the two host pictures it registers with, and its answers to the engine's messages.
 #pragma once
 
 #include <atomic>
@@ -10,39 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_exports.h"
 #include "engine/lumarind_api.h"
 #include "platform/module.h"
 #include "platform/window/window.h"
 
 namespace driver {
 
-// The engine's exports that a host program calls.
-struct EngineApi {
-    lumarind_api::Register_Fn* Register = nullptr;
-    lumarind_api::UnRegister_Fn* UnRegister = nullptr;
-    lumarind_api::Open_Fn* Open = nullptr;
-    lumarind_api::New_Fn* New = nullptr;
-    lumarind_api::Close_Fn* Close = nullptr;
-    lumarind_api::ShowNormalTank_Fn* ShowNormalTank = nullptr;
-    lumarind_api::Command_Fn* FullScreen = nullptr;
-    lumarind_api::Command_Fn* ShowNames = nullptr;
-    lumarind_api::Care_Fn* AddFood = nullptr;
-    lumarind_api::List_Fn* List = nullptr;
-    lumarind_api::ListCount_Fn* ListCount = nullptr;
-    lumarind_api::ChangeWater_Fn* ChangeWater = nullptr;
-    lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
-    lumarind_api::ListPicture_Fn* ListPicture = nullptr;
-    lumarind_api::Command_Fn* TestMenu = nullptr;
-    lumarind_api::OpenImport_Fn* OpenImport = nullptr;
-    lumarind_api::VersionCheck_Fn* VersionCheck = nullptr;
-    lumarind_api::Import_Fn* Import = nullptr;
-    lumarind_api::CloseImport_Fn* CloseImport = nullptr;
-    lumarind_api::Export_Fn* Export = nullptr;
-    lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
-
-    // Binds every export of `engine`; nothing (with the reason in `error`) when one is missing.
-    static std::optional<EngineApi> bind(plat::Module& engine, std::string& error);
-};
+// The engine's exports, bound as the program binds them.
+using lumarind_api::EngineApi;
 
 // One engine message as the host saw it.
 struct HostMessage {

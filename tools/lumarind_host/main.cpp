@@ -207,7 +207,7 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
         return 1;
     }
     std::string error;
-    const auto api = driver::EngineApi::bind(engine, error);
+    const auto api = lumarind_api::bind_engine_api(engine, error);
     if (!api) {
         std::fprintf(stderr, "lumarind-host: %s\n", error.c_str());
         return 1;
@@ -249,6 +249,23 @@ bool tank_file_usable(const std::string& path) {
     return problem.empty();
 }
 
+// Says why the engine did not open `path`, in the tool's words where they can be told: a file
+// marked read-only, or one that does not read as an aquarium (damaged, or of another kind).
+void report_not_opened(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::perms perms = fs::status(path, ec).permissions();
+    constexpr fs::perms kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    std::string why = "the engine's message above says why";
+    if (!ec && (perms & kWrite) == fs::perms::none) {
+        why = "it is read-only";
+    } else if (const auto info = driver::read_tank_info(path); !info || !info->aquarium) {
+        why = "it is damaged or not an aquarium file";
+    }
+    std::fprintf(stderr, "lumarind-host: %s was not opened: %s\n", path.c_str(), why.c_str());
+}
+
 // Opens the aquarium, runs `body` on it and closes it (saving what changed).
 template <class Body>
 int with_open_tank(const std::string& engine_path, bool yes, int32_t language,
@@ -258,9 +275,7 @@ int with_open_tank(const std::string& engine_path, bool yes, int32_t language,
                        [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
                            driver::HostPictures&) {
                            if (api.Open(aquarium, path.c_str()) == 0) {
-                               std::fprintf(stderr, "lumarind-host: %s was not opened (the "
-                                                    "engine's message above says why)\n",
-                                            path.c_str());
+                               report_not_opened(path);
                                return 1;
                            }
                            const int status = body(api, aquarium);
@@ -342,9 +357,7 @@ int main(int argc, char** argv) {
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost& host,
                 driver::HostPictures& pictures) {
                 if (api.Open(aquarium, args[1].c_str()) == 0) {
-                    std::fprintf(stderr, "lumarind-host: %s was not opened (the engine's "
-                                         "message above says why)\n",
-                                 args[1].c_str());
+                    report_not_opened(args[1]);
                     return 1;
                 }
                 if (feed) drop_food(api, aquarium, host);
@@ -375,9 +388,7 @@ int main(int argc, char** argv) {
                 plat::set_bounds(pictures.tank_picture(),
                                  {0, 0, tank.right - tank.left, tank.bottom - tank.top});
                 if (api.Open(aquarium, args[1].c_str()) == 0) {
-                    std::fprintf(stderr, "lumarind-host: %s was not opened (the engine's "
-                                         "message above says why)\n",
-                                 args[1].c_str());
+                    report_not_opened(args[1]);
                     return 1;
                 }
                 api.ShowNormalTank(aquarium, 1);

@@ -1,15 +1,20 @@
 // lumarind-update: stands in for the updater program that loads updater.so.
 //   lumarind-update [--library PATH] FILE...
-// Registers, then for each file opens it, prints its state, converts it when it needs it and
-// closes it; the library's messages go to standard error.
+// Registers, then for each file opens it, converts it when it needs it and closes it; what was
+// done goes to standard output, every refusal (the library's own messages in English) to
+// standard error.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
 #include "platform/module.h"
 #include "toolbox/deliverables.h"
+#include "tools/lumarind_update/library_messages.h"
 #include "updater/updater_api.h"
 
 namespace {
@@ -17,10 +22,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: lumarind-update [--library PATH] FILE...\n"
     "       lumarind-update --help | --version\n"
-    "Converts each aquarium or item FILE of an older version in place, printing its state.\n";
+    "Converts each aquarium or item FILE of an older version in place. What was done goes to\n"
+    "standard output, each refusal and its reason to standard error.\n";
 
-int usage() {
-    std::fputs(kUsage, stderr);
+// A command line that is not understood: what is wrong, then the usage, on standard error.
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "lumarind-update: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
@@ -33,24 +40,52 @@ struct Updater {
     Updater_List_Fn* list = nullptr;
 };
 
-// Opens, examines and (when it needs it) converts one file; true unless something failed.
+// Why `path` cannot be converted before the library is asked: missing, a folder or unreadable.
+// Empty when the library may try it.
+std::string file_problem(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (std::filesystem::is_directory(status)) return "a folder, not a file";
+    if (access(path.c_str(), R_OK) != 0) return "cannot be read";
+    return {};
+}
+
+void refuse(const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "lumarind-update: %s: not converted: %s\n", path.c_str(), reason.c_str());
+}
+
+// Opens, examines and (when it needs it) converts one file; true unless something failed. What
+// was done goes to standard output, a refusal and its reason to standard error.
 bool convert_one(const Updater& u, const std::string& path) {
-    if (u.open(path.c_str()) != 1) {
+    if (const std::string problem = file_problem(path); !problem.empty()) {
+        refuse(path, problem);
+        return false;
+    }
+    std::vector<std::string> said;
+    if (update_driver::gather_messages([&] { return u.open(path.c_str()); }, said) != 1) {
         u.close();
-        std::printf("%s: not converted (the file cannot be opened or is of no kind converted)\n",
-                    path.c_str());
+        const std::string why = update_driver::reasons_in_english(said);
+        refuse(path, why.empty() ? "the updater cannot open it" : why);
         return false;
     }
     char status[32] = {};
     char needs[8] = {};
     u.list(100, 0, status);
     u.list(300, 0, needs);
-    const std::string state = plat::cp932_to_utf8_lossy(status);
+    const std::string state =
+        update_driver::status_in_english(plat::cp932_to_utf8_lossy(status));
     bool ok = true;
     if (std::string(needs) == "YES") {
-        ok = u.update() == 1;
-        std::printf("%s: %s: %s\n", path.c_str(), state.c_str(),
-                    ok ? "converted" : "conversion failed, file unchanged");
+        said.clear();
+        ok = update_driver::gather_messages([&] { return u.update(); }, said) == 1;
+        if (ok) {
+            std::printf("%s: %s: converted\n", path.c_str(), state.c_str());
+        } else {
+            const std::string why = update_driver::reasons_in_english(said);
+            refuse(path, state + ", " + (why.empty() ? "the conversion failed" : why) +
+                             "; the file is unchanged");
+        }
     } else {
         std::printf("%s: %s: nothing to do\n", path.c_str(), state.c_str());
     }
@@ -62,7 +97,7 @@ bool convert_one(const Updater& u, const std::string& path) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const auto here = plat::module_folder_of(reinterpret_cast<const void*>(&usage));
+    const auto here = plat::module_folder_of(reinterpret_cast<const void*>(&convert_one));
     std::string library = here ? (*here / toolbox::deliverable_file_name("updater.dll")).string()
                                : toolbox::deliverable_file_name("updater.dll");
     std::vector<std::string> files;
@@ -78,12 +113,13 @@ int main(int argc, char** argv) {
         if (args[i] == "--library" && i + 1 < args.size()) {
             library = args[++i];
         } else if (args[i].rfind("--", 0) == 0) {
-            return usage();
+            return usage(args[i] == "--library" ? "--library needs a value"
+                                                : "unknown option " + args[i]);
         } else {
             files.push_back(args[i]);
         }
     }
-    if (files.empty()) return usage();
+    if (files.empty()) return usage("no file given");
 
     plat::Module module = plat::Module::open(library);
     if (!module.is_open()) {
@@ -102,10 +138,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumarind-update: %s\n", module.error().c_str());
         return 1;
     }
-    if (u.register_fn(0) != 1) {
-        std::fprintf(stderr,
-                     "lumarind-update: cannot start: Updater.rez not found or not readable, or "
-                     "another updater is running\n");
+    std::vector<std::string> said;
+    if (update_driver::gather_messages([&] { return u.register_fn(0); }, said) != 1) {
+        const std::string why = update_driver::reasons_in_english(said);
+        std::fprintf(stderr, "lumarind-update: cannot start: %s\n",
+                     why.empty() ? "Updater.rez was not found, or another updater is running"
+                                 : why.c_str());
         return 1;
     }
     bool all = true;

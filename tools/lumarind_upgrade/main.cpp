@@ -1,6 +1,7 @@
 // lumarind-upgrade: stands in for the installer that loads Velomend.so.
 //   lumarind-upgrade [--library PATH] [--version TEXT] NEW_RELEASE_FOLDER
 //   lumarind-upgrade [--library PATH] --find
+// What was done goes to standard output, every refusal and its reason to standard error.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -23,8 +24,9 @@ constexpr const char* kUsage =
     "       lumarind-upgrade [--library PATH] --find\n"
     "       lumarind-upgrade --help | --version\n";
 
-int usage() {
-    std::fputs(kUsage, stderr);
+// A command line that is not understood: what is wrong, then the usage, on standard error.
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "lumarind-upgrade: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
@@ -77,7 +79,7 @@ std::string meaning(int32_t result, const std::string& source_folder) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const auto here = plat::module_folder_of(reinterpret_cast<const void*>(&usage));
+    const auto here = plat::module_folder_of(reinterpret_cast<const void*>(&meaning));
     std::string library = here ? (*here / toolbox::deliverable_file_name("Velomend.dll")).string()
                                : toolbox::deliverable_file_name("Velomend.dll");
     std::string version(upgrade::kUpgradeVersionText);
@@ -98,12 +100,17 @@ int main(int argc, char** argv) {
         } else if (args[i] == "--find") {
             find = true;
         } else if (args[i].rfind("--", 0) == 0) {
-            return usage();
+            return usage(args[i] == "--library" || args[i] == "--version"
+                             ? args[i] + " needs a value"
+                             : "unknown option " + args[i]);
         } else {
             rest.push_back(args[i]);
         }
     }
-    if (find ? !rest.empty() : rest.size() != 1) return usage();
+    if (find ? !rest.empty() : rest.size() != 1) {
+        return usage(find ? "--find takes no folder"
+                          : rest.empty() ? "no release folder given" : "one release folder only");
+    }
 
     plat::Module velomend = plat::Module::open(library);
     if (!velomend.is_open()) {
@@ -129,7 +136,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumarind-upgrade: %s\n", velomend.error().c_str());
         return 1;
     }
+    // Done goes to standard output; a refusal and its reason to standard error.
     const int32_t result = upgrade_fn(rest[0].c_str(), version.c_str());
-    std::printf("result %d: %s\n", result, meaning(result, rest[0]).c_str());
-    return result == upgrade::kUpgradeDone ? 0 : 1;
+    const std::string said = meaning(result, rest[0]);
+    if (result == upgrade::kUpgradeDone) {
+        std::printf("result %d: %s\n", result, said.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "lumarind-upgrade: result %d: %s\n", result, said.c_str());
+    return 1;
 }

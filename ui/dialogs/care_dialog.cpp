@@ -6,9 +6,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
-#include "ui/main/item_forms.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_sound.h"
+#include "ui/core/item_forms.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"
 #include "ui/widgets/picture_button.h"
@@ -45,11 +46,8 @@ PictureButton* CareDialog::Button(const char* name) const {
 }
 
 PictureButton* CareDialog::AddButton(const char* name, const char* text, const char* balloon) {
-    auto* button = new PictureButton(QString::fromUtf8(text), this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
+    PictureButton* button = ui::AddButton(this, name, QString::fromUtf8(text), picBalloon, balloon);
     button->setFocusPolicy(Qt::NoFocus);
-    if (balloon != nullptr) picBalloon->attach(button, QString::fromUtf8(balloon));
     return button;
 }
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QFrame;
 class QHBoxLayout;
@@ -27,7 +27,8 @@ class CareDialog : public FormDialog {
     PictureButton* Button(const char* name) const;
 
   protected:
-    // A picture button showing `text` until it has pictures; a balloon when `balloon` is set.
+    // The shared push button (AddButton of the dialog parts), kept out of the focus chain; a
+    // balloon when `balloon` is set.
     PictureButton* AddButton(const char* name, const char* text, const char* balloon = nullptr);
     // A two-state button: state 2 (checked) shows `on`, state 1 `off`; a click flips it.
     PictureButton* AddSwitch(const char* name, const char* on, const char* off,

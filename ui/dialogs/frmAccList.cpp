@@ -1,7 +1,7 @@
 #include "ui/dialogs/frmAccList.h"
 
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <array>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QFrame;
 class QLabel;

@@ -2,7 +2,7 @@
 // and a dose of it into the tank (or into the water change while one is open).
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 class QLineEdit;

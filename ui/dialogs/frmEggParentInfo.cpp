@@ -1,8 +1,8 @@
 #include "ui/dialogs/frmEggParentInfo.h"
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 
 namespace ui {
 namespace {
@@ -17,8 +17,7 @@ QString BirthDate(const QString& date) {
 }  // namespace
 
 frmEggParentInfo::frmEggParentInfo(QWidget* owner, const QString& id)
-    : FormDialog(owner, "frmEggParentInfo", "両親の情報", {}) {
-    SetUpInfoDialog(this, 4500, 2580);
+    : InfoDialog(owner, "frmEggParentInfo", "両親の情報", 4500, 2580) {
     setTag(id);
     struct Row {
         const char* caption;
@@ -39,7 +38,7 @@ frmEggParentInfo::frmEggParentInfo(QWidget* owner, const QString& id)
                  QString::fromUtf8(rows[i].caption), Twips(indent, top, 1440 - indent, 240));
         *rows[i].value = AddLabel(this, rows[i].name, QString(), Twips(1440, top, 2940, 240));
     }
-    OK = AddButton(this, "OK", "OK", Twips(3420, 1860, 960, 420));
+    OK = AddButton("OK", "OK", Twips(3420, 1860, 960, 420));
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(
         OK, [this] { close(); }, [this] { close(); });

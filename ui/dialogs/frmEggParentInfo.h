@@ -1,7 +1,7 @@
 // The parents of a clutch of eggs: names, birthplaces and birth dates; nothing is written.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 class QLabel;
 
@@ -9,7 +9,7 @@ namespace ui {
 
 class PictureButton;
 
-class frmEggParentInfo : public FormDialog {
+class frmEggParentInfo : public InfoDialog {
     Q_OBJECT
   public:
     // The parents of the clutch whose ID is `id`; found() is false when no clutch has it.

@@ -3,15 +3,17 @@
 #include <QLineEdit>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
-#include "ui/widgets/list_picture_view.h"
 
 namespace ui {
 namespace {
@@ -23,8 +25,7 @@ constexpr int kNameBytes = 31;
 }  // namespace
 
 frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
-    : FormDialog(owner, "frmEggPersonalInfo", "魚卵個体情報", {}) {
-    SetUpInfoDialog(this, 4800, 2760);
+    : InfoDialog(owner, "frmEggPersonalInfo", "魚卵個体情報", 4800, 2760) {
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
@@ -54,13 +55,11 @@ frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
     ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListEgg, [this] { return FindEgg(); });
 
-    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));
-    InfoNote = AddButton(this, "InfoNote", QString::fromUtf8("メモ"), Twips(900, 2220, 720, 420));
-    ParentInfo =
-        AddButton(this, "ParentInfo", QString::fromUtf8("両親"), Twips(1680, 2220, 720, 420));
-    OK = AddButton(this, "OK", "OK", Twips(2580, 2220, 960, 420));
-    Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2220, 1140, 420));
+    Info = AddButton("Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));
+    InfoNote = AddButton("InfoNote", QString::fromUtf8("メモ"), Twips(900, 2220, 720, 420));
+    ParentInfo = AddButton("ParentInfo", QString::fromUtf8("両親"), Twips(1680, 2220, 720, 420));
+    OK = AddButton("OK", "OK", Twips(2580, 2220, 960, 420));
+    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2220, 1140, 420));
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
     picBalloon->attach(Info, QString::fromUtf8("種類情報"));

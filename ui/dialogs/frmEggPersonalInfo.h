@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,7 @@ class BalloonTip;
 class ListPictureView;
 class PictureButton;
 
-class frmEggPersonalInfo : public FormDialog {
+class frmEggPersonalInfo : public InfoDialog {
     Q_OBJECT
   public:
     // The window of the clutch whose ID is `id`; found() is false when no clutch has it.

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_text.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
+#include "ui/core/save_file_name.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"
 
@@ -145,16 +146,14 @@ void frmExportFish::ExportAction() {
     // between; the engine shows its own failures.
     const int index = FindListItem(id, kind, kDetailId);
     if (index >= 0) {
-        if (const EngineSession* session = ListSession()) {
-            const QByteArray path = QFile::encodeName(name);
-            session->call(&EngineApi::Export, 0, kind, index, path.constData());
-        }
+        const QByteArray path = QFile::encodeName(name);
+        CallEngine(&EngineApi::Export, 0, kind, index, path.constData());
     }
     lock.reset();
     PopulateForm();
     RefreshForms(kind == kListFish ? kRefreshFish : kRefreshEggs);
     RefreshForms(kRefreshTank);
-    if (auto* main = qobject_cast<frmMain*>(GetMainForms().main)) main->SetMenuBar();
+    RefreshMainMenus();
     AquariumFishList->setFocus();
 }
 

@@ -4,9 +4,9 @@
 #include <QEvent>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -23,22 +23,20 @@ constexpr int kFrame = 1;
 }  // namespace
 
 frmFamilyTree::frmFamilyTree(QWidget* owner, const QString& id)
-    : FormDialog(owner, "frmFamilyTree", "ファミリーツリー", {}) {
-    SetUpInfoDialog(this, 5400, 3360);
+    : InfoDialog(owner, "frmFamilyTree", "ファミリーツリー", 5400, 3360) {
     setTag(id);
     picFamilyTree = new EngineWindowWidget(*EngineWindowHost::installed(), "picFamilyTree", this);
     picFamilyTree->setGeometry(8, 8, kTreeWidth + 2 * kFrame, kTreeHeight + 2 * kFrame);
     picFamilyTree->FollowSize();
     const QRect picture = picFamilyTree->geometry();
-    OK = AddButton(this, "OK", "OK", QRect(picture.right() - 63, picture.bottom() + 9, 64, 28));
+    OK = AddButton("OK", "OK", QRect(picture.right() - 63, picture.bottom() + 9, 64, 28));
     setFixedSize(picture.right() + 9, picture.bottom() + 9 + 28 + 8);
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(
         OK, [this] { close(); }, [this] { close(); });
     const int32_t index = FindListItem(Tag(), kListFish, kDetailId);
-    const EngineSession* session = ListSession();
-    opened_ = index != -1 && session != nullptr &&
-              session->call(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeOpen, index) != 0;
+    opened_ = index != -1 &&
+              CallEngine(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeOpen, index) != 0;
     picFamilyTree->SyncScrollBars();
     if (!opened_) CloseTree();
 }
@@ -51,8 +49,7 @@ void frmFamilyTree::CloseTree() {
     if (tree_closed_) return;
     tree_closed_ = true;
     // The engine's close needs no fish: it is sent also when the fish has left the tank.
-    if (const EngineSession* session = ListSession())
-        session->call(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeClose, 0);
+    CallEngine(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeClose, 0);
 }
 
 void frmFamilyTree::PopulateForm() {
@@ -61,8 +58,7 @@ void frmFamilyTree::PopulateForm() {
 
 void frmFamilyTree::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !tree_closed_) {
-        if (const EngineSession* session = ListSession())
-            session->call(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeRepaint, 0);
+        CallEngine(&EngineApi::FamilyTree, picFamilyTree->window(), kTreeRepaint, 0);
     }
     FormDialog::changeEvent(event);
 }

@@ -2,14 +2,14 @@
 // shows the fish's ancestors above it and its children below, scrolled with its own bars.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 namespace ui {
 
 class EngineWindowWidget;
 class PictureButton;
 
-class frmFamilyTree : public FormDialog {
+class frmFamilyTree : public InfoDialog {
     Q_OBJECT
   public:
     frmFamilyTree(QWidget* owner, const QString& id);

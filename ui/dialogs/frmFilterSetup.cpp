@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"
 
@@ -59,7 +59,7 @@ frmFilterSetup::frmFilterSetup(QWidget* owner)
     connect(Button("Clean"), &QPushButton::clicked, this, [this] {
         BalloonTip::HideBalloon(picBalloon);
         // The engine reports its own failures; the dialog shows the dirt it holds afterwards.
-        if (const EngineSession* session = ListSession()) session->call(&EngineApi::CleanFilter);
+        CallEngine(&EngineApi::CleanFilter);
         PopulateForm();
     });
     connect(Button("OK"), &QPushButton::clicked, this, &QDialog::accept);

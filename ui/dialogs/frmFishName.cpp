@@ -3,11 +3,11 @@
 #include <QLineEdit>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
-#include "ui/widgets/list_picture_view.h"
 
 namespace ui {
 namespace {
@@ -20,8 +20,8 @@ constexpr int32_t kDetailEggName = 257;
 
 }  // namespace
 
-frmFishName::frmFishName(QWidget* owner) : FormDialog(owner, "frmFishName", "魚の命名", {}) {
-    SetUpInfoDialog(this, 4845, 3225);
+frmFishName::frmFishName(QWidget* owner)
+    : InfoDialog(owner, "frmFishName", "魚の命名", 4845, 3225) {
     struct Row {
         int label;
         const char* caption;
@@ -52,9 +52,8 @@ frmFishName::frmFishName(QWidget* owner) : FormDialog(owner, "frmFishName", "魚
     ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListNaming, 0);
 
-    OK = AddButton(this, "OK", "OK", Twips(2580, 2610, 960, 420));
-    Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2610, 1140, 420));
+    OK = AddButton("OK", "OK", Twips(2580, 2610, 960, 420));
+    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2610, 1140, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishName::StoreName);
     connect(Cancel, &QPushButton::clicked, this, &frmFishName::CancelAction);
     SetKeys(

@@ -3,7 +3,7 @@
 // record, which needs no lock, and never asks for the write lock.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,7 @@ namespace ui {
 class ListPictureView;
 class PictureButton;
 
-class frmFishName : public FormDialog {
+class frmFishName : public InfoDialog {
     Q_OBJECT
   public:
     explicit frmFishName(QWidget* owner);

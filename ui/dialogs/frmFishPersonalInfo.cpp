@@ -5,15 +5,17 @@
 #include <QPointer>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
 #include "ui/dialogs/state_icons.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/value_bar.h"
 
 namespace ui {
@@ -39,8 +41,7 @@ QFrame* AddPanel(QWidget* parent, const char* name, QRect place, bool raised) {
 }  // namespace
 
 frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
-    : FormDialog(owner, "frmFishPersonalInfo", "魚個体情報", {}) {
-    SetUpInfoDialog(this, 4800, 3615);
+    : InfoDialog(owner, "frmFishPersonalInfo", "魚個体情報", 4800, 3615) {
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
@@ -108,13 +109,11 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
              Twips(300, 30, 600, 240));
     pnlInfo[9] = AddLabel(pnlPregnantFish, "pnlInfo(9)", QString(), Twips(900, 30, 1260, 240));
 
-    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 3090, 720, 420));
-    Notes = AddButton(this, "Notes", QString::fromUtf8("メモ"), Twips(900, 3090, 720, 420));
-    ParentInfo =
-        AddButton(this, "ParentInfo", QString::fromUtf8("家系"), Twips(1680, 3090, 720, 420));
-    OK = AddButton(this, "OK", "OK", Twips(2580, 3090, 960, 420));
-    Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 3090, 1140, 420));
+    Info = AddButton("Info", QString::fromUtf8("種類"), Twips(120, 3090, 720, 420));
+    Notes = AddButton("Notes", QString::fromUtf8("メモ"), Twips(900, 3090, 720, 420));
+    ParentInfo = AddButton("ParentInfo", QString::fromUtf8("家系"), Twips(1680, 3090, 720, 420));
+    OK = AddButton("OK", "OK", Twips(2580, 3090, 960, 420));
+    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 3090, 1140, 420));
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
     picBalloon->attach(Info, QString::fromUtf8("種類の情報"));

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 class QFrame;
 class QLabel;
@@ -19,7 +19,7 @@ class PictureButton;
 class ValueBar;
 class BalloonTip;
 
-class frmFishPersonalInfo : public FormDialog {
+class frmFishPersonalInfo : public InfoDialog {
     Q_OBJECT
   public:
     // The window of the fish whose ID is `id`; found() is false when no fish has it.

@@ -1,6 +1,6 @@
 #include "ui/dialogs/frmFishPersonalList.h"
 
-#include "ui/main/item_forms.h"
+#include "ui/core/item_forms.h"
 
 namespace ui {
 

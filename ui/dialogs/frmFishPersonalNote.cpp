@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
 
@@ -18,17 +18,15 @@ constexpr int kMemoBytes = 255;
 }  // namespace
 
 frmFishPersonalNote::frmFishPersonalNote(QWidget* owner, const QString& id)
-    : FormDialog(owner, "frmFishPersonalNote", "メモ", {}) {
-    SetUpInfoDialog(this, 4200, 2700);
+    : InfoDialog(owner, "frmFishPersonalNote", "メモ", 4200, 2700) {
     setTag(id);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
     Memo->setGeometry(Twips(120, 120, 3960, 1860));
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LimitCp932Bytes(Memo, kMemoBytes);
-    OK = AddButton(this, "OK", "OK", Twips(1860, 2130, 960, 420));
-    Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(2880, 2130, 1200, 420));
+    OK = AddButton("OK", "OK", Twips(1860, 2130, 960, 420));
+    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(2880, 2130, 1200, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalNote::StoreMemo);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     // Enter inside the memo starts a new line there and never reaches the form.

@@ -1,7 +1,7 @@
 // The memo of a fish or of an egg, edited in a small modal window.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 class QPlainTextEdit;
 
@@ -9,7 +9,7 @@ namespace ui {
 
 class PictureButton;
 
-class frmFishPersonalNote : public FormDialog {
+class frmFishPersonalNote : public InfoDialog {
     Q_OBJECT
   public:
     // The memo of the fish or, failing that, the egg whose ID is `id`; found() is false when

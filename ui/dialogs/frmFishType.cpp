@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/info_layout.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
-#include "ui/widgets/list_picture_view.h"
 
 namespace ui {
 

@@ -9,13 +9,16 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "ui/core/dialog_parts.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/frmFoodTimer.h"
 #include "ui/dialogs/stock_items.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
 #include "ui/widgets/balloon_tip.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/number_keys.h"
 #include "ui/widgets/picture_button.h"
 #include "ui/widgets/spin_repeat.h"
@@ -117,10 +120,7 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
 
     auto* row = new QHBoxLayout;
     const auto add_button = [&](const char* name, const char* face, const char* balloon) {
-        auto* button = new PictureButton(QString::fromUtf8(face), this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        picBalloon->attach(button, QString::fromUtf8(balloon));
+        PictureButton* button = AddButton(this, name, QString::fromUtf8(face), picBalloon, balloon);
         row->addWidget(button);
         return button;
     };

@@ -3,7 +3,7 @@
 // The engine keeps the amounts: every change of the amount box is written at once. Modeless.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
-#include "ui/main/list_access.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_sound.h"
+#include "ui/core/form_text.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/picture_button.h"
 
 namespace ui {
@@ -24,11 +24,9 @@ QString Feeder(int32_t detail) {
 
 // The engine's clock time of the feeding `minutes` and `hours` from now; empty when it gives none.
 QString NextFeedingTime(const QString& minutes, const QString& hours) {
-    const EngineSession* session = ListSession();
-    if (session == nullptr || session->api().Calculate_Next_Feeding_Time == nullptr) return {};
     const QByteArray input = (minutes + "|" + hours).toLatin1();
     char output[kFeedingTimeOutputSize] = {};
-    session->api().Calculate_Next_Feeding_Time(input.constData(), output);
+    CallEngineWithoutAquarium(&EngineApi::Calculate_Next_Feeding_Time, input.constData(), output);
     return QString::fromStdString(TrimNul(std::string_view(output, sizeof output), sizeof output));
 }
 

@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/info_layout.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
 
 namespace ui {
 namespace {

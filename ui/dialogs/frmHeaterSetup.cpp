@@ -11,8 +11,9 @@
 #include <algorithm>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/picture_button.h"
 
 namespace ui {

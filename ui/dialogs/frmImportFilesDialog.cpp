@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "engine/lumarind_api.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmImportFish.h"
 #include "ui/dialogs/frmImportPlants.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/picture_button.h"
 
 namespace ui {

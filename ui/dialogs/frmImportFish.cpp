@@ -5,10 +5,10 @@
 #include <QListWidget>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/form_helpers.h"
-#include "ui/main/frmMain.h"
-#include "ui/main/list_access.h"
-#include "ui/widgets/list_picture_view.h"
+#include "ui/core/form_text.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/widgets/picture_button.h"
 
 namespace ui {
@@ -89,7 +89,7 @@ void frmImportFish::ImportEntry(int row) {
     PopulateForm();
     RefreshForms(is_fish ? kRefreshFish : kRefreshEggs);
     RefreshForms(kRefreshTank);
-    if (auto* main = qobject_cast<frmMain*>(GetMainForms().main)) main->SetMenuBar();
+    RefreshMainMenus();
 }
 
 }  // namespace ui

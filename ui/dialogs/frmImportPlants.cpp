@@ -5,9 +5,9 @@
 #include <QListWidget>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
-#include "ui/widgets/list_picture_view.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/loaded_forms.h"
 
 namespace ui {
 namespace {

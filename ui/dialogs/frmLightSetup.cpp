@@ -3,9 +3,9 @@
 #include <QGridLayout>
 
 #include "engine/lumarind_api.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmLightTimer.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"
 

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_sound.h"
-#include "ui/main/list_access.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_sound.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/picture_button.h"
 
 namespace ui {

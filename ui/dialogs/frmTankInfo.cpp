@@ -9,8 +9,10 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 #include "ui/widgets/number_keys.h"
 
 namespace ui {

@@ -5,9 +5,9 @@
 #include <QPainterPath>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
@@ -59,8 +59,7 @@ QPixmap BinFace(bool highlighted, bool disabled) {
 }  // namespace
 
 frmTankLayout::frmTankLayout(QWidget* owner)
-    : FormDialog(owner, "frmTankLayout", "水槽レイアウト", {}) {
-    SetUpInfoDialog(this, 7560, 3060);
+    : InfoDialog(owner, "frmTankLayout", "水槽レイアウト", 7560, 3060) {
     EngineWindowHost* host = EngineWindowHost::installed();
     picTank = new EngineWindowWidget(*host, "picTank", this);
     picTank->setGeometry(8, 8, kEditorWidth + 2 * kFrame, kEditorHeight + 2 * kFrame);
@@ -73,8 +72,8 @@ frmTankLayout::frmTankLayout(QWidget* owner)
     ccTrash->setObjectName("ccTrash");
     ccTrash->setFaces({BinFace(false, false), BinFace(true, false), BinFace(false, true)});
     ccTrash->setGeometry(column + 4, 8, kBinSize, kBinSize);
-    OK = AddButton(this, "OK", "OK", QRect(column, 104, 64, 28));
-    Cancel = AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), QRect(column, 140, 64, 28));
+    OK = AddButton("OK", "OK", QRect(column, 104, 64, 28));
+    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), QRect(column, 140, 64, 28));
     setFixedSize(column + 64 + 8, picTank->geometry().bottom() + 9);
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
@@ -84,9 +83,7 @@ frmTankLayout::frmTankLayout(QWidget* owner)
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(
         OK, [this] { ApplyLayout(); }, [this] { close(); });
-    const EngineSession* session = ListSession();
-    opened_ = session != nullptr &&
-              session->call(&EngineApi::TankLayout, picTank->window(), kLayoutOpen) == 1;
+    opened_ = CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutOpen) == 1;
     // A failed opening leaves the engine's window for the close (the engine told the user why).
     if (!opened_) CloseEditor();
 }
@@ -95,16 +92,15 @@ frmTankLayout::~frmTankLayout() {
     // A dialog deleted without closing (the aquarium closed under it) still ends the editor.
     if (!editor_closed_) {
         editor_closed_ = true;
-        if (const EngineSession* session = ListSession())
-            session->call(&EngineApi::TankLayout, picTank->window(), kLayoutClose);
+        CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutClose);
     }
 }
 
 bool frmTankLayout::CloseEditor() {
     if (editor_closed_) return true;
-    const EngineSession* session = ListSession();
-    if (session != nullptr &&
-        session->call(&EngineApi::TankLayout, picTank->window(), kLayoutClose) == 0)
+    // Without an engine there is no editor to keep open.
+    if (ListSession() != nullptr &&
+        CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutClose) == 0)
         return false;
     editor_closed_ = true;
     return true;
@@ -130,8 +126,7 @@ intptr_t frmTankLayout::EditorMessage(uint32_t message, uintptr_t, intptr_t lpar
         SetBin(over);
     } else if (message == HOST_MSG_LAYOUT_DROP) {
         if (bin_highlighted_) {
-            if (const EngineSession* session = ListSession())
-                session->call(&EngineApi::TankLayout, picTank->window(), kLayoutDeleteDropped);
+            CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutDeleteDropped);
             SetBin(false);
         }
     }
@@ -139,10 +134,7 @@ intptr_t frmTankLayout::EditorMessage(uint32_t message, uintptr_t, intptr_t lpar
 }
 
 bool frmTankLayout::ApplyLayout() {
-    const EngineSession* session = ListSession();
-    if (session == nullptr ||
-        session->call(&EngineApi::TankLayout, picTank->window(), kLayoutApply) != 1)
-        return false;
+    if (CallEngine(&EngineApi::TankLayout, picTank->window(), kLayoutApply) != 1) return false;
     RefreshForms(kChangeAccessories);
     RefreshForms(kChangePlants);
     CloseEditor();

@@ -2,7 +2,7 @@
 // accessories, the tank's own gravel or backdrop on, and OK (apply) and Cancel.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 namespace ui {
 
@@ -10,7 +10,7 @@ class BalloonTip;
 class EngineWindowWidget;
 class PictureButton;
 
-class frmTankLayout : public FormDialog {
+class frmTankLayout : public InfoDialog {
     Q_OBJECT
   public:
     explicit frmTankLayout(QWidget* owner);

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 #include "ui/widgets/value_bar.h"
 
 namespace ui {

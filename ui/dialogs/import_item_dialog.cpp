@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/list_picture_view.h"
 #include "ui/widgets/balloon_tip.h"
-#include "ui/widgets/list_picture_view.h"
 #include "ui/widgets/picture_button.h"
 
 namespace ui {

@@ -3,7 +3,9 @@
 #include <QPushButton>
 #include <limits>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 
@@ -16,11 +18,28 @@ InfoDialog::InfoDialog(QWidget* owner, const char* name, const char* caption, co
     setTag(tag);
 }
 
-QPushButton* InfoDialog::AddButton(const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
+InfoDialog::InfoDialog(QWidget* owner, const char* name, const char* caption, int width_twips,
+                       int height_twips)
+    : FormDialog(owner, name, caption, {}) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
+    QFont twelve = font();
+    twelve.setPixelSize(12);
+    setFont(twelve);
+    setFixedSize(TwipsToPixels(width_twips), TwipsToPixels(height_twips));
+}
+
+PictureButton* InfoDialog::AddButton(const char* name, const char* caption) {
+    return ui::AddButton(this, name, QString::fromUtf8(caption));
+}
+
+PictureButton* InfoDialog::AddButton(const char* name, const QString& caption, QRect place) {
+    return ui::AddButton(this, name, caption, place);
 }
 
 int32_t ItemIdNumber(const QString& id) {

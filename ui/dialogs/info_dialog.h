@@ -1,10 +1,12 @@
-// What every information window shares besides the form dialog's keys: a fixed-size white dialog
-// that deletes itself when closed, its Tag the ID it was asked for.
+// What every information window shares besides the form dialog's keys: a fixed-size white dialog.
+// Those laid out by Qt's layouts delete themselves when closed, their Tag the ID they were asked
+// for; those laid out at design positions in twips have the dialog font at 12 pixels.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
+#include "ui/widgets/picture_button.h"
 
-class QPushButton;
+class QRect;
 
 namespace ui {
 
@@ -13,10 +15,15 @@ class InfoDialog : public FormDialog {
   public:
     // `name` is the form's name, `caption` its title; the Tag is the ID the window was asked for.
     InfoDialog(QWidget* owner, const char* name, const char* caption, const QString& tag);
+    // A window laid out at design positions, `width_twips` x `height_twips`.
+    InfoDialog(QWidget* owner, const char* name, const char* caption, int width_twips,
+               int height_twips);
 
   protected:
-    // A push button named `name`: no default button, so Enter reaches the form's own handler.
-    QPushButton* AddButton(const char* name, const char* caption);
+    // The shared push button named `name` (AddButton of the dialog parts).
+    PictureButton* AddButton(const char* name, const char* caption);
+    // The same button at `place`.
+    PictureButton* AddButton(const char* name, const QString& caption, QRect place);
 };
 
 // The number an item ID carries, as the lists keep it beside each entry.

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
+#include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 
 namespace ui {
 

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/list_access.h"
-#include "ui/widgets/list_picture_view.h"
+#include "ui/core/list_access.h"
+#include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "platform/settings.h"
 #include "platform/system_root.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 
 namespace ui {
 namespace {

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/program_pictures.h"
+#include "ui/core/twips.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {
@@ -16,11 +16,9 @@ constexpr int kSplashMs = 2000;
 }  // namespace
 
 frmAbout::frmAbout(QWidget* owner, bool startup)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
-      LoadedForm(this),
+    : FormDialog(owner, "frmAbout", "", Qt::Dialog | Qt::FramelessWindowHint),
       credits_(!startup),
       picture_(ProgramPicture("splash.png")) {
-    setObjectName("frmAbout");
     setAttribute(Qt::WA_DeleteOnClose);
     if (startup) setTag("Startup");
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
@@ -75,7 +73,7 @@ void frmAbout::keyPressEvent(QKeyEvent* event) {
         accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    FormDialog::keyPressEvent(event);
 }
 
 void frmAbout::mouseReleaseEvent(QMouseEvent* event) {

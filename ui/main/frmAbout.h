@@ -1,15 +1,14 @@
 // The splash shown while the program starts, and the same window as the About box.
 #pragma once
 
-#include <QDialog>
 #include <QPixmap>
 #include <QTimer>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/form_dialog.h"
 
 namespace ui {
 
-class frmAbout : public QDialog, public LoadedForm {
+class frmAbout : public FormDialog {
     Q_OBJECT
   public:
     // `startup`: the splash of the start (Tag "Startup"); otherwise the About window, which shows

@@ -6,13 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/main/program_pictures.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 
-frmError::frmError(QWidget* owner, const QString& message) : QDialog(owner), LoadedForm(this) {
-    setObjectName("frmError");
-    setWindowTitle("LUMARIND");
+frmError::frmError(QWidget* owner, const QString& message)
+    : FormDialog(owner, "frmError", "LUMARIND", {}) {
     setStyleSheet("background: white;");
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
@@ -46,7 +45,7 @@ void frmError::Answer(int result) {
 void frmError::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) return Answer(2);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return Answer(1);
-    QDialog::keyPressEvent(event);
+    FormDialog::keyPressEvent(event);
 }
 
 }  // namespace ui

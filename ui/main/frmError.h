@@ -1,15 +1,13 @@
 // The engine's questions: a warning sign and the text with OK and Cancel.
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 
 namespace ui {
 
-class frmError : public QDialog, public LoadedForm {
+class frmError : public FormDialog {
     Q_OBJECT
   public:
     frmError(QWidget* owner, const QString& message);

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/main/form_helpers.h"
-#include "ui/main/form_sound.h"
-#include "ui/main/program_pictures.h"
+#include "ui/core/form_sound.h"
+#include "ui/core/twips.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {
@@ -65,9 +65,8 @@ constexpr int kTicksWithButton = 960;
 }  // namespace
 
 frmEvent::frmEvent(QWidget* owner, const QString& message)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), LoadedForm(this) {
-    setObjectName("frmEvent");
-    setWindowTitle("LUMARIND");
+    : FormDialog(owner, "frmEvent", "LUMARIND",
+                 Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setStyleSheet("background: white;");
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
@@ -110,8 +109,9 @@ void frmEvent::PopulateForm(const QString& tag) {
 
 void frmEvent::ShowPicture() {
     const QPixmap picture =
-        picture_ > 0 ? ProgramPicture(QString("events/event-%1.png").arg(picture_, 2, 10, QChar('0')))
-                     : QPixmap();
+        picture_ > 0
+            ? ProgramPicture(QString("events/event-%1.png").arg(picture_, 2, 10, QChar('0')))
+            : QPixmap();
     ccEvent->setPixmap(picture);
     ccEvent->setVisible(!picture.isNull());
 }
@@ -137,7 +137,7 @@ void frmEvent::keyPressEvent(QKeyEvent* event) {
     // Escape does not close the pop-up; Enter answers OK only while the button is there.
     if (event->key() == Qt::Key_Escape) return;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !has_ok_) return;
-    QDialog::keyPressEvent(event);
+    FormDialog::keyPressEvent(event);
 }
 
 }  // namespace ui

@@ -2,17 +2,15 @@
 // one for the short care events, which close by themselves; it plays the event's sound.
 #pragma once
 
-#include <QDialog>
-
 #include <QTimer>
-#include "ui/main/loaded_forms.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 class QPushButton;
 
 namespace ui {
 
-class frmEvent : public QDialog, public LoadedForm {
+class frmEvent : public FormDialog {
     Q_OBJECT
   public:
     // `message`: the event code in decimal, "|", the event text.

@@ -4,9 +4,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ui/dialogs/dialog_parts.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmListDetail.h"
-#include "ui/main/list_access.h"
 
 namespace ui {
 namespace {
@@ -113,8 +113,8 @@ void Fill(QComboBox* box, const auto& entries) {
 
 }  // namespace
 
-frmListDebug::frmListDebug(QWidget* owner) : FormDialog(owner, "frmListDebug", "List Debug", {}) {
-    SetUpInfoDialog(this, 5055, 4020);
+frmListDebug::frmListDebug(QWidget* owner)
+    : InfoDialog(owner, "frmListDebug", "List Debug", 5055, 4020) {
     QFont face(QString::fromUtf8("ＭＳ ゴシック"));
     face.setPointSizeF(8.25);
     face.setBold(true);

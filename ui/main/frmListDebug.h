@@ -2,7 +2,7 @@
 // each line opening the edit window for that item and detail.
 #pragma once
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 class QComboBox;
 class QListWidget;
@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace ui {
 
-class frmListDebug : public FormDialog {
+class frmListDebug : public InfoDialog {
     Q_OBJECT
   public:
     explicit frmListDebug(QWidget* owner);

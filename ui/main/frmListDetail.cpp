@@ -4,25 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/main/list_access.h"
+#include "ui/core/dialog_parts.h"
+#include "ui/core/list_access.h"
 
 namespace ui {
-namespace {
-
-QPushButton* AddCommand(QWidget* parent, const char* name, const char* text, int left) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setGeometry(Twips(left, 1560, 975, 375));
-    return button;
-}
-
-}  // namespace
 
 frmListDetail::frmListDetail(QWidget* owner, ListLine line)
-    : FormDialog(owner, "frmListDetail", "Edit List Item", {}), line_(std::move(line)) {
-    SetUpInfoDialog(this, 5715, 2085);
+    : InfoDialog(owner, "frmListDetail", "Edit List Item", 5715, 2085), line_(std::move(line)) {
     QFont face(QString::fromUtf8("ＭＳ ゴシック"));
     face.setPointSizeF(8.25);
     face.setBold(true);
@@ -35,10 +23,10 @@ frmListDetail::frmListDetail(QWidget* owner, ListLine line)
     NewValue = new QLineEdit(this);
     NewValue->setObjectName("NewValue");
     NewValue->setGeometry(Twips(1680, 960, 3855, 315));
-    Command1 = AddCommand(this, "Command1", "OK", 1200);
+    Command1 = AddButton("Command1", QString::fromUtf8("OK"), Twips(1200, 1560, 975, 375));
     Command1->setDefault(true);
-    Command2 = AddCommand(this, "Command2", "キャンセル", 2280);
-    Command3 = AddCommand(this, "Command3", "&Remove", 3360);
+    Command2 = AddButton("Command2", QString::fromUtf8("キャンセル"), Twips(2280, 1560, 975, 375));
+    Command3 = AddButton("Command3", QString::fromUtf8("&Remove"), Twips(3360, 1560, 975, 375));
     connect(Command1, &QPushButton::clicked, this, &frmListDetail::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Command3, &QPushButton::clicked, this, &frmListDetail::Command3_Click);

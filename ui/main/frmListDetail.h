@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/dialogs/info_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ struct ListLine {
     QString value;
 };
 
-class frmListDetail : public FormDialog {
+class frmListDetail : public InfoDialog {
     Q_OBJECT
   public:
     frmListDetail(QWidget* owner, ListLine line);

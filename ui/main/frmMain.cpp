@@ -11,6 +11,12 @@
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmExportFish.h"
@@ -20,17 +26,13 @@
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/dialogs/frmLightSetup.h"
-#include "ui/dialogs/library_forms.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
 #include "ui/main/frmError.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMaxMain.h"
 #include "ui/main/frmNewAquarium.h"
 #include "ui/main/frmSetupTank.h"
 #include "ui/main/frmToolBar.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
+#include "ui/main/library_forms.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -101,7 +103,7 @@ frmMain::frmMain(EngineWindowHost& host) {
     BuildMenus();
     RegisterLibraryForms();
     ConnectLibraryMenus(*this);
-    SetMainForms({this, maxMain_});
+    SetMainForms({this, maxMain_, [this] { SetMenuBar(); }});
     SetMenuBar();
 }
 
@@ -239,10 +241,6 @@ void frmMain::BuildMenus() {
     connect(popupMenuBar, &QAction::triggered, this,
             own_check(popupMenuBar, [this] { mnuMenuBar_Click(); }));
 
-    // Items whose forms do not exist yet are shown but cannot be chosen.
-    for (auto it = items_.begin(); it != items_.end(); ++it) {
-        if (!IsMenuItemBuilt(it.key().toStdString())) it.value()->setEnabled(false);
-    }
     BuildTestMenu(help->menuAction());
 }
 
@@ -282,7 +280,7 @@ void frmMain::SetMenuBar() {
     for (const MenuRule& rule : MenuBarRules(state)) {
         QAction* item = items_.value(QString::fromUtf8(rule.item.data(), rule.item.size()));
         if (item == nullptr) continue;
-        if (rule.enabled) item->setEnabled(*rule.enabled && IsMenuItemBuilt(rule.item));
+        if (rule.enabled) item->setEnabled(*rule.enabled);
         if (rule.checked) item->setChecked(*rule.checked);
     }
 }
@@ -319,7 +317,7 @@ void frmMain::PopulateForm() {
     const int top = tank.height() < client.height() ? (client.height() - tank.height()) / 2 : 0;
     if (session_ != nullptr) {
         const bool normal = !(isMaximized() || isFullScreen());
-        session_->call(&EngineApi::FullScreen, normal ? kFullScreenOff : kFullScreenOn);
+        CallEngine(&EngineApi::FullScreen, normal ? kFullScreenOff : kFullScreenOn);
     }
     picAquarium_->setGeometry(left, top, std::min(tank.width(), client.width()),
                               std::min(tank.height(), client.height()));
@@ -330,7 +328,7 @@ void frmMain::PopulateForm() {
 }
 
 void frmMain::ShowNormalTank(int mode) {
-    if (session_ != nullptr) session_->call(&EngineApi::ShowNormalTank, mode);
+    if (session_ != nullptr) CallEngine(&EngineApi::ShowNormalTank, mode);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -424,7 +422,7 @@ intptr_t frmMain::SetupProgress(uintptr_t step) {
     ShowChildForm(this, setup_, false);
     const int answer = setup_->Animate(step);
     if (creatingAquarium_ && items_["mnuSound"]->isChecked() && session_ != nullptr) {
-        session_->call(&EngineApi::Sound, 8074);
+        CallEngine(&EngineApi::Sound, 8074);
     }
     return answer;
 }
@@ -463,8 +461,7 @@ bool frmMain::OpenAquarium(const QString& file) {
     const bool toolbar = ToolbarMemory();
     if (AquariumOpen() || session_ == nullptr) return false;
     const QByteArray path = QFile::encodeName(file);
-    if (session_->api().Open(session_->aquarium(), path.constData()) == 0) return false;
-    session_->set_aquarium_open(true);
+    if (!session_->open(path.constData())) return false;
     SetAquariumCaption(file);
     SetMenuBar();
     show();
@@ -483,10 +480,8 @@ void frmMain::NewAquarium(QString text) {
     const QByteArray path = QFile::encodeName(name);
     creatingAquarium_ = true;
     const bool made =
-        !AquariumOpen() && session_ != nullptr &&
-        session_->api().New(session_->aquarium(), path.constData(), width, height) != 0;
+        !AquariumOpen() && session_ != nullptr && session_->create(path.constData(), width, height);
     if (made) {
-        session_->set_aquarium_open(true);
         SetAquariumCaption(name);
         SetMenuBar();
         show();
@@ -508,8 +503,7 @@ void frmMain::CloseAquariumSub() {
     items_["mnuDisplayFullscreen"]->setChecked(false);
     if (!items_["mnuMenuBar"]->isChecked()) mnuMenuBar_Click();
     if (session_ == nullptr || !session_->open_aquarium()) return;
-    if (session_->api().Close(session_->aquarium()) != 1) return;
-    session_->set_aquarium_open(false);
+    if (!session_->close()) return;
     SetAquariumCaption(QString());
     SetMenuBar();
     SizeMainWindow();
@@ -595,7 +589,7 @@ void frmMain::mnuMenuBar_Click() {
 
 void frmMain::mnuSound_Click() {
     QAction* item = items_["mnuSound"];
-    if (session_ != nullptr && session_->call(&EngineApi::Sound, item->isChecked() ? 0 : 1) == 1)
+    if (session_ != nullptr && CallEngine(&EngineApi::Sound, item->isChecked() ? 0 : 1) == 1)
         item->setChecked(!item->isChecked());
     RefreshForms(2712);
 }
@@ -603,7 +597,7 @@ void frmMain::mnuSound_Click() {
 void frmMain::mnuNames_Click() {
     QAction* item = items_["mnuNames"];
     const int32_t command = item->isChecked() ? kShowNamesOff : kShowNamesOn;
-    if (session_ != nullptr && session_->call(&EngineApi::ShowNames, command) == 1)
+    if (session_ != nullptr && CallEngine(&EngineApi::ShowNames, command) == 1)
         item->setChecked(!item->isChecked());
     SetMenuBar();
     RefreshForms(2712);
@@ -626,7 +620,7 @@ void frmMain::mnuAboutLumarind_Click() {
     if (IsFormLoaded("frmAbout") || !make_about) return;
     QWidget* about = make_about(this);
     if (items_["mnuSound"]->isChecked() && session_ != nullptr) {
-        session_->call(&EngineApi::Sound, 9001);
+        CallEngine(&EngineApi::Sound, 9001);
     }
     ShowChildForm(this, about, true);
 }

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 #include "ui/main/menu_rules.h"
 
 class QAction;

@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/event_guard.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/save_file_name.h"
 
 namespace ui {
 namespace {
@@ -27,9 +29,8 @@ QString AskSaveName(QWidget* owner) {
 }  // namespace
 
 frmNewAquarium::frmNewAquarium(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), LoadedForm(this) {
-    setObjectName("frmNewAquarium");
-    setWindowTitle(QString::fromUtf8("新規水槽"));
+    : FormDialog(owner, "frmNewAquarium", "新規水槽",
+                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     ask_file_name = AskSaveName;
 
@@ -159,7 +160,7 @@ void frmNewAquarium::keyPressEvent(QKeyEvent* event) {
         if (height_ok && width_ok) OkAction();
         return;
     }
-    QDialog::keyPressEvent(event);
+    FormDialog::keyPressEvent(event);
 }
 
 void frmNewAquarium::OkAction() {

@@ -2,10 +2,9 @@
 // "file|width|height", or the empty text when cancelled.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/form_dialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -13,7 +12,7 @@ class QPushButton;
 
 namespace ui {
 
-class frmNewAquarium : public QDialog, public LoadedForm {
+class frmNewAquarium : public FormDialog {
     Q_OBJECT
   public:
     explicit frmNewAquarium(QWidget* owner);

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "ui/main/program_pictures.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {
@@ -19,12 +19,10 @@ constexpr std::array<const char*, 12> kStepNames = {
 }  // namespace
 
 frmSetupTank::frmSetupTank(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      LoadedForm(this) {
-    setObjectName("frmSetupTank");
+    : FormDialog(
+          owner, "frmSetupTank", "水槽セットアップ",
+          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromUtf8("水槽セットアップ"));
     setStyleSheet("background: white;");
     auto* sides = new QHBoxLayout(this);
     ccTank = new QLabel(this);
@@ -39,8 +37,8 @@ frmSetupTank::frmSetupTank(QWidget* owner)
     lblLoading = new QLabel(this);
     lblLoading->setObjectName("lblLoading");
     // Room for the longest step name, so that the window keeps its size.
-    lblLoading->setMinimumWidth(lblLoading->fontMetrics().horizontalAdvance(
-        QString::fromUtf8("シミュレーション")));
+    lblLoading->setMinimumWidth(
+        lblLoading->fontMetrics().horizontalAdvance(QString::fromUtf8("シミュレーション")));
     row->addWidget(lblLoading);
     row->addStretch();
     layout->addLayout(row);

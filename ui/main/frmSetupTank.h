@@ -1,15 +1,13 @@
 // The progress window shown while the engine sets up an aquarium.
 #pragma once
 
-#include <QDialog>
-
-#include "ui/main/loaded_forms.h"
+#include "ui/core/form_dialog.h"
 
 class QLabel;
 
 namespace ui {
 
-class frmSetupTank : public QDialog, public LoadedForm {
+class frmSetupTank : public FormDialog {
     Q_OBJECT
   public:
     explicit frmSetupTank(QWidget* owner);

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/twips.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNewAquarium.h"
-#include "ui/main/program_pictures.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {

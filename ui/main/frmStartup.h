@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <functional>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 
 class QPainter;
 class QPushButton;

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 namespace {

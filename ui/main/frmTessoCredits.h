@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QTimer>
 
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 namespace ui {
 

@@ -9,14 +9,15 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/item_forms.h"
+#include "ui/core/list_access.h"
+#include "ui/core/twips.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/item_forms.h"
-#include "ui/main/list_access.h"
-#include "ui/main/program_pictures.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/balloon_tip.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {

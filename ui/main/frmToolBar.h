@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 
 class QMenu;
 class QPushButton;

@@ -1,7 +1,6 @@
 #include "ui/main/menu_rules.h"
 
 #include <QString>
-#include <algorithm>
 #include <array>
 
 namespace ui {
@@ -16,64 +15,6 @@ constexpr std::array<std::string_view, 11> kOpenOnly = {
 // Editing is not offered while the name labels are shown.
 constexpr std::array<std::string_view, 3> kNoEditWithNames = {"mnuLayout", "mnuAquariumInfo",
                                                               "mnuChangeWater"};
-
-// Menus that only hold other items, and the items whose work the program already does.
-constexpr std::array<std::string_view, 56> kBuilt = {"mnuFile",
-                                                     "mnuLayout",
-                                                     "mnuPopupLayout",
-                                                     "mnuImportFile",
-                                                     "mnuPopupImport",
-                                                     "mnuExportFish",
-                                                     "mnuExportEggs",
-                                                     "mnuPopupExportFish",
-                                                     "mnuPopupExportEggs",
-                                                     "mnuExit",
-                                                     "mnuEdit",
-                                                     "mnuLibrary",
-                                                     "mnuFish",
-                                                     "mnuPlants",
-                                                     "mnuAttend",
-                                                     "mnuOptions",
-                                                     "mnuHelp",
-                                                     "mnuExportToFile",
-                                                     "mnuPopupExport",
-                                                     "mnuPopupLibrary",
-                                                     "mnuPopupFish",
-                                                     "mnuPopupPlants",
-                                                     "mnuNewAquarium",
-                                                     "mnuOpenAquarium",
-                                                     "mnuPopupNew",
-                                                     "mnuPopupOpen",
-                                                     "mnuDisplayFullscreen",
-                                                     "mnuMenuBar",
-                                                     "mnuPopupMenuBar",
-                                                     "mnuToolBar",
-                                                     "mnuNames",
-                                                     "mnuSound",
-                                                     "mnuAboutLumarind",
-                                                     "mnuAquariumInfo",
-                                                     "mnuFishType",
-                                                     "mnuFishPersonal",
-                                                     "mnuFishEgg",
-                                                     "mnuPlantType",
-                                                     "mnuPlantPersonal",
-                                                     "mnuAccesories",
-                                                     "mnuWater",
-                                                     "mnuPathogens",
-                                                     "mnuPopupFishType",
-                                                     "mnuPopupFishPersonal",
-                                                     "mnuPopupFishEgg",
-                                                     "mnuPopupPlantType",
-                                                     "mnuPopupPlantPersonal",
-                                                     "mnuPopupAccesories",
-                                                     "mnuPopupWater",
-                                                     "mnuPopupPathogens",
-                                                     "mnuHeater",
-                                                     "mnuFood",
-                                                     "mnuMedication",
-                                                     "mnuChangeWater",
-                                                     "mnuFilter",
-                                                     "mnuLight"};
 
 }  // namespace
 
@@ -100,10 +41,6 @@ std::vector<MenuRule> MenuBarRules(const MenuState& state) {
     rules.push_back({"mnuMenuBar", state.maximised, std::nullopt});
     rules.push_back({"mnuPopupMenuBar", state.maximised, true});
     return rules;
-}
-
-bool IsMenuItemBuilt(std::string_view item) {
-    return std::find(kBuilt.begin(), kBuilt.end(), item) != kBuilt.end();
 }
 
 TestMenuMode TestMenuModeOf(const std::optional<std::string>& setting) {

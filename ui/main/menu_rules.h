@@ -25,9 +25,6 @@ struct MenuRule {
 
 std::vector<MenuRule> MenuBarRules(const MenuState& state);
 
-// Items whose forms the program does not have yet: they stay disabled whatever the rules say.
-bool IsMenuItemBuilt(std::string_view item);
-
 // How much of the development menu a user sees, from the per-user setting that enables it
 // (compared in lower case; nothing when it is missing).
 enum class TestMenuMode { Hidden, WithoutEngineItems, Whole };

@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <csignal>
 
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmStartup.h"
@@ -110,7 +111,7 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
     session_ = std::make_unique<EngineSession>(std::move(*library), aquarium);
     main_->set_session(session_.get());
     main_->SizeMainWindow();
-    session_->call(&EngineApi::Sound, 9001);
+    CallEngine(&EngineApi::Sound, 9001);
 
     if (command_line.isEmpty() || !main_->OpenAquarium(command_line)) {
         if (splash_ != nullptr) splash_->StartTimer();

@@ -3,7 +3,8 @@
 #include <QMenuBar>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmListDebug.h"
 #include "ui/main/frmMain.h"
@@ -158,7 +159,7 @@ void frmMain::ShowTestEvent(int code, const QString& text) {
 }
 
 void frmMain::SendTestCommand(int code) {
-    if (session_ != nullptr) session_->call(&EngineApi::TestMenu, code);
+    if (session_ != nullptr) CallEngine(&EngineApi::TestMenu, code);
 }
 
 }  // namespace ui

@@ -1,8 +1,10 @@
 #include "ui/widgets/balloon_tip.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QWindow>
 
 namespace ui {
 namespace {
@@ -31,6 +33,10 @@ BalloonTip::BalloonTip(QWidget* form) : QLabel(form, Qt::ToolTip | Qt::Frameless
     setStyleSheet("background: #ffffe1; color: black; border: 1px solid black;");
     setAlignment(Qt::AlignCenter);
     hide();
+    // Every window that becomes active hides any balloon: a modal window that opens while the
+    // mouse rests on a control keeps the control from hearing that the mouse left it.
+    static const QMetaObject::Connection on_activation = connect(
+        qApp, &QGuiApplication::focusWindowChanged, qApp, [] { HideAnyBalloon(); });
 }
 
 void BalloonTip::attach(QWidget* control, const QString& text) {
@@ -42,7 +48,8 @@ bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
     auto* control = qobject_cast<QWidget*>(watched);
     if (control != nullptr) {
         if (event->type() == QEvent::Enter) Arm(control);
-        if (event->type() == QEvent::Leave || event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::Leave || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::Hide) {
             HideBalloon(this);
         }
     }
@@ -62,7 +69,8 @@ void BalloonTip::Arm(QWidget* control) {
 }
 
 void BalloonTip::Reveal() {
-    if (control_.isNull()) return;
+    // A control hidden meanwhile hears no more of the mouse: no balloon would ever leave it.
+    if (control_.isNull() || !control_->isVisible()) return;
     const QFontMetrics metrics(font());
     const QSize size(metrics.horizontalAdvance(text()) + 2 * kPadding,
                      metrics.height() + 2 * kPadding);

@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "ui/main/program_pictures.h"
 #include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {
@@ -239,6 +239,13 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
             image.setColorTable(colours);
             painter.drawImage(QPoint(bounds->x, bounds->y), image);
         });
+    }
+    // The corner between two scroll bars is theirs, not the tank's.
+    if (horizontal_->isVisible() && vertical_->isVisible()) {
+        painter.resetTransform();
+        painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(),
+                               horizontal_->height()),
+                         palette().color(QPalette::Window));
     }
 }
 

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
-
-#include "ui/main/form_helpers.h"
+#include <cmath>
 
 namespace ui {
 
@@ -28,7 +27,9 @@ void ValueBar::setRemainderColour(QColor colour) {
 }
 
 int ValueBar::FillPoint(int width, float value) {
-    return RoundHalfEven(static_cast<double>(width) * static_cast<double>(value));
+    // The default rounding mode: halves to even, as the forms round.
+    return static_cast<int>(
+        std::nearbyint(static_cast<double>(width) * static_cast<double>(value)));
 }
 
 void ValueBar::paintEvent(QPaintEvent*) {

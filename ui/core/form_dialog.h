@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 
 class QAbstractButton;
 

@@ -1,4 +1,4 @@
-#include "ui/main/loaded_forms.h"
+#include "ui/core/loaded_forms.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,7 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "ui/main/form_helpers.h"
+#include "ui/core/form_text.h"
+#include "ui/core/twips.h"
 
 namespace ui {
 namespace {
@@ -187,6 +188,10 @@ void SetMainForms(MainForms forms) {
 
 const MainForms& GetMainForms() {
     return g_main_forms;
+}
+
+void RefreshMainMenus() {
+    if (g_main_forms.set_menu_bar) g_main_forms.set_menu_bar();
 }
 
 int ShowChildForm(QWidget* owner, QWidget* form, bool modal, std::optional<QPoint> place) {

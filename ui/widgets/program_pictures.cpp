@@ -1,4 +1,4 @@
-#include "ui/main/program_pictures.h"
+#include "ui/widgets/program_pictures.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "ui/widgets/list_picture_view.h"
+#include "ui/core/list_picture_view.h"
 
 #include <QPainter>
 
-#include "ui/main/list_access.h"
+#include "ui/core/list_access.h"
 
 namespace ui {
 

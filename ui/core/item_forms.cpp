@@ -1,4 +1,4 @@
-#include "ui/main/item_forms.h"
+#include "ui/core/item_forms.h"
 
 #include <QDialog>
 #include <QHash>
@@ -6,9 +6,9 @@
 #include <QWidget>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/form_sound.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
+#include "ui/core/form_sound.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 
 namespace ui {
 namespace {

@@ -1,11 +1,12 @@
-#include "ui/main/list_access.h"
+#include "ui/core/list_access.h"
 
 #include <array>
 
 #include "engine/lumarind_api.h"
 #include "platform/cp932.h"
-#include "ui/main/engine_library.h"
-#include "ui/main/form_helpers.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/form_numbers.h"
+#include "ui/core/form_text.h"
 
 namespace ui {
 namespace {

@@ -1,9 +1,10 @@
-#include "ui/dialogs/library_forms.h"
+#include "ui/main/library_forms.h"
 
 #include <QAction>
 #include <QPointer>
 #include <functional>
 
+#include "ui/core/item_forms.h"
 #include "ui/dialogs/frmAccInfo.h"
 #include "ui/dialogs/frmAccList.h"
 #include "ui/dialogs/frmEggPersonalInfo.h"
@@ -22,7 +23,6 @@
 #include "ui/dialogs/frmWaterInfo.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmTessoCredits.h"
-#include "ui/main/item_forms.h"
 
 namespace ui {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_exports.h"
 #include "engine/lumarind_api.h"
 #include "platform/module.h"
 #include "platform/window/window.h"
@@ -17,37 +18,8 @@ using lumarind_api::kEngineFileName;
 using lumarind_api::kPathSettingName;
 using lumarind_api::kProgramSettingsKey;
 
-// The engine's exports that the program calls.
-struct EngineApi {
-    lumarind_api::Register_Fn* Register = nullptr;
-    lumarind_api::UnRegister_Fn* UnRegister = nullptr;
-    lumarind_api::Open_Fn* Open = nullptr;
-    lumarind_api::New_Fn* New = nullptr;
-    lumarind_api::Close_Fn* Close = nullptr;
-    lumarind_api::ShowNormalTank_Fn* ShowNormalTank = nullptr;
-    lumarind_api::Command_Fn* FullScreen = nullptr;
-    lumarind_api::Sound_Fn* Sound = nullptr;
-    lumarind_api::Command_Fn* ShowNames = nullptr;
-    lumarind_api::Care_Fn* AddFood = nullptr;
-    lumarind_api::List_Fn* List = nullptr;
-    lumarind_api::ListCount_Fn* ListCount = nullptr;
-    lumarind_api::Lock_Fn* LMGetSignalObject = nullptr;
-    lumarind_api::Lock_Fn* LMReleaseSignalObject = nullptr;
-    lumarind_api::ChangeWater_Fn* ChangeWater = nullptr;
-    lumarind_api::RemoveItem_Fn* RemoveItem = nullptr;
-    lumarind_api::ListPicture_Fn* ListPicture = nullptr;
-    lumarind_api::CleanFilter_Fn* CleanFilter = nullptr;
-    lumarind_api::Export_Fn* Export = nullptr;
-    lumarind_api::OpenImport_Fn* OpenImport = nullptr;
-    lumarind_api::VersionCheck_Fn* VersionCheck = nullptr;
-    lumarind_api::Import_Fn* Import = nullptr;
-    lumarind_api::CloseImport_Fn* CloseImport = nullptr;
-    lumarind_api::Command_Fn* TestMenu = nullptr;
-    lumarind_api::TankLayout_Fn* TankLayout = nullptr;
-    lumarind_api::FamilyTree_Fn* FamilyTree = nullptr;
-    // Takes no aquarium handle: called through api(), not call().
-    lumarind_api::Calculate_Next_Feeding_Time_Fn* Calculate_Next_Feeding_Time = nullptr;
-};
+// The engine's exports, bound as every caller of the library binds them.
+using lumarind_api::EngineApi;
 
 // The loaded engine library and its bound exports.
 struct EngineLibrary {
@@ -87,7 +59,11 @@ class EngineSession {
         return aquarium_ != 0 && routine != nullptr ? routine(aquarium_, args...) : 0;
     }
     bool open_aquarium() const { return aquarium_open_; }
-    void set_aquarium_open(bool open) { aquarium_open_ = open; }
+    // Open, New and Close of the aquarium file: true when the engine did it, and the session then
+    // knows whether an aquarium is open (end() closes it).
+    bool open(const char* path);
+    bool create(const char* path, int32_t width, int32_t height);
+    bool close();
     // Registers again with the engine, only while unregistered: false when already registered
     // or the engine refused (the session then stays without a handle).
     bool register_again(plat::Window tank, plat::Window full_screen);

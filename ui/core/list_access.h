@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/lumarind_api.h"
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 
 namespace ui {
 
@@ -30,6 +30,15 @@ template <class F, class... Args>
 int32_t CallEngine(F* EngineApi::*fn, Args... args) {
     const EngineSession* session = ListSession();
     return session != nullptr ? session->call(fn, args...) : 0;
+}
+
+// Calls the export `fn` that takes no aquarium handle with `args`; 0 (a failure) without a
+// registration.
+template <class F, class... Args>
+int32_t CallEngineWithoutAquarium(F* EngineApi::*fn, Args... args) {
+    const EngineSession* session = ListSession();
+    F* routine = session != nullptr ? session->api().*fn : nullptr;
+    return routine != nullptr ? routine(args...) : 0;
 }
 
 // One detail as text; empty when the engine leaves nothing.

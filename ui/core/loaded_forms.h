@@ -64,9 +64,14 @@ void UnloadForms(const QString& name);
 struct MainForms {
     QWidget* main = nullptr;      // frmMain
     QWidget* max_main = nullptr;  // frmMaxMain
+    // Sets the main form's menus from what the open aquarium now holds.
+    std::function<void()> set_menu_bar;
 };
 void SetMainForms(MainForms forms);
 const MainForms& GetMainForms();
+// The main form's menus set again after the forms changed what the aquarium holds; nothing
+// without a main form.
+void RefreshMainMenus();
 
 // Places `form` for `owner` (at `place`, the frame's corner in pixels, when given; else centred
 // over the main form when the owner is the main form, else 500 twips right of and below the

@@ -1,4 +1,4 @@
-#include "ui/main/engine_library.h"
+#include "ui/core/engine_library.h"
 
 #include <system_error>
 #include <vector>
@@ -7,16 +7,6 @@
 #include "platform/settings.h"
 
 namespace ui {
-namespace {
-
-template <class F>
-bool bind_one(plat::Module& engine, F*& target, const char* name, std::string& error) {
-    target = engine.function<F>(name);
-    if (target == nullptr) error = std::string("missing export ") + name + ": " + engine.error();
-    return target != nullptr;
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> FindInFolders(std::string_view folders,
                                                    std::string_view file_name) {
@@ -41,37 +31,9 @@ std::optional<EngineLibrary> load_and_bind(const std::filesystem::path& path, st
         error = library.module.error();
         return std::nullopt;
     }
-    EngineApi& api = library.api;
-    if (!bind_one(library.module, api.Register, "Register", error) ||
-        !bind_one(library.module, api.UnRegister, "UnRegister", error) ||
-        !bind_one(library.module, api.Open, "Open", error) ||
-        !bind_one(library.module, api.New, "New", error) ||
-        !bind_one(library.module, api.Close, "Close", error) ||
-        !bind_one(library.module, api.ShowNormalTank, "ShowNormalTank", error) ||
-        !bind_one(library.module, api.FullScreen, "FullScreen", error) ||
-        !bind_one(library.module, api.Sound, "Sound", error) ||
-        !bind_one(library.module, api.ShowNames, "ShowNames", error) ||
-        !bind_one(library.module, api.AddFood, "AddFood", error) ||
-        !bind_one(library.module, api.List, "List", error) ||
-        !bind_one(library.module, api.ListCount, "ListCount", error) ||
-        !bind_one(library.module, api.LMGetSignalObject, "LMGetSignalObject", error) ||
-        !bind_one(library.module, api.LMReleaseSignalObject, "LMReleaseSignalObject", error) ||
-        !bind_one(library.module, api.ChangeWater, "ChangeWater", error) ||
-        !bind_one(library.module, api.RemoveItem, "RemoveItem", error) ||
-        !bind_one(library.module, api.ListPicture, "ListPicture", error) ||
-        !bind_one(library.module, api.CleanFilter, "CleanFilter", error) ||
-        !bind_one(library.module, api.Export, "Export", error) ||
-        !bind_one(library.module, api.OpenImport, "OpenImport", error) ||
-        !bind_one(library.module, api.VersionCheck, "VersionCheck", error) ||
-        !bind_one(library.module, api.Import, "Import", error) ||
-        !bind_one(library.module, api.CloseImport, "CloseImport", error) ||
-        !bind_one(library.module, api.TestMenu, "TestMenu", error) ||
-        !bind_one(library.module, api.TankLayout, "TankLayout", error) ||
-        !bind_one(library.module, api.FamilyTree, "FamilyTree", error) ||
-        !bind_one(library.module, api.Calculate_Next_Feeding_Time, "Calculate_Next_Feeding_Time",
-                  error)) {
-        return std::nullopt;
-    }
+    auto api = lumarind_api::bind_engine_api(library.module, error);
+    if (!api) return std::nullopt;
+    library.api = *api;
     return library;
 }
 
@@ -97,6 +59,24 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
     error = "no folder of the \"Path\" setting gave a usable " + std::string(kEngineFileName) +
             "; tried:" + tried;
     return std::nullopt;
+}
+
+bool EngineSession::open(const char* path) {
+    if (library_.api.Open(aquarium_, path) == 0) return false;
+    aquarium_open_ = true;
+    return true;
+}
+
+bool EngineSession::create(const char* path, int32_t width, int32_t height) {
+    if (library_.api.New(aquarium_, path, width, height) == 0) return false;
+    aquarium_open_ = true;
+    return true;
+}
+
+bool EngineSession::close() {
+    if (library_.api.Close(aquarium_) != 1) return false;
+    aquarium_open_ = false;
+    return true;
 }
 
 bool EngineSession::register_again(plat::Window tank, plat::Window full_screen) {

@@ -1,11 +1,11 @@
-#include "ui/main/form_sound.h"
+#include "ui/core/form_sound.h"
 
 #include <QAction>
 #include <QWidget>
 
-#include "ui/main/engine_library.h"
-#include "ui/main/list_access.h"
-#include "ui/main/loaded_forms.h"
+#include "ui/core/engine_library.h"
+#include "ui/core/list_access.h"
+#include "ui/core/loaded_forms.h"
 
 namespace ui {
 
@@ -17,8 +17,7 @@ bool SoundMenuTicked() {
 }
 
 void PlayFormSound(int32_t id) {
-    const EngineSession* session = ListSession();
-    if (session != nullptr && SoundMenuTicked()) session->call(&EngineApi::Sound, id);
+    if (SoundMenuTicked()) CallEngine(&EngineApi::Sound, id);
 }
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/dialogs/form_dialog.h"
+#include "ui/core/form_dialog.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,0 +1,40 @@
+#include "ui/core/save_file_name.h"
+
+#include <QMessageBox>
+#include <filesystem>
+#include <system_error>
+
+#include "ui/core/form_text.h"
+
+namespace ui {
+
+QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& extension,
+                          bool confirm) {
+    QString full = name;
+    const bool has_extension = FileTitle(name).contains('.');
+    if (!has_extension) full += extension;
+    const std::filesystem::path path(full.toStdString());
+    std::error_code ec;
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec)) {
+        QMessageBox::information(owner, "LUMARIND",
+                                 full + "\n" + QString::fromUtf8("このパスは正しくありません"));
+        return QString();
+    }
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        QMessageBox::information(owner, "LUMARIND", QString::fromStdString(ec.message()));
+        return QString();
+    }
+    if (!has_extension && exists && confirm) {
+        const auto answer = QMessageBox::question(
+            owner, QString::fromUtf8("水槽名をつけてください"),
+            full + "\n" + QString::fromUtf8("このファイルは既に存在しています") + "\n" +
+                QString::fromUtf8("入れ替えますか？"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) return QString();
+    }
+    return full;
+}
+
+}  // namespace ui

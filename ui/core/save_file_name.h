@@ -1,0 +1,16 @@
+// The completion of a file name the user chose to save to.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// The name to save to: `extension` appended when the file name has no '.', and, when `confirm`
+// is set and the file exists, the user's leave to replace it. Empty when the user refused or the
+// folder does not exist (after saying so in a message box owned by `owner`).
+QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& extension,
+                          bool confirm);
+
+}  // namespace ui

@@ -2,7 +2,6 @@
 // are refused, and a ledger whose ancestry has no end.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -46,6 +45,10 @@ Fish_Ledger full_ancestry(int generations) {
                                has_parents ? 2 * id : 0));
     }
     return ledger;
+}
+
+int count_nodes(const Tree_Node* node) {
+    return node ? 1 + count_nodes(node->mother.get()) + count_nodes(node->father.get()) : 0;
 }
 
 TEST(FamilyTree, PictureSizeAndPlaceOfTheFish) {
@@ -121,10 +124,10 @@ TEST(FamilyTree, AnAncestryWithoutEndStopsPastTheShownGenerations) {
     };
     for (const auto& [what, ledger] : cases) {
         SCOPED_TRACE(what);
-        const auto started = std::chrono::steady_clock::now();
         const Family_Tree tree = Build_Family_Tree(key_of(1), ledger);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
         ASSERT_TRUE(tree.root);
+        // The walk ends at its depth: no more nodes than a full tree of that many rows.
+        EXPECT_LE(count_nodes(tree.root.get()), (1 << (kTreeMostRows + 2)) - 1);
         EXPECT_EQ(Count_Generations(tree.root.get()), kTreeMostRows + 1);
         const Tree_Geometry g = Tree_Geometry_Of(tree);
         EXPECT_TRUE(g.width > kTreePictureLimit || g.height > kTreePictureLimit);

@@ -1,0 +1,196 @@
+# Unity builds: the files of a target are compiled a few at a time as one translation unit, so
+# that the headers most of them include (the standard library, Qt, GoogleTest) are read once per
+# group instead of once per file. Files of one target that declare the same name at file scope
+# (or include headers that do) would meet in one translation unit, so they go into different
+# groups (lumarind_unity_groups).
+#   -DLUMARIND_UNITY=OFF          compiles the program's and the engine's files one by one
+#   -DLUMARIND_UNITY_TESTS=OFF    the same for the test programs
+#   -DLUMARIND_UNITY_SKIP=a;b     the same for the targets named
+# A rebuild after editing one file compiles its whole group; while working on one library, name
+# it in LUMARIND_UNITY_SKIP.
+option(LUMARIND_UNITY "Compile the files of the program's and the engine's libraries in groups" ON)
+option(LUMARIND_UNITY_TESTS "Compile the files of a test program in groups (unity build)" ON)
+set(LUMARIND_UNITY_SKIP "" CACHE STRING "Targets whose files are compiled one by one")
+set(LUMARIND_UNITY_BATCH_SIZE 8)
+# -DLUMARIND_UNITY_EXPLAIN=ON: the configure says which file was kept out of which group and why.
+option(LUMARIND_UNITY_EXPLAIN "Say which files the unity build keeps apart and why" OFF)
+
+# The names a source file declares at file scope, read from its lines that begin in column 0 (the
+# style keeps namespace contents unindented): constants, helpers, classes and their members. A
+# file that defines or undefines a macro yields `#macro`, which no other file of its group may
+# share. Using-declarations and aliases go to `usings_out` as NAME|LINE: the same line in two files
+# is harmless.
+# `headers_out`: the headers of this source tree it includes whose path begins with `follow`.
+function(lumarind_read_file_scope_names names_out usings_out headers_out path follow)
+  file(STRINGS ${path} lines REGEX "^[A-Za-z_#]")
+  set(names)
+  set(usings)
+  set(headers)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^#include \"(${follow}[^\"]+\\.h)\"")
+      list(APPEND headers ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^#(define|undef)")
+      list(APPEND names "#macro")
+    elseif(line MATCHES "^(#|namespace|using namespace|template|extern \"C\" {|TEST|TYPED_TEST|INSTANTIATE_|REGISTER_)" OR
+           line MATCHES "^(class|struct|union) [A-Za-z_][A-Za-z0-9_]*;")
+      # A forward declaration names what another header defines.
+      continue()
+    elseif(line MATCHES "^using ([A-Za-z0-9_:]*::)?([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND usings "${CMAKE_MATCH_2}|${line}")
+    else()
+      # The declared name is the last (qualified) identifier before the first of ( = { [ or a
+      # base clause.
+      string(REGEX MATCH "^[^=({[]*" head "${line}")
+      string(REGEX REPLACE " : .*$" "" head "${head}")
+      if(head MATCHES "([A-Za-z_][A-Za-z0-9_:]*)[^A-Za-z0-9_:]*$")
+        set(name ${CMAKE_MATCH_1})
+        if(NOT name MATCHES "^(struct|class|enum|union|const|constexpr|static|inline|operator|return|void)$")
+          list(APPEND names ${name})
+        endif()
+      endif()
+      # Further declarators of the line: `constexpr u8 kA = 1, kB = 2;`.
+      string(REGEX MATCHALL ", *[A-Za-z_][A-Za-z0-9_]* *=" more "${line}")
+      foreach(declarator IN LISTS more)
+        string(REGEX REPLACE "[, =]" "" declarator "${declarator}")
+        list(APPEND names ${declarator})
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${names_out} "${names}" PARENT_SCOPE)
+  set(${usings_out} "${usings}" PARENT_SCOPE)
+  set(${headers_out} "${headers}" PARENT_SCOPE)
+endfunction()
+
+# The same, each file read once per configure (the headers are shared by most sources).
+function(lumarind_file_scope_names names_out usings_out headers_out path follow)
+  set(key "lumarind_unity_scan:${path}:${follow}")
+  get_property(scanned GLOBAL PROPERTY ${key} SET)
+  if(NOT scanned)
+    lumarind_read_file_scope_names(names usings headers ${path} "${follow}")
+    set_property(GLOBAL PROPERTY ${key} 1)
+    set_property(GLOBAL PROPERTY ${key}:names "${names}")
+    set_property(GLOBAL PROPERTY ${key}:usings "${usings}")
+    set_property(GLOBAL PROPERTY ${key}:headers "${headers}")
+  endif()
+  foreach(part names usings headers)
+    get_property(value GLOBAL PROPERTY ${key}:${part})
+    set(${${part}_out} "${value}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# The names of a source file as above, with those of the headers it includes (and they include)
+# that are followed: a header's names go to the usings as NAME|HEADER, so that two files including
+# one header do not clash, but two headers declaring one name do.
+function(lumarind_unity_names names_out usings_out path follow)
+  lumarind_file_scope_names(names usings headers ${path} "${follow}")
+  set(seen)
+  while(headers)
+    list(POP_FRONT headers header)
+    if(header IN_LIST seen OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+      continue()
+    endif()
+    list(APPEND seen ${header})
+    lumarind_file_scope_names(header_names header_usings more ${PROJECT_SOURCE_DIR}/${header}
+                              "${follow}")
+    foreach(name IN LISTS header_names)
+      list(APPEND usings "${name}|${header}")
+    endforeach()
+    # What the file defines that a header of it declares belongs to that header.
+    if(header_names)
+      list(REMOVE_ITEM names ${header_names})
+    endif()
+    list(APPEND usings ${header_usings})
+    list(APPEND headers ${more})
+  endwhile()
+  set(${names_out} "${names}" PARENT_SCOPE)
+  set(${usings_out} "${usings}" PARENT_SCOPE)
+endfunction()
+
+# Puts the sources of `target` into groups of at most LUMARIND_UNITY_BATCH_SIZE, each compiled as
+# one translation unit: a file goes into the first group that holds no file sharing a file-scope
+# name with it, or starts a new group.
+function(lumarind_unity_groups target follow)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  # The names taken in group G, as variables (sets): G:name:N (declared by a file), G:using:N
+  # (declared by a header or a using line), G:entry:N|WHERE (that using line or header).
+  set(groups 0)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    if(NOT path MATCHES "\\.cpp$")
+      continue()
+    endif()
+    lumarind_unity_names(names usings ${path} "${follow}")
+    list(REMOVE_DUPLICATES usings)
+    set(using_names)
+    foreach(using IN LISTS usings)
+      string(REGEX REPLACE "[|].*" "" name "${using}")
+      list(APPEND using_names ${name})
+    endforeach()
+    set(chosen "")
+    set(group 0)
+    while(group LESS groups AND chosen STREQUAL "")
+      set(clash "")
+      if(NOT ${size_${group}} LESS ${LUMARIND_UNITY_BATCH_SIZE})
+        set(clash full)
+      endif()
+      foreach(name IN LISTS names)
+        if(clash)
+          break()
+        endif()
+        if(DEFINED "${group}:name:${name}" OR DEFINED "${group}:using:${name}")
+          set(clash ${name})
+        endif()
+      endforeach()
+      foreach(using IN LISTS usings)
+        if(clash)
+          break()
+        endif()
+        string(REGEX REPLACE "[|].*" "" name "${using}")
+        if(DEFINED "${group}:name:${name}" OR
+           (DEFINED "${group}:using:${name}" AND NOT DEFINED "${group}:entry:${using}"))
+          set(clash ${name})
+        endif()
+      endforeach()
+      if(clash)
+        if(LUMARIND_UNITY_EXPLAIN AND NOT clash STREQUAL "full")
+          message(STATUS "unity build: ${path} not with group ${group} (${clash})")
+        endif()
+        math(EXPR group "${group} + 1")
+      else()
+        set(chosen ${group})
+      endif()
+    endwhile()
+    if(chosen STREQUAL "")
+      set(chosen ${groups})
+      math(EXPR groups "${groups} + 1")
+      set(size_${chosen} 0)
+    endif()
+    math(EXPR size_${chosen} "${size_${chosen}} + 1")
+    foreach(name IN LISTS names)
+      set("${chosen}:name:${name}" 1)
+    endforeach()
+    foreach(name IN LISTS using_names)
+      set("${chosen}:using:${name}" 1)
+    endforeach()
+    foreach(using IN LISTS usings)
+      set("${chosen}:entry:${using}" 1)
+    endforeach()
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+                                PROPERTIES UNITY_GROUP ${chosen})
+  endforeach()
+endfunction()
+
+# lumarind_unity_build(TARGET FOLLOW PREFIX): compiles the files of TARGET in groups of files that
+# share no file-scope name. The names of the headers of this
+# tree whose path begins with PREFIX count as well ("" for every header, "tests/" for the test
+# helpers only).
+function(lumarind_unity_build target)
+  cmake_parse_arguments(U "" "FOLLOW" "" ${ARGN})
+  if(target IN_LIST LUMARIND_UNITY_SKIP)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  lumarind_unity_groups(${target} "${U_FOLLOW}")
+endfunction()

@@ -10,7 +10,7 @@
 namespace toolbox {
 
 struct ReportingState {
-    StringListSource texts;
+    StringListSource* texts = nullptr;  // null: the resource files
     // Read by the worker when it tells the host that a turn failed, so it is atomic.
     std::atomic<plat::Window> tank_window{plat::kNoWindow};
     void* engine_instance = nullptr;

@@ -32,7 +32,7 @@ struct DrawState {
     std::array<i8, kKeepTableSize> column_keep{};
     std::array<i8, kKeepTableSize> row_keep{};
     i16 colour_variant = -1;
-    Colour_Variant_Table_Source variant_tables = nullptr;
+    ColourVariantTables* variant_tables = nullptr;  // null: none installed
 
     // Text: the port font and the family-tree font, opened on first use.
     std::unique_ptr<plat::Font> port_font;
@@ -40,7 +40,7 @@ struct DrawState {
     bool port_font_tried = false;
 
     Busy_Cursor_State busy;
-    Cursor_Hooks cursor_hooks;
+    CursorHooks* cursor_hooks = nullptr;  // null: none installed
 };
 
 }  // namespace toolbox

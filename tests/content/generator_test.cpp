@@ -83,7 +83,9 @@ TEST_F(GeneratorFaultTest, FaultsAreNamedAndNoFileIsLeftHalfWritten) {
 }
 
 TEST_F(GeneratorFaultTest, GeneratedFilesAreTheSameBytesOnEveryRun) {
-    // Two runs in this process (the second with other handle ids than the first) and the build's.
+    // Two runs in this process (the second with other handle ids than the first, and the fish
+    // drawn by the first) and the build's. The fish pictures are drawn on several threads: the
+    // pattern and growth-stage files show that the order they finish in does not matter.
     for (const char* run : {"first", "second"}) {
         SCOPED_TRACE(run);
         std::string error;
@@ -92,7 +94,8 @@ TEST_F(GeneratorFaultTest, GeneratedFilesAreTheSameBytesOnEveryRun) {
              {"lumarind.rez", "en/lumarind.rez", "fish-types/0200-neon-tetra.fty",
               "items/plants/cabomba.plt", "items/medicines/antifungal.med",
               "icons/hicolor/48x48/apps/lumarind.png", "pictures/splash.png",
-              "pictures/toolbar/feed-down.png", "pictures/cursors/CRSR1000.png"}) {
+              "pictures/toolbar/feed-down.png", "pictures/cursors/CRSR1000.png", "GP15000.rez",
+              "kf.rez", "aw1.rez", "aw4bd.rez"}) {
             const auto again = plat::read_file_bytes((root_ / run / file).string());
             const auto built = plat::read_file_bytes((data_dir() / file).string());
             ASSERT_TRUE(again && built) << file;

@@ -41,6 +41,8 @@ Vec3 unit(Vec3 a) {
 }
 
 const Vec3 kLight = unit({-0.25, 1.0, 0.55});
+// Halfway between the light and the viewer: where the highlight lies.
+const Vec3 kHalf = unit(kLight + Vec3{0, 0, 1});
 
 // A mesh vertex: posed position (view space), normal, and the coordinates the painter reads.
 struct Vertex {
@@ -89,15 +91,28 @@ double bend(const FishModel& m, const FishPose& pose, double x) {
 }
 
 // Model space to view space: roll about the body axis, pitch, then the turn, about the pivot.
-Vec3 to_view(const FishModel& m, const FishPose& pose, Vec3 p) {
-    p = {p.x - m.pivot.x, p.y - m.pivot.y, p.z};
-    const double cr = std::cos(pose.roll), sr = std::sin(pose.roll);
-    p = {p.x, p.y * cr - p.z * sr, p.y * sr + p.z * cr};
-    const double cp = std::cos(pose.pitch), sp = std::sin(pose.pitch);
-    p = {p.x * cp - p.y * sp, p.x * sp + p.y * cp, p.z};
-    const double cy = std::cos(pose.yaw), sy = std::sin(pose.yaw);
-    return {p.x * cy - p.z * sy, p.y, p.x * sy + p.z * cy};
-}
+class View {
+  public:
+    View(const FishModel& m, const FishPose& pose)
+        : pivot_(m.pivot),
+          cr_(std::cos(pose.roll)),
+          sr_(std::sin(pose.roll)),
+          cp_(std::cos(pose.pitch)),
+          sp_(std::sin(pose.pitch)),
+          cy_(std::cos(pose.yaw)),
+          sy_(std::sin(pose.yaw)) {}
+
+    Vec3 operator()(Vec3 p) const {
+        p = {p.x - pivot_.x, p.y - pivot_.y, p.z};
+        p = {p.x, p.y * cr_ - p.z * sr_, p.y * sr_ + p.z * cr_};
+        p = {p.x * cp_ - p.y * sp_, p.x * sp_ + p.y * cp_, p.z};
+        return {p.x * cy_ - p.z * sy_, p.y, p.x * sy_ + p.z * cy_};
+    }
+
+  private:
+    Vec2 pivot_;
+    double cr_, sr_, cp_, sp_, cy_, sy_;
+};
 
 // Catmull-Rom subdivision of an open chain, keeping its ends.
 std::vector<Vec2> smooth_chain(const std::vector<Vec2>& c, int steps) {
@@ -118,10 +133,22 @@ std::vector<Vec2> smooth_chain(const std::vector<Vec2>& c, int steps) {
     return out;
 }
 
-void add_body(const FishModel& m, const FishPose& pose, Mesh& mesh) {
+void add_body(const FishModel& m, const FishPose& pose, const View& to_view, Mesh& mesh) {
     const double x_start = m.profile.front()[0], x_end = m.profile.back()[0];
     const int first = static_cast<int>(mesh.vertices.size());
+    // The cross-section's shape: round above, flattened below by the belly's flatness.
     const double e_low = 1 - 0.6 * m.flat_belly;
+    double around_y[kAround], around_z[kAround];
+    for (int j = 0; j < kAround; ++j) {
+        const double th = 2 * kPi * j / kAround;
+        double sy = std::sin(th), sz = std::cos(th);
+        if (sy < 0) {
+            sy = -std::pow(-sy, e_low);
+            sz = std::copysign(std::pow(std::abs(sz), e_low), sz);
+        }
+        around_y[j] = sy;
+        around_z[j] = sz;
+    }
     for (int i = 0; i <= kStations; ++i) {
         // Stations crowd toward the snout, where the outline turns fastest.
         const double s = static_cast<double>(i) / kStations;
@@ -132,14 +159,9 @@ void add_body(const FishModel& m, const FishPose& pose, Mesh& mesh) {
         const double hw = hh * m.thickness;
         const double dz = bend(m, pose, x);
         for (int j = 0; j < kAround; ++j) {
-            const double th = 2 * kPi * j / kAround;
-            double sy = std::sin(th), sz = std::cos(th);
-            if (sy < 0) {
-                sy = -std::pow(-sy, e_low);
-                sz = std::copysign(std::pow(std::abs(sz), e_low), sz);
-            }
+            const double sy = around_y[j], sz = around_z[j];
             Vertex v;
-            v.p = to_view(m, pose, {x, yc + hh * sy, hw * sz + dz});
+            v.p = to_view({x, yc + hh * sy, hw * sz + dz});
             v.a[0] = x;
             v.a[1] = yc + hh * sy;
             v.a[2] = sy;
@@ -164,7 +186,7 @@ void add_body(const FishModel& m, const FishPose& pose, Mesh& mesh) {
             Vec3 n = unit(cross(along, round));
             // The ends of the body close to a point; their normals point along the spine.
             if (i == 0 || i == kStations)
-                n = unit(to_view(m, pose, {m.pivot.x + (i == 0 ? -1.0 : 1.0), m.pivot.y, 0}));
+                n = unit(to_view({m.pivot.x + (i == 0 ? -1.0 : 1.0), m.pivot.y, 0}));
             mesh.vertices[at(i, j)].n = n;
         }
     }
@@ -192,7 +214,8 @@ double body_surface_z(const FishModel& m, Vec2 p) {
     return hh * m.thickness * std::sqrt(1 - q * q);
 }
 
-void add_fin(const FishModel& m, const FishPose& pose, std::size_t index, double side, Mesh& mesh) {
+void add_fin(const FishModel& m, const FishPose& pose, const View& to_view, std::size_t index,
+             double side, Mesh& mesh) {
     const Fin& fin = m.fins[index];
     const std::vector<Vec2> chain = smooth_chain(fin.chain, 5);
     const Vec2 a = fin.chain.front(), b = fin.chain.back();
@@ -213,7 +236,7 @@ void add_fin(const FishModel& m, const FishPose& pose, std::size_t index, double
             p.z = 0.012 * std::sin(pose.fins * 1.3 + q.x * 9) * std::min(1.0, std::abs(dy) * 6);
         }
         p.z = p.z * side + bend(m, pose, q.x);
-        return to_view(m, pose, p);
+        return to_view(p);
     };
     const int first = static_cast<int>(mesh.vertices.size());
     Vertex centre;
@@ -246,12 +269,13 @@ void add_fin(const FishModel& m, const FishPose& pose, std::size_t index, double
 
 Mesh posed_mesh(const FishModel& m, const FishPose& pose) {
     Mesh mesh;
-    add_body(m, pose, mesh);
+    const View to_view(m, pose);
+    add_body(m, pose, to_view, mesh);
     for (std::size_t i = 0; i < m.fins.size(); ++i) {
         const Fin::Kind k = m.fins[i].kind;
         const bool paired = k == Fin::Kind::kPectoral || k == Fin::Kind::kPelvic;
-        add_fin(m, pose, i, 1, mesh);
-        if (paired) add_fin(m, pose, i, -1, mesh);
+        add_fin(m, pose, to_view, i, 1, mesh);
+        if (paired) add_fin(m, pose, to_view, i, -1, mesh);
     }
     return mesh;
 }
@@ -391,12 +415,60 @@ Rgba fin_colour(const Fin& f, const double* a) {
     return mix(c, kWater, f.clear * (0.4 + 0.6 * rho));
 }
 
+// A sample of the depth buffer: the nearest triangle's depth and index (-1 none yet).
 struct Sample {
-    float depth = -std::numeric_limits<float>::infinity();
-    int material = -1;
-    Vec3 n;
-    double a[4];
+    float depth;
+    int triangle;
 };
+
+// The projected mesh: every vertex's position in samples.
+struct Projection {
+    std::vector<double> x, y;
+};
+
+// The barycentric weights of sample centre (px, py) in triangle t of signed doubled area `area`.
+// Drawing and shading both take them from here, so that the shading sees exactly the weights that
+// won the depth test.
+struct Weights {
+    double w0, w1, w2;
+};
+Weights weights_at(const Projection& s, const Triangle& t, double area, double px, double py) {
+    const int i0 = t.v[0], i1 = t.v[1], i2 = t.v[2];
+    const double w0 = ((s.x[i1] - px) * (s.y[i2] - py) - (s.x[i2] - px) * (s.y[i1] - py)) / area;
+    const double w1 = ((s.x[i2] - px) * (s.y[i0] - py) - (s.x[i0] - px) * (s.y[i2] - py)) / area;
+    return {w0, w1, 1 - w0 - w1};
+}
+
+double doubled_area(const Projection& s, const Triangle& t) {
+    const int i0 = t.v[0], i1 = t.v[1], i2 = t.v[2];
+    return (s.x[i1] - s.x[i0]) * (s.y[i2] - s.y[i0]) - (s.x[i2] - s.x[i0]) * (s.y[i1] - s.y[i0]);
+}
+
+// The columns [lo, hi] of row centre `py` that may hold samples of the triangle: each edge that is
+// not nearly level bounds the row on one side. The bounds keep a sample's margin, far beyond any
+// rounding, so that the exact test of the weights alone decides which samples are inside.
+void row_span(const Projection& s, const Triangle& t, double area, double py, double& lo,
+              double& hi) {
+    for (int e = 0; e < 3; ++e) {
+        const int a = t.v[(e + 1) % 3], b = t.v[(e + 2) % 3];
+        // The weight of the corner opposite the edge, times the area: slope * px + offset.
+        const double slope = s.y[a] - s.y[b];
+        if (std::abs(slope) < 1e-3) continue;
+        const double offset = s.x[a] * (s.y[b] - py) - s.x[b] * (s.y[a] - py);
+        const double cross = -offset / slope - 0.5;  // the column whose centre lies on the edge
+        if ((slope > 0) == (area > 0))
+            lo = std::max(lo, cross - 1);
+        else
+            hi = std::min(hi, cross + 1);
+    }
+}
+
+// The depth buffer of one drawing thread, kept between pictures so that its memory is reused.
+std::vector<Sample>& depth_buffer(std::size_t size) {
+    thread_local std::vector<Sample> buffer;
+    if (buffer.size() < size) buffer.resize(size);
+    return buffer;
+}
 
 }  // namespace
 
@@ -416,17 +488,37 @@ Surface render_fish(const FishModel& model, const FishPose& pose, int width, int
     const Mesh mesh = posed_mesh(model, pose);
     const int sw = width * kSuper, sh = height * kSuper;
     const double k = at.scale * kSuper;
-    std::vector<Sample> buffer(static_cast<std::size_t>(sw) * sh);
-    std::vector<double> sx(mesh.vertices.size()), sy(mesh.vertices.size());
+    Projection proj;
+    proj.x.resize(mesh.vertices.size());
+    proj.y.resize(mesh.vertices.size());
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        sx[i] = (mesh.vertices[i].p.x - at.centre.x) * k + sw / 2.0;
-        sy[i] = -(mesh.vertices[i].p.y - at.centre.y) * k + sh / 2.0;
+        proj.x[i] = (mesh.vertices[i].p.x - at.centre.x) * k + sw / 2.0;
+        proj.y[i] = -(mesh.vertices[i].p.y - at.centre.y) * k + sh / 2.0;
     }
-    for (const Triangle& t : mesh.triangles) {
-        const int i0 = t.v[0], i1 = t.v[1], i2 = t.v[2];
-        const double area =
-            (sx[i1] - sx[i0]) * (sy[i2] - sy[i0]) - (sx[i2] - sx[i0]) * (sy[i1] - sy[i0]);
+    std::vector<double> areas(mesh.triangles.size());
+    for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+        areas[i] = doubled_area(proj, mesh.triangles[i]);
+
+    // Only the samples under the mesh's box are cleared, drawn and shaded.
+    const auto [min_x, max_x] = std::minmax_element(proj.x.begin(), proj.x.end());
+    const auto [min_y, max_y] = std::minmax_element(proj.y.begin(), proj.y.end());
+    const int bx0 = std::max(0, static_cast<int>(std::floor(*min_x)));
+    const int bx1 = std::min(sw - 1, static_cast<int>(std::ceil(*max_x)));
+    const int by0 = std::max(0, static_cast<int>(std::floor(*min_y)));
+    const int by1 = std::min(sh - 1, static_cast<int>(std::ceil(*max_y)));
+    std::vector<Sample>& buffer = depth_buffer(static_cast<std::size_t>(sw) * sh);
+    for (int y = by0; y <= by1; ++y)
+        std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(y) * sw + bx0,
+                    std::max(0, bx1 - bx0 + 1),
+                    Sample{-std::numeric_limits<float>::infinity(), -1});
+
+    for (std::size_t ti = 0; ti < mesh.triangles.size(); ++ti) {
+        const Triangle& t = mesh.triangles[ti];
+        const double area = areas[ti];
         if (std::abs(area) < 1e-9) continue;
+        const int i0 = t.v[0], i1 = t.v[1], i2 = t.v[2];
+        const auto& sx = proj.x;
+        const auto& sy = proj.y;
         const int x0 =
             std::max(0, static_cast<int>(std::floor(std::min({sx[i0], sx[i1], sx[i2]}))));
         const int x1 =
@@ -435,58 +527,66 @@ Surface render_fish(const FishModel& model, const FishPose& pose, int width, int
             std::max(0, static_cast<int>(std::floor(std::min({sy[i0], sy[i1], sy[i2]}))));
         const int y1 =
             std::min(sh - 1, static_cast<int>(std::ceil(std::max({sy[i0], sy[i1], sy[i2]}))));
-        const Vertex &v0 = mesh.vertices[i0], &v1 = mesh.vertices[i1], &v2 = mesh.vertices[i2];
+        const double z0 = mesh.vertices[i0].p.z, z1 = mesh.vertices[i1].p.z,
+                     z2 = mesh.vertices[i2].p.z;
+        // Fins lose a tie with the body, so a fin's base stays under the body.
+        const double bias = t.material == 0 ? 1e-4 : 0;
         for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const double px = x + 0.5, py = y + 0.5;
-                const double w0 =
-                    ((sx[i1] - px) * (sy[i2] - py) - (sx[i2] - px) * (sy[i1] - py)) / area;
-                const double w1 =
-                    ((sx[i2] - px) * (sy[i0] - py) - (sx[i0] - px) * (sy[i2] - py)) / area;
-                const double w2 = 1 - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                const double z = w0 * v0.p.z + w1 * v1.p.z + w2 * v2.p.z;
-                Sample& s = buffer[static_cast<std::size_t>(y) * sw + x];
-                // Fins lose a tie with the body, so a fin's base stays under the body.
-                const double bias = t.material == 0 ? 1e-4 : 0;
+            const double py = y + 0.5;
+            double lo = x0, hi = x1;
+            row_span(proj, t, area, py, lo, hi);
+            if (lo > hi) continue;
+            Sample* row = buffer.data() + static_cast<std::size_t>(y) * sw;
+            for (int x = static_cast<int>(std::ceil(lo)); x <= static_cast<int>(hi); ++x) {
+                const Weights w = weights_at(proj, t, area, x + 0.5, py);
+                if (w.w0 < 0 || w.w1 < 0 || w.w2 < 0) continue;
+                const double z = w.w0 * z0 + w.w1 * z1 + w.w2 * z2;
+                Sample& s = row[x];
                 if (z + bias <= s.depth) continue;
                 s.depth = static_cast<float>(z + bias);
-                s.material = t.material;
-                s.n = v0.n * w0 + v1.n * w1 + v2.n * w2;
-                for (int c = 0; c < 4; ++c) s.a[c] = w0 * v0.a[c] + w1 * v1.a[c] + w2 * v2.a[c];
+                s.triangle = static_cast<int>(ti);
             }
         }
     }
 
     const LayerSpots spots = place_spots(model);
     Surface out(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    for (int y = by0 / kSuper; y <= by1 / kSuper; ++y) {
+        for (int x = bx0 / kSuper; x <= bx1 / kSuper; ++x) {
             double r = 0, g = 0, b = 0;
             int covered = 0;
             for (int j = 0; j < kSuper; ++j) {
                 for (int i = 0; i < kSuper; ++i) {
-                    const Sample& s =
-                        buffer[static_cast<std::size_t>(y * kSuper + j) * sw + x * kSuper + i];
-                    if (s.material < 0) continue;
-                    Vec3 n = unit(s.n);
+                    const int qx = x * kSuper + i, qy = y * kSuper + j;
+                    if (qx < bx0 || qx > bx1 || qy < by0 || qy > by1) continue;
+                    const int ti = buffer[static_cast<std::size_t>(qy) * sw + qx].triangle;
+                    if (ti < 0) continue;
+                    const Triangle& t = mesh.triangles[static_cast<std::size_t>(ti)];
+                    const Vertex &v0 = mesh.vertices[t.v[0]], &v1 = mesh.vertices[t.v[1]],
+                                 &v2 = mesh.vertices[t.v[2]];
+                    const Weights w = weights_at(proj, t, areas[static_cast<std::size_t>(ti)],
+                                                 qx + 0.5, qy + 0.5);
+                    double a[4];
+                    for (int c = 0; c < 4; ++c)
+                        a[c] = w.w0 * v0.a[c] + w.w1 * v1.a[c] + w.w2 * v2.a[c];
+                    Vec3 n = unit(v0.n * w.w0 + v1.n * w.w1 + v2.n * w.w2);
                     Rgba c;
-                    if (s.material == 0) {
+                    if (t.material == 0) {
                         bool eye = false;
-                        c = body_colour(model, spots, s.a, std::abs(n.z), eye);
+                        c = body_colour(model, spots, a, std::abs(n.z), eye);
                         if (!eye) {
                             const double diffuse = std::max(0.0, dot(n, kLight));
                             const double rim = 0.78 + 0.22 * std::abs(n.z);
                             c = scaled(c, (0.5 + 0.62 * diffuse) * rim);
-                            const Vec3 half = unit(kLight + Vec3{0, 0, 1});
+                            const double toward_half = dot(n, kHalf);
                             const double highlight =
-                                model.shine * std::pow(std::max(0.0, dot(n, half)), 24);
+                                toward_half > 0 ? model.shine * std::pow(toward_half, 24) : 0;
                             c = {c.r + highlight, c.g + highlight, c.b + highlight * 1.05, 1};
                         }
                     } else {
                         if (n.z < 0) n = n * -1;
-                        const Fin& fin = model.fins[static_cast<std::size_t>(s.material - 1)];
-                        c = fin_colour(fin, s.a);
+                        const Fin& fin = model.fins[static_cast<std::size_t>(t.material - 1)];
+                        c = fin_colour(fin, a);
                         c = scaled(c, 0.72 + 0.4 * std::abs(dot(n, kLight)));
                     }
                     if (pose.dead) c = mix(c, Rgba{0.75, 0.74, 0.70, 1}, 0.35);

@@ -16,6 +16,8 @@ struct FishPose {
     double swing = 1;  // tail amplitude (1 swimming)
     double fins = 0;   // phase of the paired fins' beat
     bool dead = false;
+
+    bool operator==(const FishPose&) const = default;
 };
 
 // Where the model lies in a picture: picture pixels per body length and the model point drawn

@@ -2,13 +2,12 @@
 #include "tools/contentgen/fish_sprites.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "tools/contentgen/fish_render.h"
+#include "tools/contentgen/parallel.h"
 
 namespace contentgen {
 
@@ -166,37 +165,37 @@ const FishSprites& fish_sprites(const Json& recipe, int width, int height, int s
 
 namespace contentgen {
 
-void draw_all_fish_sprites(const Content& content) {
-    struct Job {
-        const Json* recipe;
-        int width, height, angle;
-    };
-    std::vector<Job> jobs;
+std::vector<SpriteJob> species_sprite_jobs(const Content& content) {
+    std::vector<SpriteJob> jobs;
     for (const Json& s : content.species) {
         const auto recipe = content.fish_recipes.find(s.at("species").get<int>());
         const Json& size = s.at("picture").at("adult_size");
         if (recipe == content.fish_recipes.end() || !size.is_array() || size.size() != 2 ||
             !size.at(0).is_number_integer() || !size.at(1).is_number_integer())
             continue;  // the species builder reports what is wrong
-        jobs.push_back({&recipe->second, size.at(0).get<int>(), size.at(1).get<int>(),
+        jobs.push_back({recipe->second, size.at(0).get<int>(), size.at(1).get<int>(),
                         s.at("swim").value("angle_degrees", 0)});
     }
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        for (std::size_t i; !failed && (i = next++) < jobs.size();) {
-            try {
-                fish_sprites(*jobs[i].recipe, jobs[i].width, jobs[i].height, jobs[i].angle);
-            } catch (const std::exception&) {
-                failed = true;  // drawn again, and reported, by the species builder
-            }
-        }
-    };
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < count; ++t) workers.emplace_back(work);
-    work();
-    for (std::thread& t : workers) t.join();
+    return jobs;
+}
+
+std::size_t sprite_cost(const SpriteJob& job) {
+    // Two groups, each drawing five idle turns, three swimming headings and the float.
+    constexpr int kFrames = 2 * (5 * kIdleFrames + 3 * kSwimFrames + kFloatFrames);
+    return static_cast<std::size_t>(kFrames) * std::max(0, job.width) * std::max(0, job.height);
+}
+
+void draw_sprites(const SpriteJob& job) {
+    try {
+        fish_sprites(job.recipe, job.width, job.height, job.swim_angle);
+    } catch (const std::exception&) {
+        // drawn again, and reported, where the sprites are used
+    }
+}
+
+void draw_all_fish_sprites(const Content& content) {
+    const std::vector<SpriteJob> jobs = species_sprite_jobs(content);
+    run_in_parallel(jobs.size(), [&](std::size_t i) { draw_sprites(jobs[i]); });
 }
 
 }  // namespace contentgen

@@ -32,8 +32,19 @@ struct FishSprites {
 // the climbing and diving headings. Left-facing frames mirror the right-facing ones.
 const FishSprites& fish_sprites(const Json& recipe, int width, int height, int swim_angle);
 
-// Draws the sprites of every species that has a recipe, several species at a time, so that later
-// calls of fish_sprites find them drawn.
+// A recipe's sprites to draw ahead of their use, with what fish_sprites takes.
+struct SpriteJob {
+    Json recipe;
+    int width, height, swim_angle;
+};
+// The sprites of every species that has a recipe and a frame size.
+std::vector<SpriteJob> species_sprite_jobs(const Content& content);
+// The pixels of a job's frames: what drawing them costs.
+std::size_t sprite_cost(const SpriteJob& job);
+// Draws a job's sprites, so that later calls of fish_sprites find them drawn. A recipe that cannot
+// be drawn is left to those calls to report.
+void draw_sprites(const SpriteJob& job);
+// Draws the sprites of every species that has a recipe, several species at a time.
 void draw_all_fish_sprites(const Content& content);
 
 // A side view of a model filling a width x height picture (list pictures of illnesses).

@@ -1,6 +1,8 @@
 // Writing the generated files through the resource manager.
 #include "tools/contentgen/generator.h"
 
+#include <algorithm>
+
 #include "platform/file.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
@@ -12,6 +14,7 @@
 #include "tools/contentgen/fish_type_files.h"
 #include "tools/contentgen/growth_stage_files.h"
 #include "tools/contentgen/item_families.h"
+#include "tools/contentgen/parallel.h"
 #include "tools/contentgen/pattern_files.h"
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/program_pictures.h"
@@ -45,6 +48,26 @@ void write_plain_file(const std::vector<u8>& bytes, const fs::path& path) {
     }
 }
 
+// Drawing the fish takes much of the generator's time. The sprites of the species and of the
+// pattern sets are drawn up front, the largest first, several at a time; the files made afterwards
+// find them drawn.
+void draw_all_sprites(const Content& content) {
+    std::vector<SpriteJob> jobs;
+    for (std::vector<SpriteJob> listed :
+         {species_sprite_jobs(content), pattern_sprite_jobs(content)})
+        for (SpriteJob& job : listed) {
+            const bool twice = std::any_of(jobs.begin(), jobs.end(), [&](const SpriteJob& s) {
+                return s.width == job.width && s.height == job.height &&
+                       s.swim_angle == job.swim_angle && s.recipe == job.recipe;
+            });
+            if (!twice) jobs.push_back(std::move(job));
+        }
+    std::stable_sort(jobs.begin(), jobs.end(), [](const SpriteJob& a, const SpriteJob& b) {
+        return sprite_cost(a) > sprite_cost(b);
+    });
+    run_in_parallel(jobs.size(), [&](std::size_t i) { draw_sprites(jobs[i]); });
+}
+
 }  // namespace
 
 std::vector<u8> backdrop_image(const std::string& kind) {
@@ -68,7 +91,7 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
     ManagerSession session;
     try {
         const Content content = load_content(content_dir);
-        draw_all_fish_sprites(content);
+        draw_all_sprites(content);
         for (Edition edition : kEditions) {
             const fs::path dir = edition_folder(out_dir, edition);
             const auto engine_entries = engine_file_entries(content, edition);
@@ -85,7 +108,8 @@ bool generate(const fs::path& content_dir, const fs::path& out_dir, std::string&
                 write_file(type.entries, dir / kFishTypeFolder / type.path);
         }
         // The pattern files lie beside the engine, the same for both editions.
-        for (const ItemFile& file : pattern_files(content)) write_file(file.entries, out_dir / file.path);
+        for (const ItemFile& file : pattern_files(content))
+            write_file(file.entries, out_dir / file.path);
         for (const ItemFile& file : growth_stage_files(content))
             write_file(file.entries, out_dir / file.path);
         for (const char* kind : kBackdrops)

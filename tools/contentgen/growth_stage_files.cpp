@@ -1,14 +1,15 @@
 #include "tools/contentgen/growth_stage_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <functional>
-#include <thread>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "simulation/staged/stage_frame_plan.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/fish_render.h"
+#include "tools/contentgen/parallel.h"
 #include "tools/contentgen/picture_codec.h"
 
 namespace contentgen {
@@ -167,59 +168,82 @@ int frame_part(int list, int entry) {
     return 2;
 }
 
+// A stage's model, its placement in the frame, its lists of shots and the distinct poses they show.
 struct StageJob {
     int stage;
     FishModel model;
     Placement place;
     std::vector<std::vector<Shot>> lists;
-    std::vector<std::vector<Indexed>> drawn;
+    std::vector<FishPose> poses;
+    std::vector<std::vector<std::size_t>> shot_poses;  // by list and shot: the index of its pose
 };
 
+// The index of a pose among the job's distinct poses, added when new.
+std::size_t pose_index(StageJob& job, const FishPose& pose) {
+    const auto at = std::find(job.poses.begin(), job.poses.end(), pose);
+    if (at != job.poses.end()) return static_cast<std::size_t>(at - job.poses.begin());
+    job.poses.push_back(pose);
+    return job.poses.size() - 1;
+}
+
 StageJob make_job(const Json& recipe, int stage) {
-    StageJob job{
-        stage, stage <= 3 ? young_model(recipe) : adult_model(recipe), {}, stage_shots(stage), {}};
+    StageJob job{stage, stage <= 3 ? young_model(recipe) : adult_model(recipe),
+                 {},    stage_shots(stage),
+                 {},    {}};
     FishPose side;
     side.swing = 0;
     const Bounds b = fish_bounds(job.model, side);
     job.model.pivot = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
     const StageSize size = kSizes[stage];
     job.place.scale = std::min((size.width - 2) / (b.x1 - b.x0), (size.height - 2) / (b.y1 - b.y0));
+    // A pose that recurs (the left-facing twin of a list, the repeated turns) is drawn once.
+    for (const auto& list : job.lists) {
+        job.shot_poses.emplace_back();
+        for (const Shot& shot : list) job.shot_poses.back().push_back(pose_index(job, shot.pose));
+    }
     return job;
 }
 
-// Draws every shot of the jobs, several at a time (drawing uses no shared state).
-void draw_jobs(std::vector<StageJob>& jobs) {
-    struct Task {
-        StageJob* job;
-        std::size_t list, shot;
-    };
-    std::vector<Task> tasks;
-    for (StageJob& job : jobs) {
-        job.drawn.resize(job.lists.size());
-        for (std::size_t l = 0; l < job.lists.size(); ++l) {
-            job.drawn[l].resize(job.lists[l].size());
-            for (std::size_t s = 0; s < job.lists[l].size(); ++s) tasks.push_back({&job, l, s});
-        }
+// A recipe's stages with every distinct pose drawn.
+struct DrawnStages {
+    std::vector<StageJob> jobs;
+    std::vector<std::vector<Indexed>> pictures;  // by job and pose
+};
+
+// The stages of a recipe, drawn one picture at a time on several threads (drawing uses no shared
+// state). Repeated runs in one process draw a recipe's stages once.
+const DrawnStages& drawn_stages(const Json& recipe) {
+    static std::map<std::string, DrawnStages> drawn;
+    static std::mutex lock;
+    const std::string key = recipe.dump();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (auto it = drawn.find(key); it != drawn.end()) return it->second;
     }
-    // The largest pictures first, so that the workers finish together.
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const Task& a, const Task& b) { return a.job->stage > b.job->stage; });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < tasks.size();) {
-            const Task& t = tasks[i];
-            const Shot& shot = t.job->lists[t.list][t.shot];
-            const StageSize size = kSizes[t.job->stage];
-            Indexed picture = quantise(
-                render_fish(t.job->model, shot.pose, size.width, size.height, t.job->place));
-            t.job->drawn[t.list][t.shot] = shot.mirror ? mirrored(picture) : std::move(picture);
-        }
+    DrawnStages d;
+    struct Piece {
+        std::size_t job, pose;
     };
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < count; ++t) workers.emplace_back(work);
-    work();
-    for (std::thread& t : workers) t.join();
+    std::vector<Piece> pieces;
+    for (int stage = 1; stage <= 6; ++stage) {
+        d.jobs.push_back(make_job(recipe, stage));
+        d.pictures.emplace_back(d.jobs.back().poses.size());
+        for (std::size_t p = 0; p < d.jobs.back().poses.size(); ++p)
+            pieces.push_back({d.jobs.size() - 1, p});
+    }
+    // The largest pictures first, so that the threads finish together.
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
+        return d.jobs[a.job].stage > d.jobs[b.job].stage;
+    });
+    run_in_parallel(pieces.size(), [&](std::size_t i) {
+        const auto [j, p] = pieces[i];
+        const StageJob& job = d.jobs[j];
+        const StageSize size = kSizes[job.stage];
+        d.pictures[j][p] =
+            quantise(render_fish(job.model, job.poses[p], size.width, size.height, job.place));
+    });
+    std::lock_guard<std::mutex> hold(lock);
+    return drawn.emplace(key, std::move(d)).first->second;
 }
 
 }  // namespace
@@ -236,30 +260,30 @@ std::vector<ItemFile> growth_stage_files(const Content& content) {
     const auto recipe = content.fish_recipes.find(kStagedSpecies);
     if (recipe == content.fish_recipes.end())
         throw ContentError("pictures/fish: no recipe of species 3400 for its growth stages");
-    std::vector<StageJob> jobs;
-    for (int stage = 1; stage <= 6; ++stage) jobs.push_back(make_job(recipe->second, stage));
-    draw_jobs(jobs);
-
+    const DrawnStages& stages = drawn_stages(recipe->second);
     std::vector<ItemFile> files;
     for (const char* name : kStageFrameFiles) files.push_back({name, {}});
-    for (const StageJob& job : jobs) {
+    for (std::size_t j = 0; j < stages.jobs.size(); ++j) {
+        const StageJob& job = stages.jobs[j];
         auto file_of = [&](int part) -> ItemFile& {
             const char* name = growth_stage_file_of(job.stage, part);
             return *std::find_if(files.begin(), files.end(),
                                  [&](const ItemFile& f) { return f.path == name; });
         };
-        for (std::size_t l = 0; l < job.drawn.size(); ++l) {
+        for (std::size_t l = 0; l < job.lists.size(); ++l) {
             const StageListPlan plan =
                 Stage_List_Plan(static_cast<i16>(job.stage), static_cast<int>(l));
-            if (plan.count != static_cast<i16>(job.drawn[l].size()))
+            if (plan.count != static_cast<i16>(job.lists[l].size()))
                 throw ContentError("growth stage " + std::to_string(job.stage) + " list " +
                                    std::to_string(l) + ": the frame plan asks for " +
                                    std::to_string(plan.count) + " pictures");
-            for (std::size_t k = 0; k < job.drawn[l].size(); ++k)
+            for (std::size_t k = 0; k < job.lists[l].size(); ++k) {
+                const Indexed& picture = stages.pictures[j][job.shot_poses[l][k]];
                 file_of(frame_part(static_cast<int>(l), static_cast<int>(k)))
-                    .entries.push_back(make_entry(Four_CC("FAPC"),
-                                                  plan.first_id + static_cast<int>(k),
-                                                  bmp_image(job.drawn[l][k])));
+                    .entries.push_back(make_entry(
+                        Four_CC("FAPC"), plan.first_id + static_cast<int>(k),
+                        bmp_image(job.lists[l][k].mirror ? mirrored(picture) : picture)));
+            }
         }
     }
     return files;

@@ -1,12 +1,11 @@
 #include "tools/contentgen/pattern_files.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "genetics/pattern_files.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/fish_sprites.h"
+#include "tools/contentgen/parallel.h"
 #include "tools/contentgen/picture_codec.h"
 
 namespace contentgen {
@@ -196,11 +195,16 @@ struct SetJob {
     Json recipe;
 };
 
-const FishSprites& set_sprites(const SetJob& job) {
+SpriteJob sprite_job(const SetJob& job) {
     const Json& s = *job.species;
     const Json& size = s.at("picture").at("adult_size");
-    return fish_sprites(job.recipe, size.at(0).get<int>(), size.at(1).get<int>(),
-                        s.at("swim").value("angle_degrees", 0));
+    return {job.recipe, size.at(0).get<int>(), size.at(1).get<int>(),
+            s.at("swim").value("angle_degrees", 0)};
+}
+
+const FishSprites& set_sprites(const SetJob& job) {
+    const SpriteJob s = sprite_job(job);
+    return fish_sprites(s.recipe, s.width, s.height, s.swim_angle);
 }
 
 std::vector<rez::Entry> set_entries(const SetJob& job) {
@@ -221,33 +225,7 @@ std::vector<rez::Entry> set_entries(const SetJob& job) {
     return out;
 }
 
-// Draws every set's sprites, several at a time. Only the sprite painter runs on the threads:
-// making pictures and entries allocates from the one-threaded resource memory.
-void draw_all(const std::vector<SetJob>& jobs) {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < jobs.size();) {
-            try {
-                set_sprites(jobs[i]);
-            } catch (const std::exception&) {
-                // drawn again, and reported, when the entries are made
-            }
-        }
-    };
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < count; ++t) workers.emplace_back(work);
-    work();
-    for (std::thread& t : workers) t.join();
-}
-
-}  // namespace
-
-Json pattern_recipe(const Content& content, int set) {
-    return set >= kFirstKillifishSet ? kf_recipe(content, set) : guppy_recipe(content, set);
-}
-
-std::vector<ItemFile> pattern_files(const Content& content) {
+std::vector<SetJob> set_jobs(const Content& content) {
     std::vector<SetJob> jobs;
     const Json& guppy =
         species_of(content, content.pattern_sets.at("guppy").at("species").get<int>());
@@ -257,7 +235,36 @@ std::vector<ItemFile> pattern_files(const Content& content) {
         jobs.push_back({set, &guppy, guppy_recipe(content, set)});
     for (int set = kFirstKillifishSet; set < kFirstKillifishSet + kKfSets; ++set)
         jobs.push_back({set, &kf, kf_recipe(content, set)});
-    draw_all(jobs);
+    return jobs;
+}
+
+}  // namespace
+
+Json pattern_recipe(const Content& content, int set) {
+    return set >= kFirstKillifishSet ? kf_recipe(content, set) : guppy_recipe(content, set);
+}
+
+std::vector<SpriteJob> pattern_sprite_jobs(const Content& content) {
+    std::vector<SpriteJob> out;
+    try {
+        for (const SetJob& job : set_jobs(content)) out.push_back(sprite_job(job));
+    } catch (const std::exception&) {
+        return {};  // reported when the pattern files are made
+    }
+    return out;
+}
+
+std::vector<ItemFile> pattern_files(const Content& content) {
+    const std::vector<SetJob> jobs = set_jobs(content);
+    // Only the sprite painter runs on the threads: making pictures and entries allocates from the
+    // one-threaded resource memory.
+    run_in_parallel(jobs.size(), [&](std::size_t i) {
+        try {
+            draw_sprites(sprite_job(jobs[i]));
+        } catch (const std::exception&) {
+            // reported when the set's entries are made
+        }
+    });
 
     std::vector<ItemFile> files;
     for (const char* name : kPatternFileNames) files.push_back({name, {}});

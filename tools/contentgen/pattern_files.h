@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "tools/contentgen/content_source.h"
+#include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 
 namespace contentgen {
 
 // The six files, named as the engine opens them from its folder.
 std::vector<ItemFile> pattern_files(const Content& content);
+
+// The sprites of every pattern set, to draw ahead of pattern_files (none when a set's recipe
+// cannot be made: pattern_files reports that).
+std::vector<SpriteJob> pattern_sprite_jobs(const Content& content);
 
 // The recipe of a pattern set (0-47 guppy, 50-53 killifish).
 Json pattern_recipe(const Content& content, int set);

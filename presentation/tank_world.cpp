@@ -53,11 +53,15 @@ bool Attach_Tank_Window_Port(plat::SurfaceTarget* target) {
     World& w = world();
     if (!w.display.window_port) {
         // The port covers the tank (not the screen): the window shows no more than the tank, and
-        // its bounds carry the scroll position.
+        // its bounds carry the scroll position. It draws into the window, so the picture an
+        // offscreen comes with is never used: it is made one pixel large, and the port then takes
+        // the tank's rectangle.
         const CurrentPortScope keep;
         Offscreen_Port* port = nullptr;
+        const Rect16 pixel{0, 0, 1, 1};
+        if (New_Offscreen(&port, 8, &pixel) != 0 || port == nullptr) return false;
         const Rect16 tank = w.aquarium.tank_rect;
-        if (New_Offscreen(&port, 8, &tank) != 0 || port == nullptr) return false;
+        Init_Offscreen_Port(port, tank.left, tank.top, tank.right, tank.bottom);
         w.display.window_port = OffscreenRef(port, &Dispose_Offscreen);
     }
     Attach_Port_To_Window(w.display.window_port.get(), target);

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "tests/tank/linked_tank.h"
 #include "tests/tank/open_tank_fixture.h"
+#include "toolbox/context.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/lumarind_host/tank_info.h"
@@ -47,6 +48,20 @@ TEST_F(WriteBackTest, MissingRecord_DoesNotStopTheOthersAndKeepsItsFlag) {
     EXPECT_EQ(info->filter->dirtiness.stored, 12000);
     EXPECT_EQ(info->aquarium->speed.stored, 2000);
     EXPECT_FALSE(info->light);
+}
+
+using WriteBackMemoryTest = linked_tank::LinkedTankTest;
+
+// The load's write-back loads the fish and clutch records to write them; once written they are
+// released, so a tank closed and opened again and again holds no more handles each time.
+TEST_F(WriteBackMemoryTest, ReopeningTheTank_LeavesNoWrittenRecordsLoaded) {
+    fill_tank();
+    reopen();
+    ASSERT_EQ(world().fish.count(), 2);
+    reopen();
+    const size_t held = toolbox::context().memory.handles.size();
+    for (int round = 0; round < 3; ++round) reopen();
+    EXPECT_EQ(toolbox::context().memory.handles.size(), held);
 }
 
 TEST_F(WriteBackTest, TemplatesOfTheEngineFile_AreNeverWritten) {

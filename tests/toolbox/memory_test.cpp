@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "toolbox/context.h"
 
@@ -79,6 +81,59 @@ TEST_F(Memory, DestroyPool_FreesEverythingStillHeld) {
     Destroy_Memory_Pool();
     EXPECT_EQ(toolbox::pool().live_blocks(), 0u);
     EXPECT_TRUE(toolbox::context().memory.handles.empty());
+}
+
+bool all_zero(const void* block, size_t size) {
+    const auto* bytes = static_cast<const u8*>(block);
+    return std::all_of(bytes, bytes + size, [](u8 b) { return b == 0; });
+}
+
+// A released large block is handed out again zero-filled, whatever it held and whatever size
+// (up to its own) is asked for; a block far larger than asked for is not taken.
+TEST(MemoryPoolSpares, ReusedBlocksComeZeroFilled) {
+    constexpr size_t kBig = 3 * toolbox::MemoryPool::kSpareMinimum;
+    for (size_t asked : {kBig, kBig - 1, kBig * 3 / 4}) {
+        SCOPED_TRACE(asked);
+        toolbox::MemoryPool pool;
+        void* first = pool.allocate(kBig);
+        std::memset(first, 0xA5, kBig);
+        pool.release(first);
+        if (pool.spare_blocks() == 0) GTEST_SKIP() << "released blocks are freed in this build";
+        void* again = pool.allocate(asked);
+        EXPECT_EQ(again, first);
+        EXPECT_TRUE(all_zero(again, asked));
+        EXPECT_EQ(pool.spare_blocks(), 0u);
+        EXPECT_EQ(pool.live_blocks(), 1u);
+    }
+    toolbox::MemoryPool pool;
+    void* big = pool.allocate(kBig);
+    pool.release(big);
+    const size_t kept = pool.spare_blocks();
+    EXPECT_NE(pool.allocate(toolbox::MemoryPool::kSpareMinimum), big);
+    EXPECT_EQ(pool.spare_blocks(), kept);
+}
+
+// The kept blocks never add up to more than the limit: the oldest are freed first.
+TEST(MemoryPoolSpares, KeptBytesStayWithinTheLimit) {
+    toolbox::MemoryPool pool;
+    constexpr size_t kBlock = toolbox::MemoryPool::kSpareLimit / 3;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5; ++i) blocks.push_back(pool.allocate(kBlock));
+    for (void* block : blocks) pool.release(block);
+    EXPECT_LE(pool.spare_bytes(), toolbox::MemoryPool::kSpareLimit);
+    EXPECT_LE(pool.spare_blocks(), 3u);
+    EXPECT_EQ(pool.live_blocks(), 0u);
+}
+
+// Through the engine's calls: a picture-sized pointer disposed and asked for again is all zero.
+TEST_F(Memory, NewPtrAfterDisposeOfALargeBlock_IsZeroFilled) {
+    constexpr u32 kSize = 640 * 480;
+    auto* first = static_cast<u8*>(New_Ptr(kSize));
+    std::memset(first, 7, kSize);
+    Dispose_Ptr(first);
+    const auto* again = static_cast<const u8*>(New_Ptr(kSize));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(all_zero(again, kSize));
 }
 
 }  // namespace

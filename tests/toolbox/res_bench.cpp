@@ -1,5 +1,7 @@
 // Benchmark: open a file of 2,000 resources (~2 MB), read them all, change 100 and write back,
-// against one plain read of the same file in the same run.
+// against baselines of the same run: one plain read of the file, and that read followed by the
+// least a durable write-back can do, writing the same bytes crash-safely (a temporary file, fsync,
+// rename, fsync of the folder) as the write-back does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,9 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
+#include "tests/common/bench_ratios.h"
 
 namespace {
 
@@ -62,25 +66,58 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-// The ratio counter compares with plain reads timed in the same iterations.
+void BM_PlainReadAndSafeWrite(benchmark::State& state) {
+    const std::string& file = bench_file();
+    const std::string copy = file + ".copy";
+    for (auto _ : state) {
+        const auto bytes = plat::read_file_bytes(file);
+        if (!bytes || !plat::write_file_atomically(
+                          copy, {reinterpret_cast<const char*>(bytes->data()), bytes->size()})) {
+            state.SkipWithError("safe write failed");
+        }
+    }
+    std::filesystem::remove(copy);
+}
+BENCHMARK(BM_PlainReadAndSafeWrite)->Unit(benchmark::kMillisecond);
+
+// The counters compare with the baselines timed in the same iterations (the disk's pace drifts).
 void BM_OpenReadChangeWrite(benchmark::State& state) {
     const std::string& file = bench_file();
+    const std::string copy = file + ".copy";
     using Clock = std::chrono::steady_clock;
     Clock::duration plain{};
+    Clock::duration safe{};
     Clock::duration work{};
     for (auto _ : state) {
+        state.PauseTiming();
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(plat::read_file_bytes(file));
+        const auto bytes = plat::read_file_bytes(file);
         const auto t1 = Clock::now();
+        plat::write_file_atomically(copy,
+                                    {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+        const auto t2 = Clock::now();
+        state.ResumeTiming();
         open_read_change_write(file);
-        work += Clock::now() - t1;
+        work += Clock::now() - t2;
         plain += t1 - t0;
+        safe += t2 - t0;
     }
-    state.counters["ratio_to_plain_read"] =
-        std::chrono::duration<double>(work).count() / std::chrono::duration<double>(plain).count();
+    std::filesystem::remove(copy);
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    state.counters["ratio_to_plain_read"] = seconds(work) / seconds(plain);
+    state.counters["ratio_to_read_and_safe_write"] = seconds(work) / seconds(safe);
 }
 BENCHMARK(BM_OpenReadChangeWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_time_ratios({
+        {"BM_OpenReadChangeWrite", "BM_PlainRead"},
+        {"BM_OpenReadChangeWrite", "BM_PlainReadAndSafeWrite"},
+    });
+    return 0;
+}

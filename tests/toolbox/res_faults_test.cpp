@@ -153,6 +153,44 @@ TEST_F(ResFaults, WriteBatch_ReachesTheFileOnlyAtItsCommitAndAFailedCommitKeepsT
     EXPECT_EQ(data_of(Get_Res(kData, 204)), Bytes(304, 4));
 }
 
+// A handle released while it waited, marked changed, for the batch is freed once the commit wrote
+// it, as an immediate write and release would have freed it; a failed commit keeps it loaded and
+// marked, and one taken again before the commit stays with its holder.
+TEST_F(ResFaults, WriteBatch_FreesTheHandlesReleasedWhileTheyWaited) {
+    const i16 f = prepared();
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const auto change_and_release = [](u16 id) {
+        Mem_Handle h = Get_Res(kData, id);
+        (*h)[0] = 42;
+        Set_Res_Changed(h);
+        Write_Res(h);
+        const u32 handle_id = Handle_Id(h);
+        Release_Res(h);
+        EXPECT_NE(Handle_From_Id(handle_id), nullptr) << "freed before its commit";
+        return handle_id;
+    };
+    for (bool commit_fails : {true, false}) {
+        SCOPED_TRACE(commit_fails ? "failed commit" : "commit");
+        ResWriteBatch batch(f);
+        const u32 released = change_and_release(200);
+        const u32 taken_again = change_and_release(201);
+        Mem_Handle holder = Get_Res(kData, 201);
+        ASSERT_EQ(Handle_Id(holder), taken_again);
+        plat::FileFaults faults;
+        faults.fail_sync = commit_fails;
+        plat::set_file_faults(faults);
+        EXPECT_EQ(batch.commit(), !commit_fails);
+        plat::clear_file_faults();
+        EXPECT_EQ(Handle_From_Id(released) == nullptr, !commit_fails);
+        EXPECT_EQ(Handle_From_Id(taken_again), holder);
+    }
+    Close_Res_Manager();
+    Init_Res_Manager();
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(Get_Res(kData, 200)[0][0], 42);
+    EXPECT_EQ(Get_Res(kData, 201)[0][0], 42);
+}
+
 // The temporary files of write-backs left in the folder of `file`.
 int temporaries_beside(const std::string& file) {
     int count = 0;

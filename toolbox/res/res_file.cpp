@@ -186,7 +186,11 @@ Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
     if (length > area_end - at - 4 || length > *size - at - 4) return nullptr;
     Mem_Handle handle = nullptr;
     if (Is_Picture_Res_Type(type)) {
-        std::vector<u8> image(length);
+        // The stored picture is read into memory kept for the next one: a backdrop is hundreds
+        // of kilobytes, and memory freshly taken from the system costs a page fault per 4 KiB.
+        thread_local std::vector<u8> stored_picture;
+        if (stored_picture.size() < length) stored_picture.resize(length);
+        const std::span<u8> image(stored_picture.data(), length);
         if (!read_cached(f, *file, at + 4, image)) return nullptr;
         handle = New_Handle(sizeof(Picture_Rec));
         if (handle == nullptr) return nullptr;
@@ -208,7 +212,10 @@ Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
 
 // The loaded data of reference `r`, loading it on first use.
 Mem_Handle data_of(ResFile& f, Res_Type type, size_t r) {
-    if (Mem_Handle h = Handle_From_Id(ref_slot(f.map, r))) return h;
+    if (Mem_Handle h = Handle_From_Id(ref_slot(f.map, r))) {
+        std::erase(state().gathering_released, ref_slot(f.map, r));  // held again
+        return h;
+    }
     set_ref_slot(f.map, r, 0);  // a slot whose handle was disposed by its holder
     return load_data(f, type, r);
 }
@@ -590,7 +597,11 @@ void Release_Res(Mem_Handle handle) {
     }
     set_error(0);
     Map& m = found->file->map;
-    if (ref_attr(m, found->ref) & RES_ATTR_CHANGED) return;
+    if (ref_attr(m, found->ref) & RES_ATTR_CHANGED) {
+        if (found->file->ref_num == state().gathering_file)
+            state().gathering_released.push_back(Handle_Id(handle));
+        return;
+    }
     set_ref_slot(m, found->ref, 0);
     free_data(entry_type(m, found->type_entry), handle);
 }

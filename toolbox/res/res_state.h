@@ -61,6 +61,9 @@ struct ResState {
     i16 gathering_file = -1;  // the file whose writes a ResWriteBatch gathers; -1 none
     // The batch's volume: free space read once, less the room granted since.
     std::optional<u64> gathering_free;
+    // Ids of the batch's handles released while they waited, marked changed, for its commit:
+    // the commit frees those it wrote, as Release_Res would have after an immediate write.
+    std::vector<u32> gathering_released;
 };
 
 }  // namespace toolbox

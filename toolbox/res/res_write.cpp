@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
@@ -85,73 +86,115 @@ bool write_in_place(ResFile& f) {
     return false;
 }
 
-// Reads through a window of at most kCopyChunk bytes, so that neighbouring records cost one read.
+// The buffers of a rewrite, kept for the next one: memory freshly taken from the system costs a
+// page fault per 4 KiB, more than the copying through it.
+struct RewriteBuffers {
+    static constexpr u64 kWindow = 32768;
+    std::unique_ptr<u8[]> window = std::make_unique_for_overwrite<u8[]>(kWindow);
+    std::unique_ptr<u8[]> piece = std::make_unique_for_overwrite<u8[]>(kCopyChunk);
+};
+
+RewriteBuffers& rewrite_buffers() {
+    thread_local RewriteBuffers buffers;
+    return buffers;
+}
+
+// Reads through a window of at most kWindow bytes, so that neighbouring length words cost one read.
 class WindowReader {
   public:
     WindowReader(plat::File& file, u64 end) : file_(file), end_(end) {}
+    // True when `size` bytes at `at` lie before the end of what may be read.
+    bool within(u64 at, u64 size) const { return at <= end_ && size <= end_ - at; }
     bool read(u64 at, std::span<u8> out) {
-        if (at > end_ || out.size() > end_ - at) return false;
-        if (out.size() > kCopyChunk) return file_.read_at(at, out);
-        if (at < start_ || at + out.size() > start_ + window_.size()) {
+        if (!within(at, out.size())) return false;
+        if (out.size() > RewriteBuffers::kWindow) return file_.read_at(at, out);
+        if (at < start_ || at + out.size() > start_ + length_) {
             start_ = at;
-            window_.resize(static_cast<size_t>(std::min<u64>(kCopyChunk, end_ - at)));
-            if (!file_.read_at(at, window_)) {
-                window_.clear();
+            length_ = static_cast<size_t>(std::min<u64>(RewriteBuffers::kWindow, end_ - at));
+            if (!file_.read_at(at, {window_, length_})) {
+                length_ = 0;
                 return false;
             }
         }
-        std::memcpy(out.data(), window_.data() + (at - start_), out.size());
+        std::memcpy(out.data(), window_ + (at - start_), out.size());
         return true;
     }
 
   private:
     plat::File& file_;
     u64 end_;
+    u8* window_ = rewrite_buffers().window.get();
     u64 start_ = 0;
-    std::vector<u8> window_;
+    size_t length_ = 0;
 };
 
-// Gathers sequential writes into pieces of at most kCopyChunk bytes.
+// Writes the new file from its start on, in pieces of at most kCopyChunk bytes: new bytes, and the
+// unchanged records of the old file, neighbours read together straight into the piece.
 class GatherWriter {
   public:
-    GatherWriter(plat::File& file, u64 at) : file_(file), at_(at) {}
+    GatherWriter(plat::File& file, plat::File& source, u64 at)
+        : file_(file), source_(source), at_(at) {}
     bool append(std::span<const u8> data) {
-        if (pending_.size() + data.size() > kCopyChunk && !flush()) return false;
+        if (!flush_run()) return false;
+        if (filled_ + data.size() > kCopyChunk && !flush_piece()) return false;
         if (data.size() > kCopyChunk) {
             if (!file_.write_at(at_, data)) return false;
             at_ += data.size();
             return true;
         }
-        pending_.insert(pending_.end(), data.begin(), data.end());
+        if (!data.empty()) std::memcpy(piece_ + filled_, data.data(), data.size());
+        filled_ += data.size();
         return true;
     }
-    bool flush() {
-        if (pending_.empty()) return true;
-        const bool ok = file_.write_at(at_, pending_);
-        at_ += pending_.size();
-        pending_.clear();
-        return ok;
+    // Adds `length` bytes of the old file at `from`.
+    bool copy(u64 from, u64 length) {
+        if (run_length_ > 0 && run_from_ + run_length_ == from) {
+            run_length_ += length;
+            return true;
+        }
+        if (!flush_run()) return false;
+        run_from_ = from;
+        run_length_ = length;
+        return true;
     }
+    bool flush() { return flush_run() && flush_piece(); }
 
   private:
+    bool flush_piece() {
+        if (filled_ == 0) return true;
+        const bool ok = file_.write_at(at_, {piece_, filled_});
+        at_ += filled_;
+        filled_ = 0;
+        return ok;
+    }
+    bool flush_run() {
+        while (run_length_ > 0) {
+            if (filled_ == kCopyChunk && !flush_piece()) return false;
+            const auto part = static_cast<size_t>(std::min<u64>(run_length_, kCopyChunk - filled_));
+            if (!source_.read_at(run_from_, {piece_ + filled_, part})) return false;
+            filled_ += part;
+            run_from_ += part;
+            run_length_ -= part;
+        }
+        return true;
+    }
+
     plat::File& file_;
+    plat::File& source_;
     u64 at_;
-    std::vector<u8> pending_;
+    u8* piece_ = rewrite_buffers().piece.get();
+    size_t filled_ = 0;
+    u64 run_from_ = 0;
+    u64 run_length_ = 0;
 };
 
-// Copies the record (length word and data) at `from` to the writer; its data length.
-std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst,
-                               std::vector<u8>& buffer) {
+// Adds the record (length word and data) at `from` in the old file to the writer; its data
+// length.
+std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst) {
     u8 word[4];
     if (!src.read(from, word)) return std::nullopt;
     const u32 length = bytes::load_u32_le(word);
-    if (!dst.append(word)) return std::nullopt;
-    for (u32 done = 0; done < length;) {
-        const u32 piece = std::min(kCopyChunk, length - done);
-        buffer.resize(piece);
-        if (!src.read(from + 4 + done, buffer) || !dst.append(buffer)) return std::nullopt;
-        done += piece;
-    }
+    if (!src.within(from + 4, length) || !dst.copy(from, u64{length} + 4)) return std::nullopt;
     return length;
 }
 
@@ -191,8 +234,7 @@ bool rewrite(ResFile& f, bool in_background) {
             const RefIndex index = index_refs(*stored);
             WindowReader reader(*old_file,
                                 std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
-            GatherWriter writer(*temp, kDataOffset);
-            std::vector<u8> buffer;
+            GatherWriter writer(*temp, *old_file, kDataOffset);
             u64 pos = kDataOffset;
             ok = true;
             for (int t = 0; ok && t < types; ++t) {
@@ -213,9 +255,9 @@ bool rewrite(ResFile& f, bool in_background) {
                             break;
                         }
                         length = static_cast<u32>(data->size());
-                        data->insert(data->begin(), 4, 0);
-                        bytes::store_u32_le(data->data(), length);
-                        ok = writer.append(*data);
+                        u8 word[4];
+                        bytes::store_u32_le(word, length);
+                        ok = writer.append(word) && writer.append(*data);
                     } else {
                         auto it = index.find(ref_key(type, ref_id(m, r)));
                         const auto copied =
@@ -223,7 +265,7 @@ bool rewrite(ResFile& f, bool in_background) {
                                 ? std::nullopt
                                 : copy_record(reader,
                                               u64{kDataOffset} + static_cast<u64>(it->second),
-                                              writer, buffer);
+                                              writer);
                         ok = copied.has_value();
                         length = copied.value_or(0);
                     }
@@ -435,24 +477,45 @@ void Write_Res(Mem_Handle handle) {
     set_error(0);
 }
 
+namespace {
+
+// Ends a batch's gathering; after a commit that wrote the file, the handles released while they
+// waited for it are released now (a failed commit leaves them marked and loaded for the next).
+void end_gathering(i16 previous, bool written) {
+    auto& s = state();
+    s.gathering_file = previous;
+    s.gathering_free.reset();
+    const std::vector<u32> released = std::move(s.gathering_released);
+    s.gathering_released.clear();
+    if (!written) return;
+    const OsErr error = s.error;
+    for (u32 id : released)
+        if (Mem_Handle h = Handle_From_Id(id)) Release_Res(h);
+    s.error = error;
+}
+
+}  // namespace
+
 ResWriteBatch::ResWriteBatch(i16 file) : file_(file), previous_(state().gathering_file) {
     state().gathering_file = file;
     state().gathering_free.reset();
+    state().gathering_released.clear();
 }
 
 ResWriteBatch::~ResWriteBatch() {
-    state().gathering_file = previous_;
-    state().gathering_free.reset();
+    end_gathering(previous_, false);
 }
 
 bool ResWriteBatch::commit() {
     state().gathering_file = previous_;
-    state().gathering_free.reset();
-    return Update_Res_File(file_) == 1;
+    const bool written = Update_Res_File(file_) == 1;
+    end_gathering(previous_, written);
+    return written;
 }
 
 bool ResWriteBatch::commit_in_background() {
     state().gathering_file = previous_;
-    state().gathering_free.reset();
-    return update_file(file_, true) == 1;
+    const bool written = update_file(file_, true) == 1;
+    end_gathering(previous_, written);
+    return written;
 }

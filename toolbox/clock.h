@@ -21,13 +21,6 @@ struct Date_Rec {
 
 namespace toolbox {
 
-// The clock's state in the toolbox context.
-struct ClockState {
-    // Where the simulation speed comes from: the data model installs its getter. With none
-    // installed the speed is 1.0, a freshly reset aquarium's speed.
-    double (*sim_speed)() = nullptr;
-};
-
 // Now as Clock_Seconds; nothing when the calendar clock or its conversion to local time fails.
 std::optional<Clock_Seconds> now_clock_seconds();
 

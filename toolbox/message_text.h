@@ -2,16 +2,12 @@
 // source that tests and tools install.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
+#include "toolbox/reporting_state.h"
 #include "toolbox/types.h"
 
 namespace toolbox {
-
-// Item `item` (from 1) of string list `list_id`, code page 932; nothing when missing.
-using StringListSource = std::function<std::optional<std::string>(i16 list_id, i16 item)>;
 
 // Installs a source of the texts; an empty function restores the default, the 'STR#' resources
 // of the open resource files (Get_Res_String).

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/window/window.h"
-#include "toolbox/message_text.h"
+#include "toolbox/types.h"
 
 namespace toolbox {
+
+// Item `item` (from 1) of string list `list_id`, code page 932; nothing when missing.
+using StringListSource = std::function<std::optional<std::string>(i16 list_id, i16 item)>;
 
 struct ReportingState {
     StringListSource texts;

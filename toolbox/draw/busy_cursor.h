@@ -1,32 +1,14 @@
 // Cursor resources and the animated busy cursor.
 #pragma once
 
-#include <functional>
-#include <string>
-
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/draw_types.h"
 
-// What the engine library and the window layer supply: cursor resources by name ("CRSR%d") as
-// nonzero system cursors, showing them (0: the window's default cursor) and destroying them. Unset
-// hooks find no cursor.
-struct Cursor_Hooks {
-    std::function<u32(const std::string& name)> load;
-    std::function<void(u32 cursor)> show;
-    std::function<void(u32 cursor)> destroy;
-};
 void Set_Cursor_Hooks(Cursor_Hooks hooks);
 
-constexpr i32 kBusyCursorSlots = 10;
 // The engine's busy cursor: eight frames from "CRSR1000".
 constexpr i16 kBusyCursorFrames = 8;
 constexpr i16 kBusyCursorFirstId = 1000;
-
-struct Busy_Cursor_State {
-    Mem_Handle slots[kBusyCursorSlots] = {};
-    i16 count = 0;
-    i16 index = 0;
-    Mem_Handle tank_cursor = nullptr;
-};
 
 // A 4-byte handle holding the system cursor "CRSR<id>"; null when missing or out of memory.
 Mem_Handle Load_Cursor_Res(i16 id);

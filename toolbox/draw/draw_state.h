@@ -1,14 +1,37 @@
-// The drawing layer's state in the toolbox context.
+// The drawing layer's state in the toolbox context, and the types it keeps.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/gfx/palette.h"
 #include "platform/gfx/text.h"
-#include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/draw_types.h"
-#include "toolbox/draw/sprite.h"
+
+// The largest frame side a packed sprite's keep tables cover.
+constexpr i32 kKeepTableSize = 200;
+// Where the colour genetics supply a variant's 256-entry table (second colour order); null for
+// a variant without one.
+using Colour_Variant_Table_Source = const u8* (*)(i16 variant);
+
+// What the engine library and the window layer supply: cursor resources by name ("CRSR%d") as
+// nonzero system cursors, showing them (0: the window's default cursor) and destroying them. Unset
+// hooks find no cursor.
+struct Cursor_Hooks {
+    std::function<u32(const std::string& name)> load;
+    std::function<void(u32 cursor)> show;
+    std::function<void(u32 cursor)> destroy;
+};
+
+constexpr i32 kBusyCursorSlots = 10;
+struct Busy_Cursor_State {
+    Mem_Handle slots[kBusyCursorSlots] = {};
+    i16 count = 0;
+    i16 index = 0;
+    Mem_Handle tank_cursor = nullptr;
+};
 
 namespace toolbox {
 

@@ -2,9 +2,8 @@
 // colour-variant hook.
 #pragma once
 
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/draw_types.h"
-
-constexpr i32 kKeepTableSize = 200;
 
 // Distributes m destination pixels over n source pixels (n <= 200); returns false and leaves the
 // table alone for n outside 1..200 or a negative m.
@@ -22,9 +21,7 @@ void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Spri
 // Replaces every colour byte of the stream (second colour order) by its engine index, once.
 i16 Remap_Sprite_Rows(const Packed_Sprite* sprite);
 
-// Where the colour genetics supply a variant's 256-entry table (second colour order); null for
-// a variant without one.
-using Colour_Variant_Table_Source = const u8* (*)(i16 variant);
+// Installs where the variants' tables come from (null: no variant has one).
 void Set_Colour_Variant_Table_Source(Colour_Variant_Table_Source source);
 i16 Get_Colour_Variant();
 void Set_Colour_Variant(i16 variant);

@@ -44,7 +44,6 @@ void fill_device_region(toolbox::PortCanvas& canvas, const plat::Region& area, u
 
 }  // namespace
 
-
 Drawing_Port* Set_Port(Drawing_Port* port) {
     state().current_port = port;
     return port;

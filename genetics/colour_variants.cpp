@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "genetics/remap/remap_tables.h"
+#include "toolbox/draw/sprite.h"
 
 namespace {
 
@@ -37,4 +38,13 @@ const u8* Colour_Variant_Table(i16 variant) {
     // One unsigned comparison sends the negative numbers and those above 3529 to no table.
     if (static_cast<u16>(variant) > kHighestVariantId) return nullptr;
     return variant_tables().by_id[static_cast<size_t>(variant)];
+}
+
+ColourVariantTables& Genetics_Colour_Variant_Tables() {
+    class GeneticsTables : public ColourVariantTables {
+      public:
+        const u8* table(i16 variant) override { return Colour_Variant_Table(variant); }
+    };
+    static GeneticsTables tables;
+    return tables;
 }

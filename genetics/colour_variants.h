@@ -10,3 +10,7 @@ constexpr i16 kHighestVariantId = 3529;
 // above 3529 and the gaps between the ranges).
 // Constant time: one comparison and one indexed read.
 const u8* Colour_Variant_Table(i16 variant);
+
+class ColourVariantTables;
+// Colour_Variant_Table as the sprite drawing asks for it (installed at registration).
+ColourVariantTables& Genetics_Colour_Variant_Tables();

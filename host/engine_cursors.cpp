@@ -31,14 +31,22 @@ void show_cursor(u32 cursor) {
     plat::set_cursor(Get_Tank_Window(), cursor == 0 ? std::string_view() : kCursors[cursor - 1]);
 }
 
+// The table's cursors stay with the window layer: nothing to destroy.
+class EngineCursors : public CursorHooks {
+  public:
+    u32 load(const std::string& name) override { return load_cursor(name); }
+    void show(u32 cursor) override { show_cursor(cursor); }
+};
+EngineCursors g_engine_cursors;
+
 }  // namespace
 
 void install_engine_cursors() {
-    Set_Cursor_Hooks({load_cursor, show_cursor, [](u32) {}});
+    Set_Cursor_Hooks(&g_engine_cursors);
 }
 
 void remove_engine_cursors() {
-    Set_Cursor_Hooks({});
+    Set_Cursor_Hooks(nullptr);
 }
 
 }  // namespace host

@@ -17,13 +17,12 @@
 namespace host {
 namespace {
 
-void start_engine_ambient() {
-    engine_sound().start_ambient();
-}
-void stop_engine_ambient() {
-    engine_sound().stop_ambient();
-}
-constexpr AmbientSound kEngineAmbient{start_engine_ambient, stop_engine_ambient};
+class EngineAmbient : public AmbientSound {
+  public:
+    void start() override { engine_sound().start_ambient(); }
+    void stop() override { engine_sound().stop_ambient(); }
+};
+EngineAmbient g_engine_ambient;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ SoundBinding& engine_sound() {
 
 void Bind_Engine_Sound() {
     Init_Play_Sound();
-    Set_Ambient_Sound(&kEngineAmbient);
+    Set_Ambient_Sound(&g_engine_ambient);
 }
 
 void Unbind_Engine_Sound() {

@@ -19,6 +19,7 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/errors.h"
+#include "toolbox/host_services.h"
 #include "toolbox/numbers.h"
 
 namespace host {
@@ -141,7 +142,7 @@ void recompose_tank_picture() {
     if (w.scene.count() > 0) w.scene[0].picture.reset();
     OffscreenRef picture;
     if (Compose_Tank_Picture(picture) != 0) {
-        if (w.services.mark_tank_failed) w.services.mark_tank_failed();
+        toolbox::host_services().mark_tank_failed();
         return;
     }
     w.tank_picture = picture;

@@ -11,6 +11,7 @@
 #include "host/list_texts.h"
 #include "model/world.h"
 #include "platform/cp932.h"
+#include "simulation/breeding/breeding_services.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_headers.h"
 #include "toolbox/engine_values.h"
@@ -162,4 +163,15 @@ i16 Ask_Fish_Name(const Fish_Record& fish, i16 clutch, Name33& name) {
     name[0] = static_cast<u8>(entered.size());
     std::copy(entered.begin(), entered.end(), name.begin() + 1);
     return 0;
+}
+
+FishNamer& Program_Fish_Namer() {
+    class ProgramFishNamer : public FishNamer {
+      public:
+        i16 ask_fish_name(const Fish_Record& fish, i16 egg, Name33& name) override {
+            return Ask_Fish_Name(fish, egg, name);
+        }
+    };
+    static ProgramFishNamer namer;
+    return namer;
 }

@@ -8,6 +8,8 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+class FishNamer;
+
 // Fills the record for the newborn `fish` hatched from clutch `clutch` (an index of the egg
 // table) and marks a naming request pending: the clutch's name when it was laid (else "-"), the
 // parents' names from its header (alert 1064 when that does not load), the newborn's sex text,
@@ -22,5 +24,7 @@ std::string Reset_Naming_Record();
 // name entered (cut to 33 bytes at a character boundary), or 4001 when the user cancelled and
 // confirmed it. Installed as the breeding's namer at registration.
 i16 Ask_Fish_Name(const Fish_Record& fish, i16 clutch, Name33& name);
+// Ask_Fish_Name as the breeding asks for it (installed at registration).
+FishNamer& Program_Fish_Namer();
 // The newborn's species id.
 i16 Get_Selected_Name();

@@ -86,6 +86,8 @@ constexpr i16 kEngineVersionId = 128;
 class RegisteredEngine : public Engine {
   public:
     void close_aquarium_files() override;
+    // A tank whose picture cannot be rebuilt is closed by the worker after its turn.
+    void mark_tank_failed() override { raise_tank_failure(); }
 };
 
 // Everything that Register makes; Register fills it in order and teardown() undoes whatever of
@@ -125,14 +127,20 @@ const char* in_language(const char* english, const char* japanese) {
 }
 
 // The engine's string lists come from its resource file.
-void install_text_source() {
-    toolbox::set_string_list_source([](i16 list_id, i16 item) -> std::optional<std::string> {
+class EngineTexts : public toolbox::StringListSource {
+  public:
+    std::optional<std::string> item(i16 list_id, i16 item) override {
         u8 text[kPStringBufferSize] = {};
         Get_Res_String(text, list_id, item);
         Get_Res_Error();
         if (text[0] == 0) return std::nullopt;
         return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-    });
+    }
+};
+
+void install_text_source() {
+    static EngineTexts texts;
+    toolbox::set_string_list_source(&texts);
 }
 
 disk::Preferences_Record preferences_of(const DisplayFlags& flags) {
@@ -202,12 +210,11 @@ void teardown() {
         Close_Res_Manager();
         r.res_manager = false;
     }
-    toolbox::set_string_list_source({});
+    toolbox::set_string_list_source(nullptr);
     Unbind_Tank_Presentation();
     Unbind_Colour_Genetics();
     Unbind_Staged_Fish();
     Set_Fish_Namer(nullptr);
-    world().services.mark_tank_failed = nullptr;
     Set_Open_Aquarium_File_Source(nullptr);
     remove_engine_cursors();
     Set_Engine_Data_File(-1);
@@ -385,13 +392,12 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     if (ledgers != 0) return refuse_and_undo();
     r.ledgers_open = true;
     Set_Tank_Ledgers(&r.ledgers);  // a loaded tank's fish and clutches are entered in them
-    Set_Open_Aquarium_File_Source(&Aquarium_File);  // removals take resources out of it
+    // Removals take resources out of the open aquarium's file.
+    Set_Open_Aquarium_File_Source(&Tank_Aquarium_File_Source());
     Bind_Tank_Presentation();
     Bind_Colour_Genetics(r.folder);  // the pattern files lie beside the engine
     Bind_Staged_Fish(r.folder);      // and so do the growth stages' frame files
-    Set_Fish_Namer(&Ask_Fish_Name);  // newborns are named through the program
-    // A tank whose picture cannot be rebuilt is closed by the worker after its turn.
-    world().services.mark_tank_failed = [engine = r.engine.get()] { engine->raise_tank_failure(); };
+    Set_Fish_Namer(&Program_Fish_Namer());  // newborns are named through the program
 
     reset_engine_state();
     r.engine->start_worker();

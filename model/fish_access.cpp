@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/scene_list.h"
+#include "model/world_services.h"
 
 namespace {
 
@@ -192,8 +193,10 @@ i16 Get_Fish_Swim_Percent(i16 fish) {
 
 void Get_Fish_Speed_Info(i16 fish, SpeedInfo& out) {
     const Species_Record& species = species_of(fish);
-    const auto& staged = world().services.growth_stage_speed;
-    out = species.id == kStagedSpecies && staged ? staged(fish_at(fish)) : species.speed;
+    std::optional<SpeedInfo> staged;
+    if (species.id == kStagedSpecies)
+        staged = growth_stage_speeds().growth_stage_speed(fish_at(fish));
+    out = staged.value_or(species.speed);
 }
 
 double Get_Fish_Swim_Slope(i16 fish) {

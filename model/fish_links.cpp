@@ -13,10 +13,12 @@
 
 namespace {
 
-EggRelationHooks g_egg_relations;
-
-OpenAquariumFile g_open_file = nullptr;
-const EggRemovalSteps* g_egg_removal = nullptr;
+EggRelationHooks g_no_relations;
+EggRelationHooks* g_egg_relations = &g_no_relations;
+EggRemovalSteps g_no_removal_steps;
+EggRemovalSteps* g_egg_removal = &g_no_removal_steps;
+AquariumFileSource g_no_open_file;
+AquariumFileSource* g_open_file = &g_no_open_file;
 
 // The held scene object lets go of its partner: no link, not paired nor coupled, no move
 // pending. Its next swim target is chosen by the swimming when it moves again.
@@ -34,16 +36,16 @@ void release_link_record(Process_Entry& entry) {
 
 }  // namespace
 
-void Set_Egg_Removal_Steps(const EggRemovalSteps* steps) {
-    g_egg_removal = steps;
+void Set_Egg_Removal_Steps(EggRemovalSteps* steps) {
+    g_egg_removal = steps != nullptr ? steps : &g_no_removal_steps;
 }
 
-void Set_Open_Aquarium_File_Source(OpenAquariumFile source) {
-    g_open_file = source;
+void Set_Open_Aquarium_File_Source(AquariumFileSource* source) {
+    g_open_file = source != nullptr ? source : &g_no_open_file;
 }
 
 i16 Open_Aquarium_File() {
-    return g_open_file ? g_open_file() : kNoIndex;
+    return g_open_file->open_file();
 }
 
 void Clear_Fish_Mating(i16 fish) {
@@ -83,15 +85,15 @@ void Renumber_After_Egg(i16 removed) {
     }
 }
 
-void Set_Egg_Relation_Hooks(EggRelationHooks hooks) {
-    g_egg_relations = hooks;
+void Set_Egg_Relation_Hooks(EggRelationHooks* hooks) {
+    g_egg_relations = hooks != nullptr ? hooks : &g_no_relations;
 }
 
 void Remove_Egg(i16 egg) {
     World& w = world();
     const Egg_Record* record = w.eggs.get(egg);
     if (record == nullptr) return;
-    if (g_egg_relations.leaving) g_egg_relations.leaving(egg);
+    g_egg_relations->leaving(egg);
     Remove_Sprite_Redraw(Find_Egg_Sprite(egg));
     Remove_Processes_Of(kProcessEgg, egg);
     // A mother carrying the clutch carries nothing now: her record must not name a clutch that
@@ -105,12 +107,12 @@ void Remove_Egg(i16 egg) {
         pregnancy.brood_development = 0;
         Set_Fish_Pregnancy(i, pregnancy);
     }
-    if (g_egg_removal && g_egg_removal->leaving) g_egg_removal->leaving(egg);
+    g_egg_removal->leaving(egg);
     const i16 species = record->species;
     Report_Resource_Removal(Remove_Egg_Resources_By_Index(egg));
     w.eggs.remove(egg);
     Renumber_After_Egg(egg);
-    if (g_egg_removal && g_egg_removal->removed) g_egg_removal->removed(egg);
-    if (g_egg_relations.left) g_egg_relations.left(egg);
+    g_egg_removal->removed(egg);
+    g_egg_relations->left(egg);
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
 }

@@ -20,20 +20,26 @@ void Remove_Egg(i16 egg);
 
 // Steps of later layers that keep clutch indexes of their own (the parents' care): `leaving`
 // runs while the clutch is still in its table, `removed` once the table was compacted. The
-// engine binds them at registration; unbound, no one else holds a clutch index.
-struct EggRemovalSteps {
-    void (*leaving)(i16 egg) = nullptr;
-    void (*removed)(i16 egg) = nullptr;
+// engine installs its own at registration; the quiet default holds no clutch index.
+class EggRemovalSteps {
+  public:
+    virtual ~EggRemovalSteps() = default;
+    virtual void leaving(i16 /*egg*/) {}
+    virtual void removed(i16 /*egg*/) {}
 };
-void Set_Egg_Removal_Steps(const EggRemovalSteps* steps);
+// Installs the steps (nullptr: the quiet default); they outlive their installation.
+void Set_Egg_Removal_Steps(EggRemovalSteps* steps);
 
 // What the staged fish's relations do when a clutch leaves: end its guard before, renumber the
-// clutches they name after. Installed with the staged fish; none by default.
-struct EggRelationHooks {
-    void (*leaving)(i16 egg) = nullptr;
-    void (*left)(i16 egg) = nullptr;
+// clutches they name after. Installed with the staged fish; the quiet default does nothing.
+class EggRelationHooks {
+  public:
+    virtual ~EggRelationHooks() = default;
+    virtual void leaving(i16 /*egg*/) {}
+    virtual void left(i16 /*egg*/) {}
 };
-void Set_Egg_Relation_Hooks(EggRelationHooks hooks);
+// Installs the hooks (nullptr: the quiet default); they outlive their installation.
+void Set_Egg_Relation_Hooks(EggRelationHooks* hooks);
 
 // Clears a fish's mating: state 0, mate -1, mating time 0; a negative index does nothing.
 void Clear_Fish_Mating(i16 fish);
@@ -41,10 +47,15 @@ void Clear_Fish_Mating(i16 fish);
 // kind 9 and the fish's carried clutch (such a fish is marked changed).
 void Renumber_After_Egg(i16 removed);
 
-// Where removals take an item's resources out: the open aquarium's resource file (-1 when none
-// is open). The tank layer that opens aquarium files installs it; without it nothing is taken
-// out of any file.
-using OpenAquariumFile = i16 (*)();
-void Set_Open_Aquarium_File_Source(OpenAquariumFile source);
+// Where removals take an item's resources out: the open aquarium's resource file. The tank
+// layer that opens aquarium files installs it at registration; the quiet default knows no open
+// file (-1), so nothing is taken out of any file.
+class AquariumFileSource {
+  public:
+    virtual ~AquariumFileSource() = default;
+    virtual i16 open_file() { return -1; }
+};
+// Installs the source (nullptr: the quiet default); it outlives its installation.
+void Set_Open_Aquarium_File_Source(AquariumFileSource* source);
 // The open aquarium's resource file by that source, or -1.
 i16 Open_Aquarium_File();

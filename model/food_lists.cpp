@@ -2,6 +2,7 @@
 #include "model/food_lists.h"
 
 #include "model/fish_access.h"
+#include "model/world_services.h"
 #include "toolbox/random.h"
 
 OsErr Add_Food_Piece(const Food_Piece& piece, i16& out_index) {
@@ -23,7 +24,7 @@ void Remove_Drug_Tablet_At(i16 index) {
 namespace {
 
 void redraw(const Rect16& area) {
-    if (const auto& redraw_area = world().services.redraw_tank_area) redraw_area(area);
+    Redraw_Tank_Area(area);
 }
 
 Rect16 ring_rect(const Drug_Tablet& tablet) {

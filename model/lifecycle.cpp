@@ -2,6 +2,7 @@
 #include "model/lifecycle.h"
 
 #include "model/tank_access.h"
+#include "model/world_services.h"
 #include "toolbox/clock.h"
 #include "toolbox/host_services.h"
 
@@ -52,6 +53,13 @@ void reset_animation_pacing(TankDisplayState& display) {
     display.drop_requested = false;
 }
 
+// The world's own speed.
+class WorldSpeed : public SimSpeedSource {
+  public:
+    double sim_speed() override { return Get_Sim_Speed(); }
+};
+WorldSpeed g_world_speed;
+
 void for_each_part(World& w, void (WorldPart::*step)()) {
     for (auto& part : w.parts) {
         if (part) (part.get()->*step)();
@@ -63,7 +71,7 @@ void for_each_part(World& w, void (WorldPart::*step)()) {
 OsErr Reset_Simulation() {
     World& w = world();
     // The toolbox converts calendar time to simulated minutes at this world's speed.
-    Set_Sim_Speed_Source(&Get_Sim_Speed);
+    Set_Sim_Speed_Source(&g_world_speed);
     Reset_Run_State();
     Init_Aquarium_Record(w.aquarium);
     w.tank_picture = nullptr;
@@ -100,8 +108,9 @@ OsErr Start_Tank_Display() {
     World& w = world();
     constexpr i16 kProgressStartDisplay = 11;
     if (const i16 answer = Report_Progress(kProgressStartDisplay)) return answer;
-    if (w.services.new_region) w.display.update_region = w.services.new_region();
-    if (w.services.redraw_tank_area) w.services.redraw_tank_area(w.aquarium.tank_rect);
+    if (RegionRef region = tank_picture_services().new_region())
+        w.display.update_region = std::move(region);
+    Redraw_Tank_Area(w.aquarium.tank_rect);
     reset_animation_pacing(w.display);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The depth-ordered scene list and its queries.
 #include "model/scene_list.h"
 
+#include "model/world_services.h"
+
 OsErr Insert_Sprite(Scene_Object& object, i16& out_index) {
     SceneList& scene = world().scene;
     if (scene.full()) return kErrSceneFull;
@@ -18,8 +20,7 @@ OsErr Insert_Sprite(Scene_Object& object, i16& out_index) {
 
 OsErr Insert_Sprite_Redraw(Scene_Object& object, i16& out_index) {
     const OsErr err = Insert_Sprite(object, out_index);
-    const auto& redraw = world().services.redraw_tank_area;
-    if (err == 0 && redraw) redraw(object.rect);
+    if (err == 0) Redraw_Tank_Area(object.rect);
     return err;
 }
 
@@ -32,7 +33,7 @@ void Remove_Sprite_Redraw(i16 list_index) {
     if (list_index < 0 || list_index >= scene.count()) return;
     const Rect16 area = scene[list_index].rect;
     Remove_Sprite_At(list_index);
-    if (const auto& redraw = world().services.redraw_tank_area) redraw(area);
+    Redraw_Tank_Area(area);
 }
 
 void Swap_Sprites(i16 a, i16 b) {

@@ -92,21 +92,6 @@ class WorldPart {
     virtual void dispose() {}
 };
 
-// What the model asks of the drawing layer and the tank presentation (its messages to the
-// program go through the toolbox's host services). Each starts empty, which does nothing (or
-// makes nothing); the presentation installs its own at registration once it is built.
-struct WorldServices {
-    // Makes an empty region.
-    std::function<RegionRef()> new_region;
-    // Rebuilds the tank picture inside the rectangle and shows it.
-    std::function<void(const Rect16& area)> redraw_tank_area;
-    // The speed block of a staged fish's growth stage for its age (species 3400); without it
-    // such a fish uses its species' block.
-    std::function<SpeedInfo(const Fish_Record& fish)> growth_stage_speed;
-    // Marks the tank as failed: the engine closes the aquarium after the current turn.
-    std::function<void()> mark_tank_failed;
-};
-
 struct World {
     FishTable fish;
     EggTable eggs;
@@ -138,7 +123,6 @@ struct World {
     TankDisplayState display;
     i16 pending_gift = kNoIndex;  // the gift object waiting to be placed after loading
 
-    WorldServices services;
     std::array<std::unique_ptr<WorldPart>, static_cast<size_t>(WorldPartSlot::kCount)> parts{};
 
     // Installs (or with null removes) the state of a higher layer.

@@ -31,7 +31,12 @@ constexpr i16 kQuestionStepFailed = 2011;
 constexpr i16 kDropObject = 10400;
 constexpr u16 kHiddenPose = 65535;
 
-const TankMovers* g_movers = nullptr;
+TankMovers g_still;
+TankMovers* g_installed_movers = nullptr;
+
+TankMovers& movers() {
+    return g_installed_movers != nullptr ? *g_installed_movers : g_still;
+}
 
 TankDisplayState& display() {
     return world().display;
@@ -54,7 +59,7 @@ i16 step_object(i16 index) {
     if (object.type == kSceneFish && !Is_Fish_Species_3400(object.index)) {
         Packed_Sprite frame;
         Rect16 rect = object.rect;
-        g_movers->fish_tick(object, frame, rect, index);
+        movers().fish_tick(object, frame, rect, index);
         if (frame.stream == nullptr) return 0;
         Clamp_Rect_To_World(world_rect, rect);
         return Move_Sprite(index, frame, rect, tank);
@@ -62,7 +67,7 @@ i16 step_object(i16 index) {
     if (object.type == kSceneFish) {
         OffscreenRef picture;
         Rect16 rect = object.rect;
-        g_movers->staged_fish_tick(object, picture, rect, index);
+        movers().staged_fish_tick(object, picture, rect, index);
         if (!picture) return 0;
         Clamp_Rect_To_World(world_rect, rect);
         return Redraw_Sprite(index, picture, rect, tank);
@@ -100,8 +105,8 @@ class TickPortScope {
 
 }  // namespace
 
-void Set_Tank_Movers(const TankMovers* movers) {
-    g_movers = movers;
+void Set_Tank_Movers(TankMovers* installed) {
+    g_installed_movers = installed;
 }
 
 i16 Redraw_Food_Piece(i16 index, const OffscreenRef& picture, Rect16 new_rect) {
@@ -131,7 +136,7 @@ i16 Animate_Food_Pieces() {
     for (i16 handled = 0; handled < kFoodPiecesPerTick; ++handled) {
         OffscreenRef picture;
         Rect16 rect = pieces[cursor].rect;
-        const i16 moved = g_movers->move_food_piece(pieces[cursor], picture, rect, cursor);
+        const i16 moved = movers().move_food_piece(pieces[cursor], picture, rect, cursor);
         const i16 drawn = picture ? Redraw_Food_Piece(cursor, picture, rect) : 0;
         if (moved == -2) {
             // The next piece takes this one's place: the cursor stays.
@@ -167,7 +172,7 @@ i16 Animate_Sprites() {
             cursor = 1;
             return 0;
         }
-        g_movers->special_contact(world().scene[cursor]);
+        movers().special_contact(world().scene[cursor]);
         if (animated(scene[cursor])) {
             ++stepped;
             if (const i16 e = step_object(cursor); e != 0) return e;
@@ -259,7 +264,7 @@ void Shuffle_Fish_Depth() {
 }
 
 i16 Animate_Tank() {
-    if (Display_Flags().names_shown != 0 || g_movers == nullptr) return 0;
+    if (Display_Flags().names_shown != 0 || g_installed_movers == nullptr) return 0;
     TankDisplayState& d = display();
     i16 r = 0;
     {
@@ -276,7 +281,7 @@ i16 Animate_Tank() {
     if (r == kCodeStopped) return r;
     if (r != 0 && Report_Error(kQuestionStepFailed, r, 0) == kCodeStopped) return kCodeStopped;
     if (d.drop_requested) {
-        g_movers->add_tank_object(kDropObject, Point16{0, d.drop_left}, 0);
+        movers().add_tank_object(kDropObject, Point16{0, d.drop_left}, 0);
         Redraw_Tank_Region(nullptr);
         d.drop_requested = false;
     }

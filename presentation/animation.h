@@ -6,21 +6,29 @@
 #include "toolbox/draw/draw_types.h"
 
 // What moves things on their own: the simulation's swimming, food pieces and special objects.
-struct TankMovers {
+// The quiet default moves nothing; until movers are installed the tank does not animate.
+class TankMovers {
+  public:
+    virtual ~TankMovers() = default;
     // A fish's next frame and rectangle (a frame without a stream: nothing to draw).
-    void (*fish_tick)(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 index);
+    virtual void fish_tick(Scene_Object& /*object*/, Packed_Sprite& /*frame*/, Rect16& /*rect*/,
+                           i16 /*index*/) {}
     // The same for a fish of growth stages, drawn from a picture (null: nothing to draw).
-    void (*staged_fish_tick)(Scene_Object& object, OffscreenRef& picture, Rect16& rect, i16 index);
+    virtual void staged_fish_tick(Scene_Object& /*object*/, OffscreenRef& /*picture*/,
+                                  Rect16& /*rect*/, i16 /*index*/) {}
     // One step of a food piece: its picture (null: nothing to draw) and rectangle; -2 when the
     // piece is finished, another nonzero value an error.
-    i16 (*move_food_piece)(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16 index);
+    virtual i16 move_food_piece(Food_Piece& /*piece*/, OffscreenRef& /*picture*/, Rect16& /*rect*/,
+                                i16 /*index*/) {
+        return 0;
+    }
     // Runs for every object visited; may switch a special accessory's animation on or off.
-    void (*special_contact)(Scene_Object& object);
+    virtual void special_contact(Scene_Object& /*object*/) {}
     // A special creature or object enters the tank at the point.
-    void (*add_tank_object)(i16 object_id, Point16 point, i16 depth);
+    virtual void add_tank_object(i16 /*object_id*/, Point16 /*point*/, i16 /*depth*/) {}
 };
-// Installs the movers (null: nothing moves); they outlive their installation.
-void Set_Tank_Movers(const TankMovers* movers);
+// Installs the movers (nullptr: the quiet default); they outlive their installation.
+void Set_Tank_Movers(TankMovers* movers);
 
 constexpr i16 kFoodPiecesPerTick = 3;
 constexpr i16 kSpritesPerTick = 5;

@@ -166,7 +166,7 @@ i16 Rebuild_Tank_With_Gravel(Offscreen_Port* gravel, Mem_Handle info) {
     Offscreen_Port* loaded = nullptr;
     if (const i16 e = Load_Background_Picture(&loaded); e != 0) {
         Dispose_Offscreen(gravel);
-        if (w.services.mark_tank_failed) w.services.mark_tank_failed();
+        toolbox::host_services().mark_tank_failed();
         return e;
     }
     const OffscreenRef background(loaded, &Dispose_Offscreen);

@@ -21,10 +21,8 @@ namespace {
 constexpr ClutchPictureSize kFloorClutch{40, 15};
 constexpr ClutchPictureSize kSpawningClutch{40, 30};
 
-Egg_Saver& egg_saver() {
-    static Egg_Saver saver = nullptr;
-    return saver;
-}
+EggSaver g_no_saver;
+EggSaver* g_saver = &g_no_saver;
 
 bool at_spawning_place(Point16 point) {
     return Find_Spawning_Sprite_At(kScenePlant, point) >= 0 ||
@@ -89,8 +87,12 @@ void Set_Egg_Stage_From_Age(Egg_Record& egg) {
     }
 }
 
-void Set_Egg_Saver(Egg_Saver saver) {
-    egg_saver() = saver;
+i16 EggSaver::save_egg(i16 /*egg*/) {
+    return Map_Os_Error(kResFNotFound);
+}
+
+void Set_Egg_Saver(EggSaver* saver) {
+    g_saver = saver != nullptr ? saver : &g_no_saver;
 }
 
 i16 Build_Egg_Picture(Scene_Object& object) {
@@ -125,8 +127,7 @@ i16 Build_Egg_Picture(Scene_Object& object) {
     egg.changed = 1;
     egg.picture_changed = 1;
     Set_Egg_Record(object.index, egg);
-    const Egg_Saver save = egg_saver();
-    return save ? save(object.index) : Map_Os_Error(kResFNotFound);
+    return g_saver->save_egg(object.index);
 }
 
 i16 Build_Egg_Sprite_Picture(i16 list_position) {

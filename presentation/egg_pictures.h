@@ -23,10 +23,16 @@ i16 Make_Egg_Picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_R
 // stages) the stage stays as it is.
 void Set_Egg_Stage_From_Age(Egg_Record& egg);
 
-// How a changed clutch is written into the aquarium file at once (the tank layer's writer):
-// 0 or the error.
-using Egg_Saver = i16 (*)(i16 egg);
-void Set_Egg_Saver(Egg_Saver saver);
+// How a changed clutch is written into the aquarium file at once: the tank layer installs its
+// writer at registration; the quiet default writes nothing and says so (4).
+class EggSaver {
+  public:
+    virtual ~EggSaver() = default;
+    // Writes the clutch of that index of the egg table: 0 or the error.
+    virtual i16 save_egg(i16 egg);
+};
+// Installs the writer (nullptr: the quiet default); it outlives its installation.
+void Set_Egg_Saver(EggSaver* saver);
 
 // Rebuilds the clutch's picture from 'EGPC' (species code + stage), places the object in the
 // band above the gravel at its depth, keeps it inside the tank, and stores the clutch (changed,

@@ -38,10 +38,8 @@ constexpr i16 kImportTop = 20;
 constexpr std::array<std::string_view, 5> kFirstVariantTypes{
     "Tiger lotus green", "Thai nymphaea", "C.wendtii brown", "Anubias nana", "Boivinianus"};
 
-Link_Pair_Operation& link_pair_operation() {
-    static Link_Pair_Operation operation = nullptr;
-    return operation;
-}
+PairLinking g_no_pairing;
+PairLinking* g_pairing = &g_no_pairing;
 
 Point16 centre_of(const Rect16& r) {
     return {static_cast<i16>((r.top + r.bottom) / 2), static_cast<i16>((r.left + r.right) / 2)};
@@ -331,8 +329,8 @@ void Advance_Sprite_Frame(Scene_Object& object, OffscreenRef& picture) {
     object.step = static_cast<u16>(Floor_Mod(static_cast<i16>(step + 1), count));
 }
 
-void Set_Link_Pair_Operation(Link_Pair_Operation operation) {
-    link_pair_operation() = operation;
+void Set_Pair_Linking(PairLinking* linking) {
+    g_pairing = linking != nullptr ? linking : &g_no_pairing;
 }
 
 i16 Init_Female_Fish_Events() {
@@ -344,9 +342,8 @@ i16 Init_Female_Fish_Events() {
         if (w.fish.get(female->mate) == nullptr) continue;
         const i16 process = Find_Process(kProcessFish, kMatingSubKind, fish);
         if (process == kNoIndex) continue;
-        const Link_Pair_Operation link_pair = link_pair_operation();
-        if (link_pair == nullptr) continue;
-        result = link_pair(fish, female->mate, w.processes[process].link);
+        if (const auto linked = g_pairing->link_pair(fish, female->mate, w.processes[process].link))
+            result = *linked;
     }
     return result;
 }

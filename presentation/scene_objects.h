@@ -3,6 +3,8 @@
 // mating pairs after loading, and the look-ups the simulation asks the scene.
 #pragma once
 
+#include <optional>
+
 #include "model/world.h"
 
 constexpr i16 kBubblesDepth = 401;
@@ -30,10 +32,19 @@ i16 New_Egg_Scene_Object(i16 egg);
 // kinds, and lists without pictures, leave `picture` unchanged.
 void Advance_Sprite_Frame(Scene_Object& object, OffscreenRef& picture);
 
-// How a mating pair is linked once both fish have their objects: the breeding makes the link
-// record, keeps it in `link` (the mating process's) and pairs both objects; 18 without memory.
-using Link_Pair_Operation = i16 (*)(i16 female, i16 male, LinkRef& link);
-void Set_Link_Pair_Operation(Link_Pair_Operation operation);
+// How a mating pair is linked once both fish have their objects: the breeding's pairing,
+// installed at registration. The quiet default links no pair.
+class PairLinking {
+  public:
+    virtual ~PairLinking() = default;
+    // Makes the link record, keeps it in `link` (the mating process's) and pairs both objects:
+    // 0, or 18 without memory; nothing when no pair can be linked here (the quiet default).
+    virtual std::optional<i16> link_pair(i16 /*female*/, i16 /*male*/, LinkRef& /*link*/) {
+        return std::nullopt;
+    }
+};
+// Installs the pairing (nullptr: the quiet default); it outlives its installation.
+void Set_Pair_Linking(PairLinking* linking);
 // For every paired female: a new link record, kept by her mating process and handed to the
 // pairing with her mate. The last female's result (0 when none); 18 when a link cannot be made.
 // A mate index that names no fish is skipped.

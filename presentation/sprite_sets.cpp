@@ -20,8 +20,10 @@ constexpr i16 kProgressSpriteSets = 2;
 constexpr i16 kYoungStage = 2;
 constexpr u32 kFrameHeaderSize = 14;  // rectangle, run count, stream length
 
+PatternBlocks g_no_pattern_blocks;
+
 struct SpriteSourceState {
-    Pattern_Block_Source pattern_source;
+    PatternBlocks* pattern_blocks = &g_no_pattern_blocks;
     bool types_loading = false;
 };
 
@@ -137,8 +139,9 @@ const Fish_Record* fish_at(i16 fish) {
 // The block a fish's frames come from: its pattern slot's, else its species'.
 const SpriteBlock* block_of(const Fish_Record& fish) {
     const SpriteSourceState& state = source_state();
-    if (fish.sprite_set != kNoIndex && !state.types_loading && state.pattern_source) {
-        if (const SpriteBlock* block = state.pattern_source(fish.sprite_set)) return block;
+    if (fish.sprite_set != kNoIndex && !state.types_loading) {
+        if (const SpriteBlock* block = state.pattern_blocks->pattern_block(fish.sprite_set))
+            return block;
     }
     const Species_Record* species = species_at(fish.species);
     return species ? &species->sprites : nullptr;
@@ -340,25 +343,53 @@ OffscreenRef Get_Fish_Type_Picture(i16 fish) {
     return s ? s->sprites.leading_picture : nullptr;
 }
 
-const FishFrames& Presentation_Fish_Frames() {
-    static const FishFrames frames{fish_frame,
-                                   species_first_frame,
-                                   fish_move_frame,
-                                   fish_move_count,
-                                   Bottom_Limit_For_Depth_Of_Band,
-                                   Scale_Sprite_To_Point,
-                                   Get_Fish_Frame_Alt,
-                                   Get_Fish_Frame_Alt2,
-                                   Get_Fish_Extra_Frame,
-                                   Get_Fish_Extra_Frame2,
-                                   Get_Fish_Type_Frame_Size,
-                                   Get_Food_Picture,
-                                   adult_step_frame};
+FishFrames& Presentation_Fish_Frames() {
+    class SpriteSetFrames : public FishFrames {
+      public:
+        void fish_frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) override {
+            ::fish_frame(out, fish, sequence, step);
+        }
+        Rect16 species_first_frame(i16 species, i16 life_stage) override {
+            return ::species_first_frame(species, life_stage);
+        }
+        void fish_move_frame(Packed_Sprite& out, i16 fish, i16 orientation, i16 frame) override {
+            ::fish_move_frame(out, fish, orientation, frame);
+        }
+        i16 fish_move_count(i16 fish, i16 orientation) override {
+            return ::fish_move_count(fish, orientation);
+        }
+        i16 bottom_limit_for_depth(i16 depth) override {
+            return Bottom_Limit_For_Depth_Of_Band(depth);
+        }
+        Rect16 scale_sprite_rect(Point16 point, const Packed_Sprite& frame, u32 size) override {
+            return Scale_Sprite_To_Point(point, frame, size);
+        }
+        void fish_turn_frame(Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame) override {
+            Get_Fish_Frame_Alt(out, fish, turn_dir, frame);
+        }
+        void fish_swim_frame(Packed_Sprite& out, i16 fish, i16 heading, i16 step) override {
+            Get_Fish_Frame_Alt2(out, fish, heading, step);
+        }
+        void fish_extra_frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) override {
+            Get_Fish_Extra_Frame(out, fish, sequence, step);
+        }
+        void fish_extra_frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) override {
+            Get_Fish_Extra_Frame2(out, fish, sequence, step);
+        }
+        void type_frame_size(i16 species, i16& width, i16& height) override {
+            Get_Fish_Type_Frame_Size(species, width, height);
+        }
+        OffscreenRef food_picture(i16 food) override { return Get_Food_Picture(food); }
+        i16 adult_step_frame(i16 fish, i16 table, i16 step) override {
+            return ::adult_step_frame(fish, table, step);
+        }
+    };
+    static SpriteSetFrames frames;
     return frames;
 }
 
-void Set_Pattern_Block_Source(Pattern_Block_Source source) {
-    source_state().pattern_source = std::move(source);
+void Set_Pattern_Blocks(PatternBlocks* blocks) {
+    source_state().pattern_blocks = blocks != nullptr ? blocks : &g_no_pattern_blocks;
 }
 
 void Set_Sprite_Types_Loading(bool loading) {

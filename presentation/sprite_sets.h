@@ -85,11 +85,18 @@ OffscreenRef Get_Fish_Type_Picture(i16 fish);
 
 // The frames the simulation asks for, to install with Set_Fish_Frames: the sprite sets' frames,
 // the first frame of a species (frame 0 of set 1, sequence 0), and the sprite geometry by depth.
-const FishFrames& Presentation_Fish_Frames();
+FishFrames& Presentation_Fish_Frames();
 
 // Where a patterned fish's frames come from: the block of its pattern slot, installed by the
-// colour genetics (none: every fish draws from its species' block). While fish types and eggs
-// are loading, every fish draws from its species' block.
-using Pattern_Block_Source = std::function<const SpriteBlock*(i16 slot)>;
-void Set_Pattern_Block_Source(Pattern_Block_Source source);
+// colour genetics at registration (the quiet default knows no block: every fish draws from its
+// species' block). While fish types and eggs are loading, every fish draws from its species'
+// block.
+class PatternBlocks {
+  public:
+    virtual ~PatternBlocks() = default;
+    // The block of the pattern slot, or null.
+    virtual const SpriteBlock* pattern_block(i16 /*slot*/) { return nullptr; }
+};
+// Installs the blocks (nullptr: the quiet default); they outlive their installation.
+void Set_Pattern_Blocks(PatternBlocks* blocks);
 void Set_Sprite_Types_Loading(bool loading);

@@ -1,6 +1,7 @@
 // The tank redraw: layers in a fixed order, each limited to the changed region.
 #include "presentation/tank_redraw.h"
 
+#include "model/world_services.h"
 #include "presentation/compositing.h"
 #include "presentation/display_flags.h"
 #include "presentation/name_labels.h"
@@ -157,7 +158,12 @@ Rect16 Get_World_Origin_Scrolled(const Drawing_Port* port) {
 }
 
 void Install_Tank_Redraw_Services() {
-    WorldServices& services = world().services;
-    services.redraw_tank_area = &Redraw_Tank_Rect;
-    services.new_region = [] { return RegionRef(New_Region(), &Dispose_Region); };
+    // The model's regions and redraws are the tank picture's.
+    class TankPicture : public TankPictureServices {
+      public:
+        RegionRef new_region() override { return RegionRef(New_Region(), &Dispose_Region); }
+        void redraw_tank_area(const Rect16& area) override { Redraw_Tank_Rect(area); }
+    };
+    static TankPicture picture;
+    Set_Tank_Picture_Services(&picture);
 }

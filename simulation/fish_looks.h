@@ -1,42 +1,72 @@
 // What the simulation asks of the layers above it about a fish's looks: frames and sprite
 // geometry of the tank presentation, colour variants of the genetics. Each installs its own at
-// registration; until then no frame is known (every frame is empty) and no variant is set.
+// registration; the quiet defaults know no frame (every frame is empty) and set no variant.
 #pragma once
 
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
-struct FishFrames {
+class FishFrames {
+  public:
+    virtual ~FishFrames() = default;
     // Frame `step` of idle sequence `sequence` of the fish's current sprite set.
-    void (*fish_frame)(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
+    virtual void fish_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/, i16 /*step*/) {
+        out = Packed_Sprite{};
+    }
     // The first frame rectangle of a species' young (life stage 2) or adult (3) sprite set.
-    Rect16 (*species_first_frame)(i16 species, i16 life_stage);
-    void (*fish_move_frame)(Packed_Sprite& out, i16 fish, i16 orientation, i16 frame);
-    i16 (*fish_move_count)(i16 fish, i16 orientation);
-    i16 (*bottom_limit_for_depth)(i16 depth);
-    Rect16 (*scale_sprite_rect)(Point16 point, const Packed_Sprite& frame, u32 size);
+    virtual Rect16 species_first_frame(i16 /*species*/, i16 /*life_stage*/) { return Rect16{}; }
+    virtual void fish_move_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*orientation*/,
+                                 i16 /*frame*/) {
+        out = Packed_Sprite{};
+    }
+    virtual i16 fish_move_count(i16 /*fish*/, i16 /*orientation*/) { return 0; }
+    virtual i16 bottom_limit_for_depth(i16 /*depth*/) { return 0; }
+    virtual Rect16 scale_sprite_rect(Point16 /*point*/, const Packed_Sprite& frame, u32 /*size*/) {
+        return frame.frame;
+    }
     // Frame `frame` of the turn sequence of that turn direction, frame `step` of the swim sequence
     // of a heading, and the frames of the species' two extra sets (pause and swim of a fish in
-    // special state 2). Missing getters give empty frames.
-    void (*fish_turn_frame)(Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame) = nullptr;
-    void (*fish_swim_frame)(Packed_Sprite& out, i16 fish, i16 heading, i16 step) = nullptr;
-    void (*fish_extra_frame)(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) = nullptr;
-    void (*fish_extra_frame2)(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) = nullptr;
+    // special state 2).
+    virtual void fish_turn_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*turn_dir*/,
+                                 i16 /*frame*/) {
+        out = Packed_Sprite{};
+    }
+    virtual void fish_swim_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*heading*/, i16 /*step*/) {
+        out = Packed_Sprite{};
+    }
+    virtual void fish_extra_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/,
+                                  i16 /*step*/) {
+        out = Packed_Sprite{};
+    }
+    virtual void fish_extra_frame2(Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/,
+                                   i16 /*step*/) {
+        out = Packed_Sprite{};
+    }
     // The first adult frame's size of a species (0 x 0 when unknown).
-    void (*type_frame_size)(i16 species, i16& width, i16& height) = nullptr;
+    virtual void type_frame_size(i16 /*species*/, i16& width, i16& height) {
+        width = 0;
+        height = 0;
+    }
     // A random picture of the food's picture set (none when it has no pictures).
-    OffscreenRef (*food_picture)(i16 food) = nullptr;
+    virtual OffscreenRef food_picture(i16 /*food*/) { return nullptr; }
     // Entry `step` of the species' adult move table 0 (idle) or 1 (swim) of the fish: the
     // picture index that step shows, -1 when unknown.
-    i16 (*adult_step_frame)(i16 fish, i16 table, i16 step) = nullptr;
+    virtual i16 adult_step_frame(i16 /*fish*/, i16 /*table*/, i16 /*step*/) { return -1; }
 };
-// Installs the presentation's frames (nullptr: none known); they outlive their installation.
-void Set_Fish_Frames(const FishFrames* frames);
-const FishFrames& fish_frames();
+// Installs the presentation's frames (nullptr: the quiet default); they outlive their
+// installation.
+void Set_Fish_Frames(FishFrames* frames);
+FishFrames& fish_frames();
 
-// Installs the genetics' colour-variant change (nullptr: none).
-using ColourVariantSetter = void (*)(i16 fish, i16 variant);
-void Set_Colour_Variant_Setter(ColourVariantSetter setter);
+// A fish's colour variant, which the genetics keep in its scene object's sprite.
+class FishColourVariants {
+  public:
+    virtual ~FishColourVariants() = default;
+    virtual void set_variant(i16 /*fish*/, i16 /*variant*/) {}
+};
+// Installs the genetics' colour variants (nullptr: the quiet default, which sets none).
+void Set_Fish_Colour_Variants(FishColourVariants* variants);
+FishColourVariants& fish_colour_variants();
 
 // The same by the names the simulation's code uses.
 inline void Get_Fish_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
@@ -57,13 +87,27 @@ inline i16 Bottom_Limit_For_Depth(i16 depth) {
 inline Rect16 Scale_Sprite_Rect(Point16 point, const Packed_Sprite& frame, u32 size) {
     return fish_frames().scale_sprite_rect(point, frame, size);
 }
-void Set_Fish_Colour_Variant(i16 fish, i16 variant);
-
-// The optional getters above, each an empty frame, size or picture when not installed.
-void Fish_Turn_Frame(Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame);
-void Fish_Swim_Frame(Packed_Sprite& out, i16 fish, i16 heading, i16 step);
-void Fish_Extra_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
-void Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
-void Fish_Type_Frame_Size(i16 species, i16& width, i16& height);
-OffscreenRef Food_Picture(i16 food);
-i16 Adult_Step_Frame(i16 fish, i16 table, i16 step);
+inline void Fish_Turn_Frame(Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame) {
+    fish_frames().fish_turn_frame(out, fish, turn_dir, frame);
+}
+inline void Fish_Swim_Frame(Packed_Sprite& out, i16 fish, i16 heading, i16 step) {
+    fish_frames().fish_swim_frame(out, fish, heading, step);
+}
+inline void Fish_Extra_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
+    fish_frames().fish_extra_frame(out, fish, sequence, step);
+}
+inline void Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
+    fish_frames().fish_extra_frame2(out, fish, sequence, step);
+}
+inline void Fish_Type_Frame_Size(i16 species, i16& width, i16& height) {
+    fish_frames().type_frame_size(species, width, height);
+}
+inline OffscreenRef Food_Picture(i16 food) {
+    return fish_frames().food_picture(food);
+}
+inline i16 Adult_Step_Frame(i16 fish, i16 table, i16 step) {
+    return fish_frames().adult_step_frame(fish, table, step);
+}
+inline void Set_Fish_Colour_Variant(i16 fish, i16 variant) {
+    fish_colour_variants().set_variant(fish, variant);
+}

@@ -4,6 +4,7 @@
 #include "model/notices.h"
 #include "model/tank_setters.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "simulation/catching_up.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
@@ -139,7 +140,7 @@ void Light_Timer_Step(u32 time) {
     if (catching_up()) return;
     Play_Sound(kLampSound);
     const World& w = world();
-    if (w.services.redraw_tank_area) w.services.redraw_tank_area(w.aquarium.tank_rect);
+    Redraw_Tank_Area(w.aquarium.tank_rect);
     Post_Change_Notice(kChangeLamp, "");
     Post_Change_Notice(kChangeLight, "");
 }

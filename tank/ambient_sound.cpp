@@ -2,18 +2,15 @@
 
 namespace {
 
-const AmbientSound* g_sound = nullptr;
+AmbientSound g_silence;
+AmbientSound* g_sound = &g_silence;
 
 }  // namespace
 
-void Set_Ambient_Sound(const AmbientSound* sound) {
-    g_sound = sound;
+void Set_Ambient_Sound(AmbientSound* sound) {
+    g_sound = sound != nullptr ? sound : &g_silence;
 }
 
-void Start_Ambient_Sound() {
-    if (g_sound != nullptr) g_sound->start();
-}
-
-void Stop_Ambient_Sound() {
-    if (g_sound != nullptr) g_sound->stop();
+AmbientSound& ambient_sound() {
+    return *g_sound;
 }

@@ -1,6 +1,7 @@
 // The open aquarium's file record and the engine's data file, reached through accessors.
 #include "tank/aquarium_state.h"
 
+#include "model/fish_links.h"
 #include "toolbox/pstring.h"
 
 namespace {
@@ -24,6 +25,15 @@ disk::File_Record& Aquarium_File_Record() {
 
 i16 Aquarium_File() {
     return state().record.file_ref;
+}
+
+AquariumFileSource& Tank_Aquarium_File_Source() {
+    class OpenTankFile : public AquariumFileSource {
+      public:
+        i16 open_file() override { return Aquarium_File(); }
+    };
+    static OpenTankFile source;
+    return source;
 }
 
 void Reset_Aquarium_File_Record() {

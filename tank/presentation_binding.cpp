@@ -6,6 +6,7 @@
 #include "model/fish_links.h"
 #include "model/item_removal.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "presentation/animation.h"
 #include "presentation/egg_pictures.h"
 #include "presentation/scene_objects.h"
@@ -29,54 +30,110 @@
 
 namespace {
 
-const TankMovers kSimulationMovers{&Fish_Behaviour_Tick, &Fish_Behaviour_Tick_Staged,
-                                   &Move_Food_Piece, &Step_Special_Object_Contact,
-                                   &Add_Tank_Object};
+// The simulation's swimming, food pieces and special objects move what the animation draws.
+class SimulationMovers : public TankMovers {
+  public:
+    void fish_tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 index) override {
+        Fish_Behaviour_Tick(object, frame, rect, index);
+    }
+    void staged_fish_tick(Scene_Object& object, OffscreenRef& picture, Rect16& rect,
+                          i16 index) override {
+        Fish_Behaviour_Tick_Staged(object, picture, rect, index);
+    }
+    i16 move_food_piece(Food_Piece& piece, OffscreenRef& picture, Rect16& rect,
+                        i16 index) override {
+        return Move_Food_Piece(piece, picture, rect, index);
+    }
+    void special_contact(Scene_Object& object) override { Step_Special_Object_Contact(object); }
+    void add_tank_object(i16 object_id, Point16 point, i16 depth) override {
+        Add_Tank_Object(object_id, point, depth);
+    }
+};
+SimulationMovers g_simulation_movers;
 
 // The breeding finds spawning places and makes clutch pictures here, and writes new clutches
 // into the aquarium file and the egg ledger.
-const BreedingServices kBreedingServices{
-    .spawning_sprite_at = &Find_Spawning_Sprite_At,
-    .find_spawning_plant = &Find_Spawning_Plant,
-    .find_spawning_accessory = &Find_Spawning_Accessory,
-    .make_egg_picture = &Make_Egg_Picture,
-    .egg_picture_rect = &Egg_Picture_Rect,
-    .export_egg_records = &Export_Egg_Records,
-    .remove_egg_resources = [](u16 id) { return Remove_Egg_Resources(id, Aquarium_File()); },
-    .register_egg = &Register_Egg,
-    .save_egg_record = &Save_Egg_Record,
-    .point_in_plant_or_accessory = &Point_In_Plant_Or_Accessory,
-    .new_fish_id =
-        [] {
-            CurrentResFile current(Aquarium_File());
-            return New_Res_Id(disk::Fish_Info_Record::kType);
-        },
-    .export_fish_records = &Export_Fish_Records,
-    .remove_fish_resources = [](u16 id) { return Remove_Fish_Resources(id, Aquarium_File()); },
-    .register_fish = &Register_Fish,
-    .delete_fish = &Delete_Fish_Everywhere};
+class TankBreedingServices : public BreedingServices {
+  public:
+    i16 spawning_sprite_at(i16 kind, Point16 point) override {
+        return Find_Spawning_Sprite_At(kind, point);
+    }
+    i16 find_spawning_plant(Rect16& rect) override { return Find_Spawning_Plant(rect); }
+    i16 find_spawning_accessory(Rect16& rect) override { return Find_Spawning_Accessory(rect); }
+    i16 make_egg_picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_Record& egg,
+                         i16 species) override {
+        return Make_Egg_Picture(count, on_plant, egg_sprite, egg, species);
+    }
+    std::optional<Rect16> egg_picture_rect(bool on_plant, i16 species) override {
+        return Egg_Picture_Rect(on_plant, species);
+    }
+    i16 export_egg_records(Egg_Record& egg, i16 mother, i16 father) override {
+        return Export_Egg_Records(egg, mother, father);
+    }
+    i16 remove_egg_resources(u16 id) override {
+        return Remove_Egg_Resources(id, Aquarium_File());
+    }
+    i16 register_egg(i16 egg) override { return Register_Egg(egg); }
+    i16 save_egg_record(const Egg_Record& egg) override { return Save_Egg_Record(egg); }
+    bool point_in_plant_or_accessory(Point16 point) override {
+        return Point_In_Plant_Or_Accessory(point);
+    }
+    i16 new_fish_id(i16& id) override {
+        CurrentResFile current(Aquarium_File());
+        id = New_Res_Id(disk::Fish_Info_Record::kType);
+        return 0;
+    }
+    i16 export_fish_records(Fish_Record& fish, i16 egg, u16 id) override {
+        return Export_Fish_Records(fish, egg, id);
+    }
+    i16 remove_fish_resources(u16 id) override {
+        return Remove_Fish_Resources(id, Aquarium_File());
+    }
+    i16 register_fish(i16 fish) override { return Register_Fish(fish); }
+    OsErr delete_fish(i16 fish) override { return Delete_Fish_Everywhere(fish); }
+};
+TankBreedingServices g_breeding_services;
 
 // The parents' care follows a clutch that leaves the tank.
-const EggRemovalSteps kEggRemovalSteps{.leaving = &Release_Egg_Parents,
-                                       .removed = &Drop_Egg_From_Guards};
+class CareEggRemovalSteps : public EggRemovalSteps {
+  public:
+    void leaving(i16 egg) override { Release_Egg_Parents(egg); }
+    void removed(i16 egg) override { Drop_Egg_From_Guards(egg); }
+};
+CareEggRemovalSteps g_care_egg_removal_steps;
+
+// A changed clutch's picture is written into the aquarium file at once.
+class TankEggSaver : public EggSaver {
+  public:
+    i16 save_egg(i16 egg) override { return Save_Egg_Record(world().eggs[egg]); }
+};
+TankEggSaver g_egg_saver;
+
+// The breeding links the pairs the scene re-creates after loading.
+class BreedingPairLinking : public PairLinking {
+  public:
+    std::optional<i16> link_pair(i16 female, i16 male, LinkRef& link) override {
+        return Link_Pair(female, male, link);
+    }
+};
+BreedingPairLinking g_pair_linking;
 
 }  // namespace
 
 void Bind_Tank_Presentation() {
     Set_Fish_Frames(&Presentation_Fish_Frames());
-    Set_Egg_Saver([](i16 egg) { return Save_Egg_Record(world().eggs[egg]); });
-    Set_Tank_Movers(&kSimulationMovers);
+    Set_Egg_Saver(&g_egg_saver);
+    Set_Tank_Movers(&g_simulation_movers);
     Install_Tank_Redraw_Services();
-    Set_Breeding_Services(&kBreedingServices);
-    Set_Link_Pair_Operation(&Link_Pair);
-    Set_Egg_Removal_Steps(&kEggRemovalSteps);
+    Set_Breeding_Services(&g_breeding_services);
+    Set_Pair_Linking(&g_pair_linking);
+    Set_Egg_Removal_Steps(&g_care_egg_removal_steps);
 }
 
 void Unbind_Tank_Presentation() {
     Set_Tank_Movers(nullptr);
     Set_Breeding_Services(nullptr);
-    Set_Link_Pair_Operation(nullptr);
+    Set_Pair_Linking(nullptr);
     Set_Egg_Removal_Steps(nullptr);
-    world().services.redraw_tank_area = nullptr;
-    world().services.new_region = nullptr;
+    Set_Tank_Picture_Services(nullptr);
 }

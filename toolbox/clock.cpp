@@ -16,7 +16,7 @@ constexpr u32 kFourYears = 1461 * kDay;
 
 }  // namespace
 
-void Set_Sim_Speed_Source(double (*source)()) {
+void Set_Sim_Speed_Source(SimSpeedSource* source) {
     toolbox::context().clock.sim_speed = source;
 }
 
@@ -88,8 +88,10 @@ u32 Elapsed_Sim_Minutes(Clock_Seconds start, Clock_Seconds end, double speed) {
 }
 
 u32 Elapsed_Sim_Minutes(Clock_Seconds start, Clock_Seconds end) {
-    const auto source = toolbox::context().clock.sim_speed;
-    return Elapsed_Sim_Minutes(start, end, source != nullptr ? source() : 1.0);
+    static SimSpeedSource reset_speed;
+    SimSpeedSource* source = toolbox::context().clock.sim_speed;
+    return Elapsed_Sim_Minutes(start, end,
+                               (source != nullptr ? source : &reset_speed)->sim_speed());
 }
 
 u64 Get_Ticks() {

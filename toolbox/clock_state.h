@@ -1,12 +1,13 @@
 // The clock's state in the toolbox context.
 #pragma once
 
+// Installed by the data model (clock.h); the state keeps only where it is.
+class SimSpeedSource;
+
 namespace toolbox {
 
 struct ClockState {
-    // Where the simulation speed comes from: the data model installs its getter. With none
-    // installed the speed is 1.0, a freshly reset aquarium's speed.
-    double (*sim_speed)() = nullptr;
+    SimSpeedSource* sim_speed = nullptr;  // null: none installed
 };
 
 }  // namespace toolbox

@@ -65,6 +65,9 @@ class HostServices {
 
     // Saves and closes what is open before a fatal end.
     virtual void close_aquarium_files() {}
+    // Marks the open tank as failed (its picture cannot be rebuilt): the engine closes the
+    // aquarium after the current turn.
+    virtual void mark_tank_failed() {}
     // Register's language choice: 1 English, anything else Japanese.
     virtual i32 get_language() const { return 0; }
 

@@ -7,16 +7,22 @@
 
 namespace toolbox {
 
-void set_string_list_source(StringListSource source) {
-    context().reporting.texts = std::move(source);
-}
-
-std::string string_list_item(i16 list_id, i16 item) {
-    const auto& source = context().reporting.texts;
-    if (source) return source(list_id, item).value_or(std::string());
+std::optional<std::string> StringListSource::item(i16 list_id, i16 item) {
     u8 text[kPStringBufferSize] = {};
     Get_Res_String(text, list_id, item);
     return std::string(pstring_view(text));
+}
+
+void set_string_list_source(StringListSource* source) {
+    context().reporting.texts = source;
+}
+
+std::string string_list_item(i16 list_id, i16 item) {
+    static StringListSource resource_files;
+    StringListSource* source = context().reporting.texts;
+    return (source != nullptr ? source : &resource_files)
+        ->item(list_id, item)
+        .value_or(std::string());
 }
 
 }  // namespace toolbox

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "platform/window/window.h"
@@ -11,11 +9,11 @@
 
 namespace toolbox {
 
-// Item `item` (from 1) of string list `list_id`, code page 932; nothing when missing.
-using StringListSource = std::function<std::optional<std::string>(i16 list_id, i16 item)>;
+// Installed by the engine, tests and tools (message_text.h); the state keeps only where it is.
+class StringListSource;
 
 struct ReportingState {
-    StringListSource texts;
+    StringListSource* texts = nullptr;  // null: the resource files
     // Read by the worker when it tells the host that a turn failed, so it is atomic.
     std::atomic<plat::Window> tank_window{plat::kNoWindow};
     void* engine_instance = nullptr;

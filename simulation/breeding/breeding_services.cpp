@@ -3,24 +3,25 @@
 
 namespace {
 
-const BreedingServices kNone{};
-const BreedingServices* g_services = nullptr;
-Fish_Namer g_namer = nullptr;
+BreedingServices g_no_services;
+BreedingServices* g_services = &g_no_services;
+FishNamer g_no_namer;
+FishNamer* g_namer = &g_no_namer;
 
 }  // namespace
 
-void Set_Breeding_Services(const BreedingServices* services) {
-    g_services = services;
+void Set_Breeding_Services(BreedingServices* services) {
+    g_services = services != nullptr ? services : &g_no_services;
 }
 
-const BreedingServices& breeding_services() {
-    return g_services ? *g_services : kNone;
+BreedingServices& breeding_services() {
+    return *g_services;
 }
 
-void Set_Fish_Namer(Fish_Namer namer) {
-    g_namer = namer;
+void Set_Fish_Namer(FishNamer* namer) {
+    g_namer = namer != nullptr ? namer : &g_no_namer;
 }
 
-Fish_Namer fish_namer() {
-    return g_namer;
+FishNamer& fish_namer() {
+    return *g_namer;
 }

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr i16 kCarriedInside = 2;
-constexpr i16 kNoClutchPicture = 64;
 
 NamedId entry_of(const Fish_Record& fish) {
     return NamedId{fish.name, fish.own_id};
@@ -64,7 +63,7 @@ i16 Create_Egg_From_Parents(i16 mother, i16 father, Point16 point, i16& out_egg)
     const Fish_Record& mom = w.fish[mother];
     const Fish_Record& dad = w.fish[father];
     const Species_Record& species = w.species[mom.species];
-    const BreedingServices& s = breeding_services();
+    BreedingServices& s = breeding_services();
 
     Egg_Record egg;
     Init_Egg_Record(egg);
@@ -83,15 +82,14 @@ i16 Create_Egg_From_Parents(i16 mother, i16 father, Point16 point, i16& out_egg)
 
     const bool on_plant = Is_At_Spawning_Place(point);
     const OffscreenRef single = species.sprites.leading_picture;
-    if (s.make_egg_picture == nullptr) return kNoClutchPicture;
     if (const i16 r = s.make_egg_picture(egg.count, on_plant, single.get(), egg, egg.species))
         return r;
 
     egg.horizontal = point.h;
     egg.vertical = point.v;
     egg.depth = Egg_Depth(mother);
-    if (s.egg_picture_rect) {
-        Rect16 rect = s.egg_picture_rect(on_plant, egg.species);
+    if (const std::optional<Rect16> size = s.egg_picture_rect(on_plant, egg.species)) {
+        Rect16 rect = *size;
         Offset_Rect(&rect, static_cast<i16>(point.h - rect.right / 2),
                     static_cast<i16>(point.v - rect.bottom / 2));
         Point16 placed = point;
@@ -100,26 +98,24 @@ i16 Create_Egg_From_Parents(i16 mother, i16 father, Point16 point, i16& out_egg)
         egg.vertical = placed.v;
     }
 
-    if (s.export_egg_records == nullptr) return kResFNotFound;
     if (const i16 r = s.export_egg_records(egg, mother, father); r != 0) return r;
     // A patterned clutch carries both parents' genes; without them the clutch goes again.
     if (Breeds_With_Genes(egg.species)) {
-        const i16 r = genes_services()->create_egg_genes(egg.id, mom.id, dad.id);
+        const i16 r = genes_services().create_egg_genes(egg.id, mom.id, dad.id);
         if (r != 0) {
-            if (s.remove_egg_resources) s.remove_egg_resources(egg.id);
+            s.remove_egg_resources(egg.id);
             return r;
         }
     }
     if (const i16 r = Add_Egg_Record(egg, out_egg); r != 0) {
-        if (s.remove_egg_resources) s.remove_egg_resources(egg.id);
+        s.remove_egg_resources(egg.id);
         return r;
     }
     return 0;
 }
 
 bool Is_At_Spawning_Place(Point16 point) {
-    const BreedingServices& s = breeding_services();
-    if (s.spawning_sprite_at == nullptr) return false;
+    BreedingServices& s = breeding_services();
     return s.spawning_sprite_at(kSceneAccessory, point) >= 0 ||
            s.spawning_sprite_at(kScenePlant, point) >= 0;
 }

@@ -5,6 +5,7 @@
 
 #include "model/scene_list.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/catching_up.h"
 #include "toolbox/draw/offscreen.h"
@@ -56,8 +57,11 @@ void Load_Egg_Picture(i16 egg) {
     ++e->picture_stage;
     e->changed = 1;
     const i16 sprite = Find_Egg_Sprite(egg);
-    const BreedingServices& s = breeding_services();
-    if (sprite < 0 || s.make_egg_picture == nullptr || s.egg_picture_rect == nullptr) return;
+    if (sprite < 0) return;
+    BreedingServices& s = breeding_services();
+    // Without the presentation's clutch sizes no new picture can be made.
+    const std::optional<Rect16> spawning = s.egg_picture_rect(true, e->species);
+    if (!spawning) return;
     const Species_Record* species = w.species.get(e->species);
     const i16 id = static_cast<i16>((species ? species->id : 0) + e->picture_stage);
     Offscreen_Port* single = nullptr;
@@ -66,16 +70,16 @@ void Load_Egg_Picture(i16 egg) {
     // The clutch stays where it lies: a picture of its rectangle's size (a spawning place's or
     // the floor's) is made anew, and its place and rectangle are kept.
     Scene_Object& object = w.scene[sprite];
-    const Rect16 spawning = s.egg_picture_rect(true, e->species);
-    const bool same_size = object.rect.right - object.rect.left == spawning.right - spawning.left &&
-                           object.rect.bottom - object.rect.top == spawning.bottom - spawning.top;
+    const bool same_size =
+        object.rect.right - object.rect.left == spawning->right - spawning->left &&
+        object.rect.bottom - object.rect.top == spawning->bottom - spawning->top;
     if (s.make_egg_picture(e->count, same_size, single, *e, e->species) != 0) return;
     e->picture_changed = 1;
-    if (s.save_egg_record == nullptr || s.save_egg_record(*e) != 0) return;
+    if (s.save_egg_record(*e) != 0) return;
     e->changed = 0;
     e->picture_changed = 0;
     object.picture = e->picture;
-    if (!catching_up() && w.services.redraw_tank_area) w.services.redraw_tank_area(object.rect);
+    if (!catching_up()) Redraw_Tank_Area(object.rect);
 }
 
 void Test_Reload_Egg_Pictures() {

@@ -2,18 +2,15 @@
 
 namespace {
 
-const GenesServices* g_genes = nullptr;
+GenesServices g_no_genes;
+GenesServices* g_genes = &g_no_genes;
 
 }  // namespace
 
-void Set_Genes_Services(const GenesServices* services) {
-    g_genes = services;
+void Set_Genes_Services(GenesServices* services) {
+    g_genes = services != nullptr ? services : &g_no_genes;
 }
 
-const GenesServices* genes_services() {
-    return g_genes;
-}
-
-bool Breeds_With_Genes(i16 species) {
-    return g_genes != nullptr && g_genes->has_genes != nullptr && g_genes->has_genes(species);
+GenesServices& genes_services() {
+    return *g_genes;
 }

@@ -51,7 +51,6 @@ constexpr u16 kSpecies3600 = 3600;
 constexpr u16 kHiddenPose = 65535;
 constexpr u16 kSpecies11200 = 11200;
 constexpr u16 kSpecies11000 = 11000;
-constexpr i16 kNamingCancelled = 4001;
 
 const Species_Record* species_of(i16 species) {
     return world().species.get(species);
@@ -73,9 +72,9 @@ void redraw_removed(i16 sprite) {
 
 // Takes out the babies made so far, the last first.
 void Remove_Fish_List(const std::vector<i16>& babies) {
-    const BreedingServices& s = breeding_services();
+    BreedingServices& s = breeding_services();
     for (auto it = babies.rbegin(); it != babies.rend(); ++it) {
-        if (s.delete_fish) s.delete_fish(*it);
+        s.delete_fish(*it);
     }
 }
 
@@ -99,12 +98,11 @@ bool same_name(const Name33& a, const Name33& b) {
 // Asks the user for the baby's name until it differs from the names of this hatching's earlier
 // babies: 0, or -9 when the naming was cancelled.
 i16 Name_New_Fish(i16 egg, Fish_Record& baby, const std::vector<i16>& babies) {
-    const Fish_Namer ask = fish_namer();
-    if (ask == nullptr) return kBabiesRetry;
+    FishNamer& namer = fish_namer();
     std::optional<Name33> refused;
     for (;;) {
         Name33 name{};
-        if (ask(baby, egg, name) == kNamingCancelled) return kBabiesRetry;
+        if (namer.ask_fish_name(baby, egg, name) == kNamingCancelled) return kBabiesRetry;
         const World& w = world();
         const bool taken = std::any_of(babies.begin(), babies.end(), [&](i16 f) {
             return w.fish.get(f) && same_name(w.fish[f].name, name);
@@ -174,13 +172,13 @@ i16 Create_Baby_Sprite(i16 fish, Point16 point, i16 depth, bool in_mouth) {
 // One baby: written under a fresh id, in the fish table with its processes and scene object.
 i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, bool in_mouth,
                          std::vector<i16>& babies) {
-    const BreedingServices& s = breeding_services();
-    if (s.new_fish_id == nullptr || s.export_fish_records == nullptr) return kResFNotFound;
-    const i16 id = s.new_fish_id();
+    BreedingServices& s = breeding_services();
+    i16 id = 0;
+    if (const i16 r = s.new_fish_id(id); r != 0) return r;
     Fish_Record baby;
     if (const i16 r = Init_Baby_Fish(baby, egg, own_id, babies); r != 0) return r;
     const Egg_Record& clutch = world().eggs[egg];
-    const GenesServices* genes = Breeds_With_Genes(clutch.species) ? genes_services() : nullptr;
+    GenesServices* genes = Breeds_With_Genes(clutch.species) ? &genes_services() : nullptr;
     if (genes != nullptr) {
         // The genes decide the sex of species 3200; a failure ends the baby without an alert.
         u8 sex = baby.sex;
@@ -193,14 +191,14 @@ i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, bool in_
     i16 r = s.export_fish_records(baby, egg, static_cast<u16>(id));
     if (r == 0) {
         r = Add_Fish_Record(baby, index);
-        if (r != 0 && s.remove_fish_resources) s.remove_fish_resources(static_cast<u16>(id));
+        if (r != 0) s.remove_fish_resources(static_cast<u16>(id));
     }
     if (r == 0 && genes != nullptr) {
         r = genes->apply_fish_genes(static_cast<u16>(id), world().fish[index]);
         if (r != 0) {
             // The baby holds no set: its removal must give none back.
             world().fish[index].sprite_set = kNoIndex;
-            if (s.remove_fish_resources) s.remove_fish_resources(static_cast<u16>(id));
+            s.remove_fish_resources(static_cast<u16>(id));
             world().fish.remove(index);
         }
     }
@@ -214,7 +212,7 @@ i16 Create_Fish_From_Egg(i16 egg, u32 own_id, Point16 point, i16 depth, bool in_
         if (r == 0) r = Create_Baby_Sprite(index, point, depth, in_mouth);
         if (r != 0) {
             Remove_Processes_Of(kProcessFish, index);
-            if (s.remove_fish_resources) s.remove_fish_resources(static_cast<u16>(id));
+            s.remove_fish_resources(static_cast<u16>(id));
             if (genes != nullptr) genes->release_pattern(index);
             world().fish.remove(index);
         }
@@ -350,15 +348,15 @@ i16 Calc_Baby_Count(i16 egg, Point16 point) {
 
 void Hiding_Place_Factor(i16& count, Point16 point) {
     const World& w = world();
-    const BreedingServices& s = breeding_services();
+    BreedingServices& s = breeding_services();
     Rect16 rect;
-    const bool any_spawning = (s.find_spawning_plant && s.find_spawning_plant(rect) >= 0) ||
-                              (s.find_spawning_accessory && s.find_spawning_accessory(rect) >= 0);
+    const bool any_spawning =
+        s.find_spawning_plant(rect) >= 0 || s.find_spawning_accessory(rect) >= 0;
     double factor;
     if ((w.plants.count() == 0 && w.accessories.count() == 0) || !any_spawning) {
         factor = 0.7;
     } else {
-        const bool hidden = s.point_in_plant_or_accessory && s.point_in_plant_or_accessory(point);
+        const bool hidden = s.point_in_plant_or_accessory(point);
         factor = hidden ? 1.0 : 0.8;
     }
     count = static_cast<i16>(count * factor);
@@ -398,9 +396,9 @@ i16 Create_Babies(i16 egg, Point16 point, i16 depth, bool in_mouth) {
             return r;
         }
     }
-    const BreedingServices& s = breeding_services();
+    BreedingServices& s = breeding_services();
     for (i16 baby : babies) {
-        if (s.register_fish) s.register_fish(baby);
+        s.register_fish(baby);
     }
     if (species_of(species) && species_of(species)->zone_flag)
         Adjust_Species_Zone(species, static_cast<i16>(babies.size()));

@@ -387,11 +387,11 @@ i16 Pregnancy_Step(u32 minutes, Process_Entry& entry, i16 entry_index) {
 namespace {
 
 i16 Egg_Place_On_Plant(Point16& point, i16& depth) {
-    const BreedingServices& s = breeding_services();
+    BreedingServices& s = breeding_services();
     World& w = world();
     Rect16 rect;
-    i16 found = s.find_spawning_plant ? s.find_spawning_plant(rect) : kNoIndex;
-    if (found < 0 && s.find_spawning_accessory) found = s.find_spawning_accessory(rect);
+    i16 found = s.find_spawning_plant(rect);
+    if (found < 0) found = s.find_spawning_accessory(rect);
     i16 result = 0;
     if (found >= 0) {
         point.v = static_cast<i16>((rect.top + rect.bottom) / 2);
@@ -451,7 +451,7 @@ i16 Lay_Eggs(Process_Entry& entry, i16 entry_index) {
     entry.value = static_cast<i16>(entry.value | kEggsLaid);
     Set_Fish_Pregnant_Date(female, now);
     Set_Egg_Laid_Date(egg, now);
-    if (const BreedingServices& s = breeding_services(); s.register_egg) s.register_egg(egg);
+    breeding_services().register_egg(egg);
     if (groups::is_caring_species(species_code(w.fish[female].species))) {
         // Both parents guard the clutch; the pair is over and she searches again.
         Start_Clutch_Care(male, female, egg);

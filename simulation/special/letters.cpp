@@ -7,6 +7,7 @@
 #include "model/process_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "simulation/catching_up.h"
 #include "simulation/special/tank_objects.h"
 #include "toolbox/aquarium_events.h"
@@ -98,10 +99,7 @@ void Timed_Letter_Step(u32 minutes, i16 entry_index, Process_Entry& entry) {
     const i16 before = table.count();
     Add_Letter_Object(k);
     const bool delivered_object = table.count() > before;
-    if (!catching_up()) {
-        if (const auto& redraw = world().services.redraw_tank_area)
-            redraw(world().aquarium.tank_rect);
-    }
+    if (!catching_up()) Redraw_Tank_Area(world().aquarium.tank_rect);
     Remove_Process_At(entry_index);
     Remove_Special_Res(kMailType, static_cast<i16>(family + n));
     Report_Simulation_Event(0, kEventLetter, k);

@@ -9,6 +9,7 @@
 #include "model/lookups.h"
 #include "model/special_objects.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "simulation/numerics.h"
 #include "simulation/special/letters.h"
 #include "simulation/special/tank_objects.h"
@@ -132,7 +133,7 @@ void Test_Special_Object_Command(i16 r) {
     if (t.count <= 0) return;
     replace_object(static_cast<i16>(t.entries[0].accessory), static_cast<i16>(10800 + r),
                    r == kRareReward ? kRareShift : 0);
-    if (const auto& redraw = world().services.redraw_tank_area) redraw(world().aquarium.tank_rect);
+    Redraw_Tank_Area(world().aquarium.tank_rect);
     if (r == 40) Send_Letter_Family_Unless_Pending(10800);
 }
 

@@ -8,6 +8,7 @@
 #include "model/scene_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "simulation/catching_up.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
@@ -98,7 +99,7 @@ Fish_Record* entry_fish(const Process_Entry& entry) {
 
 void redraw_unless_catching_up() {
     if (catching_up()) return;
-    if (const auto& redraw = world().services.redraw_tank_area) redraw(world().aquarium.tank_rect);
+    Redraw_Tank_Area(world().aquarium.tank_rect);
 }
 
 }  // namespace

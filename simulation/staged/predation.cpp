@@ -62,7 +62,7 @@ void fill_stomach_with_prey(i16 hunter, i16 prey) {
 
 void remove_fish(i16 fish) {
     if (const i16 link = Get_Fish_Link_State(fish); link != 0) Undo_Fish_Links(fish, link);
-    if (const auto remove = breeding_services().delete_fish) remove(fish);
+    breeding_services().delete_fish(fish);
 }
 
 // The first fish from a random start, walking round the table, that the hunter can eat.

@@ -8,6 +8,7 @@
 #include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "platform/file.h"
 #include "simulation/fish_looks.h"
 #include "simulation/staged/predation.h"
@@ -17,6 +18,25 @@
 #include "toolbox/res/res_file.h"
 
 namespace {
+
+// The staged fish's relations follow a clutch that leaves the tank.
+class StagedEggRelations : public EggRelationHooks {
+  public:
+    void leaving(i16 egg) override { Unlink_Egg_Guard(egg); }
+    void left(i16 egg) override { Renumber_Egg_Relations(egg); }
+};
+StagedEggRelations g_staged_egg_relations;
+
+// A staged fish swims at its growth stage's factors of its species' block.
+class StageSpeeds : public GrowthStageSpeeds {
+  public:
+    std::optional<SpeedInfo> growth_stage_speed(const Fish_Record& fish) override {
+        SpeedInfo block = world().species[fish.species].speed;
+        Get_Stage_Factors(Stage_From_Age(kNoIndex, fish.age), block);
+        return block;
+    }
+};
+StageSpeeds g_stage_speeds;
 
 constexpr i16 kNoMemory = 18;
 constexpr i16 kFileMissing = -1;
@@ -265,13 +285,8 @@ void Bind_Staged_Fish(std::string engine_folder) {
     Set_Stage_File_Folder(std::move(engine_folder));
     world().install_part(WorldPartSlot::kGrowthStageFrames, std::make_unique<StageFramesPart>());
     Install_Eaten_Slots();
-    Set_Egg_Relation_Hooks({&Unlink_Egg_Guard, &Renumber_Egg_Relations});
-    world().services.growth_stage_speed = [](const Fish_Record& fish) {
-        const World& w = world();
-        SpeedInfo block = w.species[fish.species].speed;
-        Get_Stage_Factors(Stage_From_Age(kNoIndex, fish.age), block);
-        return block;
-    };
+    Set_Egg_Relation_Hooks(&g_staged_egg_relations);
+    Set_Growth_Stage_Speeds(&g_stage_speeds);
 }
 
 void Unbind_Staged_Fish() {
@@ -279,7 +294,7 @@ void Unbind_Staged_Fish() {
     for (Slot& slot : cache().slots) slot = Slot{};
     world().install_part(WorldPartSlot::kGrowthStageFrames, nullptr);
     world().install_part(WorldPartSlot::kEatenSlots, nullptr);
-    Set_Egg_Relation_Hooks({});
-    world().services.growth_stage_speed = nullptr;
+    Set_Egg_Relation_Hooks(nullptr);
+    Set_Growth_Stage_Speeds(nullptr);
     Set_Stage_File_Folder("");
 }

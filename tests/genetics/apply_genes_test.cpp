@@ -5,6 +5,7 @@
 #include "genetics/apply_genes.h"
 #include "genetics/pattern_cache.h"
 #include "model/scene_list.h"
+#include "tests/common/aquarium_file_in.h"
 #include "tests/genetics/genes_fixture.h"
 #include "tests/genetics/pattern_files.h"
 
@@ -41,7 +42,8 @@ class ApplyGenesTest : public genetest::PatternFolderTest {
         edited.genes[4] = 90;
         records.push_back(entry("FsI2", 204, bytes_of(edited)));
         g_aquarium = open_file(records, "aquarium");
-        Set_Open_Aquarium_File_Source([] { return g_aquarium; });
+        static AquariumFileIn source(g_aquarium);
+        Set_Open_Aquarium_File_Source(&source);
         other_ = open_file({entry("FsI2", 205, bytes_of(record_of(kPlainMale)))}, "other");
         for (u16 code : {3200, 3600}) {
             Species_Record s;

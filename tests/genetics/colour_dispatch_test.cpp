@@ -29,13 +29,13 @@ class ColourDispatchDraw : public presentation_test::PresentationTest {
   protected:
     void SetUp() override {
         PresentationTest::SetUp();
-        Set_Colour_Variant_Table_Source(&Colour_Variant_Table);
+        Set_Colour_Variant_Tables(&Genetics_Colour_Variant_Tables());
         const Rect16 bounds{0, 0, 1, 4};
         New_Offscreen(&tank_, 8, &bounds);
         Attach_Port_To_Dib(tank_);
     }
     void TearDown() override {
-        Set_Colour_Variant_Table_Source(nullptr);
+        Set_Colour_Variant_Tables(nullptr);
         Set_Port(nullptr);
         Dispose_Offscreen(tank_);
         PresentationTest::TearDown();

@@ -40,7 +40,7 @@ Packed_Sprite fish_sprite(int seed) {
 
 void draw_tank(benchmark::State& state, bool variants) {
     Init_Drawing();
-    Set_Colour_Variant_Table_Source(&Colour_Variant_Table);
+    Set_Colour_Variant_Tables(&Genetics_Colour_Variant_Tables());
     const auto tables = Remap_Tables();
     std::vector<Packed_Sprite> sprites;
     std::vector<i16> ids;
@@ -66,7 +66,7 @@ void draw_tank(benchmark::State& state, bool variants) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFish * kW * kH);
-    Set_Colour_Variant_Table_Source(nullptr);
+    Set_Colour_Variant_Tables(nullptr);
     Set_Port(nullptr);
     Dispose_Offscreen(tank);
     for (Packed_Sprite& s : sprites) Dispose_Handle(s.stream);

@@ -7,6 +7,7 @@
 #include "model/disk/genes_record.h"
 #include "model/disk/layout_io.h"
 #include "model/fish_links.h"
+#include "tests/common/aquarium_file_in.h"
 #include "tests/toolbox/res_fixture.h"
 
 namespace genetest {
@@ -48,7 +49,8 @@ class GenesTest : public restest::ResTest {
     void SetUp() override {
         ResTest::SetUp();
         g_aquarium = fresh("tank.aqu");
-        Set_Open_Aquarium_File_Source([] { return g_aquarium; });
+        static AquariumFileIn source(g_aquarium);
+        Set_Open_Aquarium_File_Source(&source);
     }
     void TearDown() override {
         Set_Open_Aquarium_File_Source(nullptr);

@@ -79,14 +79,17 @@ void draw_sprite(benchmark::State& state, i16 variant) {
     const Rect16 bounds{0, 0, 480, 640};
     New_Offscreen(&tank, 8, &bounds);
     Attach_Port_To_Dib(tank);
-    Set_Colour_Variant_Table_Source(table_source);
+    struct Tables : ColourVariantTables {
+        const u8* table(i16 variant) override { return table_source(variant); }
+    } tables;
+    Set_Colour_Variant_Tables(&tables);
     const Rect16 at{100, 100, 100 + kSpriteH, 100 + kSpriteW};
     for (auto _ : state) {
         for (int i = 0; i < kDraws; ++i) Draw_Sprite_Scaled(variant, &at, sprite, tank);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes * kDraws);
-    Set_Colour_Variant_Table_Source(nullptr);
+    Set_Colour_Variant_Tables(nullptr);
     Set_Port(nullptr);
     Dispose_Offscreen(tank);
     Dispose_Handle(sprite.stream);

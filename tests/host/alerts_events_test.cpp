@@ -57,7 +57,10 @@ TEST_F(Alerts, Progress_StageTableForcedStageAndCancel) {
 
 TEST_F(Alerts, BeginAndEndProgress_CursorFailureIsANote) {
     // With cursors to load the progress goes without a note.
-    Set_Cursor_Hooks({[](const std::string&) { return u32{1}; }, [](u32) {}, [](u32) {}});
+    struct AnyCursor : CursorHooks {
+        u32 load(const std::string&) override { return 1; }
+    } cursors;
+    Set_Cursor_Hooks(&cursors);
     Begin_Load_Progress();
     End_Load_Progress();
     auto got = received_copy();
@@ -65,7 +68,7 @@ TEST_F(Alerts, BeginAndEndProgress_CursorFailureIsANote) {
     EXPECT_EQ(got[0].wparam, 2300u);
     EXPECT_EQ(got[1].wparam, 2311u);
     // Without them the first frame is missing (40): note 3003, and the load goes on.
-    Set_Cursor_Hooks({});
+    Set_Cursor_Hooks(nullptr);
     received.clear();
     Begin_Load_Progress();
     End_Load_Progress();

@@ -74,17 +74,13 @@ class HostFixture : public ::testing::Test {
         picture = plat::create_window("TestPicture", "", plat::kNoWindow, {0, 0, 640, 480}, true);
         tank = plat::create_window("LUMARIND", "LUMARIND", picture, {0, 0, 640, 480}, true);
         Set_Tank_Window(tank);
-        toolbox::set_string_list_source([](i16 list, i16 item) -> std::optional<std::string> {
-            std::string text("[");
-            text.append(std::to_string(list)).append(".").append(std::to_string(item)).append("]");
-            return text;
-        });
+        toolbox::set_string_list_source(&numbered_texts);
         engine.set_turn_steps(&steps);
     }
 
     void TearDown() override {
         engine.stop_worker();
-        toolbox::set_string_list_source({});
+        toolbox::set_string_list_source(nullptr);
         Set_Tank_Window(plat::kNoWindow);
         plat::destroy_window(picture);
         plat::unregister_class("LUMARIND");
@@ -111,8 +107,18 @@ class HostFixture : public ::testing::Test {
         return display.pump_until(done, test_support::kEventLimit);
     }
 
+    // Every text names its list and item: "[list.item]".
+    struct NumberedTexts : toolbox::StringListSource {
+        std::optional<std::string> item(i16 list, i16 item) override {
+            std::string text("[");
+            text.append(std::to_string(list)).append(".").append(std::to_string(item)).append("]");
+            return text;
+        }
+    };
+
     plat::HeadlessHost display;
-    FakeSteps steps;  // outlives the engine, whose worker uses it
+    NumberedTexts numbered_texts;  // outlives the engine, whose worker reads it
+    FakeSteps steps;               // outlives the engine, whose worker uses it
     host::Engine engine;
     plat::Window picture = plat::kNoWindow;
     plat::Window tank = plat::kNoWindow;

@@ -183,8 +183,16 @@ struct FakeClutchLayers {
         egg.id = next_id++;
         return 0;
     }
-    static constexpr BreedingServices kServices{nullptr, nullptr,     nullptr, &make_picture,
-                                                nullptr, &export_egg, nullptr, nullptr};
+    struct Services : BreedingServices {
+        i16 make_egg_picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_Record& egg,
+                             i16 species) override {
+            return make_picture(count, on_plant, egg_sprite, egg, species);
+        }
+        i16 export_egg_records(Egg_Record& egg, i16 mother, i16 father) override {
+            return export_egg(egg, mother, father);
+        }
+    };
+    static inline Services services;
 };
 
 // A dead adult female (fish 0), a living adult female (1) and male (2) of the first species,
@@ -194,7 +202,7 @@ class TestMenuBreeding : public TestMenuCommands {
     void SetUp() override {
         TestMenuCommands::SetUp();
         real_services_ = &breeding_services();
-        Set_Breeding_Services(&FakeClutchLayers::kServices);
+        Set_Breeding_Services(&FakeClutchLayers::services);
         World& w = world();
         w.species[0].min_clutch = w.species[0].max_clutch = 12;
         w.aquarium.clock = 100000;  // a clutch laid at time 0 would count as not laid
@@ -242,7 +250,7 @@ class TestMenuBreeding : public TestMenuCommands {
     static constexpr uintptr_t kNoticeLaid = 2406, kNoticeClutchLost = 2411,
                                kNoticeConceived = 2409, kNoticePaired = 2410,
                                kNoticeBroodLost = 2413;
-    const BreedingServices* real_services_ = nullptr;
+    BreedingServices* real_services_ = nullptr;
     i16 search_ = -1;
 };
 
@@ -366,7 +374,7 @@ TEST_F(TestMenuBreeding, SpecialLayers_MarkTheirNestOrPostTheirLetter) {
     // Species 11000: both parents are marked and go to rest; with no contact object known, the
     // clutch's young do not survive (reported with the nest builders' detail), however well the
     // species' living chance lets a clutch hatch.
-    Set_Open_Aquarium_File_Source(&Aquarium_File);
+    Set_Open_Aquarium_File_Source(&Tank_Aquarium_File_Source());
     world().species[0].id = 11000;
     world().species[0].breed.livingChance = 100;
     world().fish[kFemale].own_id = 501;
@@ -417,7 +425,7 @@ class TestMenuSpecial : public ListFiles {
     void SetUp() override {
         ListFiles::SetUp();
         open_tank();
-        Set_Open_Aquarium_File_Source(&Aquarium_File);
+        Set_Open_Aquarium_File_Source(&Tank_Aquarium_File_Source());
         world().aquarium.tank_rect = {0, 0, 480, 640};
         for (const auto& [id, pictures] : {std::pair{10600, 1}, {10800, 1}, {10840, 10}}) {
             disk::AccessoryDisk record;

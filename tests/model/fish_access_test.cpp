@@ -141,9 +141,12 @@ TEST_F(FishAccessTest, StagedSpeciesTakesTheSpeedOfItsGrowthStage) {
     const i16 plain = add_species("plain", 600);
     world().species[staged].speed.angle = 10;
     world().species[plain].speed.angle = 10;
-    world().services.growth_stage_speed = [](const Fish_Record& f) {
-        return SpeedInfo{static_cast<i16>(f.growth_stage * 10), 1.0, 0.5};
-    };
+    struct TenPerStage : GrowthStageSpeeds {
+        std::optional<SpeedInfo> growth_stage_speed(const Fish_Record& f) override {
+            return SpeedInfo{static_cast<i16>(f.growth_stage * 10), 1.0, 0.5};
+        }
+    } speeds;
+    Set_Growth_Stage_Speeds(&speeds);
     const i16 young = add_fish(staged, 50);
     world().fish[young].growth_stage = 3;
     const i16 other = add_fish(plain, 50);

@@ -176,9 +176,9 @@ TEST_F(LifecycleTest, StartTankDisplayStopsWhenTheUserCancels) {
     RecordedNotices host;
     host.cancel = true;
     int redraws = 0;
-    WorldServices& services = world().services;
-    services.new_region = [] { return counted_region(); };
-    services.redraw_tank_area = [&](const Rect16&) { ++redraws; };
+    RecordedRedraws picture([&](const Rect16&) { ++redraws; });
+    picture.make_region = [] { return counted_region(); };
+    Set_Tank_Picture_Services(&picture);
     world().display.sprite_cursor = 9;
 
     EXPECT_EQ(Start_Tank_Display(), -1);

@@ -92,7 +92,8 @@ TEST_F(SceneListTest, FindSkipsOtherTypesAndFishHandleSearchStartsAtEntryOne) {
 
 TEST_F(SceneListTest, RemovalWithRedrawRepaintsWhereTheObjectWas) {
     std::vector<Rect16> redrawn;
-    world().services.redraw_tank_area = [&](const Rect16& r) { redrawn.push_back(r); };
+    RecordedRedraws picture([&](const Rect16& r) { redrawn.push_back(r); });
+    Set_Tank_Picture_Services(&picture);
     Scene_Object object = object_at_depth(10);
     object.rect = {1, 2, 3, 4};
     i16 index;
@@ -249,7 +250,8 @@ TEST_F(FoodListTest, GrabbedPieceStaysTheSameObjectWhenEarlierPiecesGo) {
 
 TEST_F(FoodListTest, TabletRemovalIgnoresMissingEntriesAndRedrawsTheRing) {
     std::vector<Rect16> redrawn;
-    world().services.redraw_tank_area = [&](const Rect16& r) { redrawn.push_back(r); };
+    RecordedRedraws picture([&](const Rect16& r) { redrawn.push_back(r); });
+    Set_Tank_Picture_Services(&picture);
     Drug_Tablet tablet;
     tablet.medicine = 3;
     tablet.radius = 5;

@@ -4,13 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "toolbox/context.h"
 #include "toolbox/random.h"
 
 namespace model_test {
+
+// A tank picture that records every area it is asked to redraw, and makes regions when told how.
+struct RecordedRedraws : TankPictureServices {
+    explicit RecordedRedraws(std::function<void(const Rect16&)> on_redraw)
+        : on_redraw(std::move(on_redraw)) {}
+    RegionRef new_region() override { return make_region ? make_region() : nullptr; }
+    void redraw_tank_area(const Rect16& area) override { on_redraw(area); }
+    std::function<void(const Rect16&)> on_redraw;
+    std::function<RegionRef()> make_region;
+};
 
 // Live pictures and regions made by the helpers below.
 inline int& live_objects() {
@@ -54,7 +67,8 @@ class ModelTest : public ::testing::Test {
 
     static void clean() {
         World& w = world();
-        w.services = WorldServices{};
+        Set_Tank_Picture_Services(nullptr);
+        Set_Growth_Stage_Speeds(nullptr);
         for (auto& part : w.parts) part.reset();
         Dispose_World();
         Reset_Simulation();

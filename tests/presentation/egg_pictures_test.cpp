@@ -4,6 +4,7 @@
 
 #include "model/lifecycle.h"
 #include "model/scene_list.h"
+#include "model/world_services.h"
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/egg_stages.h"
 #include "toolbox/draw/geometry.h"
@@ -14,10 +15,14 @@ namespace {
 using namespace presentation_test;
 
 std::vector<i16> g_saved;
-i16 save_egg(i16 egg) {
-    g_saved.push_back(egg);
-    return 0;
-}
+// A writer that records each clutch it is given.
+struct RecordingSaver : EggSaver {
+    i16 save_egg(i16 egg) override {
+        g_saved.push_back(egg);
+        return 0;
+    }
+};
+RecordingSaver g_saver;
 
 class EggPictures : public PresentationTest {
   protected:
@@ -27,7 +32,7 @@ class EggPictures : public PresentationTest {
         w.aquarium.tank_rect = {0, 0, 480, 640};
         w.display.gravel = {40, 40, {}};
         g_saved.clear();
-        Set_Egg_Saver(&save_egg);
+        Set_Egg_Saver(&g_saver);
         // Single-egg pictures of species 3200 for stages 0..2: 4 x 3 pixels of colour 10 + stage.
         std::vector<rez::Entry> entries;
         for (int stage = 0; stage < 3; ++stage)
@@ -128,16 +133,10 @@ class EggStagePictures : public EggPictures {
   protected:
     void SetUp() override {
         EggPictures::SetUp();
-        services_.make_egg_picture = &Make_Egg_Picture;
-        services_.egg_picture_rect = &Egg_Picture_Rect;
-        services_.save_egg_record = [](const Egg_Record& egg) {
-            g_stored.push_back(egg.picture_stage);
-            return g_store_result;
-        };
         Set_Breeding_Services(&services_);
         g_stored.clear();
         g_store_result = 0;
-        world().services.redraw_tank_area = [this](const Rect16& area) { redrawn_.push_back(area); };
+        Set_Tank_Picture_Services(&picture_);
         Species_Record& species = world().species[species_];
         species.egg_stages = 2;
         species.egg_stage_days = {2, 5};
@@ -145,7 +144,7 @@ class EggStagePictures : public EggPictures {
     }
     void TearDown() override {
         Set_Breeding_Services(nullptr);
-        world().services.redraw_tank_area = nullptr;
+        Set_Tank_Picture_Services(nullptr);
         EggPictures::TearDown();
     }
     // The colour of stage `stage`'s eggs in the engine palette.
@@ -163,8 +162,28 @@ class EggStagePictures : public EggPictures {
 
     static inline std::vector<i16> g_stored;
     static inline i16 g_store_result = 0;
-    BreedingServices services_;
+    // The presentation's clutch pictures, and a store that records each stage it is given.
+    struct StagePictureServices : BreedingServices {
+        i16 make_egg_picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_Record& egg,
+                             i16 species) override {
+            return Make_Egg_Picture(count, on_plant, egg_sprite, egg, species);
+        }
+        std::optional<Rect16> egg_picture_rect(bool on_plant, i16 species) override {
+            return Egg_Picture_Rect(on_plant, species);
+        }
+        i16 save_egg_record(const Egg_Record& egg) override {
+            g_stored.push_back(egg.picture_stage);
+            return g_store_result;
+        }
+    };
+    StagePictureServices services_;
     std::vector<Rect16> redrawn_;
+    // A tank picture that records the areas it redraws.
+    struct RecordingPicture : TankPictureServices {
+        explicit RecordingPicture(std::vector<Rect16>& redrawn) : redrawn(redrawn) {}
+        void redraw_tank_area(const Rect16& area) override { redrawn.push_back(area); }
+        std::vector<Rect16>& redrawn;
+    } picture_{redrawn_};
 };
 
 TEST_F(EggStagePictures, NextStage_KeepsThePlaceAndShowsTheNewPicture) {

@@ -9,6 +9,7 @@
 #include "presentation/compositing.h"
 #include "presentation/scene_objects.h"
 #include "presentation/tank_picture.h"
+#include "tests/common/aquarium_file_in.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/picture_offscreen.h"
@@ -58,7 +59,8 @@ class FullTank : public PresentationTest {
   protected:
     void SetUp() override {
         PresentationTest::SetUp();
-        Set_Open_Aquarium_File_Source([] { return aquarium_file; });
+        static AquariumFileIn source(aquarium_file);
+        Set_Open_Aquarium_File_Source(&source);
     }
     void TearDown() override {
         Set_Open_Aquarium_File_Source(nullptr);

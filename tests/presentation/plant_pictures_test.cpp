@@ -5,6 +5,7 @@
 #include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "presentation/tank_file.h"
+#include "tests/common/aquarium_file_in.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/res/res_access.h"
 
@@ -23,7 +24,8 @@ class PlantPictures : public PresentationTest {
             "PLPC", code, picture_bytes(60, 150, [](int x, int) { return x < 30 ? 40 : 255; })));
         tank_ = open_file(extra, "tank");
         g_tank = tank_;
-        Set_Open_Aquarium_File_Source([] { return g_tank; });
+        static AquariumFileIn source(g_tank);
+        Set_Open_Aquarium_File_Source(&source);
         return dir_;
     }
     void TearDown() override {

@@ -12,6 +12,7 @@
 #include "model/fish_links.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "tests/common/aquarium_file_in.h"
 #include "tests/model/model_fixture.h"
 #include "tests/toolbox/res_fixture.h"
 #include "toolbox/bytes.h"
@@ -187,7 +188,8 @@ class DecorTest : public PresentationTest {
     void SetUp() override {
         PresentationTest::SetUp();
         world().aquarium.tank_rect = {0, 0, 120, 200};
-        Set_Open_Aquarium_File_Source([] { return aquarium_file(); });
+        static AquariumFileIn source(aquarium_file());
+        Set_Open_Aquarium_File_Source(&source);
     }
     void TearDown() override {
         Set_Open_Aquarium_File_Source(nullptr);

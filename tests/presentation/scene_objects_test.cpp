@@ -293,11 +293,16 @@ TEST_F(SceneObjects, PairRelinking_SkipsMatesThatNameNoFish) {
         i16 at = -1;
         ASSERT_EQ(world().processes.insert(world().processes.count(), mating, at), 0);
     }
-    Set_Link_Pair_Operation(&record_link);
+    struct Recording : PairLinking {
+        std::optional<i16> link_pair(i16 female, i16 male, LinkRef& link) override {
+            return record_link(female, male, link);
+        }
+    } pairing;
+    Set_Pair_Linking(&pairing);
     EXPECT_EQ(Init_Female_Fish_Events(), 0);
     EXPECT_EQ(g_linked_female, female);
     EXPECT_EQ(g_linked_male, male);
-    Set_Link_Pair_Operation(nullptr);
+    Set_Pair_Linking(nullptr);
 }
 
 }  // namespace

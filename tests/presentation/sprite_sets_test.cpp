@@ -260,7 +260,12 @@ TEST_F(SpriteSets, PatternedFish_DrawFromTheirPatternBlockExceptWhileTypesLoad) 
     open_file(Family(700).entries);
     ASSERT_EQ(Load_Fish_Type_Sprites(700, pattern, 0), 0);
     world().fish[fish].sprite_set = 4;
-    Set_Pattern_Block_Source([&](i16 slot) { return slot == 4 ? &pattern : nullptr; });
+    struct SlotFour : PatternBlocks {
+        explicit SlotFour(const SpriteBlock& block) : block(block) {}
+        const SpriteBlock* pattern_block(i16 slot) override { return slot == 4 ? &block : nullptr; }
+        const SpriteBlock& block;
+    } blocks(pattern);
+    Set_Pattern_Blocks(&blocks);
     Packed_Sprite out;
     Get_Fish_Frame(out, fish, 0, 0);
     EXPECT_EQ(out.stream, pattern.adult->sets[0].sequences[0].frames[2].stream);
@@ -273,7 +278,7 @@ TEST_F(SpriteSets, PatternedFish_DrawFromTheirPatternBlockExceptWhileTypesLoad) 
                               .frames[2]
                               .stream);
     Set_Sprite_Types_Loading(false);
-    Set_Pattern_Block_Source(nullptr);
+    Set_Pattern_Blocks(nullptr);
 }
 
 }  // namespace

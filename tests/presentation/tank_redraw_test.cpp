@@ -26,7 +26,7 @@ using namespace presentation_test;
 constexpr u8 kBackground = 10, kPlant = 20, kFishA = 30, kFishB = 31, kFood = 50, kSentinel = 99;
 
 // Movers that count their calls and move nothing unless told to.
-struct CountingMovers {
+struct CountingMovers : TankMovers {
     static inline int fish_ticks = 0;
     static inline int contacts = 0;
     static inline std::vector<i16> food_results;  // what successive food steps answer
@@ -37,25 +37,23 @@ struct CountingMovers {
         food_results.clear();
         fish_dx = 0;
     }
-    static void fish(Scene_Object& o, Packed_Sprite& frame, Rect16& rect, i16) {
+    void fish_tick(Scene_Object& o, Packed_Sprite& frame, Rect16& rect, i16) override {
         ++fish_ticks;
         if (fish_dx == 0) return;
         frame = o.sprite;
         Offset_Rect(&rect, fish_dx, 0);
     }
-    static void staged(Scene_Object&, OffscreenRef&, Rect16&, i16) { ++fish_ticks; }
-    static i16 food(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16) {
+    void staged_fish_tick(Scene_Object&, OffscreenRef&, Rect16&, i16) override { ++fish_ticks; }
+    i16 move_food_piece(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16) override {
         const size_t n = static_cast<size_t>(food_steps++);
         picture = piece.picture;
         Offset_Rect(&rect, 0, 2);  // falls two pixels
         return n < food_results.size() ? food_results[n] : 0;
     }
-    static void contact(Scene_Object&) { ++contacts; }
-    static void add_object(i16, Point16, i16) {}
+    void special_contact(Scene_Object&) override { ++contacts; }
 };
 
-const TankMovers kCounting{&CountingMovers::fish, &CountingMovers::staged, &CountingMovers::food,
-                           &CountingMovers::contact, &CountingMovers::add_object};
+CountingMovers g_counting;
 
 class TankRedraw : public PresentationTest {
   protected:
@@ -71,7 +69,7 @@ class TankRedraw : public PresentationTest {
         ASSERT_EQ(New_Background_Scene_Object(offscreen(64, 48, kBackground)), 0);
         Display_Flags() = DisplayFlags{};
         CountingMovers::reset();
-        Set_Tank_Movers(&kCounting);
+        Set_Tank_Movers(&g_counting);
     }
     void TearDown() override {
         Set_Tank_Movers(nullptr);

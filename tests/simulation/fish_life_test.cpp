@@ -73,11 +73,12 @@ TEST_F(FishLife, AgeFish_ZeroLifeSpan_NoDivisionByZero) {
     world().species[species].grow.lifeSpan = 0;
     world().species[species].grow.adultStart = 0;
     // A known frame, so that the speeds are computed.
-    FishFrames frames = fish_frames();
-    frames.fish_frame = [](Packed_Sprite& out, i16, i16, i16) {
-        out = Packed_Sprite{};
-        out.frame = Rect16{0, 0, 10, 20};
-    };
+    struct KnownFrame : FishFrames {
+        void fish_frame(Packed_Sprite& out, i16, i16, i16) override {
+            out = Packed_Sprite{};
+            out.frame = Rect16{0, 0, 10, 20};
+        }
+    } frames;
     Set_Fish_Frames(&frames);
     const i16 f = add_fish();
     Age_Fish(f, 0);

@@ -28,29 +28,36 @@ inline void frame_20x40(Packed_Sprite& out, i16, i16, i16) {
     out.frame = Rect16{0, 0, 20, 40};
 }
 
-inline const FishFrames& test_frames() {
-    static FishFrames frames = [] {
-        FishFrames f = fish_frames();
-        f.fish_frame = frame_20x40;
-        f.fish_move_frame = frame_20x40;
-        f.fish_turn_frame = frame_20x40;
-        f.fish_swim_frame = frame_20x40;
-        f.species_first_frame = [](i16, i16) { return Rect16{0, 0, 20, 40}; };
-        f.bottom_limit_for_depth = [](i16) -> i16 { return 5; };
-        f.scale_sprite_rect = [](Point16 p, const Packed_Sprite& frame, u32 size) {
-            const i32 percent = static_cast<u16>(size & 0xFFFF);
-            const i32 h = (frame.frame.bottom - frame.frame.top) * percent / 100;
-            const i32 w = (frame.frame.right - frame.frame.left) * percent / 100;
-            const i16 top = static_cast<i16>(p.v - h / 2), left = static_cast<i16>(p.h - w / 2);
-            return Rect16{top, left, static_cast<i16>(top + h), static_cast<i16>(left + w)};
-        };
-        f.type_frame_size = [](i16, i16& w, i16& h) {
-            w = 40;
-            h = 30;
-        };
-        f.food_picture = [](i16) { return food_picture_8x10(); };
-        return f;
-    }();
+// Every fish 20 x 40, sprites scaled about their point, foods of an 8 x 10 picture.
+struct TestFrames : FishFrames {
+    void fish_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override { frame_20x40(out, f, s, t); }
+    void fish_move_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+        frame_20x40(out, f, s, t);
+    }
+    void fish_turn_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+        frame_20x40(out, f, s, t);
+    }
+    void fish_swim_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+        frame_20x40(out, f, s, t);
+    }
+    Rect16 species_first_frame(i16, i16) override { return Rect16{0, 0, 20, 40}; }
+    i16 bottom_limit_for_depth(i16) override { return 5; }
+    Rect16 scale_sprite_rect(Point16 p, const Packed_Sprite& frame, u32 size) override {
+        const i32 percent = static_cast<u16>(size & 0xFFFF);
+        const i32 h = (frame.frame.bottom - frame.frame.top) * percent / 100;
+        const i32 w = (frame.frame.right - frame.frame.left) * percent / 100;
+        const i16 top = static_cast<i16>(p.v - h / 2), left = static_cast<i16>(p.h - w / 2);
+        return Rect16{top, left, static_cast<i16>(top + h), static_cast<i16>(left + w)};
+    }
+    void type_frame_size(i16, i16& w, i16& h) override {
+        w = 40;
+        h = 30;
+    }
+    OffscreenRef food_picture(i16) override { return food_picture_8x10(); }
+};
+
+inline TestFrames& test_frames() {
+    static TestFrames frames;
     return frames;
 }
 

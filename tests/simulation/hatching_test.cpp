@@ -61,18 +61,32 @@ struct FakeLayers {
     // Whether a deletion gives back the fish's sprite-set reference, as the tank's does.
     static inline bool delete_releases = false;
     static OsErr delete_fish(i16 fish) {
-        if (delete_releases && genes_services()) genes_services()->release_pattern(fish);
+        if (delete_releases) genes_services().release_pattern(fish);
         Remove_Processes_Of(kProcessFish, fish);
         Remove_Sprite_At(Find_Fish_Sprite(fish));
         world().fish.remove(fish);
         return 0;
     }
-    static constexpr BreedingServices kServices{.find_spawning_plant = &spawning,
-                                                .point_in_plant_or_accessory = &hidden,
-                                                .new_fish_id = &new_id,
-                                                .export_fish_records = &export_fish,
-                                                .register_fish = &register_fish,
-                                                .delete_fish = &delete_fish};
+    struct Services : BreedingServices {
+        i16 find_spawning_plant(Rect16& rect) override { return spawning(rect); }
+        bool point_in_plant_or_accessory(Point16 point) override { return hidden(point); }
+        i16 new_fish_id(i16& id) override {
+            id = new_id();
+            return 0;
+        }
+        i16 export_fish_records(Fish_Record& fish, i16 egg, u16 id) override {
+            return export_fish(fish, egg, id);
+        }
+        i16 register_fish(i16 fish) override { return FakeLayers::register_fish(fish); }
+        OsErr delete_fish(i16 fish) override { return FakeLayers::delete_fish(fish); }
+    };
+    static inline Services services;
+    struct Namer : FishNamer {
+        i16 ask_fish_name(const Fish_Record& fish, i16 egg, Name33& name) override {
+            return ask(fish, egg, name);
+        }
+    };
+    static inline Namer namer;
 };
 
 class HatchingTest : public simtest::SimTank {
@@ -85,8 +99,8 @@ class HatchingTest : public simtest::SimTank {
         FakeLayers::hiding_place_exists = false;
         FakeLayers::point_hidden = false;
         FakeLayers::delete_releases = false;
-        Set_Breeding_Services(&FakeLayers::kServices);
-        Set_Fish_Namer(&FakeLayers::ask);
+        Set_Breeding_Services(&FakeLayers::services);
+        Set_Fish_Namer(&FakeLayers::namer);
         Species_Record& s = world().species[species];
         s.breed.livingChance = 50;
         s.breed.eggOutTime = 1440;
@@ -304,10 +318,17 @@ struct FakeGenes {
         released.push_back(fish);
         if (world().fish[fish].sprite_set != kNoIndex) --references;
     }
-    static constexpr GenesServices kServices{.has_genes = [](i16) { return true; },
-                                             .inherit_genes = &inherit,
-                                             .apply_fish_genes = &apply,
-                                             .release_pattern = &release};
+    struct Services : GenesServices {
+        bool has_genes(i16) override { return true; }
+        i16 inherit_genes(u16 baby_id, u16 egg_id, u8& sex) override {
+            return inherit(baby_id, egg_id, sex);
+        }
+        i16 apply_fish_genes(u16 fish_id, Fish_Record& fish) override {
+            return apply(fish_id, fish);
+        }
+        void release_pattern(i16 fish) override { release(fish); }
+    };
+    static inline Services services;
 };
 
 class HatchingGenesTest : public HatchingTest {
@@ -315,7 +336,7 @@ class HatchingGenesTest : public HatchingTest {
     void SetUp() override {
         HatchingTest::SetUp();
         FakeGenes::clear();
-        Set_Genes_Services(&FakeGenes::kServices);
+        Set_Genes_Services(&FakeGenes::services);
         world().species[species].id = 3200;
         add_adults(2);
     }
@@ -377,7 +398,7 @@ class CaringHatchingTest : public HatchingTest {
   protected:
     void SetUp() override {
         HatchingTest::SetUp();
-        Set_Egg_Removal_Steps(&kSteps);
+        Set_Egg_Removal_Steps(&care_steps);
         father = add_fish();
         mother = add_fish();
         fish(mother).sex = 'F';
@@ -395,8 +416,11 @@ class CaringHatchingTest : public HatchingTest {
         Set_Egg_Removal_Steps(nullptr);
         HatchingTest::TearDown();
     }
-    static constexpr EggRemovalSteps kSteps{.leaving = &Release_Egg_Parents,
-                                            .removed = &Drop_Egg_From_Guards};
+    struct CareSteps : EggRemovalSteps {
+        void leaving(i16 egg) override { Release_Egg_Parents(egg); }
+        void removed(i16 egg) override { Drop_Egg_From_Guards(egg); }
+    };
+    static inline CareSteps care_steps;
     i16 father = -1, mother = -1, egg = -1;
 };
 

@@ -43,8 +43,17 @@ struct FakeBreedingLayers {
         ++registered;
         return 0;
     }
-    static constexpr BreedingServices kServices{nullptr, nullptr,     nullptr, &make_picture,
-                                                nullptr, &export_egg, nullptr, &register_egg};
+    struct Services : BreedingServices {
+        i16 make_egg_picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_Record& egg,
+                             i16 species) override {
+            return make_picture(count, on_plant, egg_sprite, egg, species);
+        }
+        i16 export_egg_records(Egg_Record& egg, i16 mother, i16 father) override {
+            return export_egg(egg, mother, father);
+        }
+        i16 register_egg(i16 egg) override { return FakeBreedingLayers::register_egg(egg); }
+    };
+    static inline Services services;
 };
 
 // Answers every question with "go on".
@@ -62,7 +71,7 @@ class MatingTest : public simtest::SimTank {
         SimTank::SetUp();
         FakeBreedingLayers::export_result = 0;
         FakeBreedingLayers::registered = 0;
-        Set_Breeding_Services(&FakeBreedingLayers::kServices);
+        Set_Breeding_Services(&FakeBreedingLayers::services);
         Species_Record& s = world().species[species];
         s.breed.babyType = 1;
         s.breed.birthrate = 4;

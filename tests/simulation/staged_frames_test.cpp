@@ -33,11 +33,14 @@ class StageFrames : public simtest::SimTank {
         Renumber_Fish_Relations(f);
         return 0;
     }
-    static constexpr BreedingServices kServices{.delete_fish = &delete_fish};
+    struct Removal : BreedingServices {
+        OsErr delete_fish(i16 f) override { return StageFrames::delete_fish(f); }
+    };
+    static inline Removal removal_services;
     void SetUp() override {
         SimTank::SetUp();
         Init_Res_Manager();
-        Set_Breeding_Services(&kServices);
+        Set_Breeding_Services(&removal_services);
         Bind_Staged_Fish(kFrameFolder);
         staged = add_species(3400);
         world().species[staged].grow.lifeSpan = 4204800;

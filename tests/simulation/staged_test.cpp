@@ -304,14 +304,17 @@ class Predation : public Staged {
         Renumber_Fish_Relations(f);
         return 0;
     }
-    static constexpr BreedingServices kServices{.delete_fish = &delete_fish};
+    struct Removal : BreedingServices {
+        OsErr delete_fish(i16 f) override { return Predation::delete_fish(f); }
+    };
+    static inline Removal removal_services;
     void TearDown() override {
         Set_Breeding_Services(nullptr);
         Staged::TearDown();
     }
     void SetUp() override {
         Staged::SetUp();
-        Set_Breeding_Services(&kServices);
+        Set_Breeding_Services(&removal_services);
         Scene_Object background;
         background.type = kSceneBackground;
         i16 at = -1;

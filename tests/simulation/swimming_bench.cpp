@@ -25,17 +25,24 @@ void frame_20x40(Packed_Sprite& out, i16, i16, i16) {
     out.frame = Rect16{0, 0, 20, 40};
 }
 
-FishFrames bench_frames() {
-    FishFrames f = fish_frames();
-    f.fish_frame = f.fish_move_frame = f.fish_turn_frame = f.fish_swim_frame = frame_20x40;
-    f.bottom_limit_for_depth = [](i16 depth) -> i16 { return static_cast<i16>(35 - depth / 13); };
-    f.scale_sprite_rect = [](Point16 p, const Packed_Sprite& frame, u32) {
+struct BenchFrames : FishFrames {
+    void fish_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override { frame_20x40(out, f, s, t); }
+    void fish_move_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+        frame_20x40(out, f, s, t);
+    }
+    void fish_turn_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+        frame_20x40(out, f, s, t);
+    }
+    void fish_swim_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+        frame_20x40(out, f, s, t);
+    }
+    i16 bottom_limit_for_depth(i16 depth) override { return static_cast<i16>(35 - depth / 13); }
+    Rect16 scale_sprite_rect(Point16 p, const Packed_Sprite& frame, u32) override {
         const i16 h = frame.frame.bottom, w = frame.frame.right;
         return Rect16{static_cast<i16>(p.v - h / 2), static_cast<i16>(p.h - w / 2),
                       static_cast<i16>(p.v + h / 2), static_cast<i16>(p.h + w / 2)};
-    };
-    return f;
-}
+    }
+};
 
 // A 1920 x 1035 tank of 256 fish, half of them heading for one of 100 food pieces.
 void build_tank() {
@@ -101,7 +108,7 @@ void build_tank() {
 
 template <class Visit>
 void run_steps(benchmark::State& state, Visit visit) {
-    const FishFrames frames = bench_frames();
+    BenchFrames frames;
     Set_Fish_Frames(&frames);
     build_tank();
     World& w = world();

@@ -3,6 +3,7 @@
 #include "tank/fish_type_copy.h"
 
 #include "model/fish_links.h"
+#include "tests/common/aquarium_file_in.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/pstring.h"
 #include "toolbox/res/picture.h"
@@ -22,7 +23,8 @@ class FishTypeCopy : public PresentationTest {
   protected:
     void SetUp() override {
         PresentationTest::SetUp();
-        Set_Open_Aquarium_File_Source([] { return aquarium; });
+        static AquariumFileIn source(aquarium);
+        Set_Open_Aquarium_File_Source(&source);
     }
     void TearDown() override {
         Set_Open_Aquarium_File_Source(nullptr);

@@ -45,7 +45,7 @@ disk::Egg_Info_Record clutch(u32 own_id, u32 laid_time) {
 
 void LinkedTankTest::SetUp() {
     OpenTankTest::SetUp();
-    Set_Open_Aquarium_File_Source(&Aquarium_File);
+    Set_Open_Aquarium_File_Source(&Tank_Aquarium_File_Source());
 }
 
 void LinkedTankTest::TearDown() {

@@ -25,7 +25,7 @@ void OpenTankTest::SetUp() {
     ASSERT_EQ(fixtures::write_engine_rez((root_ / "lumarind.rez").string()), "");
     Init_Res_Manager();
     // As registration binds them.
-    Set_Open_Aquarium_File_Source(&Aquarium_File);
+    Set_Open_Aquarium_File_Source(&Tank_Aquarium_File_Source());
     Bind_Tank_Presentation();
     Bind_Staged_Fish(LUMARIND_PATTERN_DIR "/");  // the growth stages' frame files
     engine_ = Open_Res_File(std::string_view((root_ / "lumarind.rez").string()));

@@ -116,7 +116,11 @@ TEST_F(CalendarClock, ElapsedSimMinutes_ScaledWithoutWrapping) {
     }
 
     EXPECT_EQ(Elapsed_Sim_Minutes(0, 119), 1u);  // no speed source: the reset speed 1.0
-    Set_Sim_Speed_Source([] { return 0.5; });
+    struct HalfSpeed : SimSpeedSource {
+        double sim_speed() override { return 0.5; }
+    };
+    static HalfSpeed half;
+    Set_Sim_Speed_Source(&half);
     EXPECT_EQ(Elapsed_Sim_Minutes(0, 240), 2u);
 }
 

@@ -194,7 +194,10 @@ TEST_F(Sprite, ColourVariant_AppliesDuringOneDrawingOnly) {
     EXPECT_TRUE(pixels_are(pixels(dst), {"77"})) << "no table source yet: identity";
     EXPECT_EQ(Get_Colour_Variant(), -1);
 
-    Set_Colour_Variant_Table_Source(&to_black);
+    struct ToBlack : ColourVariantTables {
+        const u8* table(i16 variant) override { return to_black(variant); }
+    } tables;
+    Set_Colour_Variant_Tables(&tables);
     clip = s.frame;
     Draw_Packed_Picture(3, &s, Port_Pixel_Map(dst), &at, &clip);
     EXPECT_TRUE(pixels_are(pixels(dst), {"00"}));
@@ -202,7 +205,7 @@ TEST_F(Sprite, ColourVariant_AppliesDuringOneDrawingOnly) {
     clip = s.frame;
     Draw_Packed_Picture(5, &s, Port_Pixel_Map(dst), &at, &clip);  // a variant without a table
     EXPECT_TRUE(pixels_are(pixels(dst), {"77"}));
-    Set_Colour_Variant_Table_Source(nullptr);
+    Set_Colour_Variant_Tables(nullptr);
 }
 
 TEST_F(Sprite, RemapSpriteRows_TranslatesSecondOrderOnce) {

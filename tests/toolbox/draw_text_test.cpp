@@ -76,19 +76,18 @@ TEST_F(Text, TreeFont_MadeAndDeleted) {
 }
 
 // Cursors named in `present` exist; shows and destroys are recorded.
-struct FakeCursors {
+struct FakeCursors : CursorHooks {
     std::map<std::string, u32> present;
     std::vector<u32> shown;
     std::vector<u32> destroyed;
     int loads = 0;
-    Cursor_Hooks hooks() {
-        return {[this](const std::string& name) -> u32 {
-                    ++loads;
-                    auto it = present.find(name);
-                    return it == present.end() ? 0 : it->second;
-                },
-                [this](u32 c) { shown.push_back(c); }, [this](u32 c) { destroyed.push_back(c); }};
+    u32 load(const std::string& name) override {
+        ++loads;
+        auto it = present.find(name);
+        return it == present.end() ? 0 : it->second;
     }
+    void show(u32 c) override { shown.push_back(c); }
+    void destroy(u32 c) override { destroyed.push_back(c); }
 };
 
 class BusyCursor : public DrawTest {
@@ -97,12 +96,12 @@ class BusyCursor : public DrawTest {
         DrawTest::SetUp();
         for (u32 id = 1000; id < 1008; ++id) fake.present["CRSR" + std::to_string(id)] = id;
         fake.present["CRSR500"] = 500;
-        Set_Cursor_Hooks(fake.hooks());
+        Set_Cursor_Hooks(&fake);
         Init_Busy_Cursor();
     }
     void TearDown() override {
         Stop_Busy_Cursor();
-        Set_Cursor_Hooks({});
+        Set_Cursor_Hooks(nullptr);
         DrawTest::TearDown();
     }
     FakeCursors fake;
@@ -155,7 +154,7 @@ TEST_F(BusyCursor, TankCursor_LoadedAndFreed) {
     EXPECT_EQ(fake.shown, std::vector<u32>{500});
     Free_Tank_Cursor();
     EXPECT_EQ(fake.destroyed, std::vector<u32>{500});
-    Set_Cursor_Hooks({});
+    Set_Cursor_Hooks(nullptr);
     EXPECT_EQ(Load_Cursor_Res(500), nullptr);
 }
 

@@ -63,11 +63,7 @@ class Reporting : public ::testing::Test {
   protected:
     void SetUp() override {
         toolbox::set_host_services(&host);
-        toolbox::set_string_list_source([this](i16 list, i16 item) -> std::optional<std::string> {
-            const auto it = texts.find({list, item});
-            if (it == texts.end()) return std::nullopt;
-            return it->second;
-        });
+        toolbox::set_string_list_source(&source);
         texts = {{{6100, 1}, "No text."}, {{6100, 2}, "Out of memory."}, {{6100, 27}, "Bad."},
                  {{6000, 2}, "Opening."}, {{6001, 5}, "Go on?"},         {{6002, 11}, "Load."},
                  {{6003, 1}, "Fatal."},   {{20001, 1}, "Food"},          {{20001, 2}, "added"},
@@ -76,12 +72,22 @@ class Reporting : public ::testing::Test {
     }
     void TearDown() override {
         toolbox::set_host_services(nullptr);
-        toolbox::set_string_list_source({});
+        toolbox::set_string_list_source(nullptr);
         Set_Tank_Window(plat::kNoWindow);
     }
 
     RecordingHost host;
     std::map<std::pair<i16, i16>, std::string> texts;
+    // The texts above by list and item.
+    struct MapTexts : toolbox::StringListSource {
+        explicit MapTexts(const std::map<std::pair<i16, i16>, std::string>& texts) : texts(texts) {}
+        std::optional<std::string> item(i16 list, i16 item) override {
+            const auto it = texts.find({list, item});
+            if (it == texts.end()) return std::nullopt;
+            return it->second;
+        }
+        const std::map<std::pair<i16, i16>, std::string>& texts;
+    } source{texts};
 };
 
 TEST_F(Reporting, ReportError_ComposesByPlaceRange) {

@@ -13,6 +13,12 @@ toolbox::DrawState& state() {
     return toolbox::context().draw;
 }
 
+CursorHooks& hooks() {
+    static CursorHooks none;
+    CursorHooks* installed = state().cursor_hooks;
+    return installed != nullptr ? *installed : none;
+}
+
 u32 cursor_of(Mem_Handle handle) {
     if (handle == nullptr || *handle == nullptr) return 0;
     u32 cursor = 0;
@@ -22,18 +28,16 @@ u32 cursor_of(Mem_Handle handle) {
 
 }  // namespace
 
-void Set_Cursor_Hooks(Cursor_Hooks hooks) {
-    state().cursor_hooks = std::move(hooks);
+void Set_Cursor_Hooks(CursorHooks* installed) {
+    state().cursor_hooks = installed;
 }
 
 Mem_Handle Load_Cursor_Res(i16 id) {
-    const auto& hooks = state().cursor_hooks;
-    if (!hooks.load) return nullptr;
-    const u32 cursor = hooks.load("CRSR" + std::to_string(id));
+    const u32 cursor = hooks().load("CRSR" + std::to_string(id));
     if (cursor == 0) return nullptr;
     Mem_Handle handle = New_Handle(sizeof cursor);
     if (handle == nullptr) {
-        if (hooks.destroy) hooks.destroy(cursor);
+        hooks().destroy(cursor);
         return nullptr;
     }
     std::memcpy(*handle, &cursor, sizeof cursor);
@@ -41,14 +45,12 @@ Mem_Handle Load_Cursor_Res(i16 id) {
 }
 
 void Set_Cursor_Res(Mem_Handle cursor) {
-    if (const u32 c = cursor_of(cursor); c != 0 && state().cursor_hooks.show)
-        state().cursor_hooks.show(c);
+    if (const u32 c = cursor_of(cursor); c != 0) hooks().show(c);
 }
 
 void Dispose_Cursor_Res(Mem_Handle cursor) {
     if (cursor == nullptr) return;
-    if (const u32 c = cursor_of(cursor); c != 0 && state().cursor_hooks.destroy)
-        state().cursor_hooks.destroy(c);
+    if (const u32 c = cursor_of(cursor); c != 0) hooks().destroy(c);
     Dispose_Handle(cursor);
 }
 
@@ -95,8 +97,8 @@ void Stop_Busy_Cursor() {
     if (!stopped) return;
     if (busy.tank_cursor != nullptr) {
         Set_Cursor_Res(busy.tank_cursor);
-    } else if (state().cursor_hooks.show) {
-        state().cursor_hooks.show(0);
+    } else {
+        hooks().show(0);
     }
 }
 

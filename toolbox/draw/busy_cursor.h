@@ -1,10 +1,24 @@
 // Cursor resources and the animated busy cursor.
 #pragma once
 
+#include <string>
+
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/draw_types.h"
 
-void Set_Cursor_Hooks(Cursor_Hooks hooks);
+// What the engine library and the window layer supply, installed at registration: cursor
+// resources by name ("CRSR%d") as nonzero system cursors, showing them (0: the window's default
+// cursor) and destroying them. The quiet default finds no cursor.
+class CursorHooks {
+  public:
+    virtual ~CursorHooks() = default;
+    // The system cursor of that name, or 0 when there is none.
+    virtual u32 load(const std::string& /*name*/) { return 0; }
+    virtual void show(u32 /*cursor*/) {}
+    virtual void destroy(u32 /*cursor*/) {}
+};
+// Installs the hooks (nullptr: the quiet default); they outlive their installation.
+void Set_Cursor_Hooks(CursorHooks* hooks);
 
 // The engine's busy cursor: eight frames from "CRSR1000".
 constexpr i16 kBusyCursorFrames = 8;

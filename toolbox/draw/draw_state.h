@@ -2,9 +2,7 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/gfx/palette.h"
 #include "platform/gfx/text.h"
@@ -12,18 +10,9 @@
 
 // The largest frame side a packed sprite's keep tables cover.
 constexpr i32 kKeepTableSize = 200;
-// Where the colour genetics supply a variant's 256-entry table (second colour order); null for
-// a variant without one.
-using Colour_Variant_Table_Source = const u8* (*)(i16 variant);
-
-// What the engine library and the window layer supply: cursor resources by name ("CRSR%d") as
-// nonzero system cursors, showing them (0: the window's default cursor) and destroying them. Unset
-// hooks find no cursor.
-struct Cursor_Hooks {
-    std::function<u32(const std::string& name)> load;
-    std::function<void(u32 cursor)> show;
-    std::function<void(u32 cursor)> destroy;
-};
+// Installed by higher layers (sprite.h, busy_cursor.h); the state keeps only where they are.
+class ColourVariantTables;
+class CursorHooks;
 
 constexpr i32 kBusyCursorSlots = 10;
 struct Busy_Cursor_State {
@@ -55,7 +44,7 @@ struct DrawState {
     std::array<i8, kKeepTableSize> column_keep{};
     std::array<i8, kKeepTableSize> row_keep{};
     i16 colour_variant = -1;
-    Colour_Variant_Table_Source variant_tables = nullptr;
+    ColourVariantTables* variant_tables = nullptr;  // null: none installed
 
     // Text: the port font and the family-tree font, opened on first use.
     std::unique_ptr<plat::Font> port_font;
@@ -63,7 +52,7 @@ struct DrawState {
     bool port_font_tried = false;
 
     Busy_Cursor_State busy;
-    Cursor_Hooks cursor_hooks;
+    CursorHooks* cursor_hooks = nullptr;  // null: none installed
 };
 
 }  // namespace toolbox

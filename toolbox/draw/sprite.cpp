@@ -46,7 +46,7 @@ void walk_runs(u8* data, u32 size, i16 run_limit, Literal literal, Repeat repeat
 const u8* current_variant_table() {
     const auto& s = state();
     if (s.colour_variant < 0 || s.variant_tables == nullptr || !s.palette_ready) return nullptr;
-    return s.variant_tables(s.colour_variant);
+    return s.variant_tables->table(s.colour_variant);
 }
 
 // Per-column and per-row facts of one drawing.
@@ -352,8 +352,8 @@ i16 Remap_Sprite_Rows(const Packed_Sprite* sprite) {
     return 0;
 }
 
-void Set_Colour_Variant_Table_Source(Colour_Variant_Table_Source source) {
-    state().variant_tables = source;
+void Set_Colour_Variant_Tables(ColourVariantTables* tables) {
+    state().variant_tables = tables;
 }
 
 i16 Get_Colour_Variant() {

@@ -21,7 +21,15 @@ void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Spri
 // Replaces every colour byte of the stream (second colour order) by its engine index, once.
 i16 Remap_Sprite_Rows(const Packed_Sprite* sprite);
 
-// Installs where the variants' tables come from (null: no variant has one).
-void Set_Colour_Variant_Table_Source(Colour_Variant_Table_Source source);
+// Where the colour genetics supply a variant's 256-entry table (second colour order), installed
+// at registration. The quiet default knows no table: every variant draws unchanged.
+class ColourVariantTables {
+  public:
+    virtual ~ColourVariantTables() = default;
+    // The variant's table; null for a variant without one.
+    virtual const u8* table(i16 /*variant*/) { return nullptr; }
+};
+// Installs the tables (nullptr: the quiet default); they outlive their installation.
+void Set_Colour_Variant_Tables(ColourVariantTables* tables);
 i16 Get_Colour_Variant();
 void Set_Colour_Variant(i16 variant);

@@ -15,24 +15,25 @@
 #include "simulation/medicine.h"
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/visits.h"
 #include "simulation/staged/predation.h"
 #include "toolbox/clock.h"
 #include "toolbox/result_codes.h"
-#include "simulation/special/letters.h"
-#include "simulation/special/visits.h"
 
 namespace sim {
 
 namespace {
-ProcessRunner g_runner = nullptr;
+ProcessRunner g_bodies;
+ProcessRunner* g_runner = &g_bodies;
 }  // namespace
 
-void set_process_runner(ProcessRunner runner) {
-    g_runner = runner;
+void set_process_runner(ProcessRunner* runner) {
+    g_runner = runner != nullptr ? runner : &g_bodies;
 }
 
 i16 run_process(u32 minutes, i16 entry_index) {
-    return g_runner ? g_runner(minutes, entry_index) : Run_Process(minutes, entry_index);
+    return g_runner->run(minutes, entry_index);
 }
 
 }  // namespace sim

@@ -24,10 +24,15 @@ i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
 
 namespace sim {
 
-// The dispatcher the tick and the passes call for kinds 2-10: Run_Process unless a test or a
-// benchmark installed its own (nullptr restores Run_Process).
-using ProcessRunner = i16 (*)(u32 minutes, i16 entry_index);
-void set_process_runner(ProcessRunner runner);
+// The dispatcher the tick and the passes call for kinds 2-10. The default is Run_Process itself;
+// tests and benchmarks install their own to count the runs or script what the bodies answer.
+class ProcessRunner {
+  public:
+    virtual ~ProcessRunner() = default;
+    virtual i16 run(u32 minutes, i16 entry_index) { return Run_Process(minutes, entry_index); }
+};
+// Installs the dispatcher (nullptr: Run_Process); it outlives its installation.
+void set_process_runner(ProcessRunner* runner);
 i16 run_process(u32 minutes, i16 entry_index);
 
 }  // namespace sim

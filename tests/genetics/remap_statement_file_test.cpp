@@ -12,12 +12,9 @@
 namespace remap_statement_file_check {
 namespace {
 
-using remap_test::case_name;
-using remap_test::Field;
-using remap_test::read_statement_file;
-using remap_test::read_statements;
+using namespace remap_test;
 
-const remap_test::Statement_Kinds kFileKinds = {
+const Statement_Kinds kFileKinds = {
     {"pair", {Field::Id, Field::Pair}},
     {"shared-pairs", {Field::Run, Field::Pairs}},
     {"sources", {Field::Run, Field::Index_Set}},

@@ -11,6 +11,7 @@
 #include "simulation/light_plants.h"
 #include "simulation/medicine.h"
 #include "simulation/process_tick.h"
+#include "tests/simulation/runner_of.h"
 
 namespace {
 
@@ -147,10 +148,11 @@ struct Keeping {
     i16 dark_hours = 0;
 };
 
-void run_year(benchmark::State& state, sim::ProcessRunner runner, Keeping keeping = {}) {
+void run_year(benchmark::State& state, i16 (*bodies)(u32, i16), Keeping keeping = {}) {
     FixedCalendar calendar;
     plat::set_clock_source(&calendar);
-    sim::set_process_runner(runner);
+    simtest::RunnerOf runner(bodies);
+    sim::set_process_runner(&runner);
     u64 runs = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -237,7 +237,8 @@ TEST_F(LightPlants, CatchUp_OnlyTheLampsProcessesRunAtASwitch) {
     const double dark_loss = 180.0 * w.water.volume * 1.1 / 10080.0;
     const double chlorine = w.water.chlorine;
     g_runs_by_kind.clear();
-    sim::set_process_runner(&counting_runner);
+    simtest::RunnerOf counting(&counting_runner);
+    sim::set_process_runner(&counting);
     calendar.seconds += 6 * kHour;
     EXPECT_EQ(Catch_Up_Simulation(), 0);
     sim::set_process_runner(nullptr);

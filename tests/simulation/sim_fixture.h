@@ -13,6 +13,7 @@
 #include "model/world.h"
 #include "platform/clock.h"
 #include "simulation/process_tick.h"
+#include "tests/simulation/runner_of.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/context.h"
 #include "toolbox/random.h"

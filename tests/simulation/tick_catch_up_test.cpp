@@ -33,9 +33,10 @@ class SimTick : public simtest::SimTank {
         SimTank::SetUp();
         ScriptedRunner::answers.clear();
         ScriptedRunner::calls.clear();
-        sim::set_process_runner(&ScriptedRunner::run);
+        sim::set_process_runner(&scripted_);
     }
     const std::vector<std::pair<u32, i16>>& calls() { return ScriptedRunner::calls; }
+    simtest::RunnerOf scripted_{&ScriptedRunner::run};
 };
 
 TEST_F(SimTick, EmptyList_RunsNothing) {
@@ -143,7 +144,8 @@ TEST_F(SimTick, AllProcesses_SkipsEntriesAheadAndRestartsAfterARemoval) {
         if (r == -2) Remove_Process_At(index);
         return r;
     };
-    sim::set_process_runner(+[](u32 m, i16 i) { return remove_on_second(m, i); });
+    simtest::RunnerOf removing(+[](u32 m, i16 i) { return remove_on_second(m, i); });
+    sim::set_process_runner(&removing);
     EXPECT_EQ(Run_All_Processes(now()), 0);
     ASSERT_EQ(calls().size(), 2u);
     EXPECT_EQ(calls()[0], (std::pair<u32, i16>{10, 0}));
@@ -157,7 +159,7 @@ TEST_F(SimTick, AllProcesses_ABodyThatAddsAnEntry_RunsOnce) {
     // An illness that spreads adds an entry; the body that ran must not run its minutes again
     // when the walk starts over.
     add_process(kProcessTank, 1, 0, now() - 600);
-    sim::set_process_runner(+[](u32 minutes, i16 index) {
+    simtest::RunnerOf adding(+[](u32 minutes, i16 index) {
         const i16 r = ScriptedRunner::run(minutes, index);
         if (ScriptedRunner::calls.size() == 1) {
             Process_Entry added;
@@ -168,6 +170,7 @@ TEST_F(SimTick, AllProcesses_ABodyThatAddsAnEntry_RunsOnce) {
         }
         return r;
     });
+    sim::set_process_runner(&adding);
     EXPECT_EQ(Run_All_Processes(now()), 0);
     EXPECT_EQ(calls().size(), 1u);
     EXPECT_EQ(world().processes[0].last_run, now());

@@ -322,8 +322,7 @@ LM_EXPORT lumarind_api::Care_Fn AddFood;
 // Forces a life event on the open aquarium (kTestKillFish ...): 1 for the commands 2400-2410 once
 // carried out (also when no fish, clutch or entry qualified), 0 for the special creatures'
 // commands 2411 and 2414-2419 and for 2412, which moves the first clutch below its last picture
-// stage on a stage (all carried out too), for any other command, for one whose simulation step
-// the engine does not have yet, or when the engine lock was busy.
+// stage on a stage (all carried out too), for any other command, or when the engine lock was busy.
 LM_EXPORT lumarind_api::Command_Fn TestMenu;
 // kShowNamesOn / kShowNamesOff show or hide the name labels: 1 when carried out, else 0.
 LM_EXPORT lumarind_api::Command_Fn ShowNames;

@@ -11,6 +11,7 @@
 #include "model/world.h"
 #include "simulation/numerics.h"
 #include "simulation/water_change.h"
+#include "simulation/water_chemistry.h"
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/tank_records.h"
-#include "simulation/water_chemistry.h"
+#include "simulation/water_values.h"
 #include "toolbox/types.h"
 
 // Whether a change is open (between its begin and its end).

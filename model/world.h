@@ -69,7 +69,8 @@ struct TankDisplayState {
     } gravel;
 };
 
-// State owned by later subsystems that lives in the world and follows its reset and disposal.
+// State owned by the higher layers (groups, special objects, pictures) that lives in the world
+// and follows its reset and disposal.
 // The slots run in this order, which is the order the reset and the disposal require.
 enum class WorldPartSlot {
     kSocialGroups,       // the four groups, chase list, school mode, species-2800 counters
@@ -124,7 +125,7 @@ struct World {
 
     std::array<std::unique_ptr<WorldPart>, static_cast<size_t>(WorldPartSlot::kCount)> parts{};
 
-    // Installs (or with null removes) the state of a later subsystem.
+    // Installs (or with null removes) the state of a higher layer.
     void install_part(WorldPartSlot slot, std::unique_ptr<WorldPart> part) {
         parts[static_cast<size_t>(slot)] = std::move(part);
     }

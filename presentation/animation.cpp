@@ -13,6 +13,7 @@
 #include "presentation/tank_world.h"
 #include "simulation/fish_life.h"
 #include "toolbox/clock.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"

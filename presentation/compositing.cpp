@@ -4,6 +4,7 @@
 #include "model/scene_list.h"
 #include "simulation/fish_life.h"
 #include "toolbox/draw/copy_bits.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
@@ -14,19 +15,12 @@ namespace {
 
 constexpr u16 kHiddenPose = 65535;
 
-// A region owned for one scope.
-class OwnedRegion {
-  public:
-    OwnedRegion() : region_(New_Region()) {}
-    explicit OwnedRegion(const Rect16& rect) : OwnedRegion() { Set_Rect_Region(region_, &rect); }
-    ~OwnedRegion() { Dispose_Region(region_); }
-    OwnedRegion(const OwnedRegion&) = delete;
-    OwnedRegion& operator=(const OwnedRegion&) = delete;
-    Region get() const { return region_; }
-
-  private:
-    Region region_;
-};
+// A new region covering `rect`.
+OwnedRegion rect_region(const Rect16& rect) {
+    OwnedRegion region(New_Region());
+    Set_Rect_Region(region.get(), &rect);
+    return region;
+}
 
 Offscreen_Port* background_picture() {
     const SceneList& scene = world().scene;
@@ -81,7 +75,9 @@ bool recompose(i16 index, const Rect16& new_rect, Offscreen_Port* tank, DrawObje
     const BlackOnWhiteScope colours;
     Rect16 area;
     Union_Rect(&new_rect, &object->rect, &area);
-    const OwnedRegion old_part(object->rect), new_part(new_rect), exact;
+    const OwnedRegion old_part = rect_region(object->rect);
+    const OwnedRegion new_part = rect_region(new_rect);
+    const OwnedRegion exact(New_Region());
     Union_Region(old_part.get(), new_part.get(), exact.get());
     rebuild_below(index, area, exact.get(), tank);
     draw_object(*object);

@@ -25,11 +25,6 @@ constexpr Rgb48 kBlack{0, 0, 0};
 constexpr Rgb48 kWhite{65535, 65535, 65535};
 constexpr i16 kCarryJitter = 10;
 
-struct OwnedRegion {
-    Region region = New_Region();
-    ~OwnedRegion() { Dispose_Region(region); }
-};
-
 // The name at the start of the header resource: 0 or the loader's error.
 i16 load_name(Res_Type type, u16 id, std::vector<u8>& name) {
     Mem_Handle header = nullptr;
@@ -58,21 +53,19 @@ void draw_balloon(const Rect16& anchor, Point16 tip, const std::vector<u8>& name
     const Balloon balloon = Place_Balloon(anchor, Get_PString_Width(name.data()), height, occupied,
                                           world().aquarium.tank_rect);
     const Point16 edge{balloon.pointer_up ? anchor.bottom : anchor.top, tip.h};
-    const Region outline = Balloon_Outline(balloon, edge);
-    const Region shadow = New_Region();
-    Union_Region(outline, shadow, shadow);
-    Offset_Region(shadow, -3, 3);
-    Paint_Region(shadow);
+    const OwnedRegion outline(Balloon_Outline(balloon, edge));
+    const OwnedRegion shadow(New_Region());
+    Union_Region(outline.get(), shadow.get(), shadow.get());
+    Offset_Region(shadow.get(), -3, 3);
+    Paint_Region(shadow.get());
     Set_Fore_Color(&kBalloonFill);
-    Paint_Region(outline);
+    Paint_Region(outline.get());
     Set_Fore_Color(&kBlack);
-    Region_Frame(outline);
+    Region_Frame(outline.get());
     Move_Pen_To(static_cast<i16>(balloon.rect.left + 4), static_cast<i16>(balloon.rect.bottom - 2));
     Draw_PString(name.data());
     Set_Fore_Color(&kBlack);
     Set_Back_Color(&kWhite);
-    Dispose_Region(shadow);
-    Dispose_Region(outline);
 }
 
 // The anchor and tip of a scene object, at its carrier's mouth when it is carried.
@@ -125,10 +118,9 @@ Balloon Place_Balloon(const Rect16& a, i16 w, i16 lh, Region occupied, const Rec
             break;
         }
     }
-    const Region taken = New_Region();
-    Set_Rect_Region(taken, &chosen.rect);
-    Union_Region(occupied, taken, occupied);
-    Dispose_Region(taken);
+    const OwnedRegion taken(New_Region());
+    Set_Rect_Region(taken.get(), &chosen.rect);
+    Union_Region(occupied, taken.get(), occupied);
     return chosen;
 }
 
@@ -152,14 +144,13 @@ i16 Draw_All_Name_Labels(Offscreen_Port* port) {
     if (port == nullptr) return 0;
     const CurrentPortScope keep(port);
     const World& w = world();
-    OwnedRegion occupied;
+    const OwnedRegion occupied(New_Region());
     for (i16 i = 1; i < w.scene.count(); ++i) {
         const Scene_Object& o = w.scene[i];
         if (o.type != kSceneFish || o.pose == kHiddenPose) continue;
-        const Region fish = New_Region();
-        Set_Rect_Region(fish, &o.rect);
-        Union_Region(occupied.region, fish, occupied.region);
-        Dispose_Region(fish);
+        const OwnedRegion fish(New_Region());
+        Set_Rect_Region(fish.get(), &o.rect);
+        Union_Region(occupied.get(), fish.get(), occupied.get());
     }
     const i16 height = Get_Label_Font_Height();
     i16 result = 0;
@@ -179,7 +170,7 @@ i16 Draw_All_Name_Labels(Offscreen_Port* port) {
         Rect16 anchor;
         Point16 tip;
         object_anchor(o, anchor, tip);
-        draw_balloon(anchor, tip, name, height, occupied.region);
+        draw_balloon(anchor, tip, name, height, occupied.get());
     }
     // Clutches held in a mouth have no object: labelled last, at the carry point.
     for (i16 e = 0; e < w.eggs.count(); ++e) {
@@ -190,7 +181,7 @@ i16 Draw_All_Name_Labels(Offscreen_Port* port) {
         const Point16 tip = Fish_Carry_Point(egg->egg_carrier);
         const Rect16 anchor{static_cast<i16>(tip.v - 5), static_cast<i16>(tip.h - 5),
                             static_cast<i16>(tip.v + 5), static_cast<i16>(tip.h + 5)};
-        draw_balloon(anchor, tip, name, height, occupied.region);
+        draw_balloon(anchor, tip, name, height, occupied.get());
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "toolbox/bytes.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/copy_bits.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/draw/port.h"
@@ -47,14 +48,13 @@ constexpr i16 kAlertHeaterDraw = 1012;
 constexpr i16 kQuestionConvert = 2029;
 constexpr i16 kConvertMessage = 2;
 
-// An offscreen owned until it is handed on.
-struct OwnedOffscreen {
-    Offscreen_Port* port = nullptr;
-    ~OwnedOffscreen() {
-        if (port != nullptr) Dispose_Offscreen(port);
-    }
-    Offscreen_Port* release() { return std::exchange(port, nullptr); }
-};
+// Loads backdrop picture `id` into `picture`, which owns what the loader made: 0 or its error.
+i16 load_owned_picture(i16 id, OwnedOffscreen& picture) {
+    Offscreen_Port* loaded = nullptr;
+    const i16 e = Load_Picture_Offscreen(id, kBackdropType, &loaded, nullptr);
+    picture.reset(loaded);
+    return e;
+}
 
 i16 width_of(const Rect16& r) {
     return static_cast<i16>(r.right - r.left);
@@ -82,14 +82,14 @@ i16 draw_equipment(Offscreen_Port* target, Res_Type type, i16 read_alert, i16 dr
         return e;
     }
     OwnedOffscreen picture;
-    if (const i16 e = Load_Picture_Offscreen(id, kBackdropType, &picture.port, nullptr); e != 0) {
+    if (const i16 e = load_owned_picture(id, picture); e != 0) {
         Report_Error(read_alert, e, 0);
         return e;
     }
-    const Rect16 frame = picture.port->port_rect;
+    const Rect16 frame = picture->port_rect;
     const Rect16 rect = place(width_of(frame), height_of(frame), target);
     if (placed != nullptr) *placed = rect;
-    Copy_Offscreen(rect, picture.port, target, kCopyTransparent, nullptr);
+    Copy_Offscreen(rect, picture.get(), target, kCopyTransparent, nullptr);
     if (const i16 e = Get_Draw_Error(); e != 0) {
         Report_Error(draw_alert, e, 0);
         return e;
@@ -199,10 +199,10 @@ i16 Draw_Gravel(Offscreen_Port* picture) {
     Spin_Busy_Cursor();
     OwnedOffscreen gravel;
     i16 id = kGravel;
-    i16 e = Load_Picture_Offscreen(id, kBackdropType, &gravel.port, nullptr);
+    i16 e = load_owned_picture(id, gravel);
     if (e == kMsgPictureMissing) {
         id = kFallbackGravel;
-        e = Load_Picture_Offscreen(id, kBackdropType, &gravel.port, nullptr);
+        e = load_owned_picture(id, gravel);
     }
     if (e == 0) {
         Mem_Handle record = nullptr;
@@ -216,7 +216,7 @@ i16 Draw_Gravel(Offscreen_Port* picture) {
         return e;
     }
     Spin_Busy_Cursor();
-    const Rect16 at = Calc_Gravel_Position(gravel.port->port_rect, picture->port_rect);
+    const Rect16 at = Calc_Gravel_Position(gravel->port_rect, picture->port_rect);
     Paste_Offscreen(gravel.release(), picture, at);
     if (e = Get_Draw_Error(); e != 0) {
         Report_Error(kAlertGravelPaste, e, 0);

@@ -56,12 +56,6 @@ i16 type_code_of(i16 food) {
 
 }  // namespace
 
-Rect16 Food_Picture_Rect(const OffscreenRef& picture) {
-    if (!picture) return {};
-    const Rect16& r = picture->port_rect;
-    return {0, 0, static_cast<i16>(r.bottom - r.top), static_cast<i16>(r.right - r.left)};
-}
-
 Rect16 Food_Piece_Rect(Point16 point, const Rect16& picture, i16 size_percent) {
     const double f = size_percent / 100.0;
     const i16 w = sim::trunc_i16(picture.right * f);

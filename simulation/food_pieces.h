@@ -35,8 +35,6 @@ void Fill_Food_Piece(i16 food, const Food_Record& record, i16 amount, Food_Piece
 Point16 Random_Drop_Point(const Rect16& picture);
 // The picture's size scaled by the first size percent, centred on the point.
 Rect16 Food_Piece_Rect(Point16 point, const Rect16& picture, i16 size_percent);
-// The picture's rectangle at the origin (empty without a picture).
-Rect16 Food_Picture_Rect(const OffscreenRef& picture);
 
 // The simulation tick's feeder step: when the feeder is on, due and some kind has a portion,
 // drops food, notifies 2401 when pieces were made, and sets the next time one interval of

@@ -15,7 +15,7 @@
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
 #include "simulation/sim_host.h"
-#include "simulation/water_chemistry.h"
+#include "simulation/water_values.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"

@@ -1,8 +1,9 @@
-// Where sprites may go in the tank: the floor by drawing depth, edge tests and clamps shared by
-// swimming fish and falling food.
+// Where sprites may go in the tank: the floor by drawing depth, edge tests and clamps, the
+// filter's area and free points, shared by swimming fish and falling food.
 #pragma once
 
 #include "model/basic_types.h"
+#include "model/owned_refs.h"
 
 // Rect_Hit_Tank_Edge results.
 constexpr i16 kInsideTank = 0;
@@ -24,3 +25,18 @@ void Clamp_Sprite_To_Tank(const Rect16& tank, Rect16& rect, Point16& point, i16 
 // Whether a fish drawn in `rect` has reached the target: within 5 pixels horizontally and,
 // unless `level_only`, vertically (strict comparisons).
 bool Target_Reached(const Rect16& rect, Point16 target, bool level_only);
+
+// The margin kept from the tank glass left and right, and around the filter.
+constexpr i16 kGlassMargin = 15;
+
+// The picture's rectangle at the origin (empty without a picture).
+Rect16 Food_Picture_Rect(const OffscreenRef& picture);
+// The filter's picture at the tank origin grown by its position and 15 pixels.
+Rect16 Filter_Area();
+// The filter picture's rectangle at the tank origin.
+Rect16 Filter_Picture_Rect();
+// The tank above the gravel, shrunk by half the width and height on each side.
+Rect16 Inset_Tank_Rect(i16 width, i16 height);
+// A target inside the area (within the bounds), outside the filter area, then held within 80
+// pixels above or below and 400 to either side of `near`.
+Point16 Random_Free_Point(const Rect16& area, i16 fish, const Rect16& bounds, Point16 near);

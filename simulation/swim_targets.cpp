@@ -7,19 +7,17 @@
 #include "model/item_access.h"
 #include "model/world.h"
 #include "simulation/fish_looks.h"
-#include "simulation/food_pieces.h"
 #include "simulation/groups/broods.h"
 #include "simulation/groups/social_groups.h"
 #include "simulation/numerics.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/hunting.h"
-#include "simulation/swim_zones.h"
+#include "simulation/staged/stage_table.h"
+#include "simulation/swim_bounds.h"
 #include "toolbox/random.h"
 
 namespace {
 
 constexpr u16 kSchoolingSpecies = 2800;
-constexpr i16 kGlassMargin = 15;
 
 i16 random_between(i16 lo, i16 hi) {
     return Ranged_Random(lo, std::max(lo, hi));
@@ -33,26 +31,7 @@ i16 limited(i16 value, i16 centre, i16 reach) {
     return static_cast<i16>(std::clamp<i32>(value, centre - reach, centre + reach));
 }
 
-const OffscreenRef& filter_picture() {
-    const Filter_Record& filter = world().filter;
-    if (filter.working_picture || filter.pictures.count <= 0) return filter.working_picture;
-    return filter.pictures.entries[0].picture;
-}
-
 }  // namespace
-
-Rect16 Filter_Picture_Rect() {
-    return Food_Picture_Rect(filter_picture());
-}
-
-Rect16 Filter_Area() {
-    const Filter_Record& filter = world().filter;
-    Rect16 area = Filter_Picture_Rect();
-    if (area.bottom <= area.top || area.right <= area.left) return {};
-    area.bottom = static_cast<i16>(area.bottom + filter.position.v + kGlassMargin);
-    area.right = static_cast<i16>(area.right + filter.position.h + kGlassMargin);
-    return area;
-}
 
 Rect16 Swim_Bounds(i16 depth) {
     const World& w = world();

@@ -20,7 +20,3 @@ Point16 Pick_Start_Swim_Point(const Scene_Object& object);
 // The tank, its bottom raised by the gravel and the depth's floor limit, 15 pixels in from the
 // glass on each side.
 Rect16 Swim_Bounds(i16 depth);
-// The filter's picture at the tank origin grown by its position and 15 pixels.
-Rect16 Filter_Area();
-// The filter picture's rectangle at the tank origin.
-Rect16 Filter_Picture_Rect();

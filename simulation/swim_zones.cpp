@@ -13,7 +13,7 @@
 #include "simulation/fish_looks.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
-#include "simulation/swim_targets.h"
+#include "simulation/swim_bounds.h"
 #include "toolbox/errors.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
@@ -76,10 +76,6 @@ double size_factor(i16 size_mode) {
     }
 }
 
-i16 limit(i32 value, i32 centre, i32 reach) {
-    return static_cast<i16>(std::clamp(value, centre - reach, centre + reach));
-}
-
 }  // namespace
 
 i16 Read_FsT3(i16 resource_id, Species_Record& species) {
@@ -113,14 +109,6 @@ void Read_Fish_Type_Zones(Species_Record& species) {
     if (Read_FsT3(static_cast<i16>(species.id), species) == kCodeOutOfMemory) {
         Report_Error(kAlertNoZoneMemory, kCodeOutOfMemory, 0);
     }
-}
-
-Rect16 Inset_Tank_Rect(i16 width, i16 height) {
-    const World& w = world();
-    Rect16 r = w.aquarium.tank_rect;
-    r.bottom = static_cast<i16>(r.bottom - w.display.gravel.height);
-    return {static_cast<i16>(r.top + height / 2), static_cast<i16>(r.left + width / 2),
-            static_cast<i16>(r.bottom - height / 2), static_cast<i16>(r.right - width / 2)};
 }
 
 void Update_Group_Area_Rect(Group_Area& a) {
@@ -188,29 +176,6 @@ void Choose_Species_Zone(i16 species) {
         v = between(q2, r.bottom);
     }
     Set_Species_Zone(species, {v, h}, 0, 0);
-}
-
-Point16 Random_Free_Point(const Rect16& area, i16, const Rect16& bounds, Point16 near) {
-    const World& w = world();
-    Rect16 z = bounds;
-    const Rect16 cut{std::max(area.top, bounds.top), std::max(area.left, bounds.left),
-                     std::min(area.bottom, bounds.bottom), std::min(area.right, bounds.right)};
-    if (cut.top < cut.bottom && cut.left < cut.right) z = cut;
-    const Rect16 filter = Filter_Area();
-    Point16 p{};
-    bool found = false;
-    for (int tries = 0; tries < 5 && !found; ++tries) {
-        p.v = Ranged_Random(z.top, std::max(z.top, z.bottom));
-        p.h = Ranged_Random(z.left, std::max(z.left, z.right));
-        found =
-            !(filter.top <= p.v && p.v < filter.bottom && filter.left <= p.h && p.h < filter.right);
-    }
-    if (!found) {
-        const Rect16& t = w.aquarium.tank_rect;
-        p = {static_cast<i16>(t.top + (t.bottom - t.top) / 2),
-             static_cast<i16>(t.left + (t.right - t.left) / 2)};
-    }
-    return {limit(p.v, near.v, 80), limit(p.h, near.h, 400)};
 }
 
 i16 Rezone_All_Species() {

@@ -19,11 +19,6 @@ void Set_Species_Zone(i16 species, Point16 centre, i16 size_mode, i16 shape);
 // The base size from the members and the species' frame size, then the rectangle.
 void Size_Species_Zone(i16 species, Group_Area& zone);
 void Update_Group_Area_Rect(Group_Area& area);
-// The tank above the gravel, shrunk by half the width and height on each side.
-Rect16 Inset_Tank_Rect(i16 width, i16 height);
-// A target inside the area (within the bounds), outside the filter area, then held within 80
-// pixels above or below and 400 to either side of `near`.
-Point16 Random_Free_Point(const Rect16& area, i16 fish, const Rect16& bounds, Point16 near);
 // After loading: every zone species chooses its zone and gets its zone process; the first
 // failure stops and is returned.
 i16 Rezone_All_Species();

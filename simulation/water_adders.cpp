@@ -6,8 +6,8 @@
 
 #include "model/tank_setters.h"
 #include "model/world.h"
-#include "simulation/water_chemistry.h"
 #include "simulation/water_setters.h"
+#include "simulation/water_values.h"
 
 namespace {
 

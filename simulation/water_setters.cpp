@@ -5,7 +5,7 @@
 #include "model/tank_setters.h"
 #include "model/world.h"
 #include "simulation/numerics.h"
-#include "simulation/water_chemistry.h"
+#include "simulation/water_values.h"
 #include "toolbox/numbers.h"
 
 namespace {

@@ -4,5 +4,5 @@
 extern "C" __attribute__((visibility("default"))) LMDirectSound_Fn LMDirectSound;
 
 int32_t LMDirectSound(uint32_t command, uint32_t sound_id, uint32_t argument) {
-    return Run_Sound_Command(command, sound_id, argument);
+    return sound::Run_Sound_Command(command, sound_id, argument);
 }

@@ -5,6 +5,8 @@
 
 #include "toolbox/bytes.h"
 
+namespace sound {
+
 namespace {
 
 bool has_tag(std::span<const u8> image, size_t at, const char (&tag)[5]) {
@@ -40,3 +42,5 @@ std::optional<Riff_Wave> Parse_Riff_Wave(std::span<const u8> image) {
     }
     return std::nullopt;
 }
+
+}  // namespace sound

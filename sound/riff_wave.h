@@ -6,6 +6,8 @@
 
 #include "toolbox/types.h"
 
+namespace sound {
+
 // The two chunks a sound is made of, both inside the image.
 struct Riff_Wave {
     std::span<const u8> format;   // the first 'fmt ' chunk's data (at least 14 bytes)
@@ -18,3 +20,5 @@ struct Riff_Wave {
 // 8 + the RIFF size is looked at. An image whose RIFF size, or any chunk within it, reaches past
 // the image's end gives nothing.
 std::optional<Riff_Wave> Parse_Riff_Wave(std::span<const u8> image);
+
+}  // namespace sound

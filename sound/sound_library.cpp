@@ -9,6 +9,8 @@
 #include "toolbox/res/res_config.h"
 #include "toolbox/res/res_file.h"
 
+namespace sound {
+
 Sound_Library_State& sound_state() {
     static Sound_Library_State state;
     return state;
@@ -142,3 +144,5 @@ i32 Run_Sound_Command(u32 command, u32 sound_id, u32 argument) {
             return option(sound_id, argument);
     }
 }
+
+}  // namespace sound

@@ -7,6 +7,8 @@
 #include "toolbox/context.h"
 #include "toolbox/memory.h"
 
+namespace sound {
+
 bool Create_Sound_Pool() {
     Destroy_Memory_Pool();
     auto pool = std::unique_ptr<toolbox::MemoryPool>(new (std::nothrow) toolbox::MemoryPool);
@@ -33,3 +35,5 @@ i32 Free_Ptr_Unchecked(void* block) {
     if (Sound_Pool_Exists()) toolbox::pool().release(block);
     return 1;
 }
+
+}  // namespace sound

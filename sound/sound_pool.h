@@ -3,6 +3,8 @@
 
 #include "toolbox/types.h"
 
+namespace sound {
+
 // Replaces whatever pool the library's toolbox context held by a new empty one; false when it
 // cannot be made.
 bool Create_Sound_Pool();
@@ -16,3 +18,5 @@ bool Sound_Pool_Exists();
 void* New_Ptr_Unchecked(u32 size);
 // Gives a block back to the pool: 1, or 0 for a null block; the memory error is not touched.
 i32 Free_Ptr_Unchecked(void* block);
+
+}  // namespace sound

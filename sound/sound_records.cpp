@@ -10,6 +10,8 @@
 #include "sound/wave_source.h"
 #include "toolbox/bytes.h"
 
+namespace sound {
+
 namespace {
 
 // The wave format of a 'fmt ' chunk, read from a zeroed record of the published 18-byte layout
@@ -177,3 +179,5 @@ i32 Release_Sound_Buffer(Sound_Record* record) {
     record->sound_buffer = 0;
     return 1;
 }
+
+}  // namespace sound

@@ -3,6 +3,8 @@
 
 #include "sound/sound_state.h"
 
+namespace sound {
+
 // The record of the sound whose id has these low 16 bits, or null.
 Sound_Record* Find_Sound(u32 id);
 // Clears the record's flags and link and appends it to the list; 1.
@@ -30,3 +32,5 @@ i32 Stop_Sound_Record(Sound_Record* record);
 i32 Get_Sound_Status(Sound_Record* record, bool& playing);
 // Frees the record's buffer; 1.
 i32 Release_Sound_Buffer(Sound_Record* record);
+
+}  // namespace sound

@@ -7,6 +7,8 @@
 #include "platform/audio.h"
 #include "toolbox/types.h"
 
+namespace sound {
+
 // Where sounds come from. A wave library is a resource file of 'WAVE' resources standing in for
 // a Windows library of "WAVE" resources.
 enum Wave_Source_Kind : i32 {
@@ -48,3 +50,5 @@ struct Sound_Library_State {
 
 // The library's one state object.
 Sound_Library_State& sound_state();
+
+}  // namespace sound

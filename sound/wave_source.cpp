@@ -11,6 +11,8 @@
 #include "sound/sound_pool.h"
 #include "toolbox/res/res_file.h"
 
+namespace sound {
+
 namespace {
 
 // The room of the search buffers: 520 bytes with the terminator, so a folder followed by
@@ -109,3 +111,5 @@ u8* Load_Wave_From_Rez(u16 id, Sound_Record& record) {
 u8* Load_Wave_From_Dll(u16 id, Sound_Record& record) {
     return load_wave(Four_CC("WAVE"), id, record);
 }
+
+}  // namespace sound

@@ -3,6 +3,8 @@
 
 #include "sound/sound_state.h"
 
+namespace sound {
+
 // The machine-wide setting whose value "Path" lists the folders that may hold the sound file.
 inline constexpr const char* kAppPathKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\lumarind.exe";
@@ -21,3 +23,5 @@ i32 Open_Wave_Source();
 // sound, memory runs out or the image is no usable RIFF WAVE image.
 u8* Load_Wave_From_Rez(u16 id, Sound_Record& record);
 u8* Load_Wave_From_Dll(u16 id, Sound_Record& record);
+
+}  // namespace sound

@@ -29,11 +29,6 @@ class SimSpeedSource {
 
 namespace toolbox {
 
-// The clock's state in the toolbox context.
-struct ClockState {
-    SimSpeedSource* sim_speed = nullptr;  // null: none installed
-};
-
 // Now as Clock_Seconds; nothing when the calendar clock or its conversion to local time fails.
 std::optional<Clock_Seconds> now_clock_seconds();
 

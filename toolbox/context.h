@@ -1,11 +1,11 @@
 // The toolbox's process-wide state, one object per deliverable (each library links its own copy).
 #pragma once
 
-#include "toolbox/clock.h"
+#include "toolbox/clock_state.h"
 #include "toolbox/draw/draw_state.h"
-#include "toolbox/memory.h"
+#include "toolbox/memory_state.h"
+#include "toolbox/random_state.h"
 #include "toolbox/reporting_state.h"
-#include "toolbox/random.h"
 #include "toolbox/res/res_state.h"
 
 namespace toolbox {

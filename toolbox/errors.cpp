@@ -1,11 +1,8 @@
-// Report_Error and the tables that turn lower-level codes into message codes.
+// Report_Error: the alert texts of a failure's place, the user's answer and the fatal end.
 #include "toolbox/errors.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <string>
 
-#include "platform/dialogs.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
@@ -18,8 +15,6 @@ constexpr i16 kListQuestion = 6001;
 constexpr i16 kListNote = 6002;
 constexpr i16 kListFatal = 6003;
 constexpr i16 kListMessages = 6100;
-
-std::atomic<toolbox::FatalEnd> g_fatal_end{nullptr};
 
 // Builds the alert text of item `item` of `list` about `code` into the host's alert text.
 void compose_alert(i16 list, i16 item, i16 code, bool fatal) {
@@ -37,13 +32,6 @@ void compose_alert(i16 list, i16 item, i16 code, bool fatal) {
     } else {
         Set_Alert_Texts(code_text, place_text, "", "");
     }
-}
-
-[[noreturn]] void end_process_with(const char* message) {
-    plat::message_box("LUMARIND", message, plat::MessageBoxButtons::Ok,
-                      plat::MessageBoxIcon::Error);
-    if (toolbox::FatalEnd end = g_fatal_end.load()) end();
-    std::_Exit(3);
 }
 
 }  // namespace
@@ -77,103 +65,3 @@ i16 Report_Error(i16 alert, i16 code, i16 flag) {
     Close_Aquarium_Files();
     Fatal_Exit();
 }
-
-i16 Map_System_Error(i32 point, i32 fatal) {
-    if (fatal == 1) end_process_with("Fatal Windows error, Lumarind will now terminate");
-    switch (point) {
-        case 2:
-        case 8:
-        case 10:
-        case 12:
-        case 15:
-        case 28:
-        case 49:
-        case 54:
-        case 56:
-        case 69:
-        case 70:
-        case 71:
-        case 74:
-        case 75:
-        case 86:
-        case 105:
-            return -117;
-        case 4:
-        case 13:
-            return -50;
-        case 7:
-        case 14:
-        case 16:
-        case 17:
-        case 19:
-        case 20:
-        case 25:
-        case 48:
-        case 52:
-        case 57:
-        case 58:
-        case 77:
-        case 101:
-        case 102:
-        case 104:
-            return -151;
-        case 9:
-        case 11:
-        case 18:
-        case 21:
-        case 29:
-        case 51:
-        case 60:
-        case 68:
-        case 76:
-        case 103:
-            return -152;
-        case 22:
-        case 23:
-        case 24:
-        case 26:
-        case 45:
-        case 46:
-        case 53:
-        case 55:
-            return -143;
-        case 50:
-        case 85:
-            return -145;
-        case 89:
-            return -192;
-        case 5:
-        case 6:
-        case 31:
-        case 32:
-        case 36:
-        case 38:
-        case 39:
-        case 72:
-        case 73:
-        case 87:
-        case 88:
-            return 0;
-        default:
-            break;
-    }
-    if (point >= 90 && point <= 99) return -151;
-    if (point >= 78 && point <= 84) return 0;
-    return kCodeStopped;
-}
-
-i16 Res_Map_System_Error(i32 point, i32 fatal) {
-    return Map_System_Error(point, fatal);
-}
-
-void Fatal_Exit() {
-    end_process_with("Fatal Error : Lumarind will now terminate");
-}
-
-namespace toolbox {
-
-FatalEnd set_fatal_end(FatalEnd end) {
-    return g_fatal_end.exchange(end);
-}
-
-}  // namespace toolbox

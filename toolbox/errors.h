@@ -2,6 +2,7 @@
 // fatal end; the texts come from string lists 6000-6003 and 6100.
 #pragma once
 
+#include "toolbox/failure_points.h"
 #include "toolbox/os_error.h"
 #include "toolbox/types.h"
 
@@ -15,21 +16,3 @@ i16 Report_Error(i16 alert, i16 code, i16 flag);
 
 // Asks the question of place `alert` (2000-2999) about `code`; 0 when the user goes on, else 4001.
 i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag);
-
-// The error code of a numbered internal failure point; fatal = 1 ends the process.
-i16 Map_System_Error(i32 point, i32 fatal);
-// The resource manager's copy of Map_System_Error (same table, same fatal end).
-i16 Res_Map_System_Error(i32 point, i32 fatal);
-
-// Tells the user "Fatal Error : Lumarind will now terminate" and ends the process.
-[[noreturn]] void Fatal_Exit();
-
-namespace toolbox {
-
-// How the process ends after a fatal message; tests install one that does not exit the runner.
-using FatalEnd = void (*)();
-// Installs `end` (nullptr: the default, which exits with status 3) and returns the previous one.
-// An installed end that returns is followed by the default.
-FatalEnd set_fatal_end(FatalEnd end);
-
-}  // namespace toolbox

@@ -2,44 +2,12 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 
 #include "toolbox/memory_pool.h"
+#include "toolbox/memory_state.h"
 #include "toolbox/types.h"
 
-// A handle points at a master block holding the data pointer (null for an empty handle).
-using Mem_Handle = u8**;
-
-constexpr OsErr kMemFullErr = -108;      // out of memory
-constexpr OsErr kMemNilBlockErr = -111;  // a null block was given to be freed
-constexpr OsErr kMemSizeZeroErr = -114;  // a size of 0 where data was needed
-
 namespace toolbox {
-
-// How the memory layer reports. The engine's layer sets the memory error to 0 after every
-// successful allocation and hands out a block for a size of 0; the small libraries' layer leaves
-// the error as it was after a success (callers test the address) and refuses a size of 0.
-struct MemoryRules {
-    bool success_clears_error = true;
-    bool zero_size_fails = false;
-};
-constexpr MemoryRules kEngineMemoryRules{};
-constexpr MemoryRules kSmallLibraryMemoryRules{false, true};
-
-// The memory layer's state in the toolbox context.
-struct MemoryState {
-    struct Node {
-        u32 size = 0;
-        u32 id = 0;
-    };
-    std::unique_ptr<MemoryPool> pool;  // made on first use, destroyed by Destroy_Memory_Pool
-    OsErr error = 0;                   // the memory-error slot
-    MemoryRules rules;
-    // The tracked-block list, indexed by handle; ids stand for handles in 32-bit on-disk slots.
-    std::unordered_map<Mem_Handle, Node> handles;
-    std::unordered_map<u32, Mem_Handle> by_id;
-    u32 next_id = 1;
-};
 
 MemoryPool& pool();
 
@@ -80,3 +48,14 @@ Mem_Handle Handle_From_Id(u32 id);
 
 // Frees every block still held and forgets every handle (unregistration).
 void Destroy_Memory_Pool();
+
+// Owners of a block or a handle until it is handed on (release()) or the owner ends.
+struct PtrDisposer {
+    void operator()(void* ptr) const { Dispose_Ptr(ptr); }
+};
+struct HandleDisposer {
+    void operator()(Mem_Handle handle) const { Dispose_Handle(handle); }
+};
+template <typename T>
+using OwnedPtr = std::unique_ptr<T, PtrDisposer>;
+using OwnedHandle = std::unique_ptr<u8*, HandleDisposer>;

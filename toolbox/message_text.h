@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "toolbox/reporting_state.h"
 #include "toolbox/types.h"
 
 namespace toolbox {

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "platform/window/window.h"
-#include "toolbox/message_text.h"
+#include "toolbox/types.h"
 
 namespace toolbox {
+
+// Installed by the engine, tests and tools (message_text.h); the state keeps only where it is.
+class StringListSource;
 
 struct ReportingState {
     StringListSource* texts = nullptr;  // null: the resource files

@@ -12,7 +12,3 @@ constexpr i16 kCodeCancelled = -1;
 constexpr i16 kCodeOutOfMemory = 18;
 // The genes of a fish or clutch could not be read; also the stop alert that says so.
 constexpr i16 kCodeGenesFailed = 1096;
-
-// The kinds of the item lists (the List and Export routines, the item ids of change notices).
-constexpr i16 kListKindFish = 2;
-constexpr i16 kListKindEgg = 4;

@@ -31,3 +31,6 @@ struct Rect16 {
     i16 bottom = 0;
     i16 right = 0;
 };
+
+// A handle points at a master block holding the data pointer (null for an empty handle).
+using Mem_Handle = u8**;

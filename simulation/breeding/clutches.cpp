@@ -17,10 +17,10 @@
 #include "model/world.h"
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/genes_services.h"
-#include "simulation/breeding/mating.h"
 #include "simulation/catching_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/groups/parental_care.h"
+#include "simulation/sim_clock.h"
 #include "simulation/swim_bounds.h"
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
@@ -34,11 +34,6 @@ NamedId entry_of(const Fish_Record& fish) {
 }
 
 }  // namespace
-
-u32 Sim_Clock() {
-    const World& w = world();
-    return catching_up() ? w.run.Catch_Up_Clock : w.aquarium.clock;
-}
 
 i16 Egg_Depth(i16 mother) {
     if (const Scene_Object* her = Find_Fish_Sprite_Handle(mother))
@@ -117,6 +112,12 @@ i16 Create_Egg_From_Parents(i16 mother, i16 father, Point16 point, i16& out_egg)
         return r;
     }
     return 0;
+}
+
+bool Is_At_Spawning_Place(Point16 point) {
+    BreedingServices& s = breeding_services();
+    return s.spawning_sprite_at(kSceneAccessory, point) >= 0 ||
+           s.spawning_sprite_at(kScenePlant, point) >= 0;
 }
 
 void Place_Egg_Sprite(Point16 point, Scene_Object& object, i16 egg) {

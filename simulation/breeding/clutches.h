@@ -5,9 +5,6 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
-// The simulation clock: the catch-up's while catching up, else the aquarium's.
-u32 Sim_Clock();
-
 // A new clutch of the mother's species from both parents at `point`: written into the aquarium
 // file and appended to the egg table. 0 and its index, 64 (no clutch picture), 18, or the code of
 // the writer or of the table (35 full); nothing of it stays on failure.
@@ -23,5 +20,7 @@ i16 Egg_Depth(i16 mother);
 // A laid clutch's processes (development, loss) and scene object at `point`; on failure its
 // processes are removed. 0 or the code.
 i16 Start_Egg_Clutch(i16 egg, Point16 point);
+// Whether a spawning plant or accessory holds the point.
+bool Is_At_Spawning_Place(Point16 point);
 // The clutch's scene object: its picture centred on the point, kept in the tank.
 void Place_Egg_Sprite(Point16 point, Scene_Object& object, i16 egg);

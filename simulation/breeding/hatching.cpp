@@ -2,9 +2,9 @@
 // babies both make.
 #include "simulation/breeding/hatching.h"
 #include "simulation/staged/breeding_rules.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/relations.h"
+#include "simulation/staged/stage_table.h"
 #include "simulation/staged/staged_swimming.h"
 #include "toolbox/res/res_file.h"
 
@@ -23,6 +23,7 @@
 #include "model/world.h"
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/clutches.h"
+#include "simulation/breeding/crowding.h"
 #include "simulation/breeding/egg_stages.h"
 #include "simulation/breeding/genes_services.h"
 #include "simulation/catching_up.h"
@@ -33,17 +34,17 @@
 #include "simulation/groups/broods.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/process_registry.h"
+#include "simulation/sim_clock.h"
 #include "simulation/sim_host.h"
+#include "simulation/special/special_links.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
-#include "simulation/special/special_links.h"
 
 namespace {
 
 constexpr i16 kEggDevelopment = 4;
 constexpr i16 kEggLoss = 6;
-constexpr i16 kAdultStage = 3;
 constexpr i16 kYoungStage = 2;
 constexpr u16 kSpecies3200 = 3200;
 constexpr u16 kSpecies3600 = 3600;
@@ -359,21 +360,6 @@ void Hiding_Place_Factor(i16& count, Point16 point) {
         factor = hidden ? 1.0 : 0.8;
     }
     count = static_cast<i16>(count * factor);
-}
-
-i16 Count_Adult_Fish() {
-    const World& w = world();
-    i16 n = 0;
-    for (i16 i = 0; i < w.fish.count(); ++i) n += w.fish[i].life_stage == kAdultStage;
-    return n;
-}
-
-void Reduce_Count_By_Crowding(i16& count) {
-    const i16 adults = Count_Adult_Fish();
-    const i16 all = world().fish.count();
-    if (adults <= 2 || all == 0) return;
-    count =
-        static_cast<i16>(Round_Double(count * (1.0 - static_cast<double>(adults - 2) / all * 0.4)));
 }
 
 i16 Mix_Trait(i16 first, i16 second, i16 lo, i16 hi) {

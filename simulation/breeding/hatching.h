@@ -42,9 +42,6 @@ bool End_Brood_Entry(Process_Entry& entry, i16 entry_index, const std::function<
 // How many of the clutch's eggs become young: living chance, hiding places, crowding.
 i16 Calc_Baby_Count(i16 egg, Point16 point);
 void Hiding_Place_Factor(i16& count, Point16 point);
-void Reduce_Count_By_Crowding(i16& count);
-// Fish (dead or alive) of life stage 3.
-i16 Count_Adult_Fish();
 
 // One baby per egg of the clutch at the point: written, in the tank, entered in the fish ledger
 // and named. 0, or the first failure after every baby of this hatching was taken out again.

@@ -18,14 +18,16 @@
 #include "simulation/groups/group_fish.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/process_registry.h"
+#include "simulation/sim_clock.h"
 #include "simulation/sim_host.h"
+#include "simulation/special/special_links.h"
 #include "simulation/staged/breeding_rules.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
+#include "simulation/staged/stage_table.h"
+#include "simulation/swim_bounds.h"
 #include "simulation/swim_targets.h"
 #include "toolbox/clock.h"
 #include "toolbox/random.h"
-#include "simulation/special/special_links.h"
 #include "toolbox/result_codes.h"
 
 namespace {
@@ -380,12 +382,6 @@ i16 Pregnancy_Step(u32 minutes, Process_Entry& entry, i16 entry_index) {
         }
     }
     return Lay_Eggs(entry, entry_index);
-}
-
-bool Is_At_Spawning_Place(Point16 point) {
-    BreedingServices& s = breeding_services();
-    return s.spawning_sprite_at(kSceneAccessory, point) >= 0 ||
-           s.spawning_sprite_at(kScenePlant, point) >= 0;
 }
 
 namespace {

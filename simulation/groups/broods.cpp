@@ -15,6 +15,7 @@
 #include "simulation/groups/social_groups.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
+#include "simulation/swim_bounds.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/pstring.h"
 #include "toolbox/random.h"

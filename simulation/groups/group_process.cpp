@@ -10,6 +10,7 @@
 #include "simulation/groups/parental_care.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
+#include "simulation/swim_bounds.h"
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "model/world.h"
-#include "simulation/breeding/hatching.h"
+#include "simulation/breeding/crowding.h"
 #include "simulation/numerics.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
+#include "simulation/staged/stage_table.h"
 
 namespace {
 

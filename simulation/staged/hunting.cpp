@@ -7,9 +7,9 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/fish_swimming.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
+#include "simulation/staged/stage_table.h"
 #include "simulation/staged/staged_swimming.h"
 #include "toolbox/random.h"
 

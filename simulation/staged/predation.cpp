@@ -12,7 +12,7 @@
 #include "model/world.h"
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/catching_up.h"
-#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/stage_table.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/random.h"
 

@@ -9,9 +9,9 @@
 #include "model/world.h"
 #include "simulation/catching_up.h"
 #include "simulation/fish_health.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/predation.h"
+#include "simulation/staged/stage_table.h"
 #include "toolbox/random.h"
 
 namespace {

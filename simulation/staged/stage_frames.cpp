@@ -11,9 +11,9 @@
 #include "model/world_services.h"
 #include "platform/file.h"
 #include "simulation/fish_looks.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
+#include "simulation/staged/stage_table.h"
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/res/res_file.h"
 

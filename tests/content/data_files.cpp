@@ -259,7 +259,7 @@ std::string check_layout(Res_Type type, const std::vector<u8>& bytes) {
          }},
         {Four_CC("snd "),
          [](const std::vector<u8>& b) {
-             return Parse_Riff_Wave(b) ? "" : "no RIFF WAVE image with 'fmt ' and 'data'";
+             return sound::Parse_Riff_Wave(b) ? "" : "no RIFF WAVE image with 'fmt ' and 'data'";
          }},
         {Four_CC("STR "),
          [](const std::vector<u8>& b) {

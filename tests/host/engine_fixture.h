@@ -14,7 +14,7 @@
 #include "platform/window/headless_host.h"
 #include "tests/common/wait_until.h"
 #include "tools/fixtures/engine_rez_fixture.h"
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 #include "tools/lumarind_host/tank_info.h"
 
 namespace host_test {

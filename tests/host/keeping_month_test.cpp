@@ -28,7 +28,7 @@
 #include "simulation/staged/predation.h"
 #include "tests/host/linked_engine_fixture.h"
 #include "tools/fixtures/engine_rez_fixture.h"
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 
 namespace {
 

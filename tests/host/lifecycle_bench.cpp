@@ -31,7 +31,7 @@
 #include "tests/common/bench_ratios.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/fixtures/tank_items.h"
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 
 namespace fs = std::filesystem;
 

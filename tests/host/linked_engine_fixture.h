@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "platform/window/headless_host.h"
 #include "tools/fixtures/engine_rez_fixture.h"
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 
 namespace host_test {
 

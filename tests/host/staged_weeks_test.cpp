@@ -17,14 +17,14 @@
 #include "platform/clock.h"
 #include "platform/window/headless_host.h"
 #include "simulation/breeding/clutches.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/stage_frames.h"
+#include "simulation/staged/stage_table.h"
 #include "simulation/staged/staged_swimming.h"
-#include "toolbox/draw/draw_types.h"
 #include "tests/host/linked_engine_fixture.h"
+#include "toolbox/draw/draw_types.h"
 #include "tools/fixtures/engine_rez_fixture.h"
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 
 namespace {
 

@@ -93,7 +93,7 @@ void populate_world() {
     w.Process_Cursor = 1;
 }
 
-// A later subsystem's state that logs its reset and disposal.
+// A higher layer's state that logs its reset and disposal.
 class LoggingPart : public WorldPart {
   public:
     LoggingPart(std::string name, std::vector<std::string>& log)

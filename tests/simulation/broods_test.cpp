@@ -12,6 +12,7 @@
 #include "simulation/groups/guard_behaviour.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
+#include "simulation/swim_bounds.h"
 #include "simulation/swim_zones.h"
 #include "tests/common/group_indexes.h"
 #include "tests/simulation/food_fixture.h"

@@ -6,7 +6,7 @@
 #include "model/process_list.h"
 #include "sim_fixture.h"
 #include "simulation/catch_up.h"
-#include "simulation/water_chemistry.h"
+#include "simulation/water_values.h"
 
 namespace {
 

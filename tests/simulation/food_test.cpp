@@ -7,6 +7,7 @@
 #include "simulation/feeding.h"
 #include "simulation/food_decay.h"
 #include "simulation/food_pieces.h"
+#include "simulation/swim_bounds.h"
 #include "tests/simulation/food_fixture.h"
 
 namespace simtest {

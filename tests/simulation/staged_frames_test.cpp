@@ -12,9 +12,9 @@
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
-#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
+#include "simulation/staged/stage_table.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/res/res_file.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/item_access.h"
-#include "simulation/swim_targets.h"
+#include "simulation/swim_bounds.h"
 #include "simulation/swim_zones.h"
 #include "tests/simulation/food_fixture.h"
 

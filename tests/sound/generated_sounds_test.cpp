@@ -37,7 +37,7 @@ std::map<uint16_t, Sound> generated_sounds() {
         Mem_Handle h = Get_Cur_File_Res(Four_CC("snd "), id);
         if (h == nullptr) continue;
         const std::span<const u8> image(*h, Get_Handle_Size(h));
-        if (!Parse_Riff_Wave(image)) continue;
+        if (!sound::Parse_Riff_Wave(image)) continue;
         sounds[id] = {bytes::load_u16_le(image.data() + 22), soundgen::samples_16(image)};
     }
     if (file >= 0) Close_Res_File(file);
@@ -119,7 +119,7 @@ TEST_F(Playback, EverySoundPlaysOnTheNullOutput) {
     EXPECT_EQ(sound(1), 1);
     EXPECT_EQ(sound(3, 9000), 0);
     // Nothing but the entry point is exported.
-    EXPECT_EQ(sound.module().symbol("_Z17Run_Sound_Commandjjj"), nullptr);
+    EXPECT_EQ(sound.module().symbol("_ZN5sound17Run_Sound_CommandEjjj"), nullptr);
     EXPECT_EQ(sound.module().symbol("_Z16Open_Res_FileSt17basic_string_viewIcSt11char_traitsIcEE"),
               nullptr);
 }

@@ -76,7 +76,7 @@ TEST(RiffWave, ChunksAreFoundWithinTheImageOnly) {
         SCOPED_TRACE(c.what);
         // Exactly the image's bytes, so that the address sanitizer sees any read past them.
         const std::vector<u8> exact = c.image;
-        const auto wave = Parse_Riff_Wave(exact);
+        const auto wave = sound::Parse_Riff_Wave(exact);
         ASSERT_EQ(wave.has_value(), c.parses);
         if (!wave) continue;
         EXPECT_EQ(Bytes(wave->samples.begin(), wave->samples.end()), c.samples);

@@ -23,7 +23,7 @@ TEST_F(SoundTest, BeforeAStart_EveryCommandButStartAnswersZeroAndLoadsNothing) {
         }
     }
     EXPECT_EQ(audio_->buffers_created, 0);
-    EXPECT_FALSE(Sound_Pool_Exists());
+    EXPECT_FALSE(sound::Sound_Pool_Exists());
 }
 
 TEST_F(SoundCommands, CommandsAboveSeven_AnswerZero) {
@@ -172,7 +172,7 @@ TEST_F(SoundCommands, ShutDown_ReleasesEveryBufferAndThePoolAndClosesTheGate) {
     cmd(kSoundPlay, 9000);
     EXPECT_EQ(cmd(kSoundShutDown), 1);
     EXPECT_TRUE(audio_->buffers.empty());
-    EXPECT_FALSE(Sound_Pool_Exists());
+    EXPECT_FALSE(sound::Sound_Pool_Exists());
     EXPECT_EQ(cmd(kSoundPlay, 1000), 0);
     EXPECT_EQ(cmd(kSoundShutDown), 0);
     EXPECT_EQ(cmd(kSoundStart), 1);  // a start after a shut down works again
@@ -191,16 +191,16 @@ TEST_F(SoundTest, AFailedStart_LeavesNoDevicePoolOrBuffer) {
     start_with({{1000, tone(2)}});
     cmd(kSoundPlay, 1000);
     // No device: the start fails, and what the earlier start had is gone too.
-    Set_Audio_Device_Factory([] { return std::unique_ptr<plat::AudioDevice>(); });
+    sound::Set_Audio_Device_Factory([] { return std::unique_ptr<plat::AudioDevice>(); });
     EXPECT_EQ(cmd(kSoundStart), 0);
     EXPECT_TRUE(audio_->buffers.empty());
-    EXPECT_FALSE(Sound_Pool_Exists());
+    EXPECT_FALSE(sound::Sound_Pool_Exists());
     EXPECT_EQ(cmd(kSoundPlay, 1000), 0);
     // No source: the device made for the start is released again.
-    Set_Audio_Device_Factory([audio = audio_] { return audio->device(); });
+    sound::Set_Audio_Device_Factory([audio = audio_] { return audio->device(); });
     set_path((root_ / "elsewhere").string());
     EXPECT_EQ(cmd(kSoundStart), 0);
-    EXPECT_FALSE(Sound_Pool_Exists());
+    EXPECT_FALSE(sound::Sound_Pool_Exists());
     EXPECT_EQ(cmd(kSoundLoad, 1000), 0);
 }
 

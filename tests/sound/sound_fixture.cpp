@@ -22,12 +22,12 @@ Bytes tone(u16 seed, u16 channels, u32 rate, u16 bits, u32 frames) {
 
 void SoundTest::SetUp() {
     TempRootTest::SetUp();
-    Set_Audio_Device_Factory([audio = audio_] { return audio->device(); });
+    sound::Set_Audio_Device_Factory([audio = audio_] { return audio->device(); });
 }
 
 void SoundTest::TearDown() {
     cmd(kSoundShutDown);
-    Set_Audio_Device_Factory(nullptr);
+    sound::Set_Audio_Device_Factory(nullptr);
     TempRootTest::TearDown();
 }
 
@@ -44,13 +44,13 @@ std::string SoundTest::write_sound_file(const std::string& folder, const std::st
 }
 
 void SoundTest::set_path(const std::string& list) {
-    auto key = plat::SettingsKey::create(plat::SettingsHive::LocalMachine, kAppPathKey);
-    ASSERT_TRUE(key && key->write_text(kAppPathValue, list));
+    auto key = plat::SettingsKey::create(plat::SettingsHive::LocalMachine, sound::kAppPathKey);
+    ASSERT_TRUE(key && key->write_text(sound::kAppPathValue, list));
 }
 
 void SoundTest::start_with(const std::map<u16, Bytes>& sounds) {
     folder_ = (root_ / "install").string();
-    write_sound_file(folder_, kSoundFileName, sounds);
+    write_sound_file(folder_, sound::kSoundFileName, sounds);
     set_path(folder_);
     ASSERT_EQ(cmd(kSoundStart, 0, 1234), 1);
 }

@@ -35,7 +35,7 @@ class SoundTest : public TempRootTest {
     void start_with(const std::map<u16, Bytes>& sounds);
 
     static i32 cmd(u32 command, u32 id = 0, u32 argument = 0) {
-        return Run_Sound_Command(command, id, argument);
+        return sound::Run_Sound_Command(command, id, argument);
     }
     // The fake buffer of a loaded sound (found by its samples), or null.
     plat::FakeAudio::Buffer* buffer_of(u16 seed);

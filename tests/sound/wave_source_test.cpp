@@ -100,10 +100,10 @@ TEST_F(SoundTest, AFolderTooLongForItsPath_IsPassedOver) {
 
 TEST_F(SoundTest, WithoutTheSettingOrItsValue_TheStartFails) {
     EXPECT_EQ(cmd(kSoundStart), 0);
-    auto key = plat::SettingsKey::create(plat::SettingsHive::LocalMachine, kAppPathKey);
+    auto key = plat::SettingsKey::create(plat::SettingsHive::LocalMachine, sound::kAppPathKey);
     ASSERT_TRUE(key);
     EXPECT_EQ(cmd(kSoundStart), 0);
-    ASSERT_TRUE(key->write_number(kAppPathValue, 1));
+    ASSERT_TRUE(key->write_number(sound::kAppPathValue, 1));
     EXPECT_EQ(cmd(kSoundStart), 0);
 }
 

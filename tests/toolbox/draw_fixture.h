@@ -8,6 +8,7 @@
 
 #include "tests/platform/gfx_pixels.h"
 #include "toolbox/context.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolbox/context.h"
+#include "toolbox/memory.h"
 
 namespace {
 

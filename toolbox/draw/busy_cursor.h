@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/draw_types.h"
 
 // What the engine library and the window layer supply, installed at registration: cursor
@@ -19,17 +20,9 @@ class CursorHooks {
 // Installs the hooks (nullptr: the quiet default); they outlive their installation.
 void Set_Cursor_Hooks(CursorHooks* hooks);
 
-constexpr i32 kBusyCursorSlots = 10;
 // The engine's busy cursor: eight frames from "CRSR1000".
 constexpr i16 kBusyCursorFrames = 8;
 constexpr i16 kBusyCursorFirstId = 1000;
-
-struct Busy_Cursor_State {
-    Mem_Handle slots[kBusyCursorSlots] = {};
-    i16 count = 0;
-    i16 index = 0;
-    Mem_Handle tank_cursor = nullptr;
-};
 
 // A 4-byte handle holding the system cursor "CRSR<id>"; null when missing or out of memory.
 Mem_Handle Load_Cursor_Res(i16 id);

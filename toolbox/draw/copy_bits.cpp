@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/blit.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"
@@ -124,6 +125,15 @@ void Copy_Offscreen_Bits(Mem_Handle source, Mem_Handle destination, const Rect16
                     destination_rect, mode, mask);
 }
 
+OsErr Copy_Offscreen(Rect16 destination_rect, Offscreen_Port* source, Drawing_Port* destination,
+                     i16 mode, Region mask) {
+    const CurrentPortScope port(destination);
+    const BlackOnWhiteScope colours;
+    Copy_Offscreen_Bits(source->pixel_map, destination->pixel_map, &source->port_rect,
+                        &destination_rect, mode, mask);
+    return 0;
+}
+
 OsErr Copy_Offscreen_Stepped(Rect16 destination_rect, Offscreen_Port* source,
                              Drawing_Port* destination, i16 mode, Region mask) {
     const BlackOnWhiteScope colours;
@@ -143,10 +153,11 @@ OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,
     Rect16 t = s;
     Drawing_Port* saved = nullptr;
     Get_Cur_Offscreen(&saved, nullptr);
-    Offscreen_Port* temporary = nullptr;
-    const OsErr made = New_Offscreen(&temporary, 8, &s);
+    Offscreen_Port* made_port = nullptr;
+    const OsErr made = New_Offscreen(&made_port, 8, &s);
     Set_Cur_Offscreen(saved, 0);
     if (made != 0) return made;
+    const OwnedOffscreen temporary(made_port);
     dx = static_cast<i16>(dx / 2);
     dy = static_cast<i16>(dy / 2);
     t.right = static_cast<i16>(s.right - dx / 2);
@@ -172,6 +183,5 @@ OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,
         t.right = static_cast<i16>(t.right + sign * dx);
         t.bottom = static_cast<i16>(t.bottom + sign * dy);
     }
-    Dispose_Offscreen(temporary);
     return result;
 }

@@ -1,4 +1,4 @@
-// The drawing layer's state in the toolbox context.
+// The drawing layer's state in the toolbox context, and the types it keeps.
 #pragma once
 
 #include <array>
@@ -6,9 +6,21 @@
 
 #include "platform/gfx/palette.h"
 #include "platform/gfx/text.h"
-#include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/draw_types.h"
-#include "toolbox/draw/sprite.h"
+
+// The largest frame side a packed sprite's keep tables cover.
+constexpr i32 kKeepTableSize = 200;
+// Installed by higher layers (sprite.h, busy_cursor.h); the state keeps only where they are.
+class ColourVariantTables;
+class CursorHooks;
+
+constexpr i32 kBusyCursorSlots = 10;
+struct Busy_Cursor_State {
+    Mem_Handle slots[kBusyCursorSlots] = {};
+    i16 count = 0;
+    i16 index = 0;
+    Mem_Handle tank_cursor = nullptr;
+};
 
 namespace toolbox {
 

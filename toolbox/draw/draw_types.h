@@ -1,12 +1,11 @@
 // The drawing layer's value types: rectangles, points, colours, regions, pixel maps, ports and
-// packed sprites.
+// packed sprites; and reading a pixel map.
 #pragma once
 
 #include <memory>
 
 #include "platform/gfx/region.h"
 #include "platform/gfx/surface.h"
-#include "toolbox/memory.h"
 #include "toolbox/types.h"
 
 // Rect16 (top, left, bottom, right) is one of the toolbox's shared types.
@@ -98,6 +97,15 @@ struct Offscreen_Port : Drawing_Port {};
 // The pixel map a port's handle holds (null when the port or handle is).
 Pixel_Map* Port_Pixel_Map(const Drawing_Port* port);
 Pixel_Map* Handle_Pixel_Map(Mem_Handle handle);
+
+// A view of a pixel map's pixels (kinds 0 and 1); empty for a window's map, whose pixels are
+// reached by locking the window.
+plat::Surface Pixel_Map_Surface(const Pixel_Map& map);
+// Row bytes of an 8-bit row of `width` pixels.
+u32 Dib_Row_Bytes(i32 width);
+// Fields of a packed DIB header.
+i32 Dib_Width(const u8* dib);
+i32 Dib_Height(const u8* dib);
 
 // A run-length coded 8-bit frame: runs of i16 count (> 0 literal bytes follow, < 0 one byte
 // repeated, 0 ends), pixels row-major through the frame.

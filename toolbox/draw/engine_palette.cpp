@@ -5,8 +5,6 @@
 
 #include "platform/gfx/draw.h"
 #include "toolbox/context.h"
-#include "toolbox/draw/offscreen.h"
-#include "toolbox/draw/region.h"
 #include "toolbox/random.h"
 
 namespace {

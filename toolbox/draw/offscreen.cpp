@@ -8,7 +8,7 @@
 
 #include "platform/gfx/png_writer.h"
 #include "toolbox/context.h"
-#include "toolbox/draw/copy_bits.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/region.h"
@@ -30,45 +30,14 @@ Rgb48 rgb(u16 v) {
     return {v, v, v};
 }
 
-}  // namespace
-
-Pixel_Map* Handle_Pixel_Map(Mem_Handle handle) {
-    return handle != nullptr && *handle != nullptr ? reinterpret_cast<Pixel_Map*>(*handle)
-                                                   : nullptr;
+// Frees what the map owns (a section's rows, a DIB) and leaves it without pixels.
+void free_pixels(Pixel_Map& map) {
+    if (map.kind == kPixelMapTopDown && map.section != nullptr) Dispose_Ptr(map.section);
+    if (map.kind != kPixelMapWindow && map.dib != nullptr) Dispose_Ptr(map.dib);
+    map.section = nullptr;
+    map.dib = nullptr;
+    map.bits = nullptr;
 }
-
-Pixel_Map* Port_Pixel_Map(const Drawing_Port* port) {
-    return port != nullptr ? Handle_Pixel_Map(port->pixel_map) : nullptr;
-}
-
-u32 Dib_Row_Bytes(i32 width) {
-    return static_cast<u32>(plat::row_bytes_8bit(width));
-}
-i32 Dib_Width(const u8* dib) {
-    return static_cast<i32>(get_u32(dib + 4));
-}
-i32 Dib_Height(const u8* dib) {
-    return static_cast<i32>(get_u32(dib + 8));
-}
-
-plat::Surface Pixel_Map_Surface(const Pixel_Map& map) {
-    if (map.dib == nullptr || map.bits == nullptr) return {};
-    if (map.kind != kPixelMapDib && map.kind != kPixelMapTopDown) return {};
-    const i32 width = Dib_Width(map.dib);
-    const i32 height = Dib_Height(map.dib);
-    const u32 row_bytes = Dib_Row_Bytes(width);
-    if (height < 0) return {map.bits, width, -height, static_cast<ptrdiff_t>(row_bytes)};
-    return plat::Surface::bottom_up(map.bits, width, height, row_bytes);
-}
-
-namespace {
-
-struct PtrDisposer {
-    void operator()(void* p) const { Dispose_Ptr(p); }
-};
-struct HandleDisposer {
-    void operator()(Mem_Handle h) const { Dispose_Handle(h); }
-};
 
 }  // namespace
 
@@ -86,11 +55,10 @@ OsErr New_Offscreen(Offscreen_Port** offscreen, i16 /*depth*/, const Rect16* rec
     const i32 height = std::abs(rect->bottom - rect->top);
     *offscreen = nullptr;
     // Each piece is owned until the port takes it; a piece that cannot be had frees the others.
-    std::unique_ptr<void, PtrDisposer> port_block(New_Ptr_Or_Null(sizeof(Offscreen_Port)));
-    std::unique_ptr<u8*, HandleDisposer> map_handle(port_block ? New_Handle(sizeof(Pixel_Map))
-                                                               : nullptr);
-    std::unique_ptr<Region_Block> visible(map_handle ? new (std::nothrow) Region_Block : nullptr);
-    std::unique_ptr<Region_Block> clip(visible ? new (std::nothrow) Region_Block : nullptr);
+    OwnedPtr<void> port_block(New_Ptr_Or_Null(sizeof(Offscreen_Port)));
+    OwnedHandle map_handle(port_block ? New_Handle(sizeof(Pixel_Map)) : nullptr);
+    OwnedRegion visible(map_handle ? new (std::nothrow) Region_Block : nullptr);
+    OwnedRegion clip(visible ? new (std::nothrow) Region_Block : nullptr);
     u8* dib = clip ? Alloc_Dib(8, width, height) : nullptr;
     if (dib == nullptr) {
         Set_Draw_Failure(60);
@@ -148,15 +116,13 @@ void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right
 void Dispose_Offscreen(Offscreen_Port* offscreen) {
     if (offscreen == nullptr) return;
     if (state().current_port == offscreen) state().current_port = nullptr;
-    if (Pixel_Map* map = Port_Pixel_Map(offscreen)) {
-        if (map->kind == kPixelMapTopDown && map->section != nullptr) Dispose_Ptr(map->section);
-        if (map->kind != kPixelMapWindow && map->dib != nullptr) Dispose_Ptr(map->dib);
-    }
-    Dispose_Region(offscreen->visible_region);
-    Dispose_Region(offscreen->clip_region);
-    if (offscreen->pixel_map != nullptr) Dispose_Handle(offscreen->pixel_map);
+    if (Pixel_Map* map = Port_Pixel_Map(offscreen)) free_pixels(*map);
+    // Back into owners in the order New_Offscreen made them; they free the pieces in reverse.
+    const OwnedPtr<void> port_block(offscreen);
+    const OwnedHandle map_handle(offscreen->pixel_map);
+    const OwnedRegion visible(offscreen->visible_region);
+    const OwnedRegion clip(offscreen->clip_region);
     offscreen->~Offscreen_Port();
-    Dispose_Ptr(offscreen);
 }
 
 void Get_Cur_Offscreen(Drawing_Port** port, u32* device) {
@@ -183,11 +149,7 @@ CurrentPortScope::~CurrentPortScope() {
 void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window) {
     Pixel_Map* map = Port_Pixel_Map(port);
     if (map == nullptr) return;
-    if (map->kind == kPixelMapTopDown && map->section != nullptr) Dispose_Ptr(map->section);
-    if (map->kind != kPixelMapWindow && map->dib != nullptr) Dispose_Ptr(map->dib);
-    map->section = nullptr;
-    map->dib = nullptr;
-    map->bits = nullptr;
+    free_pixels(*map);
     map->window = window;
     map->kind = kPixelMapWindow;
 }
@@ -197,30 +159,18 @@ OsErr Attach_Port_To_Dib(Drawing_Port* port) {
     if (map == nullptr || map->kind != kPixelMapDib || map->dib == nullptr) return 0;
     const i32 width = Dib_Width(map->dib);
     const i32 height = std::abs(Dib_Height(map->dib));
-    auto* header = static_cast<u8*>(New_Ptr_Or_Null(kDibHeaderSize + kDibPaletteBytes));
-    if (header == nullptr) return 0;
+    OwnedPtr<u8> header(static_cast<u8*>(New_Ptr_Or_Null(kDibHeaderSize + kDibPaletteBytes)));
+    if (!header) return 0;
     const u64 size = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
     auto* section = static_cast<u8*>(New_Ptr_Or_Null(static_cast<u32>(size > 0 ? size : 1)));
-    if (section == nullptr) {
-        Dispose_Ptr(header);
-        return 0;
-    }
-    std::memcpy(header, map->dib, kDibHeaderSize + kDibPaletteBytes);
-    put_u32(header + 8, static_cast<u32>(-height));
+    if (section == nullptr) return 0;
+    std::memcpy(header.get(), map->dib, kDibHeaderSize + kDibPaletteBytes);
+    put_u32(header.get() + 8, static_cast<u32>(-height));
     Dispose_Ptr(map->dib);
-    map->dib = header;
+    map->dib = header.release();
     map->section = section;
     map->bits = section;
     map->kind = kPixelMapTopDown;
-    return 0;
-}
-
-OsErr Copy_Offscreen(Rect16 destination_rect, Offscreen_Port* source, Drawing_Port* destination,
-                     i16 mode, Region mask) {
-    const CurrentPortScope port(destination);
-    const BlackOnWhiteScope colours;
-    Copy_Offscreen_Bits(source->pixel_map, destination->pixel_map, &source->port_rect,
-                        &destination_rect, mode, mask);
     return 0;
 }
 

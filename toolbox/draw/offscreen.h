@@ -1,6 +1,7 @@
 // Offscreen surfaces: ports with 8-bit pixel maps of their own, and whole-surface operations.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "toolbox/draw/draw_types.h"
@@ -11,6 +12,11 @@
 OsErr New_Offscreen(Offscreen_Port** offscreen, i16 depth, const Rect16* rect);
 void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right, i16 bottom);
 void Dispose_Offscreen(Offscreen_Port* offscreen);
+// Owns an offscreen until it is handed on (release()) or the owner ends.
+struct OffscreenDisposer {
+    void operator()(Offscreen_Port* offscreen) const { Dispose_Offscreen(offscreen); }
+};
+using OwnedOffscreen = std::unique_ptr<Offscreen_Port, OffscreenDisposer>;
 void Get_Cur_Offscreen(Drawing_Port** port, u32* device);
 void Set_Cur_Offscreen(Drawing_Port* port, u32 device);
 
@@ -43,19 +49,9 @@ void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window);
 // was. Returns 0.
 OsErr Attach_Port_To_Dib(Drawing_Port* port);
 
-OsErr Copy_Offscreen(Rect16 destination_rect, Offscreen_Port* source, Drawing_Port* destination,
-                     i16 mode, Region mask);
 void Clear_Offscreen_Black(Offscreen_Port* offscreen);
 // The shade of an unlit tank over `region` (null: the whole port rect).
 void Fill_Offscreen(Offscreen_Port* offscreen, Region region);
-
-// A view of a pixel map's pixels (kinds 0 and 1; kind 2 needs locking, see Lock_Pixel_Map).
-plat::Surface Pixel_Map_Surface(const Pixel_Map& map);
-// Row bytes of an 8-bit row of `width` pixels.
-u32 Dib_Row_Bytes(i32 width);
-// Fields of a packed DIB header.
-i32 Dib_Width(const u8* dib);
-i32 Dib_Height(const u8* dib);
 
 // Writes the port's pixels (kinds 0 and 1) with the engine colours as a PNG; false on failure.
 bool Write_Port_Png(const Drawing_Port* port, const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "toolbox/context.h"
 #include "toolbox/draw/copy_bits.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/port.h"
@@ -70,13 +71,10 @@ i16 Offscreen_To_Picture(Offscreen_Port* offscreen, Mem_Handle* picture) {
     if (map == nullptr) return kCodeOutOfMemory;
     const i32 width = std::abs(map->bounds.right - map->bounds.left);
     const i32 height = std::abs(map->bounds.bottom - map->bounds.top);
-    Mem_Handle handle = New_Handle(sizeof(Picture_Rec));
-    if (handle == nullptr) return kCodeOutOfMemory;
+    OwnedHandle handle(New_Handle(sizeof(Picture_Rec)));
+    if (!handle) return kCodeOutOfMemory;
     u8* dib = Alloc_Dib(8, width, height);
-    if (dib == nullptr) {
-        Dispose_Handle(handle);
-        return kCodeOutOfMemory;
-    }
+    if (dib == nullptr) return kCodeOutOfMemory;
     auto* rec = new (*handle) Picture_Rec;
     rec->frame = map->bounds;
     rec->dib = dib;
@@ -103,7 +101,7 @@ i16 Offscreen_To_Picture(Offscreen_Port* offscreen, Mem_Handle* picture) {
         for (i32 y = 0; y < std::min(height, from.height()); ++y)
             std::memcpy(to.row(y), from.row(y), static_cast<size_t>(std::min(width, from.width())));
     if (window) map->window->unlock({});
-    *picture = handle;
+    *picture = handle.release();
     return 0;
 }
 

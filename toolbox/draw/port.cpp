@@ -1,18 +1,18 @@
-// The current port, its clip, pen and colours, the simple shapes and the drawing error.
+// The current port, its clip, pen and colours, and the simple shapes.
 #include "toolbox/draw/port.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/gfx/draw.h"
 #include "toolbox/context.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
-#include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port_canvas.h"
-#include "toolbox/draw/region.h"
-#include "toolbox/errors.h"
 
 namespace {
 
@@ -43,73 +43,6 @@ void fill_device_region(toolbox::PortCanvas& canvas, const plat::Region& area, u
 }
 
 }  // namespace
-
-namespace toolbox {
-
-void PortCanvas::mark(const plat::Rect& r) {
-    if (r.empty()) return;
-    changed =
-        changed.empty()
-            ? r
-            : plat::Rect{std::min(changed.left, r.left), std::min(changed.top, r.top),
-                         std::max(changed.right, r.right), std::max(changed.bottom, r.bottom)};
-}
-
-std::optional<PortCanvas> Get_Port_DC(Drawing_Port* port) {
-    Pixel_Map* map = Port_Pixel_Map(port);
-    if (map == nullptr) {
-        Set_Draw_Failure(46);
-        return std::nullopt;
-    }
-    PortCanvas canvas;
-    canvas.port = port;
-    canvas.map = map;
-    canvas.shift_h = port->origin_h;
-    canvas.shift_v = port->origin_v;
-    switch (map->kind) {
-        case kPixelMapDib:
-        case kPixelMapTopDown:
-            canvas.surface = Pixel_Map_Surface(*map);
-            break;
-        case kPixelMapWindow:
-            if (map->window == nullptr) {
-                Set_Draw_Failure(45);
-                return std::nullopt;
-            }
-            canvas.surface = map->window->lock();
-            canvas.shift_h += map->bounds.left;
-            canvas.shift_v += map->bounds.top;
-            break;
-        default:
-            Set_Draw_Failure(46);
-            return std::nullopt;
-    }
-    if (!canvas.surface.valid()) {
-        if (map->kind == kPixelMapWindow) map->window->unlock({});
-        Set_Draw_Failure(46);
-        return std::nullopt;
-    }
-    if (port->clip_region != nullptr && port->clip_region->handle)
-        canvas.clip = *port->clip_region->handle;
-    return canvas;
-}
-
-void Release_Port_DC(PortCanvas& canvas) {
-    if (canvas.map->kind == kPixelMapWindow)
-        canvas.map->window->unlock(plat::intersect(canvas.changed, canvas.surface.bounds()));
-}
-
-}  // namespace toolbox
-
-void Set_Draw_Failure(i32 point) {
-    state().draw_error = Map_System_Error(point, 0);
-}
-
-OsErr Get_Draw_Error() {
-    const OsErr e = state().draw_error;
-    state().draw_error = 0;
-    return e;
-}
 
 Drawing_Port* Set_Port(Drawing_Port* port) {
     state().current_port = port;

@@ -1,4 +1,4 @@
-// Drawing ports: the current port, clip, pen, colours, shapes and the drawing error.
+// Drawing ports: the current port, clip, pen, colours and shapes.
 #pragma once
 
 #include "toolbox/draw/draw_types.h"
@@ -43,8 +43,3 @@ class BlackOnWhiteScope {
     Rgb48 fore_{};
     Rgb48 back_{};
 };
-
-// The last drawing failure (an Os_Error_Code); reading clears it.
-OsErr Get_Draw_Error();
-// Records internal failure `point` in the drawing error.
-void Set_Draw_Failure(i32 point);

@@ -7,10 +7,11 @@
 
 #include "platform/gfx/draw.h"
 #include "toolbox/context.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
-#include "toolbox/draw/port.h"
 #include "toolbox/draw/port_canvas.h"
+#include "toolbox/memory.h"
 
 namespace {
 

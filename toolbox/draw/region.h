@@ -1,12 +1,19 @@
 // Regions of the drawing port: blocks holding a platform region, their arithmetic and painting.
 #pragma once
 
+#include <memory>
+
 #include "toolbox/draw/draw_types.h"
 
 // A block holding an empty region; null when memory runs out.
 Region New_Region();
 // Frees the region and its block; null is ignored.
 void Dispose_Region(Region region);
+// Owns a region until it is handed on (release()) or the owner ends.
+struct RegionDisposer {
+    void operator()(Region region) const { Dispose_Region(region); }
+};
+using OwnedRegion = std::unique_ptr<Region_Block, RegionDisposer>;
 void Set_Empty_Region(Region region);
 void Set_Rect_Region(Region region, const Rect16* rect);
 void Offset_Region(Region region, i16 dh, i16 dv);

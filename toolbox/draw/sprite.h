@@ -2,9 +2,8 @@
 // colour-variant hook.
 #pragma once
 
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/draw_types.h"
-
-constexpr i32 kKeepTableSize = 200;
 
 // Distributes m destination pixels over n source pixels (n <= 200); returns false and leaves the
 // table alone for n outside 1..200 or a negative m.

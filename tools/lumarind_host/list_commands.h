@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 
 namespace driver {
 

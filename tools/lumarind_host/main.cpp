@@ -18,7 +18,7 @@
 #include "platform/settings.h"
 #include "platform/system_root.h"
 #include "platform/window/headless_host.h"
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 #include "tools/lumarind_host/list_commands.h"
 #include "tools/lumarind_host/tank_info.h"
 

@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         } places[] = {
             {SettingsHive::CurrentUser, files::kProgramSettingsKey, files::kPathSettingName,
              "the \"Path\" setting"},
-            {SettingsHive::LocalMachine, kAppPathKey, kAppPathValue, "the application path"},
+            {SettingsHive::LocalMachine, sound::kAppPathKey, sound::kAppPathValue,
+             "the application path"},
             {SettingsHive::LocalMachine, updater::kUpdaterKey, updater::kHardDiskFolders,
              "the updater's folder"},
         };

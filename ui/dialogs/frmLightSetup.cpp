@@ -47,7 +47,7 @@ void frmLightSetup::PopulateForm() {
     ShowLamp(lit);
 }
 
-// Dark or lit; the words stand in until the lamp has its pictures.
+// Dark or lit: the lamp shows its state as a word on a dark or a bright button.
 void frmLightSetup::ShowLamp(bool lit) {
     PictureButton* lamp = Button("LightPicture");
     lamp->setText(QString::fromUtf8(lit ? "点灯" : "消灯"));

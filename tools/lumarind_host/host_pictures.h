@@ -1,5 +1,6 @@
-// Stands in for the user-interface program around the engine library: the exports as the program
-// binds them, the two host pictures it registers with, and its answers to the engine's messages.
+// Stands in for the user-interface program around the engine library: the two host pictures it
+// registers with and its answers to the engine's messages (the exports are bound through
+// engine/engine_exports.h, as the program binds them).
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,5 @@
 // Answering the engine's messages as the program would.
-#include "tools/lumarind_host/engine_binding.h"
+#include "tools/lumarind_host/host_pictures.h"
 
 #include "platform/cp932.h"
 #include "toolbox/deliverables.h"

@@ -1,0 +1,26 @@
+// How many fish the tank holds as the breeding counts them.
+#include "simulation/breeding/crowding.h"
+
+#include "model/world.h"
+#include "toolbox/numbers.h"
+
+namespace {
+
+constexpr i16 kAdultStage = 3;
+
+}  // namespace
+
+i16 Count_Adult_Fish() {
+    const World& w = world();
+    i16 n = 0;
+    for (i16 i = 0; i < w.fish.count(); ++i) n += w.fish[i].life_stage == kAdultStage;
+    return n;
+}
+
+void Reduce_Count_By_Crowding(i16& count) {
+    const i16 adults = Count_Adult_Fish();
+    const i16 all = world().fish.count();
+    if (adults <= 2 || all == 0) return;
+    count =
+        static_cast<i16>(Round_Double(count * (1.0 - static_cast<double>(adults - 2) / all * 0.4)));
+}

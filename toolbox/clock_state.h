@@ -1,0 +1,13 @@
+// The clock's state in the toolbox context.
+#pragma once
+
+// Installed by the data model (clock.h); the state keeps only where it is.
+class SimSpeedSource;
+
+namespace toolbox {
+
+struct ClockState {
+    SimSpeedSource* sim_speed = nullptr;  // null: none installed
+};
+
+}  // namespace toolbox

@@ -1,0 +1,15 @@
+// The drawing error slot in the toolbox context.
+#include "toolbox/draw/draw_error.h"
+
+#include "toolbox/context.h"
+#include "toolbox/failure_points.h"
+
+void Set_Draw_Failure(i32 point) {
+    toolbox::context().draw.draw_error = Map_System_Error(point, 0);
+}
+
+OsErr Get_Draw_Error() {
+    const OsErr e = toolbox::context().draw.draw_error;
+    toolbox::context().draw.draw_error = 0;
+    return e;
+}

@@ -22,9 +22,186 @@ function(lumarind_test_folder_label out)
   set(${out} ${folder} PARENT_SCOPE)
 endfunction()
 
+# A test program's sources are compiled a few at a time as one translation unit (a unity build):
+# the headers that every test file includes (GoogleTest and the standard library, most of each
+# file's compile) are then read once per batch instead of once per file, about a third of the
+# compiler time. Files of one program that declare the same name at file scope would meet in one
+# translation unit, so such a file is compiled on its own (lumarind_unity_alone). Configure with
+# -DLUMARIND_UNITY_TESTS=OFF to compile every test file on its own (a rebuild after editing one
+# file then compiles only that file).
+option(LUMARIND_UNITY_TESTS "Compile the files of a test program in batches (unity build)" ON)
+set(LUMARIND_UNITY_BATCH_SIZE 8)
+
+# The names a test file declares at file scope, read from its lines that begin in column 0 (the
+# style keeps namespace contents unindented): constants, helpers, fixtures and their members. A
+# file that defines or undefines a macro yields `#macro`, which no other file may share. Using-
+# declarations and aliases go to `usings_out` as NAME|LINE: the same line in two files is harmless.
+# `headers_out`: the test headers it includes.
+function(lumarind_file_scope_names names_out usings_out headers_out path)
+  file(STRINGS ${path} lines REGEX "^[A-Za-z_#]")
+  set(names)
+  set(usings)
+  set(headers)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^#include \"(tests/[^\"]+)\"")
+      list(APPEND headers ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^#(define|undef)")
+      list(APPEND names "#macro")
+    elseif(line MATCHES "^(#|namespace|using namespace|template|extern \"C\" {|TEST|TYPED_TEST|INSTANTIATE_|REGISTER_)")
+      continue()
+    elseif(line MATCHES "^using ([A-Za-z0-9_:]*::)?([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND usings "${CMAKE_MATCH_2}|${line}")
+    else()
+      # The declared name is the last (qualified) identifier before the first of ( = { [ or a
+      # base clause.
+      string(REGEX MATCH "^[^=({[]*" head "${line}")
+      string(REGEX REPLACE " : .*$" "" head "${head}")
+      if(head MATCHES "([A-Za-z_][A-Za-z0-9_:]*)[^A-Za-z0-9_:]*$")
+        set(name ${CMAKE_MATCH_1})
+        if(NOT name MATCHES "^(struct|class|enum|union|const|constexpr|static|inline|operator|return|void)$")
+          list(APPEND names ${name})
+        endif()
+      endif()
+      # Further declarators of the line: `constexpr u8 kA = 1, kB = 2;`.
+      string(REGEX MATCHALL ", *[A-Za-z_][A-Za-z0-9_]* *=" more "${line}")
+      foreach(declarator IN LISTS more)
+        string(REGEX REPLACE "[, =]" "" declarator "${declarator}")
+        list(APPEND names ${declarator})
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${names_out} "${names}" PARENT_SCOPE)
+  set(${usings_out} "${usings}" PARENT_SCOPE)
+  set(${headers_out} "${headers}" PARENT_SCOPE)
+endfunction()
+
+# The names of a test file as above, with those of the test headers it includes (and they
+# include): a header's names go to the usings as NAME|HEADER, so that two files including one
+# header do not clash, but two headers declaring one name do.
+function(lumarind_unity_names names_out usings_out path)
+  lumarind_file_scope_names(names usings headers ${path})
+  set(seen)
+  while(headers)
+    list(POP_FRONT headers header)
+    if(header IN_LIST seen OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+      continue()
+    endif()
+    list(APPEND seen ${header})
+    lumarind_file_scope_names(header_names header_usings more ${PROJECT_SOURCE_DIR}/${header})
+    foreach(name IN LISTS header_names)
+      list(APPEND usings "${name}|${header}")
+    endforeach()
+    # What the file defines that a header of it declares belongs to that header.
+    if(header_names)
+      list(REMOVE_ITEM names ${header_names})
+    endif()
+    list(APPEND usings ${header_usings})
+    list(APPEND headers ${more})
+  endwhile()
+  set(${names_out} "${names}" PARENT_SCOPE)
+  set(${usings_out} "${usings}" PARENT_SCOPE)
+endfunction()
+
+# Marks the sources of `target` that share a file-scope name with an earlier source of it, so that
+# the unity build compiles them on their own.
+function(lumarind_unity_alone target)
+  get_target_property(sources ${target} SOURCES)
+  set(taken_names)
+  set(taken_usings)
+  set(taken_using_names)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT path MATCHES "\\.cpp$")
+      continue()
+    endif()
+    lumarind_unity_names(names usings ${path})
+    set(using_names)
+    set(clash FALSE)
+    foreach(name IN LISTS names)
+      if(name IN_LIST taken_names OR name IN_LIST taken_using_names)
+        set(clash TRUE)
+      endif()
+    endforeach()
+    foreach(using IN LISTS usings)
+      string(REGEX REPLACE "[|].*" "" name "${using}")
+      list(APPEND using_names ${name})
+      if(name IN_LIST taken_names OR
+         (name IN_LIST taken_using_names AND NOT using IN_LIST taken_usings))
+        set(clash TRUE)
+      endif()
+    endforeach()
+    if(clash)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    else()
+      list(APPEND taken_names ${names})
+      list(APPEND taken_usings ${usings})
+      list(APPEND taken_using_names ${using_names})
+    endif()
+  endforeach()
+endfunction()
+
+# Tests known to run long, with about their seconds on a busy machine. CTest starts the costliest
+# first, so that on a fresh clone, which has no timings of its own yet, none of them is started
+# last and holds up the end of the run; later runs go by CTest's own timings
+# (Testing/Temporary/CTestCostData.txt).
+set(LUMARIND_TEST_COSTS
+  ui_info_dialogs_real_test=62
+  InstallationMutation.MutatedSettingsAndStamps_GiveAResultOfTheTable=52
+  ItemExport.AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlace=44
+  FeedingTest.AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia=37
+  SampleTank.EverySpeciesPlantsAndDecor=36
+  content_contact_sheet=26
+  GroupsEngineTest.HostTool_SnapshotsOfTheYoungAndTheSchool=24
+  GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=23
+  ShippedItems.EachImportsIntoANewTank=21
+  Spawnel.SeededGenerationGivesTheSameFishEveryTime=14
+  Spawnel.SpecialSpeciesGetTheirObjectResources=13
+  Spawnel.ResultCodesAsATable=13
+  Spawnel.GeneratedFishFileReadsBackThroughTheRecordLayouts=13
+  Spawnel.FileCopyShowsTheDialogAndCopies=13
+  Spawnel.EggPicturesFollowTheStageTableOrFallBackToOne=13
+  Spawnel.DestinationFromTheItemsFolderOrSaveAs=13
+  ItemImportMutation.MutatedItems_AreRefusedOrImportedSafely=13
+  ResMutation.MutatedResourceFiles_AreRefusedOrReadSafely=12
+  GeneratorFaultTest.FaultsAreNamedAndNoFileIsLeftHalfWritten=12
+  Spawnel.SaveAsThroughTheDesktopDialog=11
+  Numbers.CommaLocale_TextsStayInCForm=11
+  ui_program_run=10
+  ui_equipment_real_engine_test=10
+  ItemExport.FromAShell=9
+  DecorImport.RefusedOrUnreadableBitmap_LeavesTheTankAsItWas=9)
+# The same table for the test lists that CTest reads (tests discovered from the programs).
+set(costs_script "")
+foreach(entry IN LISTS LUMARIND_TEST_COSTS)
+  string(REPLACE "=" ";" entry "${entry}")
+  list(GET entry 0 test)
+  list(GET entry 1 cost)
+  string(APPEND costs_script "set(\"lumarind_cost_${test}\" ${cost})\n")
+endforeach()
+set(LUMARIND_TEST_COSTS_SCRIPT ${CMAKE_BINARY_DIR}/tests/lumarind_test_costs.cmake)
+file(CONFIGURE OUTPUT ${LUMARIND_TEST_COSTS_SCRIPT} CONTENT "${costs_script}")
+
+# The cost of a test from the table, 0 when it is not listed.
+function(lumarind_test_cost out name)
+  set(cost 0)
+  foreach(entry IN LISTS LUMARIND_TEST_COSTS)
+    if(entry MATCHES "^(.*)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL name)
+      set(cost ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  set(${out} ${cost} PARENT_SCOPE)
+endfunction()
+
 function(lumarind_add_test)
   cmake_parse_arguments(T "SLOW" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(LUMARIND_UNITY_TESTS)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${LUMARIND_UNITY_BATCH_SIZE})
+    lumarind_unity_alone(${T_NAME})
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   lumarind_test_folder_label(folder)
@@ -37,11 +214,18 @@ function(lumarind_add_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "LUMARIND_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-system-root"
                                   ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=set:disabled:")
-  # The labels go on every discovered test once CTest has read the list of them (a list cannot
-  # pass through the discovery's PROPERTIES).
+  # The labels and the costs go on every discovered test once CTest has read the list of them (a
+  # list cannot pass through the discovery's PROPERTIES).
   set(labels "${folder};${speed}")
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake @ONLY CONTENT
-       "foreach(test IN LISTS @T_NAME@_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"@labels@\")\nendforeach()\n")
+       "include(\"@LUMARIND_TEST_COSTS_SCRIPT@\")
+foreach(test IN LISTS @T_NAME@_TESTS)
+  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"@labels@\")
+  if(DEFINED \"lumarind_cost_\${test}\")
+    set_tests_properties(\"\${test}\" PROPERTIES COST \"\${lumarind_cost_\${test}}\")
+  endif()
+endforeach()
+")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
                ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
 endfunction()
@@ -64,6 +248,10 @@ function(lumarind_label_test name)
     set(speed slow)
   endif()
   set_property(TEST ${name} APPEND PROPERTY LABELS ${folder} ${speed})
+  lumarind_test_cost(cost ${name})
+  if(cost)
+    set_property(TEST ${name} PROPERTY COST ${cost})
+  endif()
 endfunction()
 
 # Benchmarks stay out of the default build; `make bench` builds the `benchmarks` target.

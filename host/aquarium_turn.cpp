@@ -1,10 +1,13 @@
 // The worker's steps on the open aquarium.
 #include "host/aquarium_turn.h"
 
+#include <algorithm>
+
 #include "presentation/animation.h"
 #include "simulation/process_tick.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "toolbox/clock.h"
 
 namespace host {
 
@@ -24,14 +27,21 @@ StepResult AquariumTurn::animate() {
     return result;
 }
 
-// One process-list entry per turn. An entry runs only once a simulated minute has passed for it,
-// so visiting one every 60 Hz tick (every entry of a tank of 50 fish about once a second) is
-// enough; waking more often only costs the processor.
+// The process list advances one entry per 60 Hz tick of the clock: an entry runs only once a
+// simulated minute has passed for it, so that pace (every entry of a tank of 50 fish about once a
+// second) is enough. A turn takes the entries of the ticks that passed since the last turn, so
+// the pace holds however seldom the worker wakes; after a long wait it takes a few at most.
 StepResult AquariumTurn::simulation_tick() {
-    constexpr std::chrono::microseconds kEntryVisitInterval{16000};
+    constexpr u64 kMostEntriesPerTurn = 16;
     StepResult result;
-    result.status = Simulation_Tick();
-    result.until_due = kEntryVisitInterval;
+    const u64 now = Get_Ticks();
+    u64 entries = 1;  // the first turn
+    if (entry_tick_ != 0)
+        entries = now > entry_tick_ ? std::min(now - entry_tick_, kMostEntriesPerTurn) : 0;
+    entry_tick_ = now;
+    for (; entries > 0 && result.status == 0; --entries) result.status = Simulation_Tick();
+    // Nothing here wakes the worker: the next turn catches up whenever it comes.
+    result.until_due = std::chrono::microseconds::max();
     return result;
 }
 

@@ -98,10 +98,11 @@ class Engine : public ProgramMessages, public toolbox::AquariumEvents {
 // The current engine, or nullptr.
 Engine* current_engine();
 
-// How long an idle worker sleeps: with an aquarium open until the next step is due, one 60 Hz
-// tick at most; with none open one tick, since no deadline is waiting and an interface call
-// never waits for a sleeping worker (it holds no mutex while it sleeps).
-constexpr std::chrono::microseconds kMaxIdleSleepOpen{16000};
+// How long an idle worker sleeps: with an aquarium open until the next animation is due, six
+// 60 Hz ticks at most (the simulation catches up on waking); with none open one tick, since no
+// deadline is waiting and an interface call never waits for a sleeping worker (it holds no mutex
+// while it sleeps). A stop request ends the sleep at once.
+constexpr std::chrono::microseconds kMaxIdleSleepOpen{100000};
 constexpr std::chrono::microseconds kIdleSleepNothingOpen{16000};
 
 // One turn: 0, or the status of the step that failed.

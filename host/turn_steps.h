@@ -21,7 +21,8 @@ class TurnSteps {
     virtual bool aquarium_open() = 0;
     // Food pieces, sprites, dropped items and the depth shuffle, each on its own interval.
     virtual StepResult animate() = 0;
-    // The next entry of the process list, the light timer and the automatic feeder.
+    // The entries of the process list due by the clock, each with the light timer and the
+    // automatic feeder.
     virtual StepResult simulation_tick() = 0;
     // Brings every process up to the present and writes changed records back (every 5 minutes);
     // the new file's sync may be left running, for finish_write_back.

@@ -30,7 +30,11 @@ void Worker::start(Engine& engine) {
 
 void Worker::stop() {
     if (!thread_.joinable()) return;
-    stop_.store(true);
+    {
+        const std::lock_guard lock(sleep_mutex_);
+        stop_.store(true);
+    }
+    awake_.notify_all();
     // The worker may be waiting for this thread to answer a message: a queued one is served; one
     // whose handler is this very call (further up the stack) is answered now with 0.
     while (!finished_.load()) {
@@ -72,7 +76,8 @@ void Worker::run(Engine& engine) {
         read.unlock();
         // An idle turn sleeps instead of spinning, so an aquarium at rest does not hold a core.
         if (turn.idle) {
-            std::this_thread::sleep_for(turn.idle_for);
+            std::unique_lock lock(sleep_mutex_);
+            awake_.wait_for(lock, turn.idle_for, [this] { return stop_.load(); });
         } else {
             std::this_thread::yield();
         }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace host {
@@ -28,6 +30,9 @@ class Worker {
     std::atomic<std::thread::id> id_{};
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{false};
+    // An idle worker sleeps on this; stop() wakes it.
+    std::mutex sleep_mutex_;
+    std::condition_variable awake_;
 };
 
 }  // namespace host

@@ -1,29 +1,30 @@
 #!/usr/bin/env bash
 # The program's CPU with the sample aquarium open and nobody at the controls: starts the staged
-# program (as `make run` stages it) on the sample under its own Xvfb, lets it settle, then reads
+# program (as `make run` stages it) on a new sample under its own Xvfb, lets it settle, then reads
 # the CPU time of the program (each thread) and of the X server from /proc over a measured spell.
-# Prints each as a percentage of one core. Usage: tools/idle_cpu.sh [build] [seconds]
+# Prints each as a percentage of one core, with each thread's wake-ups (context switches) per
+# second. Usage: tools/idle_cpu.sh [build] [seconds]
 set -euo pipefail
 build=${1:-build/release}
 seconds=${2:-20}
 settle=${LUMARIND_IDLE_SETTLE:-8}
 stage=$(realpath -m "$build/stage")
 engine_folder="$stage/lib/lumarind"
-sample="$build/sample/sample.lmn"
 export LUMARIND_SYSTEM_ROOT=${LUMARIND_SYSTEM_ROOT:-$(realpath -m "$build/system-root")}
-mkdir -p "$LUMARIND_SYSTEM_ROOT" "$(dirname "$sample")"
+mkdir -p "$LUMARIND_SYSTEM_ROOT"
 cmake --install "$build" --prefix "$stage" >/dev/null
 "$engine_folder/lumarind-system-setup" "$engine_folder"
-if [ ! -f "$sample" ]; then
-  tools/sample_tank/make_sample.sh "$sample" content/sample/sample.json "$stage/share/lumarind" \
-    "$build/bin/lumarind-sample-tank" "$engine_folder/lumarind-host"
-fi
-# A copy of the sample, so that the measurement never changes the one `make run` opens.
+# A sample made now: an older one is caught up on open over the time it lay closed, and what
+# happened meanwhile (a fish eaten, a note waiting for OK) would change what is measured.
 work=$(mktemp -d)
-cp "$sample" "$work/idle.lmn"
+trap 'rm -rf "$work"' EXIT
+tools/sample_tank/make_sample.sh "$work/idle.lmn" content/sample/sample.json \
+  "$stage/share/lumarind" "$build/bin/lumarind-sample-tank" "$engine_folder/lumarind-host"
 
 # Clock ticks (utime + stime) of a process or thread, from its stat line.
 ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "$1" 2>/dev/null || echo 0; }
+# Context switches (voluntary and forced) of a process or thread, from its status.
+switches() { awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$1" 2>/dev/null || echo 0; }
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
@@ -42,8 +43,11 @@ trap cleanup EXIT
 sleep "$settle"
 kill -0 "$program" || { echo "the program ended before the measurement" >&2; exit 1; }
 
-declare -A before
-for task in /proc/"$program"/task/*; do before[$task]=$(ticks "$task/stat"); done
+declare -A before woken
+for task in /proc/"$program"/task/*; do
+  before[$task]=$(ticks "$task/stat")
+  woken[$task]=$(switches "$task/status")
+done
 program0=$(ticks /proc/"$program"/stat)
 x0=$(ticks /proc/"$xvfb"/stat)
 start=$(date +%s.%N)
@@ -58,6 +62,7 @@ for task in /proc/"$program"/task/*; do
   [ "$used" -gt 0 ] || continue
   name=$(cat "$task/comm" 2>/dev/null || echo "?")
   [ "${task##*/}" = "$program" ] && name="$name (main)"
-  printf '  thread %-16s %6s %%\n' "$name" "$(percent "$used")"
+  wakes=$(echo "scale=0; ($(switches "$task/status") - ${woken[$task]:-0}) / $elapsed" | bc -l)
+  printf '  thread %-16s %6s %%  %5s wake-ups/s\n' "$name" "$(percent "$used")" "$wakes"
 done
 printf 'X server                %6s %% of one core\n' "$(percent $(( $(ticks /proc/"$xvfb"/stat) - x0 )))"

@@ -260,3 +260,64 @@ TEST_F(Sprite, RandomStreams_NeverWriteOutsideTheSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+const u8* shuffled(i16 variant) {
+    static std::array<u8, 256> table = [] {
+        std::array<u8, 256> t{};
+        for (int i = 0; i < 256; ++i) t[i] = static_cast<u8>(i * 7 + 3);
+        return t;
+    }();
+    return variant == 4 ? table.data() : nullptr;
+}
+
+// A sprite wholly on the surface is drawn another way (unpacked, then copied row by row) than one
+// with a column off it: seeded streams of runs, some cut short or limited in count, some
+// recoloured, draw the same pixels either way in the columns both show.
+TEST_F(Sprite, RandomRuns_WholeSpriteAndOneCutAtTheEdgeAgree) {
+    u32 seed = 777;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<u32>(range));
+    };
+    const u8 transparent = Get_Transparent_Index();
+    Set_Colour_Variant_Table_Source(&shuffled);
+    for (int round = 0; round < 1000; ++round) {
+        const auto w = static_cast<i16>(2 + next(14));
+        const auto h = static_cast<i16>(1 + next(6));
+        Stream stream;
+        for (int runs = next(12); runs > 0; --runs) {
+            const auto colour = [&] { return next(4) == 0 ? transparent : u8(next(256)); };
+            if (next(2) == 0) {
+                std::vector<u8> bytes(static_cast<size_t>(1 + next(24)));
+                for (u8& b : bytes) b = colour();
+                stream.literal(bytes);
+            } else {
+                stream.repeat(1 + next(40), colour());
+            }
+        }
+        Packed_Sprite s = stream.sprite(w, h, next(4) != 0);
+        s.run_count = static_cast<i16>(next(3) == 0 ? next(8) : 0);
+        const i16 variant = next(3) == 0 ? 4 : -1;
+        Offscreen_Port* whole = make(20, 8);
+        Offscreen_Port* cut = make(20, 8);
+        pixels(whole).fill(3);
+        pixels(cut).fill(3);
+        for (const auto& [dst, left] : {std::pair{whole, 0}, std::pair{cut, -1}}) {
+            const Rect16 at{1, static_cast<i16>(left), static_cast<i16>(1 + h),
+                            static_cast<i16>(left + w)};
+            Make_Sprite_Scale_Tables(&at, w, h);
+            Rect16 clip = s.frame;
+            Draw_Packed_Picture(variant, &s, Port_Pixel_Map(dst), &at, &clip);
+        }
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x + 1 < 20; ++x)
+                ASSERT_EQ(pixels(whole).at(x + 1, y), pixels(cut).at(x, y))
+                    << "round " << round << " at " << x + 1 << "," << y;
+        Dispose_Handle(s.stream);
+    }
+    Set_Colour_Variant_Table_Source(nullptr);
+}
+
+}  // namespace

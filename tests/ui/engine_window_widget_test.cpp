@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,22 @@ class Form : public QWidget {
   protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
+
+// Records the areas of the paints a widget receives.
+class PaintLog : public QObject {
+  public:
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+QRgb Colour(const plat::Palette& palette, uint8_t index) {
+    return qRgb(palette[index].r, palette[index].g, palette[index].b);
+}
 
 QScrollBar* Bar(ui::EngineWindowWidget& picture, Qt::Orientation orientation) {
     for (QScrollBar* bar : picture.findChildren<QScrollBar*>()) {
@@ -135,6 +152,59 @@ class EngineWindowWidgetTest : public QObject {
         QTRY_VERIFY(vertical->isVisible());
         QCOMPARE(vertical->geometry(), QRect(195, 6, 16, 84));
         QCOMPARE(horizontal->geometry().width(), 184);
+    }
+
+    // The engine window's pixels appear through its palette at its place inside the one-pixel
+    // frame; around it the picture is white. A paint of part of the picture (what a present
+    // asks for) shows the pixels as they are now there, even where an earlier paint saw others.
+    void paint_shows_the_window_pixels_in_its_palette() {
+        plat::Palette palette;
+        for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
+        QVERIFY(plat::set_palette(tank_, palette));
+        const auto draw = [&](int offset, const plat::Rect& changed) {
+            plat::SurfaceTarget* target = plat::surface_target(tank_);
+            const plat::Surface pixels = target->lock();
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) pixels.at(x, y) = uint8_t(x * 3 + y + offset);
+            target->unlock(changed);
+        };
+        draw(0, {0, 0, 200, 100});
+        const QImage whole = picture_->grab().toImage();
+        QCOMPARE(whole.pixel(0, 0), picture_->palette().color(QPalette::Mid).rgb());
+        QCOMPARE(whole.pixel(215, 110), qRgb(255, 255, 255));
+        for (const QPoint at : {QPoint(0, 0), QPoint(199, 0), QPoint(57, 33), QPoint(199, 99)})
+            QCOMPARE(whole.pixel(at + QPoint(11, 6)), Colour(palette, uint8_t(at.x() * 3 + at.y())));
+        // New pixels, of which only a part is painted: that part shows them.
+        draw(100, {});
+        const QRect part(11 + 20, 6 + 30, 40, 10);
+        QImage painted(picture_->size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        picture_->render(&painted, part.topLeft(), QRegion(part));
+        for (int y = 0; y < picture_->height(); ++y) {
+            for (int x = 0; x < picture_->width(); ++x) {
+                const int tx = x - 11, ty = y - 6;
+                const QRgb expected = part.contains(x, y)
+                                          ? Colour(palette, uint8_t(tx * 3 + ty + 100))
+                                          : qRgb(0, 0, 0);
+                if (painted.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // A present of an area of the engine window repaints that area of the picture, which lies
+    // inside the frame and the window's place; many presents before Qt's loop runs are one paint.
+    void presents_repaint_their_areas() {
+        QCoreApplication::processEvents();
+        PaintLog log;
+        picture_->installEventFilter(&log);
+        plat::SurfaceTarget* target = plat::surface_target(tank_);
+        for (const plat::Rect changed : {plat::Rect{30, 40, 80, 60}, plat::Rect{199, 99, 200, 100}}) {
+            target->lock();
+            target->unlock(changed);
+        }
+        QTRY_VERIFY(!log.painted.isEmpty());
+        QCOMPARE(log.painted, QRegion(QRect(41, 46, 50, 20)) + QRect(210, 105, 1, 1));
     }
 
     void paint_runs_the_hook_first() {

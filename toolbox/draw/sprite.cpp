@@ -49,6 +49,30 @@ const u8* current_variant_table() {
     return s.variant_tables->table(s.colour_variant);
 }
 
+// `n` bytes of `v` from `out`; the short spans of a sprite's runs without a call.
+inline void fill_span(u8* out, u8 v, i32 n) {
+    if (n >= 16) {
+        std::memset(out, v, static_cast<size_t>(n));
+        return;
+    }
+    const u64 eight = 0x0101010101010101ull * v;
+    if (n >= 8) {
+        std::memcpy(out, &eight, 8);
+        std::memcpy(out + n - 8, &eight, 8);
+    } else if (n >= 4) {
+        const auto four = static_cast<u32>(eight);
+        std::memcpy(out, &four, 4);
+        std::memcpy(out + n - 4, &four, 4);
+    } else {
+        for (i32 i = 0; i < n; ++i) out[i] = v;
+    }
+}
+
+// Copies the `n` bytes of `data` that are not `key` (written as a select so that it vectorises).
+inline void copy_opaque(u8* out, const u8* data, i32 n, u8 key) {
+    for (i32 i = 0; i < n; ++i) out[i] = data[i] == key ? out[i] : data[i];
+}
+
 // Per-column and per-row facts of one drawing.
 constexpr u8 kInClip = 1;     // kept and inside the clip rect
 constexpr u8 kOnSurface = 2;  // its destination lies on the surface
@@ -60,15 +84,17 @@ struct RunDrawer {
     u8 transparent = 255;
     bool fill_gaps = false;  // scale below 80 %
     bool recolour = false;
+    // The tables below are filled for the drawing's columns and rows only (and the variant map
+    // only when recolouring), so they are left unset here.
     // The variant's recolouring of each engine index, worked out once per drawing.
-    std::array<u8, 256> variant_map{};
-    std::array<u8, kKeepTableSize> col_flags{};
-    std::array<i32, kKeepTableSize> col_x{};
-    std::array<u8, kKeepTableSize> row_flags{};
-    std::array<i32, kKeepTableSize> row_y{};
+    std::array<u8, 256> variant_map;
+    std::array<u8, kKeepTableSize> col_flags;
+    std::array<i32, kKeepTableSize> col_x;
+    std::array<u8, kKeepTableSize> row_flags;
+    std::array<i32, kKeepTableSize> row_y;
     // Columns from c on that are written one after the other at consecutive places: there a
     // span is copied whole (without recolouring or gap filling).
-    std::array<i32, kKeepTableSize + 1> straight{};
+    std::array<i32, kKeepTableSize> straight;
     i32 clip_left = 0;
     i32 origin_x = 0;
     i32 row = 0;
@@ -98,13 +124,13 @@ struct RunDrawer {
             if (row >= h) return false;
             const i32 span = std::min(n, w - col);
             if (b != transparent && row_flags[row] == (kInClip | kOnSurface)) {
-                u8* line = surface.row(row_y[row]);
+                u8* out = surface.row(row_y[row]);
                 const u8 v = recolour ? variant_map[b] : b;
                 if (straight[col] >= span) {
-                    std::memset(line + col_x[col], v, static_cast<size_t>(span));
+                    fill_span(out + col_x[col], v, span);
                 } else {
                     for (i32 c = col; c < col + span; ++c)
-                        if (col_flags[c] == (kInClip | kOnSurface)) line[col_x[c]] = v;
+                        if (col_flags[c] == (kInClip | kOnSurface)) out[col_x[c]] = v;
                 }
             }
             col += span;
@@ -113,6 +139,10 @@ struct RunDrawer {
         }
         return true;
     }
+
+    // Every column kept, inside the clip and on the surface, one after the other, and no gap to
+    // fill (an unscaled sprite wholly inside in width).
+    bool all_straight() const { return !fill_gaps && straight[0] >= w; }
 
     // Copies (recolours) `n` bytes to columns c.. of the current row, skipping the transparent
     // ones, when those columns take them straight and no gap is filled; false otherwise.
@@ -125,11 +155,7 @@ struct RunDrawer {
                 if (data[i] != key) out[i] = variant_map[data[i]];
             return true;
         }
-        if (std::memchr(data, key, static_cast<size_t>(n)) == nullptr) {
-            std::memcpy(out, data, static_cast<size_t>(n));  // no hole: the run as one block
-            return true;
-        }
-        for (i32 i = 0; i < n; ++i) out[i] = data[i] == key ? out[i] : data[i];
+        copy_opaque(out, data, n, key);
         return true;
     }
 
@@ -204,10 +230,70 @@ struct RunDrawer {
     }
 };
 
+// Bytes past a sprite's pixels that unpacking may overwrite: a short run is written as one block
+// of this size.
+constexpr u32 kUnpackSlack = 16;
+
+// Unpacks the runs into `out` (`total` bytes and kUnpackSlack more it may overwrite), cutting at
+// the frame's end as the drawing does; the count of bytes the runs gave (fewer when they end
+// early).
+u32 unpack_runs(u8* data, u32 size, i16 run_limit, u8* out, u32 total) {
+    u32 at = 0;
+    walk_runs(
+        data, size, run_limit,
+        [&](u8* bytes, i32 n) {
+            if (at >= total) return false;
+            const u32 take = std::min(static_cast<u32>(n), total - at);
+            // The stream's bytes after the run may be read, never beyond the stream.
+            if (take <= kUnpackSlack && bytes + kUnpackSlack <= data + size)
+                std::memcpy(out + at, bytes, kUnpackSlack);
+            else
+                std::memcpy(out + at, bytes, take);
+            at += take;
+            return at < total || take == static_cast<u32>(n);
+        },
+        [&](u8& b, i32 n) {
+            if (at >= total) return false;
+            const u32 take = std::min(static_cast<u32>(n), total - at);
+            if (take <= kUnpackSlack)
+                std::memset(out + at, b, kUnpackSlack);
+            else
+                std::memset(out + at, b, take);
+            at += take;
+            return at < total || take == static_cast<u32>(n);
+        });
+    return at;
+}
+
+// A sprite whose columns all land straight (RunDrawer::all_straight) is unpacked first, so that
+// its runs need no cutting at the ends of rows, then copied row by row without its transparent
+// bytes (recoloured on the way when a variant applies).
+void draw_unpacked(const RunDrawer& d, u8* data, u32 size, i16 run_limit) {
+    std::array<u8, kKeepTableSize * kKeepTableSize + kUnpackSlack> pixels;
+    const u32 given = unpack_runs(data, size, run_limit, pixels.data(),
+                                  static_cast<u32>(d.w) * static_cast<u32>(d.h));
+    for (i32 r = 0; r < d.h && static_cast<u32>(r * d.w) < given; ++r) {
+        if (d.row_flags[r] != (kInClip | kOnSurface)) continue;
+        const u8* from = pixels.data() + r * d.w;
+        const i32 n = std::min(d.w, static_cast<i32>(given) - r * d.w);
+        u8* out = d.surface.row(d.row_y[r]) + d.origin_x;
+        if (d.recolour) {
+            for (i32 i = 0; i < n; ++i)
+                if (from[i] != d.transparent) out[i] = d.variant_map[from[i]];
+        } else {
+            copy_opaque(out, from, n, d.transparent);
+        }
+    }
+}
+
 }  // namespace
 
 bool Make_Scale_Table(i32 n, i32 m, i8* table) {
     if (n < 1 || n > kKeepTableSize || m < 0) return false;
+    if (m == n) {  // what the steps below give for an unscaled side: every entry kept once
+        std::fill(table, table + n, 1);
+        return true;
+    }
     std::fill(table, table + n, 0);
     i32 k = (2 * n < m || m < n) ? 1 : 0;
     if (m < n) {
@@ -319,8 +405,13 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
                             (y >= 0 && y < d.surface.height() ? kOnSurface : 0));
         if (kept) ++y;
     }
+    const u32 size = Get_Handle_Size(sprite->stream);
+    if (d.all_straight()) {
+        draw_unpacked(d, *sprite->stream, size, sprite->run_count);
+        return 0;
+    }
     walk_runs(
-        *sprite->stream, Get_Handle_Size(sprite->stream), sprite->run_count,
+        *sprite->stream, size, sprite->run_count,
         [&](u8* data, i32 n) { return d.literal(data, n); },
         [&](u8& b, i32 n) { return d.repeat(b, n); });
     return 0;

@@ -1,11 +1,17 @@
 #include "ui/widgets/engine_window_host.h"
 
+#include <QTimer>
+#include <chrono>
+
 #include "ui/widgets/engine_window_widget.h"
 
 namespace ui {
 
 namespace {
 EngineWindowHost* g_installed = nullptr;
+// Presented areas are shown a frame after the first of them, so that the worker's drawing of a
+// pass over the tank, made one sprite at a time, reaches the screen as one paint.
+constexpr std::chrono::milliseconds kFrame{16};
 }  // namespace
 
 EngineWindowHost::EngineWindowHost() {
@@ -50,8 +56,32 @@ void EngineWindowHost::window_changed(plat::Window window, plat::WindowChange ch
 }
 
 void EngineWindowHost::present(plat::Window window, const plat::Bounds& area) {
-    QMetaObject::invokeMethod(
-        this, [this, window, area] { repaint(window, area); }, Qt::QueuedConnection);
+    // The areas gather until they are shown: one queued call serves every present made before
+    // it, so the worker wakes the interface thread once per frame at most.
+    {
+        const std::lock_guard lock(presents_mutex_);
+        const bool queued = !presents_.empty();
+        presents_[window] += QRect(area.x, area.y, area.width, area.height);
+        if (queued) return;
+    }
+    QMetaObject::invokeMethod(this, &EngineWindowHost::schedule_presents, Qt::QueuedConnection);
+}
+
+void EngineWindowHost::schedule_presents() {
+    QTimer::singleShot(kFrame, this, &EngineWindowHost::show_presents);
+}
+
+void EngineWindowHost::show_presents() {
+    std::map<plat::Window, QRegion> presents;
+    {
+        const std::lock_guard lock(presents_mutex_);
+        presents.swap(presents_);
+    }
+    for (const auto& [window, region] : presents) {
+        for (const QRect& area : region) {
+            repaint(window, {area.x(), area.y(), area.width(), area.height()});
+        }
+    }
 }
 
 void EngineWindowHost::attach(plat::Window window, EngineWindowWidget* widget) {
@@ -81,7 +111,7 @@ void EngineWindowHost::repaint(plat::Window window, plat::Bounds area) {
         area.x += bounds->x;
         area.y += bounds->y;
     }
-    widget->update(area.x, area.y, area.width, area.height);
+    widget->ShowArea(area);
 }
 
 }  // namespace ui

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QObject>
+#include <QRegion>
 #include <atomic>
 #include <map>
+#include <mutex>
 
 #include "platform/window/window.h"
 
@@ -33,11 +35,19 @@ class EngineWindowHost : public QObject, public plat::WindowHost {
 
   private:
     void pump();
+    // Shows the presented areas a frame from now.
+    void schedule_presents();
+    // Repaints the areas presented since the last call.
+    void show_presents();
     void repaint(plat::Window window, plat::Bounds area);
     EngineWindowWidget* widget_of(plat::Window window) const;
 
     std::atomic<bool> pump_queued_{false};
     std::map<plat::Window, EngineWindowWidget*> widgets_;
+    // Areas presented (any thread) and not yet repainted, by window; a call to show_presents()
+    // is queued while this is not empty.
+    std::mutex presents_mutex_;
+    std::map<plat::Window, QRegion> presents_;
 };
 
 }  // namespace ui

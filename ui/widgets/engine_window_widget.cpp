@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/program_pictures.h"
@@ -76,6 +78,10 @@ EngineWindowWidget::~EngineWindowWidget() {
 
 plat::Bounds EngineWindowWidget::ClientBounds() const {
     return {0, 0, std::max(0, width() - 2 * kBorder), std::max(0, height() - 2 * kBorder)};
+}
+
+void EngineWindowWidget::ShowArea(const plat::Bounds& area) {
+    update(kBorder + area.x, kBorder + area.y, area.width, area.height);
 }
 
 void EngineWindowWidget::FollowSize() {
@@ -220,29 +226,60 @@ void EngineWindowWidget::SyncScrollBars() {
     }
 }
 
+// Only the damaged part of each engine window is turned into colours: its 8-bit pixels go through
+// the palette into the window's colour picture, which is then drawn under the paint's clip.
 void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     if (paint_hook_) paint_hook_();
-    // The frame, the picture's own colour, then the 8-bit surfaces of the engine's windows.
-    QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Mid));
-    painter.fillRect(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder), Qt::white);
-    painter.translate(kBorder, kBorder);
+    const QRegion damaged = event->region();
+    struct Shown {
+        QPoint at;
+        const QImage* picture;
+    };
+    std::vector<Shown> shown;
+    QRegion covered;
     for (const plat::Window child : plat::children_of(window_)) {
         const auto bounds = plat::bounds_of(child);
         if (!bounds || !plat::is_visible(child)) continue;
+        const QPoint at(kBorder + bounds->x, kBorder + bounds->y);
         plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
             if (!pixels.valid()) return;
-            QImage image(pixels.row(0), pixels.width(), pixels.height(),
-                         static_cast<qsizetype>(pixels.pitch()), QImage::Format_Indexed8);
-            QList<QRgb> colours;
-            for (const plat::Rgb& c : palette.colours()) colours.push_back(qRgb(c.r, c.g, c.b));
-            image.setColorTable(colours);
-            painter.drawImage(QPoint(bounds->x, bounds->y), image);
+            QImage& picture = pictures_[child];
+            if (picture.size() != QSize(pixels.width(), pixels.height()))
+                picture = QImage(pixels.width(), pixels.height(), QImage::Format_RGB32);
+            std::array<QRgb, 256> colours;
+            for (int i = 0; i < 256; ++i) colours[i] = qRgb(palette[i].r, palette[i].g, palette[i].b);
+            const QRect area(at, picture.size());
+            for (const QRect& part : damaged.intersected(area)) {
+                const QRect in_picture = part.translated(-at);
+                for (int y = in_picture.top(); y <= in_picture.bottom(); ++y) {
+                    const uint8_t* from = pixels.row(y) + in_picture.left();
+                    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y)) + in_picture.left();
+                    for (int x = 0; x < in_picture.width(); ++x) to[x] = colours[from[x]];
+                }
+            }
+            shown.push_back({at, &picture});
+            covered += area;
         });
+    }
+    // Keep only the colour pictures of windows still shown.
+    std::erase_if(pictures_, [&](const auto& entry) {
+        return std::none_of(shown.begin(), shown.end(),
+                            [&](const Shown& s) { return s.picture == &entry.second; });
+    });
+    // The frame and the picture's own white where no engine window lies, then the windows.
+    QPainter painter(this);
+    const QRect inside = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+    const QRegion background = damaged.subtracted(covered);
+    for (const QRect& part : background.subtracted(inside))
+        painter.fillRect(part, palette().color(QPalette::Mid));
+    for (const QRect& part : background.intersected(inside)) painter.fillRect(part, Qt::white);
+    // Part by part: Qt would otherwise treat the whole picture under the clip, on several threads.
+    for (const Shown& s : shown) {
+        for (const QRect& part : damaged.intersected(QRect(s.at, s.picture->size())))
+            painter.drawImage(part.topLeft(), *s.picture, part.translated(-s.at));
     }
     // The corner between two scroll bars is theirs, not the tank's.
     if (horizontal_->isVisible() && vertical_->isVisible()) {
-        painter.resetTransform();
         painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(),
                                horizontal_->height()),
                          palette().color(QPalette::Window));

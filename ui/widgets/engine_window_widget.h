@@ -4,8 +4,10 @@
 // mouse presses made over them.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/window/window.h"
@@ -31,6 +33,8 @@ class EngineWindowWidget : public QWidget {
     void set_handler(Handler handler) { handler_ = std::move(handler); }
     // Runs before each paint (the owner asks the engine to show its tank here).
     void set_paint_hook(std::function<void()> hook) { paint_hook_ = std::move(hook); }
+    // Repaints `area` of window() (in its coordinates, inside the frame).
+    void ShowArea(const plat::Bounds& area);
     // Gives window() the widget's size now (a hidden widget hears of its resize only when shown).
     void FollowSize();
     // Shows the scroll bars of the engine window inside, as that window's state says.
@@ -68,6 +72,8 @@ class EngineWindowWidget : public QWidget {
     // The engine window the left button went down on: it has the mouse until the button is
     // released, so that it can follow a drag out of itself.
     plat::Window captured_ = plat::kNoWindow;
+    // Each shown engine window's pixels in colours, brought up to date where a paint needs them.
+    std::map<plat::Window, QImage> pictures_;
 };
 
 }  // namespace ui

@@ -263,14 +263,17 @@ TEST_F(Sprite, RandomStreams_NeverWriteOutsideTheSurface) {
 
 namespace {
 
-const u8* shuffled(i16 variant) {
-    static std::array<u8, 256> table = [] {
-        std::array<u8, 256> t{};
-        for (int i = 0; i < 256; ++i) t[i] = static_cast<u8>(i * 7 + 3);
-        return t;
-    }();
-    return variant == 4 ? table.data() : nullptr;
-}
+// Variant 4 recolours every index; the others have no table.
+struct Shuffled : ColourVariantTables {
+    const u8* table(i16 variant) override {
+        static std::array<u8, 256> shuffled = [] {
+            std::array<u8, 256> t{};
+            for (int i = 0; i < 256; ++i) t[i] = static_cast<u8>(i * 7 + 3);
+            return t;
+        }();
+        return variant == 4 ? shuffled.data() : nullptr;
+    }
+};
 
 // A sprite wholly on the surface is drawn another way (unpacked, then copied row by row) than one
 // with a column off it: seeded streams of runs, some cut short or limited in count, some
@@ -282,7 +285,8 @@ TEST_F(Sprite, RandomRuns_WholeSpriteAndOneCutAtTheEdgeAgree) {
         return static_cast<int>((seed >> 8) % static_cast<u32>(range));
     };
     const u8 transparent = Get_Transparent_Index();
-    Set_Colour_Variant_Table_Source(&shuffled);
+    Shuffled tables;
+    Set_Colour_Variant_Tables(&tables);
     for (int round = 0; round < 1000; ++round) {
         const auto w = static_cast<i16>(2 + next(14));
         const auto h = static_cast<i16>(1 + next(6));
@@ -317,7 +321,7 @@ TEST_F(Sprite, RandomRuns_WholeSpriteAndOneCutAtTheEdgeAgree) {
                     << "round " << round << " at " << x + 1 << "," << y;
         Dispose_Handle(s.stream);
     }
-    Set_Colour_Variant_Table_Source(nullptr);
+    Set_Colour_Variant_Tables(nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void Undo_Fish_Links(i16 fish, i16 link_state);
 // A negative or unknown index does nothing.
 void Remove_Egg(i16 egg);
 
-// Steps of later layers that keep clutch indexes of their own (the parents' care): `leaving`
+// Steps of the higher floors that keep clutch indexes of their own (the parents' care): `leaving`
 // runs while the clutch is still in its table, `removed` once the table was compacted. The
 // engine installs its own at registration; the quiet default holds no clutch index.
 class EggRemovalSteps {

@@ -81,6 +81,7 @@ plat::Bounds EngineWindowWidget::ClientBounds() const {
 }
 
 void EngineWindowWidget::ShowArea(const plat::Bounds& area) {
+    presented_ = true;
     update(kBorder + area.x, kBorder + area.y, area.width, area.height);
 }
 
@@ -283,6 +284,10 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(),
                                horizontal_->height()),
                          palette().color(QPalette::Window));
+    }
+    if (presented_ && !shown.empty()) {
+        presented_ = false;
+        emit engineDrawingPainted();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "presentation/display_flags.h"
 #include "presentation/scene_objects.h"
 #include "presentation/tank_picture.h"
+#include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/clock.h"
@@ -225,6 +226,29 @@ TEST_F(TankRedraw, FullScreenScrollOffset_ShiftsTheTankUpAndLeft) {
     ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
     EXPECT_EQ(window().at(40 - 10, 8 - 4), kFishB);
     EXPECT_EQ(window().at(63, 47), kSentinel);  // beyond the shifted tank nothing is drawn
+}
+
+// The window's port covers the tank, and its bounds carry the scroll position: a scrolled window
+// shows the tank from there on.
+TEST_F(TankRedraw, ScrolledWindow_ShowsTheTankFromTheScrollPosition) {
+    build_sample_tank();
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    const Rect16 tank_rect = world().aquarium.tank_rect;
+    ASSERT_EQ(Tank_Window_Bounds(), tank_rect);
+    ASSERT_EQ(Tank_Window_Port()->port_rect, tank_rect);
+    window().fill(kSentinel);
+    const int dx = 30, dy = 8;
+    Set_Tank_Window_Bounds({static_cast<i16>(tank_rect.top + dy),
+                            static_cast<i16>(tank_rect.left + dx),
+                            static_cast<i16>(tank_rect.bottom + dy),
+                            static_cast<i16>(tank_rect.right + dx)});
+    ASSERT_TRUE(Paint_Tank_Area({0, 0, 64 - dx, 48 - dy}));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool shown = x < 64 - dx && y < 48 - dy;
+            ASSERT_EQ(window().at(x, y), shown ? expected_sample_pixel(x + dx, y + dy) : kSentinel)
+                << "window at " << x << "," << y;
+        }
 }
 
 TEST(ClampRectToWorld, MovesWithoutResizing) {

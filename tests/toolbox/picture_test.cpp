@@ -162,6 +162,42 @@ TEST_F(Pictures, Remap_MovesEveryPixelValueToItsColoursEntry) {
     Free_Dib(dib);
 }
 
+// What remapping worked out for a colour table is kept for the next picture with that table; a
+// table or a palette differing in one entry must be worked out afresh.
+TEST_F(Pictures, Remap_AChangedTableOrPalette_IsMappedAfresh) {
+    std::vector<u32> palette(256, 0x000000);
+    palette[10] = 0x102030;
+    palette[20] = 0xF0E0D0;
+    std::vector<u32> other = palette;
+    other[30] = 0x112131;
+    // The index the picture's pixel (colour table entry 0) is remapped to.
+    auto remapped = [](u32 colour, const std::vector<u32>& to) -> int {
+        u8* dib = Load_Dib_From_Memory(bmp_image(8, 2, 1, 0, [](int, int) { return 0; }));
+        if (dib == nullptr) return -1;
+        dib[40] = static_cast<u8>(colour);
+        dib[41] = static_cast<u8>(colour >> 8);
+        dib[42] = static_cast<u8>(colour >> 16);
+        dib = Remap_Dib_To_Palette(dib, to);
+        const int index = dib == nullptr ? -1 : dib[1064];
+        Free_Dib(dib);
+        return index;
+    };
+    struct Case {
+        const char* what;
+        u32 colour;
+        const std::vector<u32>& palette;
+        int index;
+    };
+    const Case cases[] = {
+        {"nearest", 0x112131, palette, 10},
+        {"the same table again", 0x112131, palette, 10},
+        {"one table entry changed", 0xEEDDCC, palette, 20},
+        {"one palette entry changed", 0x112131, other, 30},
+        {"the first inputs again", 0x112131, palette, 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(remapped(c.colour, c.palette), c.index) << c.what;
+}
+
 TEST_F(Pictures, PictureResources_RoundTripThroughAFile) {
     const i16 f = fresh("a.rez");
     const Bytes image = bmp_image(8, 10, 3, 256, [](int x, int y) { return x ^ y; });

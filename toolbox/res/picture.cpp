@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/file.h"
 #include "toolbox/bytes.h"
@@ -59,6 +60,90 @@ void remap_bytes(u8* p, u64 n, const u8* map) {
     if (vbmi) return remap_bytes_vbmi(p, n, map);
 #endif
     remap_bytes_plain(p, n, map);
+}
+
+// Where each entry of a picture's colour table goes in a palette.
+struct ColourMap {
+    std::array<u8, 256> map{};
+    bool identity = false;  // every entry keeps its index: the pixels stay as they are
+};
+
+// The colour map of `table` (4 bytes an entry: blue, green, red, unused) into `palette` (0xRRGGBB).
+// Colours found exactly take the palette's first entry of that colour; the others the nearest
+// (squared distance, lowest index on ties).
+ColourMap make_colour_map(std::span<const u8> table, std::span<const u32> palette) {
+    const u32 c = static_cast<u32>(table.size() / 4);
+    const u32 n = static_cast<u32>(palette.size());
+    std::array<std::pair<u32, u32>, 256> exact;  // colour, index; sorted, lowest index first
+    for (u32 p = 0; p < n; ++p) exact[p] = {palette[p] & 0xFFFFFF, p};
+    std::sort(exact.begin(), exact.begin() + n);
+    ColourMap result;
+    result.identity = n == 256 && c == 256;  // every pixel value then has its own entry
+    for (u32 i = 0; i < c; ++i) {
+        const u8* e = table.data() + 4 * i;
+        const u32 colour = (u32{e[2]} << 16) | (u32{e[1]} << 8) | e[0];
+        const auto found = std::lower_bound(exact.begin(), exact.begin() + n,
+                                            std::pair<u32, u32>{colour, 0});
+        if (found != exact.begin() + n && found->first == colour) {
+            result.map[i] = static_cast<u8>(found->second);
+            result.identity = result.identity && found->second == i;
+            continue;
+        }
+        result.identity = false;
+        u32 best = 0;
+        u32 best_distance = std::numeric_limits<u32>::max();
+        for (u32 p = 0; p < n; ++p) {
+            const int dr = static_cast<int>((palette[p] >> 16) & 0xFF) - e[2];
+            const int dg = static_cast<int>((palette[p] >> 8) & 0xFF) - e[1];
+            const int db = static_cast<int>(palette[p] & 0xFF) - e[0];
+            const u32 d = static_cast<u32>(dr * dr + dg * dg + db * db);
+            if (d < best_distance) {
+                best_distance = d;
+                best = p;
+            }
+        }
+        result.map[i] = static_cast<u8>(best);
+    }
+    return result;
+}
+
+// The colour maps made last, by their whole inputs: a tank's pictures (gravel, heater, filter)
+// come with the same colour tables at every open, and the nearest-colour search for a table
+// costs far more than remapping its pixels. A table or palette that differs in any byte is a
+// different key, so a map is never served for changed input.
+class ColourMapCache {
+  public:
+    const ColourMap& get(std::span<const u8> table, std::span<const u32> palette) {
+        for (Entry& entry : entries_) {
+            if (std::ranges::equal(entry.table, table) && std::ranges::equal(entry.palette, palette)) {
+                entry.used = ++clock_;
+                return entry.map;
+            }
+        }
+        Entry& slot = entries_.size() < kEntries ? entries_.emplace_back()
+                                                 : *std::ranges::min_element(entries_, {}, &Entry::used);
+        slot.table.assign(table.begin(), table.end());
+        slot.palette.assign(palette.begin(), palette.end());
+        slot.map = make_colour_map(table, palette);
+        slot.used = ++clock_;
+        return slot.map;
+    }
+
+  private:
+    static constexpr size_t kEntries = 16;
+    struct Entry {
+        std::vector<u8> table;
+        std::vector<u32> palette;
+        ColourMap map;
+        u64 used = 0;
+    };
+    std::vector<Entry> entries_;
+    u64 clock_ = 0;
+};
+
+const ColourMap& colour_map(std::span<const u8> table, std::span<const u32> palette) {
+    thread_local ColourMapCache cache;
+    return cache.get(table, palette);
 }
 
 // Bytes of one row of `width` pixels at `bits` per pixel, padded to 4 bytes.
@@ -315,38 +400,9 @@ u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
     const u32 c = load_u32_le(dib + 32) != 0 ? std::min<u32>(load_u32_le(dib + 32), 256) : 256;
     const u32 n = static_cast<u32>(palette.size());
     const u64 s = image_bytes(h);  // 8 bits per pixel, checked above
-    // Colours found exactly take the palette's first entry of that colour (the nearest, lowest
-    // index on ties); only the others are searched.
-    std::array<std::pair<u32, u32>, 256> exact;  // colour, index; sorted, lowest index first
-    for (u32 p = 0; p < n; ++p) exact[p] = {palette[p] & 0xFFFFFF, p};
-    std::sort(exact.begin(), exact.begin() + n);
-    u8 map[256] = {};
-    bool identity = n == 256 && c == 256;  // every pixel value then has its own entry
-    for (u32 i = 0; i < c; ++i) {
-        const u8* e = dib + h.size + 4 * i;  // blue, green, red
-        const u32 colour = (u32{e[2]} << 16) | (u32{e[1]} << 8) | e[0];
-        const auto found = std::lower_bound(exact.begin(), exact.begin() + n,
-                                            std::pair<u32, u32>{colour, 0});
-        if (found != exact.begin() + n && found->first == colour) {
-            map[i] = static_cast<u8>(found->second);
-            identity = identity && found->second == i;
-            continue;
-        }
-        identity = false;
-        u32 best = 0;
-        u32 best_distance = std::numeric_limits<u32>::max();
-        for (u32 p = 0; p < n; ++p) {
-            const int dr = static_cast<int>((palette[p] >> 16) & 0xFF) - e[2];
-            const int dg = static_cast<int>((palette[p] >> 8) & 0xFF) - e[1];
-            const int db = static_cast<int>(palette[p] & 0xFF) - e[0];
-            const u32 d = static_cast<u32>(dr * dr + dg * dg + db * db);
-            if (d < best_distance) {
-                best_distance = d;
-                best = p;
-            }
-        }
-        map[i] = static_cast<u8>(best);
-    }
+    const ColourMap& mapped = colour_map({dib + h.size, 4 * size_t{c}}, palette);
+    const u8* map = mapped.map.data();
+    const bool identity = mapped.identity;
     const u32 old_size = static_cast<u32>(h.size + 4 * c + s);
     const u32 new_size = static_cast<u32>(h.size + 4 * n + s);
     if (n > c) {  // grow first so that a failure leaves the DIB as it was

@@ -171,12 +171,25 @@ std::optional<size_t> find_ref(const Map& m, size_t te, u16 id) {
     return std::nullopt;
 }
 
-RefIndex index_refs(const Map& m) {
-    RefIndex index;
+RefIndex::RefIndex(const Map& m) {
+    int refs = 0;
+    for (int t = 0; t < type_count(m); ++t) refs += ref_count(m, type_pos(t));
+    entries_.reserve(static_cast<size_t>(refs));
     for_each_ref(m, [&](size_t te, size_t r) {
-        index.emplace(ref_key(entry_type(m, te), ref_id(m, r)), ref_data_offset(m, r));
+        entries_.emplace_back(ref_key(entry_type(m, te), ref_id(m, r)), ref_data_offset(m, r));
     });
-    return index;
+    std::ranges::stable_sort(entries_, {}, &std::pair<u64, i32>::first);
+}
+
+std::optional<i32> RefIndex::find(u64 key) const {
+    const auto it = std::ranges::lower_bound(entries_, key, {}, &std::pair<u64, i32>::first);
+    if (it == entries_.end() || it->first != key) return std::nullopt;
+    return it->second;
+}
+
+size_t RefIndex::count_offset(i32 offset) const {
+    return static_cast<size_t>(
+        std::ranges::count(entries_, offset, &std::pair<u64, i32>::second));
 }
 
 std::optional<size_t> add_ref(Map& m, Res_Type type, u16 id, std::string_view name, u32 slot) {

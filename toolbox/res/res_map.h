@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "toolbox/bytes.h"
@@ -130,12 +129,23 @@ std::vector<u8> new_file_image();
 std::optional<size_t> find_type(const Map& m, Res_Type type);
 std::optional<size_t> find_ref(const Map& m, size_t te, u16 id);
 
-// (type, id) -> data offset of every reference, for matching an in-memory map with a stored one.
-using RefIndex = std::unordered_map<u64, i32>;
-RefIndex index_refs(const Map& m);
 inline u64 ref_key(Res_Type type, u16 id) {
     return (u64{type} << 16) | id;
 }
+
+// (type, id) -> data offset of every reference, for matching an in-memory map with a stored one:
+// one sorted array, made with one allocation (a rewrite makes one per write-back).
+class RefIndex {
+  public:
+    explicit RefIndex(const Map& m);
+    // The data offset of the first reference of `key` (ref_key) in the map's order.
+    std::optional<i32> find(u64 key) const;
+    // How many references name the record at `offset`.
+    size_t count_offset(i32 offset) const;
+
+  private:
+    std::vector<std::pair<u64, i32>> entries_;  // by key; equal keys in the map's order
+};
 
 // Adds (or overwrites) a reference of (type, id); its position, or nothing when the map would
 // grow past its limit (the map is then unchanged).

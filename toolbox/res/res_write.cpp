@@ -231,7 +231,7 @@ bool rewrite(ResFile& f, bool in_background) {
         if (old_file) old_size = old_file->size();
         auto temp = stored && old_size ? plat::create_temp(temp_path) : std::nullopt;
         if (temp) {
-            const RefIndex index = index_refs(*stored);
+            const RefIndex index(*stored);
             WindowReader reader(*old_file,
                                 std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
             GatherWriter writer(*temp, *old_file, kDataOffset);
@@ -259,12 +259,11 @@ bool rewrite(ResFile& f, bool in_background) {
                         bytes::store_u32_le(word, length);
                         ok = writer.append(word) && writer.append(*data);
                     } else {
-                        auto it = index.find(ref_key(type, ref_id(m, r)));
+                        const auto offset = index.find(ref_key(type, ref_id(m, r)));
                         const auto copied =
-                            it == index.end() || it->second < 0
+                            !offset || *offset < 0
                                 ? std::nullopt
-                                : copy_record(reader,
-                                              u64{kDataOffset} + static_cast<u64>(it->second),
+                                : copy_record(reader, u64{kDataOffset} + static_cast<u64>(*offset),
                                               writer);
                         ok = copied.has_value();
                         length = copied.value_or(0);
@@ -415,7 +414,7 @@ void Write_Res(Mem_Handle handle) {
     std::optional<Map> stored = file ? read_stored_map(*file) : std::nullopt;
     const auto size = file ? file->size() : std::nullopt;
     if (!data || !stored || !size) return fail(nullptr, nullptr);
-    const RefIndex stored_index = index_refs(*stored);
+    const RefIndex stored_index(*stored);
     const u32 length = static_cast<u32>(data->size());
     std::vector<u8> record(4);
     bytes::store_u32_le(record.data(), length);
@@ -432,9 +431,7 @@ void Write_Res(Mem_Handle handle) {
             existed = true;
             const i32 offset = ref_data_offset(*stored, *sr);
             const u64 at = u64{kDataOffset} + static_cast<u64>(std::max(offset, 0));
-            const auto shared =
-                std::count_if(stored_index.begin(), stored_index.end(),
-                              [&](const auto& entry) { return entry.second == offset; });
+            const size_t shared = stored_index.count_offset(offset);
             u8 word[4];
             if (offset >= 0 && shared == 1 && at + 4 <= u64{kDataOffset} + data_length(*stored) &&
                 file->read_at(at, word) &&
@@ -463,10 +460,9 @@ void Write_Res(Mem_Handle handle) {
         if (!file->read_at(*old_at, undo.record)) return fail(nullptr, nullptr);
         wasted = i64{old_length} - length;
         // The rest of the map follows the stored one: its offsets and header.
-        const RefIndex& index = stored_index;
         for_each_ref(m, [&](size_t te, size_t rr) {
-            auto it = index.find(ref_key(entry_type(m, te), ref_id(m, rr)));
-            if (it != index.end()) set_ref_data_offset(m, rr, static_cast<u32>(it->second));
+            if (const auto offset = stored_index.find(ref_key(entry_type(m, te), ref_id(m, rr))))
+                set_ref_data_offset(m, rr, static_cast<u32>(*offset));
         });
         set_header(m, map_offset(*stored), data_length(*stored));
         ok = file->write_at(*old_at, record);

@@ -12,6 +12,8 @@
 #include "simulation/fish_looks.h"
 #include "toolbox/draw/sprite.h"
 
+namespace genetics {
+
 namespace {
 
 // The pattern slots follow the world: its disposal frees every block, its reset empties them.
@@ -76,3 +78,5 @@ void Unbind_Colour_Genetics() {
     Reset_Pattern_Cache();
     world().install_part(WorldPartSlot::kPatternCache, nullptr);
 }
+
+}  // namespace genetics

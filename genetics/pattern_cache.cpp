@@ -10,6 +10,8 @@
 #include "presentation/sprite_sets.h"
 #include "toolbox/res/res_file.h"
 
+namespace genetics {
+
 namespace {
 
 constexpr i16 kNoMemory = 18;
@@ -166,3 +168,5 @@ void Reset_Pattern_Cache() {
         slot.block.reset();
     }
 }
+
+}  // namespace genetics

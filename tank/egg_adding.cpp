@@ -26,6 +26,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using genetics::Check_Egg_Genes;
+using genetics::Species_Has_Genes;
+
 namespace {
 
 constexpr i16 kUnchosenDepth = -1;  // 65535: Choose_Egg_Place picks the depth

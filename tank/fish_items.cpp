@@ -39,6 +39,10 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using genetics::Apply_Fish_Genes;
+using genetics::Check_Egg_Genes;
+using genetics::Species_Has_Genes;
+
 namespace {
 
 constexpr i16 kStageFish = 4;

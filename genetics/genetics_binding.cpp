@@ -12,6 +12,9 @@
 #include "simulation/fish_looks.h"
 #include "toolbox/draw/sprite.h"
 
+using presentation::PatternBlocks;
+using presentation::Set_Pattern_Blocks;
+
 namespace genetics {
 
 namespace {

@@ -10,6 +10,8 @@
 #include "presentation/sprite_sets.h"
 #include "toolbox/res/res_file.h"
 
+using presentation::Load_Fish_Type_Sprites;
+
 namespace genetics {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "toolbox/memory_pool.h"
 #include "toolbox/res/picture.h"
 
+using presentation::Load_Bitmap_Image;
+
 namespace fuzz {
 
 size_t read_bitmap(std::span<const u8> data) {

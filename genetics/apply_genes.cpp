@@ -8,6 +8,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace genetics {
+
 namespace {
 
 constexpr i16 kKfSpecies = 3600;
@@ -76,3 +78,5 @@ void Set_Scene_Colour_Variant(i16 fish, i16 variant) {
     if (at < 0) return;
     world().scene[at].colour_variant = variant;
 }
+
+}  // namespace genetics

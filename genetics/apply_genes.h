@@ -6,6 +6,8 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+namespace genetics {
+
 // Reads and checks the fish's 'FsI2' in the aquarium file and applies it: species 3600 takes a
 // fixed set of "kf.rez" without variant, every other species its pattern code's set and variant.
 // 0 when the set is loaded; else the load's status (3 missing), 1096, -1 (no pattern code; the
@@ -25,3 +27,5 @@ void Choose_Kf_Sprite_Set(const Phenotype& phenotype, Fish_Record& fish);
 
 // The fish's scene object (when it has one) takes the variant; nothing else changes.
 void Set_Scene_Colour_Variant(i16 fish, i16 variant);
+
+}  // namespace genetics

@@ -6,6 +6,8 @@
 #include "genetics/remap/remap_tables.h"
 #include "toolbox/draw/sprite.h"
 
+namespace genetics {
+
 namespace {
 
 struct VariantTables {
@@ -48,3 +50,5 @@ ColourVariantTables& Genetics_Colour_Variant_Tables() {
     static GeneticsTables tables;
     return tables;
 }
+
+}  // namespace genetics

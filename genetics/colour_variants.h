@@ -4,6 +4,10 @@
 
 #include "toolbox/types.h"
 
+class ColourVariantTables;
+
+namespace genetics {
+
 constexpr i16 kHighestVariantId = 3529;
 
 // The table of a variant id; null for every number that names no table (negative numbers, ids
@@ -11,6 +15,7 @@ constexpr i16 kHighestVariantId = 3529;
 // Constant time: one comparison and one indexed read.
 const u8* Colour_Variant_Table(i16 variant);
 
-class ColourVariantTables;
 // Colour_Variant_Table as the sprite drawing asks for it (installed at registration).
 ColourVariantTables& Genetics_Colour_Variant_Tables();
+
+}  // namespace genetics

@@ -11,6 +11,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace genetics {
+
 namespace {
 
 constexpr i16 kNoMemory = 18;
@@ -121,3 +123,5 @@ i16 Inherit_Genes(u16 baby_id, u16 egg_id, u8& sex) {
     sex = Sex_From_Phenotype(phenotype);
     return 0;
 }
+
+}  // namespace genetics

@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace genetics {
+
 constexpr Res_Type kEggGenesType = Four_CC("EgI2");
 constexpr u32 kEggGenesSize = 64;
 
@@ -20,3 +22,5 @@ i16 Create_Egg_Genes(u16 egg_id, u16 mother_id, u16 father_id);
 // loci 3 and 4 together) and writes its 'FsI2' into the aquarium file; `sex` receives the sex its
 // body class implies. 0, or the failing status with `sex` unchanged and nothing written.
 i16 Inherit_Genes(u16 baby_id, u16 egg_id, u8& sex);
+
+}  // namespace genetics

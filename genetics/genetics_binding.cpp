@@ -12,6 +12,11 @@
 #include "simulation/fish_looks.h"
 #include "toolbox/draw/sprite.h"
 
+using presentation::PatternBlocks;
+using presentation::Set_Pattern_Blocks;
+
+namespace genetics {
+
 namespace {
 
 // The pattern slots follow the world: its disposal frees every block, its reset empties them.
@@ -76,3 +81,5 @@ void Unbind_Colour_Genetics() {
     Reset_Pattern_Cache();
     world().install_part(WorldPartSlot::kPatternCache, nullptr);
 }
+
+}  // namespace genetics

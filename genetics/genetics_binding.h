@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace genetics {
+
 // `engine_folder` (with its trailing separator) holds the pattern files and "kf.rez".
 void Bind_Colour_Genetics(std::string engine_folder);
 void Unbind_Colour_Genetics();
+
+}  // namespace genetics

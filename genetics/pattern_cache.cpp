@@ -10,6 +10,10 @@
 #include "presentation/sprite_sets.h"
 #include "toolbox/res/res_file.h"
 
+using presentation::Load_Fish_Type_Sprites;
+
+namespace genetics {
+
 namespace {
 
 constexpr i16 kNoMemory = 18;
@@ -166,3 +170,5 @@ void Reset_Pattern_Cache() {
         slot.block.reset();
     }
 }
+
+}  // namespace genetics

@@ -8,6 +8,8 @@
 #include "model/item_records.h"
 #include "toolbox/types.h"
 
+namespace genetics {
+
 constexpr i16 kPatternSlots = 54;
 constexpr i16 kFirstKfSet = 50;
 
@@ -38,3 +40,5 @@ const SpriteBlock* Pattern_Block(i16 set);
 // Empties every slot without freeing (after Free_Pattern_Slot of every set, as the world's
 // reset follows its disposal).
 void Reset_Pattern_Cache();
+
+}  // namespace genetics

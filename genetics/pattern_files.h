@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+namespace genetics {
+
 inline constexpr std::array<const char*, 5> kPatternFileNames{
     "GP15000.rez", "GP17000.rez", "GP19000.rez", "GP21000.rez", "GP23000.rez"};
 inline constexpr const char* kKillifishPatternFile = "kf.rez";
@@ -22,3 +24,5 @@ constexpr const char* Pattern_File_Of_Set(int set) {
                ? kKillifishPatternFile
                : kPatternFileNames[static_cast<std::size_t>(std::min(set / 10, 4))];
 }
+
+}  // namespace genetics

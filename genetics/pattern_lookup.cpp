@@ -7,6 +7,8 @@
 #include <array>
 #include <span>
 
+namespace genetics {
+
 namespace {
 
 constexpr u16 kDefaultSet = 41;
@@ -230,3 +232,5 @@ i16 Lookup_Phenotype_Code(u32 code, u16& set, u16& variant) {
     variant = variant_of(d);
     return 0;
 }
+
+}  // namespace genetics

@@ -2,6 +2,8 @@
 
 #include "genetics/pattern_lookup.h"
 
+namespace genetics {
+
 namespace {
 
 constexpr i16 kInvalidMean = -1;
@@ -123,3 +125,5 @@ i16 Phenotype_To_Pattern(const Phenotype& p, Fish_Record& fish) {
     fish.colour_variant = static_cast<i16>(variant);
     return status;
 }
+
+}  // namespace genetics

@@ -8,6 +8,8 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+namespace genetics {
+
 // Body class (5-8 male, 9-10 female, 0 invalid), pattern flag (1, 2; 0 invalid), mean of locus 2,
 // pattern kind (3-5; 0 invalid) and the means of loci 4, 5 and 6 (0-100; -1 invalid).
 struct Phenotype {
@@ -33,3 +35,5 @@ std::optional<u32> Pattern_Code_Of(const Phenotype& phenotype, u8 sex);
 // Builds the fish's pattern code and has the lookup write its sprite set and colour variant:
 // 0, or -1 with the fish untouched when no code can be built.
 i16 Phenotype_To_Pattern(const Phenotype& phenotype, Fish_Record& fish);
+
+}  // namespace genetics

@@ -31,6 +31,11 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using presentation::Copy_Egg_Pictures;
+using presentation::Fit_Tank_Window;
+using presentation::Invalidate_Tank;
+using presentation::Redraw_Whole_Tank;
+
 namespace fs = std::filesystem;
 
 namespace host {

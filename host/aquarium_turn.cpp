@@ -9,6 +9,9 @@
 #include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
 
+using presentation::Animate_Tank;
+using presentation::Ticks_Until_Animation_Due;
+
 namespace host {
 
 bool AquariumTurn::aquarium_open() {

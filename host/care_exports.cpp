@@ -17,6 +17,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using presentation::Tank_Window_Port;
+
 namespace host {
 namespace {
 

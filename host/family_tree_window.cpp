@@ -19,6 +19,8 @@
 #include "toolbox/draw/text.h"
 #include "toolbox/res/res_file.h"
 
+using presentation::Draw_Family_Tree;
+
 namespace host {
 namespace {
 

@@ -27,6 +27,12 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using presentation::Copy_Egg_Pictures;
+using presentation::Import_Background_Bitmap;
+using presentation::Redraw_Whole_Tank;
+using presentation::Replace_Background;
+using presentation::Tank_Offscreen;
+
 using namespace lumarind_api;
 
 namespace {

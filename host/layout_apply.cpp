@@ -22,6 +22,21 @@
 #include "toolbox/host_services.h"
 #include "toolbox/numbers.h"
 
+using presentation::Build_Egg_Sprite_Picture;
+using presentation::Clear_Fish_Rest_Places;
+using presentation::Compose_Tank_Picture;
+using presentation::kLayoutMoved;
+using presentation::kLayoutRemoved;
+using presentation::kNoteLayoutTankChanged;
+using presentation::layout_editor;
+using presentation::Layout_Editor;
+using presentation::Layout_Item;
+using presentation::Layout_Point_In;
+using presentation::Redraw_Tank_Region;
+using presentation::Refresh_Placed_Objects;
+using presentation::Remove_Custom_Background;
+using presentation::Remove_Custom_Gravel;
+
 namespace host {
 namespace {
 

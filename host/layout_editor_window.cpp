@@ -11,6 +11,31 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/errors.h"
 
+using presentation::Drag_Floor_Item;
+using presentation::Drag_Layout_Backdrop;
+using presentation::Drag_Layout_Gravel;
+using presentation::Free_Layout_Editor;
+using presentation::Init_Layout_Editor;
+using presentation::kAlertLayoutFailed;
+using presentation::kLayoutBackdropStrip;
+using presentation::kLayoutEditorWindow;
+using presentation::kLayoutFloorArea;
+using presentation::kPhaseMoving;
+using presentation::kPhasePressed;
+using presentation::kPhaseReleased;
+using presentation::kTargetBackdrop;
+using presentation::kTargetFloorItem;
+using presentation::kTargetGravel;
+using presentation::kTargetNothing;
+using presentation::Layout_Editor;
+using presentation::layout_editor;
+using presentation::Layout_Mouse;
+using presentation::Layout_Point_In;
+using presentation::Layout_Rect_Preset;
+using presentation::Paint_Layout_Area;
+using presentation::Reset_Layout_Mouse;
+using presentation::Toggle_Layout_Delete;
+
 namespace host {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/message_text.h"
 
+using presentation::Redraw_Whole_Tank;
+
 namespace host {
 namespace {
 

@@ -25,6 +25,10 @@
 #include "toolbox/notify.h"
 #include "toolbox/res/picture.h"
 
+using presentation::Bitmap_Not_Supported_Text;
+using presentation::Load_Bitmap_File;
+using presentation::kErrBitmapNotSupported;
+
 namespace host {
 namespace {
 

@@ -45,6 +45,12 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using presentation::DisplayFlags;
+using presentation::Display_Flags;
+
+using genetics::Bind_Colour_Genetics;
+using genetics::Unbind_Colour_Genetics;
+
 namespace host {
 namespace {
 

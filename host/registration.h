@@ -12,7 +12,7 @@
 namespace host {
 
 // The flags of the registered engine (their initial values while unregistered).
-DisplayFlags& display_flags();
+presentation::DisplayFlags& display_flags();
 
 // The engine's two tank windows (none while unregistered); Get_Tank_Window gives the one shown.
 plat::Window tank_window();

@@ -20,6 +20,15 @@
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
 
+using presentation::Animate_Tank;
+using presentation::Attach_Tank_Window_Port;
+using presentation::Client_Area_Of_Parent;
+using presentation::Paint_Tank_Area;
+using presentation::Set_Tank_Window_Bounds;
+using presentation::Tank_Offscreen;
+using presentation::Tank_Window_Bounds;
+using presentation::Tank_Window_Port;
+
 namespace host {
 namespace {
 

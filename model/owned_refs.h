@@ -11,7 +11,9 @@
 struct Offscreen_Port;
 struct Region_Block;
 // Defined by the tank presentation: one group of frame sets with its step tables.
+namespace presentation {
 struct SpriteGroup;
+}
 // Defined by the group processes: the care duty of a parent fish.
 struct Care_Record;
 // Defined by the breeding processes: the record of a pair or coupling link.
@@ -19,6 +21,6 @@ struct LinkRecord;
 
 using OffscreenRef = std::shared_ptr<Offscreen_Port>;
 using RegionRef = std::shared_ptr<Region_Block>;
-using SpriteGroupRef = std::shared_ptr<SpriteGroup>;
+using SpriteGroupRef = std::shared_ptr<presentation::SpriteGroup>;
 using CareRef = std::shared_ptr<Care_Record>;
 using LinkRef = std::shared_ptr<LinkRecord>;

@@ -22,6 +22,8 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr size_t kFoodList = 0;
@@ -306,3 +308,5 @@ i64 Ticks_Until_Animation_Due() {
     consider(w.tablets.count() > 0, d.dropped_item_cursor != 0, d.last_pass[kTabletList]);
     return soonest;
 }
+
+}  // namespace presentation

@@ -5,6 +5,8 @@
 #include "model/world.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 // What moves things on their own: the simulation's swimming, food pieces and special objects.
 // The quiet default moves nothing; until movers are installed the tank does not animate.
 class TankMovers {
@@ -48,3 +50,5 @@ i16 Redraw_Food_Piece(i16 index, const OffscreenRef& picture, Rect16 new_rect);
 // Ticks until a list is next due: 0 when one is due now or in the middle of a pass; -1 when
 // nothing in the tank animates.
 i64 Ticks_Until_Animation_Due();
+
+}  // namespace presentation

@@ -15,6 +15,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/picture.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr std::string_view kNotSupportedJapanese =
@@ -202,3 +204,5 @@ i16 Load_Bitmap_File(const std::string& path, Mem_Handle* picture) {
 std::string_view Bitmap_Not_Supported_Text() {
     return Get_Language() == 1 ? kNotSupportedEnglish : kNotSupportedJapanese;
 }
+
+}  // namespace presentation

@@ -8,6 +8,8 @@
 
 #include "toolbox/memory.h"
 
+namespace presentation {
+
 constexpr i16 kErrBitmapUnreadable = -51;
 constexpr i16 kErrBitmapNotSupported = -38;
 
@@ -22,3 +24,5 @@ i16 Load_Bitmap_Image(std::span<const u8> file, Mem_Handle* picture);
 
 // What the user is told of a bitmap that is refused with -38, in the engine's language (UTF-8).
 std::string_view Bitmap_Not_Supported_Text();
+
+}  // namespace presentation

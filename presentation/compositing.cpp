@@ -11,6 +11,8 @@
 #include "toolbox/draw/region.h"
 #include "toolbox/draw/sprite.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr u16 kHiddenPose = 65535;
@@ -179,3 +181,5 @@ i16 Redraw_Sprite(i16 index, const OffscreenRef& picture, Rect16 new_rect, Offsc
     });
     return Get_Draw_Error();
 }
+
+}  // namespace presentation

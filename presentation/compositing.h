@@ -7,6 +7,8 @@
 #include "model/world.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 // The scene object at `index` moves to `new_rect` showing the packed frame `sprite`: 0 or the
 // drawing error collected meanwhile. An index outside the list does nothing (0).
 i16 Move_Sprite(i16 index, Packed_Sprite sprite, Rect16 new_rect, Offscreen_Port* tank);
@@ -32,3 +34,5 @@ void Ripple_Half_Rect(i16 radius, Point16 centre, Rect16& out);
 // into `target`, the current port kept.
 void Paint_Shaded_Arc(Rect16 rect, i16 start_angle, i16 arc_angle, Rgb48 highlight,
                       Rgb48 foreground, Offscreen_Port* target);
+
+}  // namespace presentation

@@ -26,6 +26,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr Res_Type kBackdropType = Four_CC("BAPC");
@@ -229,3 +231,5 @@ i16 Replace_Background(i16 import_file) {
     }
     return e;
 }
+
+}  // namespace presentation

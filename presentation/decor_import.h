@@ -8,6 +8,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/memory.h"
 
+namespace presentation {
+
 // Makes the bitmap at `path` the tank's backdrop, stored as 'BAPC'/'BADP' 4011: 0, -51 (cannot
 // be read), -38 (not a bitmap of up to 256 colours; told in a message box) or the failed step's
 // code (its alert shown).
@@ -25,3 +27,5 @@ i16 Rebuild_Tank_Decor(Offscreen_Port* background);
 // re-placed and the tank redrawn. A backdrop that cannot be loaded marks the tank as failed.
 // 0 or the first failure.
 i16 Rebuild_Tank_With_Gravel(Offscreen_Port* gravel, Mem_Handle info);
+
+}  // namespace presentation

@@ -19,6 +19,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr Res_Type kBackdropType = Four_CC("BAPC");
@@ -125,3 +127,5 @@ i16 Remove_Custom_Gravel() {
 bool Custom_Gravel_Exists(i16 id, Res_Type type) {
     return Res_Exists_In_Cur_File(id, type) != 0;
 }
+
+}  // namespace presentation

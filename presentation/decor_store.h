@@ -4,6 +4,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/memory.h"
 
+namespace presentation {
+
 constexpr i16 kUserBackdropId = 4011;
 constexpr i16 kDefaultBackdropId = 4010;
 constexpr i16 kCustomGravelId = 4020;
@@ -24,3 +26,5 @@ i16 Remove_Custom_Background();
 i16 Remove_Custom_Gravel();
 // Whether the current resource file holds the resource.
 bool Custom_Gravel_Exists(i16 id, Res_Type type);
+
+}  // namespace presentation

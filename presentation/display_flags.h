@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace presentation {
+
 struct DisplayFlags {
     u8 full_screen = 0;     // Full_Screen_Flag
     u8 normal_window = 1;   // Normal_Window_Flag
@@ -15,3 +17,5 @@ struct DisplayFlags {
 
 // Reached under the engine lock.
 DisplayFlags& Display_Flags();
+
+}  // namespace presentation

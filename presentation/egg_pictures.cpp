@@ -16,6 +16,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr ClutchPictureSize kFloorClutch{40, 15};
@@ -134,3 +136,5 @@ i16 Build_Egg_Sprite_Picture(i16 list_position) {
     Scene_Object* object = world().scene.get(list_position);
     return object ? Build_Egg_Picture(*object) : 0;
 }
+
+}  // namespace presentation

@@ -4,6 +4,8 @@
 
 #include "model/world.h"
 
+namespace presentation {
+
 constexpr i16 kErrNoClutchPicture = 64;
 
 // The clutch picture's size for a species: its spawning-place size on a plant or accessory, its
@@ -40,3 +42,5 @@ void Set_Egg_Saver(EggSaver* saver);
 // changes nothing; without a writer the result is 4 after the record changed.
 i16 Build_Egg_Picture(Scene_Object& object);
 i16 Build_Egg_Sprite_Picture(i16 list_position);
+
+}  // namespace presentation

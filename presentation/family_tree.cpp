@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr Res_Type kPictureType = Four_CC("PICT");
@@ -311,3 +313,5 @@ void Draw_Family_Tree(const disk::Ledger_Key& key, const Fish_Ledger& ledger, i1
     drawing.children(tree.children);
     picture = std::move(drawn);
 }
+
+}  // namespace presentation

@@ -8,6 +8,8 @@
 #include "model/disk/ledger_records.h"
 #include "model/owned_refs.h"
 
+namespace presentation {
+
 using Fish_Ledger = std::vector<disk::Fish_Ledger_Entry>;
 
 constexpr i16 kAlertTreeFailed = 1086;
@@ -73,3 +75,5 @@ bool Get_Tree_Node_Info(const disk::Ledger_Key& key, const Fish_Ledger& ledger,
 // `picture` is left null. Draws text with the tree font when it is made.
 void Draw_Family_Tree(const disk::Ledger_Key& key, const Fish_Ledger& ledger, i16 engine_file,
                       OffscreenRef& picture);
+
+}  // namespace presentation

@@ -18,6 +18,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr Res_Type kPictType = Four_CC("PICT");
@@ -303,3 +305,5 @@ void Paint_Layout_Area(const plat::Bounds& area) {
                    static_cast<i16>(area.y + area.height), static_cast<i16>(area.x + area.width)};
     show_part(ed, r);
 }
+
+}  // namespace presentation

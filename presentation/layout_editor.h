@@ -10,6 +10,8 @@
 #include "platform/window/window.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 constexpr i16 kAlertLayoutFailed = 1048;
 constexpr i16 kAlertGravelHoldsPlants = 1079;
 constexpr i16 kGravelHoldsPlantsCode = 81;
@@ -114,3 +116,5 @@ void Toggle_Layout_Delete();
 
 // Whether the point lies in the rectangle, its left and top edges inside, right and bottom out.
 bool Layout_Point_In(const Rect16& r, Point16 p);
+
+}  // namespace presentation

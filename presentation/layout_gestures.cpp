@@ -15,6 +15,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr i16 kEggsQuestionCode = 2;
@@ -215,3 +217,5 @@ void Drag_Layout_Backdrop(Point16 point) {
     show_step(ed, point);
     if (m.phase == kPhaseReleased) m.outline.reset();
 }
+
+}  // namespace presentation

@@ -1,6 +1,8 @@
 // The layout editor's fixed rectangles.
 #include "presentation/layout_presets.h"
 
+namespace presentation {
+
 void Layout_Rect_Preset(i16 preset, Rect16& rect) {
     switch (preset) {
         case kLayoutFloorArea:
@@ -16,3 +18,5 @@ void Layout_Rect_Preset(i16 preset, Rect16& rect) {
             break;
     }
 }
+
+}  // namespace presentation

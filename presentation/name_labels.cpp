@@ -15,6 +15,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr u16 kHiddenPose = 65535;
@@ -185,3 +187,5 @@ i16 Draw_All_Name_Labels(Offscreen_Port* port) {
     }
     return result;
 }
+
+}  // namespace presentation

@@ -5,6 +5,8 @@
 #include "model/world.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 constexpr i16 kAlertLabelFailed = 1075;
 
 // One labelling pass into the port: 0, or the error of the last header that failed to load.
@@ -24,3 +26,5 @@ Balloon Place_Balloon(const Rect16& anchor, i16 text_width, i16 label_height, Re
 // The balloon's outline: its rectangle with a 6-pixel spike from the middle of its top (pointer
 // up) or bottom edge to the tip.
 Region Balloon_Outline(const Balloon& balloon, Point16 tip);
+
+}  // namespace presentation

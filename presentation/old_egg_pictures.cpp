@@ -12,6 +12,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr i16 kOldType = 600;
@@ -122,3 +124,5 @@ void Copy_Egg_Pictures(i16 file, i16 engine_file) {
     if (!Res_Exists_In_Cur_File(kOldType, kTypeHeader)) return;
     if (replace_old_egg_picture(file, engine_file)) rewrite_egg_pictures_of_type(file);
 }
+
+}  // namespace presentation

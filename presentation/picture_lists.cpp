@@ -5,6 +5,8 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/random.h"
 
+namespace presentation {
+
 namespace {
 
 OffscreenRef entry_of(const Picture_List* list, i32 n) {
@@ -58,3 +60,5 @@ OffscreenRef Get_Egg_Position(i16 egg, Point16& centre) {
     centre = e->picture_centre;
     return e->picture;
 }
+
+}  // namespace presentation

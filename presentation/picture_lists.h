@@ -4,6 +4,8 @@
 
 #include "model/world.h"
 
+namespace presentation {
+
 // The accessory's 'ACPC' pictures from its id on (count 0: up to 32): 0, 23 when not even the
 // first exists, or the loader's error (the list then empty).
 i16 Load_Accessory_Pictures(Accessory_Record& accessory, u16 count);
@@ -18,3 +20,5 @@ OffscreenRef Get_Filter_Picture(i16 n);
 OffscreenRef Get_Food_Picture(i16 food);
 // The clutch's picture and its centre.
 OffscreenRef Get_Egg_Position(i16 egg, Point16& centre);
+
+}  // namespace presentation

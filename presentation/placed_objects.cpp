@@ -9,6 +9,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr i16 kEventEggsLost = -44;
@@ -112,3 +114,5 @@ void Clear_Fish_Rest_Places() {
         if (Fish_Record* f = fish.get(i)) f->special_state = 0;
     }
 }
+
+}  // namespace presentation

@@ -3,6 +3,8 @@
 
 #include "model/world.h"
 
+namespace presentation {
+
 // Re-places scene object `index`: a plant or accessory stands on the tank's bottom at its
 // horizontal place, lifted by its depth; a fish keeps to the water above the band; a clutch on
 // the gravel band loses most of its eggs (removed, with event -44, when none are left). True when
@@ -18,3 +20,5 @@ void Refresh_All_Placed_Objects();
 bool Eat_Eggs_At_Point(Scene_Object& egg, const Rect16& rect);
 // Every resting special fish leaves its rest place (special state 0).
 void Clear_Fish_Rest_Places();
+
+}  // namespace presentation

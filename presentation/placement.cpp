@@ -3,6 +3,8 @@
 
 #include "simulation/fish_looks.h"
 
+namespace presentation {
+
 i16 Sprite_Floor_Line(i16 depth) {
     const World& w = world();
     return static_cast<i16>(w.aquarium.tank_rect.bottom - w.display.gravel.height -
@@ -35,3 +37,5 @@ Rect16 Scale_Sprite_To_Point(Point16 point, const Packed_Sprite& frame, u32 size
               left = static_cast<i16>(point.h - width / 2);
     return {top, left, static_cast<i16>(top + height), static_cast<i16>(left + width)};
 }
+
+}  // namespace presentation

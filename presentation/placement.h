@@ -3,6 +3,8 @@
 
 #include "model/world.h"
 
+namespace presentation {
+
 // The lowest line a sprite of that depth may reach.
 i16 Sprite_Floor_Line(i16 depth);
 // Moves the rectangle, and the point with it, inside the tank and above its floor line.
@@ -14,3 +16,5 @@ i16 Bottom_Limit_For_Depth_Of_Band(i16 depth);
 // The frame's size scaled by the first size percentage of `size` (low half) and centred on the
 // point.
 Rect16 Scale_Sprite_To_Point(Point16 point, const Packed_Sprite& frame, u32 size);
+
+}  // namespace presentation

@@ -15,6 +15,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr Res_Type kSizeType = Four_CC("PlPS");
@@ -289,3 +291,5 @@ i16 Write_Plant_Segment_Res(i16 type_code, i16 plant_id, i16 count, Mem_Handle p
     }
     return 0;
 }
+
+}  // namespace presentation

@@ -6,6 +6,8 @@
 #include "model/item_records.h"
 #include "toolbox/types.h"
 
+namespace presentation {
+
 // More variants than this no plant type has; a stored count above it (0 reads as 32) is cut.
 constexpr i16 kMaxPlantVariants = 4;
 constexpr i16 kErrNoPlantVariant = 23;
@@ -34,3 +36,5 @@ i16 Write_Plant_Origin_Res(i16 variant, i16 plant_id);
 // The 'PlPS' records of a plant type imported from an item file holding one 'PlPI' per variant;
 // `plant_resource` is the handle of the given plant's 'PlPI'.
 i16 Write_Plant_Segment_Res(i16 type_code, i16 plant_id, i16 count, Mem_Handle plant_resource);
+
+}  // namespace presentation

@@ -23,6 +23,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr i16 kAdultStage = 3;
@@ -376,3 +378,5 @@ bool Point_In_Plant_Or_Accessory(Point16 point) {
     }
     return false;
 }
+
+}  // namespace presentation

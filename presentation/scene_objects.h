@@ -7,6 +7,8 @@
 
 #include "model/world.h"
 
+namespace presentation {
+
 constexpr i16 kBubblesDepth = 401;
 
 // Constructors: each fills a fresh object and inserts it: 0, 18 (no memory) or 21 (list full).
@@ -57,3 +59,5 @@ i16 Find_Spawning_Accessory(Rect16& rect);
 // included.
 i16 Find_Spawning_Sprite_At(i16 kind, Point16 point);
 bool Point_In_Plant_Or_Accessory(Point16 point);
+
+}  // namespace presentation

@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr i16 kProgressSpriteSets = 2;
@@ -347,16 +349,16 @@ FishFrames& Presentation_Fish_Frames() {
     class SpriteSetFrames : public FishFrames {
       public:
         void fish_frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) override {
-            ::fish_frame(out, fish, sequence, step);
+            presentation::fish_frame(out, fish, sequence, step);
         }
         Rect16 species_first_frame(i16 species, i16 life_stage) override {
-            return ::species_first_frame(species, life_stage);
+            return presentation::species_first_frame(species, life_stage);
         }
         void fish_move_frame(Packed_Sprite& out, i16 fish, i16 orientation, i16 frame) override {
-            ::fish_move_frame(out, fish, orientation, frame);
+            presentation::fish_move_frame(out, fish, orientation, frame);
         }
         i16 fish_move_count(i16 fish, i16 orientation) override {
-            return ::fish_move_count(fish, orientation);
+            return presentation::fish_move_count(fish, orientation);
         }
         i16 bottom_limit_for_depth(i16 depth) override {
             return Bottom_Limit_For_Depth_Of_Band(depth);
@@ -381,7 +383,7 @@ FishFrames& Presentation_Fish_Frames() {
         }
         OffscreenRef food_picture(i16 food) override { return Get_Food_Picture(food); }
         i16 adult_step_frame(i16 fish, i16 table, i16 step) override {
-            return ::adult_step_frame(fish, table, step);
+            return presentation::adult_step_frame(fish, table, step);
         }
     };
     static SpriteSetFrames frames;
@@ -395,3 +397,5 @@ void Set_Pattern_Blocks(PatternBlocks* blocks) {
 void Set_Sprite_Types_Loading(bool loading) {
     source_state().types_loading = loading;
 }
+
+}  // namespace presentation

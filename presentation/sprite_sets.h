@@ -10,6 +10,8 @@
 #include "simulation/fish_looks.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 constexpr int kMaxSequences = 8;
 constexpr int kMaxFramesPerSequence = 10;
 constexpr int kMoveTableSize = 64;
@@ -100,3 +102,5 @@ class PatternBlocks {
 // Installs the blocks (nullptr: the quiet default); they outlive their installation.
 void Set_Pattern_Blocks(PatternBlocks* blocks);
 void Set_Sprite_Types_Loading(bool loading);
+
+}  // namespace presentation

@@ -11,6 +11,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace presentation {
+
 i16 Add_Record_To_Tank_File(const u8* data, u32 size, Res_Type type, i16 id, const u8* name) {
     if (Open_Aquarium_File() < 0) return Map_Os_Error(kResFNotFound);
     Mem_Handle handle = New_Handle(static_cast<i32>(size));
@@ -20,3 +22,5 @@ i16 Add_Record_To_Tank_File(const u8* data, u32 size, Res_Type type, i16 id, con
     if (e == 0) Release_Res(handle);
     return e;
 }
+
+}  // namespace presentation

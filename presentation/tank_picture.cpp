@@ -19,6 +19,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace presentation {
+
 namespace {
 
 constexpr Res_Type kBackdropType = Four_CC("BAPC");
@@ -300,3 +302,5 @@ i16 Build_Tank_Picture(i16 engine_file) {
     world().tank_picture = picture;
     return 0;
 }
+
+}  // namespace presentation

@@ -5,6 +5,8 @@
 #include "model/world.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 // After the tank's records are loaded: converts an old-format file (asking first), composes the
 // picture and makes it the background object and the world's tank picture. 0, 4001 (stopped or
 // cancelled) or the failed step's code.
@@ -34,3 +36,5 @@ Rect16 Place_Filter_Picture(i16 width, i16 height, const Rect16& tank, i16 grave
 i16 Paste_Offscreen(Offscreen_Port* source, Offscreen_Port* target, Rect16 rect);
 // Replaces the old backdrop 'BAPC' 4000 of the open aquarium file with the engine file's defaults.
 i16 Convert_Old_Background(i16 engine_file);
+
+}  // namespace presentation

@@ -13,6 +13,8 @@
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/region.h"
 
+namespace presentation {
+
 namespace {
 
 Offscreen_Port* background_picture() {
@@ -167,3 +169,5 @@ void Install_Tank_Redraw_Services() {
     static TankPicture picture;
     Set_Tank_Picture_Services(&picture);
 }
+
+}  // namespace presentation

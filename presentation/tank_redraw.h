@@ -4,6 +4,8 @@
 #include "model/world.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 // Rebuilds the Tank_Offscreen inside the region (the whole tank when null) from the background,
 // food pieces, scene objects, ripples and the shade of an unlit tank, then copies it to the
 // window port. -1 (nothing drawn) without a background picture, else 0.
@@ -26,3 +28,5 @@ void Clamp_Rect_To_World(const Rect16& world_rect, Rect16& rect);
 
 // Installs the redraw and the region maker as the model's services.
 void Install_Tank_Redraw_Services();
+
+}  // namespace presentation

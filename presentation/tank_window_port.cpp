@@ -12,6 +12,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/engine_values.h"
 
+namespace presentation {
+
 plat::Bounds Client_Area_Of_Parent(plat::Window window) {
     const auto parent = plat::bounds_of(plat::parent_of(window));
     return parent ? plat::Bounds{0, 0, parent->width, parent->height} : plat::Bounds{};
@@ -54,3 +56,5 @@ bool Paint_Tank_Area(const plat::Bounds& area) {
     if (Display_Flags().names_shown != 0) Draw_All_Name_Labels(port);
     return true;
 }
+
+}  // namespace presentation

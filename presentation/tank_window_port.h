@@ -5,6 +5,8 @@
 #include "platform/window/window.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 // When an aquarium is open, attaches the Tank_Window_Port to the current tank window (making it
 // first); then the whole window is invalidated and erased.
 void Invalidate_Tank();
@@ -17,3 +19,5 @@ void Redraw_Whole_Tank();
 bool Paint_Tank_Area(const plat::Bounds& area);
 // The drawing area's size of the window: its client rectangle.
 plat::Bounds Client_Area_Of_Parent(plat::Window window);
+
+}  // namespace presentation

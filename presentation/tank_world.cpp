@@ -8,6 +8,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+namespace presentation {
+
 DisplayFlags& Display_Flags() {
     static DisplayFlags flags;
     return flags;
@@ -70,3 +72,5 @@ Rect16 Tank_Window_Bounds() {
 void Set_Tank_Window_Bounds(const Rect16& bounds) {
     if (Pixel_Map* map = Port_Pixel_Map(Tank_Window_Port())) map->bounds = bounds;
 }
+
+}  // namespace presentation

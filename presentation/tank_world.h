@@ -6,6 +6,8 @@
 #include "platform/gfx/surface.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace presentation {
+
 constexpr i16 kAlertWorldFailed = 1001;
 
 // The Tank_Offscreen (a top-down section of the tank's size) and the four work regions; the
@@ -23,3 +25,5 @@ bool Attach_Tank_Window_Port(plat::SurfaceTarget* target);
 // The window port's bounds: top-left is the scroll position, the size the drawing area.
 Rect16 Tank_Window_Bounds();
 void Set_Tank_Window_Bounds(const Rect16& bounds);
+
+}  // namespace presentation

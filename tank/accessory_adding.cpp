@@ -18,6 +18,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using presentation::Load_Accessory_Pictures;
+using presentation::New_Accessory_Scene_Object;
+
 namespace {
 
 Rect16 first_picture_size(const Accessory_Record& record) {

@@ -16,6 +16,9 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using presentation::Load_Accessory_Pictures;
+using presentation::New_Accessory_Scene_Object;
+
 namespace {
 
 constexpr i16 kProcessKindAccessory = 8;

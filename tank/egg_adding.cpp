@@ -26,6 +26,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using presentation::Load_Egg_Picture;
+using presentation::New_Egg_Scene_Object;
+using presentation::Set_Egg_Stage_From_Age;
+
+using genetics::Check_Egg_Genes;
+using genetics::Species_Has_Genes;
+
 namespace {
 
 constexpr i16 kUnchosenDepth = -1;  // 65535: Choose_Egg_Place picks the depth

@@ -10,6 +10,10 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
 
+using presentation::Build_Egg_Sprite_Picture;
+using presentation::New_Egg_Scene_Object;
+using presentation::Redraw_Whole_Tank;
+
 namespace {
 
 enum Answer : i16 {

@@ -30,6 +30,12 @@
 #include "tank/special_loading.h"
 #include "simulation/special/visits.h"
 
+using presentation::Place_Imported_Fish;
+
+using genetics::Apply_Fish_Genes;
+using genetics::Release_Pattern_Set;
+using genetics::Species_Has_Genes;
+
 namespace {
 
 constexpr u16 kSpeciesConceivingAtOnce = 3400;

@@ -39,6 +39,16 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using presentation::Load_Egg_Picture;
+using presentation::Load_Fish_Type_Sprites;
+using presentation::New_Egg_Scene_Object;
+using presentation::New_Fish_Scene_Object;
+using presentation::Set_Egg_Stage_From_Age;
+
+using genetics::Apply_Fish_Genes;
+using genetics::Check_Egg_Genes;
+using genetics::Species_Has_Genes;
+
 namespace {
 
 constexpr i16 kStageFish = 4;

@@ -14,6 +14,8 @@
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 
+using genetics::Release_Pattern;
+
 namespace {
 
 // The mate a fish kept after its link ended is outside the renumbering of the model: a value

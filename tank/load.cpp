@@ -34,6 +34,13 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/resting_fish.h"
 
+using presentation::Build_Tank_Picture;
+using presentation::Init_Female_Fish_Events;
+using presentation::Invalidate_Tank;
+using presentation::New_Filter_Scene_Object;
+using presentation::Open_Tank_World;
+using presentation::Set_Sprite_Types_Loading;
+
 namespace {
 
 // Progress stages of the load.

@@ -18,6 +18,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using presentation::New_Plant_Scene_Object;
+
 namespace {
 
 constexpr i16 kLowestNewPlantId = 128;

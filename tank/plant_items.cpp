@@ -22,6 +22,11 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using presentation::Build_Plant;
+using presentation::New_Plant_Scene_Object;
+using presentation::Plant_Class_For_Type;
+using presentation::Plant_Shape_For_Size;
+
 namespace {
 
 constexpr i16 kProcessKindPlant = 6;

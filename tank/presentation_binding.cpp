@@ -28,6 +28,21 @@
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
 
+using presentation::EggSaver;
+using presentation::Egg_Picture_Rect;
+using presentation::Find_Spawning_Accessory;
+using presentation::Find_Spawning_Plant;
+using presentation::Find_Spawning_Sprite_At;
+using presentation::Install_Tank_Redraw_Services;
+using presentation::Make_Egg_Picture;
+using presentation::PairLinking;
+using presentation::Point_In_Plant_Or_Accessory;
+using presentation::Presentation_Fish_Frames;
+using presentation::Set_Egg_Saver;
+using presentation::Set_Pair_Linking;
+using presentation::Set_Tank_Movers;
+using presentation::TankMovers;
+
 namespace {
 
 // The simulation's swimming, food pieces and special objects move what the animation draws.

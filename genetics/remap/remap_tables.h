@@ -6,6 +6,8 @@
 
 #include "toolbox/types.h"
 
+namespace genetics {
+
 using Remap_Routine = u8 (*)(u8 index);
 
 struct Remap_Table_Entry {
@@ -15,3 +17,5 @@ struct Remap_Table_Entry {
 
 // Every table, in ascending order of variant id.
 std::span<const Remap_Table_Entry> Remap_Tables();
+
+}  // namespace genetics

@@ -9,6 +9,8 @@
 #include "tests/content/data_files.h"
 #include "toolbox/draw/engine_palette.h"
 
+using namespace genetics;
+
 namespace datatest {
 namespace {
 

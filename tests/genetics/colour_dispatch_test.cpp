@@ -8,6 +8,8 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/sprite.h"
 
+using namespace genetics;
+
 namespace {
 
 TEST(ColourDispatch, OnlyVariantIdsNameATable) {

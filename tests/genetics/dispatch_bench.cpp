@@ -14,6 +14,8 @@
 #include "toolbox/memory.h"
 #include "tools/contentgen/pictures.h"
 
+using namespace genetics;
+
 namespace {
 
 constexpr int kFish = 100;

@@ -7,6 +7,8 @@
 #include "tests/genetics/genes_fixture.h"
 #include "toolbox/random.h"
 
+using namespace genetics;
+
 namespace {
 
 using genetest::Bytes;

@@ -13,6 +13,14 @@
 
 namespace genetest {
 
+using genetics::Free_Pattern_Slot;
+using genetics::kKillifishPatternFile;
+using genetics::kPatternFileNames;
+using genetics::kPatternSlots;
+using genetics::Pattern_File_Of_Set;
+using genetics::Pattern_Set_Base_Id;
+using genetics::Reset_Pattern_Cache;
+using genetics::Set_Pattern_File_Folder;
 using presentation_test::entry;
 using presentation_test::FrameSpec;
 

@@ -7,6 +7,8 @@
 
 #include "genetics/pattern_lookup.h"
 
+using namespace genetics;
+
 namespace {
 
 constexpr u16 kNone = kNoColourVariant;

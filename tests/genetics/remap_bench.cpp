@@ -16,6 +16,8 @@
 #include "toolbox/memory.h"
 #include "tools/contentgen/pictures.h"
 
+using namespace genetics;
+
 namespace {
 
 constexpr int kSpriteW = 96;

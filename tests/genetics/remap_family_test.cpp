@@ -11,6 +11,8 @@
 #include "tests/genetics/remap_figures.h"
 #include "tests/genetics/remap_fixture.h"
 
+using namespace genetics;
+
 using namespace remap_test;
 
 namespace {

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
+using namespace genetics;
+
 namespace remap_test {
 
 Pairs pairs_of(Remap_Routine routine) {

@@ -12,7 +12,7 @@ namespace remap_test {
 // Listed index -> new index, found by calling the routine on all 256 indices.
 using Pairs = std::map<int, int>;
 
-Pairs pairs_of(Remap_Routine routine);
+Pairs pairs_of(genetics::Remap_Routine routine);
 // The table of `id` as pairs; null when the family holds no table for it.
 const Pairs* table(int id);
 // Every table, by id.

@@ -9,6 +9,8 @@
 #include "genetics/remap/remap_variants.h"
 #include "tests/genetics/remap_fixture.h"
 
+using namespace genetics;
+
 using namespace remap_test;
 
 namespace {

@@ -15,6 +15,8 @@
 #include "genetics/pattern_lookup.h"
 #include "tests/genetics/remap_fixture.h"
 
+using namespace genetics;
+
 using namespace remap_test;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/res/picture.h"
 
+using namespace presentation;
+
 namespace {
 
 using namespace presentation_test;

@@ -18,6 +18,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
 
+using namespace presentation;
+
 namespace {
 
 constexpr i16 kWidth = 1920, kHeight = 1035;

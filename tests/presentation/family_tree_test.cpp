@@ -7,6 +7,8 @@
 
 #include "presentation/family_tree.h"
 
+using namespace presentation;
+
 namespace {
 
 constexpr i16 kSpecies = 1000;

@@ -15,6 +15,8 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "tools/contentgen/pictures.h"
 
+using namespace presentation;
+
 namespace {
 
 using namespace presentation_test;

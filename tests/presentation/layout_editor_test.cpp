@@ -6,6 +6,8 @@
 #include "model/world.h"
 #include "presentation/layout_editor.h"
 
+using namespace presentation;
+
 namespace {
 
 constexpr Rect16 kFloor{26, 29, 156, 354};  // 130 high, 325 wide

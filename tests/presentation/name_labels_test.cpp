@@ -9,6 +9,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/random.h"
 
+using namespace presentation;
+
 namespace {
 
 using namespace presentation_test;

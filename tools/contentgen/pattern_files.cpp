@@ -8,6 +8,12 @@
 #include "tools/contentgen/parallel.h"
 #include "tools/contentgen/picture_codec.h"
 
+using genetics::kFirstKillifishSet;
+using genetics::kKillifishPatternFile;
+using genetics::kPatternFileNames;
+using genetics::Pattern_File_Of_Set;
+using genetics::Pattern_Set_Base_Id;
+
 namespace contentgen {
 
 namespace {

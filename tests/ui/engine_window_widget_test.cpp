@@ -174,20 +174,27 @@ class EngineWindowWidgetTest : public QObject {
         QCOMPARE(whole.pixel(215, 110), qRgb(255, 255, 255));
         for (const QPoint at : {QPoint(0, 0), QPoint(199, 0), QPoint(57, 33), QPoint(199, 99)})
             QCOMPARE(whole.pixel(at + QPoint(11, 6)), Colour(palette, uint8_t(at.x() * 3 + at.y())));
-        // New pixels, of which only a part is painted: that part shows them.
+        // New pixels, of which only a part is painted: that part shows them, painted into the
+        // format of the test's own windows and into the X server's (32-bit premultiplied).
         draw(100, {});
         const QRect part(11 + 20, 6 + 30, 40, 10);
-        QImage painted(picture_->size(), QImage::Format_RGB32);
-        painted.fill(Qt::black);
-        picture_->render(&painted, part.topLeft(), QRegion(part));
-        for (int y = 0; y < picture_->height(); ++y) {
-            for (int x = 0; x < picture_->width(); ++x) {
-                const int tx = x - 11, ty = y - 6;
-                const QRgb expected = part.contains(x, y)
-                                          ? Colour(palette, uint8_t(tx * 3 + ty + 100))
-                                          : qRgb(0, 0, 0);
-                if (painted.pixel(x, y) != expected)
-                    QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(y)));
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QImage painted(picture_->size(), format);
+            painted.fill(Qt::black);
+            picture_->render(&painted, part.topLeft(), QRegion(part));
+            for (int y = 0; y < picture_->height(); ++y) {
+                for (int x = 0; x < picture_->width(); ++x) {
+                    const int tx = x - 11, ty = y - 6;
+                    const QRgb expected = part.contains(x, y)
+                                              ? Colour(palette, uint8_t(tx * 3 + ty + 100))
+                                              : qRgb(0, 0, 0);
+                    if (painted.pixel(x, y) != expected)
+                        QFAIL(qPrintable(QString("pixel (%1, %2) differs in format %3")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(int(format))));
+                }
             }
         }
     }

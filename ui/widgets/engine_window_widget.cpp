@@ -22,6 +22,9 @@ int g_pictures = 0;
 constexpr int kScrollBarExtent = 16;
 // The picture's frame: one pixel on each side, around the client area the engine's windows fill.
 constexpr int kBorder = 1;
+// Pictures are copied in bands of this many rows: Qt copies a larger area on its thread pool,
+// which costs more in wake-ups than the copy.
+constexpr int kBandRows = 16;
 
 // The format the colour pictures are kept in: the one the paint lands in when it holds opaque
 // colours as 32-bit words, so that drawing a picture is a plain copy (another format is converted
@@ -295,8 +298,13 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     // The pictures are opaque, so they are copied over what is there rather than blended.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const Shown& s : shown) {
-        for (const QRect& part : damaged.intersected(QRect(s.at, s.picture->size())))
-            painter.drawImage(part.topLeft(), *s.picture, part.translated(-s.at));
+        for (const QRect& part : damaged.intersected(QRect(s.at, s.picture->size()))) {
+            for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
+                const QRect band(part.left(), top, part.width(),
+                                 std::min(kBandRows, part.bottom() + 1 - top));
+                painter.drawImage(band.topLeft(), *s.picture, band.translated(-s.at));
+            }
+        }
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // The corner between two scroll bars is theirs, not the tank's.

@@ -11,7 +11,7 @@
 #include "simulation/breeding/hatching.h"
 #include "simulation/breeding/mating.h"
 #include "simulation/breeding/pair_links.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/process_tick.h"
 #include "toolbox/aquarium_events.h"
 #include "simulation/special/resting_fish.h"

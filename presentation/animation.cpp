@@ -11,7 +11,7 @@
 #include "presentation/scene_objects.h"
 #include "presentation/tank_redraw.h"
 #include "presentation/tank_world.h"
-#include "simulation/fish_life.h"
+#include "simulation/fish_traits.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/geometry.h"

@@ -2,7 +2,7 @@
 #include "presentation/compositing.h"
 
 #include "model/scene_list.h"
-#include "simulation/fish_life.h"
+#include "simulation/fish_traits.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/geometry.h"

@@ -6,7 +6,7 @@
 #include "presentation/display_flags.h"
 #include "presentation/name_labels.h"
 #include "presentation/tank_world.h"
-#include "simulation/fish_life.h"
+#include "simulation/fish_traits.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"

@@ -1,5 +1,4 @@
-// Fish and food pieces: noticing a new piece, heading for one, eating at it, digestion into
-// the stomach and the waste of what was eaten.
+// Fish and food pieces: noticing a new piece, heading for one and leaving it.
 #pragma once
 
 #include "model/list_records.h"
@@ -12,15 +11,6 @@ void Notice_Food(i16 piece_index);
 bool Wants_Food_Piece(const Scene_Object& object);
 void Interrupt_Pairing(Scene_Object& object);
 void Head_For_Food_Piece(Scene_Object& object, Food_Piece& piece);
-// The fish's next move once it reached its target: by its mover flags, a new choice, eating
-// at its piece or a meeting of its link.
-void Fish_Behaviour_At_Target(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
-// Eats from the piece when it likes the food, else looks for another; then pauses there.
-void Fish_At_Food_Piece(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
-void Fish_Eat_Food_Piece(Scene_Object& object);
-// The fish takes what fits in its stomach from `available`: the taken amount becomes waste
-// and a little health. Returns what is left.
-i16 Fish_Eat(i16 fish, i16 available);
 void Leave_Food_Piece(Scene_Object& object);
 // A fish not carrying young heads for a random piece it likes, if any.
 void Go_To_Random_Food_Piece(Scene_Object& object);

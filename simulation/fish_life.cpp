@@ -9,26 +9,19 @@
 #include "model/world.h"
 #include "simulation/catching_up.h"
 #include "simulation/feeding.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/fish_looks.h"
+#include "simulation/fish_traits.h"
 #include "simulation/groups/broods.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
 #include "simulation/sim_host.h"
+#include "simulation/special/special_picks.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
 #include "toolbox/random.h"
-#include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
-
-namespace sim {
-
-bool is_mouth_brooding(const Fish_Record& fish) {
-    return fish.mouth_clutch != kNoIndex || fish.young_count >= 1;
-}
-
-}  // namespace sim
 
 namespace {
 
@@ -43,16 +36,6 @@ const Species_Record& species_of(i16 fish) {
 // The adult age: four fifths of the life span, truncated.
 u32 adult_age(u32 life_span) {
     return sim::trunc_u32(0.8 * life_span);
-}
-
-// The first frame's rectangle that sizes the fish: its growth stage's for a staged fish.
-Rect16 first_frame(i16 fish) {
-    if (Is_Fish_Species_3400(fish)) {
-        return Get_Stage_Value(Stage_From_Age(fish, fish_at(fish).age));
-    }
-    Packed_Sprite frame;
-    Get_Fish_Frame(frame, fish, 0, 0);
-    return frame.frame;
 }
 
 void store_size(i16 fish, double vertical, double horizontal) {
@@ -324,24 +307,6 @@ void Update_Fish_Speed(i16 fish, u32 age, u32 life_span) {
                     acceleration * 1.6);
 }
 
-i16 Fish_Scaled_Width(i16 fish) {
-    const Rect16 frame = first_frame(fish);
-    return sim::trunc_i16(frame.right * static_cast<double>(fish_at(fish).size_h) / 100.0);
-}
-
-i32 Fish_Scaled_Area(i16 fish) {
-    const Rect16 frame = first_frame(fish);
-    const double h = fish_at(fish).size_h;
-    return sim::trunc_i32(frame.right * h / 100.0) * sim::trunc_i32(frame.bottom * h / 100.0);
-}
-
-i32 Fish_Mass(i16 fish) {
-    i32 area = Fish_Scaled_Area(fish);
-    if (area <= 0) area = 1;
-    const i32 mass = sim::round_i32(std::sqrt(static_cast<double>(area)));
-    return mass <= 0 ? 1 : mass;
-}
-
 i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
     const i16 fish = entry.index;
     ElevenDoubles factors;
@@ -433,14 +398,4 @@ i16 Emit_Fat(u32 minutes, i16 fish, double factor) {
 i16 Emit_Vitamin(u32 minutes, i16 fish, double factor) {
     if (factor != 0.0) Set_Water_Vitamins(world().water.vitamin + emission(minutes, fish, factor));
     return 0;
-}
-
-bool Is_Fish_Species_3400(i16 fish) {
-    const Fish_Record& f = world().fish[fish];
-    return world().species[f.species].id == 3400;
-}
-
-bool Fish_Frame_Known(i16 fish) {
-    const Rect16 frame = first_frame(fish);
-    return frame.right > frame.left && frame.bottom > frame.top;
 }

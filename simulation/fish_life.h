@@ -31,18 +31,6 @@ i16 Use_Stored_Food(i16 fish, u32 minutes);
 // Starvation damage of an empty stomach for `minutes`; -1 while it is 5 points or less.
 i16 Starvation_Damage(i16 fish, u32 minutes);
 
-// Width and area of the fish's first frame at its horizontal size percent, and its mass (the
-// rounded root of the area, at least 1).
-i16 Fish_Scaled_Width(i16 fish);
-i32 Fish_Scaled_Area(i16 fish);
-i32 Fish_Mass(i16 fish);
-// Whether the fish's first frame is known (the presentation has loaded its sprites). Without it
-// the fish's size on screen, and so its mass, stomach capacity and speeds, are unknown: those
-// stay as stored.
-bool Fish_Frame_Known(i16 fish);
-// Whether the fish is of the staged species 3400.
-bool Is_Fish_Species_3400(i16 fish);
-
 // The metabolism family: each changes one water value by the fish's mass times `factor` over
 // `minutes`, through the value's setter; nothing for a factor of exactly 0. Always 0.
 i16 Use_Oxygen(u32 minutes, i16 fish, double factor);
@@ -56,8 +44,3 @@ i16 Emit_Protein(u32 minutes, i16 fish, double factor);
 i16 Emit_Carbohydrate(u32 minutes, i16 fish, double factor);
 i16 Emit_Fat(u32 minutes, i16 fish, double factor);
 i16 Emit_Vitamin(u32 minutes, i16 fish, double factor);
-
-namespace sim {
-// A father holding a clutch or young in his mouth.
-bool is_mouth_brooding(const Fish_Record& fish);
-}  // namespace sim

@@ -1,33 +1,18 @@
-// Fish swimming in animation steps: each step a fish pauses, turns in place, swims toward its
-// target or (dead) floats, and when a move ends or the target is reached it chooses the next
-// one by its mover flags, its species, its condition and chance.
+// Fish swimming in animation steps: when a move ends or the target is reached a fish chooses the
+// next one by its mover flags, its species, its condition and chance; fights and care steer it.
 #pragma once
 
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
-// Swim states (`move_state`).
-constexpr i16 kSwimRising = 0;  // dead fish only
-constexpr i16 kSwimPause = 1;
-constexpr i16 kSwimMove = 2;
-constexpr i16 kSwimTurn = 3;
-// Float states of a dead fish.
-constexpr i16 kFloatAtSurface = 1;
-constexpr i16 kFloatSinking = 2;
-constexpr i16 kFloatLying = 3;
-
 // One step of one fish. On entry `rect` holds the object's current rect; on return `frame` and
 // `rect` describe what to draw (the caller stores both in the object as it draws).
 void Fish_Behaviour_Tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 list_index);
 
-// Starting moves.
-void Begin_Pause(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
-void Begin_Turn(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 heading);
-void Begin_Orientation_Turn(Scene_Object& object, Packed_Sprite& frame, Rect16& rect,
-                            i16 orientation);
-void Start_Move_By_Style(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 style);
-// Heading 0..5 toward the target: level, up or down, facing right or left.
-i16 Choose_Swim_Style(Scene_Object& object);
+// The fish's next move once it reached its target: by its mover flags, a new choice, eating
+// at its piece or a meeting of its link.
+void Fish_Behaviour_At_Target(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+
 // The next move of a free fish: wander to the gravel band (by the species' move percentage) or
 // act (pick a target, turn or pause).
 void Choose_Wander_Or_Act(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
@@ -35,45 +20,9 @@ void Choose_Action(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
 // A paired or coupled fish at its meeting point: a pause or a turn in place.
 void Next_Move_Linked(Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
 
-// One swim step's offset toward the target along the heading, as the new point.
-Point16 Move_Fish_Step(Scene_Object& object);
-// The step distance times the fish's hunt, pair and fight factors; reaching a fleeing opponent
-// marks the step's aggression.
-i32 Social_Step_Distance(Scene_Object& object);
-// Whether the fish's step marked an aggression (its opponent then attacks it); clears the mark.
-bool Take_Aggression_Mark();
 // The social and care step of a fish that heads for nothing: schooling, keeping to its care
 // area, starting or going on with a fight.
 void Social_Step(Scene_Object& object);
-// The step distance with acceleration and, near the target, braking.
-i16 Fish_Step_Distance(Scene_Object& object);
-
-// Random nudges of one pixel: diagonal (-1, 0, +1 per axis, 0 half the time), small (up or
-// still; left, still or right) and horizontal (one down, sideways as diagonal).
-Point16 Random_Nudge_Diagonal(Point16 point);
-Point16 Random_Nudge_Small(Point16 point);
-Point16 Random_Nudge_Horizontal(Point16 point);
 
 // The background editor's new swimming rectangle: the fish is kept inside it.
 void Update_Fish_Target(Scene_Object& object, const Rect16& rect);
-
-// The state changes that the ordinary and the staged swimming share (each draws its own frames).
-// One step's drift of a fish turning in place: toward its target it drifts sideways by a part of
-// its width, else it is nudged.
-void Turn_Drift(Scene_Object& object, bool toward_target);
-// Sets off to wander: 1-4 wanders toward a random point of the gravel band.
-void Set_Wander_Target(Scene_Object& object);
-// A pause of 6-63 steps begins.
-void Enter_Pause(Scene_Object& object);
-// A turn in place of `steps` steps to `orientation` begins (its direction and first step set).
-void Enter_Orientation_Turn(Scene_Object& object, i16 orientation, i16 steps);
-// A swim along `heading` begins.
-void Enter_Swim(Scene_Object& object, i16 heading);
-// Faces the heading and aims at the target: the approach rectangle, speed and braking afresh.
-void Aim_At_Target(Scene_Object& object, i16 heading);
-// Whether a free fish acts (and stays free) rather than wanders, by its species' move percentage.
-bool Acts_Rather_Than_Wanders(Scene_Object& object);
-// What a free fish does next: turn away from its opponent, go somewhere, settle its orientation
-// and pause, turn around (when it may) or pause.
-enum class FreeAction { TurnAway, GoSomewhere, Settle, TurnAround, Pause };
-FreeAction Choose_Free_Action(const Scene_Object& object, bool may_turn_around);

@@ -11,7 +11,7 @@
 #include "model/process_list.h"
 #include "model/world.h"
 #include "simulation/catching_up.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
 #include "simulation/sim_host.h"

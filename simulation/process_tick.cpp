@@ -16,7 +16,7 @@
 #include "simulation/numerics.h"
 #include "simulation/sim_host.h"
 #include "simulation/special/letters.h"
-#include "simulation/special/visits.h"
+#include "simulation/special/visit_steps.h"
 #include "simulation/staged/predation.h"
 #include "toolbox/clock.h"
 #include "toolbox/result_codes.h"

@@ -7,11 +7,10 @@
 #include "model/item_access.h"
 #include "model/world.h"
 #include "simulation/fish_looks.h"
-#include "simulation/groups/broods.h"
-#include "simulation/groups/social_groups.h"
+#include "simulation/groups/group_tables.h"
 #include "simulation/numerics.h"
-#include "simulation/staged/hunting.h"
 #include "simulation/staged/stage_table.h"
+#include "simulation/staged/staged_targets.h"
 #include "simulation/swim_bounds.h"
 #include "toolbox/random.h"
 

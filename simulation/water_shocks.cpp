@@ -6,7 +6,7 @@
 #include "model/fish_access.h"
 #include "model/tank_setters.h"
 #include "model/world.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/numerics.h"
 #include "simulation/water_setters.h"
 #include "toolbox/random.h"

@@ -1,11 +1,13 @@
 // Eggs that develop and hatch, clutches lost in bad water, carried broods that are born, and the
 // babies both make.
 #include "simulation/breeding/hatching.h"
+#include "simulation/fish_damage.h"
 #include "simulation/staged/breeding_rules.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_table.h"
-#include "simulation/staged/staged_swimming.h"
+#include "simulation/staged/staged_moves.h"
+#include "simulation/swim_moves.h"
 #include "toolbox/res/res_file.h"
 
 #include <algorithm>
@@ -30,7 +32,6 @@
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
-#include "simulation/fish_swimming.h"
 #include "simulation/groups/broods.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/process_registry.h"

@@ -13,6 +13,7 @@
 #include "simulation/breeding/clutches.h"
 #include "simulation/breeding/pair_links.h"
 #include "simulation/catching_up.h"
+#include "simulation/fish_damage.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_looks.h"
 #include "simulation/groups/group_fish.h"

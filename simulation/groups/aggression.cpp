@@ -4,7 +4,7 @@
 #include "model/fish_access.h"
 #include "model/fish_setters.h"
 #include "model/notices.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/groups/group_fish.h"
 #include "simulation/numerics.h"
 

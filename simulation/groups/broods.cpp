@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "model/item_access.h"
 #include "model/process_list.h"
@@ -11,6 +10,7 @@
 #include "model/world.h"
 #include "simulation/fish_looks.h"
 #include "simulation/groups/group_fish.h"
+#include "simulation/groups/group_tables.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
 #include "simulation/numerics.h"
@@ -25,12 +25,6 @@ namespace {
 constexpr i32 kAdultGroupAge = 401;
 constexpr i16 kBroodSpacing = 80;
 
-class BroodsPart : public WorldPart {
-  public:
-    void reset() override { broods.clear(); }
-    std::vector<Brood_Record> broods;
-};
-
 bool same_parents(const Brood_Record& brood, const Fish_Record& fish) {
     return brood.father.own_id == fish.father.own_id && brood.mother.own_id == fish.mother.own_id &&
            Equal_PString(brood.father.name.data(), fish.father.name.data()) == 0 &&
@@ -42,22 +36,6 @@ i16 random_in(i16 lo, i16 hi) {
 }
 
 }  // namespace
-
-std::vector<Brood_Record>& brood_table() {
-    World& w = world();
-    auto* part = static_cast<BroodsPart*>(w.part(WorldPartSlot::kBroods));
-    if (part == nullptr) {
-        auto made = std::make_unique<BroodsPart>();
-        part = made.get();
-        w.install_part(WorldPartSlot::kBroods, std::move(made));
-    }
-    return part->broods;
-}
-
-Brood_Record* Get_Brood(i16 brood) {
-    std::vector<Brood_Record>& broods = brood_table();
-    return brood >= 0 && brood < static_cast<i16>(broods.size()) ? &broods[brood] : nullptr;
-}
 
 void Join_Brood(i16 fish) {
     Fish_Record* f = groups::fish_at(fish);

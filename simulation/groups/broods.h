@@ -2,26 +2,8 @@
 // siblings, until their fry age reaches 35. Broods live in memory only; every load rebuilds them.
 #pragma once
 
-#include <vector>
-
-#include "model/fish_records.h"
 #include "model/item_records.h"
 #include "toolbox/types.h"
-
-constexpr i16 kBroodCapacity = 20;
-constexpr i16 kYoungFryAge = 35;
-
-struct Brood_Record {
-    Group_Area area;
-    NamedId mother;
-    NamedId father;
-    i16 guard_flags = 0;  // 1 the father guards, 2 the mother, 3 both
-};
-
-// The brood table of the open tank (reset with the world).
-std::vector<Brood_Record>& brood_table();
-// The brood at `brood`, or null.
-Brood_Record* Get_Brood(i16 brood);
 
 // A young fish of species 600 / 2600 with a known father joins or founds its parents' brood;
 // an older one of adult age 401 or more joins the male or female group.

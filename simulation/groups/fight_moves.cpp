@@ -6,7 +6,6 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/fish_looks.h"
-#include "simulation/fish_swimming.h"
 #include "simulation/groups/fights.h"
 #include "simulation/groups/group_fish.h"
 #include "toolbox/random.h"
@@ -86,15 +85,6 @@ i16 Orientation_Away_From_Opponent(const Scene_Object& o) {
     if (x != nullptr && x->point.h > o.point.h && orientation != 4) return kTowardLeft[orientation];
     if (x != nullptr && x->point.h < o.point.h && orientation != 0) return kTowardRight[orientation];
     return -1;
-}
-
-void Turn_Away_From_Opponent(Scene_Object& o, Packed_Sprite& frame, Rect16& rect) {
-    const i16 away = Orientation_Away_From_Opponent(o);
-    if (away >= 0) {
-        Begin_Orientation_Turn(o, frame, rect, away);
-    } else {
-        Begin_Pause(o, frame, rect);
-    }
 }
 
 bool Apply_Social_Speed(Scene_Object& o, i32& distance) {

@@ -5,15 +5,10 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
-struct Packed_Sprite;
-
 // The target of a fight's leader: its opponent's tail.
 Point16 Chase_Target(const Scene_Object& o);
 // The target of the fleeing fish: 800 pixels ahead, or away from the wall it is near.
 Point16 Flight_Target(const Scene_Object& o);
-// A fleeing fish not yet caught turns one step away from its opponent, or pauses when it
-// already faces away.
-void Turn_Away_From_Opponent(Scene_Object& o, Packed_Sprite& frame, Rect16& rect);
 // The orientation one step away from the opponent; -1 when the fish already faces away, is level
 // with it or the opponent has no sprite (it then pauses).
 i16 Orientation_Away_From_Opponent(const Scene_Object& o);

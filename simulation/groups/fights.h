@@ -1,5 +1,4 @@
-// Fights between fish: who leads, the chase and its end, the social step of a fish in the
-// running tank and the hunt of species 2800 on the male and female groups.
+// Fights between fish: who leads, the chase and its end.
 #pragma once
 
 #include "model/list_records.h"
@@ -25,9 +24,3 @@ void Break_Chase(i16 fish);
 bool Count_Chase_Tick(i16 fish);
 // A pausing fish near a chase sets off swimming.
 void Wake_Near_Chasers(i16 fish, Scene_Object& o);
-// The social step of a fish on each behaviour tick.
-void Compute_Follow_Target(Scene_Object& o);
-// The social step of a fish of species 2800: a fight, a hunt on groups 1 and 2, or in school
-// mode 2 a fight inside its own group.
-void School_Step(Scene_Object& o);
-bool Find_School_Prey(Scene_Object& o);

@@ -5,9 +5,8 @@
 
 #include "model/item_access.h"
 #include "model/world.h"
-#include "simulation/groups/broods.h"
 #include "simulation/groups/group_fish.h"
-#include "simulation/groups/parental_care.h"
+#include "simulation/groups/group_tables.h"
 #include "simulation/numerics.h"
 #include "simulation/process_registry.h"
 #include "simulation/swim_bounds.h"

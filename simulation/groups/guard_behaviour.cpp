@@ -8,7 +8,7 @@
 #include "simulation/fish_looks.h"
 #include "simulation/groups/fights.h"
 #include "simulation/groups/group_fish.h"
-#include "simulation/groups/parental_care.h"
+#include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
 namespace {

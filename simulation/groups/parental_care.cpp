@@ -9,9 +9,9 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/fish_looks.h"
-#include "simulation/groups/broods.h"
 #include "simulation/groups/fights.h"
 #include "simulation/groups/group_fish.h"
+#include "simulation/groups/group_tables.h"
 #include "simulation/groups/social_groups.h"
 
 namespace {
@@ -62,15 +62,6 @@ Rect16 point_rect(Point16 p) {
 }
 
 }  // namespace
-
-bool Has_Care_Record(i16 fish) {
-    return Care_Of(fish) != nullptr;
-}
-
-Care_Record* Care_Of(i16 fish) {
-    const Fish_Record* f = groups::fish_at(fish);
-    return f ? f->care_record.get() : nullptr;
-}
 
 bool Start_Care(i16 fish, i16 kind, i16 target) {
     Fish_Record* f = groups::fish_at(fish);

@@ -5,22 +5,6 @@
 
 #include "model/basic_types.h"
 
-constexpr i16 kCareClutch = 1;
-constexpr i16 kCareBrood = 2;
-constexpr i16 kGuardInside = 0;
-constexpr i16 kGuardReturning = 1;
-constexpr i16 kGuardChasing = 2;
-
-struct Care_Record {
-    i16 kind = 0;
-    i16 target = kNoIndex;  // egg index (kind 1) or brood index (kind 2)
-    i16 guard_state = kGuardReturning;
-    Rect16 area;
-};
-
-bool Has_Care_Record(i16 fish);
-// The fish's care record, or null.
-Care_Record* Care_Of(i16 fish);
 // A new care of that kind: its area placed, the fish out of its social group. False without
 // memory for it.
 bool Start_Care(i16 fish, i16 kind, i16 target);

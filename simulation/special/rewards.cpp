@@ -13,7 +13,6 @@
 #include "simulation/numerics.h"
 #include "simulation/special/letters.h"
 #include "simulation/special/tank_objects.h"
-#include "simulation/special/visits.h"
 #include "toolbox/memory.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
@@ -28,8 +27,6 @@ constexpr i16 kRewardTemplate = 130;
 constexpr i16 kSecondNameList = 133;
 constexpr i16 kRareReward = 50;
 constexpr i16 kRareShift = 178;
-constexpr i16 kContactReward = 10840;
-constexpr i16 kContactKind = 1;
 
 // The PString name and the compared byte of a header: false when it is missing or short.
 struct HeaderKey {
@@ -135,26 +132,4 @@ void Test_Special_Object_Command(i16 r) {
                    r == kRareReward ? kRareShift : 0);
     Redraw_Tank_Area(world().aquarium.tank_rect);
     if (r == 40) Send_Letter_Family_Unless_Pending(10800);
-}
-
-i16 Register_Tank_Object(i16 accessory, i16 object_id) {
-    Accessory_Record* a = world().accessories.get(accessory);
-    if (a == nullptr) return 0;
-    const bool to_a = object_id == 10400;
-    const bool to_b = object_id == 10600;
-    if (to_a || to_b) {
-        const SpecialTable which = to_a ? SpecialTable::kA : SpecialTable::kB;
-        Special_Object_Table& t = special_table(which);
-        if (t.full()) return 0;
-        const i16 e = to_a ? Add_Special_Object_A(t.count, accessory, a->id)
-                           : Add_Special_Object_B(t.count, accessory, a->id);
-        if (e != 0) return e;
-        ++t.count;
-        if (t.count == 1) {
-            if (to_a) Assign_Special_Targets_A(false);
-            else Assign_Special_Targets_B(false);
-        }
-    }
-    if (object_id == kContactReward) a->special_kind = kContactKind;
-    return 0;
 }

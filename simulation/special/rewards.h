@@ -16,6 +16,3 @@ i16 Give_Special_Reward_B(i16 accessory);
 i16 Match_Special_Accessory(i16 accessory);
 // Replaces the first object of table B by reward r as a visit would.
 void Test_Special_Object_Command(i16 r);
-// An object added to the tank joins its table (object 10400: A, object 10600: B) and reward
-// 10840 is a contact object: 0 or the failure to register it.
-i16 Register_Tank_Object(i16 accessory, i16 object_id);

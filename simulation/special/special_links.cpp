@@ -1,4 +1,4 @@
-// Contact objects, the nests of species 11000 and the picks among special creatures.
+// Contact objects and the nests of species 11000.
 #include "simulation/special/special_links.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "model/scene_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/numerics.h"
 #include "simulation/special/resting_fish.h"
 #include "simulation/special/letters.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr i16 kAdult = 3;
 constexpr i16 kContactKind = 1;
 constexpr i16 kContactTemplate = 131;
 constexpr u16 kCauseContact = 21;
@@ -67,29 +66,6 @@ void Step_Special_Object_Contact(Scene_Object& object) {
     } else {
         Kill_Fish(touching, kCauseContact);
     }
-}
-
-bool Has_Adult_Species_11000() {
-    const World& w = world();
-    for (i16 i = 0; i < w.fish.count(); ++i) {
-        if (species_code(w.fish[i]) == 11000 && w.fish[i].life_stage == kAdult) return true;
-    }
-    return false;
-}
-
-i16 Pick_Adult_10000_Fish() {
-    const World& w = world();
-    const i16 count = w.fish.count();
-    if (count <= 0) return kNoIndex;
-    const i16 start = Ranged_Random(0, static_cast<i16>(count - 1));
-    for (i16 k = 0; k < count; ++k) {
-        const i16 i = static_cast<i16>((start + k) % count);
-        const Fish_Record& f = w.fish[i];
-        const u16 code = species_code(f);
-        if ((code == 10000 || code == 10200) && f.life_stage == kAdult && f.death_time == 0)
-            return i;
-    }
-    return kNoIndex;
 }
 
 void Mark_Nest_Fish(i16 fish) {

@@ -1,6 +1,5 @@
 // Special creatures and the objects they touch: contact objects that react to special fish, the
-// nests of species 11000 and the clutches counted on a contact object, and the fish that other
-// Parts of the simulation pick among the special creatures.
+// nests of species 11000 and the clutches counted on a contact object.
 #pragma once
 
 #include "model/fish_records.h"
@@ -10,10 +9,6 @@
 // A contact object is animated only while a special fish touches it, and the touch changes the
 // fish's health (it may die of it).
 void Step_Special_Object_Contact(Scene_Object& object);
-// Some fish of species 11000 is adult (dead or alive).
-bool Has_Adult_Species_11000();
-// From a random start, the first adult, living fish of species 10000 or 10200, or -1.
-i16 Pick_Adult_10000_Fish();
 // A fish of species 11000 that laid eggs: marked ('M6Wk'), it goes to rest.
 void Mark_Nest_Fish(i16 fish);
 // Hatching a clutch of species 11000: the young that survive by the contact object under the

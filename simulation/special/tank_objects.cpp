@@ -7,10 +7,11 @@
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
+#include "model/special_objects.h"
 #include "model/tank_setters.h"
 #include "model/world.h"
 #include "simulation/process_registry.h"
-#include "simulation/special/rewards.h"
+#include "simulation/special/visits.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/picture_offscreen.h"
@@ -32,6 +33,8 @@ constexpr Res_Type kAccessoryDisplay = Four_CC("ACDP");
 constexpr i16 kChangedLookObject = 2000;
 constexpr i16 kChangedLookPictures = 10;
 constexpr i16 kChangingKind = 3;
+constexpr i16 kContactReward = 10840;
+constexpr i16 kContactKind = 1;
 
 bool placed_as_recorded(i16 object_id) {
     return object_id == 10600 || (object_id >= 10800 && object_id <= 10850);
@@ -136,6 +139,28 @@ i16 Save_Tank_Object(i16 accessory) {
     Release_Res(h);
     Get_Res_Error();
     return e;
+}
+
+i16 Register_Tank_Object(i16 accessory, i16 object_id) {
+    Accessory_Record* a = world().accessories.get(accessory);
+    if (a == nullptr) return 0;
+    const bool to_a = object_id == 10400;
+    const bool to_b = object_id == 10600;
+    if (to_a || to_b) {
+        const SpecialTable which = to_a ? SpecialTable::kA : SpecialTable::kB;
+        Special_Object_Table& t = special_table(which);
+        if (t.full()) return 0;
+        const i16 e = to_a ? Add_Special_Object_A(t.count, accessory, a->id)
+                           : Add_Special_Object_B(t.count, accessory, a->id);
+        if (e != 0) return e;
+        ++t.count;
+        if (t.count == 1) {
+            if (to_a) Assign_Special_Targets_A(false);
+            else Assign_Special_Targets_B(false);
+        }
+    }
+    if (object_id == kContactReward) a->special_kind = kContactKind;
+    return 0;
 }
 
 void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {

@@ -11,6 +11,9 @@
 // there at `depth`, every other object on the tank's bottom edge at point.h. Nothing is added
 // (and nothing reported) when the table is full or a template, picture or list slot is missing.
 void Add_Tank_Object(i16 object_id, Point16 point, i16 depth);
+// An object added to the tank joins its table (object 10400: A, object 10600: B) and reward
+// 10840 is a contact object: 0 or the failure to register it.
+i16 Register_Tank_Object(i16 accessory, i16 object_id);
 // Copies the object's templates into the aquarium file under `new_id`: 0 or the first failure.
 i16 Copy_Object_Resources(i16 object_id, i16 new_id, i16 picture_count);
 // The accessory's scene object: standing on the tank's bottom edge, or placed as recorded.

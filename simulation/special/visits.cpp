@@ -1,30 +1,20 @@
-// The visits of fish of species 10600 and 10800 to their special objects.
+// The targets and processes of the visitors of the special objects.
 #include "simulation/special/visits.h"
 
 #include <algorithm>
 
-#include "model/fish_setters.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
-#include "model/world_services.h"
-#include "simulation/catching_up.h"
-#include "simulation/numerics.h"
 #include "simulation/process_registry.h"
-#include "simulation/special/letters.h"
-#include "simulation/special/rewards.h"
 #include "toolbox/random.h"
 
 namespace {
 
 constexpr i16 kAdult = 3;
 constexpr i16 kWallGap = 5;
-constexpr u32 kPointsToRewardA = 30001;
-constexpr u32 kPointsToRewardB = 30000;
 constexpr i16 kTargetSpan = 40;
-constexpr i64 kLongGapSeconds = 1200;
-constexpr i16 kRewardWithLetters = 40;
 
 u16 species_code(const Fish_Record& f) {
     const Species_Record* s = world().species.get(f.species);
@@ -33,14 +23,6 @@ u16 species_code(const Fish_Record& f) {
 
 bool adult_alive_of(const Fish_Record& f, u16 code) {
     return species_code(f) == code && f.life_stage == kAdult && f.death_time == 0;
-}
-
-i16 random_slot(SpecialTable which) {
-    return Ranged_Random(0, static_cast<i16>(special_table(which).count - 1));
-}
-
-i16 waiting_period() {
-    return Ranged_Random(60, 180);
 }
 
 // The scene rectangle of the entry's accessory, or nothing.
@@ -66,7 +48,7 @@ void assign(SpecialTable which, u16 code, bool place) {
     for (i16 i = 0; i < w.fish.count(); ++i) {
         Fish_Record& f = w.fish[i];
         if (!adult_alive_of(f, code)) continue;
-        const i16 slot = random_slot(which);
+        const i16 slot = Random_Special_Slot(which);
         if (which == SpecialTable::kA) {
             f.special_target_a = slot;
             Add_Special_Object_Process(i);
@@ -93,16 +75,15 @@ i16 add_visit_process(i16 fish, i16 sub_kind, i16 value) {
     return Add_Process(entry, at);
 }
 
-Fish_Record* entry_fish(const Process_Entry& entry) {
-    return world().fish.get(entry.index);
-}
-
-void redraw_unless_catching_up() {
-    if (catching_up()) return;
-    Redraw_Tank_Area(world().aquarium.tank_rect);
-}
-
 }  // namespace
+
+i16 Random_Special_Slot(SpecialTable which) {
+    return Ranged_Random(0, static_cast<i16>(special_table(which).count - 1));
+}
+
+i16 Visit_Waiting_Period() {
+    return Ranged_Random(60, 180);
+}
 
 void Assign_Special_Targets_A(bool place) {
     assign(SpecialTable::kA, 10600, place);
@@ -115,7 +96,7 @@ void Assign_Special_Target_A(i16 fish) {
     Fish_Record* f = world().fish.get(fish);
     if (f == nullptr || special_table(SpecialTable::kA).count <= 0) return;
     if (!adult_alive_of(*f, 10600)) return;
-    f->special_target_a = random_slot(SpecialTable::kA);
+    f->special_target_a = Random_Special_Slot(SpecialTable::kA);
     Add_Special_Object_Process(fish);
 }
 
@@ -123,7 +104,7 @@ void Assign_Special_Target_B(i16 fish) {
     Fish_Record* f = world().fish.get(fish);
     if (f == nullptr || special_table(SpecialTable::kB).count <= 0) return;
     if (!adult_alive_of(*f, 10800)) return;
-    f->special_target_b = random_slot(SpecialTable::kB);
+    f->special_target_b = Random_Special_Slot(SpecialTable::kB);
     Add_Special_Fish_Process(fish);
 }
 
@@ -137,7 +118,7 @@ i16 Add_Special_Object_Process(i16 fish) {
 }
 
 i16 Add_Special_Fish_Process(i16 fish) {
-    return add_visit_process(fish, kFishSpecialVisit, waiting_period());
+    return add_visit_process(fish, kFishSpecialVisit, Visit_Waiting_Period());
 }
 
 void Place_Near_Special_Object(Scene_Object& o, const Rect16& r) {
@@ -162,74 +143,4 @@ Point16 Object_B_Target_Point(const Scene_Object& object) {
     if (f == nullptr) return {};
     f->visiting = 0;
     return target_point(SpecialTable::kB, f->special_target_b);
-}
-
-i16 Special_Object_Step(u32 minutes, Process_Entry& entry, i16) {
-    const i16 fish = entry.index;
-    Fish_Record* f = entry_fish(entry);
-    if (f == nullptr || f->special_target_a < 0) return kStepRan;
-    Special_Object_Table& t = special_table(SpecialTable::kA);
-    if (f->special_target_a >= t.count) return kStepRan;
-    if (minutes < 61 && !catching_up()) return kStepNotDue;
-    if (Ranged_Random(1, 120) <= static_cast<i64>(minutes / 60)) {
-        Fish_Condition c = f->condition;
-        i16& trait = Ranged_Random(1, 2) == 1 ? c.courage : c.vigour;
-        if (trait < 100) {
-            ++trait;
-            Set_Fish_Condition(fish, c);
-            f->changed = 1;
-        }
-    }
-    Special_Entry& target = t.entries[f->special_target_a];
-    target.points += static_cast<u32>(static_cast<u64>(std::max<i16>(f->condition.power, 0)) *
-                                      minutes / 720);
-    i16 result = kStepRan;
-    if (target.points >= kPointsToRewardA) {
-        Give_Special_Reward_A(static_cast<i16>(target.accessory));
-        redraw_unless_catching_up();
-        Send_Letter_Family_Unless_Pending(10600);
-        result = kStepRemoved;
-    }
-    // The reward may have removed the entry: the fish is found by its index taken before.
-    if (Fish_Record* still = world().fish.get(fish); still && t.count > 0)
-        still->special_target_a = random_slot(SpecialTable::kA);
-    return result;
-}
-
-i16 Special_Fish_Step(u32 seconds, Process_Entry& entry, i16) {
-    Fish_Record* f = entry_fish(entry);
-    if (f == nullptr || f->special_target_b < 0) return kStepRan;
-    Special_Object_Table& t = special_table(SpecialTable::kB);
-    if (f->special_target_b >= t.count) return kStepRan;
-    if (entry.value > static_cast<i64>(seconds)) return kStepNotDue;
-    if (!catching_up()) f->visiting = 1;
-    const double speed = world().aquarium.speed;
-    if (speed == 0.0) {
-        entry.value = waiting_period();
-        return kStepRan;
-    }
-    const i64 gain = sim::trunc_i32(speed + 0.5);
-    Special_Entry& target = t.entries[f->special_target_b];
-    // Signed and wide: the seconds count down by the waiting period of each visit.
-    i64 s = seconds;
-    if (s <= kLongGapSeconds) {
-        do {
-            if (Ranged_Random(1, 10) == 1) target.points = static_cast<u32>(target.points + gain);
-            s -= entry.value;
-            entry.value = waiting_period();
-        } while (entry.value < s);
-    } else {
-        target.points = static_cast<u32>(
-            sim::trunc_i32(static_cast<double>(gain) * static_cast<double>(s) / kLongGapSeconds +
-                           target.points));
-        entry.value = waiting_period();
-    }
-    if (target.points >= kPointsToRewardB) {
-        const i16 r = Give_Special_Reward_B(static_cast<i16>(target.accessory));
-        redraw_unless_catching_up();
-        if (r == kRewardWithLetters) Send_Letter_Family_Unless_Pending(10800);
-        return kStepRemoved;
-    }
-    if (t.count > 0) f->special_target_b = random_slot(SpecialTable::kB);
-    return kStepRan;
 }

@@ -1,6 +1,5 @@
 // The hunt of a grown staged fish in the animation: spotting a smaller fish ahead or in the
-// sweep of its turn, chasing and catching it; and the free targets of grown staged fish, which
-// steer a father to his clutch and a hunter toward the level of its prey.
+// sweep of its turn, chasing and catching it.
 #pragma once
 
 #include "model/list_records.h"
@@ -8,7 +7,3 @@
 
 // One hunt step, run before the fish's move: true when it started a new move itself.
 bool Hunt_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect);
-// A free target within `bounds` for a grown staged fish.
-Point16 Guard_Egg_Target(const Scene_Object& object, const Rect16& bounds);
-// The level toward the nearest fish it could eat (at most 75 pixels away), else a random one.
-i16 Prey_Level(const Scene_Object& object);

@@ -8,11 +8,8 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "simulation/catching_up.h"
-#include "simulation/fish_health.h"
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/predation.h"
-#include "simulation/staged/stage_table.h"
-#include "toolbox/random.h"
 
 namespace {
 
@@ -242,19 +239,6 @@ void Release_Young_On_Death(i16 father) {
 
 void Release_All_Young(i16 father) {
     release_young(father, false);
-}
-
-i16 Unguarded_Young_Check(i16 fish, u32 minutes) {
-    const Fish_Record* f = world().fish.get(fish);
-    if (f == nullptr || f->growth_stage >= kFirstGrownStage || f->carrier_fish != kNoIndex) {
-        return -1;
-    }
-    if (minutes > 1440) {
-        Damage_Fish_Raw(fish, minutes * 3.0 / 1440.0, kCauseOutsideMouth);
-    } else if (Ranged_Random(1, 240) < static_cast<i32>(minutes * 10 / 60)) {
-        Damage_Fish_Raw(fish, 3.0, kCauseOutsideMouth);
-    }
-    return 0;
 }
 
 void Relink_Egg_Guards() {

@@ -44,9 +44,6 @@ void Young_Leaves_Mouth(i16 young);
 // Every young in the father's mouth leaves it; on his death their health is cut to a tenth.
 void Release_Young_On_Death(i16 father);
 void Release_All_Young(i16 father);
-// The harm to a young staged fish outside a mouth: -1 when the fish is grown or carried (the
-// health check goes on), else 0 after the harm.
-i16 Unguarded_Young_Check(i16 fish, u32 minutes);
 
 // At load, once every fish and clutch is in: guards without a father end, carried clutches and
 // young find their father again.

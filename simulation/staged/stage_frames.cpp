@@ -281,6 +281,17 @@ OffscreenRef Staged_Float_Frame(const Scene_Object& object) {
                     object.step < 3 ? object.step : 3);
 }
 
+Rect16 Staged_Sprite_Rect(const Scene_Object& object, const OffscreenRef& picture) {
+    const Fish_Record& f = world().fish[object.index];
+    const Rect16 frame =
+        picture ? picture->port_rect : Get_Stage_Value(Stage_From_Age(object.index, f.age));
+    const i32 height = (frame.bottom - frame.top) * i32{f.size_v} / 100;
+    const i32 width = (frame.right - frame.left) * i32{f.size_h} / 100;
+    const i16 top = static_cast<i16>(object.point.v - height / 2);
+    const i16 left = static_cast<i16>(object.point.h - width / 2);
+    return {top, left, static_cast<i16>(top + height), static_cast<i16>(left + width)};
+}
+
 void Bind_Staged_Fish(std::string engine_folder) {
     Set_Stage_File_Folder(std::move(engine_folder));
     world().install_part(WorldPartSlot::kGrowthStageFrames, std::make_unique<StageFramesPart>());

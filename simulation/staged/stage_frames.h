@@ -45,6 +45,10 @@ OffscreenRef Staged_Swim_Frame(const Scene_Object& object);
 OffscreenRef Staged_Turn_Frame(const Scene_Object& object);
 OffscreenRef Staged_Float_Frame(const Scene_Object& object);
 
+// The rect of the picture at the fish's size, centred on the object's point; without a picture
+// the stage's frame rectangle stands for it.
+Rect16 Staged_Sprite_Rect(const Scene_Object& object, const OffscreenRef& picture);
+
 // Installs the frame cache into the world (its reset empties it, its disposal frees the sets),
 // the stage speed block into the model and the frame files' folder.
 void Bind_Staged_Fish(std::string engine_folder);

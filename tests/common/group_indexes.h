@@ -8,9 +8,7 @@
 #include <string>
 
 #include "model/world.h"
-#include "simulation/groups/broods.h"
-#include "simulation/groups/parental_care.h"
-#include "simulation/groups/social_groups.h"
+#include "simulation/groups/group_tables.h"
 
 namespace testing_groups {
 

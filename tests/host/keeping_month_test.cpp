@@ -24,7 +24,7 @@
 #include "platform/window/headless_host.h"
 #include "simulation/equipment.h"
 #include "simulation/fish_health.h"
-#include "simulation/fish_life.h"
+#include "simulation/fish_traits.h"
 #include "simulation/staged/predation.h"
 #include "tests/host/linked_engine_fixture.h"
 #include "tools/fixtures/engine_rez_fixture.h"

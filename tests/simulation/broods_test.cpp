@@ -9,6 +9,7 @@
 #include "simulation/groups/broods.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/groups/group_process.h"
+#include "simulation/groups/group_tables.h"
 #include "simulation/groups/guard_behaviour.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"

@@ -7,7 +7,7 @@
 #include "model/world.h"
 #include "platform/clock.h"
 #include "simulation/catch_up.h"
-#include "simulation/feeding.h"
+#include "simulation/eating.h"
 #include "simulation/light_plants.h"
 #include "simulation/medicine.h"
 #include "simulation/process_tick.h"

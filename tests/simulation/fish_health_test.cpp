@@ -1,4 +1,5 @@
 // Damage, death, illness onset, worsening, spread and cure, and the health check.
+#include "simulation/fish_damage.h"
 #include "simulation/fish_health.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 // Growth at the stage boundaries, digestion, starvation and metabolism of a fish.
+#include "simulation/fish_damage.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
 
 #include <gtest/gtest.h>
 
 #include "sim_fixture.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_traits.h"
 #include "simulation/process_tick.h"
 
 namespace {

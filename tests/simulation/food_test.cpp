@@ -4,7 +4,7 @@
 
 #include "model/process_list.h"
 #include "model/tank_setters.h"
-#include "simulation/feeding.h"
+#include "simulation/eating.h"
 #include "simulation/food_decay.h"
 #include "simulation/food_pieces.h"
 #include "simulation/swim_bounds.h"

@@ -10,6 +10,7 @@
 #include "simulation/fish_swimming.h"
 #include "simulation/groups/broods.h"
 #include "simulation/groups/group_process.h"
+#include "simulation/groups/group_tables.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
 #include "simulation/swim_zones.h"

@@ -10,7 +10,7 @@
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/mating.h"
 #include "simulation/breeding/pair_links.h"
-#include "simulation/groups/parental_care.h"
+#include "simulation/groups/group_tables.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/random.h"

@@ -1,5 +1,6 @@
 // Dosing from stock, the dissolving tablet, the release over time, cures, side effects, the
 // harm to laid eggs, and the healing object's cure.
+#include "simulation/fish_damage.h"
 #include "simulation/medicine.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "sim_fixture.h"
-#include "simulation/fish_health.h"
 #include "simulation/water_chemistry.h"
 #include "toolbox/random.h"
 

@@ -4,9 +4,12 @@
 
 #include "model/fish_access.h"
 #include "model/fish_setters.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/groups/aggression.h"
+#include "simulation/groups/fight_step.h"
 #include "simulation/groups/fights.h"
+#include "simulation/groups/group_encounters.h"
+#include "simulation/groups/group_tables.h"
 #include "simulation/groups/social_groups.h"
 #include "tests/common/group_indexes.h"
 #include "tests/simulation/food_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "model/item_removal.h"
 #include "simulation/breeding/breeding_services.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "simulation/fish_life.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"

@@ -14,7 +14,6 @@
 #include "simulation/catch_up.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
-#include "simulation/fish_swimming.h"
 #include "simulation/staged/breeding_rules.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
@@ -22,6 +21,7 @@
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/staged_swimming.h"
+#include "simulation/swim_moves.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/res/res_file.h"
 

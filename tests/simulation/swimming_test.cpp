@@ -15,6 +15,7 @@
 #include "simulation/food_decay.h"
 #include "simulation/food_pieces.h"
 #include "simulation/swim_bounds.h"
+#include "simulation/swim_moves.h"
 #include "simulation/swim_targets.h"
 #include "tests/simulation/food_fixture.h"
 

@@ -12,7 +12,6 @@
 #include "model/scene_list.h"
 #include "sim_fixture.h"
 #include "simulation/equipment.h"
-#include "simulation/fish_health.h"
 #include "simulation/water_adders.h"
 #include "simulation/water_chemistry.h"
 #include "simulation/water_shocks.h"

@@ -5,7 +5,7 @@
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/world.h"
-#include "simulation/fish_life.h"
+#include "simulation/fish_traits.h"
 #include "simulation/process_tick.h"
 #include "tank/aquarium_file.h"
 #include "tests/tank/open_tank_fixture.h"

@@ -7,9 +7,7 @@
 
 #include "model/fish_links.h"
 #include "model/world.h"
-#include "simulation/groups/broods.h"
-#include "simulation/groups/parental_care.h"
-#include "simulation/groups/social_groups.h"
+#include "simulation/groups/group_tables.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_removal.h"
 #include "tests/common/group_indexes.h"

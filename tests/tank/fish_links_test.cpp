@@ -9,7 +9,7 @@
 #include "model/disk/item_records.h"
 #include "model/fish_links.h"
 #include "model/world.h"
-#include "simulation/fish_health.h"
+#include "simulation/fish_damage.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tests/tank/linked_tank.h"

@@ -23,6 +23,7 @@
 #include "simulation/special/rewards.h"
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
+#include "simulation/special/visit_steps.h"
 #include "simulation/special/visits.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"

@@ -105,7 +105,8 @@ class DebugWindowsRealTest : public QObject {
         program.tell_user = [&](const QString& text) { told << text; };
         QVERIFY(!program.Start(tank).has_value());
         ui::frmMain* main = program.main_form();
-        QTRY_COMPARE_WITH_TIMEOUT(ui::ListCount(0, kListFish), 3, 30000);
+        QVERIFY2(QTest::qWaitFor([] { return ui::ListCount(0, kListFish) == 3; }, kEventLimitMs),
+                 "the tank's fish never showed in the list");
         QVERIFY(main->MenuItem("mnuTest")->isVisible());
 
         // The list debug window on the tank's fish: Bob renamed, Ann's health refused.
@@ -141,13 +142,19 @@ class DebugWindowsRealTest : public QObject {
             QVERIFY(lock->held());
             main->MenuItem(item)->trigger();
         };
+        const auto announced = [&](size_t count) {
+            return QTest::qWaitFor([&] { return events.size() >= count; }, kEventLimitMs);
+        };
         command("mnuTestMakeFishSick");
-        QTRY_COMPARE_WITH_TIMEOUT(events, std::vector<int>{29}, 60000);
+        QVERIFY2(announced(1), "the illness was not announced");
+        QCOMPARE(events, std::vector<int>{29});
         command("mnuTestCureSick");
-        QTRY_COMPARE_WITH_TIMEOUT(events, (std::vector<int>{29, 49}), 60000);
+        QVERIFY2(announced(2), "the cure was not announced");
+        QCOMPARE(events, (std::vector<int>{29, 49}));
         QVERIFY(ui::GetListText(0, kListFish, 0, kDetailDeathDate).isEmpty());
         command("mnuTestKillFish");
-        QTRY_COMPARE_WITH_TIMEOUT(events, (std::vector<int>{29, 49, 17}), 60000);
+        QVERIFY2(announced(3), "the death was not announced");
+        QCOMPARE(events, (std::vector<int>{29, 49, 17}));
         QVERIFY(!ui::GetListText(0, kListFish, 0, kDetailDeathDate).isEmpty());
 
         // Without a registration the engine answers nothing; a new one has no tank.

@@ -17,6 +17,7 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "toolbox/clock.h"
 #include "ui/core/item_forms.h"
@@ -212,7 +213,8 @@ class LayoutTreeRealTest : public QObject {
         QVERIFY(std::find(left.begin(), left.end(), pot_id) == left.end());
         QSignalSpy painted(main->picAquarium(), &ui::EngineWindowWidget::engineDrawingPainted);
         QVERIFY(main->OpenAquarium(tank));
-        QTRY_VERIFY2_WITH_TIMEOUT(!painted.isEmpty(), "the reopened tank was never painted", 60000);
+        QVERIFY2(QTest::qWaitFor([&] { return !painted.isEmpty(); }, kEventLimitMs),
+                 "the reopened tank was never painted");
         SaveScreenshot(main, "ui-layout-tank-reopened.png");
         QCOMPARE(ui::ListCount(0, lumarind_api::kListAccessory), 2);
         QVERIFY2(told.isEmpty(), qPrintable(told.join(" | ")));

@@ -332,7 +332,8 @@ class MainWindowTest : public QObject {
         QApplication::sendEvent(full_screen, &enter);
         QVERIFY(ui::BalloonTip::Pending(balloon));
         QVERIFY(!balloon->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 60000);
+        QVERIFY2(QTest::qWaitFor([&] { return balloon->isVisible(); }, kEventLimitMs),
+                 "the balloon never came");
         QVERIFY(rested.elapsed() >= ui::BalloonTip::kDelayMs * 95 / 100);
         QVERIFY(!ui::BalloonTip::Pending(balloon));
         QCOMPARE(balloon->text(), QString::fromUtf8("フルスクリーン"));
@@ -346,7 +347,8 @@ class MainWindowTest : public QObject {
         // A window that becomes active meanwhile (a pop-up of the engine) hides a balloon whose
         // control will not hear the mouse leave; so does the toolbar going away.
         QApplication::sendEvent(full_screen, &enter);
-        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 60000);
+        QVERIFY2(QTest::qWaitFor([&] { return balloon->isVisible(); }, kEventLimitMs),
+                 "the balloon never came");
         QWidget popup;
         popup.show();
         popup.activateWindow();

@@ -7,6 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
+// How long a test waits for an event before it fails: only a broken build reaches it. Wait with
+// QTest::qWaitFor and check after it: a failing QTRY_* macro waits three times its limit, longer
+// than the test may run.
+inline constexpr int kEventLimitMs = 60000;
+
 inline void DeliverQueuedEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -21,5 +26,5 @@ inline void DeliverQueuedEvents() {
 [[nodiscard]] inline bool DeliverTimersDueWithin(int interval_ms) {
     bool fired = false;
     QTimer::singleShot(interval_ms, Qt::PreciseTimer, [&fired] { fired = true; });
-    return QTest::qWaitFor([&fired] { return fired; }, 60000);
+    return QTest::qWaitFor([&fired] { return fired; }, kEventLimitMs);
 }

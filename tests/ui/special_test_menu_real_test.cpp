@@ -10,6 +10,7 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tools/fixtures/tank_items.h"
 #include "ui/core/list_access.h"
 #include "ui/main/frmMain.h"
@@ -76,7 +77,9 @@ class SpecialTestMenuRealTest : public QObject {
         program.tell_user = [&](const QString& text) { told << text; };
         QVERIFY(!program.Start(tank).has_value());
         ui::frmMain* main = program.main_form();
-        QTRY_COMPARE_WITH_TIMEOUT(ui::ListCount(0, kListFish), kKeepers, 30000);
+        QVERIFY2(
+            QTest::qWaitFor([] { return ui::ListCount(0, kListFish) == kKeepers; }, kEventLimitMs),
+            "the keepers never showed in the list");
         QCOMPARE(ui::ListCount(0, kListAccessory), 1);
         QCOMPARE(ui::GetListText(0, kListAccessory, 0, kDetailName), QString("Special 129"));
 
@@ -97,7 +100,9 @@ class SpecialTestMenuRealTest : public QObject {
         }
         // The worker's turns make the grown keepers resting on the floor in the dark drop their
         // shells.
-        QTRY_VERIFY_WITH_TIMEOUT(ui::ListCount(0, kListAccessory) > 1, 60000);
+        QVERIFY2(
+            QTest::qWaitFor([] { return ui::ListCount(0, kListAccessory) > 1; }, kEventLimitMs),
+            "no shell was dropped");
         QCOMPARE(ui::GetListText(0, kListAccessory, 1, kDetailName), QString("Special 128"));
 
         main->close();

@@ -10,6 +10,7 @@
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "ui/core/engine_library.h"
 #include "ui/core/list_access.h"
@@ -104,7 +105,8 @@ class StartUpTest : public QObject {
         QVERIFY(program.session() != nullptr);
         QVERIFY(program.session()->aquarium() != 0);
         QVERIFY(ui::IsFormLoaded("frmAbout"));
-        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 60000);
+        QVERIFY2(QTest::qWaitFor([] { return ui::IsFormLoaded("frmStartup"); }, kEventLimitMs),
+                 "the welcome window never came");
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
         QVERIFY(!program.main_form()->isVisible());
         QWidget* welcome = nullptr;
@@ -173,7 +175,8 @@ class StartUpTest : public QObject {
         ui::Program program;
         program.tell_user = [](const QString&) {};
         QVERIFY(!program.Start(QString()).has_value());
-        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 60000);
+        QVERIFY2(QTest::qWaitFor([] { return ui::IsFormLoaded("frmStartup"); }, kEventLimitMs),
+                 "the welcome window never came");
         {
             ModalUser user({ModalUser::Key(Qt::Key_Escape)});  // no items brought in now
             program.main_form()->NewAquarium(root_->filePath("new.lmn") + "|640|480");

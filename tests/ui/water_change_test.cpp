@@ -208,7 +208,9 @@ class WaterChangeTest : public QObject {
         QTest::mousePress(up, Qt::LeftButton);
         QCOMPARE(Text(form, "AddVolume"), QString("2.1"));
         // Two repeats at least (a loaded machine may run more than one between two looks).
-        QTRY_VERIFY_WITH_TIMEOUT(Text(form, "AddVolume").toDouble() >= 2.3, 60000);
+        QVERIFY2(QTest::qWaitFor([&] { return Text(form, "AddVolume").toDouble() >= 2.3; },
+                                 kEventLimitMs),
+                 "the held button did not repeat");
         QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("2.0"));
         QTest::mouseRelease(up, Qt::LeftButton);
         const QString held = Text(form, "AddVolume");

@@ -422,9 +422,8 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
                        SpritePath::Fastest);
 }
 
-i16 draw_packed_picture_run_by_run(i16 variant, const Packed_Sprite* sprite,
-                                   Pixel_Map* destination, const Rect16* destination_rect,
-                                   Rect16* clip_rect) {
+i16 draw_packed_picture_run_by_run(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
+                                   const Rect16* destination_rect, Rect16* clip_rect) {
     return draw_packed(variant, sprite, destination, destination_rect, clip_rect,
                        SpritePath::RunByRun);
 }

@@ -315,11 +315,10 @@ TEST_F(Sprite, RandomRuns_RowWiseAndRunByRunAgree) {
             static_cast<i16>(next(4) == 0 || width > 24 ? next(12) - 8 : next(24 - width + 1));
         const auto top = static_cast<i16>(next(4) == 0 ? next(10) - 5 : next(4));
         const Rect16 at{top, left, static_cast<i16>(top + height), static_cast<i16>(left + width)};
-        const Rect16 clip = next(2) == 0 ? s.frame
-                                         : Rect16{static_cast<i16>(next(h + 1)),
-                                                  static_cast<i16>(next(w + 1)),
-                                                  static_cast<i16>(next(h + 2)),
-                                                  static_cast<i16>(next(w + 2))};
+        const Rect16 clip =
+            next(2) == 0 ? s.frame
+                         : Rect16{static_cast<i16>(next(h + 1)), static_cast<i16>(next(w + 1)),
+                                  static_cast<i16>(next(h + 2)), static_cast<i16>(next(w + 2))};
         pixels(row_wise).fill(3);
         pixels(run_by_run).fill(3);
         Make_Sprite_Scale_Tables(&at, w, h);

@@ -93,7 +93,7 @@ struct RunDrawer {
     std::array<u8, kKeepTableSize> row_flags;
     std::array<i32, kKeepTableSize> row_y;
     // Columns from c on that are written one after the other at consecutive places: there a
-    // span is copied whole (without recolouring or gap filling).
+    // run of one colour is filled as one block.
     std::array<i32, kKeepTableSize> straight;
     i32 clip_left = 0;
     i32 origin_x = 0;
@@ -387,12 +387,6 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
                             (x >= 0 && x < d.surface.width() ? kOnSurface : 0));
         if (kept) ++x;
     }
-    for (i32 c = w - 1; c >= 0; --c) {
-        const bool next_follows = c + 1 < w && d.col_x[c + 1] == d.col_x[c] + 1;
-        d.straight[c] = d.col_flags[c] != (kInClip | kOnSurface) ? 0
-                        : next_follows                           ? d.straight[c + 1] + 1
-                                                                 : 1;
-    }
     i32 y = origin_y;
     for (i32 r = 0; r < h; ++r) {
         const bool kept = s.row_keep[r] != 0;
@@ -406,6 +400,12 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
     if (!d.fill_gaps && path == SpritePath::Fastest) {
         draw_unpacked(d, *sprite->stream, size, sprite->run_count);
         return 0;
+    }
+    for (i32 c = w - 1; c >= 0; --c) {
+        const bool next_follows = c + 1 < w && d.col_x[c + 1] == d.col_x[c] + 1;
+        d.straight[c] = d.col_flags[c] != (kInClip | kOnSurface) ? 0
+                        : next_follows                           ? d.straight[c + 1] + 1
+                                                                 : 1;
     }
     walk_runs(
         *sprite->stream, size, sprite->run_count,
@@ -422,9 +422,8 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
                        SpritePath::Fastest);
 }
 
-i16 draw_packed_picture_run_by_run(i16 variant, const Packed_Sprite* sprite,
-                                   Pixel_Map* destination, const Rect16* destination_rect,
-                                   Rect16* clip_rect) {
+i16 draw_packed_picture_run_by_run(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
+                                   const Rect16* destination_rect, Rect16* clip_rect) {
     return draw_packed(variant, sprite, destination, destination_rect, clip_rect,
                        SpritePath::RunByRun);
 }

@@ -11,9 +11,10 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 
 # The threaded parts (FIFO mutex, windows and messages, engine lock and worker) also run under
-# ThreadSanitizer within `make test`, beside the full suite. That tree builds only these programs
-# and what they link, and takes the data files of the release tree instead of generating them
-# again. CTest selects their tests by the program's label.
+# ThreadSanitizer within `make test`, before the full suite so that CTest's summary comes last.
+# That tree builds only these programs and what they link, and takes the data files of the
+# release tree instead of generating them again. CTest selects their tests by the program's label
+# and runs them in parallel.
 TSAN_TESTS := platform_window_tests host_tests host_lifecycle_tests
 TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j$(JOBS) \
              -L '^($(subst $(eval) ,|,$(strip $(TSAN_TESTS))))$$'
@@ -53,16 +54,10 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The ThreadSanitizer tests run beside the suite (their log is shown at the end, whole when one
-# failed), so that neither waits for the other.
-test: build build-tsan
-	@log=build/tsan/Testing/make-test.log; mkdir -p build/tsan/Testing; \
-	$(TSAN_CTEST) >$$log 2>&1 & tsan=$$!; \
-	ctest --preset $(PRESET) -j$(JOBS); suite=$$?; \
-	wait $$tsan; tsan=$$?; \
-	echo "ThreadSanitizer ($(TSAN_TESTS); log $$log):"; \
-	if [ $$tsan -eq 0 ]; then sed -n '/tests passed/,$$p' $$log; else cat $$log; fi; \
-	[ $$suite -eq 0 ] && [ $$tsan -eq 0 ]
+# The ThreadSanitizer tests run first, in parallel among themselves; not beside the suite, whose
+# CPU would slow their instrumented engine below the pace of its 60 Hz clock.
+test: build test-tsan
+	ctest --preset $(PRESET) -j$(JOBS)
 
 build-tsan: deps
 	$(call configure_preset,release,>/dev/null)

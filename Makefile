@@ -13,15 +13,32 @@ JOBS ?= $(shell nproc)
 # The threaded parts (FIFO mutex, windows and messages, engine lock and worker) also run under
 # ThreadSanitizer within `make test`, before the full suite so that CTest's summary comes last.
 # That tree builds only these programs and what they link, and takes the data files of the
-# release tree instead of generating them again.
-TSAN_TESTS := tests/platform/platform_window_tests tests/host/host_tests tests/host/host_lifecycle_tests
+# release tree instead of generating them again. CTest selects their tests by the program's label
+# and runs them in parallel.
+TSAN_TESTS := platform_window_tests host_tests host_lifecycle_tests
+TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j$(JOBS) \
+             -L '^($(subst $(eval) ,|,$(strip $(TSAN_TESTS))))$$'
+
+# Configures the tree of preset $(1) when it has not been configured yet, or when a file of the
+# source tree changed since (the unity build's grouping reads the sources); otherwise the build
+# itself re-runs CMake when a CMakeLists.txt changes. Extra output goes to $(2).
+define configure_preset
+	@stamp=build/$(1)/.configured; \
+	if [ ! -f $$stamp ] || [ -n "$$(find . \( -path ./build -o -path ./.git \) -prune -o \
+	                                      -newer $$stamp -print -quit)" ]; then \
+	  echo "cmake --preset $(1)"; mkdir -p build/$(1) && touch $$stamp.next && \
+	  cmake --preset $(1) $(2) && mv $$stamp.next $$stamp; \
+	fi
+endef
 
 .PHONY: deps configure build build-tsan test test-tsan run bench install clean
 
-# Installs only the packages that are missing, so a second run costs a few dpkg queries.
+# Installs only the packages that are missing, so a second run costs one dpkg query.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	@installed=" $$(dpkg-query -W -f='$${db:Status-Abbrev} $${Package}\n' $(PACKAGES) 2>/dev/null | \
+	               awk '$$1 == "ii" {printf "%s ", $$2}')"; \
+	missing=""; for p in $(PACKAGES); do \
+	  case "$$installed" in *" $$p "*) ;; *) missing="$$missing $$p";; esac; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
@@ -30,27 +47,26 @@ deps:
 	fi
 
 configure: deps
-	cmake --preset $(PRESET)
+	$(call configure_preset,$(PRESET))
 
 # The whole tree: program, engine, libraries, drivers, data and test programs (benchmarks are
 # built by `make bench`).
 build: configure
 	cmake --build --preset $(PRESET)
 
+# The ThreadSanitizer tests run first, in parallel among themselves; not beside the suite, whose
+# CPU would slow their instrumented engine below the pace of its 60 Hz clock.
 test: build test-tsan
 	ctest --preset $(PRESET) -j$(JOBS)
 
 build-tsan: deps
-	cmake --preset release >/dev/null
+	$(call configure_preset,release,>/dev/null)
 	cmake --build --preset release --target lumarind_data lumarind_sounds
-	cmake --preset tsan >/dev/null
-	cmake --build --preset tsan --target $(notdir $(TSAN_TESTS))
+	$(call configure_preset,tsan,>/dev/null)
+	cmake --build --preset tsan --target $(TSAN_TESTS)
 
 test-tsan: build-tsan
-	@set -e; for t in $(TSAN_TESTS); do \
-	  echo "ThreadSanitizer: $$t"; \
-	  (cd build/tsan/$$(dirname $$t) && TSAN_OPTIONS=halt_on_error=1 ./$$(basename $$t) --gtest_brief=1); \
-	done
+	$(TSAN_CTEST)
 
 # Only what running needs: the program, the engine and its libraries, the drivers and the data.
 run: configure

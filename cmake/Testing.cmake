@@ -5,7 +5,8 @@
 #       a Google Benchmark program, built and run by `make bench` only
 # CTest labels: every test carries the name of its folder under tests/ (platform, toolbox, host,
 # ui, ...) and `fast` or `slow` (SLOW: the program takes more than a few seconds), so that
-# `ctest -L fast` or `ctest -L host` runs part of the suite.
+# `ctest -L fast` or `ctest -L host` runs part of the suite; a GoogleTest program's tests also
+# carry the program's name (`ctest -L '^host_tests$'`).
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
@@ -94,7 +95,7 @@ function(lumarind_add_test)
                                   ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=set:disabled:")
   # The labels and the costs go on every discovered test once CTest has read the list of them (a
   # list cannot pass through the discovery's PROPERTIES).
-  set(labels "${folder};${speed}")
+  set(labels "${folder};${speed};${T_NAME}")
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake @ONLY CONTENT
        "include(\"@LUMARIND_TEST_COSTS_SCRIPT@\")
 foreach(test IN LISTS @T_NAME@_TESTS)

@@ -81,16 +81,20 @@ endfunction()
 
 # The names of a source file as above, with those of the headers it includes (and they include)
 # that are followed: a header's names go to the usings as NAME|HEADER, so that two files including
-# one header do not clash, but two headers declaring one name do.
-function(lumarind_unity_names names_out usings_out path follow)
+# one header do not clash, but two headers declaring one name do. `headers_out`: the headers
+# followed, as paths in the source tree (those missing too).
+function(lumarind_unity_names names_out usings_out headers_out path follow)
   lumarind_file_scope_names(names usings headers ${path} "${follow}")
   set(seen)
   while(headers)
     list(POP_FRONT headers header)
-    if(header IN_LIST seen OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+    if(header IN_LIST seen)
       continue()
     endif()
     list(APPEND seen ${header})
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+      continue()
+    endif()
     lumarind_file_scope_names(header_names header_usings more ${PROJECT_SOURCE_DIR}/${header}
                               "${follow}")
     foreach(name IN LISTS header_names)
@@ -105,23 +109,23 @@ function(lumarind_unity_names names_out usings_out path follow)
   endwhile()
   set(${names_out} "${names}" PARENT_SCOPE)
   set(${usings_out} "${usings}" PARENT_SCOPE)
+  list(TRANSFORM seen PREPEND ${PROJECT_SOURCE_DIR}/)
+  set(${headers_out} "${seen}" PARENT_SCOPE)
 endfunction()
 
-# Puts the sources of `target` into groups of at most LUMARIND_UNITY_BATCH_SIZE, each compiled as
-# one translation unit: a file goes into the first group that holds no file sharing a file-scope
-# name with it, or starts a new group.
-function(lumarind_unity_groups target follow)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
+# Puts the `sources` (absolute paths) into groups of at most LUMARIND_UNITY_BATCH_SIZE, each
+# compiled as one translation unit: a file goes into the first group that holds no file sharing a
+# file-scope name with it, or starts a new group. `groups_out`: PATH|GROUP for each source;
+# `headers_out`: the headers whose names were counted.
+function(lumarind_unity_groups groups_out headers_out sources follow)
   # The names taken in group G, as variables (sets): G:name:N (declared by a file), G:using:N
   # (declared by a header or a using line), G:entry:N|WHERE (that using line or header).
   set(groups 0)
-  foreach(source IN LISTS sources)
-    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
-    if(NOT path MATCHES "\\.cpp$")
-      continue()
-    endif()
-    lumarind_unity_names(names usings ${path} "${follow}")
+  set(assigned)
+  set(headers_read)
+  foreach(path IN LISTS sources)
+    lumarind_unity_names(names usings headers ${path} "${follow}")
+    list(APPEND headers_read ${headers})
     list(REMOVE_DUPLICATES usings)
     set(using_names)
     foreach(using IN LISTS usings)
@@ -177,9 +181,45 @@ function(lumarind_unity_groups target follow)
     foreach(using IN LISTS usings)
       set("${chosen}:entry:${using}" 1)
     endforeach()
-    set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-                                PROPERTIES UNITY_GROUP ${chosen})
+    list(APPEND assigned "${path}|${chosen}")
   endforeach()
+  list(REMOVE_DUPLICATES headers_read)
+  set(${groups_out} "${assigned}" PARENT_SCOPE)
+  set(${headers_out} "${headers_read}" PARENT_SCOPE)
+endfunction()
+
+# The grouping depends only on the sources' and the followed headers' contents, so each target's
+# is kept in LUMARIND_UNITY_CACHE_DIR under a hash of them: a configure that finds the files as
+# they were reuses it instead of reading every file again, which was most of its time. A sanitizer
+# tree of the same source tree shares the release tree's (see CMakePresets.json).
+set(LUMARIND_UNITY_CACHE_DIR ${CMAKE_BINARY_DIR}/unity-groups CACHE PATH
+    "Where the unity build keeps each target's grouping, by the contents of its files")
+
+# The hash of one file's contents ("missing" when it does not exist), once per configure.
+function(lumarind_unity_file_hash out path)
+  get_property(hash GLOBAL PROPERTY "lumarind_unity_hash:${path}")
+  if(NOT hash)
+    if(EXISTS ${path})
+      file(SHA1 ${path} hash)
+    else()
+      set(hash missing)
+    endif()
+    set_property(GLOBAL PROPERTY "lumarind_unity_hash:${path}" ${hash})
+  endif()
+  set(${out} ${hash} PARENT_SCOPE)
+endfunction()
+
+# What a grouping depends on: the rules (this file, the batch size, the headers followed), the
+# sources in their order, and the contents of the sources and `headers`.
+function(lumarind_unity_key out sources headers follow)
+  file(SHA1 ${CMAKE_CURRENT_FUNCTION_LIST_FILE} rules)
+  set(text "${rules}|${LUMARIND_UNITY_BATCH_SIZE}|${follow}|${sources}")
+  foreach(path IN LISTS sources headers)
+    lumarind_unity_file_hash(hash ${path})
+    string(APPEND text "\n${path}=${hash}")
+  endforeach()
+  string(SHA1 key "${text}")
+  set(${out} ${key} PARENT_SCOPE)
 endfunction()
 
 # lumarind_unity_build(TARGET FOLLOW PREFIX): compiles the files of TARGET in groups of files that
@@ -192,5 +232,39 @@ function(lumarind_unity_build target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  lumarind_unity_groups(${target} "${U_FOLLOW}")
+  get_target_property(listed ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(sources)
+  foreach(source IN LISTS listed)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    if(path MATCHES "\\.cpp$")
+      list(APPEND sources ${path})
+    endif()
+  endforeach()
+
+  # The kept grouping when its files are unchanged (EXPLAIN needs the grouping done again).
+  set(kept ${LUMARIND_UNITY_CACHE_DIR}/${target}.cmake)
+  set(groups "")
+  if(EXISTS ${kept} AND NOT LUMARIND_UNITY_EXPLAIN)
+    include(${kept})
+    lumarind_unity_key(key "${sources}" "${kept_headers}" "${U_FOLLOW}")
+    if(key STREQUAL kept_key)
+      set(groups "${kept_groups}")
+    endif()
+  endif()
+  if(groups STREQUAL "")
+    lumarind_unity_groups(groups headers "${sources}" "${U_FOLLOW}")
+    lumarind_unity_key(key "${sources}" "${headers}" "${U_FOLLOW}")
+    # Written whole and then renamed, so that a tree configured at the same time never reads
+    # half a file.
+    string(RANDOM LENGTH 8 suffix)
+    file(WRITE ${kept}.${suffix}
+         "set(kept_key \"${key}\")\nset(kept_headers \"${headers}\")\nset(kept_groups \"${groups}\")\n")
+    file(RENAME ${kept}.${suffix} ${kept})
+  endif()
+  foreach(entry IN LISTS groups)
+    string(REGEX MATCH "^(.*)[|]([0-9]+)$" entry "${entry}")
+    set_source_files_properties(${CMAKE_MATCH_1} TARGET_DIRECTORY ${target}
+                                PROPERTIES UNITY_GROUP ${CMAKE_MATCH_2})
+  endforeach()
 endfunction()

@@ -57,20 +57,16 @@ std::u32string utf8_to_code_points(std::string_view utf8) {
     return out;
 }
 
-namespace {
-
-struct Glyph {
-    int left = 0;  // from the pen position to the bitmap's first column
-    int top = 0;   // from the baseline up to the bitmap's first row
-    int width = 0;
-    int rows = 0;
-    int advance = 0;
-    std::vector<uint8_t> mask;  // one byte per pixel, 1 = ink
-};
-
-}  // namespace
-
 struct Font::Impl {
+    struct Glyph {
+        int left = 0;  // from the pen position to the bitmap's first column
+        int top = 0;   // from the baseline up to the bitmap's first row
+        int width = 0;
+        int rows = 0;
+        int advance = 0;
+        std::vector<uint8_t> mask;  // one byte per pixel, 1 = ink
+    };
+
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::string file;
@@ -179,7 +175,7 @@ int Font::draw(const Surface& surface, int x, int baseline, std::u32string_view 
     const Rect area = intersect(clip, surface.bounds());
     int pen = x;
     for (char32_t cp : text) {
-        const Glyph& g = impl_->glyph(cp);
+        const Impl::Glyph& g = impl_->glyph(cp);
         const int left = pen + g.left;
         const int top = baseline - g.top;
         if (!area.empty())

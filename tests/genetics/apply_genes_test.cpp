@@ -93,7 +93,9 @@ TEST_F(ApplyGenesTest, EachFishGetsItsSetAndVariantOrKeepsWhatItHad) {
         EXPECT_EQ(Apply_Fish_Genes(c.id, fish), c.status) << c.what;
         EXPECT_EQ(fish.sprite_set, c.set) << c.what;
         EXPECT_EQ(fish.colour_variant, c.variant) << c.what;
-        if (c.status == 0) EXPECT_EQ(Pattern_Reference_Count(c.set), slot_count + 1) << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(Pattern_Reference_Count(c.set), slot_count + 1) << c.what;
+        }
         EXPECT_EQ(Pattern_Reference_Count(12), 0) << c.what;
         // The caller's current file is current again, whatever was opened meanwhile.
         EXPECT_EQ(Get_Cur_Res_File(), other_) << c.what;

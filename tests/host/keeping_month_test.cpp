@@ -289,12 +289,16 @@ TEST_F(StockedTankMonth, Kept_WithAnArowana_ItEatsTheFishSmallEnoughForIt) {
         const int eaten = before - world().fish.count();
         EXPECT_EQ(eaten, announced);
         EXPECT_LE(eaten, 24);  // a pass an hour, one fish a pass
-        if (stage < 4) EXPECT_EQ(eaten, 0);
+        if (stage < 4) {
+            EXPECT_EQ(eaten, 0);
+        }
         EXPECT_EQ(sick_or_dead(), 0);
         eaten_in_month += eaten;
         if (eaten > 0) eating_days.emplace_back(day, eaten);
         before = world().fish.count();
-        if (day < kDays) ASSERT_EQ(Close(aquarium_), 1);
+        if (day < kDays) {
+            ASSERT_EQ(Close(aquarium_), 1);
+        }
     }
     const i16 hunter = arowana();
     std::vector<u16> left_uneaten;

@@ -311,7 +311,9 @@ TEST_F(TankRedraw, TickBudgets_FivePerTickThenTheListRests) {
         ASSERT_EQ(Animate_Sprites(), 0);
         EXPECT_EQ(CountingMovers::fish_ticks, s.ticks_total);
         EXPECT_EQ(world().display.sprite_cursor, s.cursor_after);
-        if (s.cursor_after != 1) EXPECT_EQ(world().display.last_pass[1], stamp);
+        if (s.cursor_after != 1) {
+            EXPECT_EQ(world().display.last_pass[1], stamp);
+        }
     }
     EXPECT_GT(world().display.last_pass[1], 0u);  // stamped on the third
     // Resting: an immediate tick steps nothing.

@@ -406,8 +406,6 @@ TEST_F(Predation, ThreeSlotsHoldTheCatchesOfOnePassAndAFourthStaysInTheTank) {
     EXPECT_EQ(fish(hunter).hunt_phase, 2);
 }
 
-}  // namespace
-
 // The movers of a grown staged fish in a fight and on its way to food.
 class StagedMoves : public Staged {
   protected:
@@ -506,3 +504,5 @@ TEST_F(StagedMoves, TowardFoodAGrownFishSwimsFiveTimesItsStep) {
     EXPECT_GT(moved[0], 0);
     EXPECT_EQ(moved[1], 5 * moved[0]);
 }
+
+}  // namespace

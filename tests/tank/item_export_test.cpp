@@ -240,7 +240,9 @@ TEST_F(ItemExport, RefusedExports_LeaveTankAndFileAsTheyWere) {
         EXPECT_EQ(world().fish.count(), 2);
         EXPECT_EQ(world().eggs.count(), 2);
         EXPECT_EQ(on_disk(name).fish, 0);
-        if (c.status != 4001) EXPECT_EQ(plat::read_file_bytes((root_ / name).string()), before);
+        if (c.status != 4001) {
+            EXPECT_EQ(plat::read_file_bytes((root_ / name).string()), before);
+        }
         EXPECT_EQ(ledger_entry("Ann"), nullptr);
     }
 }

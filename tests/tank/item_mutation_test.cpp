@@ -56,10 +56,18 @@ class ItemMutation : public ItemFileTest {
             ASSERT_LT(w.plants[i].type, w.plant_types.count());
         for (i16 i = 0; i < w.scene.count(); ++i) {
             const Scene_Object& o = w.scene[i];
-            if (o.type == kSceneFish) ASSERT_LT(o.index, w.fish.count());
-            if (o.type == kScenePlant) ASSERT_LT(o.index, w.plants.count());
-            if (o.type == kSceneAccessory) ASSERT_LT(o.index, w.accessories.count());
-            if (o.type == kSceneEgg) ASSERT_LT(o.index, w.eggs.count());
+            if (o.type == kSceneFish) {
+                ASSERT_LT(o.index, w.fish.count());
+            }
+            if (o.type == kScenePlant) {
+                ASSERT_LT(o.index, w.plants.count());
+            }
+            if (o.type == kSceneAccessory) {
+                ASSERT_LT(o.index, w.accessories.count());
+            }
+            if (o.type == kSceneEgg) {
+                ASSERT_LT(o.index, w.eggs.count());
+            }
         }
     }
     // One record of the file replaced by a mutated copy (cut short, counts and ids changed).

@@ -31,6 +31,26 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using tank::Aquarium_File;
+using tank::Break_Egg_Relations;
+using tank::Break_Fish_Relations;
+using tank::Close_Aquarium_File;
+using tank::Close_Tank_File;
+using tank::Confirm_Remove_Egg;
+using tank::Confirm_Remove_Fish;
+using tank::Create_Aquarium_File;
+using tank::Export_Outcome;
+using tank::Export_To_Item_File;
+using tank::Forget_Import_Picture;
+using tank::Fresh_Sibling_Path;
+using tank::Get_Engine_Data_File;
+using tank::Get_Tank_Name;
+using tank::Item_File_Export;
+using tank::Item_File_Problem;
+using tank::kAlertNewFailed;
+using tank::Open_Aquarium_File;
+using tank::Reset_Aquarium_File_Record;
+
 using presentation::Copy_Egg_Pictures;
 using presentation::Fit_Tank_Window;
 using presentation::Invalidate_Tank;

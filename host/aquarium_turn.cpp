@@ -9,6 +9,11 @@
 #include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
 
+using tank::Aquarium_File;
+using tank::Finish_Load_Write_Back;
+using tank::Finish_Save_All_Records;
+using tank::Run_And_Start_Save;
+
 using presentation::Animate_Tank;
 using presentation::Ticks_Until_Animation_Due;
 

@@ -17,6 +17,10 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using tank::Aquarium_File;
+using tank::Close_Aquarium_File;
+using tank::Set_Run_Mode;
+
 using presentation::Tank_Window_Port;
 
 namespace host {

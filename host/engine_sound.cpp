@@ -14,6 +14,10 @@
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 
+using tank::AmbientSound;
+using tank::Aquarium_File;
+using tank::Set_Ambient_Sound;
+
 namespace host {
 namespace {
 

@@ -19,6 +19,10 @@
 #include "toolbox/draw/text.h"
 #include "toolbox/res/res_file.h"
 
+using tank::Aquarium_File;
+using tank::Register_All_Fish;
+using tank::Tank_Ledgers;
+
 using presentation::Draw_Family_Tree;
 
 namespace host {

@@ -15,6 +15,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using tank::Aquarium_File;
+
 using presentation::Redraw_Whole_Tank;
 
 namespace host {

@@ -27,6 +27,18 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using tank::Add_Plant_From_Resource;
+using tank::Aquarium_File;
+using tank::Check_Import_Picture_File;
+using tank::Get_Engine_Data_File;
+using tank::Get_Import_Picture_Path;
+using tank::Import_Accessory;
+using tank::Import_Drug;
+using tank::Import_Egg;
+using tank::Import_Fish_From_File;
+using tank::Import_Food;
+using tank::Set_Import_Picture_Path;
+
 using presentation::Copy_Egg_Pictures;
 using presentation::Import_Background_Bitmap;
 using presentation::Redraw_Whole_Tank;

@@ -22,6 +22,9 @@
 #include "toolbox/host_services.h"
 #include "toolbox/numbers.h"
 
+using tank::Save_Accessory;
+using tank::Save_Plant_To_Tank_File;
+
 using presentation::Build_Egg_Sprite_Picture;
 using presentation::Clear_Fish_Rest_Places;
 using presentation::Compose_Tank_Picture;

@@ -73,7 +73,7 @@ i16 read_header(i16 e, const files::LoadedRes& res, D& out, HeaderSource* source
         padded.resize(text_header_size<D>(), 0);
         bytes = padded;
     }
-    if (!unpack_header(bytes, out)) return kCodeRecordMissing;
+    if (!unpack_header(bytes, out)) return tank::kCodeRecordMissing;
     if (source != nullptr) {
         Get_Res_Id(&source->id, res.get());
         source->home_file = Get_Res_Home_File(res.get());
@@ -92,7 +92,7 @@ i16 Load_Header(Res_Type type, i16 id, D& out, HeaderSource* source = nullptr) {
 template <class D>
 i16 Load_Header_By_Name(Res_Type type, std::string_view name, D& out,
                         HeaderSource* source = nullptr) {
-    if (name.size() > 255) return kCodeRecordMissing;
+    if (name.size() > 255) return tank::kCodeRecordMissing;
     std::array<u8, 256> pname{};
     pname[0] = static_cast<u8>(name.size());
     std::copy(name.begin(), name.end(), pname.begin() + 1);

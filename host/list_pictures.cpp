@@ -25,6 +25,10 @@
 #include "toolbox/notify.h"
 #include "toolbox/res/picture.h"
 
+using tank::Aquarium_File;
+using tank::Get_Import_Picture_Path;
+using tank::kCodeRecordMissing;
+
 using presentation::Bitmap_Not_Supported_Text;
 using presentation::Load_Bitmap_File;
 using presentation::kErrBitmapNotSupported;

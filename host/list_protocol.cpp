@@ -13,6 +13,8 @@
 #include "tank/aquarium_state.h"
 #include "toolbox/res/res_file.h"
 
+using tank::Aquarium_File;
+
 namespace host {
 namespace {
 

@@ -19,6 +19,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/res_file.h"
 
+using tank::Aquarium_File;
+
 namespace {
 
 using namespace lumarind_api;

@@ -13,6 +13,8 @@
 #include "toolbox/message_text.h"
 #include "toolbox/pstring.h"
 
+using tank::Aquarium_File;
+
 namespace host {
 namespace {
 

@@ -45,6 +45,19 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using tank::Aquarium_File;
+using tank::Bind_Tank_Presentation;
+using tank::Close_Aquarium_File;
+using tank::Idle_Hook;
+using tank::Register_All_Eggs;
+using tank::Register_All_Fish;
+using tank::Reset_Aquarium_File_Record;
+using tank::Set_Engine_Data_File;
+using tank::Set_Tank_Ledgers;
+using tank::Tank_Aquarium_File_Source;
+using tank::Tank_Event_Records;
+using tank::Unbind_Tank_Presentation;
+
 using presentation::DisplayFlags;
 using presentation::Display_Flags;
 

@@ -14,6 +14,9 @@
 #include "tank/res_records.h"
 #include "toolbox/errors.h"
 
+using tank::Get_Tank_Name;
+using tank::Get_Tank_Place;
+
 namespace host {
 namespace {
 

@@ -20,6 +20,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
 
+using tank::Aquarium_File;
+
 using presentation::Animate_Tank;
 using presentation::Attach_Tank_Window_Port;
 using presentation::Client_Area_Of_Parent;

@@ -18,6 +18,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 using presentation::Load_Accessory_Pictures;
 using presentation::New_Accessory_Scene_Object;
 
@@ -87,3 +89,5 @@ i16 Import_Accessory(i16 item_file) {
     Get_Res_Error();
     return e;
 }
+
+}  // namespace tank

@@ -16,6 +16,8 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+namespace tank {
+
 using presentation::Load_Accessory_Pictures;
 using presentation::New_Accessory_Scene_Object;
 
@@ -67,3 +69,5 @@ i16 Load_Accessory_Record(i16 id, const u8* name, i16 index) {
     // A failure here leaves the accessory in the tank.
     return Classify_Special_Accessory(slot);
 }
+
+}  // namespace tank

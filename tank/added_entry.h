@@ -5,6 +5,8 @@
 #include "model/process_list.h"
 #include "model/scene_list.h"
 
+namespace tank {
+
 // Its scene object (when one was placed), its processes and the entry itself. The entry is its
 // table's last, so no other index moves.
 template <class Table>
@@ -13,3 +15,5 @@ void Take_Back_Added_Entry(Table& table, i16 index, i16 scene_type, i16 process_
     Remove_Processes_Of(process_kind, index);
     table.remove(index);
 }
+
+}  // namespace tank

@@ -1,5 +1,7 @@
 #include "tank/ambient_sound.h"
 
+namespace tank {
+
 namespace {
 
 AmbientSound g_silence;
@@ -14,3 +16,5 @@ void Set_Ambient_Sound(AmbientSound* sound) {
 AmbientSound& ambient_sound() {
     return *g_sound;
 }
+
+}  // namespace tank

@@ -2,6 +2,8 @@
 // installs its own at registration; the quiet default plays nothing.
 #pragma once
 
+namespace tank {
+
 class AmbientSound {
   public:
     virtual ~AmbientSound() = default;
@@ -20,3 +22,5 @@ inline void Start_Ambient_Sound() {
 inline void Stop_Ambient_Sound() {
     ambient_sound().stop();
 }
+
+}  // namespace tank

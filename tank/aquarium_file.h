@@ -5,6 +5,8 @@
 #include "model/disk/tank_records.h"
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Alerts and questions of these operations.
 constexpr i16 kAlertLoadFailed = 1002;  // stop: marker, version or tank record
 constexpr i16 kAlertWaterFailed = 1003;
@@ -93,3 +95,5 @@ i16 Save_Changed_Drugs();
 
 // Does nothing; called with (-1, 0) when the engine resets its state.
 inline void Idle_Hook(i16, i16) {}
+
+}  // namespace tank

@@ -4,6 +4,8 @@
 #include "model/fish_links.h"
 #include "toolbox/pstring.h"
 
+namespace tank {
+
 namespace {
 
 struct AquariumFileState {
@@ -62,3 +64,5 @@ void Set_Engine_Data_File(i16 file) {
 i16 Get_Engine_Data_File() {
     return state().engine_data_file;
 }
+
+}  // namespace tank

@@ -8,6 +8,8 @@
 
 class AquariumFileSource;
 
+namespace tank {
+
 // The file record of the open aquarium; its reference is -1 while none is open.
 disk::File_Record& Aquarium_File_Record();
 // The open aquarium's resource file, or -1.
@@ -29,3 +31,5 @@ u32 Get_Tank_Start_Time();
 // The engine's own resource file, from which templates are copied (-1 while not registered).
 void Set_Engine_Data_File(i16 file);
 i16 Get_Engine_Data_File();
+
+}  // namespace tank

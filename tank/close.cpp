@@ -8,6 +8,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 void Close_Tank_File() {
     const i16 file = Aquarium_File();
     if (file > 0) Close_Res_File(file);
@@ -38,3 +40,5 @@ i16 Close_Aquarium_File() {
     Stop_Busy_Cursor();
     return 0;
 }
+
+}  // namespace tank

@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 constexpr double kNewWaterTemperature = 26.0;
@@ -123,3 +125,5 @@ i16 New_Aquarium_File(const disk::File_Record& record, Point16 top_left, Point16
     }
     return Open_Aquarium_File(record);
 }
+
+}  // namespace tank

@@ -16,6 +16,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace tank {
+
 namespace {
 
 constexpr Res_Type kGiftMarkerType = Four_CC("****");
@@ -111,3 +113,5 @@ i16 Upgrade_Fish_File_Data(i16 file) {
     Get_Res_Error();
     return status;
 }
+
+}  // namespace tank

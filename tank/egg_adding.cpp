@@ -26,6 +26,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 using presentation::Load_Egg_Picture;
 using presentation::New_Egg_Scene_Object;
 using presentation::Set_Egg_Stage_From_Age;
@@ -152,3 +154,5 @@ void Finish_Egg_Move(i16 egg, i16 egg_id, i16 item_file) {
     Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(egg_id), item_file));
     Update_Egg_Guard(egg);
 }
+
+}  // namespace tank

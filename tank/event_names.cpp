@@ -12,6 +12,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 // What a look-up of a record that is not in the tables gives: the resource is missing.
@@ -114,3 +116,5 @@ toolbox::EventRecords& Tank_Event_Records() {
     static TankEventRecords records;
     return records;
 }
+
+}  // namespace tank

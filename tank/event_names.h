@@ -3,5 +3,9 @@
 
 #include "toolbox/aquarium_events.h"
 
+namespace tank {
+
 // The open aquarium's lookups; the engine host takes them at registration.
 toolbox::EventRecords& Tank_Event_Records();
+
+}  // namespace tank

@@ -10,6 +10,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
 
+namespace tank {
+
 using presentation::Build_Egg_Sprite_Picture;
 using presentation::New_Egg_Scene_Object;
 using presentation::Redraw_Whole_Tank;
@@ -188,3 +190,5 @@ void Break_Fish_Relations(i16 fish) {
             break;
     }
 }
+
+}  // namespace tank

@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Questions asked before an export.
 constexpr i16 kQuestionGuardedClutch = 2036;
 constexpr i16 kQuestionClutchInMouth = 2037;
@@ -19,3 +21,5 @@ bool Confirm_Remove_Fish(i16 fish);
 // Carries out the remembered answer: the relation is undone on both sides.
 void Break_Egg_Relations(i16 egg);
 void Break_Fish_Relations(i16 fish);
+
+}  // namespace tank

@@ -30,6 +30,8 @@
 #include "tank/special_loading.h"
 #include "simulation/special/visits.h"
 
+namespace tank {
+
 using presentation::Place_Imported_Fish;
 
 using genetics::Apply_Fish_Genes;
@@ -138,3 +140,5 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     Get_Res_Error();
     return e;
 }
+
+}  // namespace tank

@@ -39,6 +39,8 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+namespace tank {
+
 using presentation::Load_Egg_Picture;
 using presentation::Load_Fish_Type_Sprites;
 using presentation::New_Egg_Scene_Object;
@@ -416,3 +418,5 @@ i16 Save_All_Eggs() {
     }
     return 0;
 }
+
+}  // namespace tank

@@ -8,6 +8,8 @@
 #include "model/files/ledger_files.h"
 #include "model/fish_records.h"
 
+namespace tank {
+
 // The stored 'FshI' / 'EggI' fields of a record in memory (the species name from its species,
 // links as object ids).
 disk::Fish_Info_Record Fish_Info_Of(const Fish_Record& fish);
@@ -50,3 +52,5 @@ void Register_All_Eggs();
 void Set_Tank_Ledgers(files::Ledgers* ledgers);
 // The ledgers installed by Set_Tank_Ledgers (null while none are).
 files::Ledgers* Tank_Ledgers();
+
+}  // namespace tank

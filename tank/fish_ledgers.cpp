@@ -10,6 +10,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 files::Ledgers* g_ledgers = nullptr;
@@ -97,3 +99,5 @@ void Register_All_Fish() {
 void Register_All_Eggs() {
     for (i16 i = 0; i < world().eggs.count(); ++i) Register_Egg(i);
 }
+
+}  // namespace tank

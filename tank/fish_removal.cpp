@@ -14,6 +14,8 @@
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 
+namespace tank {
+
 using genetics::Release_Pattern;
 
 namespace {
@@ -66,3 +68,5 @@ OsErr Delete_Fish_Everywhere(i16 fish) {
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
     return 0;
 }
+
+}  // namespace tank

@@ -3,6 +3,8 @@
 
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Undoes the fish's pair, coupling or pregnancy link first (a pregnant female's carried clutch
 // goes too), then Delete_Fish_Everywhere. An index outside the table does nothing. Returns 0.
 OsErr Remove_Fish(i16 fish);
@@ -13,3 +15,5 @@ OsErr Remove_Fish(i16 fish);
 // named, a fish still naming it as mate or carrier names none, and its species goes when nothing
 // uses it any more. Returns 0.
 OsErr Delete_Fish_Everywhere(i16 fish);
+
+}  // namespace tank

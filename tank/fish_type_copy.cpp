@@ -9,6 +9,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 constexpr Res_Type kStampType = Four_CC("LMCh");
@@ -18,7 +20,7 @@ constexpr u32 kSpeciesIdOffset = 164;
 }  // namespace
 
 i16 Copy_Fish_Type_Resources(i16 species, i16 source, i16 destination, i16 egg_stages) {
-    if (destination != Open_Aquarium_File()) {
+    if (destination != ::Open_Aquarium_File()) {
         if (const i16 e = Copy_Res_By_Id(kStampId, kStampType, source, destination); e != 0)
             return e;
     }
@@ -35,5 +37,7 @@ i16 Copy_Fish_Type_Res(const u8* species_name, i16 destination, i16 egg_stages) 
         fits ? static_cast<i16>(bytes::load_u16_le(*record + kSpeciesIdOffset)) : 0;
     Release_Res(record);
     if (!fits) return kMsgResMissing;
-    return Copy_Fish_Type_Resources(species, Open_Aquarium_File(), destination, egg_stages);
+    return Copy_Fish_Type_Resources(species, ::Open_Aquarium_File(), destination, egg_stages);
 }
+
+}  // namespace tank

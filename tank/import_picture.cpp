@@ -3,6 +3,8 @@
 
 #include "toolbox/res/picture.h"
 
+namespace tank {
+
 namespace {
 
 std::string& picture_path() {
@@ -30,3 +32,5 @@ const std::string& Get_Import_Picture_Path() {
 void Forget_Import_Picture() {
     picture_path().clear();
 }
+
+}  // namespace tank

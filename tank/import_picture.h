@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tank {
+
 // True when `path` holds a bitmap the picture loader reads.
 bool Check_Import_Picture_File(const std::string& path);
 // Remembers the path (an empty one forgets it).
@@ -12,3 +14,5 @@ void Set_Import_Picture_Path(std::string_view path);
 const std::string& Get_Import_Picture_Path();
 // Forgets the picture file remembered for import.
 void Forget_Import_Picture();
+
+}  // namespace tank

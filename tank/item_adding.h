@@ -10,6 +10,8 @@
 #include "model/basic_types.h"
 #include "toolbox/types.h"
 
+namespace tank {
+
 constexpr i16 kCodePlantTooWide = 48;
 constexpr i16 kCodeAccessoryTooWide = 49;
 constexpr i16 kCodeClutchInTank = 39;
@@ -55,3 +57,5 @@ struct Standing_Place {
 Standing_Place New_Standing_Place(const Rect16& size);
 // A picture of that size at the origin lies inside the tank's rectangle.
 bool Fits_Tank(const Rect16& size);
+
+}  // namespace tank

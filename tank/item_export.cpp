@@ -27,6 +27,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -276,3 +278,5 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
     if (!replaced) fs::remove(*work, ec);
     return result;
 }
+
+}  // namespace tank

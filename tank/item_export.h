@@ -8,6 +8,8 @@
 
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Codes of the export.
 constexpr i16 kCodeTypeNotInItemFile = 64;  // the item file holds no fish type of that name
 constexpr i16 kQuestionExportMating = 2025;
@@ -58,3 +60,5 @@ i16 Export_Egg_Into_File(i16 egg, i16 file, i16& new_id);
 i16 Fix_Exported_Fish_Record(i16 new_clutch_id, i16 fish_id, bool carries_clutch);
 // Takes the exported fish out of the tank, its carried clutch (`egg`, when it carries one) first.
 void Remove_Exported_Fish(i16 fish, i16 egg, bool carries_clutch);
+
+}  // namespace tank

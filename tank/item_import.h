@@ -5,6 +5,8 @@
 
 #include "toolbox/types.h"
 
+namespace tank {
+
 constexpr i16 kCodeFishInTank = 38;
 constexpr i16 kMaxImportedStock = 30000;
 
@@ -17,3 +19,5 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id);
 // the tank's of the same id (at most 30,000). 0, 20 / 31 (table full) or the step's code.
 i16 Import_Food(i16 item_file);
 i16 Import_Drug(i16 item_file);
+
+}  // namespace tank

@@ -6,6 +6,8 @@
 #include "model/item_records.h"
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Each loads the index-th record of its kind into its table: 0, or the item's error code.
 i16 Load_Fish_Type_Record(i16 index);
 i16 Load_Egg_Record(i16 index);
@@ -24,3 +26,5 @@ disk::AccessoryDisk Stored_Accessory(const Accessory_Record& accessory);
 // stored fields) into the open aquarium file: 0, 3 when the file holds none, or the write's code.
 i16 Save_Plant_To_Tank_File(i16 plant);
 i16 Save_Accessory(i16 accessory);
+
+}  // namespace tank

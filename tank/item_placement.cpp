@@ -7,6 +7,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+namespace tank {
+
 namespace {
 
 constexpr i16 kMargin = 15;
@@ -36,3 +38,5 @@ bool Fits_Tank(const Rect16& size) {
     Union_Rect(&size, &tank, &both);
     return Equal_Rect(&both, &tank) != 0;
 }
+
+}  // namespace tank

@@ -3,6 +3,8 @@
 #include "tank/item_loaders.h"
 #include "tank/res_records.h"
 
+namespace tank {
+
 disk::AccessoryDisk Stored_Accessory(const Accessory_Record& a) {
     disk::AccessoryDisk d;
     d.position_h = a.horizontal;
@@ -34,3 +36,5 @@ i16 Save_Accessory(i16 accessory) {
     if (a == nullptr) return kCodeRecordMissing;
     return tank::write_record(a->id, Stored_Accessory(*a));
 }
+
+}  // namespace tank

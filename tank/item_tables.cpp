@@ -15,6 +15,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 i16 sink_value_of(i16 food_id) {
@@ -127,3 +129,5 @@ i16 Save_Changed_Foods() {
 i16 Save_Changed_Drugs() {
     return save_changed(world().drugs, drug_disk_of);
 }
+
+}  // namespace tank

@@ -34,6 +34,8 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/resting_fish.h"
 
+namespace tank {
+
 using presentation::Build_Tank_Picture;
 using presentation::Init_Female_Fish_Events;
 using presentation::Invalidate_Tank;
@@ -273,3 +275,5 @@ i16 Open_Aquarium_File(const disk::File_Record& record) {
     Invalidate_Tank();
     return r;
 }
+
+}  // namespace tank

@@ -17,6 +17,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 constexpr Res_Type kEggPictureType = Four_CC("EGPP");
@@ -103,3 +105,5 @@ i16 Export_Egg_Records(Egg_Record& egg, i16 mother, i16 father) {
     if (e != 0) Remove_Egg_Resources(static_cast<u16>(id), Aquarium_File());
     return e;
 }
+
+}  // namespace tank

@@ -4,6 +4,8 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Writes a newborn fish under `new_id`: its 'FshI' and its 'FshH' (its name, the tank as its
 // birthplace and the parents' part of its clutch's 'EggH'). The record's id becomes `new_id` and
 // its changed byte 0. 0, or the first failure (3 when the clutch has no 'EggH'); on failure no
@@ -16,3 +18,5 @@ i16 Export_Fish_Records(Fish_Record& fish, i16 egg, u16 new_id);
 // is not written (0). 0, or the first failure (3 when a parent has no 'FshH'); on failure no
 // resource of the new id stays in the file.
 i16 Export_Egg_Records(Egg_Record& egg, i16 mother, i16 father);
+
+}  // namespace tank

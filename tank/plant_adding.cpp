@@ -18,6 +18,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 using presentation::New_Plant_Scene_Object;
 
 namespace {
@@ -131,3 +133,5 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     Get_Res_Error();
     return e;
 }
+
+}  // namespace tank

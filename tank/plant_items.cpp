@@ -22,6 +22,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace tank {
+
 using presentation::Build_Plant;
 using presentation::New_Plant_Scene_Object;
 using presentation::Plant_Class_For_Type;
@@ -139,3 +141,5 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
     }
     return e;
 }
+
+}  // namespace tank

@@ -28,6 +28,8 @@
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
 
+namespace tank {
+
 using presentation::EggSaver;
 using presentation::Egg_Picture_Rect;
 using presentation::Find_Spawning_Accessory;
@@ -152,3 +154,5 @@ void Unbind_Tank_Presentation() {
     Set_Egg_Removal_Steps(nullptr);
     Set_Tank_Picture_Services(nullptr);
 }
+
+}  // namespace tank

@@ -10,6 +10,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace tank {
+
 namespace {
 
 using disk::Fish_Relation_Record;
@@ -68,3 +70,5 @@ i16 Rewrite_Egg_Picture(const Egg_Record& egg) {
     }
     return Save_Offscreen_As_Picture(egg.picture.get(), kEggPictureType, id, kNoName);
 }
+
+}  // namespace tank

@@ -5,6 +5,8 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Reads the fish's 'FsI3' from the aquarium file alone into the fish's guarding count, carried
 // flag (1 or -1) and brood development. A missing one is added with its defaults and the fish
 // keeps its values: 0, or the add's code (18 when memory runs out).
@@ -18,3 +20,5 @@ i16 Save_Fish_Record_3(const Fish_Record& fish);
 // Replaces the clutch's 'EGPP' in the current file by its picture in memory. Without a picture in
 // memory nothing is touched and 3 is returned, so the clutch keeps its picture-changed flag.
 i16 Rewrite_Egg_Picture(const Egg_Record& egg);
+
+}  // namespace tank

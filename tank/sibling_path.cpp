@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace tank {
+
 std::optional<std::string> Fresh_Sibling_Path(const std::string& target, const char* tag) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(target).parent_path();
@@ -16,3 +18,5 @@ std::optional<std::string> Fresh_Sibling_Path(const std::string& target, const c
     }
     return std::nullopt;
 }
+
+}  // namespace tank

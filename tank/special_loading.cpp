@@ -20,6 +20,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 constexpr Res_Type kTemplateType = Four_CC("AcH*");
@@ -154,3 +156,5 @@ void After_Catch_Up() {
 void After_Tank_Shown() {
     if (Get_Language() == 1) Expire_Gift_Fish();
 }
+
+}  // namespace tank

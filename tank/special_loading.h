@@ -5,6 +5,8 @@
 
 #include "toolbox/types.h"
 
+namespace tank {
+
 // An accessory just loaded: compared with the reference headers it joins table A or B, or
 // becomes a contact, healing or changing object. 0 or the failure (it stays in the tank).
 i16 Classify_Special_Accessory(i16 accessory);
@@ -29,3 +31,5 @@ i16 Expire_Gift_Fish();
 // Aquarium and item files whose species 2800 data is of the first version get the updated baby
 // movement table: 0 or the failure.
 i16 Upgrade_Fish_File_Data(i16 file);
+
+}  // namespace tank

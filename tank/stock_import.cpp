@@ -13,6 +13,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 template <class Record>
@@ -76,3 +78,5 @@ i16 Import_Drug(i16 item_file) {
                           [&] { return Load_Drug_Record(id, nullptr, 0); },
                           [&](i16 tank) { return Remove_Drug_Resources(id, tank); }));
 }
+
+}  // namespace tank

@@ -13,6 +13,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+namespace tank {
+
 namespace {
 
 Rect16 rect_of(const disk::Rect16Disk& r) {
@@ -209,3 +211,5 @@ i16 Load_Sickness(i16 id) {
     slot.spread_chance = d.spread_chance;
     return 0;
 }
+
+}  // namespace tank

@@ -5,6 +5,8 @@
 #include "model/tank_records.h"
 #include "toolbox/types.h"
 
+namespace tank {
+
 // Codes of these operations besides the resource layer's (3 missing, ...).
 constexpr i16 kCodeRecordMissing = 3;  // also for a record too short to hold its fields
 
@@ -37,3 +39,5 @@ i16 Add_Water_Res(const Water_Record& record, i16 file);
 
 // Reads 'SicI' `id` (from any open file) into the next free sickness slot: 0, or its code.
 i16 Load_Sickness(i16 id);
+
+}  // namespace tank

@@ -11,6 +11,8 @@
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
 
+namespace tank {
+
 namespace {
 
 // Writes a record that carries a changed flag when the flag is exactly 1; the flag is cleared
@@ -153,3 +155,5 @@ i16 Set_Run_Mode(i16 mode, u8 run, u8 save) {
     if (save) r = Save_All_Records();
     return r;
 }
+
+}  // namespace tank

@@ -89,7 +89,7 @@ class ListFiles : public HostFixture {
         w.heater = Heater_Record{};
         w.light = Light_Record{};
         w.food_timer = Food_Timer_Record{};
-        Reset_Aquarium_File_Record();
+        tank::Reset_Aquarium_File_Record();
         Reset_Naming_Record();
         Close_Res_Manager();
         std::error_code ec;
@@ -136,8 +136,8 @@ class ListFiles : public HostFixture {
         // The engine's own file is always opened first; an aquarium is never the first file.
         new_file("engine.rez");
         const i16 tank = new_file("tank.lmn");
-        Aquarium_File_Record().file_ref = tank;
-        Aquarium_File_Record().path = *disk::Name256::from(tank_path());
+        tank::Aquarium_File_Record().file_ref = tank;
+        tank::Aquarium_File_Record().path = *disk::Name256::from(tank_path());
         return tank;
     }
     std::string tank_path() const { return (folder_ / "tank.lmn").string(); }

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace tank;
+
 namespace {
 
 using namespace lumarind_api;

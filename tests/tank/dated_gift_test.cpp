@@ -28,6 +28,8 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using namespace tank;
+
 namespace {
 
 constexpr plat::LocalTime kGiftWeek{1997, 251, 9, 9, 10, 0, 0};    // 9 September 1997

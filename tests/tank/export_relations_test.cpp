@@ -7,6 +7,8 @@
 #include "model/world.h"
 #include "tests/tank/linked_tank.h"
 
+using namespace tank;
+
 namespace {
 
 using namespace linked_tank;

@@ -111,7 +111,7 @@ class ItemFileTest : public OpenTankTest {
             }
         }
         EXPECT_EQ(Update_Res_File(file), 1);
-        Use_Res_File(Aquarium_File());
+        Use_Res_File(tank::Aquarium_File());
         return file;
     }
     // Each case's item file fails `add` with the case's code (any code when 0) and leaves the
@@ -121,7 +121,7 @@ class ItemFileTest : public OpenTankTest {
         int n = 0;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            const Contents before = contents_of(Aquarium_File());
+            const Contents before = contents_of(tank::Aquarium_File());
             const Counts tables = counts();
             const i16 item = item_file("item" + std::to_string(n++) + ".fsh", c.fill, c.without);
             const i16 code = add(item);
@@ -129,7 +129,7 @@ class ItemFileTest : public OpenTankTest {
                 EXPECT_EQ(code, c.code);
             }
             EXPECT_NE(code, 0);
-            EXPECT_EQ(contents_of(Aquarium_File()), before);
+            EXPECT_EQ(contents_of(tank::Aquarium_File()), before);
             EXPECT_EQ(counts(), tables);
             Close_Res_File(item);
         }

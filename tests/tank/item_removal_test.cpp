@@ -23,6 +23,8 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using namespace tank;
+
 namespace {
 
 // Ids identify entries across renumbering: fish 1000+, eggs 2000+, species 3000+, plants 4000+,

@@ -7,6 +7,8 @@
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"
 
+using namespace tank;
+
 namespace linked_tank {
 
 disk::Fish_Info_Record fish(const std::string& name, u8 sex, u32 own_id, i16 mate_id) {

@@ -7,6 +7,8 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using namespace tank;
+
 disk::FishTypeDisk fish_type() {
     disk::FishTypeDisk d;
     d.breedAge = 120;

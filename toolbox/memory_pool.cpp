@@ -3,8 +3,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace toolbox {
 
@@ -24,10 +26,20 @@ constexpr bool kKeepSpares = true;
 constexpr bool kKeepSpares = true;
 #endif
 
+// Under AddressSanitizer small blocks, too, come from malloc, for the same reason.
+constexpr bool kPoolSmall = kKeepSpares;
+constexpr size_t kAlign = alignof(std::max_align_t);
+
+bool is_small(size_t size) {
+    return kPoolSmall && size <= MemoryPool::kSmallLimit;
+}
+
 }  // namespace
 
 MemoryPool::~MemoryPool() {
-    for (void* block : blocks_) std::free(block);
+    // Small blocks go with the pools that hold them.
+    for (const auto& [block, size] : blocks_)
+        if (!is_small(size)) std::free(block);
     for (const Spare& spare : spare_) std::free(spare.block);
 }
 
@@ -73,29 +85,73 @@ void MemoryPool::keep_or_free(void* block) {
     spare_bytes_ += capacity;
 }
 
-void* MemoryPool::allocate(size_t size) {
-    if (should_fail()) return nullptr;
-    void* block = take_spare(size);
-    if (block == nullptr) block = std::calloc(1, size == 0 ? 1 : size);
-    if (block != nullptr) blocks_.insert(block);
+void* MemoryPool::take(size_t size) {
+    const size_t held = size == 0 ? 1 : size;
+    void* block = nullptr;
+    if (is_small(held)) {
+        try {
+            block = small_.allocate(held, kAlign);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        std::memset(block, 0, held);
+    } else {
+        block = take_spare(held);
+        if (block == nullptr) block = std::calloc(1, held);
+        if (block == nullptr) return nullptr;
+    }
+    try {
+        blocks_.emplace(block, held);
+    } catch (const std::bad_alloc&) {
+        give_back(block, held);
+        return nullptr;
+    }
     return block;
 }
 
+void MemoryPool::give_back(void* block, size_t size) {
+    if (is_small(size)) {
+        small_.deallocate(block, size, kAlign);
+    } else {
+        keep_or_free(block);
+    }
+}
+
+void* MemoryPool::allocate(size_t size) {
+    if (should_fail()) return nullptr;
+    return take(size);
+}
+
 void MemoryPool::release(void* block) {
-    if (blocks_.erase(block) != 0) keep_or_free(block);
+    const auto it = blocks_.find(block);
+    if (it == blocks_.end()) return;
+    const size_t size = it->second;
+    blocks_.erase(it);
+    give_back(block, size);
 }
 
 void* MemoryPool::resize(void* block, size_t old_size, size_t new_size) {
     if (block == nullptr) return allocate(new_size);
-    if (should_fail() || blocks_.count(block) == 0) return nullptr;
-    blocks_.erase(block);  // forget it before realloc may free it; a failed realloc leaves it valid
-    void* grown = std::realloc(block, new_size == 0 ? 1 : new_size);
+    const auto it = blocks_.find(block);
+    if (should_fail() || it == blocks_.end()) return nullptr;
+    const size_t held = it->second;
+    const size_t wanted = new_size == 0 ? 1 : new_size;
+    if (is_small(held) || is_small(wanted)) {
+        // A small block moves: a new one, the common part copied, the old one given back.
+        void* moved = take(new_size);
+        if (moved == nullptr) return nullptr;
+        std::memcpy(moved, block, std::min({old_size, held, new_size}));
+        release(block);
+        return moved;
+    }
+    blocks_.erase(it);  // forget it before realloc may free it; a failed realloc leaves it valid
+    void* grown = std::realloc(block, wanted);
     if (grown == nullptr) {
-        blocks_.insert(block);
+        blocks_.emplace(block, held);
         return nullptr;
     }
     if (new_size > old_size) std::memset(static_cast<char*>(grown) + old_size, 0, new_size - old_size);
-    blocks_.insert(grown);
+    blocks_.emplace(grown, wanted);
     return grown;
 }
 

@@ -3,14 +3,17 @@
 
 #include <cstddef>
 #include <deque>
-#include <unordered_set>
+#include <memory_resource>
+#include <unordered_map>
 
 namespace toolbox {
 
-// An arena over calloc/realloc/free: blocks come zero-filled and whatever is still held when the
-// pool is destroyed is freed with it. Released large blocks (pictures, offscreens) are kept for
-// the next large allocation: memory the process has not touched costs a page fault every 4 KiB,
-// and a tank's pictures are freed and made again whenever an aquarium is closed and opened.
+// An arena: blocks come zero-filled and whatever is still held when the pool is destroyed is freed
+// with it. Small blocks (records, handles' masters) and the bookkeeping come from pools of fixed
+// sizes that this object keeps, so that making a handle costs no trip to malloc; large blocks come
+// from calloc, and released ones (pictures, offscreens) are kept for the next large allocation:
+// memory the process has not touched costs a page fault every 4 KiB, and a tank's records and
+// pictures are freed and made again whenever an aquarium is closed and opened.
 class MemoryPool {
 public:
     MemoryPool() = default;
@@ -31,6 +34,8 @@ public:
     size_t spare_blocks() const { return spare_.size(); }
     size_t spare_bytes() const { return spare_bytes_; }
 
+    // Blocks up to this size come from the kept pools.
+    static constexpr size_t kSmallLimit = 4096;
     // Blocks of at least this size are kept when released, up to kSpareLimit bytes in all (the
     // oldest go first).
     static constexpr size_t kSpareMinimum = 64 * 1024;
@@ -41,6 +46,10 @@ public:
 
 private:
     bool should_fail();
+    // A zero-filled block of `size` bytes, recorded; null when there is no memory.
+    void* take(size_t size);
+    // Gives a recorded block back (to the small pools, the spares or the system).
+    void give_back(void* block, size_t size);
     // A kept block that holds `size` bytes without wasting more than as much again, or null.
     void* take_spare(size_t size);
     void keep_or_free(void* block);
@@ -49,7 +58,9 @@ private:
         void* block;
         size_t capacity;
     };
-    std::unordered_set<void*> blocks_;
+    // Every live block and its size; the small pools are declared first, as blocks_ uses them.
+    std::pmr::unsynchronized_pool_resource small_;
+    std::pmr::unordered_map<void*, size_t> blocks_{&small_};
     std::deque<Spare> spare_;
     size_t spare_bytes_ = 0;
     long fail_countdown_ = -1;

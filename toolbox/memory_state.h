@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "toolbox/memory_pool.h"
@@ -33,8 +34,10 @@ struct MemoryState {
     OsErr error = 0;                   // the memory-error slot
     MemoryRules rules;
     // The tracked-block list, indexed by handle; ids stand for handles in 32-bit on-disk slots.
-    std::unordered_map<Mem_Handle, Node> handles;
-    std::unordered_map<u32, Mem_Handle> by_id;
+    // Their entries come from a pool of their own (a handle is made for every resource loaded).
+    std::pmr::unsynchronized_pool_resource entries;
+    std::pmr::unordered_map<Mem_Handle, Node> handles{&entries};
+    std::pmr::unordered_map<u32, Mem_Handle> by_id{&entries};
     u32 next_id = 1;
 };
 

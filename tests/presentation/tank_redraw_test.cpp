@@ -240,10 +240,9 @@ TEST_F(TankRedraw, ScrolledWindow_ShowsTheTankFromTheScrollPosition) {
     ASSERT_EQ(Tank_Window_Port()->port_rect, tank_rect);
     window().fill(kSentinel);
     const int dx = 30, dy = 8;
-    Set_Tank_Window_Bounds({static_cast<i16>(tank_rect.top + dy),
-                            static_cast<i16>(tank_rect.left + dx),
-                            static_cast<i16>(tank_rect.bottom + dy),
-                            static_cast<i16>(tank_rect.right + dx)});
+    Set_Tank_Window_Bounds(
+        {static_cast<i16>(tank_rect.top + dy), static_cast<i16>(tank_rect.left + dx),
+         static_cast<i16>(tank_rect.bottom + dy), static_cast<i16>(tank_rect.right + dx)});
     ASSERT_TRUE(Paint_Tank_Area({0, 0, 64 - dx, 48 - dy}));
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "toolbox/context.h"
@@ -123,6 +125,52 @@ TEST(MemoryPoolSpares, KeptBytesStayWithinTheLimit) {
     EXPECT_LE(pool.spare_bytes(), toolbox::MemoryPool::kSpareLimit);
     EXPECT_LE(pool.spare_blocks(), 3u);
     EXPECT_EQ(pool.live_blocks(), 0u);
+}
+
+// Small blocks are kept in pools and handed out again: each comes zero-filled whatever its
+// predecessor held.
+TEST(MemoryPoolSmall, ReusedSmallBlocksComeZeroFilled) {
+    toolbox::MemoryPool pool;
+    for (size_t size : {size_t{1}, size_t{24}, size_t{1000}, toolbox::MemoryPool::kSmallLimit}) {
+        SCOPED_TRACE(size);
+        for (int round = 0; round < 3; ++round) {
+            void* block = pool.allocate(size);
+            ASSERT_NE(block, nullptr);
+            EXPECT_TRUE(all_zero(block, size));
+            std::memset(block, 0xA5, size);
+            pool.release(block);
+        }
+    }
+    EXPECT_EQ(pool.live_blocks(), 0u);
+}
+
+// A resize keeps the common bytes and zero-fills the new ones, whether the block is small or
+// large before and after; the old block is given back, and a failed resize leaves it as it was.
+TEST(MemoryPoolResize, KeepsTheCommonBytesAcrossSmallAndLarge) {
+    constexpr size_t kSmall = 100;
+    constexpr size_t kLarge = 2 * toolbox::MemoryPool::kSpareMinimum;
+    const std::pair<size_t, size_t> cases[] = {
+        {kSmall, kSmall * 3}, {kSmall * 3, kSmall}, {kSmall, kLarge},
+        {kLarge, kSmall},     {kLarge, kLarge * 2}, {kLarge * 2, kLarge},
+    };
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+        toolbox::MemoryPool pool;
+        auto* block = static_cast<u8*>(pool.allocate(from));
+        for (size_t i = 0; i < from; ++i) block[i] = static_cast<u8>(i % 251 + 1);
+        pool.fail_after(0);
+        EXPECT_EQ(pool.resize(block, from, to), nullptr);
+        EXPECT_EQ(block[from - 1], static_cast<u8>((from - 1) % 251 + 1));
+        auto* resized = static_cast<u8*>(pool.resize(block, from, to));
+        ASSERT_NE(resized, nullptr);
+        EXPECT_EQ(pool.live_blocks(), 1u);
+        const size_t common = std::min(from, to);
+        for (size_t i = 0; i < common; ++i)
+            ASSERT_EQ(resized[i], static_cast<u8>(i % 251 + 1)) << "byte " << i;
+        if (to > from) EXPECT_TRUE(all_zero(resized + from, to - from));
+        pool.release(resized);
+        EXPECT_EQ(pool.live_blocks(), 0u);
+    }
 }
 
 // Through the engine's calls: a picture-sized pointer disposed and asked for again is all zero.

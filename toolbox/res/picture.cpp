@@ -82,8 +82,8 @@ ColourMap make_colour_map(std::span<const u8> table, std::span<const u32> palett
     for (u32 i = 0; i < c; ++i) {
         const u8* e = table.data() + 4 * i;
         const u32 colour = (u32{e[2]} << 16) | (u32{e[1]} << 8) | e[0];
-        const auto found = std::lower_bound(exact.begin(), exact.begin() + n,
-                                            std::pair<u32, u32>{colour, 0});
+        const auto found =
+            std::lower_bound(exact.begin(), exact.begin() + n, std::pair<u32, u32>{colour, 0});
         if (found != exact.begin() + n && found->first == colour) {
             result.map[i] = static_cast<u8>(found->second);
             result.identity = result.identity && found->second == i;
@@ -115,13 +115,15 @@ class ColourMapCache {
   public:
     const ColourMap& get(std::span<const u8> table, std::span<const u32> palette) {
         for (Entry& entry : entries_) {
-            if (std::ranges::equal(entry.table, table) && std::ranges::equal(entry.palette, palette)) {
+            if (std::ranges::equal(entry.table, table) &&
+                std::ranges::equal(entry.palette, palette)) {
                 entry.used = ++clock_;
                 return entry.map;
             }
         }
-        Entry& slot = entries_.size() < kEntries ? entries_.emplace_back()
-                                                 : *std::ranges::min_element(entries_, {}, &Entry::used);
+        Entry& slot = entries_.size() < kEntries
+                          ? entries_.emplace_back()
+                          : *std::ranges::min_element(entries_, {}, &Entry::used);
         slot.table.assign(table.begin(), table.end());
         slot.palette.assign(palette.begin(), palette.end());
         slot.map = make_colour_map(table, palette);

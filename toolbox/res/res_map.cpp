@@ -188,8 +188,7 @@ std::optional<i32> RefIndex::find(u64 key) const {
 }
 
 size_t RefIndex::count_offset(i32 offset) const {
-    return static_cast<size_t>(
-        std::ranges::count(entries_, offset, &std::pair<u64, i32>::second));
+    return static_cast<size_t>(std::ranges::count(entries_, offset, &std::pair<u64, i32>::second));
 }
 
 std::optional<size_t> add_ref(Map& m, Res_Type type, u16 id, std::string_view name, u32 slot) {

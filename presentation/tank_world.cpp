@@ -18,13 +18,7 @@ i16 Open_Tank_World() {
     const CurrentPortScope keep;
     Offscreen_Port* offscreen = nullptr;
     const Rect16 tank = w.aquarium.tank_rect;
-    if (New_Offscreen(&offscreen, 8, &tank) != 0 || offscreen == nullptr) {
-        Report_Error(kAlertWorldFailed, kCodeOutOfMemory, 0);
-        return kCodeStopped;
-    }
-    Attach_Port_To_Dib(offscreen);
-    if (Port_Pixel_Map(offscreen)->kind != kPixelMapTopDown) {
-        Dispose_Offscreen(offscreen);
+    if (New_Top_Down_Offscreen(&offscreen, &tank) != 0 || offscreen == nullptr) {
         Report_Error(kAlertWorldFailed, kCodeOutOfMemory, 0);
         return kCodeStopped;
     }

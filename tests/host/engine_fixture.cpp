@@ -88,8 +88,9 @@ std::string EngineTest::run_host_tool(const std::string& arguments, int& status,
     return output;
 }
 
-void EngineTest::pump_for(std::chrono::milliseconds duration) {
-    window_host_->pump_until([] { return false; }, duration);
+bool EngineTest::pump_until_presented(uint64_t presents) {
+    return window_host_->pump_until([&] { return window_host_->presents() > presents; },
+                                    test_support::kEventLimit);
 }
 
 std::vector<uintptr_t> EngineTest::progress_codes() const {

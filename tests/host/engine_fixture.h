@@ -50,8 +50,10 @@ class EngineTest : public ::testing::Test {
     std::string path_in_work(const std::string& name) const { return (work_ / name).string(); }
     // New, then Close: an aquarium file of that size at `name`.
     std::string make_aquarium(const std::string& name, int32_t width = 640, int32_t height = 480);
-    // Serves the engine's messages for a while (the worker runs the tank meanwhile).
-    void pump_for(std::chrono::milliseconds duration);
+    // Serves the engine's messages until the engine has presented a picture in a window since
+    // the host's count was `presents` (taken before the call that draws): false when none came
+    // within the event limit.
+    bool pump_until_presented(uint64_t presents);
 
     // The set-up step codes of the progress messages seen, and whether a message was seen.
     std::vector<uintptr_t> progress_codes() const;

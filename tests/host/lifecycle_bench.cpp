@@ -44,6 +44,7 @@ constexpr int kFishCount = 100;
 std::string g_tank;       // an empty tank
 std::string g_fish_tank;  // the same with a species and 100 fish
 i32 g_aquarium = 0;
+driver::HostPictures* g_pictures = nullptr;  // the program's side; keeps every message it answered
 
 const std::string& tank_of(const benchmark::State& state) {
     return state.range(0) == 0 ? g_tank : g_fish_tank;
@@ -142,6 +143,7 @@ void BM_OpenAfterClosedWeek(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         close_the_tank_a_week_ago(tank_of(state));
+        g_pictures->clear_messages();  // else the growing record of answers is timed as well
         state.ResumeTiming();
         if (Open(g_aquarium, tank_of(state).c_str()) != 1) state.SkipWithError("Open failed");
         state.PauseTiming();
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
     }
     plat::HeadlessHost window_host;
     driver::HostPictures pictures(driver::AnswerPolicy{}, nullptr);
+    g_pictures = &pictures;
     g_aquarium = Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, 0);
     g_tank = (root / "bench.lmn").string();
     if (g_aquarium == 0) return fail("Register refused");

@@ -75,8 +75,9 @@ TEST_F(LifecycleTest, NewOpenRunCloseOpen_GivesBackEveryTankRecord) {
     // 10 x 5 units of 72 pixels, 0.254 each: volume (2.54 x 2) x 1.27 x 2.54.
     EXPECT_EQ(created->water->volume.stored, 16387);
 
+    const uint64_t presents = window_host_->presents();
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    pump_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pump_until_presented(presents)) << "the open tank was never drawn";
     ASSERT_EQ(api_.Close(aquarium_), 1);
     const auto after_run = driver::read_tank_info(path);
     ASSERT_TRUE(after_run);
@@ -349,8 +350,9 @@ TEST_F(LifecycleTest, EngineFolder_IsNeverWritten) {
                     fs::perm_options::remove);
     const std::string tank = make_aquarium("session.lmn");
     pictures_->clear_messages();
+    const uint64_t presents = window_host_->presents();
     ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
-    pump_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pump_until_presented(presents)) << "the open tank was never drawn";
     EXPECT_EQ(api_.Close(aquarium_), 1);
     unregister_engine();
     fs::permissions(engine_dir_, fs::perms::owner_write, fs::perm_options::add);

@@ -15,7 +15,6 @@
 namespace host_test {
 namespace {
 
-using namespace std::chrono_literals;
 using namespace lumarind_api;
 
 constexpr u32 kLifeSpan = 100 * 1440;
@@ -375,7 +374,7 @@ TEST_F(ListTest, ChangeNotice_NamesTheItemWhoseNewValueTheListReads) {
             }
             return announced;
         },
-        10s);
+        test_support::kEventLimit);
     ASSERT_TRUE(announced);
     const auto [result, after] = read(kListFish, fish_index("200500"), kDetailAge);
     EXPECT_EQ(result, 1);

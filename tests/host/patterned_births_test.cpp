@@ -153,7 +153,7 @@ TEST_F(PatternedBirthsTest, NewbornsInheritBothParentsGenesAndShowTheirColouring
     // The tank with its grown young, once the window has its paint (late on a loaded machine).
     EXPECT_TRUE(window_host_->pump_until(
         [&] { return window_picture(window, "engine_patterned_births").colours > 5; },
-        std::chrono::seconds(10)));
+        test_support::kEventLimit));
     unregister_engine();
 
     const auto stored = stored_genes(path);
@@ -221,10 +221,10 @@ TEST_F(PatternedBirthsTest, AnAdultPatternedMaleIsDrawnInHisColourVariant) {
     // The empty tank, once painted (its backdrop has a few greys on black).
     ASSERT_TRUE(window_host_->pump_until(
         [&] { return window_picture(window, "engine_variant_empty").colours > 1; },
-        std::chrono::seconds(10)));
+        test_support::kEventLimit));
     const std::vector<u8> backdrop = window_pixels(window);
     ASSERT_TRUE(window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
-                                         std::chrono::seconds(10)));
+                                         test_support::kEventLimit));
 
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
     std::vector<u8> fish_pixels;
@@ -237,7 +237,7 @@ TEST_F(PatternedBirthsTest, AnAdultPatternedMaleIsDrawnInHisColourVariant) {
                 if (now[i] != backdrop[i]) fish_pixels.push_back(now[i]);
             return fish_pixels.size() > 40;
         },
-        std::chrono::seconds(10)))
+        test_support::kEventLimit))
         << "the male never showed";
     window_picture(window, "engine_variant_male");
 

@@ -135,7 +135,7 @@ std::optional<disk::Fish_Info_Record> stored_fish(const std::string& path, i16 i
 }
 
 // Paints come with the window's messages, late on a loaded machine: the tests wait for them.
-constexpr std::chrono::seconds kPaintWait{10};
+constexpr std::chrono::seconds kPaintWait = test_support::kEventLimit;
 
 class PresentationEngineTest : public EngineTest {
   protected:
@@ -235,9 +235,10 @@ TEST_F(PresentationEngineTest, LargeTank_ScrollsByLinesPagesAndReleasedThumb) {
     EXPECT_FALSE(plat::is_visible(window));
     ASSERT_EQ(api_.ShowNormalTank(aquarium_, 1), 1);
     EXPECT_TRUE(plat::is_visible(window));
+    const uint64_t presents = window_host_->presents();
     plat::send(window, plat::kMsgHScroll, plat::kScrollLineBack, 0);
     EXPECT_EQ(h().pos, 571);
-    pump_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(pump_until_presented(presents)) << "the scrolled tank was never drawn";
     window_picture(window, "engine_tank_window_scrolled");
     // A tank that fits its picture has no scroll bars, also in full-screen state.
     EXPECT_EQ(api_.FullScreen(aquarium_, 2999), 0);

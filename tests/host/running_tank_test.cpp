@@ -9,8 +9,6 @@
 namespace host_test {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr uint32_t kEvent = 1025;
 constexpr uint32_t kAlert = 1027;
 constexpr uint32_t kRefresh = 1033;
@@ -107,7 +105,7 @@ TEST_F(RunningTankTest, UnRegisterInsideTheHandlerOfTheWorkersSend_StopsAndFrees
         unregistered = api_.UnRegister(aquarium_);
         aquarium_ = 0;
     };
-    ASSERT_TRUE(pump_until([&] { return unregistered.has_value(); }, 20s));
+    ASSERT_TRUE(pump_until([&] { return unregistered.has_value(); }, test_support::kEventLimit));
     pictures_->policy().on_message = nullptr;
     EXPECT_EQ(*unregistered, 1);
     EXPECT_EQ(plat::window_count(), windows_before);
@@ -125,7 +123,8 @@ TEST_F(RunningTankTest, UnRegisterWithTheTankOpen_LedgerCarriesTheAgeOfNow) {
     ASSERT_NE(register_engine(), 0);
     const std::string path = tank_with_fish(std::nullopt);
     ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
-    ASSERT_TRUE(pump_until([&] { return bob_age_notices() >= 3; }, 20s));  // two ageing steps
+    // Two ageing steps.
+    ASSERT_TRUE(pump_until([&] { return bob_age_notices() >= 3; }, test_support::kEventLimit));
     unregister_engine();
     const auto bob = read_fish(path, 500);
     ASSERT_TRUE(bob);

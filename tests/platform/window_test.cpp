@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/window/headless_host.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(Windows, SendOnOwnerThread_IsDirectAndReentrant) {
 TEST_F(Windows, SendFromOtherThread_WaitsForTheOwnersAnswer) {
     std::atomic<intptr_t> answer{-1};
     std::thread sender([&] { answer.store(plat::send(top, kMsgEcho, 21, 0)); });
-    EXPECT_TRUE(host.pump_until([&] { return answer.load() != -1; }, 2s));
+    EXPECT_TRUE(host.pump_until([&] { return answer.load() != -1; }, test_support::kEventLimit));
     sender.join();
     EXPECT_EQ(answer.load(), 42);
 }
@@ -107,7 +108,8 @@ TEST_F(Windows, MessagesFromOtherThreads_WakeTheHost) {
             plat::post(top, kMsgEcho, 1, 0);
             answer.store(plat::send(top, kMsgEcho, 2, 0));
         });
-        EXPECT_TRUE(waking.pump_until([&] { return answer.load() != -1; }, 2s));
+        EXPECT_TRUE(
+            waking.pump_until([&] { return answer.load() != -1; }, test_support::kEventLimit));
         sender.join();
         EXPECT_EQ(waking.wakes.load(), 2);
     }

@@ -1,5 +1,6 @@
 // Hot drawing paths against memcpy of the same bytes in the same run: transparent copy of a
-// 640 x 480 surface, a 96 x 64 sprite shrunk to 70 % 1,000 times, a 10-character Japanese name.
+// 640 x 480 surface, a 96 x 64 sprite drawn 1,000 times at 70 %, 90 % and full size, a
+// 10-character Japanese name.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -116,13 +117,14 @@ Packed_Sprite fish_sprite() {
     return {{0, 0, kSpriteH, kSpriteW}, 0, h};
 }
 
-void BM_Sprite_Shrunk70(benchmark::State& state) {
+// The sprite drawn at `percent` of its size 1,000 times: below 80 % its gaps are filled.
+void draw_scaled(benchmark::State& state, int percent) {
     Init_Drawing();
     Offscreen_Port* tank = offscreen(kWidth, kHeight);
     Attach_Port_To_Dib(tank);
     const Packed_Sprite sprite = fish_sprite();
-    const Rect16 at{100, 100, static_cast<i16>(100 + kSpriteH * 7 / 10),
-                    static_cast<i16>(100 + kSpriteW * 7 / 10)};
+    const Rect16 at{100, 100, static_cast<i16>(100 + kSpriteH * percent / 100),
+                    static_cast<i16>(100 + kSpriteW * percent / 100)};
     for (auto _ : state) {
         for (int i = 0; i < kSpriteDraws; ++i) Draw_Sprite_Scaled(-1, &at, sprite, tank);
         benchmark::ClobberMemory();
@@ -133,7 +135,21 @@ void BM_Sprite_Shrunk70(benchmark::State& state) {
     Dispose_Offscreen(tank);
     Dispose_Handle(sprite.stream);
 }
+
+void BM_Sprite_Shrunk70(benchmark::State& state) {
+    draw_scaled(state, 70);
+}
 BENCHMARK(BM_Sprite_Shrunk70)->Unit(benchmark::kMillisecond);
+
+void BM_Sprite_Shrunk90(benchmark::State& state) {
+    draw_scaled(state, 90);
+}
+BENCHMARK(BM_Sprite_Shrunk90)->Unit(benchmark::kMillisecond);
+
+void BM_Sprite_Unscaled(benchmark::State& state) {
+    draw_scaled(state, 100);
+}
+BENCHMARK(BM_Sprite_Unscaled)->Unit(benchmark::kMillisecond);
 
 // The name's box is about 10 x 12 by 12 pixels; the baseline copies that many bytes.
 constexpr int kTextBytes = 10 * 12 * 12;
@@ -168,6 +184,8 @@ int main(int argc, char** argv) {
                                   {
                                       {"BM_TransparentCopy_Surface", "BM_Memcpy_Surface"},
                                       {"BM_Sprite_Shrunk70", "BM_Memcpy_Sprite"},
+                                      {"BM_Sprite_Shrunk90", "BM_Memcpy_Sprite"},
+                                      {"BM_Sprite_Unscaled", "BM_Memcpy_Sprite"},
                                       {"BM_Text_JapaneseName", "BM_Memcpy_Text"},
                                   });
 }

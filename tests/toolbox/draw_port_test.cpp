@@ -32,6 +32,48 @@ TEST_F(Port, AttachToDib_TopDownAndCleared) {
     EXPECT_TRUE(pixels_are(pixels(o), {"000", "000"}));
 }
 
+// The tank's offscreen is made top-down at once: it must be the same as one made and attached.
+TEST_F(Port, NewTopDownOffscreen_SameAsMadeThenAttached) {
+    const Rect16 rect{10, 20, 14, 23};  // 3 x 4 away from the origin: rows padded to 4 bytes
+    Offscreen_Port* attached = nullptr;
+    ASSERT_EQ(New_Offscreen(&attached, 8, &rect), 0);
+    const OwnedOffscreen attached_owner(attached);
+    Attach_Port_To_Dib(attached);
+    Offscreen_Port* made = nullptr;
+    ASSERT_EQ(New_Top_Down_Offscreen(&made, &rect), 0);
+    const OwnedOffscreen made_owner(made);
+    Drawing_Port* current = nullptr;
+    Get_Port(&current);
+    EXPECT_EQ(current, made);
+
+    const Pixel_Map* want = Port_Pixel_Map(attached);
+    const Pixel_Map* got = Port_Pixel_Map(made);
+    EXPECT_EQ(got->kind, kPixelMapTopDown);
+    EXPECT_EQ(got->bits, got->section);
+    EXPECT_EQ(0, std::memcmp(got->dib, want->dib, kDibHeaderSize + kDibPaletteBytes));
+    EXPECT_TRUE(got->bounds == want->bounds);
+    EXPECT_TRUE(made->port_rect == attached->port_rect);
+    EXPECT_TRUE(pixels_are(pixels(made), {"000", "000", "000", "000"}));
+}
+
+TEST_F(Port, NewTopDownOffscreen_OutOfMemoryLeavesNothing) {
+    const Rect16 rect{0, 0, 4, 3};
+    for (long allowed = 0; allowed < 8; ++allowed) {
+        const size_t live = toolbox::pool().live_blocks();
+        toolbox::pool().fail_after(allowed);
+        Offscreen_Port* made = reinterpret_cast<Offscreen_Port*>(1);
+        const OsErr e = New_Top_Down_Offscreen(&made, &rect);
+        toolbox::pool().fail_after(-1);
+        if (e == 0) {
+            EXPECT_GE(allowed, 5) << "every block was had after " << allowed;
+            Dispose_Offscreen(made);
+            break;
+        }
+        EXPECT_EQ(made, nullptr) << allowed;
+        EXPECT_EQ(toolbox::pool().live_blocks(), live) << allowed;
+    }
+}
+
 TEST_F(Port, ClearBlackAndShapes_UseForegroundAndBackground) {
     Offscreen_Port* o = make(6, 4);
     Clear_Offscreen_Black(o);

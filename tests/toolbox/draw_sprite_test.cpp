@@ -85,7 +85,8 @@ TEST_F(Sprite, DrawnAt100_60_30Percent_Golden) {
         std::vector<std::string> want;
     } cases[] = {
         {10, 4, {"1204567091", "1034067890", "5555555555", "9080706050"}},
-        {6, 2, {"133680", "987765"}},  // gaps filled from the last opaque colour
+        {8, 3, {"12456791", "55555555", "90070650"}},  // columns 2 and 7, row 1 dropped
+        {6, 2, {"133680", "987765"}},                  // gaps filled from the last opaque colour
         {3, 1, {"555"}},
     };
     const Packed_Sprite s = sample();
@@ -275,10 +276,11 @@ struct Shuffled : ColourVariantTables {
     }
 };
 
-// A sprite wholly on the surface is drawn another way (unpacked, then copied row by row) than one
-// with a column off it: seeded streams of runs, some cut short or limited in count, some
-// recoloured, draw the same pixels either way in the columns both show.
-TEST_F(Sprite, RandomRuns_WholeSpriteAndOneCutAtTheEdgeAgree) {
+// Without gap filling a sprite is unpacked and copied row by row; run by run is the reference.
+// Seeded streams of runs, some cut short or limited in count, some recoloured, drawn unscaled and
+// scaled (80 % to twice the width, any height), partly off the surface and clipped, draw the
+// same pixels both ways.
+TEST_F(Sprite, RandomRuns_RowWiseAndRunByRunAgree) {
     u32 seed = 777;
     auto next = [&seed](int range) {
         seed = seed * 1103515245u + 12345u;
@@ -287,38 +289,48 @@ TEST_F(Sprite, RandomRuns_WholeSpriteAndOneCutAtTheEdgeAgree) {
     const u8 transparent = Get_Transparent_Index();
     Shuffled tables;
     Set_Colour_Variant_Tables(&tables);
-    for (int round = 0; round < 1000; ++round) {
-        const auto w = static_cast<i16>(2 + next(14));
-        const auto h = static_cast<i16>(1 + next(6));
+    Offscreen_Port* row_wise = make(24, 12);
+    Offscreen_Port* run_by_run = make(24, 12);
+    for (int round = 0; round < 3000; ++round) {
+        const auto w = static_cast<i16>(2 + next(18));
+        const auto h = static_cast<i16>(1 + next(8));
         Stream stream;
-        for (int runs = next(12); runs > 0; --runs) {
+        for (int runs = next(14); runs > 0; --runs) {
             const auto colour = [&] { return next(4) == 0 ? transparent : u8(next(256)); };
             if (next(2) == 0) {
-                std::vector<u8> bytes(static_cast<size_t>(1 + next(24)));
+                std::vector<u8> bytes(static_cast<size_t>(1 + next(30)));
                 for (u8& b : bytes) b = colour();
                 stream.literal(bytes);
             } else {
-                stream.repeat(1 + next(40), colour());
+                stream.repeat(1 + next(50), colour());
             }
         }
         Packed_Sprite s = stream.sprite(w, h, next(4) != 0);
         s.run_count = static_cast<i16>(next(3) == 0 ? next(8) : 0);
         const i16 variant = next(3) == 0 ? 4 : -1;
-        Offscreen_Port* whole = make(20, 8);
-        Offscreen_Port* cut = make(20, 8);
-        pixels(whole).fill(3);
-        pixels(cut).fill(3);
-        for (const auto& [dst, left] : {std::pair{whole, 0}, std::pair{cut, -1}}) {
-            const Rect16 at{1, static_cast<i16>(left), static_cast<i16>(1 + h),
-                            static_cast<i16>(left + w)};
-            Make_Sprite_Scale_Tables(&at, w, h);
-            Rect16 clip = s.frame;
-            Draw_Packed_Picture(variant, &s, Port_Pixel_Map(dst), &at, &clip);
-        }
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x + 1 < 20; ++x)
-                ASSERT_EQ(pixels(whole).at(x + 1, y), pixels(cut).at(x, y))
-                    << "round " << round << " at " << x + 1 << "," << y;
+        const bool scaled = next(3) != 0;
+        const auto width = static_cast<i16>(scaled ? (w * (80 + next(121)) + 99) / 100 : w);
+        const auto height = static_cast<i16>(scaled ? 1 + next(2 * h) : h);
+        const auto left =
+            static_cast<i16>(next(4) == 0 || width > 24 ? next(12) - 8 : next(24 - width + 1));
+        const auto top = static_cast<i16>(next(4) == 0 ? next(10) - 5 : next(4));
+        const Rect16 at{top, left, static_cast<i16>(top + height), static_cast<i16>(left + width)};
+        const Rect16 clip = next(2) == 0 ? s.frame
+                                         : Rect16{static_cast<i16>(next(h + 1)),
+                                                  static_cast<i16>(next(w + 1)),
+                                                  static_cast<i16>(next(h + 2)),
+                                                  static_cast<i16>(next(w + 2))};
+        pixels(row_wise).fill(3);
+        pixels(run_by_run).fill(3);
+        Make_Sprite_Scale_Tables(&at, w, h);
+        Rect16 clip_a = clip, clip_b = clip;
+        Draw_Packed_Picture(variant, &s, Port_Pixel_Map(row_wise), &at, &clip_a);
+        draw_packed_picture_run_by_run(variant, &s, Port_Pixel_Map(run_by_run), &at, &clip_b);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 24; ++x)
+                ASSERT_EQ(pixels(row_wise).at(x, y), pixels(run_by_run).at(x, y))
+                    << "round " << round << " at " << x << "," << y << ", " << w << "x" << h
+                    << " drawn " << width << "x" << height << " at " << left << "," << top;
         Dispose_Handle(s.stream);
     }
     Set_Colour_Variant_Tables(nullptr);

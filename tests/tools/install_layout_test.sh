@@ -32,7 +32,8 @@ chmod -R a-w "$prefix"
 state() { find "$prefix" -type f -printf '%p %s %T@\n' | sort; }
 before=$(state)
 export LUMARIND_SYSTEM_ROOT=$work/root QT_QPA_PLATFORM=offscreen
-export LUMARIND_SCREENSHOT=$work/first.png LUMARIND_SCREENSHOT_SECONDS=1
+# The program ends as soon as its event loop runs (the set-up is done before it).
+export LUMARIND_SCREENSHOT=$work/first.png LUMARIND_SCREENSHOT_SECONDS=0
 out=$("$prefix/bin/lumarind" 2>&1) || fail "first start: $out"
 [[ $out == *"first start: the settings for $prefix/lib/lumarind were written"* ]] ||
   fail "the first start did not set up: $out"

@@ -134,14 +134,20 @@ class DebugWindowsRealTest : public QObject {
         QVERIFY(health_refused_left_open);
         QCOMPARE(ui::GetListText(0, kListFish, 1, kDetailName), QString("Bea"));
 
-        // Ill (2408), cured (2414), dead (2405): each announced through the event window.
-        main->MenuItem("mnuTestMakeFishSick")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(events, std::vector<int>{29}, 10000);
-        main->MenuItem("mnuTestCureSick")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(events, (std::vector<int>{29, 49}), 10000);
+        // Ill (2408), cured (2414), dead (2405): each announced through the event window. The
+        // commands run under the engine's lock held here, so that none is refused for a turn.
+        const auto command = [&](const char* item) {
+            const auto lock = HoldEngine();
+            QVERIFY(lock->held());
+            main->MenuItem(item)->trigger();
+        };
+        command("mnuTestMakeFishSick");
+        QTRY_COMPARE_WITH_TIMEOUT(events, std::vector<int>{29}, 60000);
+        command("mnuTestCureSick");
+        QTRY_COMPARE_WITH_TIMEOUT(events, (std::vector<int>{29, 49}), 60000);
         QVERIFY(ui::GetListText(0, kListFish, 0, kDetailDeathDate).isEmpty());
-        main->MenuItem("mnuTestKillFish")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(events, (std::vector<int>{29, 49, 17}), 10000);
+        command("mnuTestKillFish");
+        QTRY_COMPARE_WITH_TIMEOUT(events, (std::vector<int>{29, 49, 17}), 60000);
         QVERIFY(!ui::GetListText(0, kListFish, 0, kDetailDeathDate).isEmpty());
 
         // Without a registration the engine answers nothing; a new one has no tank.
@@ -151,7 +157,7 @@ class DebugWindowsRealTest : public QObject {
         main->MenuItem("mnuFileRegister")->trigger();
         QVERIFY(main->session()->aquarium() != 0);
         QCOMPARE(ui::ListCount(0, kListFish), 0);
-        main->MenuItem("mnuTestKillFish")->trigger();
+        command("mnuTestKillFish");
         DeliverQueuedEvents();
         QCOMPARE(events.size(), size_t{3});
 

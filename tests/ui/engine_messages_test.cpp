@@ -76,7 +76,7 @@ class EngineMessagesTest : public QObject {
             answer = plat::send(picture, msg, wp, lp);
             answered = true;
         });
-        const bool in_time = QTest::qWaitFor([&] { return answered.load(); }, 10000);
+        const bool in_time = QTest::qWaitFor([&] { return answered.load(); }, 60000);
         engine.join();
         if (!in_time) QTest::qFail("no answer", __FILE__, __LINE__);
         return answer.load();

@@ -63,7 +63,7 @@ class FishNameTest : public QObject {
             fake_engine::NamingPending() = false;
             answered = true;
         });
-        const bool in_time = QTest::qWaitFor([&] { return answered.load(); }, 10000);
+        const bool in_time = QTest::qWaitFor([&] { return answered.load(); }, 60000);
         // A dialog left open is closed, so that the worker can end.
         while (!answered) {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();

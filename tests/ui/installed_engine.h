@@ -3,6 +3,7 @@
 // and its tanks are made by the host tool.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 #include "tools/fixtures/engine_rez_fixture.h"
+#include "ui/core/list_access.h"
 #include "ui/widgets/program_pictures.h"
 
 // A new temporary system root for the test, named by LUMARIND_SYSTEM_ROOT, with the build's
@@ -62,4 +64,17 @@ inline std::string StockTank(const QString& tank) {
     if (failure.empty()) failure = set_foods(path, 1, 1000, 40, 4);
     if (failure.empty()) failure = set_clock_and_speed(path, Get_Current_Seconds(), 1.0);
     return failure;
+}
+
+// The engine's write lock, asked for until a turn of the worker gives it up (each ask waits
+// 1 ms); not held after a minute of asking. A test command run under it is carried out at once,
+// never refused because a turn was running, so that one which changes nothing really ran.
+inline std::unique_ptr<ui::EngineWriteLock> HoldEngine() {
+    const QDeadlineTimer limit(60000);
+    auto lock = std::make_unique<ui::EngineWriteLock>();
+    while (!lock->held() && !limit.hasExpired()) {
+        lock.reset();
+        lock = std::make_unique<ui::EngineWriteLock>();
+    }
+    return lock;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,8 +210,9 @@ class LayoutTreeRealTest : public QObject {
         const auto left = host_test::resource_ids(path).at(kAccessoryType);
         QCOMPARE(left.size(), size_t(2));
         QVERIFY(std::find(left.begin(), left.end(), pot_id) == left.end());
+        QSignalSpy painted(main->picAquarium(), &ui::EngineWindowWidget::engineDrawingPainted);
         QVERIFY(main->OpenAquarium(tank));
-        QTest::qWait(1500);
+        QTRY_VERIFY2_WITH_TIMEOUT(!painted.isEmpty(), "the reopened tank was never painted", 60000);
         SaveScreenshot(main, "ui-layout-tank-reopened.png");
         QCOMPARE(ui::ListCount(0, lumarind_api::kListAccessory), 2);
         QVERIFY2(told.isEmpty(), qPrintable(told.join(" | ")));

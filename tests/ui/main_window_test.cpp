@@ -15,6 +15,7 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
@@ -355,7 +356,8 @@ class MainWindowTest : public QObject {
         QVERIFY(ui::BalloonTip::Pending(balloon));
         bar->hide();
         QVERIFY(!ui::BalloonTip::Pending(balloon));
-        QTest::qWait(ui::BalloonTip::kDelayMs + 200);
+        // Had the delay gone on, it would have ended by now.
+        QVERIFY(DeliverTimersDueWithin(ui::BalloonTip::kDelayMs * 11 / 10));
         QVERIFY(!balloon->isVisible());
     }
 

@@ -15,10 +15,21 @@ mkdir -p "$LUMARIND_SYSTEM_ROOT"
 "$stock" "$work/sample.lmn"
 unset DISPLAY WAYLAND_DISPLAY
 
+# The program saves its screenshot and ends once its tank picture has first shown the engine's
+# drawing; one that never shows it is ended after a minute and fails.
 rm -f "$screenshot"
-LUMARIND_SCREENSHOT="$screenshot" LUMARIND_SCREENSHOT_SECONDS=3 \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$work/sample.lmn" 2>"$work/stderr" ||
-  { cat "$work/stderr" >&2; echo "the program failed" >&2; exit 1; }
+status=0
+LUMARIND_SCREENSHOT="$screenshot" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timeout 60 "$program" "$work/sample.lmn" 2>"$work/stderr" || status=$?
+if [ "$status" = 124 ]; then
+  cat "$work/stderr" >&2
+  echo "the tank picture did not show the engine's drawing within 60 s" >&2
+  exit 1
+elif [ "$status" != 0 ]; then
+  cat "$work/stderr" >&2
+  echo "the program failed with status $status" >&2
+  exit 1
+fi
 "$checker" "$screenshot" --fish
 
 # SIGTERM while the tank runs: exit status 0 and the file written back by Close (its modification

@@ -80,19 +80,23 @@ class SpecialTestMenuRealTest : public QObject {
         QCOMPARE(ui::ListCount(0, kListAccessory), 1);
         QCOMPARE(ui::GetListText(0, kListAccessory, 0, kDetailName), QString("Special 129"));
 
-        // "Change3" (2416): the jewel box becomes reward 20 where it stood.
-        main->MenuItem("mnuP767_CHANGE_MITEM3")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(ui::GetListText(0, kListAccessory, 0, kDetailName),
-                                  QString("Reward 20"), 10000);
-        QCOMPARE(ui::ListCount(0, kListAccessory), 1);
-        // No jewel box is left: "Change1" changes nothing.
-        main->MenuItem("mnuP767_CHANGE_MITEM1")->trigger();
-        QTest::qWait(300);
-        QCOMPARE(ui::GetListText(0, kListAccessory, 0, kDetailName), QString("Reward 20"));
-
-        // "Throw Up Object" (2411), once for each keeper: the grown keepers resting on the floor
-        // in the dark drop their shells.
-        for (int i = 0; i < kKeepers; ++i) main->MenuItem("mnuTestEventThrowUpObject")->trigger();
+        {
+            const auto lock = HoldEngine();
+            QVERIFY(lock->held());
+            // "Change3" (2416): the jewel box becomes reward 20 where it stood.
+            main->MenuItem("mnuP767_CHANGE_MITEM3")->trigger();
+            QCOMPARE(ui::GetListText(0, kListAccessory, 0, kDetailName), QString("Reward 20"));
+            QCOMPARE(ui::ListCount(0, kListAccessory), 1);
+            // No jewel box is left: "Change1" changes nothing.
+            main->MenuItem("mnuP767_CHANGE_MITEM1")->trigger();
+            QCOMPARE(ui::GetListText(0, kListAccessory, 0, kDetailName), QString("Reward 20"));
+            QCOMPARE(ui::ListCount(0, kListAccessory), 1);
+            // "Throw Up Object" (2411), once for each keeper: each marks one of them grown.
+            for (int i = 0; i < kKeepers; ++i)
+                main->MenuItem("mnuTestEventThrowUpObject")->trigger();
+        }
+        // The worker's turns make the grown keepers resting on the floor in the dark drop their
+        // shells.
         QTRY_VERIFY_WITH_TIMEOUT(ui::ListCount(0, kListAccessory) > 1, 60000);
         QCOMPARE(ui::GetListText(0, kListAccessory, 1, kDetailName), QString("Special 128"));
 

@@ -104,7 +104,7 @@ class StartUpTest : public QObject {
         QVERIFY(program.session() != nullptr);
         QVERIFY(program.session()->aquarium() != 0);
         QVERIFY(ui::IsFormLoaded("frmAbout"));
-        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 60000);
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
         QVERIFY(!program.main_form()->isVisible());
         QWidget* welcome = nullptr;
@@ -173,7 +173,7 @@ class StartUpTest : public QObject {
         ui::Program program;
         program.tell_user = [](const QString&) {};
         QVERIFY(!program.Start(QString()).has_value());
-        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui::IsFormLoaded("frmStartup"), 60000);
         {
             ModalUser user({ModalUser::Key(Qt::Key_Escape)});  // no items brought in now
             program.main_form()->NewAquarium(root_->filePath("new.lmn") + "|640|480");

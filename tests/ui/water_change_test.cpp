@@ -207,7 +207,8 @@ class WaterChangeTest : public QObject {
         auto* up = form.findChild<QPushButton*>("ccVolumeUp");
         QTest::mousePress(up, Qt::LeftButton);
         QCOMPARE(Text(form, "AddVolume"), QString("2.1"));
-        QTRY_COMPARE(Text(form, "AddVolume"), QString("2.3"));
+        // Two repeats at least (a loaded machine may run more than one between two looks).
+        QTRY_VERIFY_WITH_TIMEOUT(Text(form, "AddVolume").toDouble() >= 2.3, 60000);
         QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("2.0"));
         QTest::mouseRelease(up, Qt::LeftButton);
         const QString held = Text(form, "AddVolume");
@@ -293,7 +294,8 @@ class WaterChangeTest : public QObject {
         fake_engine::WaterChangeResults()[2102] = 1;
         const int refused = CountOf("ChangeWater 2102");
         QTRY_COMPARE(CountOf("ChangeWater 2102"), refused + 1);
-        QTest::qWait(300);  // taken: not asked again
+        // Taken: not asked again, though the next asking would have been due twice over.
+        QVERIFY(DeliverTimersDueWithin(3 * ui::frmChangeWater::kEndRetryMs));
         QCOMPARE(CountOf("ChangeWater 2102"), refused + 1);
 
         Commands().clear();

@@ -154,23 +154,52 @@ void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window) {
     map->kind = kPixelMapWindow;
 }
 
+namespace {
+
+// Gives the map a zero-filled top-down section of width x height pixels and a header of its own
+// (the DIB's, its sizes those of the section); the DIB is freed. False, the map untouched, when
+// memory runs out.
+bool attach_section(Pixel_Map& map, i32 width, i32 height) {
+    OwnedPtr<u8> header(static_cast<u8*>(New_Ptr_Or_Null(kDibHeaderSize + kDibPaletteBytes)));
+    if (!header) return false;
+    const u64 size = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
+    auto* section = static_cast<u8*>(New_Ptr_Or_Null(static_cast<u32>(size > 0 ? size : 1)));
+    if (section == nullptr) return false;
+    std::memcpy(header.get(), map.dib, kDibHeaderSize + kDibPaletteBytes);
+    put_u32(header.get() + 4, static_cast<u32>(width));
+    put_u32(header.get() + 8, static_cast<u32>(-height));
+    put_u32(header.get() + 20, static_cast<u32>(size));
+    Dispose_Ptr(map.dib);
+    map.dib = header.release();
+    map.section = section;
+    map.bits = section;
+    map.kind = kPixelMapTopDown;
+    return true;
+}
+
+}  // namespace
+
 OsErr Attach_Port_To_Dib(Drawing_Port* port) {
     Pixel_Map* map = Port_Pixel_Map(port);
     if (map == nullptr || map->kind != kPixelMapDib || map->dib == nullptr) return 0;
-    const i32 width = Dib_Width(map->dib);
-    const i32 height = std::abs(Dib_Height(map->dib));
-    OwnedPtr<u8> header(static_cast<u8*>(New_Ptr_Or_Null(kDibHeaderSize + kDibPaletteBytes)));
-    if (!header) return 0;
-    const u64 size = u64{Dib_Row_Bytes(width)} * static_cast<u64>(height);
-    auto* section = static_cast<u8*>(New_Ptr_Or_Null(static_cast<u32>(size > 0 ? size : 1)));
-    if (section == nullptr) return 0;
-    std::memcpy(header.get(), map->dib, kDibHeaderSize + kDibPaletteBytes);
-    put_u32(header.get() + 8, static_cast<u32>(-height));
-    Dispose_Ptr(map->dib);
-    map->dib = header.release();
-    map->section = section;
-    map->bits = section;
-    map->kind = kPixelMapTopDown;
+    attach_section(*map, Dib_Width(map->dib), std::abs(Dib_Height(map->dib)));
+    return 0;
+}
+
+OsErr New_Top_Down_Offscreen(Offscreen_Port** offscreen, const Rect16* rect) {
+    // The offscreen is made with an empty picture, which the section then replaces: a picture of
+    // the full size would be filled only to be freed.
+    const Rect16 empty{rect->top, rect->left, rect->top, rect->left};
+    if (const OsErr e = New_Offscreen(offscreen, 8, &empty); e != 0) return e;
+    Offscreen_Port* made = *offscreen;
+    Init_Offscreen_Port(made, rect->left, rect->top, rect->right, rect->bottom);
+    if (!attach_section(*Port_Pixel_Map(made), std::abs(rect->right - rect->left),
+                        std::abs(rect->bottom - rect->top))) {
+        Dispose_Offscreen(made);
+        *offscreen = nullptr;
+        Set_Draw_Failure(60);
+        return state().draw_error;
+    }
     return 0;
 }
 

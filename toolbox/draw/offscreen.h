@@ -48,6 +48,10 @@ void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window);
 // The pixel map becomes a top-down section (kind 1), every pixel 0; on failure it stays as it
 // was. Returns 0.
 OsErr Attach_Port_To_Dib(Drawing_Port* port);
+// A new offscreen of rect's size whose pixel map is a top-down section, every pixel 0, made
+// current: New_Offscreen followed by Attach_Port_To_Dib, without the picture the first would fill
+// and the second free. 0 or the mapped failure 60 (out pointer 0, nothing left behind).
+OsErr New_Top_Down_Offscreen(Offscreen_Port** offscreen, const Rect16* rect);
 
 void Clear_Offscreen_Black(Offscreen_Port* offscreen);
 // The shade of an unlit tank over `region` (null: the whole port rect).

@@ -140,43 +140,11 @@ struct RunDrawer {
         return true;
     }
 
-    // Every column kept, inside the clip and on the surface, one after the other, and no gap to
-    // fill (an unscaled sprite wholly inside in width).
-    bool all_straight() const { return !fill_gaps && straight[0] >= w; }
-
-    // Copies (recolours) `n` bytes to columns c.. of the current row, skipping the transparent
-    // ones, when those columns take them straight and no gap is filled; false otherwise.
-    bool copy_straight(const u8* data, i32 c, i32 n) {
-        if (fill_gaps || straight[c] < n) return false;
-        u8* out = surface.row(row_y[row]) + col_x[c];
-        const u8 key = transparent;
-        if (recolour) {
-            for (i32 i = 0; i < n; ++i)
-                if (data[i] != key) out[i] = variant_map[data[i]];
-            return true;
-        }
-        copy_opaque(out, data, n, key);
-        return true;
-    }
-
-    // Copies (recolours) `n` bytes to the kept columns c.. of the current row, skipping the
-    // transparent ones, when no gap is filled (a scaled sprite's usual case); false otherwise.
-    bool copy_scaled(const u8* data, i32 c, i32 n) {
-        if (fill_gaps) return false;
-        u8* out = surface.row(row_y[row]);
-        const u8 key = transparent;
-        for (i32 i = 0; i < n; ++i)
-            if (data[i] != key && col_flags[c + i] == (kInClip | kOnSurface))
-                out[col_x[c + i]] = recolour ? variant_map[data[i]] : data[i];
-        return true;
-    }
-
     // n literal bytes; the first span, the full rows and the rest fill gaps differently.
     bool literal(const u8* data, i32 n) {
         if (row >= h) return false;
         const i32 first = std::min(n, w - col);
-        if (row_flags[row] == (kInClip | kOnSurface) && !copy_straight(data, col, first) &&
-            !copy_scaled(data, col, first)) {
+        if (row_flags[row] == (kInClip | kOnSurface)) {
             u8 last = destination_at(origin_x + kept_before(col) + clip_left);
             for (i32 i = 0; i < first; ++i) {
                 const i32 c = col + i;
@@ -201,11 +169,6 @@ struct RunDrawer {
             u8 last = destination_at(origin_x);
             for (i32 f = 0; f < full; ++f, data += w) {
                 if (row >= h) return false;
-                if (row_flags[row] == (kInClip | kOnSurface) &&
-                    (copy_straight(data, 0, w) || copy_scaled(data, 0, w))) {
-                    next_row();
-                    continue;
-                }
                 for (i32 c = 0; c < w && (row_flags[row] & kInClip); ++c) {
                     const u8 b = data[c];
                     if (!readable(c)) continue;
@@ -265,23 +228,53 @@ u32 unpack_runs(u8* data, u32 size, i16 run_limit, u8* out, u32 total) {
     return at;
 }
 
-// A sprite whose columns all land straight (RunDrawer::all_straight) is unpacked first, so that
-// its runs need no cutting at the ends of rows, then copied row by row without its transparent
-// bytes (recoloured on the way when a variant applies).
+// Without gap filling, a drawing writes each opaque pixel of a kept row and column inside the
+// clip and on the surface, and nothing else: the sprite is unpacked first, so that its runs need
+// no cutting at the ends of rows, then copied row by row (recoloured on the way when a variant
+// applies). The written columns land one after the other whatever the scale, so an unscaled
+// sprite's row is one block and a scaled one's a gather through the kept columns.
 void draw_unpacked(const RunDrawer& d, u8* data, u32 size, i16 run_limit) {
+    std::array<u8, kKeepTableSize> columns;
+    i32 count = 0;
+    for (i32 c = 0; c < d.w; ++c)
+        if (d.col_flags[c] == (kInClip | kOnSurface)) columns[count++] = static_cast<u8>(c);
+    i32 last_row = -1;
+    for (i32 r = 0; r < d.h; ++r)
+        if (d.row_flags[r] == (kInClip | kOnSurface)) last_row = r;
+    if (count == 0 || last_row < 0) return;
+
     std::array<u8, kKeepTableSize * kKeepTableSize + kUnpackSlack> pixels;
     const u32 given = unpack_runs(data, size, run_limit, pixels.data(),
-                                  static_cast<u32>(d.w) * static_cast<u32>(d.h));
-    for (i32 r = 0; r < d.h && static_cast<u32>(r * d.w) < given; ++r) {
+                                  static_cast<u32>(d.w) * static_cast<u32>(last_row + 1));
+    const i32 first = columns[0];
+    const bool block = columns[count - 1] - first == count - 1;
+    const u8 key = d.transparent;
+    for (i32 r = 0; r <= last_row && static_cast<u32>(r * d.w) < given; ++r) {
         if (d.row_flags[r] != (kInClip | kOnSurface)) continue;
         const u8* from = pixels.data() + r * d.w;
-        const i32 n = std::min(d.w, static_cast<i32>(given) - r * d.w);
-        u8* out = d.surface.row(d.row_y[r]) + d.origin_x;
-        if (d.recolour) {
-            for (i32 i = 0; i < n; ++i)
-                if (from[i] != d.transparent) out[i] = d.variant_map[from[i]];
+        // Only the last row given may end early: its columns past the end are not drawn.
+        const i32 row_end = std::min(d.w, static_cast<i32>(given) - r * d.w);
+        i32 n = count;
+        while (n > 0 && columns[n - 1] >= row_end) --n;
+        u8* out = d.surface.row(d.row_y[r]) + d.col_x[first];
+        if (block) {
+            from += first;
+            if (d.recolour) {
+                for (i32 i = 0; i < n; ++i)
+                    if (from[i] != key) out[i] = d.variant_map[from[i]];
+            } else {
+                copy_opaque(out, from, n, key);
+            }
+        } else if (d.recolour) {
+            for (i32 i = 0; i < n; ++i) {
+                const u8 b = from[columns[i]];
+                if (b != key) out[i] = d.variant_map[b];
+            }
         } else {
-            copy_opaque(out, from, n, d.transparent);
+            for (i32 i = 0; i < n; ++i) {
+                const u8 b = from[columns[i]];
+                out[i] = b == key ? out[i] : b;
+            }
         }
     }
 }
@@ -347,8 +340,12 @@ void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, 
         s.row_keep.fill(0);
 }
 
-i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
-                        const Rect16* destination_rect, Rect16* clip_rect) {
+namespace {
+
+enum class SpritePath { Fastest, RunByRun };
+
+i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
+                const Rect16* destination_rect, Rect16* clip_rect, SpritePath path) {
     auto& s = state();
     if (variant >= 0) s.colour_variant = variant;
     struct VariantReset {
@@ -406,7 +403,7 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
         if (kept) ++y;
     }
     const u32 size = Get_Handle_Size(sprite->stream);
-    if (d.all_straight()) {
+    if (!d.fill_gaps && path == SpritePath::Fastest) {
         draw_unpacked(d, *sprite->stream, size, sprite->run_count);
         return 0;
     }
@@ -415,6 +412,21 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
         [&](u8* data, i32 n) { return d.literal(data, n); },
         [&](u8& b, i32 n) { return d.repeat(b, n); });
     return 0;
+}
+
+}  // namespace
+
+i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
+                        const Rect16* destination_rect, Rect16* clip_rect) {
+    return draw_packed(variant, sprite, destination, destination_rect, clip_rect,
+                       SpritePath::Fastest);
+}
+
+i16 draw_packed_picture_run_by_run(i16 variant, const Packed_Sprite* sprite,
+                                   Pixel_Map* destination, const Rect16* destination_rect,
+                                   Rect16* clip_rect) {
+    return draw_packed(variant, sprite, destination, destination_rect, clip_rect,
+                       SpritePath::RunByRun);
 }
 
 void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Sprite sprite,

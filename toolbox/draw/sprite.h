@@ -16,6 +16,11 @@ void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, 
 // than 200 or without area are refused; the stream is read no further than its handle's size.
 i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
                         const Rect16* destination_rect, Rect16* clip_rect);
+// Draws as Draw_Packed_Picture does, always run by run (the way gaps are filled): the reference
+// that its row-wise copying is checked against.
+i16 draw_packed_picture_run_by_run(i16 variant, const Packed_Sprite* sprite,
+                                   Pixel_Map* destination, const Rect16* destination_rect,
+                                   Rect16* clip_rect);
 void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Sprite sprite,
                         Offscreen_Port* destination);
 // Replaces every colour byte of the stream (second colour order) by its engine index, once.

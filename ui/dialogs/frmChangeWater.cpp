@@ -109,16 +109,13 @@ class ChemicalBar : public QWidget {
     int bar_;
 };
 
-// How often an end the engine refused at a forced close is asked again.
-constexpr int kEndRetryMs = 100;
-
 // The end of a water change whose dialog went while the engine refused it (it was waiting for
 // an answer of ours): asked again until the engine takes it, so that medicine dosed afterwards
 // goes into the tank. A new dialog's begin starts the change over and stops the asking.
 QTimer& PendingEnd() {
     static QTimer* timer = [] {
         auto* t = new QTimer(QCoreApplication::instance());
-        t->setInterval(kEndRetryMs);
+        t->setInterval(frmChangeWater::kEndRetryMs);
         QObject::connect(t, &QTimer::timeout, t, [t] {
             if (ListSession() == nullptr ||
                 CallEngine(&EngineApi::ChangeWater, kWaterChangeEnd) == 1) {

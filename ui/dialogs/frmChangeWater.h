@@ -40,6 +40,8 @@ class frmChangeWater : public FormDialog {
     static constexpr int kBars = 13;
     static constexpr double kLowestTemp = 16.0;
     static constexpr double kHighestTemp = 36.0;
+    // How often an end the engine refused at a forced close is asked again.
+    static constexpr int kEndRetryMs = 100;
 
   protected:
     void done(int result) override;

@@ -2,8 +2,9 @@
 // main window's tank pictures with it and opens the aquarium named on the command line, or shows
 // the welcome window.
 //
-// LUMARIND_SCREENSHOT=FILE.png (for runs without a user, under Xvfb): after
-// LUMARIND_SCREENSHOT_SECONDS (5) the main window is saved to FILE.png and the program ends.
+// LUMARIND_SCREENSHOT=FILE.png (for runs without a user, under Xvfb): the main window is saved to
+// FILE.png and the program ends, once the tank picture has first shown the engine's drawing, or
+// after LUMARIND_SCREENSHOT_SECONDS when that is set.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "ui/main/first_start.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/program.h"
+#include "ui/widgets/engine_window_widget.h"
 
 namespace {
 
@@ -44,14 +46,21 @@ std::optional<int> AnswerOption(int argc, char** argv) {
 void ScheduleScreenshot(ui::Program& program) {
     const char* file = std::getenv("LUMARIND_SCREENSHOT");
     if (file == nullptr || *file == '\0') return;
-    const char* seconds_text = std::getenv("LUMARIND_SCREENSHOT_SECONDS");
-    const int seconds = seconds_text != nullptr ? std::atoi(seconds_text) : 5;
     const QString path = QString::fromLocal8Bit(file);
-    QTimer::singleShot(seconds * 1000, &program, [&program, path] {
+    const auto save_and_quit = [&program, path] {
         if (!program.main_form()->grab().save(path))
             std::fprintf(stderr, "lumarind: cannot save %s\n", qPrintable(path));
         program.Quit();
-    });
+    };
+    if (const char* seconds = std::getenv("LUMARIND_SCREENSHOT_SECONDS")) {
+        QTimer::singleShot(std::atoi(seconds) * 1000, &program, save_and_quit);
+        return;
+    }
+    // Saved after the paint, which a grab cannot run inside.
+    QObject::connect(
+        program.main_form()->picAquarium(), &ui::EngineWindowWidget::engineDrawingPainted, &program,
+        [&program, save_and_quit] { QTimer::singleShot(0, &program, save_and_quit); },
+        Qt::SingleShotConnection);
 }
 
 // An installed program writes the per-user settings itself on its first start and says so once.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -21,6 +22,19 @@ int g_pictures = 0;
 constexpr int kScrollBarExtent = 16;
 // The picture's frame: one pixel on each side, around the client area the engine's windows fill.
 constexpr int kBorder = 1;
+
+// The format the colour pictures are kept in: the one the paint lands in when it holds opaque
+// colours as 32-bit words, so that drawing a picture is a plain copy (another format is converted
+// on every paint, on Qt's threads, through a temporary picture).
+QImage::Format PictureFormat(QPainter& painter) {
+    const QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device != nullptr && device->devType() == QInternal::Image) {
+        const QImage::Format format = static_cast<const QImage*>(device)->format();
+        if (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32)
+            return format;
+    }
+    return QImage::Format_RGB32;
+}
 
 uint16_t ScrollCode(int action) {
     switch (action) {
@@ -81,6 +95,7 @@ plat::Bounds EngineWindowWidget::ClientBounds() const {
 }
 
 void EngineWindowWidget::ShowArea(const plat::Bounds& area) {
+    presented_ = true;
     update(kBorder + area.x, kBorder + area.y, area.width, area.height);
 }
 
@@ -230,6 +245,8 @@ void EngineWindowWidget::SyncScrollBars() {
 // the palette into the window's colour picture, which is then drawn under the paint's clip.
 void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     if (paint_hook_) paint_hook_();
+    QPainter painter(this);
+    const QImage::Format format = PictureFormat(painter);
     const QRegion damaged = event->region();
     struct Shown {
         QPoint at;
@@ -244,8 +261,10 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
         plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
             if (!pixels.valid()) return;
             QImage& picture = pictures_[child];
-            if (picture.size() != QSize(pixels.width(), pixels.height()))
-                picture = QImage(pixels.width(), pixels.height(), QImage::Format_RGB32);
+            if (picture.size() != QSize(pixels.width(), pixels.height()) ||
+                picture.format() != format)
+                picture = QImage(pixels.width(), pixels.height(), format);
+            // Opaque colours: the same words in every format the picture is kept in.
             std::array<QRgb, 256> colours;
             for (int i = 0; i < 256; ++i) colours[i] = qRgb(palette[i].r, palette[i].g, palette[i].b);
             const QRect area(at, picture.size());
@@ -267,22 +286,28 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
                             [&](const Shown& s) { return s.picture == &entry.second; });
     });
     // The frame and the picture's own white where no engine window lies, then the windows.
-    QPainter painter(this);
     const QRect inside = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
     const QRegion background = damaged.subtracted(covered);
     for (const QRect& part : background.subtracted(inside))
         painter.fillRect(part, palette().color(QPalette::Mid));
     for (const QRect& part : background.intersected(inside)) painter.fillRect(part, Qt::white);
     // Part by part: Qt would otherwise treat the whole picture under the clip, on several threads.
+    // The pictures are opaque, so they are copied over what is there rather than blended.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const Shown& s : shown) {
         for (const QRect& part : damaged.intersected(QRect(s.at, s.picture->size())))
             painter.drawImage(part.topLeft(), *s.picture, part.translated(-s.at));
     }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // The corner between two scroll bars is theirs, not the tank's.
     if (horizontal_->isVisible() && vertical_->isVisible()) {
         painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(),
                                horizontal_->height()),
                          palette().color(QPalette::Window));
+    }
+    if (presented_ && !shown.empty()) {
+        presented_ = false;
+        emit engineDrawingPainted();
     }
 }
 

@@ -43,6 +43,11 @@ class EngineWindowWidget : public QWidget {
     // ordinary arrow when it names none that is installed.
     void SyncCursor();
 
+  signals:
+    // A paint showed the engine's drawing: an area the engine presented, in an engine window
+    // shown here (runs that save a picture of the program wait for it).
+    void engineDrawingPainted();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -74,6 +79,8 @@ class EngineWindowWidget : public QWidget {
     plat::Window captured_ = plat::kNoWindow;
     // Each shown engine window's pixels in colours, brought up to date where a paint needs them.
     std::map<plat::Window, QImage> pictures_;
+    // The engine presented an area that no paint has shown yet.
+    bool presented_ = false;
 };
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dialogs.h"
+#include "platform/save_as_request.h"
 
 namespace plat {
 

@@ -6,18 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/save_as_request.h"
+
 namespace plat {
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, RetryCancel };
 enum class MessageBoxIcon { None, Information, Warning, Error, Question };
 enum class DialogAnswer { Ok, Cancel, Yes, No, Retry };
-
-struct SaveAsRequest {
-    std::string title;
-    std::string folder;        // where the dialog starts
-    std::string default_name;  // file name proposed
-    std::string filter;        // e.g. "Fish (*.fsh)|*.fsh"
-};
 
 // What a program implements to ask the user. Texts are UTF-8.
 class DialogHook {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/setting_value.h"
+
 namespace plat {
 
 // The two stores: the user's own settings and those of the whole installation.
@@ -26,14 +28,6 @@ namespace plat {
 // the file atomically; readers never see a half-written file. A file that does not parse is left
 // alone: every operation on that hive then fails until it is mended.
 enum class SettingsHive { CurrentUser, LocalMachine };
-
-enum class SettingType { Text, Number };
-
-struct SettingValue {
-    SettingType type = SettingType::Text;
-    std::string text;     // the bytes of a Text value
-    uint32_t number = 0;  // a Number value
-};
 
 // A key of a hive, named by a path of names separated by '\' (no empty names). Key paths and
 // value names are UTF-8 and compared ignoring the case of ASCII letters; the spelling given

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/setting_value.h"
 
 namespace plat::settings_detail {
 

@@ -47,13 +47,6 @@ struct ConversionState {
 };
 ConversionState& conversion_state();
 
-// Converts `file` (current afterwards) of type `file_type`, whose path is `path`: re-lays the
-// records of a file that came in an old container format, then runs the conversion of its kind.
-// 1 converted or nothing to do, 0 failed.
-i32 Convert_File(Res_Type file_type, i16 file, const std::string& path);
-// The conversion of one kind: 1 (done, current already, or a type that is not converted) or 0.
-i32 Convert_By_Kind(Res_Type file_type, i16 file);
-
 // 1 when the version record of the first index record of the current file is missing or below
 // 150 (also when the file holds no index record), else 0.
 i32 Needs_Update(Res_Type index_type, Res_Type version_type);

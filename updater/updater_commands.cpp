@@ -18,6 +18,7 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "updater/conversion.h"
+#include "updater/convert_file.h"
 #include "updater/preview.h"
 #include "updater/rez_locator.h"
 #include "updater/updater_texts.h"

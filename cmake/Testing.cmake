@@ -30,7 +30,8 @@ endfunction()
 set(LUMARIND_TEST_COSTS
   content_contact_sheet=26
   GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=23
-  ShippedItems.EachImportsIntoANewTank=21
+  ShippedItems.Each_fish_ImportsIntoANewTank=12
+  ShippedItems.Each_stock_ImportsIntoANewTank=12
   SampleTank.EverySpeciesPlantsAndDecor=20
   Spawnel.SeededGenerationGivesTheSameFishEveryTime=14
   Spawnel.SpecialSpeciesGetTheirObjectResources=13

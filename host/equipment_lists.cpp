@@ -11,6 +11,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 
+using model::Heater_Record;
+using model::world;
+
 namespace host {
 namespace {
 

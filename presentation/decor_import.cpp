@@ -169,7 +169,6 @@ i16 Import_Background_Bitmap(const std::string& path) {
 }
 
 i16 Rebuild_Tank_With_Gravel(Offscreen_Port* gravel, Mem_Handle info) {
-    World& w = world();
     Take_Gravel_Info(*info);
 
     set_tank_picture(nullptr);

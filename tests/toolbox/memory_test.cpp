@@ -167,7 +167,9 @@ TEST(MemoryPoolResize, KeepsTheCommonBytesAcrossSmallAndLarge) {
         const size_t common = std::min(from, to);
         for (size_t i = 0; i < common; ++i)
             ASSERT_EQ(resized[i], static_cast<u8>(i % 251 + 1)) << "byte " << i;
-        if (to > from) EXPECT_TRUE(all_zero(resized + from, to - from));
+        if (to > from) {
+            EXPECT_TRUE(all_zero(resized + from, to - from));
+        }
         pool.release(resized);
         EXPECT_EQ(pool.live_blocks(), 0u);
     }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "platform/file.h"
@@ -21,6 +22,12 @@ class Rez : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::set<std::string> folder_listing() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            names.insert(e.path().filename().string());
+        return names;
+    }
     void write(const std::string& name, std::string_view text) {
         auto f = plat::File::create_new(path(name));
         ASSERT_TRUE(f && f->write_at(0, {reinterpret_cast<const u8*>(text.data()), text.size()}));
@@ -107,8 +114,7 @@ TEST_F(Rez, Errors_NameTheFileAndTheProblem) {
         write("m.txt", c.manifest);
         EXPECT_EQ(run({"build", path("m.txt"), path("out.rez")}), 1) << c.manifest;
         EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
-        EXPECT_FALSE(plat::file_exists(path("out.rez")));
-        EXPECT_FALSE(plat::file_exists(path("out.rez.part")));
+        EXPECT_EQ(folder_listing(), (std::set<std::string>{"m.txt", "pic.bmp"}));
     }
     EXPECT_EQ(run({"list", path("none.rez")}), 1);
     EXPECT_NE(err_.str().find("none.rez: not a resource file"), std::string::npos);
@@ -128,6 +134,21 @@ TEST_F(Rez, FailedBuild_LeavesAnExistingOutputAlone) {
     write("bad.txt", "FshI 1 hex 0\n");
     EXPECT_EQ(run({"build", path("bad.txt"), path("out.rez")}), 1);
     EXPECT_EQ(plat::read_file_bytes(path("out.rez")), before);
+}
+
+// The resource manager writes back through a temporary of a fixed name in the file's folder; a
+// build beside another program writing into the same folder neither takes nor removes that
+// program's temporary, and leaves nothing of its own behind.
+TEST_F(Rez, Build_LeavesAnotherWritersTemporaryAlone) {
+    write("~LM12345.tmp", "another program's");
+    write("m.txt", "FshI 1 hex 01\nFshI 2 hex 02\n");
+    ASSERT_EQ(run({"build", path("m.txt"), path("out.rez")}), 0) << err_.str();
+    const auto other = plat::read_file_bytes(path("~LM12345.tmp"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(std::string(other->begin(), other->end()), "another program's");
+    EXPECT_EQ(folder_listing(), (std::set<std::string>{"m.txt", "out.rez", "~LM12345.tmp"}));
+    ASSERT_EQ(run({"dump", path("out.rez"), "FshI", "2"}), 0);
+    EXPECT_EQ(out_.str(), "00000000  02\n");
 }
 
 }  // namespace

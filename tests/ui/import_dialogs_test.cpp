@@ -289,7 +289,7 @@ class ImportDialogsTest : public QObject {
             ChooseFile(&form, "a.fsh");
             QStringList listed;
             ModalUser user({[&](QWidget* modal) {
-                if (auto* list = modal->findChild<QListWidget*>("ImportFishList"))
+                if (modal->findChild<QListWidget*>("ImportFishList"))
                     listed = Entries(modal, "ImportFishList");
                 if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                     QCOMPARE(box->windowTitle(), QString("LUMARIND"));

@@ -307,6 +307,7 @@ bool rewrite(ResFile& f, bool in_background) {
     }
     if (!ok) {
         m = saved;
+        f.lookup.clear();
         return false;
     }
     f.drop_reader();  // the old descriptor still reads the replaced file
@@ -407,6 +408,7 @@ void Write_Res(Mem_Handle handle) {
     auto fail = [&](plat::File* file, const InPlaceUndo* undo) {
         if (file != nullptr && undo != nullptr) undo->restore(*file);
         m = saved;
+        f.lookup.clear();
         set_error(kDskFulErr);
     };
     auto data = stored_bytes(type, handle);

@@ -2,7 +2,9 @@
 #include "tools/rez/rez_lib.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "platform/cp932.h"
@@ -83,6 +85,56 @@ std::optional<std::vector<u8>> picture_from_bmp(const std::vector<u8>& bmp) {
     std::vector<u8> image = Picture_To_Bmp_Image(rec);
     Free_Dib(dib);
     return image;
+}
+
+// Builds the file at `part` and renames it to `out`; `part` is left behind on failure.
+bool build_into(const std::vector<Entry>& entries, const std::string& part, const std::string& out,
+                std::string& error) {
+    Create_Res_File(part);
+    if (Get_Res_Error() != 0) {
+        error = "cannot create " + part;
+        return false;
+    }
+    const i16 file = Open_Res_File(part);
+    bool ok = file >= 0;
+    if (!ok) error = "cannot open " + part;
+    for (const Entry& e : entries) {
+        if (!ok) break;
+        Mem_Handle h;
+        if (Is_Picture_Res_Type(e.type)) {
+            h = New_Handle(sizeof(Picture_Rec));
+            if (h == nullptr || Load_Picture_Data(e.data, h) != 0) {
+                Dispose_Picture(h);
+                error = "line " + std::to_string(e.line) + ": " + type_text(e.type) +
+                        " is a picture type and its data is not a usable BMP image";
+                ok = false;
+                break;
+            }
+        } else {
+            h = New_Handle(static_cast<i32>(e.data.size()));
+            if (h != nullptr && !e.data.empty()) std::memcpy(*h, e.data.data(), e.data.size());
+        }
+        u8 name[256];
+        name[0] = static_cast<u8>(e.name.size());
+        std::memcpy(name + 1, e.name.data(), e.name.size());
+        Add_Res(h, e.type, e.id, name);
+        if (const OsErr err = Get_Res_Error(); h == nullptr || err != 0) {
+            error = "line " + std::to_string(e.line) + ": cannot add the resource (error " +
+                    std::to_string(err) + ")";
+            ok = false;
+        }
+    }
+    if (ok && !entries.empty() && Update_Res_File(file) != 1) {
+        error = "cannot write " + out;
+        ok = false;
+    }
+    if (file >= 0) Close_Res_File(file);
+    if (ok) {
+        auto f = plat::File::open(part, plat::OpenMode::ReadWrite);
+        ok = f && plat::commit_replace(*f, part, out) == plat::FileError::None;
+        if (!ok) error = "cannot replace " + out;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -240,54 +292,20 @@ std::optional<std::vector<Entry>> parse_manifest(std::string_view text,
     return entries;
 }
 
+// The resource manager writes a file back through a temporary of a fixed name in the file's folder,
+// so two programs building files into one folder at the same time (the data and the sound
+// generators of a parallel build) would take each other's temporary. Each file is therefore built
+// in a folder of its own beside the target, then renamed into place.
 bool build_file(const std::vector<Entry>& entries, const std::string& out, std::string& error) {
-    const std::string part = out + ".part";
-    plat::remove_file(part);
-    Create_Res_File(part);
-    if (Get_Res_Error() != 0) {
-        error = "cannot create " + part;
+    std::string folder = plat::folder_of(out) + ".rez-build-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        error = "cannot create a folder beside " + out;
         return false;
     }
-    const i16 file = Open_Res_File(part);
-    bool ok = file >= 0;
-    if (!ok) error = "cannot open " + part;
-    for (const Entry& e : entries) {
-        if (!ok) break;
-        Mem_Handle h;
-        if (Is_Picture_Res_Type(e.type)) {
-            h = New_Handle(sizeof(Picture_Rec));
-            if (h == nullptr || Load_Picture_Data(e.data, h) != 0) {
-                Dispose_Picture(h);
-                error = "line " + std::to_string(e.line) + ": " + type_text(e.type) +
-                        " is a picture type and its data is not a usable BMP image";
-                ok = false;
-                break;
-            }
-        } else {
-            h = New_Handle(static_cast<i32>(e.data.size()));
-            if (h != nullptr && !e.data.empty()) std::memcpy(*h, e.data.data(), e.data.size());
-        }
-        u8 name[256];
-        name[0] = static_cast<u8>(e.name.size());
-        std::memcpy(name + 1, e.name.data(), e.name.size());
-        Add_Res(h, e.type, e.id, name);
-        if (const OsErr err = Get_Res_Error(); h == nullptr || err != 0) {
-            error = "line " + std::to_string(e.line) + ": cannot add the resource (error " +
-                    std::to_string(err) + ")";
-            ok = false;
-        }
-    }
-    if (ok && !entries.empty() && Update_Res_File(file) != 1) {
-        error = "cannot write " + part;
-        ok = false;
-    }
-    if (file >= 0) Close_Res_File(file);
-    if (ok) {
-        auto f = plat::File::open(part, plat::OpenMode::ReadWrite);
-        ok = f && plat::commit_replace(*f, part, out) == plat::FileError::None;
-        if (!ok) error = "cannot replace " + out;
-    }
-    if (!ok) plat::remove_file(part);
+    const std::string part = folder + "/" + out.substr(plat::folder_of(out).size()) + ".part";
+    const bool ok = build_into(entries, part, out, error);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
     return ok;
 }
 

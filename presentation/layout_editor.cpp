@@ -18,6 +18,20 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Filter_Record;
+using model::Get_Accessory_Id;
+using model::Get_Plant_Type_Name_Of;
+using model::kSceneAccessory;
+using model::kScenePlant;
+using model::Name255;
+using model::OffscreenRef;
+using model::Open_Aquarium_File;
+using model::Plant_Record;
+using model::RegionRef;
+using model::Scene_Object;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

@@ -14,6 +14,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Fish_Record;
+using model::kNoIndex;
+using model::OffscreenRef;
+using model::Species_Record;
+using model::SpriteBlock;
+using model::world;
+
 namespace presentation {
 
 namespace {

@@ -18,6 +18,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

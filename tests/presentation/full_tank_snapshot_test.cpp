@@ -15,6 +15,8 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "tools/contentgen/pictures.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

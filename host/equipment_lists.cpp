@@ -12,6 +12,9 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using model::Heater_Record;
+using model::world;
+
 namespace host {
 namespace {
 

@@ -20,6 +20,13 @@
 #include "toolbox/draw/text.h"
 #include "toolbox/res/res_file.h"
 
+using model::Get_Fish_Name_And_Id;
+using model::Get_Fish_Species_Name;
+using model::Name255;
+using model::NamedId;
+using model::OffscreenRef;
+using model::world;
+
 using tank::Aquarium_File;
 using tank::Register_All_Fish;
 using tank::Tank_Ledgers;

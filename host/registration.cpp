@@ -46,6 +46,10 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using model::Dispose_World;
+using model::Reset_Simulation;
+using model::Set_Open_Aquarium_File_Source;
+
 using tank::Aquarium_File;
 using tank::Bind_Tank_Presentation;
 using tank::Close_Aquarium_File;

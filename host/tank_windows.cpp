@@ -21,6 +21,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
 
+using model::world;
+
 using tank::Aquarium_File;
 
 using presentation::Animate_Tank;

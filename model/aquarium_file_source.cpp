@@ -1,6 +1,8 @@
 // The installed source of the open aquarium's resource file.
 #include "model/aquarium_file_source.h"
 
+namespace model {
+
 namespace {
 
 AquariumFileSource g_no_open_file;
@@ -15,3 +17,5 @@ void Set_Open_Aquarium_File_Source(AquariumFileSource* source) {
 i16 Open_Aquarium_File() {
     return g_open_file->open_file();
 }
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include "toolbox/types.h"
 
+namespace model {
+
 // The tank layer that opens aquarium files installs it at registration; the quiet default knows
 // no open file (-1), so nothing is taken out of any file.
 class AquariumFileSource {
@@ -14,3 +16,5 @@ class AquariumFileSource {
 void Set_Open_Aquarium_File_Source(AquariumFileSource* source);
 // The open aquarium's resource file by that source, or -1.
 i16 Open_Aquarium_File();
+
+}  // namespace model

@@ -6,6 +6,8 @@
 
 #include "toolbox/types.h"
 
+namespace model {
+
 enum class Member_Use : u8 {
     kRequired,  // each id must be there
     kOptional,  // may be missing
@@ -24,3 +26,5 @@ using Item_Family = std::vector<Family_Member>;
 
 // A picture count that the caller does not know (removal by id only).
 constexpr i16 kUnknownPictureCount = -1;
+
+}  // namespace model

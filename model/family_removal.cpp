@@ -1,6 +1,8 @@
 // Removals of an item's resource family from one file.
 #include "model/family_removal.h"
 
+namespace model {
+
 void Remove_Family_Members(FileRemoval& r, const Item_Family& family, i16 id) {
     for (const Family_Member& m : family) {
         const auto first = static_cast<i16>(id + m.offset);
@@ -18,3 +20,5 @@ i16 Remove_Item_Family(const Item_Family& family, i16 id, i16 file) {
     Remove_Family_Members(r, family, id);
     return r.finish();
 }
+
+}  // namespace model

@@ -7,6 +7,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/types.h"
 
+namespace model {
+
 // At most this many pictures in a run whose count is unknown.
 constexpr i16 kMaxPictureRun = 32;
 
@@ -51,3 +53,5 @@ void Remove_Family_Members(FileRemoval& r, const Item_Family& family, i16 id);
 // Takes the family of the item `id` out of `file` and writes the file once: 0, or the first
 // failure to take out a member that is there or to write the file.
 i16 Remove_Item_Family(const Item_Family& family, i16 id, i16 file);
+
+}  // namespace model

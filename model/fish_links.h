@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace model {
+
 // Link states a fish can be undone from: 9 pregnant, 13 coupling, 14 pair.
 // Ends the link process (kind 4, sub-kind `link_state`, owned by the female), releases the link
 // record and the male's held scene object for a coupling or a pair, clears the mating of both
@@ -46,3 +48,5 @@ void Clear_Fish_Mating(i16 fish);
 // Lowers by one every clutch index above `removed` in scene objects of type 9, processes of
 // kind 9 and the fish's carried clutch (such a fish is marked changed).
 void Renumber_After_Egg(i16 removed);
+
+}  // namespace model

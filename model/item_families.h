@@ -5,6 +5,8 @@
 #include "model/family_members.h"
 #include "toolbox/types.h"
 
+namespace model {
+
 Item_Family Fish_Family();
 Item_Family Egg_Family();
 // With the extra sets of species 10400, 10600, 10800 and 11000 and, for `egg_stages` > 0, the
@@ -36,3 +38,5 @@ i16 Copy_Accessory_Resources(i16 source_id, i16 destination_id, i16 pictures, i1
                              i16 destination);
 i16 Copy_Food_Resources(i16 id, i16 pictures, i16 source, i16 destination);
 i16 Copy_Drug_Resources(i16 id, i16 source, i16 destination);
+
+}  // namespace model

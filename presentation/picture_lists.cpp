@@ -5,6 +5,17 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/random.h"
 
+using model::Accessory_Record;
+using model::Egg_Record;
+using model::Food_Record;
+using model::kPictureListSize;
+using model::OffscreenRef;
+using model::Picture_List;
+using model::Plant_Record;
+using model::Plant_Type_Record;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

@@ -17,6 +17,21 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::FishSpeedParams;
+using model::Get_Fish_Scale;
+using model::Get_Fish_Speed_Info;
+using model::Get_Fish_Speed_Params;
+using model::Get_Fish_Swim_Percent;
+using model::Get_Species_Move_Percent;
+using model::Is_Fish_Fighting;
+using model::kMoverFree;
+using model::kMoverWandering;
+using model::Scene_Object;
+using model::SpeedInfo;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr u32 kResting = 2;

@@ -4,6 +4,8 @@
 #include "model/aquarium_file_source.h"
 #include "toolbox/pstring.h"
 
+using model::AquariumFileSource;
+
 namespace tank {
 
 namespace {

@@ -26,6 +26,27 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Add_Egg_Record;
+using model::AnimalKey;
+using model::Copy_Egg_Resources;
+using model::Egg_Record;
+using model::EggTable;
+using model::Find_Egg;
+using model::Find_Species_By_Name;
+using model::Init_Egg_Record;
+using model::Is_Species_Unused;
+using model::kNoIndex;
+using model::kProcessEgg;
+using model::kSceneEgg;
+using model::Name255;
+using model::Remove_Egg_Resources;
+using model::Remove_Species;
+using model::Report_Resource_Removal;
+using model::Species_Record;
+using model::SpeciesTable;
+using model::World;
+using model::world;
+
 namespace tank {
 
 using presentation::Load_Stored_Egg_Picture;

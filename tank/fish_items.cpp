@@ -39,6 +39,39 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using model::Add_Egg_Record;
+using model::Add_Fish_Record;
+using model::Add_Species_Record;
+using model::Dispose_Fish_Type_Sprites;
+using model::Dispose_Picture_Entry;
+using model::Egg_Record;
+using model::EggTable;
+using model::Find_Egg_By_Id;
+using model::Find_Fish_By_Id;
+using model::Find_Sickness_Index;
+using model::Find_Species_By_Name;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::FishTable;
+using model::Get_Egg_Id;
+using model::Get_Fish_Id;
+using model::Get_Sickness_Id;
+using model::InheritBlock;
+using model::Init_Egg_Record;
+using model::Init_Fish_Record;
+using model::Init_Species_Record;
+using model::kNoIndex;
+using model::kProcessEgg;
+using model::kProcessFish;
+using model::LiveRateTable;
+using model::Name255;
+using model::NamedId;
+using model::PreferredFoods;
+using model::Remove_Processes_Of;
+using model::Set_Fish_Mate;
+using model::Species_Record;
+using model::world;
+
 namespace tank {
 
 using presentation::Load_Stored_Egg_Picture;

@@ -12,6 +12,19 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using model::Fish_Record;
+using model::kMoverCoupled;
+using model::kMoverFood;
+using model::kMoverPaired;
+using model::kNestMarkType;
+using model::kSceneFish;
+using model::Scene_Object;
+using model::Set_Fish_Special_State;
+using model::Species_Record;
+using model::TankDisplayState;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kAdult = 3;

@@ -12,6 +12,12 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::kNoIndex;
+using model::OffscreenRef;
+using model::Scene_Object;
+using model::world;
+
 namespace {
 
 const Rect16& tank_rect() {

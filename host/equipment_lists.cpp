@@ -11,6 +11,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 
+using sim::Set_Heater_Temperature;
+
 using model::Heater_Record;
 using model::world;
 

@@ -29,7 +29,7 @@ inline void frame_20x40(Packed_Sprite& out, i16, i16, i16) {
 }
 
 // Every fish 20 x 40, sprites scaled about their point, foods of an 8 x 10 picture.
-struct TestFrames : FishFrames {
+struct TestFrames : sim::FishFrames {
     void fish_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override { frame_20x40(out, f, s, t); }
     void fish_move_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
         frame_20x40(out, f, s, t);
@@ -65,7 +65,7 @@ class FoodTank : public SimTank {
   protected:
     void SetUp() override {
         SimTank::SetUp();
-        Set_Fish_Frames(&test_frames());
+        sim::Set_Fish_Frames(&test_frames());
         model::World& w = model::world();
         w.display.gravel.height = 20;
         w.display.gravel.band = 30;
@@ -80,7 +80,7 @@ class FoodTank : public SimTank {
         EXPECT_EQ(model::Insert_Sprite(background, index), 0);
     }
     void TearDown() override {
-        Set_Fish_Frames(nullptr);
+        sim::Set_Fish_Frames(nullptr);
         SimTank::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "simulation/equipment.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
+#include "toolbox/result_codes.h"
 
 using sim::Set_Heater_Temperature;
 

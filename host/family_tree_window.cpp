@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/engine_lock.h"
+#include "engine/lumarind_api.h"
 #include "host/registration.h"
 #include "host/scroll_request.h"
 #include "model/fish_access.h"

@@ -1,6 +1,7 @@
 // Applying the layout editor's plan: removals, new places and depths, the tank picture rebuilt.
 #include "host/layout_apply.h"
 
+#include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
 #include "model/fish_access.h"
 #include "model/item_access.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/engine_lock.h"
+#include "engine/lumarind_api.h"
 #include "host/registration.h"
 #include "host/scroll_request.h"
 #include "host/window_paint.h"

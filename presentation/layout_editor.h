@@ -16,7 +16,6 @@ constexpr i16 kAlertLayoutFailed = 1048;
 constexpr i16 kAlertGravelHoldsPlants = 1079;
 constexpr i16 kGravelHoldsPlantsCode = 81;
 constexpr i16 kQuestionEggsOnGravel = 2028;
-constexpr i16 kNoteSoundFailed = 3002;
 constexpr i16 kNoteLayoutTankChanged = 3020;
 constexpr u16 kSoundLayoutRemoved = 2203;
 // The default gravel that replaces the tank's own in the plan.

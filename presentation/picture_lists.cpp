@@ -32,7 +32,7 @@ i16 Load_Accessory_Pictures(Accessory_Record& accessory, u16 count) {
                              &accessory.pictures);
 }
 
-i16 Load_Egg_Picture(Egg_Record& egg) {
+i16 Load_Stored_Egg_Picture(Egg_Record& egg) {
     Offscreen_Port* picture = nullptr;
     Point16 centre;
     if (const i16 e =

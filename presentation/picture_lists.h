@@ -10,7 +10,7 @@ namespace presentation {
 // first exists, or the loader's error (the list then empty).
 i16 Load_Accessory_Pictures(model::Accessory_Record& accessory, u16 count);
 // The clutch's own picture 'EGPP' of its id and its centre into the record: 0 or the error.
-i16 Load_Egg_Picture(model::Egg_Record& egg);
+i16 Load_Stored_Egg_Picture(model::Egg_Record& egg);
 
 // Entry n of a list (null when there is none).
 model::OffscreenRef Get_Plant_Picture(i16 plant, i16 n);

@@ -281,6 +281,7 @@ i16 Read_Sequence_Set(const u8* data, u32 size, Sequence_Set& out, i16 error) {
                 free_streams(out);
                 return kCodeOutOfMemory;
             }
+            frame.stream_size = length;
             if (length > 0) std::memcpy(*frame.stream, data + at, length);
             at += length;
             Remap_Sprite_Rows(&frame);

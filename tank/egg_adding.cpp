@@ -55,7 +55,7 @@ using model::world;
 
 namespace tank {
 
-using presentation::Load_Egg_Picture;
+using presentation::Load_Stored_Egg_Picture;
 using presentation::New_Egg_Scene_Object;
 using presentation::Set_Egg_Stage_From_Age;
 
@@ -147,7 +147,7 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
         // The picture is read where the clutch lies now.
         egg.id = static_cast<u16>(egg_id);
         Set_Egg_Stage_From_Age(egg);
-        e = Load_Egg_Picture(egg);
+        e = Load_Stored_Egg_Picture(egg);
     }
     const i16 id = New_Res_Id(disk::Egg_Info_Record::kType);
     egg.id = static_cast<u16>(id);

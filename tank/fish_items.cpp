@@ -85,7 +85,7 @@ using model::world;
 
 namespace tank {
 
-using presentation::Load_Egg_Picture;
+using presentation::Load_Stored_Egg_Picture;
 using presentation::Load_Fish_Type_Sprites;
 using presentation::New_Egg_Scene_Object;
 using presentation::New_Fish_Scene_Object;
@@ -337,7 +337,7 @@ i16 Load_Egg_Record(i16 index) {
     egg.id = static_cast<u16>(id);
     Fill_Egg_Record(egg, *d);
     Set_Egg_Stage_From_Age(egg);
-    if (i16 e = Load_Egg_Picture(egg); e != 0) return e;
+    if (i16 e = Load_Stored_Egg_Picture(egg); e != 0) return e;
     if (Species_Has_Genes(egg.species)) {
         if (i16 e = Check_Egg_Genes(id, Aquarium_File()); e != 0) return e;
     }

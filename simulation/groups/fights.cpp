@@ -36,10 +36,6 @@ Fish_Record& fish(i16 index) {
     return world().fish[index];
 }
 
-bool fighting(i16 index) {
-    return fish(index).paired != 0;
-}
-
 bool chase_list_full() {
     return social_groups().chase_count >= kChaseCapacity;
 }

@@ -118,6 +118,7 @@ inline Packed_Sprite frame(i16 w, i16 h, u8 colour) {
     Packed_Sprite s;
     s.frame = {0, 0, h, w};
     s.stream = New_Handle(5);
+    s.stream_size = 5;
     bytes::store_i16_le(*s.stream, static_cast<i16>(-w * h));
     (*s.stream)[2] = colour;
     bytes::store_i16_le(*s.stream + 3, 0);

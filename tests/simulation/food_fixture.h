@@ -7,6 +7,7 @@
 #include "model/food_lists.h"
 #include "model/scene_list.h"
 #include "simulation/fish_looks.h"
+#include "tests/simulation/frames_20x40.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/draw/draw_types.h"
 
@@ -23,23 +24,8 @@ inline model::OffscreenRef food_picture_8x10() {
     return picture;
 }
 
-inline void frame_20x40(Packed_Sprite& out, i16, i16, i16) {
-    out = Packed_Sprite{};
-    out.frame = Rect16{0, 0, 20, 40};
-}
-
 // Every fish 20 x 40, sprites scaled about their point, foods of an 8 x 10 picture.
-struct TestFrames : sim::FishFrames {
-    void fish_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override { frame_20x40(out, f, s, t); }
-    void fish_move_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
-    void fish_turn_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
-    void fish_swim_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
+struct TestFrames : Frames20x40 {
     Rect16 species_first_frame(i16, i16) override { return Rect16{0, 0, 20, 40}; }
     i16 bottom_limit_for_depth(i16) override { return 5; }
     Rect16 scale_sprite_rect(Point16 p, const Packed_Sprite& frame, u32 size) override {

@@ -8,6 +8,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::world;
 
 i16 Set_Simulation_Speed(double speed) {
@@ -18,3 +20,5 @@ i16 Set_Simulation_Speed(double speed) {
     world().aquarium.speed = speed;
     return result;
 }
+
+}  // namespace sim

@@ -3,6 +3,8 @@
 
 #include <new>
 
+namespace sim {
+
 using model::LinkRef;
 
 LinkRef New_Pair_Link(Point16 point) {
@@ -28,3 +30,5 @@ bool Link_Meeting_Point(const LinkRef& link, Point16& point) {
 void Set_Link_Meeting_Point(LinkRef& link, Point16 point) {
     if (link) link->point = point;
 }
+
+}  // namespace sim

@@ -36,8 +36,6 @@ set(LUMARIND_TEST_COSTS
   ShippedItems.Each_fish_ImportsIntoANewTank/3=8
   ShippedItems.Each_stock_ImportsIntoANewTank=12
   SampleTank.EverySpeciesPlantsAndDecor=20
-  ItemImportMutation.MutatedItems_AreRefusedOrImportedSafely=13
-  ResMutation.MutatedResourceFiles_AreRefusedOrReadSafely=12
   GeneratorFaultTest.FaultsAreNamedAndNoFileIsLeftHalfWritten=12
   Numbers.CommaLocale_TextsStayInCForm=11
   ui_program_run=10

@@ -55,9 +55,12 @@ build: configure
 	cmake --build --preset $(PRESET)
 
 # The ThreadSanitizer tests run first, in parallel among themselves; not beside the suite, whose
-# CPU would slow their instrumented engine below the pace of its 60 Hz clock.
+# CPU would slow their instrumented engine below the pace of its 60 Hz clock. Most tests of the
+# suite spend their time waiting (for files to reach the disk, for the engine's worker, for
+# another process), so it runs twice as many at once as there are cores.
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build test-tsan
-	ctest --preset $(PRESET) -j$(JOBS)
+	ctest --preset $(PRESET) -j$(TEST_JOBS)
 
 build-tsan: deps
 	$(call configure_preset,release,>/dev/null)

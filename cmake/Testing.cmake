@@ -28,15 +28,11 @@ endfunction()
 # last and holds up the end of the run; later runs go by CTest's own timings
 # (Testing/Temporary/CTestCostData.txt).
 set(LUMARIND_TEST_COSTS
-  ui_info_dialogs_real_test=62
-  InstallationMutation.MutatedSettingsAndStamps_GiveAResultOfTheTable=52
-  ItemExport.AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlace=44
-  FeedingTest.AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia=37
-  SampleTank.EverySpeciesPlantsAndDecor=36
   content_contact_sheet=26
-  GroupsEngineTest.HostTool_SnapshotsOfTheYoungAndTheSchool=24
   GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=23
-  ShippedItems.EachImportsIntoANewTank=21
+  ShippedItems.Each_fish_ImportsIntoANewTank=12
+  ShippedItems.Each_stock_ImportsIntoANewTank=12
+  SampleTank.EverySpeciesPlantsAndDecor=20
   Spawnel.SeededGenerationGivesTheSameFishEveryTime=14
   Spawnel.SpecialSpeciesGetTheirObjectResources=13
   Spawnel.ResultCodesAsATable=13
@@ -50,6 +46,7 @@ set(LUMARIND_TEST_COSTS
   Spawnel.SaveAsThroughTheDesktopDialog=11
   Numbers.CommaLocale_TextsStayInCForm=11
   ui_program_run=10
+  ui_info_dialogs_real_test=10
   ui_equipment_real_engine_test=10
   ItemExport.FromAShell=9
   DecorImport.RefusedOrUnreadableBitmap_LeavesTheTankAsItWas=9)

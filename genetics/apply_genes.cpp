@@ -8,6 +8,14 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Find_Sprite;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::kSceneFish;
+using model::Open_Aquarium_File;
+using model::Species_Record;
+using model::world;
+
 namespace genetics {
 
 namespace {

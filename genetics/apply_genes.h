@@ -12,9 +12,9 @@ namespace genetics {
 // fixed set of "kf.rez" without variant, every other species its pattern code's set and variant.
 // 0 when the set is loaded; else the load's status (3 missing), 1096, -1 (no pattern code; the
 // fish keeps its slot and variant), 18 or the sprite loader's status.
-i16 Apply_Fish_Genes(u16 fish_id, Fish_Record& fish);
+i16 Apply_Fish_Genes(u16 fish_id, model::Fish_Record& fish);
 // The same for a fish record that carries its own id.
-inline i16 Apply_Fish_Genes(Fish_Record& fish) {
+inline i16 Apply_Fish_Genes(model::Fish_Record& fish) {
     return Apply_Fish_Genes(fish.id, fish);
 }
 
@@ -23,7 +23,7 @@ bool Is_Species_3200(i16 species_code);
 bool Species_Has_Genes(i16 species_index);
 
 // Sets 50-53 by sex byte ('M' or other) and pattern flag (1 or other); no variant.
-void Choose_Kf_Sprite_Set(const Phenotype& phenotype, Fish_Record& fish);
+void Choose_Kf_Sprite_Set(const Phenotype& phenotype, model::Fish_Record& fish);
 
 // The fish's scene object (when it has one) takes the variant; nothing else changes.
 void Set_Scene_Colour_Variant(i16 fish, i16 variant);

@@ -11,6 +11,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Open_Aquarium_File;
+
 namespace genetics {
 
 namespace {

@@ -12,6 +12,12 @@
 #include "simulation/fish_looks.h"
 #include "toolbox/draw/sprite.h"
 
+using model::Fish_Record;
+using model::SpriteBlock;
+using model::world;
+using model::WorldPart;
+using model::WorldPartSlot;
+
 using presentation::PatternBlocks;
 using presentation::Set_Pattern_Blocks;
 

@@ -10,6 +10,13 @@
 #include "presentation/sprite_sets.h"
 #include "toolbox/res/res_file.h"
 
+using model::Dispose_Fish_Type_Sprites;
+using model::Dispose_Picture_Entry;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::SpriteBlock;
+using model::world;
+
 using presentation::Load_Fish_Type_Sprites;
 
 namespace genetics {

@@ -35,7 +35,7 @@ void Free_Pattern_Slot(i16 set);
 
 // The set's reference count and its loaded block (null when it has none).
 i16 Pattern_Reference_Count(i16 set);
-const SpriteBlock* Pattern_Block(i16 set);
+const model::SpriteBlock* Pattern_Block(i16 set);
 
 // Empties every slot without freeing (after Free_Pattern_Slot of every set, as the world's
 // reset follows its disposal).

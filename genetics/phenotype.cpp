@@ -2,6 +2,8 @@
 
 #include "genetics/pattern_lookup.h"
 
+using model::Fish_Record;
+
 namespace genetics {
 
 namespace {

@@ -34,6 +34,6 @@ std::optional<u32> Pattern_Code_Of(const Phenotype& phenotype, u8 sex);
 
 // Builds the fish's pattern code and has the lookup write its sprite set and colour variant:
 // 0, or -1 with the fish untouched when no code can be built.
-i16 Phenotype_To_Pattern(const Phenotype& phenotype, Fish_Record& fish);
+i16 Phenotype_To_Pattern(const Phenotype& phenotype, model::Fish_Record& fish);
 
 }  // namespace genetics

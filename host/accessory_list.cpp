@@ -7,6 +7,9 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using model::Accessory_Record;
+using model::world;
+
 namespace host {
 namespace {
 

@@ -31,6 +31,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::world;
+
 using tank::Aquarium_File;
 using tank::Break_Egg_Relations;
 using tank::Break_Fish_Relations;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "presentation/animation.h"
 #include "simulation/process_tick.h"
 #include "tank/aquarium_file.h"
@@ -23,14 +24,15 @@ bool AquariumTurn::aquarium_open() {
     return Aquarium_File() > 0;
 }
 
-// One animation tick; when nothing was due the worker may sleep until the next list is.
+// One animation tick; when nothing was due the worker may sleep until the next list is (as long
+// in real time as the clock's ticks until then last).
 StepResult AquariumTurn::animate() {
     StepResult result;
     const i64 due = Ticks_Until_Animation_Due();
     result.status = Animate_Tank();
     result.worked = due == 0;
     const i64 next = Ticks_Until_Animation_Due();
-    if (next > 0) result.until_due = std::chrono::microseconds(next * 1'000'000 / 60);
+    if (next > 0) result.until_due = plat::real_span(std::chrono::microseconds(next * 1'000'000 / 60));
     if (next < 0) result.until_due = std::chrono::microseconds::max();
     return result;
 }

@@ -17,6 +17,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using model::world;
+
 using tank::Aquarium_File;
 using tank::Close_Aquarium_File;
 using tank::Set_Run_Mode;

@@ -13,6 +13,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using model::Drug_Record;
+using model::world;
+
 namespace host {
 namespace {
 

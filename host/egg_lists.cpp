@@ -9,6 +9,10 @@
 #include "tank/item_headers.h"
 #include "toolbox/errors.h"
 
+using model::Egg_Record;
+using model::EggTable;
+using model::world;
+
 namespace host {
 namespace {
 

@@ -7,6 +7,10 @@
 #include "model/notices.h"
 #include "platform/clock.h"
 
+using model::kChangeEgg;
+using model::kChangeFish;
+using model::kChangeWater;
+
 // The lower layers name the program's settings, the global data file and the change codes
 // themselves, without the public header: they must be the ones it gives the program.
 static_assert(files::kProgramSettingsKey == lumarind_api::kProgramSettingsKey);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/lumarind_api.h"
-#include "host/engine_lock.h"
+#include "host/engine_mutexes.h"
 #include "host/program_messages.h"
 #include "host/worker.h"
 #include "toolbox/aquarium_events.h"
@@ -23,14 +23,14 @@ constexpr size_t kAlertBufferSize = 1025;
 // One engine. Constructing it makes it the current engine, the toolbox's host services and the
 // receiver of the aquarium's events; destroying it stops its worker first and removes all three.
 // Until the worker is started nothing turns.
-class Engine : public ProgramMessages, public toolbox::AquariumEvents {
+class Engine : public ProgramMessages, public toolbox::AquariumEvents, public WorkerEngine {
   public:
     Engine();
     ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    EngineLock& lock() { return lock_; }
+    EngineLock& lock() override { return lock_; }
     Worker& worker() { return worker_; }
     void start_worker() { worker_.start(*this); }
     void stop_worker() { worker_.stop(); }
@@ -48,7 +48,8 @@ class Engine : public ProgramMessages, public toolbox::AquariumEvents {
     void raise_tank_failure() { tank_failure_.store(1); }
     void clear_tank_failure() { tank_failure_.store(0); }
     // Reads and clears the flag.
-    bool take_tank_failure() { return tank_failure_.exchange(0) != 0; }
+    bool take_tank_failure() override { return tank_failure_.exchange(0) != 0; }
+    Turn turn() override;
 
     // The next periodic write-back comes five minutes from now (every reset of the simulation).
     void restart_write_back_clock();
@@ -98,19 +99,7 @@ class Engine : public ProgramMessages, public toolbox::AquariumEvents {
 // The current engine, or nullptr.
 Engine* current_engine();
 
-// How long an idle worker sleeps: with an aquarium open until the next animation is due, six
-// 60 Hz ticks at most (the simulation catches up on waking); with none open one tick, since no
-// deadline is waiting and an interface call never waits for a sleeping worker (it holds no mutex
-// while it sleeps). A stop request ends the sleep at once.
-constexpr std::chrono::microseconds kMaxIdleSleepOpen{100000};
-constexpr std::chrono::microseconds kIdleSleepNothingOpen{16000};
-
-// One turn: 0, or the status of the step that failed.
-struct Turn {
-    i16 status = 0;
-    bool idle = true;  // nothing worked: the worker may sleep
-    std::chrono::microseconds idle_for = kIdleSleepNothingOpen;
-};
+// One turn of the open aquarium's steps (the worker's, and the export ApplLoop_LM's).
 Turn run_turn(Engine& engine);
 
 // The event lookups of the notices; a failed lookup shows its alert and leaves `name` empty.

@@ -4,16 +4,20 @@
 
 #include <algorithm>
 
+#include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
-#include "host/registration.h"
+#include "host/engine_folder.h"
 #include "platform/file.h"
+#include "presentation/display_flags.h"
 #include "tank/ambient_sound.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/deliverables.h"
 #include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
+#include "toolbox/result_codes.h"
 
+using presentation::Display_Flags;
 using tank::AmbientSound;
 using tank::Aquarium_File;
 using tank::Set_Ambient_Sound;
@@ -31,7 +35,7 @@ EngineAmbient g_engine_ambient;
 }  // namespace
 
 SoundBinding& engine_sound() {
-    static SoundBinding binding(display_flags().sounds_enabled, [] { return Aquarium_File() > 0; });
+    static SoundBinding binding(Display_Flags().sounds_enabled, [] { return Aquarium_File() > 0; });
     return binding;
 }
 

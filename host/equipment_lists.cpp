@@ -10,6 +10,10 @@
 #include "simulation/equipment.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
+#include "toolbox/result_codes.h"
+
+using model::Heater_Record;
+using model::world;
 
 namespace host {
 namespace {

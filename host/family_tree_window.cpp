@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/engine_lock.h"
+#include "engine/lumarind_api.h"
 #include "host/registration.h"
 #include "host/scroll_request.h"
 #include "model/fish_access.h"
@@ -18,6 +19,13 @@
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/text.h"
 #include "toolbox/res/res_file.h"
+
+using model::Get_Fish_Name_And_Id;
+using model::Get_Fish_Species_Name;
+using model::Name255;
+using model::NamedId;
+using model::OffscreenRef;
+using model::world;
 
 using tank::Aquarium_File;
 using tank::Register_All_Fish;

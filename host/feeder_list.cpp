@@ -9,6 +9,10 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using model::Food_Timer_Record;
+using model::Set_Food_Timer;
+using model::world;
+
 namespace host {
 namespace {
 

@@ -15,6 +15,12 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 using tank::Aquarium_File;
 
 using presentation::Redraw_Whole_Tank;

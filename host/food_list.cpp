@@ -11,6 +11,11 @@
 #include "toolbox/message_text.h"
 #include "toolbox/pstring.h"
 
+using model::Food_Record;
+using model::FoodTable;
+using model::Set_Food_Record;
+using model::world;
+
 namespace host {
 namespace {
 

@@ -1,6 +1,7 @@
 // Applying the layout editor's plan: removals, new places and depths, the tank picture rebuilt.
 #include "host/layout_apply.h"
 
+#include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
 #include "model/fish_access.h"
 #include "model/item_access.h"
@@ -21,6 +22,28 @@
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 #include "toolbox/numbers.h"
+
+using model::Accessory_Record;
+using model::BreedInfo;
+using model::Find_Sprite_Index;
+using model::Get_Egg_Species;
+using model::Get_Species_Breed_Info;
+using model::Insert_Sprite;
+using model::kSceneAccessory;
+using model::kSceneEgg;
+using model::kScenePlant;
+using model::OffscreenRef;
+using model::Plant_Record;
+using model::Plant_Type_Record;
+using model::Remove_Accessory;
+using model::Remove_Plant;
+using model::Remove_Sprite_At;
+using model::Scene_Object;
+using model::SceneList;
+using model::Set_Accessory_Position;
+using model::Set_Plant_Position;
+using model::World;
+using model::world;
 
 using tank::Save_Accessory;
 using tank::Save_Plant_To_Tank_File;

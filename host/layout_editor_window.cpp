@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/engine_lock.h"
+#include "engine/lumarind_api.h"
 #include "host/layout_apply.h"
 #include "host/window_paint.h"
 #include "presentation/layout_editor.h"

@@ -10,6 +10,10 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/message_text.h"
 
+using model::Light_Record;
+using model::Set_Light_Record;
+using model::world;
+
 using presentation::Redraw_Whole_Tank;
 
 namespace host {

@@ -19,7 +19,7 @@ i32 List_Fish_Set(i32 index, i32 code, std::string_view input);
 i32 List_Species_Get(i32 index, i32 code, std::string& out);
 // Kind 4, laid clutches of the open aquarium. The clutch at list position `index` is the
 // (index + 1)-th laid clutch of the egg table; null when there is none.
-const Egg_Record* Laid_Clutch_At(i32 index);
+const model::Egg_Record* Laid_Clutch_At(i32 index);
 // That clutch's index in the egg table, or -1.
 i16 Laid_Clutch_Index(i32 index);
 // The number of laid clutches in the egg table.

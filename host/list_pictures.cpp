@@ -25,6 +25,15 @@
 #include "toolbox/notify.h"
 #include "toolbox/res/picture.h"
 
+using model::Drug_Record;
+using model::Egg_Record;
+using model::Fish_Record;
+using model::Food_Record;
+using model::kSicknessSlots;
+using model::Plant_Record;
+using model::World;
+using model::world;
+
 using tank::Aquarium_File;
 using tank::Get_Import_Picture_Path;
 using tank::kCodeRecordMissing;

@@ -13,6 +13,9 @@
 #include "tank/aquarium_state.h"
 #include "toolbox/res/res_file.h"
 
+using model::World;
+using model::world;
+
 using tank::Aquarium_File;
 
 namespace host {

@@ -19,6 +19,11 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/res_file.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::Name33;
+using model::world;
+
 using tank::Aquarium_File;
 
 namespace {

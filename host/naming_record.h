@@ -14,7 +14,7 @@ class FishNamer;
 // table) and marks a naming request pending: the clutch's name when it was laid (else "-"), the
 // parents' names from its header (alert 1064 when that does not load), the newborn's sex text,
 // its species' name and id (alert 1014 when its header does not load). Returns the father's name.
-std::string Fill_Naming_Record(const Fish_Record& fish, i16 clutch);
+std::string Fill_Naming_Record(const model::Fish_Record& fish, i16 clutch);
 // The name entered for the newborn.
 std::string Get_Naming_Name();
 // Empties the record (species id 0) and ends the pending request. Returns the father's name,
@@ -23,7 +23,7 @@ std::string Reset_Naming_Record();
 // Asks the program to name the newborn `fish` of clutch `clutch` (the naming dialog): 0 and the
 // name entered (cut to 33 bytes at a character boundary), or 4001 when the user cancelled and
 // confirmed it. Installed as the breeding's namer at registration.
-i16 Ask_Fish_Name(const Fish_Record& fish, i16 clutch, Name33& name);
+i16 Ask_Fish_Name(const model::Fish_Record& fish, i16 clutch, model::Name33& name);
 // Ask_Fish_Name as the breeding asks for it (installed at registration).
 FishNamer& Program_Fish_Namer();
 // The newborn's species id.

@@ -6,6 +6,10 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using model::kSicknessSlots;
+using model::World;
+using model::world;
+
 namespace host {
 
 i32 List_Sickness_Get(i32 index, i32 code, std::string& out) {

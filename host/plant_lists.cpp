@@ -13,6 +13,10 @@
 #include "toolbox/message_text.h"
 #include "toolbox/pstring.h"
 
+using model::Plant_Record;
+using model::Plant_Type_Record;
+using model::world;
+
 using tank::Aquarium_File;
 
 namespace host {

@@ -14,6 +14,7 @@
 #include "host/aquarium_turn.h"
 #include "host/engine.h"
 #include "host/engine_cursors.h"
+#include "host/engine_folder.h"
 #include "host/engine_lock.h"
 #include "host/engine_sound.h"
 #include "host/water_change.h"
@@ -44,6 +45,10 @@
 #include "toolbox/pstring.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
+
+using model::Dispose_World;
+using model::Reset_Simulation;
+using model::Set_Open_Aquarium_File_Source;
 
 using tank::Aquarium_File;
 using tank::Bind_Tank_Presentation;
@@ -114,7 +119,6 @@ class RegisteredEngine : public Engine {
 struct Registration {
     bool registered = false;
     i32 language = 0;
-    std::string folder;
     plat::InstanceLock instance;
     bool res_manager = false;
     i16 engine_res = -1;
@@ -281,9 +285,6 @@ plat::Window tank_window() {
 plat::Window full_screen_window() {
     return reg().full_screen;
 }
-const std::string& engine_folder() {
-    return reg().folder;
-}
 bool is_registered() {
     return reg().registered;
 }
@@ -307,10 +308,10 @@ i16 Open_Engine_Res_File() {
     std::optional<std::string> found;
     if (r.language == kLanguageEnglish) {
         found = plat::resolve_in_folder(
-            r.folder, std::string(kEnglishEditionFolder) + "/" + kEngineResFileName);
+            engine_folder(), std::string(kEnglishEditionFolder) + "/" + kEngineResFileName);
     }
-    if (!found) found = plat::resolve_in_folder(r.folder, kEngineResFileName);
-    const std::string path = found.value_or(r.folder + kEngineResFileName);
+    if (!found) found = plat::resolve_in_folder(engine_folder(), kEngineResFileName);
+    const std::string path = found.value_or(engine_folder() + kEngineResFileName);
     if (path.size() > kPStringMaxLength) return -1;
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();
@@ -364,10 +365,10 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
         return refuse_and_undo();
     }
     const auto folder = plat::module_folder_of(reinterpret_cast<const void*>(&Register));
-    r.folder = folder ? folder->string() + "/" : std::string();
+    set_engine_folder(folder ? folder->string() + "/" : std::string());
     Init_Res_Manager();
     r.res_manager = true;
-    if (r.folder.size() > kEngineFolderMax || Open_Engine_Res_File() == -1) {
+    if (engine_folder().size() > kEngineFolderMax || Open_Engine_Res_File() == -1) {
         tell_user(in_language(kTextReinstallEnglish, kTextReinstallJapanese));
         return refuse_and_undo();
     }
@@ -414,8 +415,8 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
     // Removals take resources out of the open aquarium's file.
     Set_Open_Aquarium_File_Source(&Tank_Aquarium_File_Source());
     Bind_Tank_Presentation();
-    Bind_Colour_Genetics(r.folder);  // the pattern files lie beside the engine
-    Bind_Staged_Fish(r.folder);      // and so do the growth stages' frame files
+    Bind_Colour_Genetics(engine_folder());  // the pattern files lie beside the engine
+    Bind_Staged_Fish(engine_folder());      // and so do the growth stages' frame files
     Set_Fish_Namer(&Program_Fish_Namer());  // newborns are named through the program
 
     reset_engine_state();

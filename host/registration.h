@@ -18,9 +18,6 @@ presentation::DisplayFlags& display_flags();
 plat::Window tank_window();
 plat::Window full_screen_window();
 
-// The engine folder (ending in its separator; empty when the library's file had no folder).
-const std::string& engine_folder();
-
 // The path of the open "lumarind.rez" (empty while it is closed).
 const std::string& engine_res_path();
 // The open "lumarind.rez", or -1.

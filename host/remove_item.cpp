@@ -7,6 +7,11 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using model::Remove_Drug;
+using model::Remove_Food;
+using model::World;
+using model::world;
+
 using namespace lumarind_api;
 
 namespace {

@@ -15,8 +15,6 @@ namespace host {
 constexpr u16 kAmbientSoundId = 9000;
 // Play_Sound's answer when the library refused to play.
 constexpr i16 kSoundRefused = 69;
-// The note the export Sound raises for a refused play.
-constexpr i16 kNoteSoundFailed = 3002;
 // The sound ids the export Sound plays; engine code plays others too (2671 after an export).
 constexpr u16 kExportSoundIds[] = {2203,  4413,  7462,  7650,  8074,  9000,  9001,
                                    13439, 13606, 16016, 16517, 17232, 21371, 25304,

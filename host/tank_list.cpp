@@ -14,6 +14,12 @@
 #include "tank/res_records.h"
 #include "toolbox/errors.h"
 
+using model::Light_Record;
+using model::Set_Light_Record;
+using model::Stop_Food_Timer;
+using model::World;
+using model::world;
+
 using tank::Get_Tank_Name;
 using tank::Get_Tank_Place;
 

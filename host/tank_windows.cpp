@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/engine_lock.h"
+#include "engine/lumarind_api.h"
 #include "host/registration.h"
 #include "host/scroll_request.h"
 #include "host/window_paint.h"
@@ -19,6 +20,8 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
+
+using model::world;
 
 using tank::Aquarium_File;
 

@@ -17,6 +17,31 @@
 #include "simulation/special/resting_fish.h"
 #include "simulation/special/rewards.h"
 
+using model::Find_Process;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::FishPregnancy;
+using model::Get_Fish_Carried_Egg;
+using model::Get_Fish_Condition;
+using model::Get_Fish_Link_State;
+using model::Get_Fish_Mate;
+using model::Get_Fish_Pregnancy;
+using model::Is_Egg_Laid;
+using model::Is_Fish_Dead;
+using model::Is_Fish_Sick;
+using model::kProcessEgg;
+using model::kProcessFish;
+using model::kSceneEgg;
+using model::Process_Entry;
+using model::ProcessList;
+using model::Remove_Egg;
+using model::Remove_Process_At;
+using model::SceneList;
+using model::Set_Egg_Count;
+using model::Set_Fish_Condition;
+using model::World;
+using model::world;
+
 namespace host {
 namespace {
 

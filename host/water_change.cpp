@@ -15,6 +15,10 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 using namespace lumarind_api;

@@ -9,8 +9,8 @@
 // Whether a change is open (between its begin and its end).
 bool Is_Changing_Water();
 // The new water and the resulting tank water of the open change; null when none is open.
-const Water_Record* Get_Water_Before();
-const Water_Record* Get_Water_After();
+const model::Water_Record* Get_Water_Before();
+const model::Water_Record* Get_Water_After();
 // The amounts that medicine dosed during the open change adds to the new water; null when none
 // is open.
 Water_Additions* Get_Water_Dose();

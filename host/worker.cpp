@@ -1,10 +1,7 @@
-// The worker's loop and one turn: animation, simulation, periodic write-back.
+// The worker's loop: turn after turn, sleeping while nothing works.
 #include "host/worker.h"
 
-#include <algorithm>
-
-#include "host/engine.h"
-#include "host/turn_steps.h"
+#include "engine/lumarind_api.h"
 #include "platform/file.h"
 #include "platform/thread_priority.h"
 #include "toolbox/engine_values.h"
@@ -21,7 +18,7 @@ constexpr i16 kAlertTurnFailed = 3019;
 
 }  // namespace
 
-void Worker::start(Engine& engine) {
+void Worker::start(WorkerEngine& engine) {
     if (thread_.joinable()) return;
     stop_.store(false);
     finished_.store(false);
@@ -46,7 +43,7 @@ void Worker::stop() {
     id_.store(std::thread::id());
 }
 
-void Worker::run(Engine& engine) {
+void Worker::run(WorkerEngine& engine) {
     id_.store(std::this_thread::get_id());
     // The interface thread always wins the processor.
     plat::lower_thread_priority();
@@ -58,7 +55,7 @@ void Worker::run(Engine& engine) {
         plat::wait_for_background_syncs();
         if (!read.try_lock_for(kStopPoll)) continue;
         write.lock();
-        const Turn turn = run_turn(engine);
+        const Turn turn = engine.turn();
         const bool tank_failed = engine.take_tank_failure();
         if (turn.status != 0 || tank_failed) {
             // The note is shown while the worker keeps "WRITEMUTEX"; the request to close the
@@ -85,33 +82,4 @@ void Worker::run(Engine& engine) {
     finished_.store(true);
 }
 
-Turn run_turn(Engine& engine) {
-    Turn turn;
-    TurnSteps* steps = engine.turn_steps();
-    if (steps == nullptr || !steps->aquarium_open()) return turn;
-    steps->finish_write_back();
-    const StepResult animation = steps->animate();
-    turn.status = animation.status;
-    bool worked = animation.worked;
-    auto idle_for = animation.until_due;
-    if (turn.status == 0) {
-        const StepResult simulation = steps->simulation_tick();
-        turn.status = simulation.status;
-        worked = worked || simulation.worked;
-        idle_for = std::min(idle_for, simulation.until_due);
-    }
-    if (engine.write_back_due()) {
-        steps->write_back();
-        worked = true;
-    }
-    turn.idle = !worked;
-    turn.idle_for = std::clamp(idle_for, std::chrono::microseconds(0), kMaxIdleSleepOpen);
-    return turn;
-}
-
 }  // namespace host
-
-i16 ApplLoop_LM() {
-    host::Engine* engine = host::current_engine();
-    return engine ? host::run_turn(*engine).status : 0;
-}

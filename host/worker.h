@@ -2,13 +2,42 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "host/engine_mutexes.h"
+#include "toolbox/types.h"
+
 namespace host {
 
-class Engine;
+// How long an idle worker sleeps: with an aquarium open until the next animation is due, six
+// 60 Hz ticks at most (the simulation catches up on waking); with none open one tick, since no
+// deadline is waiting and an interface call never waits for a sleeping worker (it holds no mutex
+// while it sleeps). A stop request ends the sleep at once.
+constexpr std::chrono::microseconds kMaxIdleSleepOpen{100000};
+constexpr std::chrono::microseconds kIdleSleepNothingOpen{16000};
+
+// One turn: 0, or the status of the step that failed.
+struct Turn {
+    i16 status = 0;
+    bool idle = true;  // nothing worked: the worker may sleep
+    std::chrono::microseconds idle_for = kIdleSleepNothingOpen;
+};
+
+// The engine as its worker sees it (the engine implements it, so the worker sits below it).
+class WorkerEngine {
+  public:
+    virtual EngineLock& lock() = 0;
+    // One turn; the worker holds both engine mutexes.
+    virtual Turn turn() = 0;
+    // The tank picture could not be rebuilt. Reads and clears the flag.
+    virtual bool take_tank_failure() = 0;
+
+  protected:
+    ~WorkerEngine() = default;
+};
 
 // Started once, stopped cooperatively: the stop flag is looked at after each turn, after each
 // send and while waiting for "READMUTEX", so stop() may be called while the caller holds the lock;
@@ -17,14 +46,14 @@ class Engine;
 class Worker {
   public:
     ~Worker() { stop(); }
-    void start(Engine& engine);
+    void start(WorkerEngine& engine);
     void stop();
     bool running() const { return thread_.joinable(); }
     bool is_worker_thread() const { return std::this_thread::get_id() == id_.load(); }
     bool stop_requested() const { return stop_.load(); }
 
   private:
-    void run(Engine& engine);
+    void run(WorkerEngine& engine);
 
     std::thread thread_;
     std::atomic<std::thread::id> id_{};

@@ -8,6 +8,8 @@
 // Rect16, Point16 and Rgb48 are the drawing layer's.
 #include "toolbox/draw/draw_types.h"
 
+namespace model {
+
 // A point lies in a rectangle when top <= v < bottom and left <= h < right.
 inline bool point_in_rect(Point16 p, const Rect16& r) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
@@ -35,3 +37,5 @@ constexpr OsErr kErrEggsFull = 35;
 constexpr OsErr kErrPlantTypesFull = 36;
 constexpr OsErr kErrPlantsFull = 37;
 constexpr OsErr kErrTabletsFull = 79;
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include "model/disk/stored_values.h"
 
+namespace model {
+
 Milli_Value Double_To_Milli(double value) {
     return disk::real_to_milli(value).stored;
 }
@@ -35,3 +37,5 @@ void Word_To_Bool(u8& out, Bool_Word word) {
 void Bool_To_Word(u8 value, Bool_Word& out) {
     out = disk::flag_to_bool_word(value).stored;
 }
+
+}  // namespace model

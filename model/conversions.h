@@ -5,6 +5,8 @@
 
 #include "model/item_records.h"
 
+namespace model {
+
 // A real number stored as value x 1000 in a signed 32-bit integer.
 using Milli_Value = i32;
 // A Boolean stored as a 16-bit word: 256 is true, every other value false.
@@ -26,3 +28,5 @@ void Doubles_To_Milli(const ElevenDoubles& values, std::array<Milli_Value, 11>& 
 void Word_To_Bool(u8& out, Bool_Word word);
 // 256 when the byte is 1, else 0.
 void Bool_To_Word(u8 value, Bool_Word& out);
+
+}  // namespace model

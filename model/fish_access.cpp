@@ -7,6 +7,8 @@
 #include "model/scene_list.h"
 #include "model/world_services.h"
 
+namespace model {
+
 namespace {
 
 constexpr u16 kStagedSpecies = 3400;
@@ -300,3 +302,5 @@ void Get_Egg_Parents(i16 egg, EggParents& out) {
 void Get_Egg_Species_Name(i16 egg, Name255& out) {
     out = world().species[egg_at(egg).species].name;
 }
+
+}  // namespace model

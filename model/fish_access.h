@@ -4,6 +4,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // Fish link states.
 constexpr i16 kLinkNone = 0;
 constexpr i16 kLinkPregnant = 9;
@@ -104,3 +106,5 @@ void Get_Egg_Location(i16 egg, EggLocation& out);
 void Get_Egg_Name_And_Id(i16 egg, NamedId& out);
 void Get_Egg_Parents(i16 egg, EggParents& out);
 void Get_Egg_Species_Name(i16 egg, Name255& out);
+
+}  // namespace model

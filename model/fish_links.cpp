@@ -11,6 +11,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace model {
+
 namespace {
 
 EggRelationHooks g_no_relations;
@@ -116,3 +118,5 @@ void Remove_Egg(i16 egg) {
     g_egg_relations->left(egg);
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
 }
+
+}  // namespace model

@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace model {
+
 // Link states a fish can be undone from: 9 pregnant, 13 coupling, 14 pair.
 // Ends the link process (kind 4, sub-kind `link_state`, owned by the female), releases the link
 // record and the male's held scene object for a coupling or a pair, clears the mating of both
@@ -59,3 +61,5 @@ class AquariumFileSource {
 void Set_Open_Aquarium_File_Source(AquariumFileSource* source);
 // The open aquarium's resource file by that source, or -1.
 i16 Open_Aquarium_File();
+
+}  // namespace model

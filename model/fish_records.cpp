@@ -3,6 +3,8 @@
 
 #include "toolbox/clock.h"
 
+namespace model {
+
 void Init_Fish_Record(Fish_Record& fish) {
     fish = Fish_Record{};
     fish.birth_time = Get_Current_Seconds();
@@ -11,3 +13,5 @@ void Init_Fish_Record(Fish_Record& fish) {
 void Init_Egg_Record(Egg_Record& egg) {
     egg = Egg_Record{};
 }
+
+}  // namespace model

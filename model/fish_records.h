@@ -6,6 +6,8 @@
 #include "model/basic_types.h"
 #include "model/owned_refs.h"
 
+namespace model {
+
 // The fourteen condition words of a fish, stored only through Set_Fish_Condition.
 struct Fish_Condition {
     i16 health = 0;
@@ -142,3 +144,5 @@ struct Egg_Record {
 // The initial values; the fish's birth time is now.
 void Init_Fish_Record(Fish_Record& fish);
 void Init_Egg_Record(Egg_Record& egg);
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include "model/notices.h"
 
+namespace model {
+
 namespace {
 
 // Below the lower bound gives the lower bound, else above the upper bound the upper one: the
@@ -184,3 +186,5 @@ i16 Set_Egg_Record(i16 egg, const Egg_Record& record) {
     stored.changed = 1;
     return egg;
 }
+
+}  // namespace model

@@ -5,6 +5,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // Holds the block in range in this order: sick_level 0..100, death_limit >= 0,
 // health_max <= 100, health and sick_threshold into death_limit..health_max, stomach_capacity
 // >= 0, eaten 0..stomach_capacity, inertia 5..100, vigour 1..99, power and courage 0..99;
@@ -49,3 +51,5 @@ void Set_Egg_Age(i16 egg, u32 minutes);              // detail 205
 void Set_Egg_Laid_Date(i16 egg, u32 clock_seconds);  // detail 400
 // Replaces the whole record; no notice. Returns the index.
 i16 Set_Egg_Record(i16 egg, const Egg_Record& record);
+
+}  // namespace model

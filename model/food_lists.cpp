@@ -5,6 +5,8 @@
 #include "model/world_services.h"
 #include "toolbox/random.h"
 
+namespace model {
+
 OsErr Add_Food_Piece(const Food_Piece& piece, i16& out_index) {
     return world().food_pieces.append(piece, out_index);
 }
@@ -108,3 +110,5 @@ i16 Random_Liked_Food_Piece(i16 fish) {
     }
     return kNoIndex;
 }
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // Append a copy: 0 and its index, 25 (pieces) or 79 (tablets) when full, 18 out of memory.
 OsErr Add_Food_Piece(const Food_Piece& piece, i16& out_index);
 OsErr Add_Drug_Tablet(const Drug_Tablet& tablet, i16& out_index);
@@ -23,3 +25,5 @@ bool Grab_Food_Piece_At(Scene_Object& fish_object, const Rect16& rect);
 // From a random start, wrapping, the first piece with food left that the fish likes while the
 // fish is not full; -1 when none.
 i16 Random_Liked_Food_Piece(i16 fish);
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace model {
+
 namespace {
 
 const Species_Record& species_at(i16 species) {
@@ -133,3 +135,5 @@ u16 Get_Sickness_Id(i16 slot) {
 i16 Food_Drift_Steps(i16 sink_value) {
     return sink_value <= 200 ? static_cast<i16>(200 - sink_value) : 0;
 }
+
+}  // namespace model

@@ -4,6 +4,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 void Get_Species_Name(i16 species, Name255& out);
 u16 Get_Species_Id(i16 species);
 void Get_Species_Live_Rates(i16 species, LiveRateTable& out);
@@ -44,3 +46,5 @@ u16 Get_Sickness_Id(i16 slot);
 
 // The middle of the number of steps a new food piece drifts: 200 - value up to 200, else 0.
 i16 Food_Drift_Steps(i16 sink_value);
+
+}  // namespace model

@@ -4,6 +4,8 @@
 #include "model/item_removal.h"
 #include "toolbox/res/res_access.h"
 
+namespace model {
+
 namespace {
 
 Family_Member one(const char (&type)[5], i16 offset = 0) {
@@ -147,3 +149,5 @@ i16 Copy_Food_Resources(i16 id, i16 pictures, i16 source, i16 destination) {
 i16 Copy_Drug_Resources(i16 id, i16 source, i16 destination) {
     return Copy_Item_Family(Drug_Family(), id, id, source, destination);
 }
+
+}  // namespace model

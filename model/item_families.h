@@ -6,6 +6,8 @@
 
 #include "toolbox/types.h"
 
+namespace model {
+
 enum class Member_Use : u8 {
     kRequired,  // each id must be there
     kOptional,  // may be missing
@@ -56,3 +58,5 @@ i16 Copy_Accessory_Resources(i16 source_id, i16 destination_id, i16 pictures, i1
                              i16 destination);
 i16 Copy_Food_Resources(i16 id, i16 pictures, i16 source, i16 destination);
 i16 Copy_Drug_Resources(i16 id, i16 source, i16 destination);
+
+}  // namespace model

@@ -1,6 +1,8 @@
 // Initial values of species, plant, accessory, food, medicine and sickness records.
 #include "model/item_records.h"
 
+namespace model {
+
 void Init_Picture_List(Picture_List& list) {
     list = Picture_List{};
 }
@@ -45,3 +47,5 @@ void Init_Drug_Record(Drug_Record& drug) {
 void Init_Sickness_Slot(Sickness_Slot& slot) {
     slot = Sickness_Slot{};
 }
+
+}  // namespace model

@@ -9,6 +9,8 @@
 #include "model/disk/item_records.h"
 #include "model/owned_refs.h"
 
+namespace model {
+
 constexpr int kPictureListSize = 32;
 
 // Up to 32 pictures loaded from consecutive resource ids, each with its centre point.
@@ -209,3 +211,5 @@ Accessory_Record Init_Accessory_Record();
 void Init_Food_Record(Food_Record& food);
 void Init_Drug_Record(Drug_Record& drug);
 void Init_Sickness_Slot(Sickness_Slot& slot);
+
+}  // namespace model

@@ -12,6 +12,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace model {
+
 namespace {
 
 // A note whose place has no text of its own shows the general "could not be completed" text
@@ -379,3 +381,5 @@ OsErr Remove_Drug(i16 drug) {
     Renumber_After_Drug(drug);
     return 0;
 }
+
+}  // namespace model

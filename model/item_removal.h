@@ -6,6 +6,8 @@
 #include "model/item_families.h"
 #include "toolbox/types.h"
 
+namespace model {
+
 // Whole removals; each returns 0 (foods and medicines: 4001 when refused). An index outside its
 // table does nothing. A resource that cannot be taken out of the file is reported as a note; the
 // table is compacted all the same.
@@ -69,3 +71,5 @@ i16 Remove_Fish_Type_Resources_By_Index(i16 species);
 // Shows the note that an item's resources could not all be taken out of the aquarium file
 // (for a non-zero code); the removal itself goes on.
 void Report_Resource_Removal(i16 code);
+
+}  // namespace model

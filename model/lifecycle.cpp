@@ -6,6 +6,8 @@
 #include "toolbox/clock.h"
 #include "toolbox/host_services.h"
 
+namespace model {
+
 OsErr Add_Fish_Record(const Fish_Record& record, i16& out_index) {
     return world().fish.append(record, out_index);
 }
@@ -227,3 +229,5 @@ i16 New_Object_Id() {
     }
     return kMaxAccessoryId;
 }
+
+}  // namespace model

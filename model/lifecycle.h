@@ -3,6 +3,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // Appends a copy of the record as the last entry: 0 and the new index, the table's full code
 // (fish 34, eggs 35, species 33, plant types 36, plants 37, accessories 32, foods 20,
 // medicines 31) or 18 when memory runs out; the table is unchanged on failure.
@@ -50,3 +52,5 @@ void Dispose_Picture_Entry(OffscreenRef& picture);
 // Frees the frame sets of both groups of a species' sprite block (young and adult, with the
 // adult group's extra sets).
 void Dispose_Fish_Type_Sprites(SpriteBlock& block);
+
+}  // namespace model

@@ -1,6 +1,8 @@
 // Initial values of list entries.
 #include "model/list_records.h"
 
+namespace model {
+
 void Clear_Process_Entry(Process_Entry& entry) {
     entry = Process_Entry{};
 }
@@ -16,3 +18,5 @@ void Init_Food_Piece(Food_Piece& piece) {
 void Init_Drug_Tablet(Drug_Tablet& tablet) {
     tablet = Drug_Tablet{};
 }
+
+}  // namespace model

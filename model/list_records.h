@@ -5,6 +5,8 @@
 #include "model/owned_refs.h"
 #include "toolbox/memory.h"
 
+namespace model {
+
 struct Food_Piece;
 
 // Scene-object types.
@@ -106,3 +108,5 @@ void Clear_Process_Entry(Process_Entry& entry);
 void Init_Scene_Object(Scene_Object& object);
 void Init_Food_Piece(Food_Piece& piece);
 void Init_Drug_Tablet(Drug_Tablet& tablet);
+
+}  // namespace model

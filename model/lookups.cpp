@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace model {
+
 bool same_name(const u8* a, const u8* b) {
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
@@ -116,3 +118,5 @@ bool Is_Fish_Name_Unused(i16 first, i16 last, const u8* name) {
     }
     return true;
 }
+
+}  // namespace model

@@ -4,6 +4,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // What identifies a fish or clutch across files: its name, own id and species name.
 struct AnimalKey {
     Name33 name{};
@@ -30,3 +32,5 @@ bool Is_Fish_Name_Unused(i16 first, i16 last, const u8* name);
 
 // Whether two length-prefixed strings are equal.
 bool same_name(const u8* a, const u8* b);
+
+}  // namespace model

@@ -5,6 +5,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+namespace model {
+
 namespace {
 
 // An item's identifier is its list kind (fish 2, clutch 4, water 15) x 100000 + its object id.
@@ -51,3 +53,5 @@ void Post_Egg_Changed(i16 egg, std::string_view codes) {
 void Post_Water_Changed(std::string_view codes) {
     post_item(kChangeWater, kWaterIdentifier, codes);
 }
+
+}  // namespace model

@@ -6,6 +6,8 @@
 
 #include "toolbox/types.h"
 
+namespace model {
+
 // Change codes of the notices the record setters post.
 constexpr u16 kChangeFish = 2700;
 constexpr u16 kChangeEgg = 2702;
@@ -20,3 +22,5 @@ void Post_Change_Notice(u16 change_code, const std::string& text);
 void Post_Fish_Changed(i16 fish, std::string_view codes);
 void Post_Egg_Changed(i16 egg, std::string_view codes);
 void Post_Water_Changed(std::string_view codes);
+
+}  // namespace model

@@ -19,8 +19,12 @@ struct Care_Record;
 // Defined by the breeding processes: the record of a pair or coupling link.
 struct LinkRecord;
 
+namespace model {
+
 using OffscreenRef = std::shared_ptr<Offscreen_Port>;
 using RegionRef = std::shared_ptr<Region_Block>;
 using SpriteGroupRef = std::shared_ptr<presentation::SpriteGroup>;
 using CareRef = std::shared_ptr<Care_Record>;
 using LinkRef = std::shared_ptr<LinkRecord>;
+
+}  // namespace model

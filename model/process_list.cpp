@@ -1,6 +1,8 @@
 // Adding, replacing, removing and finding process entries.
 #include "model/process_list.h"
 
+namespace model {
+
 OsErr Add_Process(const Process_Entry& entry, i16& out_index) {
     return world().processes.append(entry, out_index);
 }
@@ -48,3 +50,5 @@ i16 Find_Process(i16 kind, i16 sub_kind, i16 index) {
     }
     return kNoIndex;
 }
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // Appends a copy: 0 and its index, 22 when the list is full, 18 when memory runs out.
 OsErr Add_Process(const Process_Entry& entry, i16& out_index);
 // Overwrites the entry at a list index in use. Returns 0.
@@ -16,3 +18,5 @@ void Remove_Processes_Of(i16 kind, i16 index);
 bool Process_Exists(i16 kind, i16 index);
 // The list index of the first entry with these kind, sub-kind and index, or -1.
 i16 Find_Process(i16 kind, i16 sub_kind, i16 index);
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include "model/world_services.h"
 
+namespace model {
+
 OsErr Insert_Sprite(Scene_Object& object, i16& out_index) {
     SceneList& scene = world().scene;
     if (scene.full()) return kErrSceneFull;
@@ -78,3 +80,5 @@ bool Any_Egg_In_Tank() {
     }
     return false;
 }
+
+}  // namespace model

@@ -3,6 +3,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // Inserts a copy of the object before the first entry of equal or greater depth, never before
 // the background at entry 0: 0 and its
 // list index, 21 when the list is full, 18 when memory runs out. A plant or accessory is first
@@ -39,3 +41,5 @@ Scene_Object* Find_Fish_Sprite_Handle(i16 fish);
 void Place_By_Depth(i16 depth, Rect16& rect, Point16& centre);
 // Whether a clutch's scene object stands in the tank.
 bool Any_Egg_In_Tank();
+
+}  // namespace model

@@ -14,6 +14,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace model {
+
 namespace {
 
 // The fish processes that visit the objects of table A and of table B.
@@ -185,3 +187,5 @@ void Lower_Special_Objects_Above(i16 removed) {
         }
     }
 }
+
+}  // namespace model

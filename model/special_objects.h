@@ -8,6 +8,8 @@
 
 #include "toolbox/types.h"
 
+namespace model {
+
 constexpr i16 kSpecialTableSize = 10;
 
 enum class SpecialTable { kA, kB };
@@ -54,3 +56,5 @@ void Remove_Special_Object_A(i16 accessory);
 void Remove_Special_Object_B(i16 accessory);
 // After the accessory table closed the gap at `removed`: every entry above it is lowered.
 void Lower_Special_Objects_Above(i16 removed);
+
+}  // namespace model

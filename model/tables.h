@@ -10,6 +10,8 @@
 #include "model/basic_types.h"
 #include "toolbox/result_codes.h"
 
+namespace model {
+
 // Records held one per allocation, as the engine's handle tables hold them: an entry keeps its
 // address while the table shifts around it, so a pointer to it (a fish's food piece) stays
 // valid. Slots from 0 to count - 1 are in use; disposing the world may leave them empty until
@@ -121,3 +123,5 @@ class InlineTable {
     std::array<T, Capacity> records_{};
     i16 count_ = 0;
 };
+
+}  // namespace model

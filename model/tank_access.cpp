@@ -1,6 +1,8 @@
 // Getters of the aquarium, water and equipment records.
 #include "model/tank_access.h"
 
+namespace model {
+
 double Get_Sim_Speed() {
     return world().aquarium.speed;
 }
@@ -78,3 +80,5 @@ void Get_Light_Record(Light_Record& out) {
 void Get_Food_Timer_Record(Food_Timer_Record& out) {
     out = world().food_timer;
 }
+
+}  // namespace model

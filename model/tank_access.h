@@ -3,6 +3,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 double Get_Sim_Speed();
 // The tank rectangle as one value: top, left, bottom, right from the low end, 16 bits each.
 u64 Get_Tank_Rect();
@@ -29,3 +31,5 @@ void Get_Heater_Record(Heater_Record& out);
 void Get_Filter_Record(Filter_Record& out);
 void Get_Light_Record(Light_Record& out);
 void Get_Food_Timer_Record(Food_Timer_Record& out);
+
+}  // namespace model

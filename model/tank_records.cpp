@@ -1,6 +1,8 @@
 // Initial values of the tank-wide records.
 #include "model/tank_records.h"
 
+namespace model {
+
 void Init_Aquarium_Record(Aquarium_Record& record) {
     const u16 trailing = record.trailing_word;
     record = Aquarium_Record{};
@@ -30,3 +32,5 @@ void Init_Light_Record(Light_Record& record) {
 void Init_Food_Timer_Record(Food_Timer_Record& record) {
     record = Food_Timer_Record{};
 }
+
+}  // namespace model

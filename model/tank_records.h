@@ -5,6 +5,8 @@
 #include "model/basic_types.h"
 #include "model/item_records.h"
 
+namespace model {
+
 struct Aquarium_Record {
     u32 clock = 0;  // the simulation clock (Clock_Seconds); only moves forward
     Rect16 tank_rect;
@@ -81,3 +83,5 @@ void Init_Heater_Record(Heater_Record& record);
 void Init_Filter_Record(Filter_Record& record);
 void Init_Light_Record(Light_Record& record);
 void Init_Food_Timer_Record(Food_Timer_Record& record);
+
+}  // namespace model

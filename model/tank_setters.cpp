@@ -6,6 +6,8 @@
 #include "model/notices.h"
 #include "toolbox/clock.h"
 
+namespace model {
+
 namespace {
 
 double hold(double value, double low, double high) {
@@ -161,3 +163,5 @@ void Set_Accessory_Position(i16 accessory, u16 horizontal, u16 vertical, u16 dep
     record.vertical = static_cast<i16>(vertical);
     record.depth = static_cast<i16>(depth);
 }
+
+}  // namespace model

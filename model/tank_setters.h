@@ -4,6 +4,8 @@
 
 #include "model/world.h"
 
+namespace model {
+
 // Each holds the value in its range, stores it, posts its detail code with change code 2708
 // and returns the stored value.
 double Set_Water_PH(double ph);                // 5..9; 603
@@ -43,3 +45,5 @@ void Set_Drug_Amount(i16 drug, u16 amount);
 // Left edge, top edge and depth; not marked changed.
 void Set_Plant_Position(i16 plant, u16 horizontal, u16 vertical, u16 depth);
 void Set_Accessory_Position(i16 accessory, u16 horizontal, u16 vertical, u16 depth);
+
+}  // namespace model

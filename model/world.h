@@ -14,6 +14,8 @@
 #include "model/tables.h"
 #include "model/tank_records.h"
 
+namespace model {
+
 using FishTable = HandleTable<Fish_Record, 256, kErrFishFull>;
 using EggTable = HandleTable<Egg_Record, 256, kErrEggsFull>;
 using SpeciesTable = HandleTable<Species_Record, 32, kErrSpeciesFull>;
@@ -138,3 +140,5 @@ inline World& world() {
     static World the_world;
     return the_world;
 }
+
+}  // namespace model

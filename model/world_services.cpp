@@ -1,5 +1,7 @@
 #include "model/world_services.h"
 
+namespace model {
+
 namespace {
 
 TankPictureServices g_no_picture;
@@ -24,3 +26,5 @@ void Set_Growth_Stage_Speeds(GrowthStageSpeeds* speeds) {
 GrowthStageSpeeds& growth_stage_speeds() {
     return *g_speeds;
 }
+
+}  // namespace model

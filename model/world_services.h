@@ -10,6 +10,8 @@
 #include "model/owned_refs.h"
 #include "toolbox/types.h"
 
+namespace model {
+
 class TankPictureServices {
   public:
     virtual ~TankPictureServices() = default;
@@ -39,3 +41,5 @@ GrowthStageSpeeds& growth_stage_speeds();
 inline void Redraw_Tank_Area(const Rect16& area) {
     tank_picture_services().redraw_tank_area(area);
 }
+
+}  // namespace model

@@ -34,6 +34,8 @@ public:
 SystemClock g_system_clock;
 std::atomic<ClockSource*> g_source{&g_system_clock};
 
+ClockSource& base_or_system(ClockSource* base) { return base ? *base : g_system_clock; }
+
 }  // namespace
 
 void set_clock_source(ClockSource* source) { g_source.store(source ? source : &g_system_clock); }
@@ -43,6 +45,10 @@ uint64_t monotonic_ms() { return g_source.load()->monotonic_ms(); }
 uint64_t ticks60() { return monotonic_ms() * 60u / 1000u; }
 
 std::optional<LocalTime> local_now() { return g_source.load()->local_now(); }
+
+std::chrono::microseconds real_span(std::chrono::microseconds span) {
+    return g_source.load()->real_span(span);
+}
 
 std::optional<uint64_t> seconds_since_1904(const LocalTime& t) {
     if (t.year < 1904) return std::nullopt;
@@ -56,6 +62,55 @@ std::optional<uint64_t> now_seconds_since_1904() {
     const auto now = local_now();
     if (!now) return std::nullopt;
     return seconds_since_1904(*now);
+}
+
+LocalTime local_time_since_1904(uint64_t seconds) {
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    LocalTime t;
+    uint64_t days = seconds / 86400;
+    const uint64_t in_day = seconds % 86400;
+    t.hour = static_cast<int>(in_day / 3600);
+    t.minute = static_cast<int>(in_day / 60 % 60);
+    t.second = static_cast<int>(in_day % 60);
+    const uint64_t four_years = 4 * 365 + 1;  // a leap year first, as 1904 is
+    t.year = 1904 + 4 * static_cast<int>(days / four_years);
+    days %= four_years;
+    const bool leap = days < 366;
+    if (!leap) {
+        days -= 366;
+        t.year += 1 + static_cast<int>(days / 365);
+        days %= 365;
+    }
+    t.year_day = static_cast<int>(days);
+    t.month = 1;
+    for (int month_days : kMonthDays) {
+        const uint64_t length = month_days + (t.month == 2 && leap ? 1 : 0);
+        if (days < length) break;
+        days -= length;
+        ++t.month;
+    }
+    t.day = static_cast<int>(days) + 1;
+    return t;
+}
+
+ScaledClock::ScaledClock(double rate, ClockSource* base)
+    : rate_(rate), base_(&base_or_system(base)), base_start_ms_(base_->monotonic_ms()) {
+    if (const auto now = base_->local_now()) start_seconds_ = seconds_since_1904(*now);
+}
+
+uint64_t ScaledClock::scaled_elapsed_ms() {
+    return static_cast<uint64_t>(static_cast<double>(base_->monotonic_ms() - base_start_ms_) * rate_);
+}
+
+uint64_t ScaledClock::monotonic_ms() { return base_start_ms_ + scaled_elapsed_ms(); }
+
+std::optional<LocalTime> ScaledClock::local_now() {
+    if (!start_seconds_) return std::nullopt;
+    return local_time_since_1904(*start_seconds_ + scaled_elapsed_ms() / 1000);
+}
+
+std::chrono::microseconds ScaledClock::real_span(std::chrono::microseconds span) {
+    return std::chrono::microseconds(static_cast<int64_t>(static_cast<double>(span.count()) / rate_));
 }
 
 }  // namespace plat

@@ -22,6 +22,24 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using model::Drug_Tablet;
+using model::Food_Piece;
+using model::FoodPieceList;
+using model::Get_Fish_Link_State;
+using model::kLinkCoupled;
+using model::kLinkPaired;
+using model::kSceneFish;
+using model::OffscreenRef;
+using model::Remove_Drug_Tablet_Redraw;
+using model::Remove_Food_Piece_Redraw;
+using model::Scene_Object;
+using model::SceneList;
+using model::Swap_Sprites;
+using model::TabletList;
+using model::TankDisplayState;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

@@ -11,6 +11,18 @@
 #include "toolbox/draw/region.h"
 #include "toolbox/draw/sprite.h"
 
+using model::Drug_Record;
+using model::Drug_Tablet;
+using model::Food_Piece;
+using model::FoodPieceList;
+using model::kSceneBackground;
+using model::kSceneFish;
+using model::OffscreenRef;
+using model::Scene_Object;
+using model::SceneList;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

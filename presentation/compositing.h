@@ -13,14 +13,15 @@ namespace presentation {
 // drawing error collected meanwhile. An index outside the list does nothing (0).
 i16 Move_Sprite(i16 index, Packed_Sprite sprite, Rect16 new_rect, Offscreen_Port* tank);
 // The same for an object drawn from a picture, which becomes the object's picture.
-i16 Redraw_Sprite(i16 index, const OffscreenRef& picture, Rect16 new_rect, Offscreen_Port* tank);
+i16 Redraw_Sprite(i16 index, const model::OffscreenRef& picture, Rect16 new_rect,
+                  Offscreen_Port* tank);
 
 // Draws the objects 1 .. index - 1 (below) or index + 1 .. end (above) that meet the area, each
 // only where it meets it; pictures go through the mask, packed frames are clipped to the area.
 void Draw_Sprites_Below(i16 index, Rect16 area, Region mask, Offscreen_Port* tank);
 void Draw_Sprites_Above(i16 index, Rect16 area, Region mask, Offscreen_Port* tank);
 // Draws one scene object where it meets the area (hidden objects never).
-void Draw_Scene_Object(const Scene_Object& object, const Rect16& area, Region mask,
+void Draw_Scene_Object(const model::Scene_Object& object, const Rect16& area, Region mask,
                        Offscreen_Port* tank);
 // The food pieces 0 .. count - 1 that meet the area.
 void Draw_Food_Pieces_In_Rect(i16 count, Rect16 area, Region mask, Offscreen_Port* tank);

@@ -26,6 +26,14 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Any_Egg_In_Tank;
+using model::FoodPieceList;
+using model::OffscreenRef;
+using model::Open_Aquarium_File;
+using model::Remove_Food_Piece_Redraw;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

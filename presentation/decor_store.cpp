@@ -19,6 +19,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Open_Aquarium_File;
+
 namespace presentation {
 
 namespace {

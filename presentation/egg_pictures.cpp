@@ -16,6 +16,18 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using model::ClutchPictureSize;
+using model::Egg_Record;
+using model::kSceneAccessory;
+using model::kScenePlant;
+using model::OffscreenRef;
+using model::Scene_Object;
+using model::Set_Egg_Record;
+using model::Species_Record;
+using model::TankDisplayState;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

@@ -17,13 +17,13 @@ void Scatter_Egg_Sprites(i16 count, const Rect16& rect, Offscreen_Port* egg_spri
                          Offscreen_Port* offscreen);
 // A new clutch picture of `count` eggs into the record's picture and centre: 0, 64 (empty size),
 // 18 (no memory).
-i16 Make_Egg_Picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, Egg_Record& egg,
+i16 Make_Egg_Picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, model::Egg_Record& egg,
                      i16 species);
 
 // The clutch's picture stage by its age: the highest of its species' day thresholds that its age
 // in whole days reaches, counted from 1; below the first threshold (or for a species without
 // stages) the stage stays as it is.
-void Set_Egg_Stage_From_Age(Egg_Record& egg);
+void Set_Egg_Stage_From_Age(model::Egg_Record& egg);
 
 // How a changed clutch is written into the aquarium file at once: the tank layer installs its
 // writer at registration; the quiet default writes nothing and says so (4).
@@ -40,7 +40,7 @@ void Set_Egg_Saver(EggSaver* saver);
 // band above the gravel at its depth, keeps it inside the tank, and stores the clutch (changed,
 // picture changed) and writes it: 0 or the first error. A failure to load or build the picture
 // changes nothing; without a writer the result is 4 after the record changed.
-i16 Build_Egg_Picture(Scene_Object& object);
+i16 Build_Egg_Picture(model::Scene_Object& object);
 i16 Build_Egg_Sprite_Picture(i16 list_position);
 
 }  // namespace presentation

@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::OffscreenRef;
+
 namespace presentation {
 
 namespace {
@@ -301,8 +303,7 @@ void Draw_Family_Tree(const disk::Ledger_Key& key, const Fish_Ledger& ledger, i1
         return;
     }
     OffscreenRef drawn(made, &Dispose_Offscreen);
-    Attach_Port_To_Dib(made);
-    if (Port_Pixel_Map(made)->kind != kPixelMapTopDown) {
+    if (Attach_Port_To_Dib(made) != 0) {
         Report_Error(kAlertTreeFailed, kTreeCodeNoEntry, 0);
         return;
     }

@@ -74,6 +74,6 @@ bool Get_Tree_Node_Info(const disk::Ledger_Key& key, const Fish_Ledger& ledger,
 // pictures missing, 1086 code 18 no entry or no memory, 1090 code 2 too many rows or children) and
 // `picture` is left null. Draws text with the tree font when it is made.
 void Draw_Family_Tree(const disk::Ledger_Key& key, const Fish_Ledger& ledger, i16 engine_file,
-                      OffscreenRef& picture);
+                      model::OffscreenRef& picture);
 
 }  // namespace presentation

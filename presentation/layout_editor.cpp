@@ -18,6 +18,20 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Filter_Record;
+using model::Get_Accessory_Id;
+using model::Get_Plant_Type_Name_Of;
+using model::kSceneAccessory;
+using model::kScenePlant;
+using model::Name255;
+using model::OffscreenRef;
+using model::Open_Aquarium_File;
+using model::Plant_Record;
+using model::RegionRef;
+using model::Scene_Object;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {
@@ -177,8 +191,7 @@ i16 set_up(Layout_Editor& ed, plat::Window window) {
     if (new_port(rect, ed.window_port) != 0 || new_port(rect, ed.composition) != 0 || !ed.work)
         return kCodeOutOfMemory;
     Attach_Port_To_Window(ed.window_port.get(), plat::surface_target(window));
-    Attach_Port_To_Dib(ed.composition.get());
-    if (Port_Pixel_Map(ed.composition.get())->kind != kPixelMapTopDown) return kCodeOutOfMemory;
+    if (Attach_Port_To_Dib(ed.composition.get()) != 0) return kCodeOutOfMemory;
     Spin_Busy_Cursor();
     if (const i16 e = load_fixed_pictures(ed); e != 0) return e;
     const World& w = world();

@@ -16,7 +16,6 @@ constexpr i16 kAlertLayoutFailed = 1048;
 constexpr i16 kAlertGravelHoldsPlants = 1079;
 constexpr i16 kGravelHoldsPlantsCode = 81;
 constexpr i16 kQuestionEggsOnGravel = 2028;
-constexpr i16 kNoteSoundFailed = 3002;
 constexpr i16 kNoteLayoutTankChanged = 3020;
 constexpr u16 kSoundLayoutRemoved = 2203;
 // The default gravel that replaces the tank's own in the plan.
@@ -40,7 +39,7 @@ enum Layout_Target : i16 {
 struct Layout_Picture {
     u8 present = 0;  // the tank has its own picture of this kind, which the user may remove
     u8 removed = 0;
-    OffscreenRef picture;
+    model::OffscreenRef picture;
     Rect16 rect;
 };
 
@@ -51,7 +50,7 @@ struct Layout_Item {
     i16 object_index = 0;
     u16 object_id = 0;
     i16 state = kLayoutUntouched;
-    OffscreenRef picture;  // its top view
+    model::OffscreenRef picture;  // its top view
     Rect16 rect;           // its miniature in the plan
 };
 
@@ -61,7 +60,7 @@ struct Layout_Mouse {
     u8 shift = 0;
     i16 target = kTargetNothing;
     i16 picked = -1;
-    RegionRef outline;
+    model::RegionRef outline;
     Rect16 picked_rect;
     Point16 grab;
     Rect16 limit;
@@ -70,9 +69,9 @@ struct Layout_Mouse {
 
 struct Layout_Editor {
     plat::Window window = plat::kNoWindow;
-    OffscreenRef window_port;  // on the window's surface
-    OffscreenRef composition;  // the composed plan
-    RegionRef work;
+    model::OffscreenRef window_port;  // on the window's surface
+    model::OffscreenRef composition;  // the composed plan
+    model::RegionRef work;
     Layout_Picture frame, gravel, backdrop, filter, heater;
     // The first active_count items are on the plan in drawing order (the last is topmost); the
     // removed ones follow.

@@ -15,6 +15,11 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using model::Any_Egg_In_Tank;
+using model::kScenePlant;
+using model::OffscreenRef;
+using model::RegionRef;
+
 namespace presentation {
 
 namespace {

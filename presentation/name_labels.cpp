@@ -15,6 +15,15 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::kSceneEgg;
+using model::kSceneFish;
+using model::Scene_Object;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

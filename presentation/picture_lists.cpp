@@ -5,6 +5,17 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/random.h"
 
+using model::Accessory_Record;
+using model::Egg_Record;
+using model::Food_Record;
+using model::kPictureListSize;
+using model::OffscreenRef;
+using model::Picture_List;
+using model::Plant_Record;
+using model::Plant_Type_Record;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {
@@ -21,7 +32,7 @@ i16 Load_Accessory_Pictures(Accessory_Record& accessory, u16 count) {
                              &accessory.pictures);
 }
 
-i16 Load_Egg_Picture(Egg_Record& egg) {
+i16 Load_Stored_Egg_Picture(Egg_Record& egg) {
     Offscreen_Port* picture = nullptr;
     Point16 centre;
     if (const i16 e =

@@ -9,6 +9,22 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using model::Accessory_Record;
+using model::Egg_Record;
+using model::Fish_Record;
+using model::FishTable;
+using model::kSceneAccessory;
+using model::kSceneEgg;
+using model::kSceneFish;
+using model::kScenePlant;
+using model::Place_By_Depth;
+using model::Plant_Record;
+using model::Remove_Egg;
+using model::Scene_Object;
+using model::SceneList;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

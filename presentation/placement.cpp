@@ -3,6 +3,9 @@
 
 #include "simulation/fish_looks.h"
 
+using model::World;
+using model::world;
+
 namespace presentation {
 
 i16 Sprite_Floor_Line(i16 depth) {

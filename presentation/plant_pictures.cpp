@@ -15,6 +15,11 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Free_Picture_List;
+using model::kPictureListSize;
+using model::OffscreenRef;
+using model::Picture_List;
+
 namespace presentation {
 
 namespace {

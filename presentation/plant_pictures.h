@@ -26,7 +26,7 @@ i16 Plant_Shape_For_Size(const Rect16& rect);
 // the stored "all"; counts are cut to kMaxPlantVariants. A stored size that is empty or more
 // than eight times the picture's in either direction is not used (the record stays). 0, 23 when
 // the count is negative, or the first error (the list then empty and freed).
-i16 Build_Plant(i16 type_code, i16 count, Res_Type picture_type, Picture_List& list,
+i16 Build_Plant(i16 type_code, i16 count, Res_Type picture_type, model::Picture_List& list,
                 const u8* name);
 
 // Writers into the open aquarium file: 0, 18 without memory, or the resource layer's error.

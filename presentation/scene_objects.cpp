@@ -23,6 +23,35 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using model::Accessory_Record;
+using model::Egg_Record;
+using model::Filter_Record;
+using model::Find_Process;
+using model::Fish_Record;
+using model::Init_Scene_Object;
+using model::Insert_Sprite;
+using model::kMoverDead;
+using model::kMoverFree;
+using model::kNoIndex;
+using model::kPictureListSize;
+using model::kProcessFish;
+using model::kSceneAccessory;
+using model::kSceneBackground;
+using model::kSceneEgg;
+using model::kSceneFilter;
+using model::kSceneFish;
+using model::kScenePlant;
+using model::Name255;
+using model::OffscreenRef;
+using model::Picture_List;
+using model::Plant_Record;
+using model::Plant_Type_Record;
+using model::point_in_rect;
+using model::Scene_Object;
+using model::SceneList;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

@@ -12,9 +12,9 @@ namespace presentation {
 constexpr i16 kBubblesDepth = 401;
 
 // Constructors: each fills a fresh object and inserts it: 0, 18 (no memory) or 21 (list full).
-i16 New_Background_Scene_Object(const OffscreenRef& tank_picture);
+i16 New_Background_Scene_Object(const model::OffscreenRef& tank_picture);
 // The filter's bubbles at its position with the first picture of its list (none without one).
-i16 New_Filter_Scene_Object(const Filter_Record& filter);
+i16 New_Filter_Scene_Object(const model::Filter_Record& filter);
 // A fish at a random depth 1..400; a dead one lies on the gravel and is never stepped, a carried
 // one is hidden.
 i16 New_Fish_Scene_Object(i16 fish);
@@ -32,7 +32,7 @@ i16 New_Egg_Scene_Object(i16 egg);
 // The picture at the object's step for an animated plant (its type's animation list), accessory
 // (its list) or the filter bubbles (the filter's list); the step then moves on, wrapping. Other
 // kinds, and lists without pictures, leave `picture` unchanged.
-void Advance_Sprite_Frame(Scene_Object& object, OffscreenRef& picture);
+void Advance_Sprite_Frame(model::Scene_Object& object, model::OffscreenRef& picture);
 
 // How a mating pair is linked once both fish have their objects: the breeding's pairing,
 // installed at registration. The quiet default links no pair.
@@ -41,7 +41,7 @@ class PairLinking {
     virtual ~PairLinking() = default;
     // Makes the link record, keeps it in `link` (the mating process's) and pairs both objects:
     // 0, or 18 without memory; nothing when no pair can be linked here (the quiet default).
-    virtual std::optional<i16> link_pair(i16 /*female*/, i16 /*male*/, LinkRef& /*link*/) {
+    virtual std::optional<i16> link_pair(i16 /*female*/, i16 /*male*/, model::LinkRef& /*link*/) {
         return std::nullopt;
     }
 };

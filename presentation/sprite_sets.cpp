@@ -14,6 +14,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Fish_Record;
+using model::kNoIndex;
+using model::OffscreenRef;
+using model::Species_Record;
+using model::SpriteBlock;
+using model::world;
+
 namespace presentation {
 
 namespace {
@@ -272,6 +279,7 @@ i16 Read_Sequence_Set(const u8* data, u32 size, Sequence_Set& out, i16 error) {
                 free_streams(out);
                 return kCodeOutOfMemory;
             }
+            frame.stream_size = length;
             if (length > 0) std::memcpy(*frame.stream, data + at, length);
             at += length;
             Remap_Sprite_Rows(&frame);

@@ -62,7 +62,7 @@ struct SpriteGroup {
 // loaded or does not fit: more than 8 sequences, more than 10 frames, data past its end), 3 or
 // 24 (a move table), 18 (no memory), the progress report's non-zero answer. A failed load frees
 // what it made and leaves the block without picture and groups.
-i16 Load_Fish_Type_Sprites(i16 type_id, SpriteBlock& block, u8 extra);
+i16 Load_Fish_Type_Sprites(i16 type_id, model::SpriteBlock& block, u8 extra);
 
 // The frame record of a frame set resource's bytes (the parser the loader uses): 0 or `error`.
 i16 Read_Sequence_Set(const u8* data, u32 size, Sequence_Set& out, i16 error);
@@ -83,7 +83,7 @@ void Get_Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step)
 // The adult set-1 frame at move step 0 of the species, sized (0 x 0 without one).
 void Get_Fish_Type_Frame_Size(i16 species, i16& width, i16& height);
 // The species' 'EGPC' picture of the fish.
-OffscreenRef Get_Fish_Type_Picture(i16 fish);
+model::OffscreenRef Get_Fish_Type_Picture(i16 fish);
 
 // The frames the simulation asks for, to install with Set_Fish_Frames: the sprite sets' frames,
 // the first frame of a species (frame 0 of set 1, sequence 0), and the sprite geometry by depth.
@@ -97,7 +97,7 @@ class PatternBlocks {
   public:
     virtual ~PatternBlocks() = default;
     // The block of the pattern slot, or null.
-    virtual const SpriteBlock* pattern_block(i16 /*slot*/) { return nullptr; }
+    virtual const model::SpriteBlock* pattern_block(i16 /*slot*/) { return nullptr; }
 };
 // Installs the blocks (nullptr: the quiet default); they outlive their installation.
 void Set_Pattern_Blocks(PatternBlocks* blocks);

@@ -11,6 +11,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Open_Aquarium_File;
+
 namespace presentation {
 
 i16 Add_Record_To_Tank_File(const u8* data, u32 size, Res_Type type, i16 id, const u8* name) {

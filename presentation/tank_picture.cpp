@@ -19,6 +19,11 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::OffscreenRef;
+using model::Open_Aquarium_File;
+using model::TankDisplayState;
+using model::world;
+
 namespace presentation {
 
 namespace {

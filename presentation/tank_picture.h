@@ -13,7 +13,7 @@ namespace presentation {
 i16 Build_Tank_Picture(i16 engine_file);
 // Backdrop, gravel, heater and filter into a new picture: 0, or 4001 when a step failed (it has
 // shown its alert); `picture` is set only on success.
-i16 Compose_Tank_Picture(OffscreenRef& picture);
+i16 Compose_Tank_Picture(model::OffscreenRef& picture);
 // A new picture with the backdrop: 'BAPC' 4011, else 4010, else an all-black one stored as 4010.
 i16 Load_Background_Picture(Offscreen_Port** picture);
 i16 Make_Default_Background(Offscreen_Port* picture);

@@ -13,6 +13,16 @@
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/region.h"
 
+using model::kSceneBackground;
+using model::kSceneFish;
+using model::RegionRef;
+using model::Scene_Object;
+using model::SceneList;
+using model::Set_Tank_Picture_Services;
+using model::TankPictureServices;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 namespace {

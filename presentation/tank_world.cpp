@@ -8,6 +8,12 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using model::OffscreenRef;
+using model::RegionRef;
+using model::TankDisplayState;
+using model::World;
+using model::world;
+
 namespace presentation {
 
 DisplayFlags& Display_Flags() {

@@ -23,6 +23,29 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/special_links.h"
 
+using model::Aquarium_Record;
+using model::Egg_Record;
+using model::Fish_Likes_Food;
+using model::Fish_Record;
+using model::Food_Piece;
+using model::Food_Record;
+using model::kNoIndex;
+using model::kProcessEgg;
+using model::kProcessFish;
+using model::kProcessLetter;
+using model::kProcessPlant;
+using model::kProcessTank;
+using model::kProcessWaste;
+using model::Process_Entry;
+using model::ProcessList;
+using model::Set_Food_Record;
+using model::Set_Food_Timer_Times;
+using model::Set_Water_Ammonia;
+using model::Species_Record;
+using model::Stop_Food_Timer;
+using model::World;
+using model::world;
+
 namespace {
 
 // The English edition stores this speed for a file whose first tick is to cover the absence.

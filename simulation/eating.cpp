@@ -12,6 +12,14 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+using model::Fish_Condition;
+using model::Fish_Likes_Food;
+using model::Food_Piece;
+using model::kMoverFood;
+using model::Scene_Object;
+using model::Set_Fish_Stomach_Fill;
+using model::world;
+
 i16 Fish_Eat(i16 fish, i16 available) {
     const Fish_Condition& condition = world().fish[fish].condition;
     const i16 capacity = condition.stomach_capacity;

@@ -12,6 +12,25 @@
 #include "simulation/sim_host.h"
 #include "simulation/water_adders.h"
 
+using model::Add_Process;
+using model::Clear_Process_Entry;
+using model::Filter_Record;
+using model::Find_Process;
+using model::Heater_Record;
+using model::kProcessFilter;
+using model::kProcessTank;
+using model::Process_Entry;
+using model::Remove_Process_At;
+using model::Set_Filter_Dirtiness;
+using model::Set_Process;
+using model::Set_Water_Ammonia;
+using model::Set_Water_Chlorine;
+using model::Set_Water_Nitric_Acid;
+using model::Store_Heater_Setting;
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 // Fresh tap water holds 1.1 mg of chlorine per litre; it escapes within these minutes.

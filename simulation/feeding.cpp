@@ -7,6 +7,22 @@
 #include "model/world.h"
 #include "simulation/breeding/pair_links.h"
 
+using model::Fish_Record;
+using model::Food_Piece;
+using model::kMoverCoupled;
+using model::kMoverDead;
+using model::kMoverFood;
+using model::kMoverPaired;
+using model::kNoIndex;
+using model::kSceneFish;
+using model::Random_Liked_Food_Piece;
+using model::Scene_Object;
+using model::SceneList;
+using model::Set_Fish_Special_State;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr u16 kRestingSpecies = 11000;

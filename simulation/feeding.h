@@ -8,11 +8,11 @@
 // carrying young and resting special creatures keep on).
 void Notice_Food(i16 piece_index);
 // Not heading for a piece, alive and not full.
-bool Wants_Food_Piece(const Scene_Object& object);
-void Interrupt_Pairing(Scene_Object& object);
-void Head_For_Food_Piece(Scene_Object& object, Food_Piece& piece);
-void Leave_Food_Piece(Scene_Object& object);
+bool Wants_Food_Piece(const model::Scene_Object& object);
+void Interrupt_Pairing(model::Scene_Object& object);
+void Head_For_Food_Piece(model::Scene_Object& object, model::Food_Piece& piece);
+void Leave_Food_Piece(model::Scene_Object& object);
 // A fish not carrying young heads for a random piece it likes, if any.
-void Go_To_Random_Food_Piece(Scene_Object& object);
+void Go_To_Random_Food_Piece(model::Scene_Object& object);
 // Every fish heading for the piece stops doing so.
-void Release_Food_Piece_Eaters(const Food_Piece& piece);
+void Release_Food_Piece_Eaters(const model::Food_Piece& piece);

@@ -23,6 +23,39 @@
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
+using model::Add_Process;
+using model::Clear_Process_Entry;
+using model::Egg_Record;
+using model::Find_Fish_Sprite_Handle;
+using model::Find_Sickness_Index;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::Get_Fish_Link_State;
+using model::Get_Fish_Scale;
+using model::Get_Fish_Species_Id;
+using model::Get_Fish_Susceptibilities;
+using model::kLinkCoupled;
+using model::kLinkPaired;
+using model::kLinkPregnant;
+using model::kMoverDead;
+using model::kMoverFood;
+using model::kNoIndex;
+using model::kProcessFish;
+using model::kSicknessSlots;
+using model::Process_Entry;
+using model::Remove_Egg;
+using model::Remove_Process_At;
+using model::Scene_Object;
+using model::Set_Fish_Condition;
+using model::Set_Fish_Death_Cause;
+using model::Set_Fish_Death_Time;
+using model::Sickness_Slot;
+using model::Species_Record;
+using model::Susceptibilities;
+using model::Undo_Fish_Links;
+using model::World;
+using model::world;
+
 namespace {
 
 Fish_Record& fish_at(i16 fish) {

@@ -32,7 +32,7 @@ i16 Damage_Fish(i16 fish, double amount, u16 cause);
 // result).
 i16 Damage_Fish_Raw(i16 fish, double points, u16 cause);
 // health -= round((1.2 - power / 99) x points).
-void Apply_Damage(double points, Fish_Condition& condition);
+void Apply_Damage(double points, model::Fish_Condition& condition);
 // -1 for an amount of 0 or less; else a gain of amount / 20 (halved while sick).
 i16 Improve_Fish_Health(i16 fish, double amount);
 // Raises health by the gain times the power factor, up to the maximum: 0, or -1 while the
@@ -52,5 +52,5 @@ void Cure_Illness(i16 fish, i16 entry_index);
 void Kill_Fish(i16 fish, u16 cause);
 
 // The two ways a dead fish's scene object is set up: lying still on the floor, or rising.
-void Init_Fish_Movement(Scene_Object& object);
-void Start_Dead_Float(Scene_Object& object);
+void Init_Fish_Movement(model::Scene_Object& object);
+void Start_Dead_Float(model::Scene_Object& object);

@@ -16,6 +16,21 @@
 #include "simulation/staged/stage_table.h"
 #include "toolbox/random.h"
 
+using model::Accessory_Record;
+using model::Find_Weakest_Fish;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::kSicknessSlots;
+using model::LiveRateRow;
+using model::LiveRateTable;
+using model::Process_Entry;
+using model::Set_Fish_Sick_Level;
+using model::Species_Record;
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 const Fish_Record& fish_at(i16 fish) {

@@ -10,9 +10,9 @@
 bool Is_Water_Acceptable(i16 species);
 
 // Process bodies of fish sub-kinds 6 (health check) and 7 (illness), and of kind 8.
-i16 Health_Check_Step(u32 minutes, Process_Entry& entry);
-i16 Illness_Step(u32 minutes, Process_Entry& entry, i16 entry_index);
-i16 Accessory_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Health_Check_Step(u32 minutes, model::Process_Entry& entry);
+i16 Illness_Step(u32 minutes, model::Process_Entry& entry, i16 entry_index);
+i16 Accessory_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 
 i16 Check_Fish_Water(i16 fish, u32 minutes);
 // 0 when the value is inside both the live and the ideal range, else Water_Value_Damage.

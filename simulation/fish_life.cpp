@@ -23,6 +23,38 @@
 #include "toolbox/random.h"
 #include "simulation/special/tank_objects.h"
 
+using model::ElevenDoubles;
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::Get_Fish_Grow_Info;
+using model::Get_Fish_Speed_Info;
+using model::Get_Species_Dead_Water_Effect;
+using model::Get_Species_Live_Water_Effect;
+using model::GrowInfo;
+using model::kMoverFood;
+using model::kNoIndex;
+using model::Process_Entry;
+using model::Scene_Object;
+using model::Set_Fish_Age;
+using model::Set_Fish_Condition;
+using model::Set_Fish_Life_Stage;
+using model::Set_Fish_Motion;
+using model::Set_Fish_Size_Percent;
+using model::Set_Fish_Stomach_Fill;
+using model::Set_Water_Ammonia;
+using model::Set_Water_Carbohydrate;
+using model::Set_Water_Chlorine;
+using model::Set_Water_Fat;
+using model::Set_Water_Nitric_Acid;
+using model::Set_Water_Protein;
+using model::Set_Water_Vitamins;
+using model::Species_Record;
+using model::SpeedInfo;
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 Fish_Record& fish_at(i16 fish) {

@@ -9,9 +9,9 @@
 // Process bodies of fish sub-kinds 3 (hunger), 4 (ageing) and 5 (metabolism); the entry's
 // index is the fish. Results as for every body: 0 ran, -1 not due, -2 the fish died and its
 // entry is gone.
-i16 Hunger_Step(u32 minutes, Process_Entry& entry);
-i16 Ageing_Step(u32 minutes, Process_Entry& entry);
-i16 Metabolism_Step(u32 minutes, Process_Entry& entry);
+i16 Hunger_Step(u32 minutes, model::Process_Entry& entry);
+i16 Ageing_Step(u32 minutes, model::Process_Entry& entry);
+i16 Metabolism_Step(u32 minutes, model::Process_Entry& entry);
 
 // Adds the minutes to the fish's age and refreshes its life stage, size, power, stomach and
 // speeds; old age damages it. Called with 0 minutes whenever a fish enters the tank.

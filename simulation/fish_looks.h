@@ -48,7 +48,7 @@ class FishFrames {
         height = 0;
     }
     // A random picture of the food's picture set (none when it has no pictures).
-    virtual OffscreenRef food_picture(i16 /*food*/) { return nullptr; }
+    virtual model::OffscreenRef food_picture(i16 /*food*/) { return nullptr; }
     // Entry `step` of the species' adult move table 0 (idle) or 1 (swim) of the fish: the
     // picture index that step shows, -1 when unknown.
     virtual i16 adult_step_frame(i16 /*fish*/, i16 /*table*/, i16 /*step*/) { return -1; }
@@ -102,7 +102,7 @@ inline void Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 st
 inline void Fish_Type_Frame_Size(i16 species, i16& width, i16& height) {
     fish_frames().type_frame_size(species, width, height);
 }
-inline OffscreenRef Food_Picture(i16 food) {
+inline model::OffscreenRef Food_Picture(i16 food) {
     return fish_frames().food_picture(food);
 }
 inline i16 Adult_Step_Frame(i16 fish, i16 table, i16 step) {

@@ -21,6 +21,20 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::Grab_Food_Piece_At;
+using model::kMoverCoupled;
+using model::kMoverDead;
+using model::kMoverFood;
+using model::kMoverFree;
+using model::kMoverPaired;
+using model::kMoverWandering;
+using model::Scene_Object;
+using model::Set_Fish_Follow_Flag;
+using model::Species_Record;
+using model::Undo_Fish_Links;
+using model::world;
+
 namespace {
 
 constexpr u16 kSchoolingSpecies = 2800;

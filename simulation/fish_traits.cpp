@@ -9,6 +9,10 @@
 #include "simulation/numerics.h"
 #include "simulation/staged/stage_table.h"
 
+using model::Fish_Record;
+using model::kNoIndex;
+using model::world;
+
 namespace sim {
 
 bool is_mouth_brooding(const Fish_Record& fish) {

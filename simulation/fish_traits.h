@@ -20,5 +20,5 @@ bool Fish_Frame_Known(i16 fish);
 
 namespace sim {
 // A father holding a clutch or young in his mouth.
-bool is_mouth_brooding(const Fish_Record& fish);
+bool is_mouth_brooding(const model::Fish_Record& fish);
 }  // namespace sim

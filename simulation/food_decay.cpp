@@ -10,6 +10,23 @@
 #include "simulation/process_registry.h"
 #include "simulation/water_setters.h"
 
+using model::Add_Process;
+using model::Clear_Process_Entry;
+using model::Food_Record;
+using model::kNoIndex;
+using model::kProcessWaste;
+using model::Process_Entry;
+using model::ProcessList;
+using model::Remove_Process_At;
+using model::Set_Food_Record;
+using model::Set_Water_Ammonia;
+using model::Set_Water_Carbohydrate;
+using model::Set_Water_Fat;
+using model::Set_Water_Protein;
+using model::Set_Water_Vitamins;
+using model::World;
+using model::world;
+
 namespace {
 
 enum Share { kProtein, kCalcium, kMagnesium, kCarbohydrate, kFat, kVitamin };

@@ -15,7 +15,7 @@ constexpr double kAmmoniaPerWasteUnit = 0.05;
 // Decays the food lying in the tank at 6 units an hour and adds it to the water by the food's
 // composition: 0, -1 when nothing decays yet (under 5 minutes, or nothing lying), -2 after the
 // last units decayed and the entry removed itself.
-i16 Food_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Food_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 // min(round(minutes x 0.1), left), halves away from zero.
 i16 Food_Decay_Amount(u32 minutes, i16 left);
 // Adds `amount` of decayed food to the water by its composition (percent of protein, calcium,
@@ -30,7 +30,7 @@ void Decay_To_Minerals(double amount, i16 calcium_percentage, i16 magnesium_perc
 
 // Releases pending waste as ammonia at 5 units per 30 minutes: 0 while units remain, -1 under
 // 3 minutes, -2 when the last units went and the entry removed itself.
-i16 Waste_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Waste_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 // Adds eaten units to the tank's one waste process (made, stamped with the simulation clock,
 // when there is none); when none can be made the units go into the water as ammonia at once.
 void Queue_Waste(i16 amount);

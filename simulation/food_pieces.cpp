@@ -20,6 +20,26 @@
 #include "toolbox/notify.h"
 #include "toolbox/random.h"
 
+using model::Add_Food_Piece;
+using model::Find_Process;
+using model::Food_Drift_Steps;
+using model::Food_Piece;
+using model::Food_Record;
+using model::Food_Timer_Record;
+using model::FoodTable;
+using model::Get_Food_Sink_Value;
+using model::Init_Food_Piece;
+using model::kErrFoodPiecesFull;
+using model::kNoIndex;
+using model::kPictureListSize;
+using model::kProcessFood;
+using model::OffscreenRef;
+using model::Set_Food_Record;
+using model::Set_Food_Timer;
+using model::Stop_Food_Timer;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kMaxFoodPieces = 100;

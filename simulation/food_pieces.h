@@ -26,11 +26,12 @@ i16 Drop_Food_Of_Type(i16 food, i16& pieces_made);
 // The portion (lowered to the stock) as pieces of at most the amount per piece: 0, 25 when the
 // tank would hold more than 100 pieces (alert 3009, nothing dropped) or Create_Food_Piece's
 // failure (the pieces made stay). A kind whose amount per piece is not above 0 drops nothing.
-i16 Split_Food_Portion(i16 food, Food_Record& record, i16& pieces_made);
+i16 Split_Food_Portion(i16 food, model::Food_Record& record, i16& pieces_made);
 // Makes and lists one piece of `amount`, and the hungry fish notice it: 0, or 25/18 after
 // alert 3009.
-i16 Create_Food_Piece(i16 food, const Food_Record& record, i16 amount);
-void Fill_Food_Piece(i16 food, const Food_Record& record, i16 amount, Food_Piece& piece);
+i16 Create_Food_Piece(i16 food, const model::Food_Record& record, i16 amount);
+void Fill_Food_Piece(i16 food, const model::Food_Record& record, i16 amount,
+                     model::Food_Piece& piece);
 // A random column 15 pixels inside the glass, at the top of the tank.
 Point16 Random_Drop_Point(const Rect16& picture);
 // The picture's size scaled by the first size percent, centred on the point.
@@ -45,10 +46,12 @@ bool Any_Food_Left();
 // One animation step of a piece: `picture` is what to draw (null: nothing this step), `rect`
 // where. -2 asks the caller to remove the piece (used up, or dissolved into the food's decay), 0
 // otherwise, or the answer to alert 2013 when the food's decay process cannot be added.
-i16 Move_Food_Piece(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16 piece_index);
-i16 Food_Piece_Drift(Food_Piece& piece, OffscreenRef& picture, Rect16& rect);
-i16 Food_Piece_Sink(Food_Piece& piece, OffscreenRef& picture, Rect16& rect);
-i16 Food_Piece_Rest(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16 piece_index);
+i16 Move_Food_Piece(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect,
+                    i16 piece_index);
+i16 Food_Piece_Drift(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect);
+i16 Food_Piece_Sink(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect);
+i16 Food_Piece_Rest(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect,
+                    i16 piece_index);
 // Hands the piece's amount to the food lying in the tank (its decay process made when missing)
 // and frees the fish heading for it: -2, or the answer to alert 2013.
-i16 Dissolve_Food_Piece(Food_Piece& piece, i16 piece_index);
+i16 Dissolve_Food_Piece(model::Food_Piece& piece, i16 piece_index);

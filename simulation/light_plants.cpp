@@ -12,6 +12,18 @@
 #include "simulation/water_setters.h"
 #include "toolbox/clock.h"
 
+using model::Light_Record;
+using model::Plant_Record;
+using model::Post_Change_Notice;
+using model::Process_Entry;
+using model::Redraw_Tank_Area;
+using model::Set_Light_Record;
+using model::Set_Water_Nitric_Acid;
+using model::Switch_Light;
+using model::Take_Light_Elapsed;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr double kMinutesPerDay = 1440.0;

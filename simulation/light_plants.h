@@ -12,7 +12,7 @@ constexpr i16 kAlertTimerRefused = 1089;
 
 // The plant's effect for the entry's minutes with the lamp as it is now; the light's switch stamp
 // moves to the simulation clock. -1 when the plant has no area (nothing changes).
-i16 Plant_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Plant_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 // A plant's size: the area of its picture in pixels / 1000.
 double Plant_Rate(i16 plant);
 // One effect of a plant over `minutes` with the lamp on or off, through the value's setter.

@@ -20,6 +20,38 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using model::Add_Drug_Tablet;
+using model::Drug_Record;
+using model::Drug_Tablet;
+using model::Egg_Record;
+using model::Find_Process;
+using model::Fish_Can_Take_Drug;
+using model::Fish_Condition;
+using model::Init_Drug_Tablet;
+using model::Is_Fish_Dead;
+using model::Is_Fish_Sick;
+using model::kNoIndex;
+using model::kProcessDrug;
+using model::kProcessFish;
+using model::Process_Entry;
+using model::Process_Exists;
+using model::Remove_Drug_Tablet_Redraw;
+using model::Remove_Egg;
+using model::Remove_Process_At;
+using model::Set_Drug_Record;
+using model::Set_Egg_Count;
+using model::Set_Fish_Condition;
+using model::Set_Water_Ammonia;
+using model::Set_Water_Carbohydrate;
+using model::Set_Water_Chlorine;
+using model::Set_Water_Fat;
+using model::Set_Water_Nitric_Acid;
+using model::Set_Water_Protein;
+using model::Set_Water_Vitamins;
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kPotencyMax = 10;

@@ -18,7 +18,7 @@ constexpr i16 kDrugRelease = 8;
 
 // Takes a dose from the medicine's stock: the amount becomes what the stock can give (the
 // smaller of the two, never below 0) and the stock loses it.
-void Take_Drug_Stock(Drug_Record* drug, i16* amount);
+void Take_Drug_Stock(model::Drug_Record* drug, i16* amount);
 
 // Drops a tablet of up to `amount` from stock and records the dose for release. 0, or the failing
 // step's code after alert 3008; a failure leaves the stock and the dose as they were.
@@ -32,13 +32,13 @@ i16 Record_Drug_Dose(i16 drug, i16 amount);
 
 // Releases the part of the dissolved dose due for the entry's minutes. 0, -1 not due (nothing
 // released), -2 after removing its own entry (the dose is out, or the drug does nothing).
-i16 Drug_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Drug_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 // A cure drug releases 1.2 units a minute, others 0.2; at most the dissolved dose.
 i16 Drug_Dose_For_Time(u32 minutes, i16 drug);
 i16 Drug_Dose_Effect(i16 drug, i16 released, i16 entry_index, u32 minutes);
 
 // The released units times each of the drug's effects added to the water. Always 0.
-i16 Drug_Water_Effect(i16 released, const Drug_Record& drug, i16 drug_index);
+i16 Drug_Water_Effect(i16 released, const model::Drug_Record& drug, i16 drug_index);
 // Each stores value + change through the value's setter and gives the value stored.
 double Drug_To_Carbon_Dioxide(double change);
 double Drug_To_Oxygen(double change);
@@ -54,7 +54,7 @@ double Drug_To_Vitamin(double change);
 
 // A cure drug acts on the fish only in live steps of at least 10 minutes, and only at a strength
 // (potency x released / volume) of 1 or more: 0, or -1 when nothing was treated.
-i16 Drug_Treat_Tank(i16 released, const Drug_Record& drug, i16 drug_index, u32 minutes);
+i16 Drug_Treat_Tank(i16 released, const model::Drug_Record& drug, i16 drug_index, u32 minutes);
 void Treat_All_Fish(i16 drug, double strength);
 // Above strength 5 the fish is overdosed; a fish the drug does not cure suffers its side effect;
 // a sick fish it cures is treated in 9 of 10 cases.

@@ -4,6 +4,24 @@
 #include "model/process_list.h"
 #include "model/world.h"
 
+using model::Add_Process;
+using model::Clear_Process_Entry;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::kProcessAccessory;
+using model::kProcessBroodGroup;
+using model::kProcessDrug;
+using model::kProcessEgg;
+using model::kProcessFilter;
+using model::kProcessFish;
+using model::kProcessFood;
+using model::kProcessPlant;
+using model::kProcessTank;
+using model::kProcessZoneGroup;
+using model::Process_Entry;
+using model::World;
+using model::world;
+
 namespace {
 
 // Appends a cleared entry of that kind for `index`, stamped with `last_run`.

@@ -21,6 +21,22 @@
 #include "toolbox/clock.h"
 #include "toolbox/result_codes.h"
 
+using model::kProcessAccessory;
+using model::kProcessBroodGroup;
+using model::kProcessDrug;
+using model::kProcessEgg;
+using model::kProcessFilter;
+using model::kProcessFish;
+using model::kProcessFood;
+using model::kProcessLetter;
+using model::kProcessPlant;
+using model::kProcessTank;
+using model::kProcessWaste;
+using model::kProcessZoneGroup;
+using model::Process_Entry;
+using model::World;
+using model::world;
+
 namespace sim {
 
 namespace {

@@ -20,7 +20,7 @@ i16 Simulation_Tick();
 // for an index outside the list, 0 for a kind without a body.
 i16 Run_Process(u32 minutes, i16 entry_index);
 // Runs a kind-4 entry by its sub-kind; an unknown sub-kind reports alert 1070 and gives -3.
-i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
+i16 Run_Fish_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 
 namespace sim {
 

@@ -7,6 +7,6 @@
 
 // The simulation clock: the catch-up's while catching up, else the aquarium's.
 inline u32 Sim_Clock() {
-    const World& w = world();
+    const model::World& w = model::world();
     return catching_up() ? w.run.Catch_Up_Clock : w.aquarium.clock;
 }

@@ -8,6 +8,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"
 
+using model::world;
+
 i16 Set_Simulation_Speed(double speed) {
     if (!(speed >= 0.0 && speed <= kSimulationSpeedMax)) return kCodeStopped;
     Start_Busy_Cursor(kBusyCursorFrames, kBusyCursorFirstId);

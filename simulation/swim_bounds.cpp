@@ -8,6 +8,11 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+using model::Filter_Record;
+using model::OffscreenRef;
+using model::World;
+using model::world;
+
 i16 Sprite_Floor(i16 depth) {
     const World& w = world();
     return static_cast<i16>(w.aquarium.tank_rect.bottom - w.display.gravel.height -

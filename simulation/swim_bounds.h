@@ -30,7 +30,7 @@ bool Target_Reached(const Rect16& rect, Point16 target, bool level_only);
 constexpr i16 kGlassMargin = 15;
 
 // The picture's rectangle at the origin (empty without a picture).
-Rect16 Food_Picture_Rect(const OffscreenRef& picture);
+Rect16 Food_Picture_Rect(const model::OffscreenRef& picture);
 // The filter's picture at the tank origin grown by its position and 15 pixels.
 Rect16 Filter_Area();
 // The filter picture's rectangle at the tank origin.

@@ -17,6 +17,21 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::FishSpeedParams;
+using model::Get_Fish_Scale;
+using model::Get_Fish_Speed_Info;
+using model::Get_Fish_Speed_Params;
+using model::Get_Fish_Swim_Percent;
+using model::Get_Species_Move_Percent;
+using model::Is_Fish_Fighting;
+using model::kMoverFree;
+using model::kMoverWandering;
+using model::Scene_Object;
+using model::SpeedInfo;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr u32 kResting = 2;
@@ -28,7 +43,7 @@ bool g_aggression_mark = false;
 
 enum Verdict { kLevel, kUp, kDown };
 
-const Rect16& tank() {
+const Rect16& tank_rect() {
     return world().aquarium.tank_rect;
 }
 
@@ -51,7 +66,7 @@ Rect16 scaled_rect(const Scene_Object& object, const Packed_Sprite& frame) {
 // The rect scaled around the object's point, moved back into the tank with the point.
 void place_clamped(Scene_Object& object, const Packed_Sprite& frame, Rect16& rect) {
     rect = scaled_rect(object, frame);
-    Clamp_Sprite_To_Tank(tank(), rect, object.point, object.depth);
+    Clamp_Sprite_To_Tank(tank_rect(), rect, object.point, object.depth);
 }
 
 bool rects_meet(const Rect16& a, const Rect16& b) {
@@ -118,14 +133,14 @@ void Float_Step(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
             filter.right = static_cast<i16>(filter.right + 20);
             const bool under_filter = filter.top <= point.v && point.v < filter.bottom &&
                                       filter.left <= point.h && point.h < filter.right;
-            const i16 edge = Rect_Hit_Tank_Edge(tank(), moved, object.depth);
+            const i16 edge = Rect_Hit_Tank_Edge(tank_rect(), moved, object.depth);
             if (under_filter || edge == kHitTop) {
                 rect = object.rect;
                 object.step_limit = Ranged_Random(30000, 32767);
                 object.move_state = kFloatAtSurface;
                 return;
             }
-            if (edge != kInsideTank) Clamp_Sprite_To_Tank(tank(), moved, point, object.depth);
+            if (edge != kInsideTank) Clamp_Sprite_To_Tank(tank_rect(), moved, point, object.depth);
             object.point = point;
             rect = moved;
             return;
@@ -138,14 +153,14 @@ void Float_Step(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
         case kFloatSinking: {
             point = Random_Nudge_Horizontal(point);
             Rect16 moved = Scale_Sprite_Rect(point, frame, Get_Fish_Scale(object.index));
-            const i16 edge = Rect_Hit_Tank_Edge(tank(), moved, object.depth);
+            const i16 edge = Rect_Hit_Tank_Edge(tank_rect(), moved, object.depth);
             if (edge == kHitFloor) {
                 rect = object.rect;
                 object.active = 0;
                 object.move_state = kFloatLying;
                 return;
             }
-            if (edge != kInsideTank) Clamp_Sprite_To_Tank(tank(), moved, point, object.depth);
+            if (edge != kInsideTank) Clamp_Sprite_To_Tank(tank_rect(), moved, point, object.depth);
             object.point = point;
             rect = moved;
             return;
@@ -264,7 +279,7 @@ i16 Choose_Swim_Style(Scene_Object& object) {
     if (object.level_only) {
         verdict = kLevel;
     } else if (object.target.v - half > object.point.v) {
-        const i16 floor = static_cast<i16>(tank().bottom - w.display.gravel.height -
+        const i16 floor = static_cast<i16>(tank_rect().bottom - w.display.gravel.height -
                                            Bottom_Limit_For_Depth(object.depth) - 5);
         if ((object.mover & kMoverWandering) || floor >= r.bottom) {
             verdict = kDown;
@@ -273,7 +288,7 @@ i16 Choose_Swim_Style(Scene_Object& object) {
         }
     } else if (object.target.v + half >= object.point.v) {
         verdict = kLevel;
-    } else if (r.top >= tank().top + 5) {
+    } else if (r.top >= tank_rect().top + 5) {
         verdict = kUp;
     } else {
         object.level_only = 1;
@@ -389,7 +404,7 @@ void Turn_Drift(Scene_Object& object, bool toward_target) {
 
 void Set_Wander_Target(Scene_Object& object) {
     const World& w = world();
-    const Rect16& t = tank();
+    const Rect16& t = tank_rect();
     object.need_move = 0;
     object.wander_count = static_cast<u16>(Ranged_Random(1, 4));
     object.mover = static_cast<i16>((object.mover | kMoverWandering) & ~kMoverFree);

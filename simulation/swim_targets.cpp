@@ -14,6 +14,17 @@
 #include "simulation/swim_bounds.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::Get_Fish_Swim_Area;
+using model::Get_Species_Zone_Handle;
+using model::Group_Area;
+using model::Is_Fish_Sick;
+using model::Scene_Object;
+using model::Species_Record;
+using model::SwimArea;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr u16 kSchoolingSpecies = 2800;

@@ -19,6 +19,16 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/result_codes.h"
 
+using model::Fish_Record;
+using model::Get_Species_Adult_Swim_Area;
+using model::Get_Species_Zone_Handle;
+using model::Group_Area;
+using model::Species_Record;
+using model::SpeciesTable;
+using model::SwimArea;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kNoZoneStatus = 51;

@@ -17,6 +17,18 @@
 #include "toolbox/random.h"
 #include "simulation/special/resting_fish.h"
 
+using model::Fish_Record;
+using model::kMoverCoupled;
+using model::kMoverDead;
+using model::kMoverFree;
+using model::kMoverPaired;
+using model::kMoverWandering;
+using model::kSceneFish;
+using model::Scene_Object;
+using model::Undo_Fish_Links;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr u32 kResting = 2;

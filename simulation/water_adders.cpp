@@ -9,6 +9,13 @@
 #include "simulation/water_setters.h"
 #include "simulation/water_values.h"
 
+using model::Set_Water_Carbohydrate;
+using model::Set_Water_Fat;
+using model::Set_Water_Protein;
+using model::Set_Water_Vitamins;
+using model::Water_Record;
+using model::world;
+
 namespace {
 
 double add_through(double Water_Record::*field, double (*setter)(double), double change) {

@@ -14,6 +14,24 @@
 #include "simulation/water_shocks.h"
 #include "toolbox/result_codes.h"
 
+using model::Drug_Record;
+using model::Find_Fish_Sprite_Handle;
+using model::Food_Record;
+using model::kProcessDrug;
+using model::kProcessFood;
+using model::kProcessWaste;
+using model::Process_Entry;
+using model::Remove_Drug_Tablet_Redraw;
+using model::Remove_Food_Piece_Redraw;
+using model::Remove_Process_At;
+using model::Scene_Object;
+using model::Set_Drug_Record;
+using model::Set_Food_Record;
+using model::Set_Water_Record;
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kShockStopped = -3;

@@ -9,7 +9,7 @@
 // `exchanged` litres were replaced. 0; kCodeStopped when a shock ended in the user's stop: before
 // the hardness shocks the tank water is then exactly as before, after them the new water stays
 // and nothing is diluted. While paused the water changes but no fish is shocked.
-i16 Change_Water(const Water_Record& result, double exchanged);
+i16 Change_Water(const model::Water_Record& result, double exchanged);
 // Takes out everything still falling, then keeps 1 - `fraction` of the food lying in the tank,
 // of the dissolved medicine and of the pending waste; what falls below one unit ends.
 void Dilute_Tank_Items(double fraction);

@@ -6,6 +6,12 @@
 #include "simulation/sim_host.h"
 #include "toolbox/numbers.h"
 
+using model::Drug_Record;
+using model::Heater_Record;
+using model::Set_Drug_Record;
+using model::Water_Record;
+using model::world;
+
 void New_Water(double temperature, double volume, Water_Record* out) {
     const u16 trailing = out->trailing_word;
     *out = Water_Record{};

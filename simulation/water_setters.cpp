@@ -8,6 +8,11 @@
 #include "simulation/water_values.h"
 #include "toolbox/numbers.h"
 
+using model::Post_Water_Changed;
+using model::Set_Water_PH;
+using model::Water_Record;
+using model::world;
+
 namespace {
 
 // Stores the amount held to 0..limit x volume; the caller posts its notice after whatever the

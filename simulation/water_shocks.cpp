@@ -11,6 +11,15 @@
 #include "simulation/water_setters.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::Set_Water_Ammonia;
+using model::Set_Water_Chlorine;
+using model::Set_Water_Nitric_Acid;
+using model::Species_Record;
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 // Rows of the species' tolerance table; a shock of row r gives death cause r + 1.

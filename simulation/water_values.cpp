@@ -5,6 +5,8 @@
 
 #include "simulation/numerics.h"
 
+using model::Water_Record;
+
 const std::array<double, kWaterAmountCount> kMixLimitPerLitre = {10,  100, 100, 10,  20, 300,
                                                                  300, 100, 100, 100, 100};
 

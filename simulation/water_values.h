@@ -28,8 +28,8 @@ enum WaterAmount : int {
 };
 
 // The amount at position k (0..10) of a water record.
-double& water_amount_at(Water_Record& water, int k);
-double water_amount_at(const Water_Record& water, int k);
+double& water_amount_at(model::Water_Record& water, int k);
+double water_amount_at(const model::Water_Record& water, int k);
 
 // Limits per litre: pH 5..9, gH 0.1..20, and each amount's upper bound (its lower bound is 0).
 constexpr double kPhMin = 5.0;

@@ -18,6 +18,21 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Accessory_Record;
+using model::AccessoryTable;
+using model::Add_Accessory_Record;
+using model::Copy_Accessory_Resources;
+using model::Free_Picture_List;
+using model::Init_Accessory_Record;
+using model::kNoIndex;
+using model::kProcessAccessory;
+using model::kSceneAccessory;
+using model::New_Object_Id;
+using model::Remove_Accessory_Resources;
+using model::Report_Resource_Removal;
+using model::World;
+using model::world;
+
 namespace tank {
 
 using presentation::Load_Accessory_Pictures;

@@ -16,6 +16,14 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using model::Accessory_Record;
+using model::Add_Accessory_Record;
+using model::Free_Picture_List;
+using model::Init_Accessory_Record;
+using model::kNoIndex;
+using model::Remove_Processes_Of;
+using model::world;
+
 namespace tank {
 
 using presentation::Load_Accessory_Pictures;

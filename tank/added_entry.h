@@ -11,8 +11,8 @@ namespace tank {
 // table's last, so no other index moves.
 template <class Table>
 void Take_Back_Added_Entry(Table& table, i16 index, i16 scene_type, i16 process_kind) {
-    Remove_Sprite_At(Find_Sprite(scene_type, index));
-    Remove_Processes_Of(process_kind, index);
+    model::Remove_Sprite_At(model::Find_Sprite(scene_type, index));
+    model::Remove_Processes_Of(process_kind, index);
     table.remove(index);
 }
 

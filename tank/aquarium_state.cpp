@@ -4,6 +4,8 @@
 #include "model/fish_links.h"
 #include "toolbox/pstring.h"
 
+using model::AquariumFileSource;
+
 namespace tank {
 
 namespace {

@@ -6,7 +6,9 @@
 #include "model/disk/tank_records.h"
 #include "toolbox/types.h"
 
+namespace model {
 class AquariumFileSource;
+}
 
 namespace tank {
 
@@ -16,7 +18,7 @@ disk::File_Record& Aquarium_File_Record();
 i16 Aquarium_File();
 // The open aquarium's resource file as the data model's removals ask for it (installed at
 // registration).
-AquariumFileSource& Tank_Aquarium_File_Source();
+model::AquariumFileSource& Tank_Aquarium_File_Source();
 // Marks the aquarium file record closed (reference -1, type "XXXX", empty texts).
 void Reset_Aquarium_File_Record();
 // The tank's name: the full path of the open aquarium (empty when none is open).

@@ -8,6 +8,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+using model::Dispose_World;
+using model::Reset_Simulation;
+
 namespace tank {
 
 void Close_Tank_File() {

@@ -14,6 +14,10 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Aquarium_Record;
+using model::Water_Record;
+using model::world;
+
 namespace tank {
 
 namespace {

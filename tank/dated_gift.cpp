@@ -16,6 +16,13 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Copy_Egg_Resources;
+using model::Fish_Record;
+using model::Remove_Fish_Type_Resources;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace tank {
 
 namespace {

@@ -26,9 +26,30 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Add_Egg_Record;
+using model::AnimalKey;
+using model::Copy_Egg_Resources;
+using model::Egg_Record;
+using model::EggTable;
+using model::Find_Egg;
+using model::Find_Species_By_Name;
+using model::Init_Egg_Record;
+using model::Is_Species_Unused;
+using model::kNoIndex;
+using model::kProcessEgg;
+using model::kSceneEgg;
+using model::Name255;
+using model::Remove_Egg_Resources;
+using model::Remove_Species;
+using model::Report_Resource_Removal;
+using model::Species_Record;
+using model::SpeciesTable;
+using model::World;
+using model::world;
+
 namespace tank {
 
-using presentation::Load_Egg_Picture;
+using presentation::Load_Stored_Egg_Picture;
 using presentation::New_Egg_Scene_Object;
 using presentation::Set_Egg_Stage_From_Age;
 
@@ -120,7 +141,7 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
         // The picture is read where the clutch lies now.
         egg.id = static_cast<u16>(egg_id);
         Set_Egg_Stage_From_Age(egg);
-        e = Load_Egg_Picture(egg);
+        e = Load_Stored_Egg_Picture(egg);
     }
     const i16 id = New_Res_Id(disk::Egg_Info_Record::kType);
     egg.id = static_cast<u16>(id);

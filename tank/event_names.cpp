@@ -12,6 +12,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace tank {
 
 namespace {

@@ -10,6 +10,18 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
 
+using model::Egg_Record;
+using model::EggTable;
+using model::Fish_Record;
+using model::FishTable;
+using model::kNoIndex;
+using model::kSceneEgg;
+using model::kSceneFish;
+using model::NamedId;
+using model::Scene_Object;
+using model::SceneList;
+using model::world;
+
 namespace tank {
 
 using presentation::Build_Egg_Sprite_Picture;

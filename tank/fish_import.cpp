@@ -30,6 +30,23 @@
 #include "tank/special_loading.h"
 #include "simulation/special/visits.h"
 
+using model::Add_Fish_Record;
+using model::AnimalKey;
+using model::Copy_Fish_Resources;
+using model::Find_Fish;
+using model::Fish_Record;
+using model::FishTable;
+using model::Init_Fish_Record;
+using model::kNoIndex;
+using model::kProcessFish;
+using model::kSceneFish;
+using model::Name255;
+using model::Remove_Egg;
+using model::Remove_Fish_Resources;
+using model::Report_Resource_Removal;
+using model::World;
+using model::world;
+
 namespace tank {
 
 using presentation::Place_Imported_Fish;

@@ -39,9 +39,42 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using model::Add_Egg_Record;
+using model::Add_Fish_Record;
+using model::Add_Species_Record;
+using model::Dispose_Fish_Type_Sprites;
+using model::Dispose_Picture_Entry;
+using model::Egg_Record;
+using model::EggTable;
+using model::Find_Egg_By_Id;
+using model::Find_Fish_By_Id;
+using model::Find_Sickness_Index;
+using model::Find_Species_By_Name;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::FishTable;
+using model::Get_Egg_Id;
+using model::Get_Fish_Id;
+using model::Get_Sickness_Id;
+using model::InheritBlock;
+using model::Init_Egg_Record;
+using model::Init_Fish_Record;
+using model::Init_Species_Record;
+using model::kNoIndex;
+using model::kProcessEgg;
+using model::kProcessFish;
+using model::LiveRateTable;
+using model::Name255;
+using model::NamedId;
+using model::PreferredFoods;
+using model::Remove_Processes_Of;
+using model::Set_Fish_Mate;
+using model::Species_Record;
+using model::world;
+
 namespace tank {
 
-using presentation::Load_Egg_Picture;
+using presentation::Load_Stored_Egg_Picture;
 using presentation::Load_Fish_Type_Sprites;
 using presentation::New_Egg_Scene_Object;
 using presentation::New_Fish_Scene_Object;
@@ -293,7 +326,7 @@ i16 Load_Egg_Record(i16 index) {
     egg.id = static_cast<u16>(id);
     Fill_Egg_Record(egg, *d);
     Set_Egg_Stage_From_Age(egg);
-    if (i16 e = Load_Egg_Picture(egg); e != 0) return e;
+    if (i16 e = Load_Stored_Egg_Picture(egg); e != 0) return e;
     if (Species_Has_Genes(egg.species)) {
         if (i16 e = Check_Egg_Genes(id, Aquarium_File()); e != 0) return e;
     }

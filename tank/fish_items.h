@@ -12,19 +12,19 @@ namespace tank {
 
 // The stored 'FshI' / 'EggI' fields of a record in memory (the species name from its species,
 // links as object ids).
-disk::Fish_Info_Record Fish_Info_Of(const Fish_Record& fish);
-disk::Egg_Info_Record Egg_Info_Of(const Egg_Record& egg);
+disk::Fish_Info_Record Fish_Info_Of(const model::Fish_Record& fish);
+disk::Egg_Info_Record Egg_Info_Of(const model::Egg_Record& egg);
 
 // Writes the fish's / clutch's info record into its resource of the aquarium file (the fields the
 // layout keeps stay as stored). 0, 3 when the aquarium file holds none, or the write's code.
-i16 Save_Fish_Record(const Fish_Record& fish);
-i16 Save_Egg_Record(const Egg_Record& egg);
+i16 Save_Fish_Record(const model::Fish_Record& fish);
+i16 Save_Egg_Record(const model::Egg_Record& egg);
 
 // Fills a fish record from its stored 'FshI' (not its id or species); its links (carried clutch,
 // mate, sickness) by the ids the tank's tables hold.
-void Fill_Fish_Record(Fish_Record& fish, const disk::Fish_Info_Record& info);
+void Fill_Fish_Record(model::Fish_Record& fish, const disk::Fish_Info_Record& info);
 // Fills a clutch record from its stored 'EggI' (not its id, species or picture).
-void Fill_Egg_Record(Egg_Record& egg, const disk::Egg_Info_Record& info);
+void Fill_Egg_Record(model::Egg_Record& egg, const disk::Egg_Info_Record& info);
 // Loads the fish type whose 'FsTI' is named `name` (a PString) through the open-file chain, with
 // its other records, sprites and egg stages, and appends it: 0 and its index, or the first code.
 i16 Load_Fish_Type_Named(const u8* name, i16& species);

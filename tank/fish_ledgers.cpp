@@ -10,6 +10,10 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::world;
+
 namespace tank {
 
 namespace {

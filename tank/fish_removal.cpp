@@ -14,6 +14,24 @@
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 
+using model::Find_Fish_Sprite;
+using model::Fish_Record;
+using model::Get_Fish_Link_State;
+using model::Is_Species_Unused;
+using model::kMoverFood;
+using model::kNoIndex;
+using model::kProcessFish;
+using model::Remove_Fish_Resources_By_Index;
+using model::Remove_Processes_Of;
+using model::Remove_Species;
+using model::Remove_Sprite_Redraw;
+using model::Renumber_After_Fish;
+using model::Report_Resource_Removal;
+using model::Species_Has_Zone_Data;
+using model::Undo_Fish_Links;
+using model::World;
+using model::world;
+
 namespace tank {
 
 using genetics::Release_Pattern;

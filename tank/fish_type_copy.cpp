@@ -9,6 +9,10 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Copy_Item_Family;
+using model::Fish_Type_Family;
+using model::Open_Aquarium_File;
+
 namespace tank {
 
 namespace {

@@ -27,6 +27,20 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Copy_Egg_Resources;
+using model::Copy_Fish_Resources;
+using model::Egg_Record;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::Remove_Egg;
+using model::Remove_Egg_Resources;
+using model::Remove_Fish_Resources;
+using model::Set_Fish_Carried_Egg;
+using model::Set_Fish_Pregnant_Date;
+using model::Set_Fish_Pregnant_Flag;
+using model::Species_Record;
+using model::world;
+
 namespace tank {
 
 namespace {

@@ -21,7 +21,7 @@ i16 Save_All_Fish();
 i16 Save_All_Eggs();
 
 // The stored 'AccI' fields of an accessory record.
-disk::AccessoryDisk Stored_Accessory(const Accessory_Record& accessory);
+disk::AccessoryDisk Stored_Accessory(const model::Accessory_Record& accessory);
 // Write the place of the plant's 'PlPI' / the accessory's 'AccI' (and the accessory's other
 // stored fields) into the open aquarium file: 0, 3 when the file holds none, or the write's code.
 i16 Save_Plant_To_Tank_File(i16 plant);

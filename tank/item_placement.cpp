@@ -7,6 +7,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using model::world;
+
 namespace tank {
 
 namespace {

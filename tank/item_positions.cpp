@@ -3,6 +3,10 @@
 #include "tank/item_loaders.h"
 #include "tank/res_records.h"
 
+using model::Accessory_Record;
+using model::Plant_Record;
+using model::world;
+
 namespace tank {
 
 disk::AccessoryDisk Stored_Accessory(const Accessory_Record& a) {

@@ -15,6 +15,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Add_Drug_Record;
+using model::Add_Food_Record;
+using model::Drug_Record;
+using model::Food_Record;
+using model::Free_Picture_List;
+using model::world;
+
 namespace tank {
 
 namespace {

@@ -34,6 +34,14 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/resting_fish.h"
 
+using model::Dispose_World;
+using model::Light_Record;
+using model::Remove_Processes_Of;
+using model::Reset_Simulation;
+using model::Start_Tank_Display;
+using model::World;
+using model::world;
+
 namespace tank {
 
 using presentation::Build_Tank_Picture;

@@ -17,6 +17,12 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::Remove_Egg_Resources;
+using model::Remove_Fish_Resources;
+using model::world;
+
 namespace tank {
 
 namespace {

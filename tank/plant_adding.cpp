@@ -18,6 +18,23 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Add_Plant_Record;
+using model::Copy_Plant_Resources;
+using model::Copy_Plant_Type_Resources;
+using model::Find_Plant_Type_By_Name;
+using model::Init_Plant_Record;
+using model::kNoIndex;
+using model::kProcessPlant;
+using model::kScenePlant;
+using model::Name255;
+using model::Plant_Record;
+using model::PlantTable;
+using model::Remove_Plant_Resources;
+using model::Remove_Plant_Type;
+using model::Report_Resource_Removal;
+using model::World;
+using model::world;
+
 namespace tank {
 
 using presentation::New_Plant_Scene_Object;

@@ -22,6 +22,20 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Add_Plant_Record;
+using model::Add_Plant_Type_Record;
+using model::Find_Plant_Type_By_Name;
+using model::Free_Picture_List;
+using model::Init_Plant_Record;
+using model::Init_Plant_Type_Record;
+using model::kNoIndex;
+using model::Name255;
+using model::Picture_List;
+using model::Plant_Record;
+using model::Plant_Type_Record;
+using model::Remove_Processes_Of;
+using model::world;
+
 namespace tank {
 
 using presentation::Build_Plant;

@@ -28,6 +28,19 @@
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
 
+using model::Egg_Record;
+using model::EggRemovalSteps;
+using model::Fish_Record;
+using model::Food_Piece;
+using model::LinkRef;
+using model::OffscreenRef;
+using model::Remove_Egg_Resources;
+using model::Remove_Fish_Resources;
+using model::Scene_Object;
+using model::Set_Egg_Removal_Steps;
+using model::Set_Tank_Picture_Services;
+using model::world;
+
 namespace tank {
 
 using presentation::EggSaver;

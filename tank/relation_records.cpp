@@ -10,6 +10,10 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::kNoIndex;
+
 namespace tank {
 
 namespace {

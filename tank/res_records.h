@@ -60,7 +60,7 @@ template <class D>
 struct FoundRecord {
     std::optional<D> record;  // nothing when the data is too short or corrupt
     i16 id = 0;
-    Name255 name{};
+    model::Name255 name{};
 };
 
 // The current file's first record of type D::kType: 0 with it and its id, or the load's code

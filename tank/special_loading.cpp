@@ -20,6 +20,24 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Accessory_Record;
+using model::Add_Special_Object_A;
+using model::Add_Special_Object_B;
+using model::Copy_Egg_Resources;
+using model::kNoIndex;
+using model::kPointsType;
+using model::Read_Special_Word;
+using model::Remove_Accessory;
+using model::Remove_Egg_Resources;
+using model::Remove_Special_Res;
+using model::Set_Special_Object_A;
+using model::Set_Special_Object_B;
+using model::Special_Object_Table;
+using model::special_table;
+using model::SpecialTable;
+using model::World;
+using model::world;
+
 namespace tank {
 
 namespace {

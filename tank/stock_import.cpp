@@ -13,6 +13,19 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Copy_Drug_Resources;
+using model::Copy_Food_Resources;
+using model::DrugTable;
+using model::Find_Drug_By_Id;
+using model::Find_Food_By_Id;
+using model::FoodTable;
+using model::kNoIndex;
+using model::Remove_Drug_Resources;
+using model::Remove_Food_Resources;
+using model::Report_Resource_Removal;
+using model::World;
+using model::world;
+
 namespace tank {
 
 namespace {

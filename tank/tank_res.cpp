@@ -13,6 +13,17 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+using model::Aquarium_Record;
+using model::Filter_Record;
+using model::Food_Timer_Record;
+using model::Heater_Record;
+using model::kSicknessSlots;
+using model::Light_Record;
+using model::Sickness_Slot;
+using model::Water_Record;
+using model::World;
+using model::world;
+
 namespace tank {
 
 namespace {

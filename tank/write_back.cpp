@@ -11,6 +11,13 @@
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::Save_Special_Objects_A;
+using model::Save_Special_Objects_B;
+using model::World;
+using model::world;
+
 namespace tank {
 
 namespace {

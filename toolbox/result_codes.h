@@ -10,5 +10,7 @@ constexpr i16 kCodeStopped = 4001;
 constexpr i16 kCodeCancelled = -1;
 // Memory ran out (a table, a handle or an offscreen).
 constexpr i16 kCodeOutOfMemory = 18;
+// The note shown when the sound library refused to play a sound.
+constexpr i16 kNoteSoundFailed = 3002;
 // The genes of a fish or clutch could not be read; also the stop alert that says so.
 constexpr i16 kCodeGenesFailed = 1096;

@@ -12,6 +12,8 @@ if [ -z "${KEEP:-}" ]; then
 fi
 git clone -q "$source_repo" "$work/clone"
 cd "$work/clone"
+# The commit that was cloned: the source repository's HEAD may move while the run goes on.
+cloned=$(git rev-parse --short HEAD)
 # A cold build, as on a new machine: no compiler cache.
 unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
 pin=()
@@ -45,7 +47,7 @@ phase "release build" release make build
 phase "sanitizer build" tsan make build-tsan
 phase "tests" tests make test
 
-echo "make test on a fresh clone of $(git -C "$source_repo" rev-parse --short HEAD)" \
+echo "make test on a fresh clone of $cloned" \
      "(${CORES:+cores $CORES, }$(nproc) cores visible):"
 printf '%s\n' "${report[@]}"
 printf '%-18s wall %7.1f s   cpu %8.1f s\n' "total" "$total_wall" "$total_cpu"

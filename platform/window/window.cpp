@@ -234,7 +234,11 @@ Window create_window(std::string_view class_name, std::string_view title, Window
         record.visible = visible;
         record.cursor = cls->second.cursor;
         record.background_index = cls->second.background_index;
-        record.surface = std::make_shared<WindowSurface>(window, bounds.width, bounds.height);
+        record.surface = std::make_shared<WindowSurface>(
+            [window](const Rect& changed) {
+                present(window, Bounds{changed.left, changed.top, changed.width(), changed.height()});
+            },
+            bounds.width, bounds.height);
         reg.windows.emplace(window, std::move(record));
     }
     dispatch(window, kMsgCreate, 0, 0);

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include "platform/window/window.h"
+#include <utility>
 
 namespace plat {
 
-WindowSurface::WindowSurface(Window window, int32_t width, int32_t height)
-    : window_(window), pixels_(width, height) {}
+WindowSurface::WindowSurface(Presenter present, int32_t width, int32_t height)
+    : present_(std::move(present)), pixels_(width, height) {}
 
 Surface WindowSurface::lock() {
     mutex_.lock();
@@ -18,8 +17,7 @@ Surface WindowSurface::lock() {
 
 void WindowSurface::unlock(const Rect& changed) {
     mutex_.unlock();
-    if (!changed.empty())
-        present(window_, Bounds{changed.left, changed.top, changed.width(), changed.height()});
+    if (!changed.empty()) present_(changed);
 }
 
 void WindowSurface::resize(int32_t width, int32_t height) {

@@ -10,13 +10,13 @@
 
 namespace plat {
 
-using Window = uint32_t;
-
 class WindowSurface : public SurfaceTarget {
   public:
-    WindowSurface(Window window, int32_t width, int32_t height);
+    // `present` asks the window's host to show a changed rectangle again.
+    using Presenter = std::function<void(const Rect& changed)>;
+    WindowSurface(Presenter present, int32_t width, int32_t height);
 
-    // Held from lock() to unlock(); unlock asks the window's host to present what changed.
+    // Held from lock() to unlock(); unlock presents what changed.
     Surface lock() override;
     void unlock(const Rect& changed) override;
 
@@ -29,7 +29,7 @@ class WindowSurface : public SurfaceTarget {
     void fill(const Rect& area, uint8_t index);
 
   private:
-    Window window_;
+    Presenter present_;
     std::mutex mutex_;
     OwnedSurface pixels_;
     Palette palette_;

@@ -28,7 +28,7 @@ class BreedingServices {
     virtual i16 find_spawning_accessory(Rect16& /*rect*/) { return -1; }
     // A new clutch picture of `count` eggs from the species' single-egg picture: 0 or the code.
     virtual i16 make_egg_picture(i16 /*count*/, bool /*on_plant*/, Offscreen_Port* /*egg_sprite*/,
-                                 Egg_Record& /*egg*/, i16 /*species*/) {
+                                 model::Egg_Record& /*egg*/, i16 /*species*/) {
         return kNoClutchPicture;
     }
     // The clutch picture's size on a spawning place or on the floor; nothing when unknown.
@@ -36,7 +36,7 @@ class BreedingServices {
         return std::nullopt;
     }
     // Writes a new clutch into the aquarium file under a fresh id: 0 or the code.
-    virtual i16 export_egg_records(Egg_Record& /*egg*/, i16 /*mother*/, i16 /*father*/) {
+    virtual i16 export_egg_records(model::Egg_Record& /*egg*/, i16 /*mother*/, i16 /*father*/) {
         return kResFNotFound;
     }
     // Removes a clutch's resources from the aquarium file: 0 or the code.
@@ -45,13 +45,13 @@ class BreedingServices {
     virtual i16 register_egg(i16 /*egg*/) { return kResFNotFound; }
     // Writes a clutch's record (and its picture when marked changed) into the aquarium file:
     // 0 or the code.
-    virtual i16 save_egg_record(const Egg_Record& /*egg*/) { return kResFNotFound; }
+    virtual i16 save_egg_record(const model::Egg_Record& /*egg*/) { return kResFNotFound; }
     // Whether the point lies in a plant's or an accessory's rectangle.
     virtual bool point_in_plant_or_accessory(Point16 /*point*/) { return false; }
     // A fresh id for a new fish's records in the aquarium file: 0 and the id, or the code.
     virtual i16 new_fish_id(i16& /*id*/) { return kResFNotFound; }
     // Writes a newborn's records under `id`: 0 or the code.
-    virtual i16 export_fish_records(Fish_Record& /*fish*/, i16 /*egg*/, u16 /*id*/) {
+    virtual i16 export_fish_records(model::Fish_Record& /*fish*/, i16 /*egg*/, u16 /*id*/) {
         return kResFNotFound;
     }
     virtual i16 remove_fish_resources(u16 /*id*/) { return kResFNotFound; }
@@ -70,7 +70,8 @@ class FishNamer {
   public:
     virtual ~FishNamer() = default;
     // 0 and the name, or kNamingCancelled when the naming was cancelled (the quiet default).
-    virtual i16 ask_fish_name(const Fish_Record& /*fish*/, i16 /*egg*/, Name33& /*name*/) {
+    virtual i16 ask_fish_name(const model::Fish_Record& /*fish*/, i16 /*egg*/,
+                              model::Name33& /*name*/) {
         return kNamingCancelled;
     }
 };

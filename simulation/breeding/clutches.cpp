@@ -25,6 +25,29 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+using model::Add_Egg_Record;
+using model::Egg_Record;
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::Get_Species_Max_Clutch;
+using model::Get_Species_Min_Clutch;
+using model::Init_Egg_Record;
+using model::Insert_Sprite;
+using model::Insert_Sprite_Redraw;
+using model::Is_Fish_Sick;
+using model::kNoIndex;
+using model::kProcessEgg;
+using model::kSceneAccessory;
+using model::kSceneEgg;
+using model::kScenePlant;
+using model::NamedId;
+using model::OffscreenRef;
+using model::Remove_Processes_Of;
+using model::Scene_Object;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kCarriedInside = 2;

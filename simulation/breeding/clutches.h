@@ -23,4 +23,4 @@ i16 Start_Egg_Clutch(i16 egg, Point16 point);
 // Whether a spawning plant or accessory holds the point.
 bool Is_At_Spawning_Place(Point16 point);
 // The clutch's scene object: its picture centred on the point, kept in the tank.
-void Place_Egg_Sprite(Point16 point, Scene_Object& object, i16 egg);
+void Place_Egg_Sprite(Point16 point, model::Scene_Object& object, i16 egg);

@@ -4,6 +4,9 @@
 #include "model/world.h"
 #include "toolbox/numbers.h"
 
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kAdultStage = 3;

@@ -14,6 +14,15 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Egg_Record;
+using model::Find_Egg_Sprite;
+using model::OffscreenRef;
+using model::Redraw_Tank_Area;
+using model::Scene_Object;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr Res_Type kEggStagesType = Four_CC("EgTI");

@@ -10,7 +10,7 @@ constexpr int kMaxEggStages = 10;
 // then that many day thresholds; at most 10 are taken, and a resource shorter than its count
 // gives only the thresholds it holds. Species 10400 without one has stages at 3 and 6 days;
 // any other species without one keeps what it has.
-void Load_Egg_Types(Species_Record& species);
+void Load_Egg_Types(model::Species_Record& species);
 
 // Moves the clutch on to its next picture stage (marked changed) and rebuilds the picture of its
 // scene object for that stage and its egg count, keeping the clutch's place and rectangle; once

@@ -24,7 +24,9 @@ class GenesServices {
         return kResFNotFound;
     }
     // The fish's sprite set and colour variant from its genes, the set loaded: 0 or the status.
-    virtual i16 apply_fish_genes(u16 /*fish_id*/, Fish_Record& /*fish*/) { return kResFNotFound; }
+    virtual i16 apply_fish_genes(u16 /*fish_id*/, model::Fish_Record& /*fish*/) {
+        return kResFNotFound;
+    }
     // Gives back the sprite-set reference of a fish of the table.
     virtual void release_pattern(i16 /*fish*/) {}
 };

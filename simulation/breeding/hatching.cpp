@@ -42,6 +42,38 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+using model::Add_Fish_Record;
+using model::Egg_Record;
+using model::Find_Egg_Sprite;
+using model::Find_Fish_Sprite_Handle;
+using model::Find_Process;
+using model::Fish_Record;
+using model::FishPregnancy;
+using model::Get_Fish_Scale;
+using model::InheritBlock;
+using model::Init_Fish_Record;
+using model::Insert_Sprite;
+using model::Insert_Sprite_Redraw;
+using model::kMoverFree;
+using model::kNoIndex;
+using model::kProcessFish;
+using model::kSceneFish;
+using model::Name33;
+using model::Process_Entry;
+using model::Remove_Egg;
+using model::Remove_Process_At;
+using model::Remove_Processes_Of;
+using model::Remove_Sprite_At;
+using model::Remove_Sprite_Redraw;
+using model::Scene_Object;
+using model::Set_Egg_Age;
+using model::Set_Egg_Count;
+using model::Set_Fish_Pregnancy;
+using model::Set_Fish_Stomach_Fill;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kEggDevelopment = 4;

@@ -24,20 +24,21 @@ constexpr i16 kBabiesGiveUp = -10;
 
 // Process bodies: kind 9 (sub-kind 4 development, 6 loss in bad water) and the mother's carried
 // brood (fish sub-kind 9).
-i16 Egg_Process(u32 minutes, i16 entry_index, Process_Entry& entry);
-i16 Carried_Brood_Step(u32 minutes, Process_Entry& entry, i16 entry_index);
+i16 Egg_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
+i16 Carried_Brood_Step(u32 minutes, model::Process_Entry& entry, i16 entry_index);
 
 i16 Develop_Egg(u32 minutes, i16 egg);
 // Hatches the clutch: -2 when it is gone (hatched or lost), -1 when the babies are tried again.
 i16 Hatch_Egg(i16 egg);
 i16 Egg_Water_Loss(u32 minutes, i16 egg);
-i16 Give_Birth(Process_Entry& entry, i16 egg);
+i16 Give_Birth(model::Process_Entry& entry, i16 egg);
 // The mother rests from now on, carries nothing, and searches a mate again.
-void End_Carried_Brood(Process_Entry& entry);
+void End_Carried_Brood(model::Process_Entry& entry);
 // Runs `end` on the brood entry at `entry_index`, which ends the brood (the entry becomes a
 // mating search) or leaves it for later. A loaded mother keeps her own search beside the brood's
 // entry: then the brood's entry goes instead of becoming a second search. True when it went.
-bool End_Brood_Entry(Process_Entry& entry, i16 entry_index, const std::function<void()>& end);
+bool End_Brood_Entry(model::Process_Entry& entry, i16 entry_index,
+                     const std::function<void()>& end);
 
 // How many of the clutch's eggs become young: living chance, hiding places, crowding.
 i16 Calc_Baby_Count(i16 egg, Point16 point);
@@ -49,8 +50,8 @@ void Hiding_Place_Factor(i16& count, Point16 point);
 i16 Create_Babies(i16 egg, Point16 point, i16 depth, bool in_mouth = false);
 // A new young fish of the clutch (male when a roll of 1..100 is below 51), named by the user
 // (`babies` are its siblings, whose names it must not take): 0 or the naming's result.
-i16 Init_Baby_Fish(Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16>& babies);
+i16 Init_Baby_Fish(model::Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16>& babies);
 // A blend of both parents' values (2 in 100 a random value of lo..hi instead).
 i16 Mix_Trait(i16 first, i16 second, i16 lo, i16 hi);
-void Mix_Parent_Traits(i16 species, const InheritBlock& father, const InheritBlock& mother,
-                       InheritBlock& out);
+void Mix_Parent_Traits(i16 species, const model::InheritBlock& father,
+                       const model::InheritBlock& mother, model::InheritBlock& out);

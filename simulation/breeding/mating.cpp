@@ -31,6 +31,32 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using model::BreedInfo;
+using model::Clear_Fish_Mating;
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::FishPregnancy;
+using model::Is_Fish_Sick;
+using model::kMoverCoupled;
+using model::kMoverFood;
+using model::kMoverPaired;
+using model::kNoIndex;
+using model::LinkRef;
+using model::Process_Entry;
+using model::Remove_Egg;
+using model::Remove_Process_At;
+using model::Scene_Object;
+using model::Set_Egg_Laid_Date;
+using model::Set_Fish_Mating;
+using model::Set_Fish_Mating_State;
+using model::Set_Fish_Pregnancy;
+using model::Set_Fish_Pregnant_Date;
+using model::Set_Fish_Special_State;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr u32 kDayMinutes = 1440;

@@ -21,8 +21,8 @@ constexpr i16 kEggPlaceOnSpawningPlace = 1;
 constexpr i16 kEggsLaid = 2;
 
 // Process bodies (results as for every body: 0 ran, -1 not due, -2 entry removed, -3 stop).
-i16 Mating_Step(u32 minutes, Process_Entry& entry, i16 entry_index);
-i16 Pregnancy_Step(u32 minutes, Process_Entry& entry, i16 entry_index);
+i16 Mating_Step(u32 minutes, model::Process_Entry& entry, i16 entry_index);
+i16 Pregnancy_Step(u32 minutes, model::Process_Entry& entry, i16 entry_index);
 
 // Readiness. The female's readiness roll (15 in 100 in the dark, 7 with the lamp on) is part of
 // Is_Ready_To_Mate; a failed roll restarts her day of waiting.
@@ -35,22 +35,22 @@ bool Fish_Fit_To_Breed(i16 fish);
 i16 Choose_Mate(i16 female, i16 species);
 
 // Pairs the entry's female with `male`: 0, or 18 when no link or scene object is there.
-i16 Pair_Fish(Process_Entry& entry, i16 male);
+i16 Pair_Fish(model::Process_Entry& entry, i16 male);
 // Links both fish's scene objects to `link` (made when null) at a meeting point: 0 or 18.
-i16 Link_Pair(i16 female, i16 male, LinkRef& link);
+i16 Link_Pair(i16 female, i16 male, model::LinkRef& link);
 // Mode 1 keeps mates and mating time (the pregnancy is timed from it); other modes clear them.
-void Unpair_Fish(Process_Entry& entry, i16 mode);
-void Clear_Pair_Links(Process_Entry& entry, i16 male);
+void Unpair_Fish(model::Process_Entry& entry, i16 mode);
+void Clear_Pair_Links(model::Process_Entry& entry, i16 male);
 // Both fish: not pregnant, rest interval from now, no mate.
-void Clear_Couple_State(Process_Entry& entry, i16 male);
-i16 Start_Pregnancy(Process_Entry& entry, i16 entry_index);
-void End_Pregnancy(Process_Entry& entry);
+void Clear_Couple_State(model::Process_Entry& entry, i16 male);
+i16 Start_Pregnancy(model::Process_Entry& entry, i16 entry_index);
+void End_Pregnancy(model::Process_Entry& entry);
 
 // The place where the eggs will lie: 1 on a spawning plant or accessory, else 0. A negative
 // depth is chosen there too.
 i16 Choose_Egg_Place(i16 species, Point16& point, i16& depth);
 
 // Lays the clutch at the link's point: 0, -1 to try again later, -3 to stop.
-i16 Lay_Eggs(Process_Entry& entry, i16 entry_index);
+i16 Lay_Eggs(model::Process_Entry& entry, i16 entry_index);
 // The live bearer's clutch, carried inside her: 0 or the code.
-i16 Create_Carried_Egg(Process_Entry& entry, i16 entry_index, i16 male);
+i16 Create_Carried_Egg(model::Process_Entry& entry, i16 entry_index, i16 male);

@@ -3,6 +3,8 @@
 
 #include <new>
 
+using model::LinkRef;
+
 LinkRef New_Pair_Link(Point16 point) {
     try {
         return std::make_shared<LinkRecord>(LinkRecord{0, point});

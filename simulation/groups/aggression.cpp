@@ -8,6 +8,13 @@
 #include "simulation/groups/group_fish.h"
 #include "simulation/numerics.h"
 
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::Is_Fish_Sick;
+using model::Post_Fish_Changed;
+using model::Set_Fish_Condition;
+using model::world;
+
 namespace {
 
 constexpr i32 kPointsPerHealth = 5000;

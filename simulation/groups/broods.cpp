@@ -20,6 +20,19 @@
 #include "toolbox/pstring.h"
 #include "toolbox/random.h"
 
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::Get_Species_Zone_Handle;
+using model::Group_Area;
+using model::kNoIndex;
+using model::kProcessBroodGroup;
+using model::kSceneFish;
+using model::Process_Entry;
+using model::Remove_Processes_Of;
+using model::Scene_Object;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i32 kAdultGroupAge = 401;

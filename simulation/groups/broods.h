@@ -10,7 +10,7 @@
 void Join_Brood(i16 fish);
 void Init_Brood_Record(i16 fish, i16 brood);
 // Base size from the members, then the rectangle.
-void Size_Brood_Zone(Group_Area& area);
+void Size_Brood_Zone(model::Group_Area& area);
 // The fish leaves its brood once; the brood shrinks or, empty, is dissolved.
 void Leave_Brood(i16 fish);
 // From the ageing step: a member whose fry age reached 35 leaves.

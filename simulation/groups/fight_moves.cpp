@@ -10,6 +10,14 @@
 #include "simulation/groups/group_fish.h"
 #include "toolbox/random.h"
 
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::kMoverFood;
+using model::kMoverPaired;
+using model::Scene_Object;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr u16 kSpeciesStaged = 3400;

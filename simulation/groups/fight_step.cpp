@@ -12,6 +12,12 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+using model::Find_Fish_Sprite;
+using model::Fish_Record;
+using model::Scene_Object;
+using model::Set_Fish_Approach_Flag;
+using model::world;
+
 namespace {
 
 constexpr i16 kSwimming = 2;

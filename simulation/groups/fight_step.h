@@ -6,8 +6,8 @@
 #include "toolbox/types.h"
 
 // The social step of a fish on each behaviour tick.
-void Compute_Follow_Target(Scene_Object& o);
+void Compute_Follow_Target(model::Scene_Object& o);
 // The social step of a fish of species 2800: a fight, a hunt on groups 1 and 2, or in school
 // mode 2 a fight inside its own group.
-void School_Step(Scene_Object& o);
-bool Find_School_Prey(Scene_Object& o);
+void School_Step(model::Scene_Object& o);
+bool Find_School_Prey(model::Scene_Object& o);

@@ -10,6 +10,20 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::kMoverCoupled;
+using model::kMoverFood;
+using model::kMoverPaired;
+using model::kNoIndex;
+using model::Scene_Object;
+using model::Set_Fish_Approach_Flag;
+using model::Set_Fish_Chase_Count;
+using model::Set_Fish_Follow_Flag;
+using model::Set_Fish_Leader_Flag;
+using model::Set_Fish_Pair_Flag;
+using model::world;
+
 namespace {
 
 constexpr u32 kAgeLead = 4320;  // minutes: three days
@@ -18,10 +32,6 @@ constexpr i16 kPausing = 1;
 
 Fish_Record& fish(i16 index) {
     return world().fish[index];
-}
-
-bool fighting(i16 index) {
-    return fish(index).paired != 0;
 }
 
 bool chase_list_full() {

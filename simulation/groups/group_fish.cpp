@@ -3,6 +3,12 @@
 
 #include "toolbox/pstring.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::NamedId;
+using model::Species_Record;
+using model::world;
+
 namespace groups {
 
 u16 species_code_of(const Fish_Record& fish) {

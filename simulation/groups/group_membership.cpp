@@ -6,6 +6,8 @@
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
 
+using model::Fish_Record;
+
 void Join_Loaded_Fish_Groups(i16 fish) {
     Join_Elder_Group(fish);
     Join_Brood(fish);

@@ -13,6 +13,15 @@
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
+using model::Get_Species_Adult_Swim_Area;
+using model::Get_Species_Zone_Handle;
+using model::Group_Area;
+using model::kProcessBroodGroup;
+using model::kProcessZoneGroup;
+using model::SwimArea;
+using model::World;
+using model::world;
+
 namespace {
 
 i16 random_in(i16 lo, i16 hi) {

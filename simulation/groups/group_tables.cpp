@@ -6,6 +6,12 @@
 #include "model/world.h"
 #include "simulation/groups/group_fish.h"
 
+using model::Fish_Record;
+using model::World;
+using model::world;
+using model::WorldPart;
+using model::WorldPartSlot;
+
 namespace {
 
 class SocialGroupsPart : public WorldPart {

@@ -44,9 +44,9 @@ constexpr i16 kBroodCapacity = 20;
 constexpr i16 kYoungFryAge = 35;
 
 struct Brood_Record {
-    Group_Area area;
-    NamedId mother;
-    NamedId father;
+    model::Group_Area area;
+    model::NamedId mother;
+    model::NamedId father;
     i16 guard_flags = 0;  // 1 the father guards, 2 the mother, 3 both
 };
 
@@ -64,7 +64,7 @@ constexpr i16 kGuardChasing = 2;
 
 struct Care_Record {
     i16 kind = 0;
-    i16 target = kNoIndex;  // egg index (kind 1) or brood index (kind 2)
+    i16 target = model::kNoIndex;  // egg index (kind 1) or brood index (kind 2)
     i16 guard_state = kGuardReturning;
     Rect16 area;
 };

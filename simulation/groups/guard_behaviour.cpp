@@ -11,6 +11,15 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::kSceneFish;
+using model::point_in_rect;
+using model::Scene_Object;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kAdult = 3;

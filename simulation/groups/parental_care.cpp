@@ -14,6 +14,17 @@
 #include "simulation/groups/group_tables.h"
 #include "simulation/groups/social_groups.h"
 
+using model::CareRef;
+using model::Egg_Record;
+using model::Find_Egg_Sprite;
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::NamedId;
+using model::Scene_Object;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kFatherBit = 1;

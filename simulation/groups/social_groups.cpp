@@ -9,6 +9,14 @@
 #include "simulation/groups/group_fish.h"
 #include "simulation/groups/group_tables.h"
 
+using model::Fish_Record;
+using model::kNoIndex;
+using model::Set_Fish_Follow_Flag;
+using model::Set_Fish_Group;
+using model::Set_Fish_Pair_Flag;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i32 kElderAge = 600;

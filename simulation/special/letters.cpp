@@ -15,6 +15,19 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using model::AccessoryTable;
+using model::Add_Process;
+using model::Add_Special_Res;
+using model::kMailType;
+using model::kNoIndex;
+using model::kProcessLetter;
+using model::Process_Entry;
+using model::Read_Special_Word;
+using model::Redraw_Tank_Area;
+using model::Remove_Process_At;
+using model::Remove_Special_Res;
+using model::world;
+
 namespace {
 
 constexpr i16 kEventLetter = -40;

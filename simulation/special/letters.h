@@ -15,6 +15,6 @@ i16 Arm_All_Timed_Letters();
 i16 Arm_Timed_Letter(i16 family, i16 n);
 i16 Add_Timed_Letter_Process(i16 family, i16 n, u32 stamp);
 // The letter's process with the whole wall-clock minutes since posting.
-void Timed_Letter_Step(u32 minutes, i16 entry_index, Process_Entry& entry);
+void Timed_Letter_Step(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 // Letter object k floats down at a random place.
 void Add_Letter_Object(i16 k);

@@ -12,6 +12,19 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using model::Fish_Record;
+using model::kMoverCoupled;
+using model::kMoverFood;
+using model::kMoverPaired;
+using model::kNestMarkType;
+using model::kSceneFish;
+using model::Scene_Object;
+using model::Set_Fish_Special_State;
+using model::Species_Record;
+using model::TankDisplayState;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kAdult = 3;
@@ -20,7 +33,7 @@ constexpr i16 kWallGap = 5;
 constexpr i16 kRestTolerance = 10;
 constexpr i16 kRestMovers = kMoverFood | kMoverPaired | kMoverCoupled;
 
-const Rect16& tank() {
+const Rect16& tank_rect() {
     return world().aquarium.tank_rect;
 }
 
@@ -34,7 +47,7 @@ u16 species_code(const Fish_Record& f) {
 }
 
 i16 floor_of(const Scene_Object& object) {
-    return static_cast<i16>(tank().bottom - world().display.gravel.height -
+    return static_cast<i16>(tank_rect().bottom - world().display.gravel.height -
                             Bottom_Limit_For_Depth(object.depth));
 }
 
@@ -50,7 +63,7 @@ bool free_adult_10400(const Scene_Object& object, const Fish_Record& f) {
 
 // Moves the rect by (dv, dh) with dh reduced so that it stays inside the walls.
 void move_along_floor(Scene_Object& o, i32 dh, i32 dv) {
-    const Rect16& t = tank();
+    const Rect16& t = tank_rect();
     dh = std::min<i32>(dh, t.right - kWallGap - o.rect.right);
     dh = std::max<i32>(dh, t.left + kWallGap - o.rect.left);
     o.rect.left = static_cast<i16>(o.rect.left + dh);
@@ -64,7 +77,7 @@ void move_along_floor(Scene_Object& o, i32 dh, i32 dv) {
 }  // namespace
 
 Point16 Rest_Point(const Scene_Object& object) {
-    const Rect16& t = tank();
+    const Rect16& t = tank_rect();
     const i16 h = Ranged_Random(static_cast<i16>(t.left + kWallGap),
                                 std::max<i16>(t.left + kWallGap, t.right - kWallGap));
     return {floor_of(object), h};
@@ -119,7 +132,7 @@ void Place_Resting_Fish() {
 }
 
 void Shift_Resting_Fish(Scene_Object& o, Point16 tap) {
-    const Rect16& t = tank();
+    const Rect16& t = tank_rect();
     const i16 left_wall = static_cast<i16>(t.left + kWallGap);
     const i16 right_wall = static_cast<i16>(t.right - kWallGap);
     if (tap.h >= o.point.h) {

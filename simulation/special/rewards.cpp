@@ -18,6 +18,18 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Accessory_Record;
+using model::Plant_Record;
+using model::Plant_Type_Record;
+using model::Redraw_Tank_Area;
+using model::Remove_Accessory;
+using model::same_name;
+using model::Special_Object_Table;
+using model::special_table;
+using model::SpecialTable;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr Res_Type kHeaderType = Four_CC("AccH");

@@ -18,6 +18,26 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using model::Accessory_Record;
+using model::Add_Special_Res;
+using model::Find_Accessory_Sprite;
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::kNestMarkType;
+using model::kNoIndex;
+using model::kPointsType;
+using model::kSceneAccessory;
+using model::Post_Fish_Changed;
+using model::Read_Special_Word;
+using model::Scene_Object;
+using model::Set_Fish_Condition;
+using model::Set_Fish_Special_State;
+using model::Species_Record;
+using model::World;
+using model::world;
+using model::Write_Special_Res;
+
 namespace {
 
 constexpr i16 kContactKind = 1;

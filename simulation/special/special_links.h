@@ -8,7 +8,7 @@
 
 // A contact object is animated only while a special fish touches it, and the touch changes the
 // fish's health (it may die of it).
-void Step_Special_Object_Contact(Scene_Object& object);
+void Step_Special_Object_Contact(model::Scene_Object& object);
 // A fish of species 11000 that laid eggs: marked ('M6Wk'), it goes to rest.
 void Mark_Nest_Fish(i16 fish);
 // Hatching a clutch of species 11000: the young that survive by the contact object under the
@@ -26,4 +26,4 @@ void Set_Dated_Gift_Flag(bool pending);
 void Special_Clutch_Laid(i16 female, i16 male);
 // In the English edition the young of the gift species is named without asking: true when the
 // fish was named so.
-bool Name_Gift_Fish(Fish_Record& baby);
+bool Name_Gift_Fish(model::Fish_Record& baby);

@@ -4,6 +4,12 @@
 #include "model/world.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::kNoIndex;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kAdult = 3;

@@ -21,6 +21,32 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using model::Accessory_Record;
+using model::Add_Accessory_Record;
+using model::Add_Special_Object_A;
+using model::Add_Special_Object_B;
+using model::Find_Accessory_Sprite;
+using model::Free_Picture_List;
+using model::Init_Accessory_Record;
+using model::Insert_Sprite;
+using model::kMaxAccessoryId;
+using model::kNoIndex;
+using model::kProcessAccessory;
+using model::kSceneAccessory;
+using model::New_Object_Id;
+using model::Open_Aquarium_File;
+using model::Picture_List;
+using model::Remove_Accessory_Resources;
+using model::Remove_Processes_Of;
+using model::Remove_Sprite_At;
+using model::Scene_Object;
+using model::Set_Accessory_Position;
+using model::Special_Object_Table;
+using model::special_table;
+using model::SpecialTable;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr Res_Type kObjectHeader = Four_CC("FO_H");

@@ -15,6 +15,17 @@
 #include "simulation/special/visits.h"
 #include "toolbox/random.h"
 
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::Process_Entry;
+using model::Redraw_Tank_Area;
+using model::Set_Fish_Condition;
+using model::Special_Entry;
+using model::Special_Object_Table;
+using model::special_table;
+using model::SpecialTable;
+using model::world;
+
 namespace {
 
 constexpr u32 kPointsToRewardA = 30001;

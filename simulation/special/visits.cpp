@@ -10,6 +10,22 @@
 #include "simulation/process_registry.h"
 #include "toolbox/random.h"
 
+using model::Accessory_Record;
+using model::Add_Process;
+using model::Find_Accessory_Sprite;
+using model::Find_Fish_Sprite;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::kProcessFish;
+using model::Process_Entry;
+using model::Scene_Object;
+using model::Special_Object_Table;
+using model::special_table;
+using model::SpecialTable;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kAdult = 3;

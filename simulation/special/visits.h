@@ -8,7 +8,7 @@
 #include "toolbox/types.h"
 
 // A random slot of the table (it must hold an entry).
-i16 Random_Special_Slot(SpecialTable which);
+i16 Random_Special_Slot(model::SpecialTable which);
 // The seconds a visitor of table B waits before its next visit: 60-180.
 i16 Visit_Waiting_Period();
 // Every adult, living visitor gets a random target and its visiting process; with `place` set
@@ -22,7 +22,7 @@ void Assign_Special_Target_B(i16 fish);
 void Join_Special_Visits(i16 fish);
 i16 Add_Special_Object_Process(i16 fish);
 i16 Add_Special_Fish_Process(i16 fish);
-void Place_Near_Special_Object(Scene_Object& object, const Rect16& rect);
+void Place_Near_Special_Object(model::Scene_Object& object, const Rect16& rect);
 // Where a visitor swims: a random point on its object.
-Point16 Object_A_Target_Point(const Scene_Object& object);
-Point16 Object_B_Target_Point(const Scene_Object& object);
+Point16 Object_A_Target_Point(const model::Scene_Object& object);
+Point16 Object_B_Target_Point(const model::Scene_Object& object);

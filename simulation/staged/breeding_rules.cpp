@@ -8,6 +8,13 @@
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/stage_table.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::Light_Record;
+using model::Species_Record;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kAdult = 3;

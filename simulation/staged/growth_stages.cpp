@@ -4,6 +4,10 @@
 #include "model/world.h"
 #include "simulation/staged/stage_frames.h"
 
+using model::Fish_Record;
+using model::World;
+using model::world;
+
 i16 Set_Fish_Growth_Stage(i16 fish, i16 stage) {
     Fish_Record& f = world().fish[fish];
     const i16 old = f.growth_stage;

@@ -6,6 +6,12 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using model::Egg_Record;
+using model::Fish_Record;
+using model::Open_Aquarium_File;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kNoMemory = 18;

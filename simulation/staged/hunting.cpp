@@ -13,6 +13,13 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::OffscreenRef;
+using model::Scene_Object;
+using model::world;
+
 namespace {
 
 constexpr i16 kChasing = 1;

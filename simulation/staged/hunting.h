@@ -6,4 +6,4 @@
 #include "toolbox/types.h"
 
 // One hunt step, run before the fish's move: true when it started a new move itself.
-bool Hunt_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect);
+bool Hunt_Step(model::Scene_Object& object, model::OffscreenRef& picture, Rect16& rect);

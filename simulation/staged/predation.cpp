@@ -16,6 +16,22 @@
 #include "toolbox/aquarium_events.h"
 #include "toolbox/random.h"
 
+using model::Egg_Record;
+using model::Find_Egg_Sprite;
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Record;
+using model::Get_Fish_Link_State;
+using model::kNoIndex;
+using model::Remove_Sprite_Redraw;
+using model::Scene_Object;
+using model::Set_Fish_Stomach_Fill;
+using model::Species_Record;
+using model::Undo_Fish_Links;
+using model::World;
+using model::world;
+using model::WorldPart;
+using model::WorldPartSlot;
+
 namespace {
 
 constexpr i16 kEventFishEaten = -39;

@@ -11,6 +11,17 @@
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/predation.h"
 
+using model::Egg_Record;
+using model::Find_Fish_Sprite_Handle;
+using model::Fish_Condition;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::NamedId;
+using model::Scene_Object;
+using model::Set_Fish_Condition;
+using model::World;
+using model::world;
+
 namespace {
 
 constexpr i16 kOwnFather = 999;

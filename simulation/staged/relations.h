@@ -7,8 +7,8 @@
 #include "toolbox/types.h"
 
 struct ParentIndexes {
-    i16 mother = kNoIndex;
-    i16 father = kNoIndex;
+    i16 mother = model::kNoIndex;
+    i16 father = model::kNoIndex;
 };
 // The fish of the same species whose own id and name match the parent entries (the last match
 // in table order wins).
@@ -22,7 +22,7 @@ struct MouthRow {
     i16 depth;  // 1: the prey must be deeper, 2: less deep, 3: any depth
 };
 MouthRow Mouth_Offset(i16 step, i16 turn_dir, i16 stage);
-Point16 Mouth_Point(const Scene_Object& object);
+Point16 Mouth_Point(const model::Scene_Object& object);
 // Where carried clutches and young sit on the fish: (0, 0) when it has no sprite.
 Point16 Fish_Carry_Point(i16 fish);
 

@@ -17,6 +17,23 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/res/res_file.h"
 
+using model::EggRelationHooks;
+using model::Fish_Record;
+using model::Free_Picture_List;
+using model::GrowthStageSpeeds;
+using model::kMoverFood;
+using model::kNoIndex;
+using model::kPictureListSize;
+using model::OffscreenRef;
+using model::Picture_List;
+using model::Scene_Object;
+using model::Set_Egg_Relation_Hooks;
+using model::Set_Growth_Stage_Speeds;
+using model::SpeedInfo;
+using model::world;
+using model::WorldPart;
+using model::WorldPartSlot;
+
 namespace {
 
 // The staged fish's relations follow a clutch that leaves the tank.

@@ -13,7 +13,7 @@
 
 constexpr int kStageSlots = 7;  // stage values 0..6
 
-using Stage_Frame_Set = std::array<Picture_List, kStageLists>;
+using Stage_Frame_Set = std::array<model::Picture_List, kStageLists>;
 
 // Where the frame files are read from: the engine's folder with its trailing separator.
 void Set_Stage_File_Folder(std::string folder);
@@ -40,14 +40,14 @@ const Stage_Frame_Set* Stage_Frames(i16 stage);
 
 // The frame a staged fish shows (null: nothing to draw, also when the list is shorter than the
 // entry asked for).
-OffscreenRef Staged_Pause_Frame(const Scene_Object& object);
-OffscreenRef Staged_Swim_Frame(const Scene_Object& object);
-OffscreenRef Staged_Turn_Frame(const Scene_Object& object);
-OffscreenRef Staged_Float_Frame(const Scene_Object& object);
+model::OffscreenRef Staged_Pause_Frame(const model::Scene_Object& object);
+model::OffscreenRef Staged_Swim_Frame(const model::Scene_Object& object);
+model::OffscreenRef Staged_Turn_Frame(const model::Scene_Object& object);
+model::OffscreenRef Staged_Float_Frame(const model::Scene_Object& object);
 
 // The rect of the picture at the fish's size, centred on the object's point; without a picture
 // the stage's frame rectangle stands for it.
-Rect16 Staged_Sprite_Rect(const Scene_Object& object, const OffscreenRef& picture);
+Rect16 Staged_Sprite_Rect(const model::Scene_Object& object, const model::OffscreenRef& picture);
 
 // Installs the frame cache into the world (its reset empties it, its disposal frees the sets),
 // the stage speed block into the model and the frame files' folder.

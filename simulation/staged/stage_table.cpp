@@ -5,6 +5,10 @@
 
 #include "model/world.h"
 
+using model::Species_Record;
+using model::SpeedInfo;
+using model::world;
+
 namespace {
 
 constexpr u32 kMinutesPerDay = 1440;

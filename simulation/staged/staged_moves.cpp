@@ -12,9 +12,15 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+using model::Fish_Record;
+using model::kNoIndex;
+using model::OffscreenRef;
+using model::Scene_Object;
+using model::world;
+
 namespace {
 
-const Rect16& tank() {
+const Rect16& tank_rect() {
     return world().aquarium.tank_rect;
 }
 
@@ -32,7 +38,7 @@ bool faces_right(i16 heading) {
 
 void place_clamped(Scene_Object& object, const OffscreenRef& picture, Rect16& rect) {
     rect = Staged_Sprite_Rect(object, picture);
-    Clamp_Sprite_To_Tank(tank(), rect, object.point, object.depth);
+    Clamp_Sprite_To_Tank(tank_rect(), rect, object.point, object.depth);
 }
 
 }  // namespace
@@ -84,14 +90,14 @@ void Staged_Float_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect
             }
             object.point = Random_Nudge_Small(point);
             Rect16 moved = Staged_Sprite_Rect(object, picture);
-            if (Rect_Hit_Tank_Edge(tank(), moved, object.depth) == kHitTop) {
+            if (Rect_Hit_Tank_Edge(tank_rect(), moved, object.depth) == kHitTop) {
                 object.point = point;
                 rect = object.rect;
                 object.step_limit = Ranged_Random(30000, 32767);
                 object.move_state = kFloatAtSurface;
                 return;
             }
-            Clamp_Sprite_To_Tank(tank(), moved, object.point, object.depth);
+            Clamp_Sprite_To_Tank(tank_rect(), moved, object.point, object.depth);
             rect = moved;
             return;
         }
@@ -103,14 +109,14 @@ void Staged_Float_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect
         case kFloatSinking: {
             object.point = Random_Nudge_Horizontal(point);
             Rect16 moved = Staged_Sprite_Rect(object, picture);
-            if (Rect_Hit_Tank_Edge(tank(), moved, object.depth) == kHitFloor) {
+            if (Rect_Hit_Tank_Edge(tank_rect(), moved, object.depth) == kHitFloor) {
                 object.point = point;
                 rect = object.rect;
                 object.active = 0;
                 object.move_state = kFloatLying;
                 return;
             }
-            Clamp_Sprite_To_Tank(tank(), moved, object.point, object.depth);
+            Clamp_Sprite_To_Tank(tank_rect(), moved, object.point, object.depth);
             rect = moved;
             return;
         }

@@ -24,6 +24,20 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+using model::Fish_Likes_Food;
+using model::Fish_Record;
+using model::Food_Piece;
+using model::kMoverCoupled;
+using model::kMoverDead;
+using model::kMoverFood;
+using model::kMoverFree;
+using model::kMoverPaired;
+using model::kMoverWandering;
+using model::OffscreenRef;
+using model::Scene_Object;
+using model::Set_Fish_Follow_Flag;
+using model::world;
+
 namespace {
 
 constexpr u16 kHiddenPose = 65535;

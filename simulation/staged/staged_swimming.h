@@ -6,5 +6,5 @@
 
 // One step of a staged fish. On entry `rect` holds the object's rect; on return `picture` (null:
 // nothing to draw) and `rect` describe what to draw.
-void Fish_Behaviour_Tick_Staged(Scene_Object& object, OffscreenRef& picture, Rect16& rect,
-                                i16 list_index);
+void Fish_Behaviour_Tick_Staged(model::Scene_Object& object, model::OffscreenRef& picture,
+                                Rect16& rect, i16 list_index);

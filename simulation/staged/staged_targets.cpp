@@ -9,6 +9,14 @@
 #include "simulation/staged/predation.h"
 #include "toolbox/random.h"
 
+using model::Find_Egg_Sprite;
+using model::Fish_Record;
+using model::kNoIndex;
+using model::kSceneFish;
+using model::Scene_Object;
+using model::SceneList;
+using model::world;
+
 namespace {
 
 Fish_Record& fish_of(const Scene_Object& object) {

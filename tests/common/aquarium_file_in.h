@@ -3,7 +3,7 @@
 
 #include "model/fish_links.h"
 
-class AquariumFileIn : public AquariumFileSource {
+class AquariumFileIn : public model::AquariumFileSource {
   public:
     explicit AquariumFileIn(const i16& file) : file_(file) {}
     i16 open_file() override { return file_; }

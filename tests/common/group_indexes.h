@@ -15,7 +15,7 @@ namespace testing_groups {
 // Empty when every index is sound; otherwise what is stale, one finding a line.
 inline std::string Stale_Group_Indexes() {
     std::ostringstream out;
-    const World& w = world();
+    const model::World& w = model::world();
     const i16 fish_count = w.fish.count();
     const Social_Groups& s = social_groups();
     std::set<u16> grouped;
@@ -44,7 +44,7 @@ inline std::string Stale_Group_Indexes() {
     const std::vector<Brood_Record>& broods = brood_table();
     std::vector<i16> members(broods.size(), 0);
     for (i16 i = 0; i < fish_count; ++i) {
-        const Fish_Record& f = w.fish[i];
+        const model::Fish_Record& f = w.fish[i];
         if (f.social_group >= 0 && !grouped.contains(static_cast<u16>(i)))
             out << "fish " << i << " says group " << f.social_group << " but is in none\n";
         if (f.paired) {
@@ -71,14 +71,14 @@ inline std::string Stale_Group_Indexes() {
                 << members[b] << " fish name it\n";
         i16 processes = 0;
         for (i16 i = 0; i < w.processes.count(); ++i) {
-            const Process_Entry& e = w.processes[i];
-            if (e.kind == kProcessBroodGroup && e.index == static_cast<i16>(b)) ++processes;
+            const model::Process_Entry& e = w.processes[i];
+            if (e.kind == model::kProcessBroodGroup && e.index == static_cast<i16>(b)) ++processes;
         }
         if (processes != 1) out << "brood " << b << " has " << processes << " processes\n";
     }
     for (i16 i = 0; i < w.processes.count(); ++i) {
-        const Process_Entry& e = w.processes[i];
-        if (e.kind == kProcessBroodGroup &&
+        const model::Process_Entry& e = w.processes[i];
+        if (e.kind == model::kProcessBroodGroup &&
             (e.index < 0 || e.index >= static_cast<i16>(broods.size())))
             out << "a brood process names brood " << e.index << "\n";
     }

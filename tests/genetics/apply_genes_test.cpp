@@ -9,6 +9,8 @@
 #include "tests/genetics/genes_fixture.h"
 #include "tests/genetics/pattern_files.h"
 
+using namespace model;
+
 using namespace genetics;
 
 namespace {

@@ -52,7 +52,8 @@ class ColourDispatchDraw : public presentation_test::PresentationTest {
         presentation_test::put16(stream, 0);
         Packed_Sprite sprite{{0, 0, 1, static_cast<i16>(pixels.size())},
                              0,
-                             New_Handle(static_cast<i32>(stream.size()))};
+                             New_Handle(static_cast<i32>(stream.size())),
+                             static_cast<u32>(stream.size())};
         std::copy(stream.begin(), stream.end(), *sprite.stream);
         const Rect16 at{0, 0, 1, static_cast<i16>(pixels.size())};
         Draw_Sprite_Scaled(variant, &at, sprite, tank_);

@@ -37,7 +37,7 @@ Packed_Sprite fish_sprite(int seed) {
     contentgen::pack_runs(px, stream);
     Mem_Handle h = New_Handle(static_cast<i32>(stream.size()));
     std::copy(stream.begin(), stream.end(), *h);
-    return {{0, 0, kH, kW}, 0, h};
+    return {{0, 0, kH, kW}, 0, h, static_cast<u32>(stream.size())};
 }
 
 void draw_tank(benchmark::State& state, bool variants) {

@@ -50,10 +50,10 @@ class GenesTest : public restest::ResTest {
         ResTest::SetUp();
         g_aquarium = fresh("tank.aqu");
         static AquariumFileIn source(g_aquarium);
-        Set_Open_Aquarium_File_Source(&source);
+        model::Set_Open_Aquarium_File_Source(&source);
     }
     void TearDown() override {
-        Set_Open_Aquarium_File_Source(nullptr);
+        model::Set_Open_Aquarium_File_Source(nullptr);
         Close_Res_File(g_aquarium);
         g_aquarium = -1;
         ResTest::TearDown();

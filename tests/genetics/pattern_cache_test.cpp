@@ -6,6 +6,8 @@
 #include "genetics/pattern_cache.h"
 #include "tests/genetics/pattern_files.h"
 
+using namespace model;
+
 using namespace genetics;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "genetics/phenotype.h"
 #include "tests/genetics/genes_fixture.h"
 
+using namespace model;
+
 using namespace genetics;
 
 namespace {

@@ -50,7 +50,7 @@ Packed_Sprite pack(const std::vector<u8>& px) {
     contentgen::pack_runs(px, stream);
     Mem_Handle h = New_Handle(static_cast<i32>(stream.size()));
     std::copy(stream.begin(), stream.end(), *h);
-    return {{0, 0, kSpriteH, kSpriteW}, 0, h};
+    return {{0, 0, kSpriteH, kSpriteW}, 0, h, static_cast<u32>(stream.size())};
 }
 
 void BM_Memcpy_Sprite(benchmark::State& state) {

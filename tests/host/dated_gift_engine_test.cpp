@@ -19,6 +19,8 @@
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/host_pictures.h"
 
+using namespace model;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include "toolbox/clock.h"
 #include "toolbox/res/res_access.h"
 
+using namespace model;
+
 namespace {
 
 using namespace lumarind_api;

@@ -3,12 +3,14 @@
 // filter into nitric acid); the same tank without the feeder comes back with hungry, weakened
 // fish and no waste.
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
 #include "engine/lumarind_api.h"
 #include "model/disk/codes.h"
 #include "model/disk/stored_values.h"
+#include "tests/common/fast_clock.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
@@ -23,6 +25,8 @@ constexpr uintptr_t kFoodAdded = 2401;
 // Indexes among the water amounts.
 constexpr i16 kNitricAcid = 2;
 constexpr i16 kAmmonia = 3;
+// How much faster than real time the engine's clock runs where a test waits for the tank to live.
+constexpr double kRate = 8.0;
 
 class FeedingTest : public EngineTest {
   protected:
@@ -31,6 +35,9 @@ class FeedingTest : public EngineTest {
         // The English edition starts a tank with two food kinds.
         ASSERT_NE(register_engine("1.1", 32, 1), 0);
     }
+    // From now on the engine's clocks (ticks and calendar) run `rate` times as fast, until the
+    // fixture is gone (after the engine).
+    void run_clock_faster(double rate) { fast_clock_.emplace(rate); }
 
     // Two adult fish, half full, in a tank closed a day ago; its foods liked, in stock, 40 a
     // portion in pieces of 4; the feeder every six hours when `fed`.
@@ -63,6 +70,8 @@ class FeedingTest : public EngineTest {
         return disk::milli_to_real(info->water->amounts[kAmmonia]) +
                disk::milli_to_real(info->water->amounts[kNitricAcid]);
     }
+
+    std::optional<test_support::FastClock> fast_clock_;
 };
 
 TEST_F(FeedingTest, ADayWithTheFeeder_FishAteAndTheirWasteBecameAmmonia) {
@@ -119,8 +128,12 @@ TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
 // fish swims to them and eats while the tank is open (its eaten share, read through the fish
 // list, rises), and the waste of what it ate reaches the water as ammonia (some of which the
 // filter turns into nitric acid).
+// The engine keeps the tank on a clock eight times as fast as the real one.
 TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia) {
     using namespace std::chrono_literals;
+    const u32 real_start = Get_Current_Seconds();
+    const auto real_start_steady = std::chrono::steady_clock::now();
+    run_clock_faster(kRate);
     // A small tank and six hungry fish, so that one of them has not far to swim.
     const std::string path = make_aquarium("hand_fed.lmn", 250, 250);
     std::vector<disk::Fish_Info_Record> fish;
@@ -178,10 +191,16 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
     }
     EXPECT_TRUE(ate) << "a fish ate from the pieces";
     EXPECT_TRUE(window_host_->pump_until(
-        [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, 60s))
+        [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, test_support::kEventLimit))
         << "its waste became ammonia";
     ASSERT_TRUE(window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
                                          test_support::kEventLimit));
+    // The engine kept the tank on the installed clock: the time it stored ran ahead of the real.
+    const auto real_seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - real_start_steady);
+    const auto info = driver::read_tank_info(path);
+    ASSERT_TRUE(info && info->aquarium);
+    EXPECT_GT(info->aquarium->clock - real_start, real_seconds.count() + 2);
 }
 
 // lumarind-host feeds a tank before its snapshot, so the falling pieces can be watched; the

@@ -130,7 +130,8 @@ TEST_F(GroupsEngineTest, ClosedDays_TheSchoolHuntsTheLoneMaleSick_TheParentsWith
 }
 
 // The running tank as the program shows it, kept in the build folder's snapshots: the young
-// around their parents, the school in its zone.
+// around their parents, the school in its zone, after 2 and 20 seconds of the engine's clock
+// (run eight times as fast).
 TEST_F(GroupsEngineTest, HostTool_SnapshotsOfTheYoungAndTheSchool) {
     ASSERT_NE(register_engine("1.1", 32, 1), 0);
     const std::string path = family_tank();
@@ -141,7 +142,8 @@ TEST_F(GroupsEngineTest, HostTool_SnapshotsOfTheYoungAndTheSchool) {
         std::filesystem::remove(picture);
         int status = -1;
         const std::string said =
-            run_host_tool("snapshot " + path + " " + picture + " " + seconds, status, true);
+            run_host_tool("--clock-rate 8 snapshot " + path + " " + picture + " " + seconds,
+                          status, true);
         EXPECT_EQ(status, 0) << said;
         EXPECT_TRUE(std::filesystem::exists(picture));
     }

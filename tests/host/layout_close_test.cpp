@@ -6,6 +6,8 @@
 #include "host_fixture.h"
 #include "presentation/layout_editor.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

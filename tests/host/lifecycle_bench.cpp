@@ -33,6 +33,8 @@
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/host_pictures.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace fs = std::filesystem;

@@ -74,7 +74,7 @@ class ListFiles : public HostFixture {
         Init_Res_Manager();
     }
     void TearDown() override {
-        World& w = world();
+        model::World& w = model::world();
         while (w.eggs.count() > 0) w.eggs.remove(0);
         while (w.species.count() > 0) w.species.remove(0);
         while (w.plants.count() > 0) w.plants.remove(0);
@@ -85,10 +85,10 @@ class ListFiles : public HostFixture {
         w.sickness_count = 0;
         while (w.tablets.count() > 0) w.tablets.remove(0);
         while (w.processes.count() > 0) w.processes.remove(0);
-        w.aquarium = Aquarium_Record{};
-        w.heater = Heater_Record{};
-        w.light = Light_Record{};
-        w.food_timer = Food_Timer_Record{};
+        w.aquarium = model::Aquarium_Record{};
+        w.heater = model::Heater_Record{};
+        w.light = model::Light_Record{};
+        w.food_timer = model::Food_Timer_Record{};
         tank::Reset_Aquarium_File_Record();
         Reset_Naming_Record();
         Close_Res_Manager();

@@ -12,6 +12,8 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 
+using namespace model;
+
 namespace {
 
 using namespace lumarind_api;

@@ -8,6 +8,8 @@
 #include "model/world.h"
 #include "toolbox/res/res_access.h"
 
+using namespace model;
+
 namespace {
 
 using namespace lumarind_api;

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

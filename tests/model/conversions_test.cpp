@@ -6,6 +6,8 @@
 
 #include "model/conversions.h"
 
+using namespace model;
+
 namespace {
 
 TEST(Conversions, MilliValueTruncatesTowardZero) {

@@ -3,6 +3,8 @@
 #include "model/fish_access.h"
 #include "tests/model/model_fixture.h"
 
+using namespace model;
+
 namespace model_test {
 namespace {
 

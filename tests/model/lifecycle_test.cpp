@@ -11,6 +11,8 @@
 #include "tests/model/notice_recorder.h"
 #include "toolbox/clock.h"
 
+using namespace model;
+
 namespace model_test {
 namespace {
 

@@ -16,13 +16,13 @@
 namespace model_test {
 
 // A tank picture that records every area it is asked to redraw, and makes regions when told how.
-struct RecordedRedraws : TankPictureServices {
+struct RecordedRedraws : model::TankPictureServices {
     explicit RecordedRedraws(std::function<void(const Rect16&)> on_redraw)
         : on_redraw(std::move(on_redraw)) {}
-    RegionRef new_region() override { return make_region ? make_region() : nullptr; }
+    model::RegionRef new_region() override { return make_region ? make_region() : nullptr; }
     void redraw_tank_area(const Rect16& area) override { on_redraw(area); }
     std::function<void(const Rect16&)> on_redraw;
-    std::function<RegionRef()> make_region;
+    std::function<model::RegionRef()> make_region;
 };
 
 // Live pictures and regions made by the helpers below.
@@ -44,10 +44,10 @@ std::shared_ptr<T> counted() {
     });
 }
 
-inline OffscreenRef counted_picture() {
+inline model::OffscreenRef counted_picture() {
     return counted<Offscreen_Port>();
 }
-inline RegionRef counted_region() {
+inline model::RegionRef counted_region() {
     return counted<Region_Block>();
 }
 
@@ -66,35 +66,35 @@ class ModelTest : public ::testing::Test {
     void TearDown() override { clean(); }
 
     static void clean() {
-        World& w = world();
-        Set_Tank_Picture_Services(nullptr);
-        Set_Growth_Stage_Speeds(nullptr);
+        model::World& w = model::world();
+        model::Set_Tank_Picture_Services(nullptr);
+        model::Set_Growth_Stage_Speeds(nullptr);
         for (auto& part : w.parts) part.reset();
-        Dispose_World();
-        Reset_Simulation();
-        w.display = TankDisplayState{};
-        w.run = SimulationRunState{};
+        model::Dispose_World();
+        model::Reset_Simulation();
+        w.display = model::TankDisplayState{};
+        w.run = model::SimulationRunState{};
         w.Process_Cursor = 0;
         toolbox::context().random.scripted.clear();
     }
 
     // Appends a fish of the species with the given health; returns its index.
     static i16 add_fish(i16 species, i16 health, u8 sex = 'M') {
-        Fish_Record fish;
+        model::Fish_Record fish;
         fish.species = species;
         fish.sex = sex;
         fish.condition.health = health;
         i16 index = -1;
-        EXPECT_EQ(Add_Fish_Record(fish, index), 0);
+        EXPECT_EQ(model::Add_Fish_Record(fish, index), 0);
         return index;
     }
 
     static i16 add_species(const char* name, u16 id = 600) {
-        Species_Record species;
+        model::Species_Record species;
         species.id = id;
-        species.name = name_of<Name255>(name);
+        species.name = name_of<model::Name255>(name);
         i16 index = -1;
-        EXPECT_EQ(Add_Species_Record(species, index), 0);
+        EXPECT_EQ(model::Add_Species_Record(species, index), 0);
         return index;
     }
 };

@@ -8,6 +8,8 @@
 #include "tests/model/model_fixture.h"
 #include "tests/model/notice_recorder.h"
 
+using namespace model;
+
 namespace model_test {
 namespace {
 

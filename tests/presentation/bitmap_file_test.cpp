@@ -6,6 +6,8 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/res/picture.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

@@ -18,6 +18,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {
@@ -58,6 +60,7 @@ Packed_Sprite fish_frame(i16 w, i16 h, u8 colour) {
     Packed_Sprite s;
     s.frame = {0, 0, h, w};
     s.stream = New_Handle(static_cast<i32>(stream.size()));
+    s.stream_size = static_cast<u32>(stream.size());
     std::memcpy(*s.stream, stream.data(), stream.size());
     return s;
 }

@@ -11,6 +11,8 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

@@ -18,6 +18,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

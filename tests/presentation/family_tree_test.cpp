@@ -7,6 +7,8 @@
 
 #include "presentation/family_tree.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

@@ -15,6 +15,8 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "tools/contentgen/pictures.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {
@@ -53,6 +55,7 @@ Packed_Sprite packed_from(Offscreen_Port* picture) {
     Packed_Sprite sprite;
     sprite.frame = {0, 0, static_cast<i16>(s.height()), static_cast<i16>(s.width())};
     sprite.stream = New_Handle(static_cast<i32>(stream.size()));
+    sprite.stream_size = static_cast<u32>(stream.size());
     std::memcpy(*sprite.stream, stream.data(), stream.size());
     return sprite;
 }

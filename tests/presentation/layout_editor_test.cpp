@@ -6,6 +6,8 @@
 #include "model/world.h"
 #include "presentation/layout_editor.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/random.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

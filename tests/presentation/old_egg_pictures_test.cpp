@@ -10,6 +10,8 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

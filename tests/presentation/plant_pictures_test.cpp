@@ -9,6 +9,8 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/res/res_access.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

@@ -105,12 +105,12 @@ inline rez::Entry entry(const char (&type)[5], i32 id, Bytes data, std::string n
 }
 
 // A w x h offscreen of one colour.
-inline OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
+inline model::OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
     Offscreen_Port* o = nullptr;
     const Rect16 r{0, 0, h, w};
     EXPECT_EQ(New_Offscreen(&o, 8, &r), 0);
     Pixel_Map_Surface(*Port_Pixel_Map(o)).fill(colour);
-    return OffscreenRef(o, &Dispose_Offscreen);
+    return model::OffscreenRef(o, &Dispose_Offscreen);
 }
 
 // A packed frame of w x h in one colour (a single repeat run).
@@ -118,6 +118,7 @@ inline Packed_Sprite frame(i16 w, i16 h, u8 colour) {
     Packed_Sprite s;
     s.frame = {0, 0, h, w};
     s.stream = New_Handle(5);
+    s.stream_size = 5;
     bytes::store_i16_le(*s.stream, static_cast<i16>(-w * h));
     (*s.stream)[2] = colour;
     bytes::store_i16_le(*s.stream + 3, 0);
@@ -187,15 +188,15 @@ class DecorTest : public PresentationTest {
   protected:
     void SetUp() override {
         PresentationTest::SetUp();
-        world().aquarium.tank_rect = {0, 0, 120, 200};
+        model::world().aquarium.tank_rect = {0, 0, 120, 200};
         static AquariumFileIn source(aquarium_file());
-        Set_Open_Aquarium_File_Source(&source);
+        model::Set_Open_Aquarium_File_Source(&source);
     }
     void TearDown() override {
-        Set_Open_Aquarium_File_Source(nullptr);
+        model::Set_Open_Aquarium_File_Source(nullptr);
         aquarium_file() = -1;
-        Reset_Simulation();
-        Dispose_World();
+        model::Reset_Simulation();
+        model::Dispose_World();
         PresentationTest::TearDown();
     }
     static i16& aquarium_file() {
@@ -215,7 +216,7 @@ class DecorTest : public PresentationTest {
         entries.insert(entries.end(), more.begin(), more.end());
         aquarium_file() = open_file(entries, "aquarium");
     }
-    static u8 pixel(const OffscreenRef& picture, int x, int y) {
+    static u8 pixel(const model::OffscreenRef& picture, int x, int y) {
         return Pixel_Map_Surface(*Port_Pixel_Map(picture.get())).at(x, y);
     }
 };

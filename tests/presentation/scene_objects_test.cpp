@@ -9,6 +9,8 @@
 #include "tests/model/model_fixture.h"
 #include "toolbox/random.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

@@ -20,6 +20,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/region.h"
 
+using namespace model;
+
 using namespace presentation;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "simulation/process_tick.h"
 #include "tests/simulation/runner_of.h"
 
+using namespace model;
+
 namespace {
 
 constexpr u32 kYear = 365 * 86400;

@@ -10,6 +10,8 @@
 #include "simulation/process_tick.h"
 #include "toolbox/random.h"
 
+using namespace model;
+
 namespace {
 
 using toolbox::random_draw_for;

@@ -7,6 +7,7 @@
 #include "model/food_lists.h"
 #include "model/scene_list.h"
 #include "simulation/fish_looks.h"
+#include "tests/simulation/frames_20x40.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/draw/draw_types.h"
 
@@ -14,32 +15,17 @@ namespace simtest {
 
 // Food pictures of 8 x 10 (height x width); fish frames of 20 x 40; the floor limit of the
 // depth band 0.
-inline OffscreenRef food_picture_8x10() {
-    static const OffscreenRef picture = [] {
+inline model::OffscreenRef food_picture_8x10() {
+    static const model::OffscreenRef picture = [] {
         auto port = std::make_shared<Offscreen_Port>();
         port->port_rect = Rect16{0, 0, 8, 10};
-        return OffscreenRef(port);
+        return model::OffscreenRef(port);
     }();
     return picture;
 }
 
-inline void frame_20x40(Packed_Sprite& out, i16, i16, i16) {
-    out = Packed_Sprite{};
-    out.frame = Rect16{0, 0, 20, 40};
-}
-
 // Every fish 20 x 40, sprites scaled about their point, foods of an 8 x 10 picture.
-struct TestFrames : FishFrames {
-    void fish_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override { frame_20x40(out, f, s, t); }
-    void fish_move_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
-    void fish_turn_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
-    void fish_swim_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
+struct TestFrames : Frames20x40 {
     Rect16 species_first_frame(i16, i16) override { return Rect16{0, 0, 20, 40}; }
     i16 bottom_limit_for_depth(i16) override { return 5; }
     Rect16 scale_sprite_rect(Point16 p, const Packed_Sprite& frame, u32 size) override {
@@ -53,7 +39,7 @@ struct TestFrames : FishFrames {
         w = 40;
         h = 30;
     }
-    OffscreenRef food_picture(i16) override { return food_picture_8x10(); }
+    model::OffscreenRef food_picture(i16) override { return food_picture_8x10(); }
 };
 
 inline TestFrames& test_frames() {
@@ -66,7 +52,7 @@ class FoodTank : public SimTank {
     void SetUp() override {
         SimTank::SetUp();
         Set_Fish_Frames(&test_frames());
-        World& w = world();
+        model::World& w = model::world();
         w.display.gravel.height = 20;
         w.display.gravel.band = 30;
         w.species[species].preferred_foods.count = 1;
@@ -74,10 +60,10 @@ class FoodTank : public SimTank {
         w.species[species].speed.angle = 30;
         w.species[species].move_percent = 0;
         // The background stays scene entry 0; fish are looked up from entry 1.
-        Scene_Object background;
-        background.type = kSceneBackground;
+        model::Scene_Object background;
+        background.type = model::kSceneBackground;
         i16 index = -1;
-        EXPECT_EQ(Insert_Sprite(background, index), 0);
+        EXPECT_EQ(model::Insert_Sprite(background, index), 0);
     }
     void TearDown() override {
         Set_Fish_Frames(nullptr);
@@ -87,8 +73,8 @@ class FoodTank : public SimTank {
     static constexpr i16 kLikedCode = 2;
 
     i16 add_food(i16 portion, i16 stock, i16 piece_size, i16 type_code = kLikedCode) {
-        Food_Record f;
-        f.id = static_cast<i16>(100 + world().foods.count());
+        model::Food_Record f;
+        f.id = static_cast<i16>(100 + model::world().foods.count());
         f.type_code = type_code;
         f.portion = portion;
         f.stock = stock;
@@ -96,7 +82,7 @@ class FoodTank : public SimTank {
         f.sink_value = 20;
         f.composition = {40, 5, 5, 30, 10, 10};
         i16 index = -1;
-        EXPECT_EQ(Add_Food_Record(f, index), 0);
+        EXPECT_EQ(model::Add_Food_Record(f, index), 0);
         return index;
     }
 
@@ -104,25 +90,25 @@ class FoodTank : public SimTank {
     i16 add_swimming_fish(Point16 point) {
         const i16 f = add_fish();
         fish(f).speed = {2, 10, 0.5, 0.5};
-        Scene_Object object;
+        model::Scene_Object object;
         object.active = 1;
-        object.type = kSceneFish;
+        object.type = model::kSceneFish;
         object.index = f;
         object.depth = 200;
         object.point = point;
         object.target = point;
-        object.mover = kMoverFree;
+        object.mover = model::kMoverFree;
         object.move_state = 1;
         object.step_limit = 10;
         object.rect = Rect16{static_cast<i16>(point.v - 10), static_cast<i16>(point.h - 20),
                              static_cast<i16>(point.v + 10), static_cast<i16>(point.h + 20)};
         i16 index = -1;
-        EXPECT_EQ(Insert_Sprite(object, index), 0);
+        EXPECT_EQ(model::Insert_Sprite(object, index), 0);
         return f;
     }
 
-    Scene_Object& object_of(i16 f) { return *Find_Fish_Sprite_Handle(f); }
-    Food_Piece& piece(i16 index) { return world().food_pieces[index]; }
+    model::Scene_Object& object_of(i16 f) { return *model::Find_Fish_Sprite_Handle(f); }
+    model::Food_Piece& piece(i16 index) { return model::world().food_pieces[index]; }
 };
 
 }  // namespace simtest

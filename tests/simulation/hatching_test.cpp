@@ -19,6 +19,8 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
 
+using namespace model;
+
 namespace {
 
 using simtest::Event;

@@ -16,6 +16,8 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
 
+using namespace model;
+
 namespace {
 
 constexpr u64 kHour = 3600;

@@ -15,6 +15,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/random.h"
 
+using namespace model;
+
 namespace {
 
 using simtest::Event;

@@ -12,6 +12,8 @@
 #include "simulation/water_chemistry.h"
 #include "toolbox/random.h"
 
+using namespace model;
+
 namespace {
 
 using toolbox::random_draw_for;

@@ -81,11 +81,11 @@ class SimTank : public ::testing::Test {
         toolbox::set_host_services(&host);
         toolbox::set_aquarium_events(&host);
         toolbox::context().random.scripted.clear();
-        Reset_Simulation();
-        world().Process_Cursor = 0;
-        world().run = {};
+        model::Reset_Simulation();
+        model::world().Process_Cursor = 0;
+        model::world().run = {};
         sim::set_process_runner(nullptr);
-        World& w = world();
+        model::World& w = model::world();
         w.aquarium.clock = static_cast<u32>(calendar.seconds);
         w.aquarium.tank_rect = Rect16{0, 0, 480, 640};
         w.water.volume = 100;
@@ -98,28 +98,28 @@ class SimTank : public ::testing::Test {
         toolbox::set_aquarium_events(nullptr);
         toolbox::set_host_services(nullptr);
         plat::set_clock_source(nullptr);
-        Dispose_World();
-        Reset_Simulation();
+        model::Dispose_World();
+        model::Reset_Simulation();
     }
 
     // A species whose fish live 100 days and are adult from day 20.
     i16 add_species(u16 id = 600) {
-        Species_Record s;
+        model::Species_Record s;
         s.id = id;
         s.grow.babyShrinkV = 40;
         s.grow.babyShrinkH = 50;
         s.grow.adultStart = 20 * 1440;
         s.grow.lifeSpan = 100 * 1440;
         s.unhealthyValRes = 30;
-        for (LiveRateRow& row : s.LIVE_RATE) row = {1000, -1000, 2000, -2000, 0};
+        for (model::LiveRateRow& row : s.LIVE_RATE) row = {1000, -1000, 2000, -2000, 0};
         i16 index = -1;
-        EXPECT_EQ(Add_Species_Record(s, index), 0);
+        EXPECT_EQ(model::Add_Species_Record(s, index), 0);
         return index;
     }
 
     // A live, healthy fish of `species_index`.
     i16 add_fish(i16 species_index = 0) {
-        Fish_Record f;
+        model::Fish_Record f;
         f.species = species_index;
         f.life_stage = 3;
         f.size_v = 100;
@@ -134,42 +134,42 @@ class SimTank : public ::testing::Test {
         f.condition.power = 50;
         f.condition.courage = 50;
         i16 index = -1;
-        EXPECT_EQ(Add_Fish_Record(f, index), 0);
+        EXPECT_EQ(model::Add_Fish_Record(f, index), 0);
         return index;
     }
 
-    Fish_Record& fish(i16 index) { return world().fish[index]; }
+    model::Fish_Record& fish(i16 index) { return model::world().fish[index]; }
 
     // Sickness slot 0 loaded: id 401, rate 36, a new illness at level 20.
     void load_sickness_slot() {
-        world().sicknesses[0] = Sickness_Slot{401, 0, 36, 20, 0};
-        world().sickness_count = 1;
+        model::world().sicknesses[0] = model::Sickness_Slot{401, 0, 36, 20, 0};
+        model::world().sickness_count = 1;
     }
 
     // The fish's scene object behind the tank background (which is always entry 0).
-    i16 add_fish_object(i16 fish_index, i16 mover = kMoverFree) {
-        Scene_Object background;
-        background.type = kSceneBackground;
+    i16 add_fish_object(i16 fish_index, i16 mover = model::kMoverFree) {
+        model::Scene_Object background;
+        background.type = model::kSceneBackground;
         i16 index = -1;
-        EXPECT_EQ(Insert_Sprite(background, index), 0);
-        Scene_Object object;
-        object.type = kSceneFish;
+        EXPECT_EQ(model::Insert_Sprite(background, index), 0);
+        model::Scene_Object object;
+        object.type = model::kSceneFish;
         object.index = fish_index;
         object.depth = 10;
         object.move_state = 2;
         object.mover = mover;
-        EXPECT_EQ(Insert_Sprite(object, index), 0);
+        EXPECT_EQ(model::Insert_Sprite(object, index), 0);
         return index;
     }
 
     i16 add_process(i16 kind, i16 sub_kind, i16 index, u32 last_run) {
-        Process_Entry e;
+        model::Process_Entry e;
         e.kind = kind;
         e.sub_kind = sub_kind;
         e.index = index;
         e.last_run = last_run;
         i16 out = -1;
-        EXPECT_EQ(Add_Process(e, out), 0);
+        EXPECT_EQ(model::Add_Process(e, out), 0);
         return out;
     }
 

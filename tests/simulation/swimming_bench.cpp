@@ -12,30 +12,18 @@
 #include "simulation/fish_looks.h"
 #include "simulation/fish_swimming.h"
 #include "tests/common/bench_ratios.h"
+#include "tests/simulation/frames_20x40.h"
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
+
+using namespace model;
 
 namespace {
 
 constexpr int kFish = 256;
 constexpr int kPieces = 100;
 
-void frame_20x40(Packed_Sprite& out, i16, i16, i16) {
-    out = Packed_Sprite{};
-    out.frame = Rect16{0, 0, 20, 40};
-}
-
-struct BenchFrames : FishFrames {
-    void fish_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override { frame_20x40(out, f, s, t); }
-    void fish_move_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
-    void fish_turn_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
-    void fish_swim_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
-        frame_20x40(out, f, s, t);
-    }
+struct BenchFrames : simtest::Frames20x40 {
     i16 bottom_limit_for_depth(i16 depth) override { return static_cast<i16>(35 - depth / 13); }
     Rect16 scale_sprite_rect(Point16 p, const Packed_Sprite& frame, u32) override {
         const i16 h = frame.frame.bottom, w = frame.frame.right;

@@ -12,6 +12,8 @@
 #include "simulation/simulation_speed.h"
 #include "toolbox/result_codes.h"
 
+using namespace model;
+
 namespace {
 
 // A process dispatcher that records its calls and answers from a script (0 once it runs out).

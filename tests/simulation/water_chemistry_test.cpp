@@ -13,6 +13,8 @@
 #include "simulation/water_setters.h"
 #include "tests/model/notice_recorder.h"
 
+using namespace model;
+
 namespace {
 
 TEST(SimNumerics, Truncation_TowardZeroAndSaturating) {

@@ -7,6 +7,8 @@
 #include "model/world.h"
 #include "tests/tank/linked_tank.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

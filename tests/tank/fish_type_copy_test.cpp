@@ -9,6 +9,8 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "tests/tank/item_file_fixture.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/lumarind_api.h"
@@ -22,6 +23,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
+
+using namespace model;
 
 using namespace tank;
 
@@ -284,80 +287,111 @@ TEST_F(ItemExport, RefusedExportToAPath_LeavesNoWorkFile) {
     }
 }
 
-// Every write of an export into a new and into an existing item file (item file, aquarium file,
-// ledgers) failing in turn, once with a full disk or from there on with I/O errors: afterwards
-// the fish is either still in the tank and the file as it was, or in the file and no longer in
-// the tank.
-TEST_F(ItemExport, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlace) {
-    std::string path;
-    // Each run has a tank of its own; an existing file holds the laid clutch already.
-    const auto prepare = [&](bool existing) {
-        path = (root_ / "fault.fsh").string();
-        if (!existing) return;
-        Set_Import_Path(path);
-        ASSERT_EQ(Export_To_Item_File(false, egg_with_id(601), path, {}).outcome.status, 0);
-    };
-    const auto export_ann = [&] {
-        Set_Import_Path(path);
-        return Export_To_Item_File(true, fish_named("Ann"), path, {}).outcome;
-    };
-    struct Fault {
-        plat::FileError error;
-        bool persists;
-    };
-    int stayed = 0;
-    int moved = 0;
-    for (bool existing : {false, true}) {
+// How an export's write fails: once with a full disk, or from there on with I/O errors.
+struct WriteFault {
+    plat::FileError error;
+    bool persists;
+};
+
+// Each shard of the failing-write test: into a new or an existing item file, one kind of fault.
+struct ExportFaultShard {
+    bool existing;
+    WriteFault fault;
+};
+
+std::string shard_name(const ExportFaultShard& shard) {
+    return std::string(shard.existing ? "ExistingFile" : "NewFile") +
+           (shard.fault.persists ? "_IoErrorsFromThere" : "_DiskFullOnce");
+}
+
+void PrintTo(const ExportFaultShard& shard, std::ostream* out) {
+    *out << shard_name(shard);
+}
+
+class ItemExportFault : public ItemExport {
+  protected:
+    // A tank of its own (the fixture's, made again); an existing file holds the laid clutch.
+    void prepare(bool existing) {
         TearDown();
         SetUp();
+        path_ = (root_ / "fault.fsh").string();
+        if (!existing) return;
+        Set_Import_Path(path_);
+        ASSERT_EQ(Export_To_Item_File(false, egg_with_id(601), path_, {}).outcome.status, 0);
+    }
+    Export_Outcome export_ann() {
+        Set_Import_Path(path_);
+        return Export_To_Item_File(true, fish_named("Ann"), path_, {}).outcome;
+    }
+    std::string path_;
+};
+
+class ItemExportWriteFault : public ItemExportFault,
+                             public ::testing::WithParamInterface<ExportFaultShard> {};
+
+// Every write of an export (item file, aquarium file, ledgers) failing in turn: afterwards the
+// fish is either still in the tank and the file as it was, or in the file and no longer in the
+// tank.
+TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlace) {
+    const auto [existing, fault] = GetParam();
+    prepare(existing);
+    plat::set_file_faults({});
+    const Export_Outcome counted = export_ann();
+    ASSERT_EQ(counted.status, 0);
+    ASSERT_TRUE(counted.moved);
+    const i64 writes = plat::file_writes_counted();
+    plat::clear_file_faults();
+    ASSERT_GT(writes, 5);
+    int stayed = 0;
+    int moved = 0;
+    for (i64 at = 0; at < writes; ++at) {
+        SCOPED_TRACE(testing::Message() << "write " << at);
         prepare(existing);
-        plat::set_file_faults({});
-        const Export_Outcome counted = export_ann();
-        ASSERT_EQ(counted.status, 0);
-        ASSERT_TRUE(counted.moved);
-        const i64 writes = plat::file_writes_counted();
+        const auto before = plat::read_file_bytes(path_);
+        plat::FileFaults faults;
+        (fault.persists ? faults.fail_writes_from : faults.fail_write_at) = at;
+        faults.write_error = fault.error;
+        plat::set_file_faults(faults);
+        const Export_Outcome out = export_ann();
         plat::clear_file_faults();
-        ASSERT_GT(writes, 5);
-        for (Fault fault :
-             {Fault{plat::FileError::NoSpace, false}, Fault{plat::FileError::Io, true}}) {
-            for (i64 at = 0; at < writes; ++at) {
-                SCOPED_TRACE(testing::Message() << (existing ? "existing, " : "new, ") << "write "
-                                                << at << (fault.persists ? " on" : ""));
-                TearDown();
-                SetUp();
-                prepare(existing);
-                const auto before = plat::read_file_bytes(path);
-                plat::FileFaults faults;
-                (fault.persists ? faults.fail_writes_from : faults.fail_write_at) = at;
-                faults.write_error = fault.error;
-                plat::set_file_faults(faults);
-                const Export_Outcome out = export_ann();
-                plat::clear_file_faults();
-                const bool in_tank = fish_named("Ann") >= 0;
-                EXPECT_EQ(in_tank, !out.moved);
-                if (in_tank) {
-                    EXPECT_NE(out.status, 0);
-                    EXPECT_EQ(plat::read_file_bytes(path), before);
-                    EXPECT_EQ(world().eggs.count(), existing ? 1 : 2);
-                    ++stayed;
-                } else {
-                    const OnDisk file = on_disk("fault.fsh");
-                    EXPECT_EQ(file.fish, 1);
-                    EXPECT_EQ(file.clutches, existing ? 2 : 1);
-                    ++moved;
-                }
-            }
+        const bool in_tank = fish_named("Ann") >= 0;
+        EXPECT_EQ(in_tank, !out.moved);
+        if (in_tank) {
+            EXPECT_NE(out.status, 0);
+            EXPECT_EQ(plat::read_file_bytes(path_), before);
+            EXPECT_EQ(world().eggs.count(), existing ? 1 : 2);
+            ++stayed;
+        } else {
+            const OnDisk file = on_disk("fault.fsh");
+            EXPECT_EQ(file.fish, 1);
+            EXPECT_EQ(file.clutches, existing ? 2 : 1);
+            ++moved;
         }
     }
-    // The finished copy cannot be synced or cannot take the file's place.
+    // Both outcomes occur: early writes keep the fish home, late ones (ledgers, the tank's own
+    // file) cannot undo a move that the item file already holds.
+    EXPECT_GT(stayed, 0);
+    EXPECT_GT(moved, 0);
+}
+
+// Each shard runs as a test of its own, side by side with the others.
+INSTANTIATE_TEST_SUITE_P(
+    Shards, ItemExportWriteFault,
+    ::testing::Values(ExportFaultShard{false, {plat::FileError::NoSpace, false}},
+                      ExportFaultShard{false, {plat::FileError::Io, true}},
+                      ExportFaultShard{true, {plat::FileError::NoSpace, false}},
+                      ExportFaultShard{true, {plat::FileError::Io, true}}),
+    [](const ::testing::TestParamInfo<ExportFaultShard>& info) { return shard_name(info.param); });
+
+// The finished copy cannot be synced or cannot take the file's place: the export is refused
+// and everything stays where it was.
+TEST_F(ItemExportFault, AFailedSyncOrRename_LeavesTheFishInTheTank) {
     for (bool existing : {false, true}) {
         for (bool rename : {false, true}) {
             SCOPED_TRACE(testing::Message()
                          << (existing ? "existing, " : "new, ") << (rename ? "rename" : "sync"));
-            TearDown();
-            SetUp();
             prepare(existing);
-            const auto before = plat::read_file_bytes(path);
+            const auto before = plat::read_file_bytes(path_);
             plat::FileFaults faults;
             (rename ? faults.fail_rename : faults.fail_sync) = true;
             plat::set_file_faults(faults);
@@ -366,13 +400,9 @@ TEST_F(ItemExport, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlace) {
             EXPECT_NE(out.status, 0);
             EXPECT_FALSE(out.moved);
             EXPECT_GE(fish_named("Ann"), 0);
-            EXPECT_EQ(plat::read_file_bytes(path), before);
+            EXPECT_EQ(plat::read_file_bytes(path_), before);
         }
     }
-    // Both outcomes occur: early writes keep the fish home, late ones (ledgers, the tank's own
-    // file) cannot undo a move that the item file already holds.
-    EXPECT_GT(stayed, 0);
-    EXPECT_GT(moved, 0);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ struct Counts {
 };
 
 inline Counts counts() {
-    const World& w = world();
+    const model::World& w = model::world();
     return {w.species.count(), w.plant_types.count(), w.plants.count(), w.accessories.count(),
             w.eggs.count(),    w.fish.count(),        w.foods.count(),  w.drugs.count(),
             w.scene.count(),   w.processes.count()};

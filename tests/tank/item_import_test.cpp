@@ -9,6 +9,8 @@
 #include "tank/item_adding.h"
 #include "tests/tank/item_file_fixture.h"
 
+using namespace model;
+
 using namespace tank;
 
 using namespace genetics;

@@ -10,6 +10,8 @@
 #include "tests/tank/item_file_fixture.h"
 #include "tests/toolbox/res_fixture.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

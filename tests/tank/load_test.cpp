@@ -13,6 +13,8 @@
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/tank_info.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

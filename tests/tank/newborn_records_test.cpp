@@ -10,6 +10,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

@@ -19,6 +19,8 @@
 #include "toolbox/res/res_file.h"
 #include "tools/lumarind_host/tank_info.h"
 
+using namespace model;
+
 using namespace tank;
 
 namespace {

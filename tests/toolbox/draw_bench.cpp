@@ -114,7 +114,7 @@ Packed_Sprite fish_sprite() {
     count(0);
     Mem_Handle h = New_Handle(static_cast<i32>(stream.size()));
     std::copy(stream.begin(), stream.end(), *h);
-    return {{0, 0, kSpriteH, kSpriteW}, 0, h};
+    return {{0, 0, kSpriteH, kSpriteW}, 0, h, static_cast<u32>(stream.size())};
 }
 
 // The sprite drawn at `percent` of its size 1,000 times: below 80 % its gaps are filled.

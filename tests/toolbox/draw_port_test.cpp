@@ -32,6 +32,30 @@ TEST_F(Port, AttachToDib_TopDownAndCleared) {
     EXPECT_TRUE(pixels_are(pixels(o), {"000", "000"}));
 }
 
+// A section that cannot be had is reported, and the port keeps its picture as it was.
+TEST_F(Port, AttachToDib_OutOfMemoryReportsAndKeepsThePicture) {
+    for (long allowed = 0; allowed < 4; ++allowed) {
+        Offscreen_Port* o = make(3, 2);
+        const Pixel_Map* map = Port_Pixel_Map(o);
+        const u8* dib = map->dib;
+        const size_t live = toolbox::pool().live_blocks();
+        toolbox::pool().fail_after(allowed);
+        const OsErr e = Attach_Port_To_Dib(o);
+        toolbox::pool().fail_after(-1);
+        if (e == 0) {
+            EXPECT_GE(allowed, 2) << "both blocks were had after " << allowed;
+            EXPECT_EQ(map->kind, kPixelMapTopDown);
+            break;
+        }
+        EXPECT_NE(allowed, 3) << "never attached";
+        EXPECT_EQ(map->kind, kPixelMapDib) << allowed;
+        EXPECT_EQ(map->dib, dib) << allowed;
+        EXPECT_EQ(Dib_Height(map->dib), 2) << allowed;
+        EXPECT_TRUE(pixels_are(pixels(o), {"...", "..."})) << allowed;
+        EXPECT_EQ(toolbox::pool().live_blocks(), live) << allowed;
+    }
+}
+
 // The tank's offscreen is made top-down at once: it must be the same as one made and attached.
 TEST_F(Port, NewTopDownOffscreen_SameAsMadeThenAttached) {
     const Rect16 rect{10, 20, 14, 23};  // 3 x 4 away from the origin: rows padded to 4 bytes

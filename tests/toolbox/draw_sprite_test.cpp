@@ -37,7 +37,7 @@ class Stream {
         if (end) count(0);
         Mem_Handle h = New_Handle(static_cast<i32>(data_.size()));
         std::copy(data_.begin(), data_.end(), *h);
-        return {{0, 0, height, width}, 0, h};
+        return {{0, 0, height, width}, 0, h, static_cast<u32>(data_.size())};
     }
 
   private:
@@ -166,6 +166,15 @@ TEST_F(Sprite, BadFramesAndShortStreams_DrawNothingOutside) {
          [] {
              Packed_Sprite s = Stream().repeat(1, 7).sprite(4, 2, false);
              Set_Handle_Size(s.stream, 4);  // the repeat run and one byte of the next count
+             s.stream_size = 4;
+             return s;
+         }()},
+        // The handle holds a second run and an end mark, but the stream ends before the second
+        // run's colour.
+        {"stream shorter than its handle",
+         [] {
+             Packed_Sprite s = Stream().repeat(1, 7).repeat(1, 7).sprite(4, 2);
+             s.stream_size = 5;
              return s;
          }()},
     };
@@ -244,7 +253,8 @@ TEST_F(Sprite, RandomStreams_NeverWriteOutsideTheSurface) {
         const Packed_Sprite s{{static_cast<i16>(next(5) - 2), static_cast<i16>(next(5) - 2),
                                static_cast<i16>(next(20) - 2), static_cast<i16>(next(20) - 2)},
                               static_cast<i16>(next(10) - 3),
-                              h};
+                              h,
+                              static_cast<u32>(bytes.size())};
         const Rect16 at{static_cast<i16>(next(30) - 10), static_cast<i16>(next(40) - 15),
                         static_cast<i16>(next(30) - 5), static_cast<i16>(next(40) - 5)};
         Make_Sprite_Scale_Tables(&at, std::max(1, s.frame.right - s.frame.left),

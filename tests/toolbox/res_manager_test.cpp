@@ -1,6 +1,8 @@
 // The resource-file manager: layout of new files, opening, searching, editing and write-back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "res_fixture.h"
 #include "toolbox/context.h"
 #include "toolbox/res/picture.h"
@@ -393,6 +395,66 @@ TEST_F(ResManager, StoredHandleSlot_IsIgnoredOnOpen) {
     EXPECT_NE(got, live);
     EXPECT_EQ(data_of(got), Bytes{5});
     Dispose_Handle(live);
+}
+
+// A file may list an id twice within a type, or a type twice: the first id of the first entry of
+// the type is the one found, through every edit of the map, and ids held only in a second entry of
+// a type are never found.
+TEST_F(ResManager, DuplicateTypesAndIds_TheFirstIsFoundThroughEveryEdit) {
+    namespace rm = toolbox::resmap;
+    const i16 f = fresh("dup.rez");
+    add(kData, 1280, {0xA0});
+    add(kData, 1281, {0xA1});
+    add(kData, 1282, {0xA2});
+    add(kOther, 1280, {0xB0});
+    add(kOther, 1283, {0xB3});
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    // On disk: kData's third reference becomes a second 1280, and kOther's entry a second kData.
+    Bytes file = read_file(path("dup.rez"));
+    const u32 map_off = bytes::load_u32_le(file.data() + 4);
+    rm::Map map(file.begin() + map_off, file.end());
+    bytes::store_u16_le(map.data() + rm::ref_pos(map, *rm::find_type(map, kData), 2), 1280);
+    bytes::store_u32_le(map.data() + *rm::find_type(map, kOther), kData);
+    std::copy(map.begin(), map.end(), file.begin() + map_off);
+    write_file(path("dup.rez"), file);
+    ASSERT_GE(Open_Res_File(path("dup.rez")), 0);
+
+    auto remove = [](u16 id) {
+        Mem_Handle h = Get_Res(kData, id);
+        Remove_Res(h);
+        ASSERT_EQ(Get_Res_Error(), 0);
+        Dispose_Handle(h);
+    };
+    const Bytes no;  // not found
+    const struct {
+        const char* edit;
+        std::function<void()> run;
+        Bytes found[4];  // ids 1280 to 1283
+        i16 unique_id;
+    } steps[] = {
+        {"opened", [] {}, {{0xA0}, {0xA1}, no, no}, 1282},
+        {"first 1280 removed", [&] { remove(1280); }, {{0xA2}, {0xA1}, no, no}, 1282},
+        {"1280 replaced", [&] { add(kData, 1280, {0xC0}); }, {{0xC0}, {0xA1}, no, no}, 1282},
+        {"1282 added", [&] { add(kData, 1282, {0xD0}); }, {{0xC0}, {0xA1}, {0xD0}, no}, 1283},
+        {"1281 removed", [&] { remove(1281); }, {{0xC0}, no, {0xD0}, no}, 1281},
+        {"first entry emptied",
+         [&] {
+             remove(1280);
+             remove(1282);
+         },
+         {{0xB0}, no, no, {0xB3}},
+         1281},
+        {"1281 added to the entry left", [&] { add(kData, 1281, {0xE0}); },
+         {{0xB0}, {0xE0}, no, {0xB3}}, 1282},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.edit);
+        step.run();
+        for (u16 i = 0; i < 4; ++i)
+            EXPECT_EQ(data_of(Get_Res(kData, static_cast<u16>(1280 + i))), step.found[i]) << i;
+        EXPECT_EQ(Get_Unique_Res_Id(kData), step.unique_id);
+    }
 }
 
 class SmallLibraryManager : public ResTest {

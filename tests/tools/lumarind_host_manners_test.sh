@@ -50,6 +50,10 @@ expect 2 "HEIGHT must be a whole number from 250 to 32767, not '9999999999999999
   "${host[@]}" new "$work/tanks/bad.lmn" 640 99999999999999999999
 expect 2 "SECONDS must be a whole number from 0 to 86400, not '-1'" \
   "${host[@]}" run "$work/tanks/t1.lmn" -1
+for rate in 0 101 fast; do
+  expect 2 "--clock-rate must be a whole number from 1 to 100, not '$rate'" \
+    "${host[@]}" --clock-rate "$rate" run "$work/tanks/t1.lmn" 1
+done
 expect 2 "unknown command 'swim'" "${host[@]}" swim
 expect 2 "unknown option or value: --lang de" "${host[@]}" --lang de run x.lmn 1
 [ ! -e "$work/tanks/bad.lmn" ] || { echo "FAILED: a refused new made a file"; failures=$((failures + 1)); }

@@ -46,11 +46,13 @@ names=$("${host[@]}" list "$tank" 2 200 2>/dev/null | cut -f3 | sort -u | wc -l)
 [ "$names" = "$species" ] || fail "the engine lists $names species"
 "${host[@]}" snapshot "$tank" "$out_png" 2 >/dev/null 2>&1 || fail "snapshot"
 
-# Fed once and left a minute, some fish has eaten: its fullness (detail 211) rose.
+# Fed once and left a minute, some fish has eaten: its fullness (detail 211) rose. The engine's
+# clock runs eight times as fast, so the minute passes in under ten seconds.
 fullness() { "${host[@]}" list "$tank" 2 211 2>/dev/null | cut -f1,3 | sort -k1,1; }
 before=$(fullness)
 [ -n "$before" ] || fail "no fish fullness listed"
-"${host[@]}" --feed run "$tank" 60 >/dev/null 2>"$work/fed" || fail "feeding run: $(cat "$work/fed")"
+"${host[@]}" --clock-rate 8 --feed run "$tank" 60 >/dev/null 2>"$work/fed" ||
+  fail "feeding run: $(cat "$work/fed")"
 grep -q "food dropped" "$work/fed" || fail "no food dropped: $(cat "$work/fed")"
 after=$(fullness)
 rose=$(join <(echo "$before") <(echo "$after") | awk '$3 > $2' | wc -l)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every item file the installation ships imports into a new tank through lumarind-host, as a
-# keeper brings it in with the program: the fish of every fish file, each plant file's first plant,
-# every accessory, food, medicine, gravel and backdrop; the tank then lists what came in.
-#   shipped_items_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ
+# keeper brings it in with the program: the fish of every fish file (PART fish), or each plant
+# file's first plant, every accessory, food, medicine, gravel and backdrop (PART stock); the tank
+# then lists what came in. The two parts run as two tests, side by side.
+#   shipped_items_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ PART
 set -uo pipefail
-bin=$1 data=$2 setup=$3 rez=$4
+bin=$1 data=$2 setup=$3 rez=$4 part=$5
+case "$part" in fish | stock) ;; *) echo "FAILED: unknown part '$part'"; exit 1 ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/engine" "$work/root"
@@ -35,35 +37,40 @@ import_all() {
 
 # fish_in FILE: how many fish the fish file holds.
 fish_in() { "$rez" list "$1" | awk '$1 == "FshI"' | wc -l; }
-fish_files=("$work"/items/fish/*.fsh)
-species=$(ls "$data/fish-types"/*.fty | wc -l)
-[ "${#fish_files[@]}" = "$species" ] || fail "${#fish_files[@]} fish files for $species species"
-# Each fish file holds fish of its species; the first of each comes in and leaves its file.
-for file in "${fish_files[@]}"; do
-  held=$(fish_in "$file")
-  [ "$held" -ge 2 ] || fail "$(basename "$file") holds $held fish"
-  import_all 2 0 "$file"
-  [ "$(fish_in "$file")" = $((held - 1)) ] || fail "the imported fish is still in $(basename "$file")"
-done
-[ "$(listed 2)" = "${#fish_files[@]}" ] || fail "the tank lists $(listed 2) fish"
+if [ "$part" = fish ]; then
+  fish_files=("$work"/items/fish/*.fsh)
+  species=$(ls "$data/fish-types"/*.fty | wc -l)
+  [ "${#fish_files[@]}" = "$species" ] || fail "${#fish_files[@]} fish files for $species species"
+  # Each fish file holds fish of its species; the first of each comes in and leaves its file.
+  for file in "${fish_files[@]}"; do
+    held=$(fish_in "$file")
+    [ "$held" -ge 2 ] || fail "$(basename "$file") holds $held fish"
+    import_all 2 0 "$file"
+    [ "$(fish_in "$file")" = $((held - 1)) ] ||
+      fail "the imported fish is still in $(basename "$file")"
+  done
+  [ "$(listed 2)" = "${#fish_files[@]}" ] || fail "the tank lists $(listed 2) fish"
+fi
 
-# Gravel and a backdrop first: plants root in the gravel.
-import_all 16 0 "$work"/items/gravel/*.grv
-import_all 17 0 "$work"/backdrops/*.bmp
-import_all 5 0 "$work"/items/plants/*.plt
-plants=("$work"/items/plants/*.plt)
-[ "$(listed 5)" -ge "${#plants[@]}" ] || fail "$(listed 5) plants for ${#plants[@]} plant files"
-import_all 7 0 "$work"/items/accessories/*.acc
-accessories=("$work"/items/accessories/*.acc)
-[ "$(listed 7)" -ge "${#accessories[@]}" ] ||
-  fail "$(listed 7) accessories for ${#accessories[@]} files"
-import_all 9 0 "$work"/items/foods/*.fd
-foods=("$work"/items/foods/*.fd)
-[ "$(listed 9)" = "${#foods[@]}" ] || fail "$(listed 9) foods for ${#foods[@]} food files"
-import_all 10 0 "$work"/items/medicines/*.med
-medicines=("$work"/items/medicines/*.med)
-[ "$(listed 10)" = "${#medicines[@]}" ] ||
-  fail "$(listed 10) medicines for ${#medicines[@]} medicine files"
+if [ "$part" = stock ]; then
+  # Gravel and a backdrop first: plants root in the gravel.
+  import_all 16 0 "$work"/items/gravel/*.grv
+  import_all 17 0 "$work"/backdrops/*.bmp
+  import_all 5 0 "$work"/items/plants/*.plt
+  plants=("$work"/items/plants/*.plt)
+  [ "$(listed 5)" -ge "${#plants[@]}" ] || fail "$(listed 5) plants for ${#plants[@]} plant files"
+  import_all 7 0 "$work"/items/accessories/*.acc
+  accessories=("$work"/items/accessories/*.acc)
+  [ "$(listed 7)" -ge "${#accessories[@]}" ] ||
+    fail "$(listed 7) accessories for ${#accessories[@]} files"
+  import_all 9 0 "$work"/items/foods/*.fd
+  foods=("$work"/items/foods/*.fd)
+  [ "$(listed 9)" = "${#foods[@]}" ] || fail "$(listed 9) foods for ${#foods[@]} food files"
+  import_all 10 0 "$work"/items/medicines/*.med
+  medicines=("$work"/items/medicines/*.med)
+  [ "$(listed 10)" = "${#medicines[@]}" ] ||
+    fail "$(listed 10) medicines for ${#medicines[@]} medicine files"
+fi
 
 [ "$failures" = 0 ] || exit 1
-echo "shipped items: ok"
+echo "shipped items ($part): ok"

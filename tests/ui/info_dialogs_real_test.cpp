@@ -9,10 +9,12 @@
 #include <QTest>
 
 #include "model/disk/item_records.h"
+#include "tests/common/fast_clock.h"
 #include "tests/host/stored_tank.h"
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"
@@ -112,12 +114,19 @@ class InfoDialogsRealTest : public QObject {
             }
         };
         ModalUser user(std::vector<ModalUser::Step>(64, answer));
+        // The clutch hatches once a simulated minute has passed for it in the running tank: the
+        // engine's clock runs eight times as fast, until the program is gone.
+        const test_support::FastClock fast_clock(8.0);
         ui::Program program;
         QStringList told;
         program.tell_user = [&](const QString& text) { told << text; };
         QVERIFY(!program.Start(tank).has_value());
-        QTRY_VERIFY_WITH_TIMEOUT(named > 0, 90000);
-        QTRY_VERIFY_WITH_TIMEOUT(ui::FindListItem("Nami", kListFish, kDetailName) >= 3, 30000);
+        QVERIFY2(QTest::qWaitFor([&named] { return named > 0; }, kEventLimitMs),
+                 "no newborn was named");
+        QVERIFY2(QTest::qWaitFor(
+                     [] { return ui::FindListItem("Nami", kListFish, kDetailName) >= 3; },
+                     kEventLimitMs),
+                 "the named newborn is not in the fish list");
 
         // The fish window of Ann, renamed through it under the engine's lock.
         const int32_t ann = ui::FindListItem("Ann", kListFish, kDetailName);

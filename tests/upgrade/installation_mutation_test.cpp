@@ -69,27 +69,50 @@ bool known_result(int32_t result) {
            result == upgrade::kUpgradeNoDiskSpace || result == 8 || (result >= 17 && result <= 38);
 }
 
-TEST_F(InstallationMutation, MutatedSettingsAndStamps_GiveAResultOfTheTable) {
-    const Bytes seeds[] = {
-        installation("", {1, 7, 0, 0}),
-        installation("[application]\nversion=win30\n", {1, 5, 0, 0}),
-        installation("[application]\nversion=win31\n[lumarind.exe]\npath=FAIL\n", {1, 50, 70, 0}),
-    };
-    // The seeds themselves: the path list finds the scratch installation and upgrades it.
-    EXPECT_EQ(fuzz::upgrade_installation(seeds[0], (dir_ / "seed").string()),
+const Bytes kSeeds[] = {
+    installation("", {1, 7, 0, 0}),
+    installation("[application]\nversion=win30\n", {1, 5, 0, 0}),
+    installation("[application]\nversion=win31\n[lumarind.exe]\npath=FAIL\n", {1, 50, 70, 0}),
+};
+constexpr int kRuns = 300;
+// The runs are split into shards that CTest runs side by side (each shard its own test).
+constexpr int kShards = 6;
+
+// Names of what the test's folder holds.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The seed itself: the path list finds the scratch installation and upgrades it.
+TEST_F(InstallationMutation, Seed_IsUpgraded) {
+    EXPECT_EQ(fuzz::upgrade_installation(kSeeds[0], (dir_ / "seed").string()),
               upgrade::kUpgradeDone);
+    EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"seed"}));
+}
+
+class InstallationMutationShard : public InstallationMutation,
+                                  public ::testing::WithParamInterface<int> {};
+
+// One seeded sequence of mutations; a shard replays the mutations before its runs without
+// running them, so every run sees the same input whichever shard it falls in.
+TEST_P(InstallationMutationShard, MutatedSettingsAndStamps_GiveAResultOfTheTable) {
+    const int first = GetParam() * kRuns / kShards;
+    const int end = (GetParam() + 1) * kRuns / kShards;
     std::mt19937 rng(17001700);
-    for (int run = 0; run < 300; ++run) {
-        const Bytes input = mutate(seeds[run % std::size(seeds)], rng);
+    for (int run = 0; run < end; ++run) {
+        const Bytes input = mutate(kSeeds[run % std::size(kSeeds)], rng);
+        if (run < first) continue;
         const int32_t result = fuzz::upgrade_installation(input, (dir_ / "installation").string());
         ASSERT_TRUE(known_result(result)) << "run " << run << ": " << result;
     }
     // Nothing was written beside the scratch installation.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"installation", "seed"}));
+    EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"installation"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, InstallationMutationShard, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace upgrade_test

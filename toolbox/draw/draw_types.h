@@ -113,4 +113,7 @@ struct Packed_Sprite {
     Rect16 frame;
     i16 run_count = 0;  // the most runs read; 0 or less: up to the end mark
     Mem_Handle stream = nullptr;
+    // The stream's bytes, set with the stream: drawing reads no further, and needs no lookup
+    // of the handle's size.
+    u32 stream_size = 0;
 };

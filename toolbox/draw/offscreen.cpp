@@ -182,7 +182,10 @@ bool attach_section(Pixel_Map& map, i32 width, i32 height) {
 OsErr Attach_Port_To_Dib(Drawing_Port* port) {
     Pixel_Map* map = Port_Pixel_Map(port);
     if (map == nullptr || map->kind != kPixelMapDib || map->dib == nullptr) return 0;
-    attach_section(*map, Dib_Width(map->dib), std::abs(Dib_Height(map->dib)));
+    if (!attach_section(*map, Dib_Width(map->dib), std::abs(Dib_Height(map->dib)))) {
+        Set_Draw_Failure(60);
+        return state().draw_error;
+    }
     return 0;
 }
 

@@ -45,8 +45,9 @@ void Free_Ptr(void* ptr);
 
 // The pixel map becomes the window's backing surface (kind 2); its DIB is freed.
 void Attach_Port_To_Window(Drawing_Port* port, plat::SurfaceTarget* window);
-// The pixel map becomes a top-down section (kind 1), every pixel 0; on failure it stays as it
-// was. Returns 0.
+// The pixel map becomes a top-down section (kind 1), every pixel 0. 0, or the mapped failure 60
+// when memory runs out, the pixel map then left as it was. A port that is not a picture of its
+// own (kind 0) is left alone: 0.
 OsErr Attach_Port_To_Dib(Drawing_Port* port);
 // A new offscreen of rect's size whose pixel map is a top-down section, every pixel 0, made
 // current: New_Offscreen followed by Attach_Port_To_Dib, without the picture the first would fill

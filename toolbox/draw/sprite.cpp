@@ -396,7 +396,7 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
                             (y >= 0 && y < d.surface.height() ? kOnSurface : 0));
         if (kept) ++y;
     }
-    const u32 size = Get_Handle_Size(sprite->stream);
+    const u32 size = sprite->stream_size;
     if (!d.fill_gaps && path == SpritePath::Fastest) {
         draw_unpacked(d, *sprite->stream, size, sprite->run_count);
         return 0;
@@ -442,7 +442,7 @@ i16 Remap_Sprite_Rows(const Packed_Sprite* sprite) {
     const u8* map = Get_Mac_To_System_Map();
     if (map == nullptr || sprite->stream == nullptr || *sprite->stream == nullptr) return 0;
     walk_runs(
-        *sprite->stream, Get_Handle_Size(sprite->stream), sprite->run_count,
+        *sprite->stream, sprite->stream_size, sprite->run_count,
         [&](u8* data, i32 n) {
             for (i32 i = 0; i < n; ++i) data[i] = map[data[i]];
             return true;

@@ -13,7 +13,7 @@ void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, 
 // Draws the sprite with the current keep tables; its frame's top-left lands on the destination's
 // top-left. Only source rows and columns inside `clip_rect` (frame coordinates, moved in place to
 // the frame's origin) are written, and never a pixel outside the pixel map. Frames wider or higher
-// than 200 or without area are refused; the stream is read no further than its handle's size.
+// than 200 or without area are refused; the stream is read no further than its `stream_size`.
 i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
                         const Rect16* destination_rect, Rect16* clip_rect);
 // Draws as Draw_Packed_Picture does, always run by run (the way gaps are filled): the reference

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <ranges>
+#include <span>
 
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_internal.h"
@@ -220,23 +222,30 @@ Mem_Handle data_of(ResFile& f, Res_Type type, size_t r) {
     return load_data(f, type, r);
 }
 
-// Files searched by Get_Res: the current one and those opened before it, newest first.
-std::vector<ResFile*> search_order() {
-    std::vector<ResFile*> files;
-    const int current = chain_index(state().current);
-    for (int i = current; i >= 0; --i) files.push_back(state().chain[static_cast<size_t>(i)].get());
-    return files;
+// Open files, oldest first; the searches below walk them from the end, newest first.
+using FileList = std::span<const std::unique_ptr<ResFile>>;
+
+// Files searched by Get_Res: the current one and those opened before it. The current file must
+// be open.
+FileList search_order() {
+    return FileList(state().chain).first(static_cast<size_t>(chain_index(state().current)) + 1);
 }
 
-Mem_Handle get_in(const std::vector<ResFile*>& files, Res_Type type, u16 id) {
+FileList current_only() {
+    return FileList(state().chain).subspan(static_cast<size_t>(chain_index(state().current)), 1);
+}
+
+FileList every_file() {
+    return FileList(state().chain);
+}
+
+Mem_Handle get_in(FileList files, Res_Type type, u16 id) {
     set_error(0);
-    for (ResFile* f : files) {
-        auto te = find_type(f->map, type);
-        if (!te) continue;
-        auto r = find_ref(f->map, *te, id);
-        if (!r) continue;
-        Mem_Handle h = data_of(*f, type, *r);
-        if (h != nullptr) remember(*f, *te, *r);
+    for (const auto& f : files | std::views::reverse) {
+        const auto found = f->lookup.find(f->map, type, id);
+        if (!found) continue;
+        Mem_Handle h = data_of(*f, type, found->ref);
+        if (h != nullptr) remember(*f, found->type_entry, found->ref);
         if (h == nullptr) set_error(kResNotFound);
         return h;
     }
@@ -244,11 +253,11 @@ Mem_Handle get_in(const std::vector<ResFile*>& files, Res_Type type, u16 id) {
     return nullptr;
 }
 
-Mem_Handle get_by_index(const std::vector<ResFile*>& files, Res_Type type, i16 index) {
+Mem_Handle get_by_index(FileList files, Res_Type type, i16 index) {
     set_error(0);
     if (index < 1) return nullptr;
     int remaining = index;
-    for (ResFile* f : files) {
+    for (const auto& f : files | std::views::reverse) {
         auto te = find_type(f->map, type);
         if (!te) continue;
         const int count = ref_count(f->map, *te);
@@ -263,13 +272,6 @@ Mem_Handle get_by_index(const std::vector<ResFile*>& files, Res_Type type, i16 i
     }
     set_error(kResNotFound);
     return nullptr;
-}
-
-std::vector<ResFile*> newest_first() {
-    std::vector<ResFile*> files;
-    for (auto it = state().chain.rbegin(); it != state().chain.rend(); ++it)
-        files.push_back(it->get());
-    return files;
 }
 
 bool iequal(std::string_view a, std::string_view b) {
@@ -444,19 +446,18 @@ Mem_Handle Get_Res(Res_Type type, u16 id) {
 }
 
 Mem_Handle Get_Cur_File_Res(Res_Type type, u16 id) {
-    ResFile* f = file_by_number(state().current);
-    if (f == nullptr) {
+    if (chain_index(state().current) < 0) {
         set_error(kResNotFound);
         return nullptr;
     }
-    return get_in({f}, type, id);
+    return get_in(current_only(), type, id);
 }
 
 Mem_Handle Get_Named_Res(Res_Type type, const u8* name) {
     set_error(kResNotFound);
     if (chain_index(state().current) < 0) return nullptr;
     const std::string_view wanted = pstring_view(name);
-    for (ResFile* f : search_order()) {
+    for (const auto& f : search_order() | std::views::reverse) {
         auto te = find_type(f->map, type);
         if (!te) continue;
         for (int j = 0; j < ref_count(f->map, *te); ++j) {
@@ -486,16 +487,15 @@ i16 Count_Cur_File_Res(Res_Type type) {
 }
 
 Mem_Handle Get_Res_By_Index(Res_Type type, i16 index) {
-    return get_by_index(newest_first(), type, index);
+    return get_by_index(every_file(), type, index);
 }
 
 Mem_Handle Get_Cur_File_Res_By_Index(Res_Type type, i16 index) {
-    ResFile* f = file_by_number(state().current);
-    if (f == nullptr) {
+    if (chain_index(state().current) < 0) {
         set_error(index < 1 ? 0 : kResNotFound);
         return nullptr;
     }
-    return get_by_index({f}, type, index);
+    return get_by_index(current_only(), type, index);
 }
 
 i16 Get_Unique_Res_Id(Res_Type type) {
@@ -503,9 +503,8 @@ i16 Get_Unique_Res_Id(Res_Type type) {
     bool taken = true;
     while (taken && id < 0xFFFF) {
         taken = false;
-        for (ResFile* f : newest_first()) {
-            auto te = find_type(f->map, type);
-            if (te && find_ref(f->map, *te, static_cast<u16>(id))) {
+        for (const auto& f : every_file() | std::views::reverse) {
+            if (f->lookup.find(f->map, type, static_cast<u16>(id))) {
                 taken = true;
                 ++id;
                 break;
@@ -571,7 +570,9 @@ void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name) {
         set_error(kDskFulErr);
         return;
     }
-    set_error(add_ref(f->map, type, id, pstring_view(name), slot) ? 0 : kAddResFailed);
+    const bool added = add_ref(f->map, type, id, pstring_view(name), slot).has_value();
+    f->lookup.clear();
+    set_error(added ? 0 : kAddResFailed);
 }
 
 void Set_Res_Changed(Mem_Handle handle) {
@@ -643,6 +644,7 @@ void Remove_Res(Mem_Handle handle) {
         return;
     }
     remove_ref(m, found->type_entry, found->ref);
+    found->file->lookup.clear();
     set_error(0);
 }
 

@@ -191,6 +191,29 @@ size_t RefIndex::count_offset(i32 offset) const {
     return static_cast<size_t>(std::ranges::count(entries_, offset, &std::pair<u64, i32>::second));
 }
 
+std::optional<RefLookup::Found> RefLookup::find(const Map& m, Res_Type type, u16 id) {
+    if (!built_) {
+        entries_.clear();
+        const int types = type_count(m);
+        for (int t = 0; t < types; ++t) {
+            const size_t te = type_pos(t);
+            const Res_Type entry = entry_type(m, te);
+            if (find_type(m, entry) != te) continue;  // a second entry of a type is never searched
+            for (int j = 0; j < ref_count(m, te); ++j) {
+                const size_t r = ref_pos(m, te, j);
+                entries_.push_back(
+                    {ref_key(entry, ref_id(m, r)), static_cast<u32>(te), static_cast<u32>(r)});
+            }
+        }
+        std::ranges::stable_sort(entries_, {}, &Entry::key);
+        built_ = true;
+    }
+    const u64 key = ref_key(type, id);
+    const auto it = std::ranges::lower_bound(entries_, key, {}, &Entry::key);
+    if (it == entries_.end() || it->key != key) return std::nullopt;
+    return Found{it->type_entry, it->ref};
+}
+
 std::optional<size_t> add_ref(Map& m, Res_Type type, u16 id, std::string_view name, u32 slot) {
     // The worst case grows the map by a type entry, a reference and the name.
     if (m.size() + kTypeEntrySize + kRefEntrySize + 1 + name.size() > kMaxMapLength)

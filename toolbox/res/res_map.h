@@ -147,6 +147,30 @@ class RefIndex {
     std::vector<std::pair<u64, i32>> entries_;  // by key; equal keys in the map's order
 };
 
+// (type, id) -> the reference find_type and find_ref give: the first of the id in the first type
+// entry of the type (a file may list a type or an id twice; later ones are never found). Built
+// when first asked and kept until clear(), which must follow every change of the map's shape
+// (a reference or type entry added or removed, the map replaced); changes of a reference's
+// fields other than its id leave it valid.
+class RefLookup {
+  public:
+    struct Found {
+        size_t type_entry;
+        size_t ref;
+    };
+    std::optional<Found> find(const Map& m, Res_Type type, u16 id);
+    void clear() { built_ = false; }
+
+  private:
+    struct Entry {
+        u64 key;
+        u32 type_entry;
+        u32 ref;
+    };
+    std::vector<Entry> entries_;  // by key; equal keys in list order
+    bool built_ = false;
+};
+
 // Adds (or overwrites) a reference of (type, id); its position, or nothing when the map would
 // grow past its limit (the map is then unchanged).
 std::optional<size_t> add_ref(Map& m, Res_Type type, u16 id, std::string_view name, u32 slot);

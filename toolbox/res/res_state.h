@@ -9,6 +9,7 @@
 
 #include "platform/file.h"
 #include "toolbox/res/res_config.h"
+#include "toolbox/res/res_map.h"
 #include "toolbox/types.h"
 
 namespace toolbox {
@@ -18,6 +19,8 @@ struct ResFile {
     i16 ref_num = 0;
     std::string path;
     std::vector<u8> map;
+    // Finds references in `map`; cleared at every change of the map's shape.
+    resmap::RefLookup lookup;
     std::optional<plat::File> reader;  // kept open for loading data; dropped after every write
     u64 reader_size = 0;               // the file's size when `reader` was opened
     // Bytes read ahead through `reader`: `length` of them from `at` (the buffer is not cleared

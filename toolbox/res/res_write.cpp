@@ -99,7 +99,7 @@ RewriteBuffers& rewrite_buffers() {
     return buffers;
 }
 
-// Reads through a window of at most kWindow bytes, so that neighbouring length words cost one read.
+// Reads through a window of at most kWindow bytes, so that neighbouring records cost one read.
 class WindowReader {
   public:
     WindowReader(plat::File& file, u64 end) : file_(file), end_(end) {}
@@ -108,16 +108,23 @@ class WindowReader {
     bool read(u64 at, std::span<u8> out) {
         if (!within(at, out.size())) return false;
         if (out.size() > RewriteBuffers::kWindow) return file_.read_at(at, out);
-        if (at < start_ || at + out.size() > start_ + length_) {
+        const auto bytes = view(at, out.size());
+        if (bytes) std::memcpy(out.data(), bytes->data(), out.size());
+        return bytes.has_value();
+    }
+    // The `size` bytes at `at` inside the window, valid until the next read; nothing when they
+    // cannot be read or are more than the window holds.
+    std::optional<std::span<const u8>> view(u64 at, u64 size) {
+        if (!within(at, size) || size > RewriteBuffers::kWindow) return std::nullopt;
+        if (at < start_ || at + size > start_ + length_) {
             start_ = at;
             length_ = static_cast<size_t>(std::min<u64>(RewriteBuffers::kWindow, end_ - at));
             if (!file_.read_at(at, {window_, length_})) {
                 length_ = 0;
-                return false;
+                return std::nullopt;
             }
         }
-        std::memcpy(out.data(), window_ + (at - start_), out.size());
-        return true;
+        return std::span<const u8>(window_ + (at - start_), static_cast<size_t>(size));
     }
 
   private:
@@ -189,12 +196,20 @@ class GatherWriter {
 };
 
 // Adds the record (length word and data) at `from` in the old file to the writer; its data
-// length.
+// length. A record that fits the window is taken from the bytes already read for its length
+// word; a longer one is copied from the file.
 std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst) {
     u8 word[4];
     if (!src.read(from, word)) return std::nullopt;
     const u32 length = bytes::load_u32_le(word);
-    if (!src.within(from + 4, length) || !dst.copy(from, u64{length} + 4)) return std::nullopt;
+    if (!src.within(from + 4, length)) return std::nullopt;
+    const u64 record = u64{length} + 4;
+    if (record > RewriteBuffers::kWindow) {
+        if (!dst.copy(from, record)) return std::nullopt;
+    } else {
+        const auto bytes = src.view(from, record);
+        if (!bytes || !dst.append(*bytes)) return std::nullopt;
+    }
     return length;
 }
 
@@ -307,6 +322,7 @@ bool rewrite(ResFile& f, bool in_background) {
     }
     if (!ok) {
         m = saved;
+        f.lookup.clear();
         return false;
     }
     f.drop_reader();  // the old descriptor still reads the replaced file
@@ -407,6 +423,7 @@ void Write_Res(Mem_Handle handle) {
     auto fail = [&](plat::File* file, const InPlaceUndo* undo) {
         if (file != nullptr && undo != nullptr) undo->restore(*file);
         m = saved;
+        f.lookup.clear();
         set_error(kDskFulErr);
     };
     auto data = stored_bytes(type, handle);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/files/ledger_files.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/module.h"
@@ -70,6 +71,8 @@ constexpr const char* kUsage =
     "\n"
     "options:\n"
     "  --answer yes|no  how the engine's questions are answered (default yes)\n"
+    "  --clock-rate N   the engine's clocks run N (1 to 100) times as fast as the real ones, and\n"
+    "                   SECONDS count the engine's time: a tank lives a minute in less time\n"
     "  --engine PATH    the engine library (default: Lumarind.so beside this program)\n"
     "  --feed           run and snapshot: drop a portion of every food in stock right after\n"
     "                   opening, as the program's feeding button does\n"
@@ -124,6 +127,12 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
     }
     std::fprintf(stderr, "lumarind-host: import done\n");
     return 0;
+}
+
+// SECONDS of the engine's clock as the real time they last.
+std::chrono::milliseconds engine_span(long seconds) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        plat::real_span(std::chrono::seconds(seconds)));
 }
 
 int usage_error(const std::string& problem) {
@@ -291,6 +300,7 @@ int main(int argc, char** argv) {
     bool yes = true;
     bool replace = false;
     bool feed = false;
+    std::optional<plat::ScaledClock> fast_clock;
     int32_t language = users_edition_language();
     std::string engine_path = driver::default_engine_path().string();
     while (!args.empty() && args.front().rfind("-", 0) == 0) {
@@ -316,6 +326,12 @@ int main(int argc, char** argv) {
             language = value == "en" ? 1 : 0;
         } else if (option == "--engine") {
             engine_path = value;
+        } else if (option == "--clock-rate") {
+            long rate = 0;
+            std::string bad_rate;
+            if (!parse_int("--clock-rate", value, 1, 100, rate, bad_rate)) return usage_error(bad_rate);
+            fast_clock.emplace(static_cast<double>(rate));
+            plat::set_clock_source(&*fast_clock);
         } else {
             return usage_error("unknown option or value: " + option + " " + value);
         }
@@ -363,7 +379,7 @@ int main(int argc, char** argv) {
                 if (feed) drop_food(api, aquarium, host);
                 // The worker runs the tank meanwhile; its messages are answered here.
                 const bool asked = host.pump_until([&] { return pictures.take_close_request(); },
-                                                   std::chrono::seconds(seconds));
+                                                   engine_span(seconds));
                 if (asked) std::fprintf(stderr, "lumarind-host: the engine asked to close\n");
                 api.Close(aquarium);
                 return 0;
@@ -394,7 +410,7 @@ int main(int argc, char** argv) {
                 api.ShowNormalTank(aquarium, 1);
                 if (feed) drop_food(api, aquarium, host);
                 host.pump_until([&] { return pictures.take_close_request(); },
-                                std::chrono::seconds(seconds));
+                                engine_span(seconds));
                 host.pump_until([] { return false; }, std::chrono::milliseconds(50));
                 bool written = false;
                 plat::read_surface(static_cast<plat::Window>(aquarium),

@@ -102,7 +102,7 @@ frmMain::frmMain(EngineWindowHost& host) {
     ask_ledger_file = AskLedgerFile;
     BuildMenus();
     RegisterLibraryForms();
-    ConnectLibraryMenus(*this);
+    ConnectLibraryMenus(*this, [this](const QString& name) { return MenuItem(name); });
     SetMainForms({this, maxMain_, [this] { SetMenuBar(); }});
     SetMenuBar();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ui/core/loaded_forms.h"
+#include "ui/main/frmToolBar.h"
 #include "ui/main/menu_rules.h"
 
 class QAction;
@@ -20,9 +21,8 @@ class EngineWindowHost;
 class EngineWindowWidget;
 class frmMaxMain;
 class frmSetupTank;
-class frmToolBar;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public ToolBarOwner {
     Q_OBJECT
   public:
     explicit frmMain(EngineWindowHost& host);
@@ -35,14 +35,15 @@ class frmMain : public QMainWindow {
     // The engine registration the menus act on (none: every engine call fails).
     // It is also the registration the engine's lists are read through.
     void set_session(EngineSession* session);
-    EngineSession* session() const { return session_; }
+    EngineSession* session() const override { return session_; }
+    QMainWindow* MainWindow() override { return this; }
 
     // The caption for an open aquarium file ("LUMARIND - " and its upper-case title); "LUMARIND"
     // for an empty name.
     void SetAquariumCaption(const QString& file);
     bool AquariumOpen() const;
     void SetMenuBar();
-    QAction* MenuItem(const QString& name) const { return items_.value(name); }
+    QAction* MenuItem(const QString& name) const override { return items_.value(name); }
     QMenu* PopupMenu() const { return mnuPopup_; }
 
     // The open tank's size in pixels; 70 % of the screen when there is none.
@@ -66,10 +67,10 @@ class frmMain : public QMainWindow {
 
     void mnuNewAquarium_Click();
     void mnuOpenAquarium_Click();
-    void mnuDisplayFullscreen_Click();
-    void mnuMenuBar_Click();
-    void mnuSound_Click();
-    void mnuNames_Click();
+    void mnuDisplayFullscreen_Click() override;
+    void mnuMenuBar_Click() override;
+    void mnuSound_Click() override;
+    void mnuNames_Click() override;
     void mnuToolbar_Click();
     void mnuAboutLumarind_Click();
     // The import's file dialog with every kind.

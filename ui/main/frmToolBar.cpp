@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -14,7 +15,6 @@
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
 #include "ui/core/twips.h"
-#include "ui/main/frmMain.h"
 #include "ui/main/program_settings.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/program_pictures.h"
@@ -53,11 +53,12 @@ std::optional<int> ReadTwips(std::string_view name) {
 
 }  // namespace
 
-frmToolBar::frmToolBar(frmMain* main)
-    : QDialog(main,
+frmToolBar::frmToolBar(ToolBarOwner* main)
+    : QDialog(main->MainWindow(),
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       LoadedForm(this),
-      main_(main) {
+      main_(main),
+      window_(main->MainWindow()) {
     setObjectName("frmToolBar");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8("ツールバー"));
@@ -181,9 +182,9 @@ void frmToolBar::ccFishInfo_Click() {
 
 // One fish window more, at `place` (pixels), owned by the shown main form.
 bool frmToolBar::OpenAllFishSub(const QString& id, QPoint place) {
-    LoadedForm* form = MakeItemForm(lumarind_api::kListFish, main_, id);
+    LoadedForm* form = MakeItemForm(lumarind_api::kListFish, window_, id);
     if (form == nullptr) return false;
-    ShowChildForm(main_, form->widget(), false, place);
+    ShowChildForm(window_, form->widget(), false, place);
     QCoreApplication::processEvents();
     return true;
 }
@@ -256,10 +257,10 @@ void frmToolBar::PlaceFromSettings() {
         return;
     }
     // 12 pixels inside the main window's client corner, below its caption and menu.
-    QWidget* main = main_->isVisible() ? static_cast<QWidget*>(main_)
+    QWidget* main = window_->isVisible() ? static_cast<QWidget*>(window_)
                                        : static_cast<QWidget*>(GetMainForms().max_main);
     const QPoint corner = main->mapToGlobal(QPoint(0, 0));
-    const int menu = main == main_ ? main_->menuWidget()->height() : 0;
+    const int menu = main == window_ ? window_->menuWidget()->height() : 0;
     move(corner.x() + kInset, corner.y() + menu + kInset);
 }
 

@@ -6,18 +6,38 @@
 
 #include "ui/core/loaded_forms.h"
 
+class QAction;
+class QMainWindow;
 class QMenu;
 class QPushButton;
+class QString;
 
 namespace ui {
 
 class BalloonTip;
-class frmMain;
+class EngineSession;
+
+// The main window as the toolbar sees it: the menu items whose checks the buttons show, the
+// engine registration and the commands the buttons repeat.
+class ToolBarOwner {
+  public:
+    // The window itself: the toolbar's owner, placed inside its client corner.
+    virtual QMainWindow* MainWindow() = 0;
+    virtual QAction* MenuItem(const QString& name) const = 0;
+    virtual EngineSession* session() const = 0;
+    virtual void mnuSound_Click() = 0;
+    virtual void mnuDisplayFullscreen_Click() = 0;
+    virtual void mnuMenuBar_Click() = 0;
+    virtual void mnuNames_Click() = 0;
+
+  protected:
+    ~ToolBarOwner() = default;
+};
 
 class frmToolBar : public QDialog, public LoadedForm {
     Q_OBJECT
   public:
-    explicit frmToolBar(frmMain* main);
+    explicit frmToolBar(ToolBarOwner* main);
 
     // Button states and enabled flags from the main window's menus and the engine.
     void PopulateForm() override;
@@ -42,7 +62,8 @@ class frmToolBar : public QDialog, public LoadedForm {
     bool OpenAllFishSub(const QString& id, QPoint place);
     static int16_t FoodToAdd();
 
-    frmMain* main_;
+    ToolBarOwner* main_;
+    QMainWindow* window_;
     BalloonTip* picBalloon;
     QMenu* mnuFishPopup;
     bool placed_ = false;

@@ -21,7 +21,6 @@
 #include "ui/dialogs/frmTankLayout.h"
 #include "ui/dialogs/frmVirusInfo.h"
 #include "ui/dialogs/frmWaterInfo.h"
-#include "ui/main/frmMain.h"
 #include "ui/main/frmTessoCredits.h"
 
 namespace ui {
@@ -62,8 +61,8 @@ void RegisterLibraryForms() {
     Register<frmTessoCredits>("frmTessoCredits");
 }
 
-void ConnectLibraryMenus(frmMain& main) {
-    frmMain* owner = &main;
+void ConnectLibraryMenus(QWidget& main, const std::function<QAction*(const QString&)>& menu_item) {
+    QWidget* owner = &main;
     struct Entry {
         const char* item;
         std::function<void()> open;
@@ -121,7 +120,7 @@ void ConnectLibraryMenus(frmMain& main) {
     // Each menu-bar item and its pop-up twin (the tank information item has none).
     for (const Entry& entry : entries) {
         for (const char* prefix : {"mnu", "mnuPopup"}) {
-            if (QAction* item = main.MenuItem(QString(prefix) + entry.item))
+            if (QAction* item = menu_item(QString(prefix) + entry.item))
                 QObject::connect(item, &QAction::triggered, &main, entry.open);
         }
     }

@@ -3,8 +3,6 @@
 #include <QTimer>
 #include <chrono>
 
-#include "ui/widgets/engine_window_widget.h"
-
 namespace ui {
 
 namespace {
@@ -46,11 +44,9 @@ void EngineWindowHost::window_changed(plat::Window window, plat::WindowChange ch
     QMetaObject::invokeMethod(
         this,
         [this, window] {
-            EngineWindowWidget* widget = widget_of(window);
+            EngineWindowView* widget = widget_of(window);
             if (widget == nullptr) return;
-            widget->SyncScrollBars();
-            widget->SyncCursor();
-            widget->update();
+            widget->ShowWindowChange();
         },
         Qt::QueuedConnection);
 }
@@ -84,7 +80,7 @@ void EngineWindowHost::show_presents() {
     }
 }
 
-void EngineWindowHost::attach(plat::Window window, EngineWindowWidget* widget) {
+void EngineWindowHost::attach(plat::Window window, EngineWindowView* widget) {
     widgets_[window] = widget;
 }
 
@@ -92,7 +88,7 @@ void EngineWindowHost::detach(plat::Window window) {
     widgets_.erase(window);
 }
 
-EngineWindowWidget* EngineWindowHost::widget_of(plat::Window window) const {
+EngineWindowView* EngineWindowHost::widget_of(plat::Window window) const {
     // An engine window lives inside one of the program's pictures: walk up to it.
     for (plat::Window w = window; w != plat::kNoWindow; w = plat::parent_of(w)) {
         const auto found = widgets_.find(w);
@@ -102,7 +98,7 @@ EngineWindowWidget* EngineWindowHost::widget_of(plat::Window window) const {
 }
 
 void EngineWindowHost::repaint(plat::Window window, plat::Bounds area) {
-    EngineWindowWidget* widget = widget_of(window);
+    EngineWindowView* widget = widget_of(window);
     if (widget == nullptr) return;
     // The area is in `window`'s coordinates; move it into the picture's.
     for (plat::Window w = window; w != widget->window(); w = plat::parent_of(w)) {

@@ -12,7 +12,19 @@
 
 namespace ui {
 
-class EngineWindowWidget;
+// A picture of the program that shows an engine window (and its children); it attaches itself
+// to the host for that window.
+class EngineWindowView {
+  public:
+    virtual plat::Window window() const = 0;
+    // Repaints `area` of window() (in its coordinates, inside the frame).
+    virtual void ShowArea(const plat::Bounds& area) = 0;
+    // A window shown here changed: its scroll bars, its cursor and the whole picture anew.
+    virtual void ShowWindowChange() = 0;
+
+  protected:
+    ~EngineWindowView() = default;
+};
 
 // Installed for the thread that constructs it (the interface thread) and removed by its
 // destructor. Calls from other threads (the engine's worker) only queue work for Qt's loop; the
@@ -28,7 +40,7 @@ class EngineWindowHost : public QObject, public plat::WindowHost {
     void wake() override;
 
     // The widget that shows `window` (and its child windows); nullptr: none.
-    void attach(plat::Window window, EngineWindowWidget* widget);
+    void attach(plat::Window window, EngineWindowView* widget);
     // The host installed for the interface thread (nullptr: none).
     static EngineWindowHost* installed();
     void detach(plat::Window window);
@@ -40,10 +52,10 @@ class EngineWindowHost : public QObject, public plat::WindowHost {
     // Repaints the areas presented since the last call.
     void show_presents();
     void repaint(plat::Window window, plat::Bounds area);
-    EngineWindowWidget* widget_of(plat::Window window) const;
+    EngineWindowView* widget_of(plat::Window window) const;
 
     std::atomic<bool> pump_queued_{false};
-    std::map<plat::Window, EngineWindowWidget*> widgets_;
+    std::map<plat::Window, EngineWindowView*> widgets_;
     // Areas presented (any thread) and not yet repainted, by window; a call to show_presents()
     // is queued while this is not empty.
     std::mutex presents_mutex_;

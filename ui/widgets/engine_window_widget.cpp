@@ -215,6 +215,12 @@ void EngineWindowWidget::Scroll(plat::ScrollAxis axis, uint16_t code, int positi
     if (code != plat::kScrollThumbTrack) SyncScrollBars();
 }
 
+void EngineWindowWidget::ShowWindowChange() {
+    SyncScrollBars();
+    SyncCursor();
+    update();
+}
+
 void EngineWindowWidget::SyncScrollBars() {
     const plat::Window child = ShownChild();
     const auto bounds = plat::bounds_of(child);

@@ -11,14 +11,13 @@
 #include <string>
 
 #include "platform/window/window.h"
+#include "ui/widgets/engine_window_host.h"
 
 class QScrollBar;
 
 namespace ui {
 
-class EngineWindowHost;
-
-class EngineWindowWidget : public QWidget {
+class EngineWindowWidget : public QWidget, public EngineWindowView {
     Q_OBJECT
   public:
     // (message, wparam, lparam) -> the answer to a send.
@@ -28,13 +27,13 @@ class EngineWindowWidget : public QWidget {
     ~EngineWindowWidget() override;
 
     // The platform window that the engine is given as this picture.
-    plat::Window window() const { return window_; }
+    plat::Window window() const override { return window_; }
     // Receives every message sent or posted to window() (nothing while unset).
     void set_handler(Handler handler) { handler_ = std::move(handler); }
     // Runs before each paint (the owner asks the engine to show its tank here).
     void set_paint_hook(std::function<void()> hook) { paint_hook_ = std::move(hook); }
     // Repaints `area` of window() (in its coordinates, inside the frame).
-    void ShowArea(const plat::Bounds& area);
+    void ShowArea(const plat::Bounds& area) override;
     // Gives window() the widget's size now (a hidden widget hears of its resize only when shown).
     void FollowSize();
     // Shows the scroll bars of the engine window inside, as that window's state says.
@@ -42,6 +41,7 @@ class EngineWindowWidget : public QWidget {
     // Shows the cursor of the engine window inside (the engine's own cursor pictures), or the
     // ordinary arrow when it names none that is installed.
     void SyncCursor();
+    void ShowWindowChange() override;
 
   signals:
     // A paint showed the engine's drawing: an area the engine presented, in an engine window

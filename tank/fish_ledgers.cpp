@@ -1,6 +1,10 @@
 // Registering the tank's fish and clutches in the engine's ledgers.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/world.h"
 #include "tank/aquarium_state.h"
@@ -26,14 +30,90 @@ disk::Name34 header_name(Res_Type type, u16 id) {
     return header ? header->name : disk::Name34{};
 }
 
-// The entry of one fish or clutch from its record: 0, the species lookup's code or the add's code.
-template <class Info, class Fill, class Register, class Ledger>
-i16 register_one(const Info& info, Res_Type header_type, u16 id, Fill fill, Register reg,
-                 Ledger& ledger, std::string_view place = Get_Tank_Name(), i16 exported = 0) {
-    i16 species = 0;
-    const i16 lookup = files::Get_Species_Res_Info(info.species_name.view(), species);
-    const i16 e = reg(ledger, fill(info, species, header_name(header_type, id), place, exported));
+// The id of a species' fish type and the lookup's code; the id stays 0 when it was not found.
+struct SpeciesId {
+    i16 code = 0;
+    i16 id = 0;
+};
+
+SpeciesId species_id(std::string_view name) {
+    SpeciesId found;
+    found.code = files::Get_Species_Res_Info(name, found.id);
+    return found;
+}
+
+// Each species looked up once while every fish or clutch is registered (the open-file chain does
+// not change meanwhile).
+class SpeciesIds {
+  public:
+    SpeciesId operator()(std::string_view name) {
+        auto [known, added] = known_.try_emplace(std::string(name));
+        if (added) known->second = species_id(name);
+        return known->second;
+    }
+
+  private:
+    std::unordered_map<std::string, SpeciesId> known_;
+};
+
+// A fish or a clutch: its table, its stored record, its ledger and how its entry is made.
+struct FishKind {
+    using Entry = disk::Fish_Ledger_Entry;
+    static constexpr Res_Type kHeaderType = disk::Fish_Header_Record::kFishType;
+    static constexpr auto info = &Fish_Info_Of;
+    static constexpr auto place = &files::fish_ledger_place;
+    static constexpr auto fill = &files::Fill_Fish_Ledger_Entry;
+    static constexpr auto enter = &files::Register_Fish_Ledger_Entry;
+    static auto& table() { return world().fish; }
+    static std::vector<Entry>& ledger() { return g_ledgers->fish; }
+};
+struct EggKind {
+    using Entry = disk::Egg_Ledger_Entry;
+    static constexpr Res_Type kHeaderType = disk::Fish_Header_Record::kEggType;
+    static constexpr auto info = &Egg_Info_Of;
+    static constexpr auto place = &files::egg_ledger_place;
+    static constexpr auto fill = &files::Fill_Egg_Ledger_Entry;
+    static constexpr auto enter = &files::Register_Egg_Ledger_Entry;
+    static auto& table() { return world().eggs; }
+    static std::vector<Entry>& ledger() { return g_ledgers->eggs; }
+};
+
+// The entry of one fish or clutch, and the code of its species' lookup.
+template <class Kind, class Record, class SpeciesOf>
+std::pair<typename Kind::Entry, i16> entry_of(const Record& record, SpeciesOf&& species_of,
+                                              const disk::PlaceField& place, i16 exported) {
+    const auto info = Kind::info(record);
+    const SpeciesId species = species_of(info.species_name.view());
+    return {Kind::fill(info, species.id, header_name(Kind::kHeaderType, record.id), place,
+                       exported),
+            species.code};
+}
+
+// The entry of one fish or clutch from its record: 0, the add's code or the species lookup's
+// code; 0 without ledgers or for an unknown index.
+template <class Kind>
+i16 register_one(i16 index, std::string_view path, i16 exported) {
+    const auto* record = Kind::table().get(index);
+    if (g_ledgers == nullptr || record == nullptr) return 0;
+    CurrentResFile current(Aquarium_File());
+    const auto [entry, lookup] = entry_of<Kind>(*record, species_id, Kind::place(path), exported);
+    const i16 e = Kind::enter(Kind::ledger(), entry);
     return e != 0 ? e : lookup;
+}
+
+// Every fish or clutch of the tank, as register_one gives each in turn; the place, each species
+// and each ledger entry are looked up once for all.
+template <class Kind>
+void register_all() {
+    if (g_ledgers == nullptr) return;
+    CurrentResFile current(Aquarium_File());
+    const disk::PlaceField place = Kind::place(Get_Tank_Name());
+    SpeciesIds species;
+    files::LedgerRegistration<typename Kind::Entry> ledger(Kind::ledger());
+    auto& table = Kind::table();
+    for (i16 i = 0; i < table.count(); ++i) {
+        if (const auto* record = table.get(i)) ledger.add(entry_of<Kind>(*record, species, place, 0).first);
+    }
 }
 
 }  // namespace
@@ -47,40 +127,22 @@ files::Ledgers* Tank_Ledgers() {
 }
 
 i16 Register_Fish(i16 fish) {
-    const Fish_Record* record = world().fish.get(fish);
-    if (g_ledgers == nullptr || record == nullptr) return 0;
-    CurrentResFile current(Aquarium_File());
-    return register_one(Fish_Info_Of(*record), disk::Fish_Header_Record::kFishType, record->id,
-                        files::Fill_Fish_Ledger_Entry, files::Register_Fish_Ledger_Entry,
-                        g_ledgers->fish);
+    return register_one<FishKind>(fish, Get_Tank_Name(), 0);
 }
 
 i16 Register_Egg(i16 egg) {
-    const Egg_Record* record = world().eggs.get(egg);
-    if (g_ledgers == nullptr || record == nullptr) return 0;
-    CurrentResFile current(Aquarium_File());
-    return register_one(Egg_Info_Of(*record), disk::Fish_Header_Record::kEggType, record->id,
-                        files::Fill_Egg_Ledger_Entry, files::Register_Egg_Ledger_Entry,
-                        g_ledgers->eggs);
+    return register_one<EggKind>(egg, Get_Tank_Name(), 0);
 }
 
 i16 Register_Exported_Fish(i16 fish, std::string_view place) {
-    const Fish_Record* record = world().fish.get(fish);
-    if (g_ledgers == nullptr || record == nullptr) return 0;
-    CurrentResFile current(Aquarium_File());
-    const i16 e = register_one(Fish_Info_Of(*record), disk::Fish_Header_Record::kFishType,
-                               record->id, files::Fill_Fish_Ledger_Entry,
-                               files::Register_Fish_Ledger_Entry, g_ledgers->fish, place, 1);
+    if (g_ledgers == nullptr || world().fish.get(fish) == nullptr) return 0;
+    const i16 e = register_one<FishKind>(fish, place, 1);
     return e != 0 ? e : files::Write_Fish_Ledger(*g_ledgers);
 }
 
 i16 Register_Exported_Egg(i16 egg, std::string_view place) {
-    const Egg_Record* record = world().eggs.get(egg);
-    if (g_ledgers == nullptr || record == nullptr) return 0;
-    CurrentResFile current(Aquarium_File());
-    const i16 e = register_one(Egg_Info_Of(*record), disk::Fish_Header_Record::kEggType, record->id,
-                               files::Fill_Egg_Ledger_Entry, files::Register_Egg_Ledger_Entry,
-                               g_ledgers->eggs, place, 1);
+    if (g_ledgers == nullptr || world().eggs.get(egg) == nullptr) return 0;
+    const i16 e = register_one<EggKind>(egg, place, 1);
     return e != 0 ? e : files::Write_Egg_Ledger(*g_ledgers);
 }
 
@@ -97,11 +159,11 @@ i16 Check_Fish_Ledger(const disk::Fish_Info_Record& fish, u16 species_id) {
 }
 
 void Register_All_Fish() {
-    for (i16 i = 0; i < world().fish.count(); ++i) Register_Fish(i);
+    register_all<FishKind>();
 }
 
 void Register_All_Eggs() {
-    for (i16 i = 0; i < world().eggs.count(); ++i) Register_Egg(i);
+    register_all<EggKind>();
 }
 
 }  // namespace tank

@@ -53,15 +53,16 @@ i16 Read_FsI3(Fish_Record& fish) {
 
 i16 Save_Fish_Record_3(const Fish_Record& fish) {
     const i16 id = static_cast<i16>(fish.id);
-    if (!Res_Exists(id, Fish_Relation_Record::kType)) {
+    files::LoadedRes res;
+    if (Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id) != 0) {
+        // A fish without one gets a new record first.
         if (i16 e = Write_FsI3(fish.id, Aquarium_File()); e != 0) return e;
+        if (i16 e = Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id); e != 0) return e;
     }
     Fish_Relation_Record record;
     record.gather_count = fish.gather_count;
     record.carried = fish.carrier_fish == kNoIndex ? -1 : 1;
     record.brood_development = fish.pregnancy.brood_development;
-    files::LoadedRes res;
-    if (i16 e = Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id); e != 0) return e;
     if (!disk::write_back(record, res.bytes())) return kCodeRecordMissing;
     return Mark_And_Write_Res(res.get());
 }

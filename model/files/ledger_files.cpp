@@ -307,7 +307,7 @@ i16 Get_Species_Res_Info(std::string_view species_name, i16& id) {
 
 disk::Fish_Ledger_Entry Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish, i16 species,
                                                const disk::Name34& header_name,
-                                               std::string_view path, i16 exported) {
+                                               const disk::PlaceField& place, i16 exported) {
     disk::Fish_Ledger_Entry entry;
     entry.key = {species, fish.name, fish.own_id};
     entry.header_name = header_name;
@@ -319,13 +319,13 @@ disk::Fish_Ledger_Entry Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fis
     entry.health = fish.condition.health;
     entry.age = fish.age;
     entry.exported = exported;
-    entry.place = fish_ledger_place(path);
+    entry.place = place;
     return entry;
 }
 
 disk::Egg_Ledger_Entry Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch, i16 species,
                                              const disk::Name34& header_name,
-                                             std::string_view path, i16 exported) {
+                                             const disk::PlaceField& place, i16 exported) {
     disk::Egg_Ledger_Entry entry;
     entry.key = {species, clutch.name, clutch.own_id};
     entry.header_name = header_name;
@@ -336,7 +336,7 @@ disk::Egg_Ledger_Entry Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch
     entry.count = clutch.count;
     entry.age = clutch.age;
     entry.exported = exported;
-    entry.place = egg_ledger_place(path);
+    entry.place = place;
     return entry;
 }
 
@@ -366,5 +366,45 @@ i16 Register_Egg_Ledger_Entry(std::vector<disk::Egg_Ledger_Entry>& ledger,
                               const disk::Egg_Ledger_Entry& entry) {
     return register_entry(ledger, entry);
 }
+
+template <class Entry>
+std::size_t LedgerRegistration<Entry>::KeyHash::operator()(const disk::Ledger_Key& key) const {
+    const std::size_t name = std::hash<std::string_view>{}(key.name.view());
+    return name ^ (static_cast<std::size_t>(key.own_id) << 16) ^ static_cast<u16>(key.species);
+}
+
+template <class Entry>
+LedgerRegistration<Entry>::LedgerRegistration(std::vector<Entry>& ledger) : ledger_(ledger) {
+    try {
+        for (std::size_t i = 0; i < ledger.size(); ++i) first_.emplace(ledger[i].key, i);
+    } catch (const std::bad_alloc&) {
+        drop_index();
+    }
+}
+
+template <class Entry>
+void LedgerRegistration<Entry>::drop_index() {
+    first_.clear();
+    indexed_ = false;
+}
+
+template <class Entry>
+i16 LedgerRegistration<Entry>::add(const Entry& entry) {
+    if (!indexed_) return register_entry(ledger_, entry);
+    if (const auto found = first_.find(entry.key); found != first_.end()) {
+        ledger_[found->second] = entry;
+        return 0;
+    }
+    if (const i16 e = add_entry(ledger_, entry); e != 0) return e;
+    try {
+        first_.emplace(entry.key, ledger_.size() - 1);
+    } catch (const std::bad_alloc&) {
+        drop_index();
+    }
+    return 0;
+}
+
+template class LedgerRegistration<disk::Fish_Ledger_Entry>;
+template class LedgerRegistration<disk::Egg_Ledger_Entry>;
 
 }  // namespace files

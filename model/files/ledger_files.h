@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/disk/fish_records.h"
@@ -107,14 +108,14 @@ disk::PlaceField egg_ledger_place(std::string_view path);
 i16 Get_Species_Res_Info(std::string_view species_name, i16& id);
 
 // The entries of a fish or a clutch from its stored record, the id of its fish type, the name in
-// its header ('FshH' / 'EggH'), the path of the file it lives in and whether it was exported.
-// Every field is filled.
+// its header ('FshH' / 'EggH'), its place (fish_ledger_place / egg_ledger_place of the file it
+// lives in) and whether it was exported. Every field is filled.
 disk::Fish_Ledger_Entry Fill_Fish_Ledger_Entry(const disk::Fish_Info_Record& fish, i16 species,
                                                const disk::Name34& header_name,
-                                               std::string_view path, i16 exported);
+                                               const disk::PlaceField& place, i16 exported);
 disk::Egg_Ledger_Entry Fill_Egg_Ledger_Entry(const disk::Egg_Info_Record& clutch, i16 species,
-                                             const disk::Name34& header_name, std::string_view path,
-                                             i16 exported);
+                                             const disk::Name34& header_name,
+                                             const disk::PlaceField& place, i16 exported);
 
 // Refills the first entry with the same key; false when there is none.
 bool Update_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,
@@ -135,5 +136,30 @@ i16 Register_Fish_Ledger_Entry(std::vector<disk::Fish_Ledger_Entry>& ledger,
                                const disk::Fish_Ledger_Entry& entry);
 i16 Register_Egg_Ledger_Entry(std::vector<disk::Egg_Ledger_Entry>& ledger,
                               const disk::Egg_Ledger_Entry& entry);
+
+// Registers many entries into one ledger, one after another, with the same result as
+// Register_Fish_Ledger_Entry / Register_Egg_Ledger_Entry for each in turn; each individual is found
+// through an index of the ledger built once instead of a search of the whole ledger. Nothing else
+// may change the ledger while it lasts.
+template <class Entry>
+class LedgerRegistration {
+  public:
+    explicit LedgerRegistration(std::vector<Entry>& ledger);
+    // 0, or the add's error (the ledger unchanged).
+    i16 add(const Entry& entry);
+
+  private:
+    struct KeyHash {
+        std::size_t operator()(const disk::Ledger_Key& key) const;
+    };
+    // Without memory for the index, each entry is found by a search of the ledger.
+    void drop_index();
+
+    std::vector<Entry>& ledger_;
+    std::unordered_map<disk::Ledger_Key, std::size_t, KeyHash> first_;  // first entry of each key
+    bool indexed_ = true;
+};
+using FishLedgerRegistration = LedgerRegistration<disk::Fish_Ledger_Entry>;
+using EggLedgerRegistration = LedgerRegistration<disk::Egg_Ledger_Entry>;
 
 }  // namespace files

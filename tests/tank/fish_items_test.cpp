@@ -151,6 +151,43 @@ TEST_F(FishItemsTest, Registration_EntersEveryFishAndClutchOnce) {
     EXPECT_EQ(ledgers.eggs[0].key.own_id, 11u);
 }
 
+TEST_F(FishItemsTest, RegistrationOfAll_GivesWhatRegisteringEachInTurnGives) {
+    fill_tank();
+    reopen();
+    World& w = world();
+    w.fish[1].species = kNoIndex;  // Bob's species is not in the tank: his entry says species 0
+    w.fish[2].name = {3, 'A', 'n', 'n'};  // Cid now has Ann's key: his entry refreshes hers
+    w.fish[2].own_id = 1;
+    w.fish[2].condition.health = 33;
+    // Bob's key stands twice in an older ledger (the first entry is refreshed), beside another.
+    disk::Fish_Ledger_Entry old_bob;
+    old_bob.key = {0, *disk::Name34::from("Bob"), 2};
+    old_bob.place = files::fish_ledger_place("/old/old.lmn");
+    disk::Fish_Ledger_Entry zed;
+    zed.key = {kSpeciesId, *disk::Name34::from("Zed"), 99};
+    files::Ledgers all;
+    all.fish = {old_bob, zed, old_bob};
+    files::Ledgers each = all;
+
+    Set_Tank_Ledgers(&all);
+    Register_All_Fish();
+    Register_All_Eggs();
+    Set_Tank_Ledgers(&each);
+    for (i16 i = 0; i < w.fish.count(); ++i) Register_Fish(i);
+    for (i16 i = 0; i < w.eggs.count(); ++i) Register_Egg(i);
+    Set_Tank_Ledgers(nullptr);
+
+    EXPECT_EQ(all.fish, each.fish);
+    EXPECT_EQ(all.eggs, each.eggs);
+    ASSERT_EQ(all.fish.size(), 4u);
+    EXPECT_EQ(all.fish[0].place.view(), "tank.lmn");
+    EXPECT_EQ(all.fish[2].place.view(), "old.lmn");
+    EXPECT_EQ(all.fish[3].key, (disk::Ledger_Key{kSpeciesId, *disk::Name34::from("Ann"), 1}));
+    EXPECT_EQ(all.fish[3].health, 33);
+    ASSERT_EQ(all.eggs.size(), 1u);
+    EXPECT_EQ(all.eggs[0].key.species, kSpeciesId);
+}
+
 }  // namespace
 
 namespace {

@@ -332,6 +332,38 @@ TEST_F(LedgerFilesTest, Entries_UpdateByKeyAppendOtherwiseAndStopAtTheCountLimit
     EXPECT_TRUE(disk::pack_fish_ledger(full).has_value());
 }
 
+TEST_F(LedgerFilesTest, RegistrationThroughTheIndex_MatchesOneByOneAndStopsAtTheCountLimit) {
+    // Nemo stands twice (the first is refreshed); Dory is added, then refreshed in the same pass.
+    const std::vector<disk::Fish_Ledger_Entry> before = {
+        fish_entry(2400, "Nemo", 7), fish_entry(2400, "Marlin", 8), fish_entry(2400, "Nemo", 7)};
+    std::vector<disk::Fish_Ledger_Entry> entries = {
+        fish_entry(2400, "Nemo", 7), fish_entry(2400, "Dory", 9), fish_entry(2400, "Dory", 9),
+        fish_entry(600, "Nemo", 7), fish_entry(2400, "Marlin", 8)};
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].health = static_cast<i16>(i);
+    std::vector<disk::Fish_Ledger_Entry> indexed = before;
+    std::vector<disk::Fish_Ledger_Entry> one_by_one = before;
+    files::FishLedgerRegistration registration(indexed);
+    for (const auto& entry : entries) {
+        ASSERT_EQ(registration.add(entry), 0);
+        ASSERT_EQ(files::Register_Fish_Ledger_Entry(one_by_one, entry), 0);
+    }
+    EXPECT_EQ(indexed, one_by_one);
+    ASSERT_EQ(indexed.size(), 5u);
+    EXPECT_EQ(indexed[0].health, 0);
+    EXPECT_EQ(indexed[2].health, 90);
+    EXPECT_EQ(indexed[3].health, 2);
+
+    std::vector<disk::Fish_Ledger_Entry> full(32766, fish_entry(2400, "Same", 1));
+    full.push_back(fish_entry(2400, "Last", 2));
+    files::FishLedgerRegistration into_full(full);
+    EXPECT_EQ(into_full.add(fish_entry(2400, "One", 3)), kMemFullErr);
+    auto last = fish_entry(2400, "Last", 2);
+    last.health = 5;
+    EXPECT_EQ(into_full.add(last), 0);
+    ASSERT_EQ(full.size(), 32767u);
+    EXPECT_EQ(full.back().health, 5);
+}
+
 TEST_F(LedgerFilesTest, Places_FishKeepTheFileNameClutchesTheWholePath) {
     EXPECT_EQ(files::fish_ledger_place("E:\\Tanks\\Home.lmn").view(), "Home.lmn");
     EXPECT_EQ(files::fish_ledger_place("/home/u/Tanks/Home.lmn").view(), "Home.lmn");
@@ -391,7 +423,7 @@ TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRe
     fish.mother = {*disk::Name34::from("Mum"), 3};
     fish.father = {*disk::Name34::from("Dad"), 4};
     const auto entry = files::Fill_Fish_Ledger_Entry(fish, species, *disk::Name34::from("Nemo"),
-                                                     "/tanks/Home.lmn", 1);
+                                                     files::fish_ledger_place("/tanks/Home.lmn"), 1);
     EXPECT_EQ(entry.key, (disk::Ledger_Key{2400, fish.name, 7}));
     EXPECT_EQ(entry.sex, 'F');
     EXPECT_EQ(entry.mother_id, 3u);
@@ -406,12 +438,12 @@ TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRe
     clutch.own_id = 9;
     clutch.count = 31;
     clutch.age = 60;
-    const auto eggs = files::Fill_Egg_Ledger_Entry(clutch, species, {}, "/tanks/Home.lmn", 0);
+    const auto eggs = files::Fill_Egg_Ledger_Entry(clutch, species, {},
+                                                   files::egg_ledger_place("/tanks/Home.lmn"), 0);
     EXPECT_EQ(eggs.count, 31);
     EXPECT_EQ(eggs.place.view(), "/tanks/Home.lmn");
-    EXPECT_EQ(files::Fill_Egg_Ledger_Entry(clutch, species, {}, "/" + std::string(300, 'a') + "/t", 0)
-                  .place.view(),
-              "t");
+    const auto long_path = files::egg_ledger_place("/" + std::string(300, 'a') + "/t");
+    EXPECT_EQ(files::Fill_Egg_Ledger_Entry(clutch, species, {}, long_path, 0).place.view(), "t");
 }
 
 }  // namespace

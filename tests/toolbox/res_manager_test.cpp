@@ -6,6 +6,7 @@
 #include "res_fixture.h"
 #include "toolbox/context.h"
 #include "toolbox/res/picture.h"
+#include "toolbox/res/res_access.h"
 #include "toolbox/res/res_map.h"
 
 namespace {
@@ -445,8 +446,10 @@ TEST_F(ResManager, DuplicateTypesAndIds_TheFirstIsFoundThroughEveryEdit) {
          },
          {{0xB0}, no, no, {0xB3}},
          1281},
-        {"1281 added to the entry left", [&] { add(kData, 1281, {0xE0}); },
-         {{0xB0}, {0xE0}, no, {0xB3}}, 1282},
+        {"1281 added to the entry left",
+         [&] { add(kData, 1281, {0xE0}); },
+         {{0xB0}, {0xE0}, no, {0xB3}},
+         1282},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.edit);
@@ -454,6 +457,71 @@ TEST_F(ResManager, DuplicateTypesAndIds_TheFirstIsFoundThroughEveryEdit) {
         for (u16 i = 0; i < 4; ++i)
             EXPECT_EQ(data_of(Get_Res(kData, static_cast<u16>(1280 + i))), step.found[i]) << i;
         EXPECT_EQ(Get_Unique_Res_Id(kData), step.unique_id);
+    }
+}
+
+// A file listing an id twice keeps each reference's own record through every write: the rewrite
+// copies an unchanged reference from the record it names, and a write in place neither lands on
+// the other's record nor points one reference at the other's.
+TEST_F(ResManager, DuplicateIds_EachReferenceKeepsItsOwnRecordThroughWrites) {
+    namespace rm = toolbox::resmap;
+    const i16 f = fresh("dup.rez");
+    add(kData, 1280, {0xA0, 0xA0});
+    add(kData, 1281, {0xB0, 0xB0});
+    add(kData, 1282, {0xC0, 0xC0});
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    // On disk the second reference becomes a second 1280, which Get_Res never finds.
+    Bytes image = read_file(path("dup.rez"));
+    const u32 map_off = bytes::load_u32_le(image.data() + 4);
+    rm::Map map(image.begin() + map_off, image.end());
+    bytes::store_u16_le(map.data() + rm::ref_pos(map, *rm::find_type(map, kData), 1), 1280);
+    std::copy(map.begin(), map.end(), image.begin() + map_off);
+
+    // Each case gives reference `index` (in list order; 0 none) the bytes `data`, then writes it
+    // at once or rewrites the file (with nothing changed: a compaction).
+    const struct {
+        const char* edit;
+        bool rewrite;
+        i16 index;
+        Bytes data;
+        Bytes records[3];
+    } cases[] = {
+        {"rewrite, another changed", true, 3, {0xC1}, {{0xA0, 0xA0}, {0xB0, 0xB0}, {0xC1}}},
+        {"rewrite, the first changed", true, 1, {0xA1}, {{0xA1}, {0xB0, 0xB0}, {0xC0, 0xC0}}},
+        {"rewrite, the hidden one changed", true, 2, {0xB1}, {{0xA0, 0xA0}, {0xB1}, {0xC0, 0xC0}}},
+        {"compaction", true, 0, {}, {{0xA0, 0xA0}, {0xB0, 0xB0}, {0xC0, 0xC0}}},
+        {"another written in place", false, 3, {0xC2}, {{0xA0, 0xA0}, {0xB0, 0xB0}, {0xC2}}},
+        {"the hidden one written in place", false, 2, {0xB2}, {{0xA0, 0xA0}, {0xB2}, {0xC0, 0xC0}}},
+        {"the hidden one written longer",
+         false,
+         2,
+         {0xB3, 0xB3, 0xB3},
+         {{0xA0, 0xA0}, {0xB3, 0xB3, 0xB3}, {0xC0, 0xC0}}},
+        {"the first written in place", false, 1, {0xA4}, {{0xA4}, {0xB0, 0xB0}, {0xC0, 0xC0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        write_file(path("dup.rez"), image);
+        const i16 n = Open_Res_File(path("dup.rez"));
+        ASSERT_GE(n, 0);
+        if (c.index > 0) {
+            Mem_Handle h = Get_Res_By_Index(kData, c.index);
+            ASSERT_NE(h, nullptr);
+            ASSERT_EQ(Set_Handle_Size(h, static_cast<u32>(c.data.size())), 0);
+            std::memcpy(*h, c.data.data(), c.data.size());
+            ASSERT_EQ(c.rewrite ? Mark_Res_Changed(h) : Mark_And_Write_Res(h), 0);
+        } else {
+            Set_Res_Compaction(3);
+        }
+        if (c.rewrite) ASSERT_EQ(Update_Res_File(n), 1);
+        Close_Res_File(n);
+        ASSERT_EQ(Get_Res_Error(), 0);
+        ASSERT_EQ(Open_Res_File(path("dup.rez")), n);
+        for (i16 i = 0; i < 3; ++i)
+            EXPECT_EQ(data_of(Get_Res_By_Index(kData, static_cast<i16>(i + 1))), c.records[i]) << i;
+        EXPECT_EQ(data_of(Get_Res(kData, 1280)), c.records[0]);
+        Close_Res_File(n);
     }
 }
 

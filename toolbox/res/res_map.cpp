@@ -171,6 +171,18 @@ std::optional<size_t> find_ref(const Map& m, size_t te, u16 id) {
     return std::nullopt;
 }
 
+std::optional<size_t> find_ref_at(const Map& m, size_t te, u16 id, i32 offset) {
+    std::optional<size_t> first;
+    const int count = ref_count(m, te);
+    for (int j = 0; j < count; ++j) {
+        const size_t r = ref_pos(m, te, j);
+        if (ref_id(m, r) != id) continue;
+        if (ref_data_offset(m, r) == offset) return r;
+        if (!first) first = r;
+    }
+    return first;
+}
+
 RefIndex::RefIndex(const Map& m) {
     int refs = 0;
     for (int t = 0; t < type_count(m); ++t) refs += ref_count(m, type_pos(t));
@@ -181,10 +193,13 @@ RefIndex::RefIndex(const Map& m) {
     std::ranges::stable_sort(entries_, {}, &std::pair<u64, i32>::first);
 }
 
-std::optional<i32> RefIndex::find(u64 key) const {
-    const auto it = std::ranges::lower_bound(entries_, key, {}, &std::pair<u64, i32>::first);
-    if (it == entries_.end() || it->first != key) return std::nullopt;
-    return it->second;
+std::optional<i32> RefIndex::match(u64 key, i32 own) const {
+    const auto [from, to] =
+        std::ranges::equal_range(entries_, key, {}, &std::pair<u64, i32>::first);
+    if (from == to) return std::nullopt;
+    const bool named =
+        std::ranges::any_of(from, to, [&](const auto& e) { return e.second == own; });
+    return named ? own : from->second;
 }
 
 size_t RefIndex::count_offset(i32 offset) const {

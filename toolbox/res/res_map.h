@@ -128,6 +128,8 @@ std::vector<u8> new_file_image();
 
 std::optional<size_t> find_type(const Map& m, Res_Type type);
 std::optional<size_t> find_ref(const Map& m, size_t te, u16 id);
+// The reference of `id` in type entry `te` whose data offset is `offset`, else the first of `id`.
+std::optional<size_t> find_ref_at(const Map& m, size_t te, u16 id, i32 offset);
 
 inline u64 ref_key(Res_Type type, u16 id) {
     return (u64{type} << 16) | id;
@@ -138,8 +140,10 @@ inline u64 ref_key(Res_Type type, u16 id) {
 class RefIndex {
   public:
     explicit RefIndex(const Map& m);
-    // The data offset of the first reference of `key` (ref_key) in the map's order.
-    std::optional<i32> find(u64 key) const;
+    // The data offset for a reference of `key` (ref_key) whose own data offset is `own`: `own`
+    // when a reference of `key` names that record (a file may list a key twice, each with its
+    // own record), else that of the key's first reference in the map's order.
+    std::optional<i32> match(u64 key, i32 own) const;
     // How many references name the record at `offset`.
     size_t count_offset(i32 offset) const;
 

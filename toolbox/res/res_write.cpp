@@ -274,7 +274,8 @@ bool rewrite(ResFile& f, bool in_background) {
                         bytes::store_u32_le(word, length);
                         ok = writer.append(word) && writer.append(*data);
                     } else {
-                        const auto offset = index.find(ref_key(type, ref_id(m, r)));
+                        const auto offset =
+                            index.match(ref_key(type, ref_id(m, r)), ref_data_offset(m, r));
                         const auto copied =
                             !offset || *offset < 0
                                 ? std::nullopt
@@ -338,7 +339,8 @@ bool settle(ResFile& f) {
     const bool synced = pending.sync->wait();
     pending.sync.reset();
     if (!synced) plat::remove_file(pending.temp_path);
-    f.unstored = !synced || plat::finish_replace(pending.temp_path, f.path) != plat::FileError::None;
+    f.unstored =
+        !synced || plat::finish_replace(pending.temp_path, f.path) != plat::FileError::None;
     // The reader keeps reading the content: renamed, it is the file at the path.
     return !f.unstored;
 }
@@ -444,7 +446,7 @@ void Write_Res(Mem_Handle handle) {
     u32 old_length = 0;
     bool existed = false;
     if (auto te = find_type(*stored, type)) {
-        if (auto sr = find_ref(*stored, *te, id)) {
+        if (auto sr = find_ref_at(*stored, *te, id, ref_data_offset(m, r))) {
             existed = true;
             const i32 offset = ref_data_offset(*stored, *sr);
             const u64 at = u64{kDataOffset} + static_cast<u64>(std::max(offset, 0));
@@ -478,7 +480,8 @@ void Write_Res(Mem_Handle handle) {
         wasted = i64{old_length} - length;
         // The rest of the map follows the stored one: its offsets and header.
         for_each_ref(m, [&](size_t te, size_t rr) {
-            if (const auto offset = stored_index.find(ref_key(entry_type(m, te), ref_id(m, rr))))
+            if (const auto offset = stored_index.match(ref_key(entry_type(m, te), ref_id(m, rr)),
+                                                       ref_data_offset(m, rr)))
                 set_ref_data_offset(m, rr, static_cast<u32>(*offset));
         });
         set_header(m, map_offset(*stored), data_length(*stored));

@@ -1,8 +1,8 @@
 #include "genetics/apply_genes.h"
 
 #include "genetics/pattern_cache.h"
+#include "model/aquarium_file_source.h"
 #include "model/disk/layout_io.h"
-#include "model/fish_links.h"
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "toolbox/res/res_access.h"

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "genetics/phenotype.h"
+#include "model/aquarium_file_source.h"
 #include "model/disk/layout_io.h"
-#include "model/fish_links.h"
 #include "toolbox/memory.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"

@@ -19,8 +19,6 @@ EggRelationHooks g_no_relations;
 EggRelationHooks* g_egg_relations = &g_no_relations;
 EggRemovalSteps g_no_removal_steps;
 EggRemovalSteps* g_egg_removal = &g_no_removal_steps;
-AquariumFileSource g_no_open_file;
-AquariumFileSource* g_open_file = &g_no_open_file;
 
 // The held scene object lets go of its partner: no link, not paired nor coupled, no move
 // pending. Its next swim target is chosen by the swimming when it moves again.
@@ -40,14 +38,6 @@ void release_link_record(Process_Entry& entry) {
 
 void Set_Egg_Removal_Steps(EggRemovalSteps* steps) {
     g_egg_removal = steps != nullptr ? steps : &g_no_removal_steps;
-}
-
-void Set_Open_Aquarium_File_Source(AquariumFileSource* source) {
-    g_open_file = source != nullptr ? source : &g_no_open_file;
-}
-
-i16 Open_Aquarium_File() {
-    return g_open_file->open_file();
 }
 
 void Clear_Fish_Mating(i16 fish) {

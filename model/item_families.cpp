@@ -1,7 +1,7 @@
 // The resource families of the item kinds and their copy between files.
 #include "model/item_families.h"
 
-#include "model/item_removal.h"
+#include "model/family_removal.h"
 #include "toolbox/res/res_access.h"
 
 namespace model {

@@ -2,30 +2,10 @@
 // together. Every member's id is counted from the item's id.
 #pragma once
 
-#include <vector>
-
+#include "model/family_members.h"
 #include "toolbox/types.h"
 
 namespace model {
-
-enum class Member_Use : u8 {
-    kRequired,  // each id must be there
-    kOptional,  // may be missing
-    kRange,     // copies the ids present, skips missing ones
-    kPictures,  // the item's picture count of ids, each required; unknown count: a run that
-                // stops at the first missing id
-};
-
-struct Family_Member {
-    Res_Type type = 0;
-    i16 offset = 0;  // first id, from the item's id
-    i16 count = 1;   // ids offset .. offset + count - 1 (kPictures: the item's picture count)
-    Member_Use use = Member_Use::kRequired;
-};
-using Item_Family = std::vector<Family_Member>;
-
-// A picture count that the caller does not know (removal by id only).
-constexpr i16 kUnknownPictureCount = -1;
 
 Item_Family Fish_Family();
 Item_Family Egg_Family();

@@ -2,8 +2,10 @@
 // their resources and the renumbering of every index held above them.
 #include "model/item_removal.h"
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
+#include "model/family_removal.h"
 #include "model/food_lists.h"
+#include "model/item_families.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/special_objects.h"
@@ -23,42 +25,6 @@ constexpr i16 kAlertFoodInUse = 1062;
 constexpr i16 kCodeFoodInUse = 61;
 constexpr i16 kAlertDrugInUse = 1061;
 constexpr i16 kCodeDrugInUse = 60;
-constexpr i16 kMaxPictureRun = 32;
-
-// Collects the first failure of a series of removals in one file and writes the file once.
-class FileRemoval {
-  public:
-    explicit FileRemoval(i16 file) : file_(file) {}
-
-    // Takes out one resource; a resource that is not there is no failure.
-    void one(i16 id, Res_Type type) {
-        if (id < kMinEngineResId) return;
-        note(Remove_Res_By_Id_No_Update(id, type, file_));
-    }
-    // Consecutive ids from `first` up to the first one that is missing (at most 32).
-    void run(i16 first, Res_Type type) {
-        for (int i = 0; i < kMaxPictureRun && first + i <= 32767; ++i) {
-            const i16 code = Remove_Res_By_Id_No_Update(static_cast<i16>(first + i), type, file_);
-            if (code > 0) return;
-            note(code);
-        }
-    }
-    // Writes the file: 0 or the first failure.
-    i16 finish() {
-        const bool written = Update_Res_File(file_) == 1;
-        const OsErr error = Get_Res_Error();
-        if (!written) note(error != 0 ? error : kDskFulErr);
-        return failure_;
-    }
-
-  private:
-    // Load codes (positive) mean the resource was not there; negative codes are failures.
-    void note(i16 code) {
-        if (code < 0 && failure_ == 0) failure_ = code;
-    }
-    i16 file_;
-    i16 failure_ = 0;
-};
 
 void lower_above(i16& value, i16 removed) {
     if (value > removed) --value;
@@ -170,29 +136,6 @@ void Renumber_After_Drug(i16 removed) {
 
 // ---- resources ----
 
-namespace {
-
-// Takes the family's members out, without writing the file.
-void remove_members(FileRemoval& r, const Item_Family& family, i16 id) {
-    for (const Family_Member& m : family) {
-        const auto first = static_cast<i16>(id + m.offset);
-        if (m.use == Member_Use::kPictures && m.count == kUnknownPictureCount) {
-            r.run(first, m.type);
-            continue;
-        }
-        for (i16 k = 0; k < m.count && first + k <= 32767; ++k)
-            r.one(static_cast<i16>(first + k), m.type);
-    }
-}
-
-}  // namespace
-
-i16 Remove_Item_Family(const Item_Family& family, i16 id, i16 file) {
-    FileRemoval r(file);
-    remove_members(r, family, id);
-    return r.finish();
-}
-
 i16 Remove_Fish_Resources(u16 id, i16 file) {
     return Remove_Item_Family(Fish_Family(), static_cast<i16>(id), file);
 }
@@ -204,14 +147,14 @@ i16 Remove_Egg_Resources(u16 id, i16 file) {
 i16 Remove_Plant_Resources(u16 id, i16 file) {
     FileRemoval r(file);
     const auto i = static_cast<i16>(id);
-    remove_members(r, Plant_Family(), i);
+    Remove_Family_Members(r, Plant_Family(), i);
     r.one(i, Four_CC("PlPO"));
     return r.finish();
 }
 
 i16 Remove_Plant_Type_Resources(i16 id, i16 file) {
     FileRemoval r(file);
-    remove_members(r, Plant_Type_Family(kUnknownPictureCount), id);
+    Remove_Family_Members(r, Plant_Type_Family(kUnknownPictureCount), id);
     // The size variants: 'PTSN' counts the 'PlPS' that follow from the type's id.
     constexpr Res_Type kSizeCount = Four_CC("PTSN");
     const CurrentResFile current(file);

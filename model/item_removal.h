@@ -3,7 +3,6 @@
 // removed entry is lowered wherever it is held.
 #pragma once
 
-#include "model/item_families.h"
 #include "toolbox/types.h"
 
 namespace model {
@@ -37,10 +36,6 @@ void Renumber_After_Plant_Type(i16 removed);
 // Food pieces and processes of kind 5; tablets and processes of kind 7.
 void Renumber_After_Food(i16 removed);
 void Renumber_After_Drug(i16 removed);
-
-// Takes the family of the item `id` out of `file` and writes the file once: 0, or the first
-// failure to take out a member that is there or to write the file.
-i16 Remove_Item_Family(const Item_Family& family, i16 id, i16 file);
 
 // Resources of one item in `file`, by the item's id; the file is written back once. 0, or the
 // first failure to take out a resource that is there or to write the file (a resource that is

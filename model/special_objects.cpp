@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "model/process_list.h"
 #include "model/world.h"
 #include "toolbox/bytes.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "model/food_lists.h"
 #include "model/scene_list.h"
 #include "platform/dialogs.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "platform/gfx/region.h"
 #include "presentation/layout_presets.h"
 #include "toolbox/draw/copy_bits.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "model/item_access.h"
 #include "model/world.h"
 #include "presentation/layout_presets.h"

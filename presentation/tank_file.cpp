@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "model/aquarium_file_source.h"
 #include "model/basic_types.h"
-#include "model/fish_links.h"
 #include "toolbox/memory.h"
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"

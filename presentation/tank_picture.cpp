@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "presentation/scene_objects.h"
 #include "toolbox/bytes.h"
 #include "toolbox/draw/busy_cursor.h"

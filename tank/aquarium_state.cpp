@@ -1,7 +1,7 @@
 // The open aquarium's file record and the engine's data file, reached through accessors.
 #include "tank/aquarium_state.h"
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "toolbox/pstring.h"
 
 using model::AquariumFileSource;

@@ -1,8 +1,8 @@
 // Copying a fish type's family between resource files.
 #include "tank/fish_type_copy.h"
 
+#include "model/aquarium_file_source.h"
 #include "model/disk/item_records.h"
-#include "model/fish_links.h"
 #include "model/item_families.h"
 #include "toolbox/bytes.h"
 #include "toolbox/memory.h"

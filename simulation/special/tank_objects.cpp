@@ -1,8 +1,8 @@
 // Adding floating objects to the tank, and the changed look of special objects of kind 3.
 #include "simulation/special/tank_objects.h"
 
+#include "model/aquarium_file_source.h"
 #include "model/disk/item_records.h"
-#include "model/fish_links.h"
 #include "model/item_removal.h"
 #include "model/lifecycle.h"
 #include "model/process_list.h"

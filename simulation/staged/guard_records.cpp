@@ -1,7 +1,7 @@
 #include "simulation/staged/guard_records.h"
 
+#include "model/aquarium_file_source.h"
 #include "model/files/res_scope.h"
-#include "model/fish_links.h"
 #include "model/world.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"

@@ -1,7 +1,7 @@
 // An open-aquarium-file source for fixtures: the file their variable names at each call.
 #pragma once
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 
 class AquariumFileIn : public model::AquariumFileSource {
   public:

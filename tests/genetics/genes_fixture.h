@@ -4,9 +4,9 @@
 
 #include <span>
 
+#include "model/aquarium_file_source.h"
 #include "model/disk/genes_record.h"
 #include "model/disk/layout_io.h"
-#include "model/fish_links.h"
 #include "tests/common/aquarium_file_in.h"
 #include "tests/toolbox/res_fixture.h"
 

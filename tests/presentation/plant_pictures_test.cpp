@@ -2,7 +2,7 @@
 // the aquarium file.
 #include "presentation/plant_pictures.h"
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "model/lifecycle.h"
 #include "presentation/tank_file.h"
 #include "tests/common/aquarium_file_in.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "tests/common/aquarium_file_in.h"

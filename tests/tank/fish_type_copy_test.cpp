@@ -2,7 +2,7 @@
 // failed copy leaves nothing of the family behind.
 #include "tank/fish_type_copy.h"
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "tests/common/aquarium_file_in.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/pstring.h"

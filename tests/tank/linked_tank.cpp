@@ -1,8 +1,8 @@
 // The tank of two linked fish and two clutches that several tank tests start from.
 #include "tests/tank/linked_tank.h"
 
+#include "model/aquarium_file_source.h"
 #include "model/disk/item_records.h"
-#include "model/fish_links.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/fish_links.h"
+#include "model/aquarium_file_source.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "simulation/staged/stage_frames.h"

@@ -1,0 +1,57 @@
+// Taking an item's resources out of one file: the first failure of a series of removals is kept
+// and the file is written once.
+#pragma once
+
+#include "model/family_members.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "toolbox/types.h"
+
+namespace model {
+
+// At most this many pictures in a run whose count is unknown.
+constexpr i16 kMaxPictureRun = 32;
+
+// Collects the first failure of a series of removals in one file and writes the file once.
+class FileRemoval {
+  public:
+    explicit FileRemoval(i16 file) : file_(file) {}
+
+    // Takes out one resource; a resource that is not there is no failure.
+    void one(i16 id, Res_Type type) {
+        if (id < kMinEngineResId) return;
+        note(Remove_Res_By_Id_No_Update(id, type, file_));
+    }
+    // Consecutive ids from `first` up to the first one that is missing (at most 32).
+    void run(i16 first, Res_Type type) {
+        for (int i = 0; i < kMaxPictureRun && first + i <= 32767; ++i) {
+            const i16 code = Remove_Res_By_Id_No_Update(static_cast<i16>(first + i), type, file_);
+            if (code > 0) return;
+            note(code);
+        }
+    }
+    // Writes the file: 0 or the first failure.
+    i16 finish() {
+        const bool written = Update_Res_File(file_) == 1;
+        const OsErr error = Get_Res_Error();
+        if (!written) note(error != 0 ? error : kDskFulErr);
+        return failure_;
+    }
+
+  private:
+    // Load codes (positive) mean the resource was not there; negative codes are failures.
+    void note(i16 code) {
+        if (code < 0 && failure_ == 0) failure_ = code;
+    }
+    i16 file_;
+    i16 failure_ = 0;
+};
+
+// Takes the family's members out, without writing the file.
+void Remove_Family_Members(FileRemoval& r, const Item_Family& family, i16 id);
+
+// Takes the family of the item `id` out of `file` and writes the file once: 0, or the first
+// failure to take out a member that is there or to write the file.
+i16 Remove_Item_Family(const Item_Family& family, i16 id, i16 file);
+
+}  // namespace model

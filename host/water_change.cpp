@@ -123,6 +123,8 @@ i32 commit_change() {
 
 }  // namespace
 
+namespace host {
+
 bool Is_Changing_Water() {
     return change() != nullptr;
 }
@@ -150,8 +152,6 @@ void Get_Water_Preview() {
 void End_Water_Change() {
     change().reset();
 }
-
-namespace host {
 
 i32 List_Water_Get(i32 index, i32 code, std::string& out) {
     const Water_Record* water = water_item(index);
@@ -206,7 +206,7 @@ i32 ChangeWater(i32, i32 command) {
         case kWaterChangeCommit:
             return commit_change();
         case kWaterChangeEnd:
-            End_Water_Change();
+            host::End_Water_Change();
             return 1;
         default:
             return 0;

@@ -25,6 +25,7 @@ using model::Water_Record;
 using model::World;
 using model::world;
 
+namespace host {
 namespace {
 
 using namespace lumarind_api;
@@ -123,8 +124,6 @@ i32 commit_change() {
 
 }  // namespace
 
-namespace host {
-
 bool Is_Changing_Water() {
     return change() != nullptr;
 }
@@ -195,6 +194,8 @@ i32 List_Water_Set(i32 index, i32 code, std::string_view input) {
 
 }  // namespace host
 
+using namespace host;
+
 i32 ChangeWater(i32, i32 command) {
     host::WriteLockGuard lock;
     if (!lock.held()) return 0;
@@ -206,7 +207,7 @@ i32 ChangeWater(i32, i32 command) {
         case kWaterChangeCommit:
             return commit_change();
         case kWaterChangeEnd:
-            host::End_Water_Change();
+            End_Water_Change();
             return 1;
         default:
             return 0;

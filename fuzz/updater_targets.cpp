@@ -11,6 +11,8 @@
 #include "updater/rez_locator.h"
 #include "updater/updater_commands.h"
 
+using updater::Updater_Picture_Target;
+
 namespace fuzz {
 
 namespace {

@@ -1,6 +1,18 @@
 // The engine's binding of the sound library: the commands each sound operation sends.
 #include "host/sound_binding.h"
 
+using sound::kOptionLoopOn;
+using sound::kOptionReleaseWhenFinished;
+using sound::kSoundLoad;
+using sound::kSoundOption;
+using sound::kSoundPlay;
+using sound::kSoundShutDown;
+using sound::kSoundStart;
+using sound::kSoundStop;
+using sound::kSoundStopAll;
+using sound::kSoundUnload;
+using sound::LMDirectSound_Fn;
+
 namespace host {
 
 SoundBinding::SoundBinding(u8& sounds_enabled, std::function<bool()> aquarium_open)

@@ -34,7 +34,7 @@ class SoundBinding {
     void bind(const std::string& library_path, u32 main_window);
     // Sends the start command (with the program's main window) to `entry` and keeps its answer as
     // the bound flag; when bound, loads the ambient sound.
-    void bind_entry(LMDirectSound_Fn* entry, u32 main_window);
+    void bind_entry(sound::LMDirectSound_Fn* entry, u32 main_window);
     bool bound() const { return bound_ != 0; }
     // The user's word on the bound flag: off silences every operation; on binds again, but only
     // while the library is loaded.
@@ -64,7 +64,7 @@ class SoundBinding {
     u8& sounds_enabled_;
     std::function<bool()> aquarium_open_;
     plat::Module module_;
-    LMDirectSound_Fn* entry_ = nullptr;
+    sound::LMDirectSound_Fn* entry_ = nullptr;
     u8 bound_ = 0;
     u16 ambient_id_ = 0;
     // Set after a stop-all or a refused play, cleared by a play: a stop-all is only sent when

@@ -25,6 +25,7 @@ using model::Water_Record;
 using model::World;
 using model::world;
 
+namespace host {
 namespace {
 
 using namespace lumarind_api;
@@ -151,8 +152,6 @@ void End_Water_Change() {
     change().reset();
 }
 
-namespace host {
-
 i32 List_Water_Get(i32 index, i32 code, std::string& out) {
     const Water_Record* water = water_item(index);
     if (water == nullptr) return 0;
@@ -194,6 +193,8 @@ i32 List_Water_Set(i32 index, i32 code, std::string_view input) {
 }
 
 }  // namespace host
+
+using namespace host;
 
 i32 ChangeWater(i32, i32 command) {
     host::WriteLockGuard lock;

@@ -6,6 +6,8 @@
 #include "simulation/water_values.h"
 #include "toolbox/types.h"
 
+namespace host {
+
 // Whether a change is open (between its begin and its end).
 bool Is_Changing_Water();
 // The new water and the resulting tank water of the open change; null when none is open.
@@ -19,3 +21,5 @@ sim::Water_Additions* Get_Water_Dose();
 void Get_Water_Preview();
 // Ends an open change and frees its records.
 void End_Water_Change();
+
+}  // namespace host

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace sound {
+
 // `LMDirectSound`(command, sound id, argument): the library's one export.
 using LMDirectSound_Fn = int32_t(uint32_t command, uint32_t sound_id, uint32_t argument);
 
@@ -27,3 +29,5 @@ enum Sound_Option : uint32_t {
     kOptionIsPlaying = 13,
     kOptionIsLooping = 14,
 };
+
+}  // namespace sound

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace updater {
+
 // Where ListPicture draws: `width` x `height` pixels 0x00RRGGBB, rows `stride` pixels apart, top
 // row first. It stands for the window's client area the picture is stretched over.
 struct Updater_Picture_Target {
@@ -31,3 +33,5 @@ using Updater_Void_Fn = int32_t();
 using Updater_Open_Fn = int32_t(const char*);
 using Updater_List_Fn = int32_t(int32_t, int32_t, char*);
 using Updater_List_Picture_Fn = int32_t(int32_t, int32_t, const Updater_Picture_Target*);
+
+}  // namespace updater

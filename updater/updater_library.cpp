@@ -2,6 +2,8 @@
 #include "updater/updater_api.h"
 #include "updater/updater_commands.h"
 
+using updater::Updater_Picture_Target;
+
 #define UPDATER_EXPORT extern "C" __attribute__((visibility("default")))
 
 UPDATER_EXPORT int32_t Register(uintptr_t owner_window) {

@@ -17,6 +17,11 @@
 #include "tests/host/engine_fixture.h"
 #include "tests/host/sound_calls.h"
 
+using sound::kSoundLoad;
+using sound::kSoundShutDown;
+using sound::kSoundStart;
+using sound::kSoundStopAll;
+
 namespace host_test {
 namespace {
 

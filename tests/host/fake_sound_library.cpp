@@ -6,6 +6,9 @@
 
 #include "sound/sound_commands.h"
 
+using sound::kSoundPlay;
+using sound::LMDirectSound_Fn;
+
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {

@@ -9,6 +9,11 @@
 #include "tests/host/sound_calls.h"
 #include "toolbox/host_services.h"
 
+using sound::kSoundLoad;
+using sound::kSoundPlay;
+using sound::kSoundShutDown;
+using sound::kSoundStart;
+
 namespace {
 
 using namespace sound_calls;

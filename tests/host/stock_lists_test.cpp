@@ -9,6 +9,7 @@
 #include "toolbox/res/res_access.h"
 
 using namespace model;
+using host::Get_Water_Before;
 
 namespace {
 

@@ -17,7 +17,7 @@ inline constexpr uint16_t kSoundIds[] = {
 
 class SoundLibrary {
   public:
-    using Entry = LMDirectSound_Fn;
+    using Entry = sound::LMDirectSound_Fn;
 
     // Loads the library; the application path names `sound_folder`.
     explicit SoundLibrary(const std::string& sound_folder);

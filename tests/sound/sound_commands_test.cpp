@@ -5,6 +5,8 @@
 #include "sound/sound_pool.h"
 #include "sound_fixture.h"
 
+using namespace sound;
+
 namespace soundtest {
 namespace {
 

@@ -8,6 +8,9 @@
 #include "tools/rez/rez_lib.h"
 #include "tools/soundgen/wave_image.h"
 
+using sound::kSoundShutDown;
+using sound::kSoundStart;
+
 namespace soundtest {
 
 Bytes tone_samples(u16 seed, u16 channels, u16 bits, u32 frames) {

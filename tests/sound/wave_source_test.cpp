@@ -7,6 +7,9 @@
 #include "sound/wave_source.h"
 #include "sound_fixture.h"
 
+using sound::kSoundLoad;
+using sound::kSoundStart;
+
 namespace soundtest {
 namespace {
 

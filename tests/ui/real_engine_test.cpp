@@ -25,6 +25,8 @@
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
+using sound::kSoundPlay;
+
 namespace {
 
 // The engine's window that is shown inside a picture.

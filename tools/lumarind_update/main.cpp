@@ -17,6 +17,11 @@
 #include "tools/lumarind_update/library_messages.h"
 #include "updater/updater_api.h"
 
+using updater::Updater_List_Fn;
+using updater::Updater_Open_Fn;
+using updater::Updater_Register_Fn;
+using updater::Updater_Void_Fn;
+
 namespace {
 
 constexpr const char* kUsage =

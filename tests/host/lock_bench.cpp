@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/engine.h"
+#include "host/engine_lock.h"
 
 namespace {
 

@@ -525,6 +525,30 @@ TEST_F(ResManager, DuplicateIds_EachReferenceKeepsItsOwnRecordThroughWrites) {
     }
 }
 
+// The file is written anew by someone else while it is open, its records in another order: the
+// rewrite finds each unchanged record where the file now stores it, not where it was.
+TEST_F(ResManager, RecordsMovedOnDisk_TheRewriteCopiesEachFromWhereItIsStored) {
+    const Bytes data[] = {{0xA0}, {0xB0, 0xB0}, {0xC0, 0xC0, 0xC0}};
+    const i16 moved = fresh("moved.rez");
+    for (u16 i = 3; i-- > 0;) add(kData, static_cast<u16>(1280 + i), data[i]);
+    ASSERT_EQ(Update_Res_File(moved), 1);
+    Close_Res_File(moved);
+    const i16 f = fresh("a.rez");
+    for (u16 i = 0; i < 3; ++i) add(kData, static_cast<u16>(1280 + i), data[i]);
+    ASSERT_EQ(Update_Res_File(f), 1);
+
+    Mem_Handle first = Get_Res(kData, 1280);
+    write_file(path("a.rez"), read_file(path("moved.rez")));
+    (*first)[0] = 0xA1;
+    ASSERT_EQ(Mark_Res_Changed(first), 0);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(data_of(Get_Res(kData, 1280)), Bytes{0xA1});
+    EXPECT_EQ(data_of(Get_Res(kData, 1281)), data[1]);
+    EXPECT_EQ(data_of(Get_Res(kData, 1282)), data[2]);
+}
+
 class SmallLibraryManager : public ResTest {
     const toolbox::ResConfig& config() const override { return toolbox::kSmallLibraryResConfig; }
 };

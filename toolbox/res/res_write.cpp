@@ -213,6 +213,17 @@ std::optional<u32> copy_record(WindowReader& src, u64 from, GatherWriter& dst) {
     return length;
 }
 
+// True when the stored map lists the resource, with the record at `offset`, at the same place
+// (type entry `t`, reference `j`): so it does whenever the map's shape has not changed since
+// the file was written, and no search is needed.
+bool stored_at_same_place(const Map& stored, int t, int j, Res_Type type, u16 id, i32 offset) {
+    if (t >= type_count(stored)) return false;
+    const size_t te = type_pos(t);
+    if (entry_type(stored, te) != type || j >= ref_count(stored, te)) return false;
+    const size_t r = ref_pos(stored, te, j);
+    return ref_id(stored, r) == id && ref_data_offset(stored, r) == offset;
+}
+
 // The temporary of a replacement finished in the background: it lives until the rename, while
 // anything else may write back another file of the folder (this process or another one), so it
 // takes a name of its own instead of the shared one.
@@ -246,7 +257,7 @@ bool rewrite(ResFile& f, bool in_background) {
         if (old_file) old_size = old_file->size();
         auto temp = stored && old_size ? plat::create_temp(temp_path) : std::nullopt;
         if (temp) {
-            const RefIndex index(*stored);
+            std::optional<RefIndex> index;  // made for the first reference that moved
             WindowReader reader(*old_file,
                                 std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
             GatherWriter writer(*temp, *old_file, kDataOffset);
@@ -274,8 +285,13 @@ bool rewrite(ResFile& f, bool in_background) {
                         bytes::store_u32_le(word, length);
                         ok = writer.append(word) && writer.append(*data);
                     } else {
-                        const auto offset =
-                            index.match(ref_key(type, ref_id(m, r)), ref_data_offset(m, r));
+                        const u16 id = ref_id(m, r);
+                        const i32 own = ref_data_offset(m, r);
+                        std::optional<i32> offset = own;
+                        if (!stored_at_same_place(*stored, t, j, type, id, own)) {
+                            if (!index) index.emplace(*stored);
+                            offset = index->match(ref_key(type, id), own);
+                        }
                         const auto copied =
                             !offset || *offset < 0
                                 ? std::nullopt

@@ -5,6 +5,8 @@
 
 using model::World;
 using model::world;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
 
 namespace presentation {
 

@@ -12,6 +12,7 @@
 using model::Fish_Record;
 using model::kNoIndex;
 using model::world;
+using toolbox::Packed_Sprite;
 
 namespace sim {
 

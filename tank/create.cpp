@@ -17,6 +17,7 @@
 using model::Aquarium_Record;
 using model::Water_Record;
 using model::world;
+using toolbox::Point16;
 
 namespace tank {
 

@@ -4,6 +4,7 @@
 #include <new>
 
 using model::LinkRef;
+using toolbox::Point16;
 
 LinkRef New_Pair_Link(Point16 point) {
     try {

@@ -24,6 +24,7 @@ using model::NamedId;
 using model::Scene_Object;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -29,6 +29,7 @@ using model::special_table;
 using model::SpecialTable;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

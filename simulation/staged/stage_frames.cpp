@@ -33,6 +33,7 @@ using model::SpeedInfo;
 using model::world;
 using model::WorldPart;
 using model::WorldPartSlot;
+using toolbox::Load_Picture_List;
 
 namespace {
 

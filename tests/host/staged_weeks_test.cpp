@@ -27,6 +27,7 @@
 #include "tools/lumarind_host/host_pictures.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <functional>
 
 using namespace model;
+using namespace toolbox;
 
 using namespace tank;
 

@@ -11,6 +11,7 @@
 #include "tests/presentation/presentation_fixture.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

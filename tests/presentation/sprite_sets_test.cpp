@@ -5,6 +5,7 @@
 #include "toolbox/draw/engine_palette.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

@@ -11,6 +11,7 @@
 #include "toolbox/random.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "simulation/process_tick.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

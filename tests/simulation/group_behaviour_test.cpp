@@ -18,6 +18,7 @@
 #include "tests/simulation/food_fixture.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace simtest {
 namespace {

@@ -20,6 +20,7 @@
 #include "toolbox/random.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

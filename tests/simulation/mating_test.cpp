@@ -16,6 +16,7 @@
 #include "toolbox/random.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "toolbox/random.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

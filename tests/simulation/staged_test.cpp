@@ -26,6 +26,7 @@
 #include "toolbox/res/res_file.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "toolbox/random.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

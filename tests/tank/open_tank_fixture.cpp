@@ -17,6 +17,7 @@
 #include "tools/fixtures/tank_items.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace tank;
 

@@ -40,6 +40,7 @@
 #include "tools/fixtures/tank_items.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace tank;
 

@@ -17,6 +17,8 @@
 #include "updater/updater_api.h"
 #include "updater/updater_commands.h"
 
+using namespace toolbox;
+
 namespace updater_test {
 namespace {
 

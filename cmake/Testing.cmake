@@ -30,20 +30,13 @@ endfunction()
 set(LUMARIND_TEST_COSTS
   content_contact_sheet=26
   GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=23
-  ShippedItems.Each_fish_ImportsIntoANewTank=12
+  ShippedItems.Each_fish_ImportsIntoANewTank/0=8
+  ShippedItems.Each_fish_ImportsIntoANewTank/1=8
+  ShippedItems.Each_fish_ImportsIntoANewTank/2=8
+  ShippedItems.Each_fish_ImportsIntoANewTank/3=8
   ShippedItems.Each_stock_ImportsIntoANewTank=12
   SampleTank.EverySpeciesPlantsAndDecor=20
-  Spawnel.SeededGenerationGivesTheSameFishEveryTime=14
-  Spawnel.SpecialSpeciesGetTheirObjectResources=13
-  Spawnel.ResultCodesAsATable=13
-  Spawnel.GeneratedFishFileReadsBackThroughTheRecordLayouts=13
-  Spawnel.FileCopyShowsTheDialogAndCopies=13
-  Spawnel.EggPicturesFollowTheStageTableOrFallBackToOne=13
-  Spawnel.DestinationFromTheItemsFolderOrSaveAs=13
-  ItemImportMutation.MutatedItems_AreRefusedOrImportedSafely=13
-  ResMutation.MutatedResourceFiles_AreRefusedOrReadSafely=12
   GeneratorFaultTest.FaultsAreNamedAndNoFileIsLeftHalfWritten=12
-  Spawnel.SaveAsThroughTheDesktopDialog=11
   Numbers.CommaLocale_TextsStayInCForm=11
   ui_program_run=10
   ui_info_dialogs_real_test=10

@@ -12,6 +12,11 @@
 #include "simulation/fish_looks.h"
 #include "toolbox/draw/sprite.h"
 
+using sim::FishColourVariants;
+using sim::GenesServices;
+using sim::Set_Fish_Colour_Variants;
+using sim::Set_Genes_Services;
+
 using model::Fish_Record;
 using model::SpriteBlock;
 using model::world;

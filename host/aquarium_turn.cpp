@@ -10,6 +10,8 @@
 #include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
 
+using sim::Simulation_Tick;
+
 using tank::Aquarium_File;
 using tank::Finish_Load_Write_Back;
 using tank::Finish_Save_All_Records;

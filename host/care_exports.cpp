@@ -17,6 +17,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using sim::Apply_Filter_Cleaning;
+using sim::Drop_Food;
+
 using model::world;
 
 using tank::Aquarium_File;

@@ -13,6 +13,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using sim::Apply_Drug_Dose;
+using sim::Dose_Drug;
+
 using model::Drug_Record;
 using model::world;
 

@@ -12,6 +12,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using sim::Set_Heater_Temperature;
+
 using model::Heater_Record;
 using model::world;
 

@@ -23,6 +23,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/numbers.h"
 
+using sim::Retarget_Followers;
+
 using model::Accessory_Record;
 using model::BreedInfo;
 using model::Find_Sprite_Index;

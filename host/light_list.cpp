@@ -10,6 +10,10 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/message_text.h"
 
+using sim::Apply_Light_Switch;
+using sim::kLampSound;
+using sim::Set_Light_Timer;
+
 using model::Light_Record;
 using model::Set_Light_Record;
 using model::world;

@@ -19,6 +19,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/res_file.h"
 
+using sim::FishNamer;
+
 using model::Egg_Record;
 using model::Fish_Record;
 using model::Name33;

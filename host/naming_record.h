@@ -8,7 +8,9 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
 class FishNamer;
+}
 
 // Fills the record for the newborn `fish` hatched from clutch `clutch` (an index of the egg
 // table) and marks a naming request pending: the clutch's name when it was laid (else "-"), the
@@ -25,6 +27,6 @@ std::string Reset_Naming_Record();
 // confirmed it. Installed as the breeding's namer at registration.
 i16 Ask_Fish_Name(const model::Fish_Record& fish, i16 clutch, model::Name33& name);
 // Ask_Fish_Name as the breeding asks for it (installed at registration).
-FishNamer& Program_Fish_Namer();
+sim::FishNamer& Program_Fish_Namer();
 // The newborn's species id.
 i16 Get_Selected_Name();

@@ -46,6 +46,10 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using sim::Bind_Staged_Fish;
+using sim::Set_Fish_Namer;
+using sim::Unbind_Staged_Fish;
+
 using model::Dispose_World;
 using model::Reset_Simulation;
 using model::Set_Open_Aquarium_File_Source;

@@ -14,6 +14,9 @@
 #include "tank/res_records.h"
 #include "toolbox/errors.h"
 
+using sim::kSimulationSpeedMax;
+using sim::Set_Simulation_Speed;
+
 using model::Light_Record;
 using model::Set_Light_Record;
 using model::Stop_Food_Timer;

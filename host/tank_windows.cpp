@@ -21,6 +21,9 @@
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
 
+using sim::catching_up;
+using sim::Tap_Glass;
+
 using model::world;
 using toolbox::Engine_Colours;
 using toolbox::Point16;

@@ -17,6 +17,34 @@
 #include "simulation/special/resting_fish.h"
 #include "simulation/special/rewards.h"
 
+using sim::Create_Carried_Egg;
+using sim::Cure_Illness;
+using sim::End_Brood_Entry;
+using sim::End_Carried_Brood;
+using sim::End_Pregnancy;
+using sim::Give_Birth;
+using sim::Hatch_Egg;
+using sim::kDetailNoneSurvived;
+using sim::kEggsLaid;
+using sim::kEventBroodLost;
+using sim::kEventConceived;
+using sim::kEventPaired;
+using sim::kFishCarriedBrood;
+using sim::kFishIllness;
+using sim::kFishMating;
+using sim::kFishPregnancy;
+using sim::Kill_Fish;
+using sim::Lay_Eggs;
+using sim::Make_Fish_Sick;
+using sim::Pair_Fish;
+using sim::Pick_Sickness;
+using sim::Run_Process;
+using sim::Start_Pregnancy;
+using sim::Test_Mark_Special_Fish;
+using sim::Test_Reload_Egg_Pictures;
+using sim::Test_Special_Object_Command;
+using sim::Unpair_Fish;
+
 using model::Find_Process;
 using model::Fish_Condition;
 using model::Fish_Record;

@@ -15,6 +15,12 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using sim::Change_Water;
+using sim::Mix_Water;
+using sim::New_Water;
+using sim::Recompute_Water;
+using sim::Water_Additions;
+
 using model::Water_Record;
 using model::World;
 using model::world;

@@ -13,7 +13,7 @@ const model::Water_Record* Get_Water_Before();
 const model::Water_Record* Get_Water_After();
 // The amounts that medicine dosed during the open change adds to the new water; null when none
 // is open.
-Water_Additions* Get_Water_Dose();
+sim::Water_Additions* Get_Water_Dose();
 // Rebuilds the new water from its volume, temperature and dose, and mixes it into a copy of the
 // tank water as the result. Nothing when no change is open.
 void Get_Water_Preview();

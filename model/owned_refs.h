@@ -16,17 +16,19 @@ struct Region_Block;
 namespace presentation {
 struct SpriteGroup;
 }
+namespace sim {
 // Defined by the group processes: the care duty of a parent fish.
 struct Care_Record;
 // Defined by the breeding processes: the record of a pair or coupling link.
 struct LinkRecord;
+}  // namespace sim
 
 namespace model {
 
 using OffscreenRef = std::shared_ptr<toolbox::Offscreen_Port>;
 using RegionRef = std::shared_ptr<toolbox::Region_Block>;
 using SpriteGroupRef = std::shared_ptr<presentation::SpriteGroup>;
-using CareRef = std::shared_ptr<Care_Record>;
-using LinkRef = std::shared_ptr<LinkRecord>;
+using CareRef = std::shared_ptr<sim::Care_Record>;
+using LinkRef = std::shared_ptr<sim::LinkRecord>;
 
 }  // namespace model

@@ -22,6 +22,8 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using sim::Is_Fish_Species_3400;
+
 using model::Drug_Tablet;
 using model::Food_Piece;
 using model::FoodPieceList;

@@ -11,6 +11,8 @@
 #include "toolbox/draw/region.h"
 #include "toolbox/draw/sprite.h"
 
+using sim::Is_Fish_Species_3400;
+
 using model::Drug_Record;
 using model::Drug_Tablet;
 using model::Food_Piece;

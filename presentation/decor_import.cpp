@@ -26,6 +26,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using sim::Stop_All_Food_Chases;
+
 using model::Any_Egg_In_Tank;
 using model::FoodPieceList;
 using model::OffscreenRef;

@@ -9,6 +9,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using sim::Update_Fish_Target;
+
 using model::Accessory_Record;
 using model::Egg_Record;
 using model::Fish_Record;

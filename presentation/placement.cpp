@@ -3,6 +3,8 @@
 
 #include "simulation/fish_looks.h"
 
+using sim::Bottom_Limit_For_Depth;
+
 using model::World;
 using model::world;
 using toolbox::Packed_Sprite;

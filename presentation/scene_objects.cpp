@@ -23,6 +23,19 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using sim::Begin_Turn;
+using sim::Clamp_Sprite_To_Tank;
+using sim::Get_Fish_Frame;
+using sim::Get_Species_First_Frame;
+using sim::Get_Stage_Value;
+using sim::Go_To_Random_Food_Piece;
+using sim::Init_Fish_Movement;
+using sim::Is_Fish_Species_3400;
+using sim::Pick_Start_Swim_Point;
+using sim::Stage_From_Age;
+using sim::Staged_Pause_Frame;
+using sim::Start_Swim_Turn;
+
 using model::Accessory_Record;
 using model::Egg_Record;
 using model::Filter_Record;

@@ -87,7 +87,7 @@ model::OffscreenRef Get_Fish_Type_Picture(i16 fish);
 
 // The frames the simulation asks for, to install with Set_Fish_Frames: the sprite sets' frames,
 // the first frame of a species (frame 0 of set 1, sequence 0), and the sprite geometry by depth.
-FishFrames& Presentation_Fish_Frames();
+sim::FishFrames& Presentation_Fish_Frames();
 
 // Where a patterned fish's frames come from: the block of its pattern slot, installed by the
 // colour genetics at registration (the quiet default knows no block: every fish draws from its

@@ -13,6 +13,8 @@
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/region.h"
 
+using sim::Is_Fish_Species_3400;
+
 using model::kSceneBackground;
 using model::kSceneFish;
 using model::RegionRef;

@@ -23,6 +23,8 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/special_links.h"
 
+namespace sim {
+
 using model::Aquarium_Record;
 using model::Egg_Record;
 using model::Fish_Likes_Food;
@@ -335,3 +337,5 @@ i16 Finish_Pending_Spawning() {
     }
     return 0;
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 #include "simulation/catching_up.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Simulated seconds per catch-up step at speed 1: six simulated hours.
 constexpr double kCatchUpStepSeconds = 21600.0;
 // Progress stage reported while catching up and settling (set-up code 2309).
@@ -34,3 +36,5 @@ void Feed_Fish_From_Portion(i16 food, i16* amount);
 void Settle_Food_Pieces();
 void Settle_Waste();
 i16 Finish_Pending_Spawning();
+
+}  // namespace sim

@@ -4,8 +4,12 @@
 
 #include "model/world.h"
 
+namespace sim {
+
 // Whether the processes run inside a catch-up (after opening, before closing, or a pass to now):
 // steps that wait for a minimum span run at once then, and nothing is shown to the user.
 inline bool catching_up() {
     return model::world().run.Catch_Up_Flag != 0;
 }
+
+}  // namespace sim

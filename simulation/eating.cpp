@@ -12,6 +12,8 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Condition;
 using model::Fish_Likes_Food;
 using model::Food_Piece;
@@ -65,3 +67,5 @@ void Fish_At_Food_Piece(Scene_Object& object, Packed_Sprite& frame, Rect16& rect
     }
     Begin_Pause(object, frame, rect);
 }
+
+}  // namespace sim

@@ -12,6 +12,8 @@
 #include "simulation/sim_host.h"
 #include "simulation/water_adders.h"
 
+namespace sim {
+
 using model::Add_Process;
 using model::Clear_Process_Entry;
 using model::Filter_Record;
@@ -178,3 +180,5 @@ i16 Apply_Filter_Cleaning(double dirtiness) {
     restart_process(kProcessFilter, kFilterWork);
     return 0;
 }
+
+}  // namespace sim

@@ -8,6 +8,8 @@
 #include "simulation/process_registry.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Process bodies: minutes, the entry's list index, the entry (see process_registry.h).
 // By sub-kind: the chlorine or the heater; another sub-kind reports alert 1070 and gives -3.
 i16 Tank_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
@@ -36,3 +38,5 @@ double Filter_Oxygen_Input(u32 minutes, const model::Filter_Record& filter);
 // Stores the dirtiness (0..100) and restarts the filter process from the simulation clock,
 // adding it when there is none. Always 0.
 i16 Apply_Filter_Cleaning(double dirtiness);
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 #include "model/world.h"
 #include "simulation/breeding/pair_links.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::Food_Piece;
 using model::kMoverCoupled;
@@ -104,3 +106,5 @@ void Release_Food_Piece_Eaters(const Food_Piece& piece) {
         object->held_piece = nullptr;
     }
 }
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Every hungry, free fish heads for the new piece (pairs are interrupted; coupled fish, fish
 // carrying young and resting special creatures keep on).
 void Notice_Food(i16 piece_index);
@@ -16,3 +18,5 @@ void Leave_Food_Piece(model::Scene_Object& object);
 void Go_To_Random_Food_Piece(model::Scene_Object& object);
 // Every fish heading for the piece stops doing so.
 void Release_Food_Piece_Eaters(const model::Food_Piece& piece);
+
+}  // namespace sim

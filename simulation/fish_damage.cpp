@@ -23,6 +23,8 @@
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Add_Process;
 using model::Clear_Process_Entry;
 using model::Egg_Record;
@@ -298,3 +300,5 @@ void Start_Dead_Float(Scene_Object& object) {
         Get_Fish_Move_Frame(object.sprite, fish, object.orientation, 0);
     }
 }
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Death causes (stored in the fish record; their texts are the death-cause string list).
 constexpr u16 kCauseTemperature = 1;  // 1-8: the rows of the species' tolerance table
 constexpr u16 kCauseNoOxygen = 9;
@@ -54,3 +56,5 @@ void Kill_Fish(i16 fish, u16 cause);
 // The two ways a dead fish's scene object is set up: lying still on the floor, or rising.
 void Init_Fish_Movement(model::Scene_Object& object);
 void Start_Dead_Float(model::Scene_Object& object);
+
+}  // namespace sim

@@ -16,6 +16,8 @@
 #include "simulation/staged/stage_table.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Accessory_Record;
 using model::Find_Weakest_Fish;
 using model::Fish_Condition;
@@ -178,3 +180,5 @@ i16 Accessory_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
     }
     return 0;
 }
+
+}  // namespace sim

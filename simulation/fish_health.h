@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // All eight water quantities lie in the species' ideal ranges, bounds included.
 bool Is_Water_Acceptable(i16 species);
 
@@ -27,3 +29,5 @@ i16 Infect_Weakest_Fish(i16 fish, i16 sickness);
 // The harm to a young staged fish outside a mouth: -1 when the fish is grown or carried (the
 // health check goes on), else 0 after the harm.
 i16 Unguarded_Young_Check(i16 fish, u32 minutes);
+
+}  // namespace sim

@@ -23,6 +23,8 @@
 #include "toolbox/random.h"
 #include "simulation/special/tank_objects.h"
 
+namespace sim {
+
 using model::ElevenDoubles;
 using model::Find_Fish_Sprite_Handle;
 using model::Fish_Condition;
@@ -432,3 +434,5 @@ i16 Emit_Vitamin(u32 minutes, i16 fish, double factor) {
     if (factor != 0.0) Set_Water_Vitamins(world().water.vitamin + emission(minutes, fish, factor));
     return 0;
 }
+
+}  // namespace sim

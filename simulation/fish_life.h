@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Process bodies of fish sub-kinds 3 (hunger), 4 (ageing) and 5 (metabolism); the entry's
 // index is the fish. Results as for every body: 0 ran, -1 not due, -2 the fish died and its
 // entry is gone.
@@ -44,3 +46,5 @@ i16 Emit_Protein(u32 minutes, i16 fish, double factor);
 i16 Emit_Carbohydrate(u32 minutes, i16 fish, double factor);
 i16 Emit_Fat(u32 minutes, i16 fish, double factor);
 i16 Emit_Vitamin(u32 minutes, i16 fish, double factor);
+
+}  // namespace sim

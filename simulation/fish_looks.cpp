@@ -1,5 +1,7 @@
 #include "simulation/fish_looks.h"
 
+namespace sim {
+
 namespace {
 
 FishFrames g_no_frames;
@@ -24,3 +26,5 @@ void Set_Fish_Colour_Variants(FishColourVariants* variants) {
 FishColourVariants& fish_colour_variants() {
     return *g_variants;
 }
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 class FishFrames {
   public:
     virtual ~FishFrames() = default;
@@ -115,3 +117,5 @@ inline i16 Adult_Step_Frame(i16 fish, i16 table, i16 step) {
 inline void Set_Fish_Colour_Variant(i16 fish, i16 variant) {
     fish_colour_variants().set_variant(fish, variant);
 }
+
+}  // namespace sim

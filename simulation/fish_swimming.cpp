@@ -21,6 +21,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::Grab_Food_Piece_At;
 using model::kMoverCoupled;
@@ -295,3 +297,5 @@ void Update_Fish_Target(Scene_Object& object, const Rect16& r) {
         object.move_state = kSwimMove;
     }
 }
+
+}  // namespace sim

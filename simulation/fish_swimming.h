@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // One step of one fish. On entry `rect` holds the object's current rect; on return `frame` and
 // `rect` describe what to draw (the caller stores both in the object as it draws).
 void Fish_Behaviour_Tick(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect,
@@ -28,3 +30,5 @@ void Social_Step(model::Scene_Object& object);
 
 // The background editor's new swimming rectangle: the fish is kept inside it.
 void Update_Fish_Target(model::Scene_Object& object, const Rect16& rect);
+
+}  // namespace sim

@@ -9,18 +9,16 @@
 #include "simulation/numerics.h"
 #include "simulation/staged/stage_table.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::kNoIndex;
 using model::world;
 using toolbox::Packed_Sprite;
 
-namespace sim {
-
 bool is_mouth_brooding(const Fish_Record& fish) {
     return fish.mouth_clutch != kNoIndex || fish.young_count >= 1;
 }
-
-}  // namespace sim
 
 namespace {
 
@@ -67,3 +65,5 @@ bool Fish_Frame_Known(i16 fish) {
     const Rect16 frame = first_frame(fish);
     return frame.right > frame.left && frame.bottom > frame.top;
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Whether the fish is of the staged species 3400.
 bool Is_Fish_Species_3400(i16 fish);
 
@@ -18,7 +20,7 @@ i32 Fish_Mass(i16 fish);
 // stay as stored.
 bool Fish_Frame_Known(i16 fish);
 
-namespace sim {
 // A father holding a clutch or young in his mouth.
 bool is_mouth_brooding(const model::Fish_Record& fish);
+
 }  // namespace sim

@@ -10,6 +10,8 @@
 #include "simulation/process_registry.h"
 #include "simulation/water_setters.h"
 
+namespace sim {
+
 using model::Add_Process;
 using model::Clear_Process_Entry;
 using model::Food_Record;
@@ -142,3 +144,5 @@ void Queue_Waste(i16 amount) {
         Set_Water_Ammonia(w.water.ammonia + amount * kAmmoniaPerWasteUnit);
     }
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr i16 kFoodProcessSubKind = 8;
 constexpr i16 kWasteProcessSubKind = 8;
 // Ammonia per waste unit given to the water.
@@ -34,3 +36,5 @@ i16 Waste_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 // Adds eaten units to the tank's one waste process (made, stamped with the simulation clock,
 // when there is none); when none can be made the units go into the water as ammonia at once.
 void Queue_Waste(i16 amount);
+
+}  // namespace sim

@@ -20,6 +20,8 @@
 #include "toolbox/notify.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Add_Food_Piece;
 using model::Find_Process;
 using model::Food_Drift_Steps;
@@ -325,3 +327,5 @@ i16 Move_Food_Piece(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16 
             return 0;
     }
 }
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr i16 kFoodDrifting = 0;
 constexpr i16 kFoodSinking = 1;
 constexpr i16 kFoodResting = 2;
@@ -55,3 +57,5 @@ i16 Food_Piece_Rest(model::Food_Piece& piece, model::OffscreenRef& picture, Rect
 // Hands the piece's amount to the food lying in the tank (its decay process made when missing)
 // and frees the fish heading for it: -2, or the answer to alert 2013.
 i16 Dissolve_Food_Piece(model::Food_Piece& piece, i16 piece_index);
+
+}  // namespace sim

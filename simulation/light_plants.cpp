@@ -12,6 +12,8 @@
 #include "simulation/water_setters.h"
 #include "toolbox/clock.h"
 
+namespace sim {
+
 using model::Light_Record;
 using model::Plant_Record;
 using model::Post_Change_Notice;
@@ -175,3 +177,5 @@ i16 Set_Light_Timer(bool on) {
     Set_Light_Record(light);
     return 1;
 }
+
+}  // namespace sim

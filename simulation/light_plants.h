@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Sound of the lamp switching.
 constexpr i16 kLampSound = 13439;
 // Alert of a light timer that cannot run at the present speed.
@@ -36,3 +38,5 @@ void Light_Timer_Step(u32 time);
 // wall-clock length of the speed at the start. 1, or 0 with alert 1089 when the timer is asked
 // to run while the speed is below 0.1 (paused).
 i16 Set_Light_Timer(bool on);
+
+}  // namespace sim

@@ -20,6 +20,8 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::Add_Drug_Tablet;
 using model::Drug_Record;
 using model::Drug_Tablet;
@@ -348,3 +350,5 @@ i16 Heal_Disease_7(u32 minutes, i16 entry_index) {
     }
     return result;
 }
+
+}  // namespace sim

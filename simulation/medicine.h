@@ -7,6 +7,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Alert of a dose that could not be given, and its codes.
 constexpr i16 kAlertDoseFailed = 3008;
 constexpr i16 kCodeNoStock = 59;
@@ -68,3 +70,5 @@ void Drug_Harms_Eggs(i16 strength, i16 drug);
 // (20 a pick). 0, -1 when nothing was picked, -2 when the list changed (entry `entry_index` is
 // then stamped with the clock).
 i16 Heal_Disease_7(u32 minutes, i16 entry_index);
+
+}  // namespace sim

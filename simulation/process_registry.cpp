@@ -4,6 +4,8 @@
 #include "model/process_list.h"
 #include "model/world.h"
 
+namespace sim {
+
 using model::Add_Process;
 using model::Clear_Process_Entry;
 using model::Fish_Record;
@@ -106,3 +108,5 @@ i16 Add_Zone_Process(i16 species) {
 i16 Add_Brood_Process(i16 brood) {
     return add_entry(kProcessBroodGroup, 16, brood);
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Tank process sub-kinds (kind 2).
 constexpr i16 kTankChlorine = 1;
 constexpr i16 kTankHeater = 2;
@@ -48,3 +50,5 @@ i16 Add_Drug_Process(i16 drug);
 i16 Add_Egg_Processes(i16 egg);
 i16 Add_Zone_Process(i16 species);
 i16 Add_Brood_Process(i16 brood);
+
+}  // namespace sim

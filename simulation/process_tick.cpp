@@ -21,6 +21,8 @@
 #include "toolbox/clock.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::kProcessAccessory;
 using model::kProcessBroodGroup;
 using model::kProcessDrug;
@@ -37,8 +39,6 @@ using model::Process_Entry;
 using model::World;
 using model::world;
 
-namespace sim {
-
 namespace {
 ProcessRunner g_bodies;
 ProcessRunner* g_runner = &g_bodies;
@@ -51,8 +51,6 @@ void set_process_runner(ProcessRunner* runner) {
 i16 run_process(u32 minutes, i16 entry_index) {
     return g_runner->run(minutes, entry_index);
 }
-
-}  // namespace sim
 
 i16 Simulation_Tick() {
     Remove_Eaten_Fish();
@@ -159,3 +157,5 @@ i16 Run_Fish_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
             return kStepFatal;
     }
 }
+
+}  // namespace sim

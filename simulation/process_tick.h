@@ -8,6 +8,8 @@
 #include "toolbox/result_codes.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // The tick and the passes give kCodeStopped when a body was fatal.
 
 // One simulation step of the worker's turn: advances the simulation clock to now, runs the
@@ -21,8 +23,6 @@ i16 Simulation_Tick();
 i16 Run_Process(u32 minutes, i16 entry_index);
 // Runs a kind-4 entry by its sub-kind; an unknown sub-kind reports alert 1070 and gives -3.
 i16 Run_Fish_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
-
-namespace sim {
 
 // The dispatcher the tick and the passes call for kinds 2-10. The default is Run_Process itself;
 // tests and benchmarks install their own to count the runs or script what the bodies answer.

@@ -8,3 +8,5 @@
 #include "toolbox/aquarium_events.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
+
+namespace sim {}  // namespace sim

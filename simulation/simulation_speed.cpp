@@ -8,6 +8,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::world;
 using toolbox::kBusyCursorFirstId;
 using toolbox::kBusyCursorFrames;
@@ -22,3 +24,5 @@ i16 Set_Simulation_Speed(double speed) {
     world().aquarium.speed = speed;
     return result;
 }
+
+}  // namespace sim

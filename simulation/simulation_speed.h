@@ -3,6 +3,8 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Speeds accepted by Set_Simulation_Speed; 0 pauses the simulation.
 constexpr double kSimulationSpeedMax = 100.0;
 
@@ -12,3 +14,5 @@ constexpr double kSimulationSpeedMax = 100.0;
 // stores the new speed. The result is the pass's: 0, or 4001 when a body was fatal (the speed is
 // stored all the same).
 i16 Set_Simulation_Speed(double speed);
+
+}  // namespace sim

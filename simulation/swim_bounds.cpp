@@ -8,6 +8,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Filter_Record;
 using model::OffscreenRef;
 using model::World;
@@ -119,3 +121,5 @@ Point16 Random_Free_Point(const Rect16& area, i16, const Rect16& bounds, Point16
     }
     return {limit(p.v, near.v, 80), limit(p.h, near.h, 400)};
 }
+
+}  // namespace sim

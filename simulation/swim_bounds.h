@@ -5,6 +5,8 @@
 #include "model/basic_types.h"
 #include "model/owned_refs.h"
 
+namespace sim {
+
 // Rect_Hit_Tank_Edge results.
 constexpr i16 kInsideTank = 0;
 constexpr i16 kHitTop = 6;
@@ -41,3 +43,5 @@ Rect16 Inset_Tank_Rect(i16 width, i16 height);
 // pixels above or below and 400 to either side of `near`.
 toolbox::Point16 Random_Free_Point(const Rect16& area, i16 fish, const Rect16& bounds,
                                    toolbox::Point16 near);
+
+}  // namespace sim

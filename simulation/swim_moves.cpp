@@ -17,6 +17,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::FishSpeedParams;
 using model::Get_Fish_Scale;
@@ -473,3 +475,5 @@ FreeAction Choose_Free_Action(const Scene_Object& object, bool may_turn_around) 
     if (Ranged_Random(1, 100) >= 40 && may_turn_around) return FreeAction::TurnAround;
     return FreeAction::Pause;
 }
+
+}  // namespace sim

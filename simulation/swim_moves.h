@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Swim states (`move_state`).
 constexpr i16 kSwimRising = 0;  // dead fish only
 constexpr i16 kSwimPause = 1;
@@ -73,3 +75,5 @@ bool Acts_Rather_Than_Wanders(model::Scene_Object& object);
 // and pause, turn around (when it may) or pause.
 enum class FreeAction { TurnAway, GoSomewhere, Settle, TurnAround, Pause };
 FreeAction Choose_Free_Action(const model::Scene_Object& object, bool may_turn_around);
+
+}  // namespace sim

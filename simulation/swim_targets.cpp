@@ -14,6 +14,8 @@
 #include "simulation/swim_bounds.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::Get_Fish_Swim_Area;
 using model::Get_Species_Zone_Handle;
@@ -136,3 +138,5 @@ Point16 Pick_Swim_Point_At_Level(const Scene_Object& object) {
 Point16 Pick_Start_Swim_Point(const Scene_Object& object) {
     return Pick_Free_Swim_Point(object.index, Swim_Bounds(object.depth), object.point, object);
 }
+
+}  // namespace sim

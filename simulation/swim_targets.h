@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // A new target: mode 1 lets the species zone decide (by chance, less often for a brave fish);
 // mode 0 searches only around the fish.
 toolbox::Point16 Choose_Swim_Target(model::Scene_Object& object, i16 mode);
@@ -20,3 +22,5 @@ toolbox::Point16 Pick_Start_Swim_Point(const model::Scene_Object& object);
 // The tank, its bottom raised by the gravel and the depth's floor limit, 15 pixels in from the
 // glass on each side.
 Rect16 Swim_Bounds(i16 depth);
+
+}  // namespace sim

@@ -19,6 +19,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::Get_Species_Adult_Swim_Area;
 using model::Get_Species_Zone_Handle;
@@ -216,3 +218,5 @@ void Join_Loaded_Fish(i16 fish) {
             w.species.get(f->species) ? Get_Species_Zone_Handle(f->species) : nullptr)
         zone->members = static_cast<i16>(zone->members + 1);
 }
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "model/item_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Reads the species' zone while its record is built: 0 when 'FsT3' was found; the load failure
 // when the built-in zone of species 200, 800, 1000, 1200 or 1600 was used; 51 for no zone.
 // Species 200 always gets the adult swim percentage 80.
@@ -26,3 +28,5 @@ i16 Rezone_All_Species();
 void Adjust_Species_Zone(i16 species, i16 delta);
 // A loaded fish joins what it belongs to: a living fish of a zone species counts as a member.
 void Join_Loaded_Fish(i16 fish);
+
+}  // namespace sim

@@ -17,6 +17,8 @@
 #include "toolbox/random.h"
 #include "simulation/special/resting_fish.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::kMoverCoupled;
 using model::kMoverDead;
@@ -135,3 +137,5 @@ void Startle_Fish_Near(Point16 p, u64 dt) {
         if (running) Tap_Stress(object->index, p, f, dt);
     }
 }
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr i16 kTapSoundWater = 1000;
 constexpr i16 kTapSoundSideGlass = 1001;
 constexpr i16 kTapSoundTop = 1002;
@@ -27,3 +29,5 @@ void Flee_From_Point(model::Scene_Object& object, toolbox::Point16 p, const Rect
 toolbox::Point16 Flee_Target(model::Scene_Object& object, toolbox::Point16 p, const Rect16& bounds);
 // The stress roll: likelier close to the tap, for a timid fish and for taps in quick succession.
 void Tap_Stress(i16 fish, toolbox::Point16 p, toolbox::Point16 f, u64 dt);
+
+}  // namespace sim

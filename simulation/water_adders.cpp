@@ -9,6 +9,8 @@
 #include "simulation/water_setters.h"
 #include "simulation/water_values.h"
 
+namespace sim {
+
 using model::Set_Water_Carbohydrate;
 using model::Set_Water_Fat;
 using model::Set_Water_Protein;
@@ -55,3 +57,5 @@ double Add_To_Oxygen(double change) {
     if (wanted == old) return 0.0;
     return std::fabs(Set_Water_O2(wanted) - old);
 }
+
+}  // namespace sim

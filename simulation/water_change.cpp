@@ -14,6 +14,8 @@
 #include "simulation/water_shocks.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::Drug_Record;
 using model::Find_Fish_Sprite_Handle;
 using model::Food_Record;
@@ -144,3 +146,5 @@ void Stop_Food_Chase(i16 fish) {
     object->held_piece = nullptr;
     object->mover &= kMoverWithoutFood;
 }
+
+}  // namespace sim

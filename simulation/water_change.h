@@ -5,6 +5,8 @@
 #include "model/tank_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Moves the tank water to `result` (the tank water mixed with the new portion) after
 // `exchanged` litres were replaced. 0; kCodeStopped when a shock ended in the user's stop: before
 // the hardness shocks the tank water is then exactly as before, after them the new water stays
@@ -18,3 +20,5 @@ void Dilute_Tank_Items(double fraction);
 void Clear_Falling_Items();
 void Stop_All_Food_Chases();
 void Stop_Food_Chase(i16 fish);
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "simulation/sim_host.h"
 #include "toolbox/numbers.h"
 
+namespace sim {
+
 using model::Drug_Record;
 using model::Heater_Record;
 using model::Set_Drug_Record;
@@ -81,3 +83,5 @@ void Apply_Drug_Dose(i16 drug, i16 amount, Water_Additions* additions) {
     Add_Drug_To_Water(drug, amount, additions);
     Set_Drug_Record(drug, record);
 }
+
+}  // namespace sim

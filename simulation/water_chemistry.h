@@ -5,6 +5,8 @@
 #include "simulation/water_values.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // `out` := fresh tap water of this temperature and volume.
 void New_Water(double temperature, double volume, model::Water_Record* out);
 // Turns a portion of new water into fresh water of its temperature and volume plus the
@@ -20,3 +22,5 @@ void Add_Drug_To_Water(i16 drug, i16 amount, Water_Additions* additions);
 // A medicine dosed while a water change is prepared: the dose comes from the medicine's stock
 // and its effects go into the additions. Nothing for an amount of 0 or less.
 void Apply_Drug_Dose(i16 drug, i16 amount, Water_Additions* additions);
+
+}  // namespace sim

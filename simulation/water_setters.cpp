@@ -8,6 +8,8 @@
 #include "simulation/water_values.h"
 #include "toolbox/numbers.h"
 
+namespace sim {
+
 using model::Post_Water_Changed;
 using model::Set_Water_PH;
 using model::Water_Record;
@@ -85,3 +87,5 @@ void Cap_Water_O2(double temperature) {
         Set_Water_O2(water.volume * saturation);
     }
 }
+
+}  // namespace sim

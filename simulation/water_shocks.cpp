@@ -11,6 +11,8 @@
 #include "simulation/water_setters.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::Set_Water_Ammonia;
 using model::Set_Water_Chlorine;
@@ -140,3 +142,5 @@ i16 Add_To_Carbon_Dioxide(double& change) {
     if (paused()) return 0;
     return shock_every_fish(Carbon_Dioxide_Shock, per_litre, PH_Shock, w.water.ph - ph_before);
 }
+
+}  // namespace sim

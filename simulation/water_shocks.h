@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Each gives -1 when nothing happened (paused, a dead fish, or a change within the species'
 // tolerance), else the result of the damage (or, for temperature, of the illness) it caused.
 i16 Temperature_Shock(i16 fish, double change);
@@ -24,3 +26,5 @@ i16 Add_To_Ammonia(double& change);
 i16 Add_To_Nitric_Acid(double& change);
 // Also shocks every fish with the pH change the new carbon dioxide brings.
 i16 Add_To_Carbon_Dioxide(double& change);
+
+}  // namespace sim

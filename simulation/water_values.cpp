@@ -5,6 +5,8 @@
 
 #include "simulation/numerics.h"
 
+namespace sim {
+
 using model::Water_Record;
 
 const std::array<double, kWaterAmountCount> kMixLimitPerLitre = {10,  100, 100, 10,  20, 300,
@@ -104,3 +106,5 @@ double Calc_PH(double gh, double carbon_dioxide, double volume) {
     const double ph = (a + (b - a) * fr) / 100.0;
     return std::max(std::min(ph, kPhMax), kPhMin);
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 #include "model/tank_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Amounts to add to a portion of new water, in the order oxygen, carbon dioxide, nitric acid,
 // ammonia, chlorine, calcium, magnesium, protein, carbohydrate, fat, vitamin.
 using Water_Additions = std::array<double, 11>;
@@ -49,3 +51,5 @@ double Calc_Hardness(double minerals, double volume);
 // hardness / carbon-dioxide table. Below 0.5 mg/l of carbon dioxide (and for no water at all)
 // the 0.5 mg/l column holds, so pH never falls as carbon dioxide falls.
 double Calc_PH(double gh, double carbon_dioxide, double volume);
+
+}  // namespace sim

@@ -18,6 +18,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using sim::Add_Accessory_Process;
+
 using model::Accessory_Record;
 using model::AccessoryTable;
 using model::Add_Accessory_Record;

@@ -16,6 +16,8 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using sim::Add_Accessory_Process;
+
 using model::Accessory_Record;
 using model::Add_Accessory_Record;
 using model::Free_Picture_List;

@@ -8,6 +8,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+using sim::Run_Simulation_Once;
+
 using model::Dispose_World;
 using model::Reset_Simulation;
 using toolbox::Free_Tank_Cursor;

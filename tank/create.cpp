@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using sim::New_Water;
+
 using model::Aquarium_Record;
 using model::Water_Record;
 using model::world;

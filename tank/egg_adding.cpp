@@ -26,6 +26,12 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using sim::Add_Egg_Processes;
+using sim::Add_Zone_Process;
+using sim::Choose_Egg_Place;
+using sim::Choose_Species_Zone;
+using sim::Update_Egg_Guard;
+
 using model::Add_Egg_Record;
 using model::AnimalKey;
 using model::Copy_Egg_Resources;

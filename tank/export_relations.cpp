@@ -10,6 +10,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
 
+using sim::Fish_Carry_Point;
+
 using model::Egg_Record;
 using model::EggTable;
 using model::Fish_Record;

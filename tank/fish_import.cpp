@@ -30,6 +30,13 @@
 #include "tank/special_loading.h"
 #include "simulation/special/visits.h"
 
+using sim::Add_Fish_Processes;
+using sim::Age_Fish;
+using sim::Join_Imported_Fish_Groups;
+using sim::Join_Imported_Staged_Fish;
+using sim::Join_Loaded_Fish;
+using sim::Join_Special_Visits;
+
 using model::Add_Fish_Record;
 using model::AnimalKey;
 using model::Copy_Fish_Resources;

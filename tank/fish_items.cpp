@@ -39,6 +39,17 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using sim::Add_Egg_Processes;
+using sim::Add_Fish_Processes;
+using sim::Age_Fish;
+using sim::Join_Loaded_Fish;
+using sim::Join_Loaded_Fish_Groups;
+using sim::Load_Egg_Picture;
+using sim::Load_Egg_Types;
+using sim::Read_EgI3;
+using sim::Read_Fish_Type_Zones;
+using sim::Update_EgI3;
+
 using model::Add_Egg_Record;
 using model::Add_Fish_Record;
 using model::Add_Species_Record;

@@ -14,6 +14,12 @@
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 
+using sim::Adjust_Species_Zone;
+using sim::Leave_Food_Piece;
+using sim::Removed_Fish_Leaves_Groups;
+using sim::Renumber_Fish_Relations;
+using sim::Renumber_Groups_After_Fish;
+
 using model::Find_Fish_Sprite;
 using model::Fish_Record;
 using model::Get_Fish_Link_State;

@@ -15,6 +15,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using sim::Add_Drug_Process;
+using sim::Add_Food_Process;
+
 using model::Add_Drug_Record;
 using model::Add_Food_Record;
 using model::Drug_Record;

@@ -34,6 +34,18 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/resting_fish.h"
 
+using sim::Add_Filter_Process;
+using sim::Add_Heater_Process;
+using sim::Add_Tank_Process;
+using sim::Arm_All_Timed_Letters;
+using sim::Catch_Up_Simulation;
+using sim::Place_Resting_Fish;
+using sim::Relink_Egg_Guards;
+using sim::Relink_Guarding_Fish;
+using sim::Restore_Loaded_Groups;
+using sim::Rezone_All_Species;
+using sim::Update_Fish_Stages;
+
 using model::Dispose_World;
 using model::Light_Record;
 using model::Remove_Processes_Of;

@@ -18,6 +18,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using sim::Add_Plant_Process;
+
 using model::Add_Plant_Record;
 using model::Copy_Plant_Resources;
 using model::Copy_Plant_Type_Resources;

@@ -22,6 +22,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using sim::Add_Plant_Process;
+
 using model::Add_Plant_Record;
 using model::Add_Plant_Type_Record;
 using model::Find_Plant_Type_By_Name;

@@ -28,6 +28,18 @@
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
 
+using sim::Add_Tank_Object;
+using sim::BreedingServices;
+using sim::Drop_Egg_From_Guards;
+using sim::Fish_Behaviour_Tick;
+using sim::Fish_Behaviour_Tick_Staged;
+using sim::Link_Pair;
+using sim::Move_Food_Piece;
+using sim::Release_Egg_Parents;
+using sim::Set_Breeding_Services;
+using sim::Set_Fish_Frames;
+using sim::Step_Special_Object_Contact;
+
 using model::Egg_Record;
 using model::EggRemovalSteps;
 using model::Fish_Record;

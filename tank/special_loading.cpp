@@ -20,6 +20,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using sim::Accessory_Matches_Template;
+using sim::Assign_Special_Targets_A;
+using sim::Assign_Special_Targets_B;
+using sim::Send_Letter_Family_Unless_Pending;
+using sim::Set_Dated_Gift_Flag;
+using sim::Update_Accessory_Pictures;
+
 using model::Accessory_Record;
 using model::Add_Special_Object_A;
 using model::Add_Special_Object_B;

@@ -11,6 +11,8 @@
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
 
+using sim::Run_All_Processes;
+
 using model::Egg_Record;
 using model::Fish_Record;
 using model::Save_Special_Objects_A;

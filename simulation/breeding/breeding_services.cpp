@@ -1,6 +1,8 @@
 // The breeding's services from the layers above, as installed.
 #include "simulation/breeding/breeding_services.h"
 
+namespace sim {
+
 namespace {
 
 BreedingServices g_no_services;
@@ -25,3 +27,5 @@ void Set_Fish_Namer(FishNamer* namer) {
 FishNamer& fish_namer() {
     return *g_namer;
 }
+
+}  // namespace sim

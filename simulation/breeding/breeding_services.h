@@ -12,6 +12,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // make_egg_picture's code when no clutch picture can be made.
 constexpr i16 kNoClutchPicture = 64;
 // ask_fish_name's code when the user cancelled the naming.
@@ -79,3 +81,5 @@ class FishNamer {
 // Installs the namer (nullptr: the quiet default); it outlives its installation.
 void Set_Fish_Namer(FishNamer* namer);
 FishNamer& fish_namer();
+
+}  // namespace sim

@@ -25,6 +25,8 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Add_Egg_Record;
 using model::Egg_Record;
 using model::Find_Fish_Sprite_Handle;
@@ -174,3 +176,5 @@ i16 Start_Egg_Clutch(i16 egg, Point16 point) {
     if (r != 0) Remove_Processes_Of(kProcessEgg, egg);
     return r;
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // A new clutch of the mother's species from both parents at `point`: written into the aquarium
 // file and appended to the egg table. 0 and its index, 64 (no clutch picture), 18, or the code of
 // the writer or of the table (35 full); nothing of it stays on failure.
@@ -24,3 +26,5 @@ i16 Start_Egg_Clutch(i16 egg, toolbox::Point16 point);
 bool Is_At_Spawning_Place(toolbox::Point16 point);
 // The clutch's scene object: its picture centred on the point, kept in the tank.
 void Place_Egg_Sprite(toolbox::Point16 point, model::Scene_Object& object, i16 egg);
+
+}  // namespace sim

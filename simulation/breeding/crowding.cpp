@@ -4,6 +4,8 @@
 #include "model/world.h"
 #include "toolbox/numbers.h"
 
+namespace sim {
+
 using model::World;
 using model::world;
 
@@ -27,3 +29,5 @@ void Reduce_Count_By_Crowding(i16& count) {
     count =
         static_cast<i16>(Round_Double(count * (1.0 - static_cast<double>(adults - 2) / all * 0.4)));
 }
+
+}  // namespace sim

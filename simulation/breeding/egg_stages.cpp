@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace sim {
+
 using model::Egg_Record;
 using model::Find_Egg_Sprite;
 using model::OffscreenRef;
@@ -104,3 +106,5 @@ void Test_Reload_Egg_Pictures() {
         }
     }
 }
+
+}  // namespace sim

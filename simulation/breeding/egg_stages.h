@@ -4,6 +4,8 @@
 
 #include "model/item_records.h"
 
+namespace sim {
+
 constexpr int kMaxEggStages = 10;
 
 // Reads the species' 'EgTI' (its id is the species code) from the open resource files: a count,
@@ -21,3 +23,5 @@ void Load_Egg_Picture(i16 egg);
 
 // Test action: the first clutch (table order) below its species' last stage moves on a stage.
 void Test_Reload_Egg_Pictures();
+
+}  // namespace sim

@@ -1,5 +1,7 @@
 #include "simulation/breeding/genes_services.h"
 
+namespace sim {
+
 namespace {
 
 GenesServices g_no_genes;
@@ -14,3 +16,5 @@ void Set_Genes_Services(GenesServices* services) {
 GenesServices& genes_services() {
     return *g_genes;
 }
+
+}  // namespace sim

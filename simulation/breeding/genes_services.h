@@ -9,6 +9,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 class GenesServices {
   public:
     virtual ~GenesServices() = default;
@@ -38,3 +40,5 @@ GenesServices& genes_services();
 inline bool Breeds_With_Genes(i16 species) {
     return genes_services().has_genes(species);
 }
+
+}  // namespace sim

@@ -42,6 +42,8 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Add_Fish_Record;
 using model::Egg_Record;
 using model::Find_Egg_Sprite;
@@ -526,3 +528,5 @@ void End_Carried_Brood(Process_Entry& entry) {
         Set_Fish_Pregnancy(entry.index, FishPregnancy{0, Sim_Clock(), kNoIndex, 0});
     entry.sub_kind = kFishMating;
 }
+
+}  // namespace sim

@@ -9,6 +9,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr i16 kEventHatched = -48;
 constexpr i16 kEventBorn = -43;
 constexpr i16 kEventBroodLost = -42;
@@ -55,3 +57,5 @@ i16 Init_Baby_Fish(model::Fish_Record& baby, i16 egg, u32 own_id, const std::vec
 i16 Mix_Trait(i16 first, i16 second, i16 lo, i16 hi);
 void Mix_Parent_Traits(i16 species, const model::InheritBlock& father,
                        const model::InheritBlock& mother, model::InheritBlock& out);
+
+}  // namespace sim

@@ -31,6 +31,8 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::BreedInfo;
 using model::Clear_Fish_Mating;
 using model::Find_Fish_Sprite_Handle;
@@ -514,3 +516,5 @@ i16 Create_Carried_Egg(Process_Entry& entry, i16, i16 male) {
     entry.sub_kind = kFishCarriedBrood;
     return 0;
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Alerts whose answer decides between stopping the turn and carrying on.
 constexpr i16 kAlertPairingFailed = 2015;
 constexpr i16 kAlertPregnancyFailed = 2016;
@@ -54,3 +56,5 @@ i16 Choose_Egg_Place(i16 species, toolbox::Point16& point, i16& depth);
 i16 Lay_Eggs(model::Process_Entry& entry, i16 entry_index);
 // The live bearer's clutch, carried inside her: 0 or the code.
 i16 Create_Carried_Egg(model::Process_Entry& entry, i16 entry_index, i16 male);
+
+}  // namespace sim

@@ -3,6 +3,8 @@
 
 #include <new>
 
+namespace sim {
+
 using model::LinkRef;
 using toolbox::Point16;
 
@@ -29,3 +31,5 @@ bool Link_Meeting_Point(const LinkRef& link, Point16& point) {
 void Set_Link_Meeting_Point(LinkRef& link, Point16 point) {
     if (link) link->point = point;
 }
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 
 #include "model/list_records.h"
 
+namespace sim {
+
 struct LinkRecord {
     u16 arrivals = 0;
     toolbox::Point16 point;
@@ -18,3 +20,5 @@ void Count_Link_Meeting(model::LinkRef& link, i16 delta);
 bool Link_Meeting_Point(const model::LinkRef& link, toolbox::Point16& point);
 // Moves the link's point; nothing without a link.
 void Set_Link_Meeting_Point(model::LinkRef& link, toolbox::Point16 point);
+
+}  // namespace sim

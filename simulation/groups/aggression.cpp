@@ -8,6 +8,8 @@
 #include "simulation/groups/group_fish.h"
 #include "simulation/numerics.h"
 
+namespace sim {
+
 using model::Fish_Condition;
 using model::Fish_Record;
 using model::Is_Fish_Sick;
@@ -56,3 +58,5 @@ void Add_Aggression_Points(i16 fish, i32 points) {
         Kill_Fish(fish, kCauseAggression);
     }
 }
+
+}  // namespace sim

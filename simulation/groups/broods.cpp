@@ -20,6 +20,8 @@
 #include "toolbox/pstring.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Find_Fish_Sprite_Handle;
 using model::Fish_Record;
 using model::Get_Species_Zone_Handle;
@@ -199,3 +201,5 @@ void Restore_Groups_After_Load() {
         Place_In_Brood_Area(i, o.point, cut);
     }
 }
+
+}  // namespace sim

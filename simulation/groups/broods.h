@@ -5,6 +5,8 @@
 #include "model/item_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // A young fish of species 600 / 2600 with a known father joins or founds its parents' brood;
 // an older one of adult age 401 or more joins the male or female group.
 void Join_Brood(i16 fish);
@@ -23,3 +25,5 @@ void Remove_Brood_Record(i16 brood);
 void Restore_Groups_After_Load();
 // Puts the fish (scene entry `scene_index`) and its target at random points of r.
 void Place_In_Brood_Area(i16 scene_index, toolbox::Point16 old_point, const Rect16& r);
+
+}  // namespace sim

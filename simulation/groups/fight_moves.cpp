@@ -10,6 +10,8 @@
 #include "simulation/groups/group_fish.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Find_Fish_Sprite_Handle;
 using model::Fish_Record;
 using model::kMoverFood;
@@ -124,3 +126,5 @@ bool Apply_Social_Speed(Scene_Object& o, i32& distance) {
     End_Chase(f.opponent, o.index);
     return true;
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // The target of a fight's leader: its opponent's tail.
 toolbox::Point16 Chase_Target(const model::Scene_Object& o);
 // The target of the fleeing fish: 800 pixels ahead, or away from the wall it is near.
@@ -16,3 +18,5 @@ i16 Orientation_Away_From_Opponent(const model::Scene_Object& o);
 // fleeing fish was reached by a leader without chase count: that chase ended and the fish takes
 // the leader's aggression.
 bool Apply_Social_Speed(model::Scene_Object& o, i32& distance);
+
+}  // namespace sim

@@ -12,6 +12,8 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Find_Fish_Sprite;
 using model::Fish_Record;
 using model::Scene_Object;
@@ -110,3 +112,5 @@ void School_Step(Scene_Object& o) {
     if (me.social_group < 0) return;
     if (!Find_School_Prey(o) && social_groups().school_mode == 2) Compute_Follow_Target(o);
 }
+
+}  // namespace sim

@@ -10,6 +10,8 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Find_Fish_Sprite_Handle;
 using model::Fish_Record;
 using model::kMoverCoupled;
@@ -152,3 +154,5 @@ void Wake_Near_Chasers(i16 index, Scene_Object& o) {
         }
     }
 }
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // a beats b: by more than three days of age, else by power + courage (equal sums: b).
 bool Is_Superior(i16 a, i16 b);
 // x is free of food, partner and pregnancy links and within reach of o (400 x 100 pixels,
@@ -24,3 +26,5 @@ void Break_Chase(i16 fish);
 bool Count_Chase_Tick(i16 fish);
 // A pausing fish near a chase sets off swimming.
 void Wake_Near_Chasers(i16 fish, model::Scene_Object& o);
+
+}  // namespace sim

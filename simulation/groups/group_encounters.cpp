@@ -8,6 +8,8 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 namespace {
 
 i16 random_member(const Social_Groups::Table& table) {
@@ -86,3 +88,5 @@ i16 Catch_Up_Social_Groups(u32 time) {
     }
     return 0;
 }
+
+}  // namespace sim

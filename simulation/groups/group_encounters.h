@@ -4,8 +4,12 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Catch-up: the groups' last-step times, then one step of counted encounters up to `time`.
 void Set_Group_Time(i16 group, u32 time);
 i16 Catch_Up_Social_Groups(u32 time);
 i16 Social_Group_Step(i16 group, u32 time);
 i16 Cross_Group_Step(i16 group, u32 time);
+
+}  // namespace sim

@@ -3,6 +3,8 @@
 
 #include "toolbox/pstring.h"
 
+namespace sim {
+
 using model::Egg_Record;
 using model::Fish_Record;
 using model::NamedId;
@@ -51,3 +53,5 @@ bool rects_meet(const Rect16& a, const Rect16& b) {
 }
 
 }  // namespace groups
+
+}  // namespace sim

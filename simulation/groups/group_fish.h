@@ -4,6 +4,8 @@
 
 #include "model/world.h"
 
+namespace sim {
+
 constexpr u16 kSpeciesElders = 2400;
 constexpr u16 kSpeciesAngelfish = 600;
 constexpr u16 kSpeciesRam = 2600;
@@ -32,3 +34,5 @@ Rect16 grown(Rect16 rect, i32 dh, i32 dv);
 bool rects_meet(const Rect16& a, const Rect16& b);
 
 }  // namespace groups
+
+}  // namespace sim

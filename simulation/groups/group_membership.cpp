@@ -6,6 +6,8 @@
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
 
+namespace sim {
+
 using model::Fish_Record;
 
 void Join_Loaded_Fish_Groups(i16 fish) {
@@ -50,3 +52,5 @@ void Removed_Fish_Leaves_Groups(i16 fish) {
 void Renumber_Groups_After_Fish(i16 removed) {
     Remove_Fish_From_Social(removed);
 }
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 // A loaded fish: the elders, its brood (or the adult groups) and the species-2800 count.
 void Join_Loaded_Fish_Groups(i16 fish);
 // After every fish is loaded and the zones are chosen: the guards of clutches and broods, the
@@ -18,3 +20,5 @@ void Dying_Fish_Leaves_Groups(i16 fish);
 // compacted, the indexes above it come down.
 void Removed_Fish_Leaves_Groups(i16 fish);
 void Renumber_Groups_After_Fish(i16 removed);
+
+}  // namespace sim

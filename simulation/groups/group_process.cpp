@@ -13,6 +13,8 @@
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Get_Species_Adult_Swim_Area;
 using model::Get_Species_Zone_Handle;
 using model::Group_Area;
@@ -128,3 +130,5 @@ i16 Group_Process_Step(i16 kind, i16 index) {
     if (brood != nullptr && brood->guard_flags != 0) move_guards_with(index, area->rect);
     return kStepRan;
 }
+
+}  // namespace sim

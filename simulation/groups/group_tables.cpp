@@ -6,6 +6,8 @@
 #include "model/world.h"
 #include "simulation/groups/group_fish.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::World;
 using model::world;
@@ -63,3 +65,5 @@ Care_Record* Care_Of(i16 fish) {
     const Fish_Record* f = groups::fish_at(fish);
     return f ? f->care_record.get() : nullptr;
 }
+
+}  // namespace sim

@@ -11,6 +11,8 @@
 #include "model/item_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Social groups.
 constexpr i16 kElderGroup = 0;
 constexpr i16 kMaleGroup = 1;
@@ -72,3 +74,5 @@ struct Care_Record {
 bool Has_Care_Record(i16 fish);
 // The fish's care record, or null.
 Care_Record* Care_Of(i16 fish);
+
+}  // namespace sim

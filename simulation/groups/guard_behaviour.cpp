@@ -11,6 +11,8 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Find_Fish_Sprite_Handle;
 using model::Fish_Record;
 using model::kNoIndex;
@@ -104,3 +106,5 @@ Point16 Follow_Position(const Scene_Object& o) {
                        std::max<i16>(static_cast<i16>(tank.left + 15),
                                      static_cast<i16>(tank.right - 15)))};
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // The guard step of a caring fish that is not fighting.
 void Follow_Target(model::Scene_Object& o);
 // A caring fish fights on only while its opponent stays near the care area; otherwise the chase
@@ -15,3 +17,5 @@ bool Can_Follow(model::Scene_Object& o, i16 fish);
 bool Find_Intruder(i16 fish, i16& intruder, i16& intruder_scene);
 // Heading back: a random point of the care area; otherwise the current target.
 toolbox::Point16 Follow_Position(const model::Scene_Object& o);
+
+}  // namespace sim

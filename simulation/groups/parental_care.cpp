@@ -14,6 +14,8 @@
 #include "simulation/groups/group_tables.h"
 #include "simulation/groups/social_groups.h"
 
+namespace sim {
+
 using model::CareRef;
 using model::Egg_Record;
 using model::Find_Egg_Sprite;
@@ -244,3 +246,5 @@ void Egg_Guard_Loss_Factor(i16 egg, double& fraction) {
         fraction *= 0.7;
     }
 }
+
+}  // namespace sim

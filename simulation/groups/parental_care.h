@@ -5,6 +5,8 @@
 
 #include "model/basic_types.h"
 
+namespace sim {
+
 // A new care of that kind: its area placed, the fish out of its social group. False without
 // memory for it.
 bool Start_Care(i16 fish, i16 kind, i16 target);
@@ -37,3 +39,5 @@ void Drop_Egg_From_Guards(i16 egg);
 void Egg_Guard_Loss_Factor(i16 egg, double& fraction);
 // The first clutch of species 600 / 2600 is laid: both parents start guarding it.
 void Start_Clutch_Care(i16 father, i16 mother, i16 egg);
+
+}  // namespace sim

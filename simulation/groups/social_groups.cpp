@@ -9,6 +9,8 @@
 #include "simulation/groups/group_fish.h"
 #include "simulation/groups/group_tables.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::kNoIndex;
 using model::Set_Fish_Follow_Flag;
@@ -135,3 +137,5 @@ void Remove_Fish_From_Social(i16 removed) {
         }
     }
 }
+
+}  // namespace sim

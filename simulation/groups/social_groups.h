@@ -5,6 +5,8 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Species 2400, adult age above 600, alive, not yet in a group: joins group 0 while it has room.
 void Join_Elder_Group(i16 fish);
 // A living fish of species 2800 is counted; with adult age 401 or more it joins group 3.
@@ -20,3 +22,5 @@ void Leave_Social_Group(i16 fish);
 // After the fish table was compacted: indexes above `removed` come down by one, and a fight
 // opponent that was the removed fish is none.
 void Remove_Fish_From_Social(i16 removed);
+
+}  // namespace sim

@@ -15,6 +15,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+namespace sim {
+
 using model::AccessoryTable;
 using model::Add_Process;
 using model::Add_Special_Res;
@@ -128,3 +130,5 @@ void Add_Letter_Object(i16 k) {
     const i16 h = Ranged_Random(left, std::max<i16>(left, static_cast<i16>(t.right - 120)));
     Add_Tank_Object(static_cast<i16>(1000 + 100 * k), Point16{0, h}, 0);
 }
+
+}  // namespace sim

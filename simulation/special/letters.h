@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Posts letter `id` (family + n) unless it is pending.
 void Send_Letter(i16 id);
 // Posts the three letters of the family unless its last one is pending.
@@ -18,3 +20,5 @@ i16 Add_Timed_Letter_Process(i16 family, i16 n, u32 stamp);
 void Timed_Letter_Step(u32 minutes, i16 entry_index, model::Process_Entry& entry);
 // Letter object k floats down at a random place.
 void Add_Letter_Object(i16 k);
+
+}  // namespace sim

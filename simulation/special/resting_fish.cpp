@@ -12,6 +12,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::kMoverCoupled;
 using model::kMoverFood;
@@ -196,3 +198,5 @@ void Special_Fish_At_Target(Scene_Object& object) {
         Set_Fish_Special_State(object.index, kSpecialStateResting);
     }
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr u32 kSpecialStateNone = 0;
 constexpr u32 kSpecialStateSeeking = 1;
 constexpr u32 kSpecialStateResting = 2;
@@ -29,3 +31,5 @@ void Test_Mark_Special_Fish();
 bool Special_Swim_Target(const model::Scene_Object& object, toolbox::Point16& target);
 // A fish reached its target: the rest state of species 10400 and 11000, and a pending drop.
 void Special_Fish_At_Target(model::Scene_Object& object);
+
+}  // namespace sim

@@ -18,6 +18,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace sim {
+
 using model::Accessory_Record;
 using model::Plant_Record;
 using model::Plant_Type_Record;
@@ -146,3 +148,5 @@ void Test_Special_Object_Command(i16 r) {
     Redraw_Tank_Area(world().aquarium.tank_rect);
     if (r == 40) Send_Letter_Family_Unless_Pending(10800);
 }
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 // The accessory's 'AccH' (by its object id) has the name and the byte at offset 291 of the
 // reference header 'AcH*' `template_id`.
 bool Accessory_Matches_Template(i16 accessory, i16 template_id);
@@ -16,3 +18,5 @@ i16 Give_Special_Reward_B(i16 accessory);
 i16 Match_Special_Accessory(i16 accessory);
 // Replaces the first object of table B by reward r as a visit would.
 void Test_Special_Object_Command(i16 r);
+
+}  // namespace sim

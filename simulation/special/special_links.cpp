@@ -18,6 +18,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+namespace sim {
+
 using model::Accessory_Record;
 using model::Add_Special_Res;
 using model::Find_Accessory_Sprite;
@@ -163,3 +165,5 @@ bool Name_Gift_Fish(Fish_Record& baby) {
     std::copy(kGiftName, kGiftName + sizeof(kGiftName) - 1, baby.name.begin() + 1);
     return true;
 }
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // A contact object is animated only while a special fish touches it, and the touch changes the
 // fish's health (it may die of it).
 void Step_Special_Object_Contact(model::Scene_Object& object);
@@ -27,3 +29,5 @@ void Special_Clutch_Laid(i16 female, i16 male);
 // In the English edition the young of the gift species is named without asking: true when the
 // fish was named so.
 bool Name_Gift_Fish(model::Fish_Record& baby);
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 #include "model/world.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::kNoIndex;
 using model::Species_Record;
@@ -43,3 +45,5 @@ i16 Pick_Adult_10000_Fish() {
     }
     return kNoIndex;
 }
+
+}  // namespace sim

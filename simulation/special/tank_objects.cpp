@@ -21,6 +21,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace sim {
+
 using model::Accessory_Record;
 using model::Add_Accessory_Record;
 using model::Add_Special_Object_A;
@@ -301,3 +303,5 @@ void Update_Accessory_Pictures() {
                static_cast<i16>((o.rect.left + o.rect.right) / 2)};
     Save_Tank_Object(chosen);
 }
+
+}  // namespace sim

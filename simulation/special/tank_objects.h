@@ -7,6 +7,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Adds object `object_id` at `point`: the rewards 10600 and 10800-10850 with their top-left
 // there at `depth`, every other object on the tank's bottom edge at point.h. Nothing is added
 // (and nothing reported) when the table is full or a template, picture or list slot is missing.
@@ -23,3 +25,5 @@ i16 Place_Special_Object(i16 accessory, const model::Accessory_Record& record, R
 i16 Save_Tank_Object(i16 accessory);
 // Now and then one accessory of special kind 3 takes on its changed look.
 void Update_Accessory_Pictures();
+
+}  // namespace sim

@@ -15,6 +15,8 @@
 #include "simulation/special/visits.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Condition;
 using model::Fish_Record;
 using model::Process_Entry;
@@ -113,3 +115,5 @@ i16 Special_Fish_Step(u32 seconds, Process_Entry& entry, i16) {
     if (t.count > 0) f->special_target_b = Random_Special_Slot(SpecialTable::kB);
     return kStepRan;
 }
+
+}  // namespace sim

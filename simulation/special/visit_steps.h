@@ -6,6 +6,10 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // The process steps: 0 ran, -1 not due, -2 the process list changed.
 i16 Special_Object_Step(u32 minutes, model::Process_Entry& entry, i16 entry_index);
 i16 Special_Fish_Step(u32 seconds, model::Process_Entry& entry, i16 entry_index);
+
+}  // namespace sim

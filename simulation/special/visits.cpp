@@ -10,6 +10,8 @@
 #include "simulation/process_registry.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Accessory_Record;
 using model::Add_Process;
 using model::Find_Accessory_Sprite;
@@ -161,3 +163,5 @@ Point16 Object_B_Target_Point(const Scene_Object& object) {
     f->visiting = 0;
     return target_point(SpecialTable::kB, f->special_target_b);
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 #include "model/special_objects.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // A random slot of the table (it must hold an entry).
 i16 Random_Special_Slot(model::SpecialTable which);
 // The seconds a visitor of table B waits before its next visit: 60-180.
@@ -26,3 +28,5 @@ void Place_Near_Special_Object(model::Scene_Object& object, const Rect16& rect);
 // Where a visitor swims: a random point on its object.
 toolbox::Point16 Object_A_Target_Point(const model::Scene_Object& object);
 toolbox::Point16 Object_B_Target_Point(const model::Scene_Object& object);
+
+}  // namespace sim

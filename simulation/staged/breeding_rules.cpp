@@ -8,6 +8,8 @@
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/stage_table.h"
 
+namespace sim {
+
 using model::Egg_Record;
 using model::Fish_Record;
 using model::Light_Record;
@@ -84,3 +86,5 @@ i16 Staged_Hatch_Count(i16 egg) {
     if (!in_mouth && young > 0) Reduce_Count_By_Crowding(young);
     return young < 0 ? 0 : young;
 }
+
+}  // namespace sim

@@ -5,8 +5,12 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Adjust the rest interval (minutes) between two breedings; 0 means no breeding.
 void Staged_Breeding_Interval(u32& interval);
 void Breeding_Temperature_Factor(u32& interval);
 // The young that hatch from a staged clutch.
 i16 Staged_Hatch_Count(i16 egg);
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 #include "model/world.h"
 #include "simulation/staged/stage_frames.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::World;
 using model::world;
@@ -34,3 +36,5 @@ i16 Update_Fish_Stages() {
     }
     return 0;
 }
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 #include "simulation/staged/stage_table.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // Moves the fish into the stage: the new stage's frames are taken before the old stage's are
 // given back. When the new stage's frames cannot be had the fish stays in its old stage (and on
 // its old frames) and the error is returned once: a stage that failed is not tried again, and
@@ -11,3 +13,5 @@
 i16 Set_Fish_Growth_Stage(i16 fish, i16 stage);
 // Every staged fish into the stage of its age, in table order: 0 or the first error.
 i16 Update_Fish_Stages();
+
+}  // namespace sim

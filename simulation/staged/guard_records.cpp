@@ -6,6 +6,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+namespace sim {
+
 using model::Egg_Record;
 using model::Fish_Record;
 using model::Open_Aquarium_File;
@@ -80,3 +82,5 @@ i16 Remove_FsI3(u16 fish_id) {
     if (!Res_Exists_In_Cur_File(static_cast<i16>(fish_id), kFishRelationType)) return 0;
     return Remove_Res_By_Id_No_Update(static_cast<i16>(fish_id), kFishRelationType, file);
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/fish_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr Res_Type kEggGuardType = Four_CC("EgI3");
 constexpr Res_Type kFishRelationType = Four_CC("FsI3");
 
@@ -25,3 +27,5 @@ i16 Update_EgI3(i16 egg);
 // Takes the record out of the aquarium file without writing the file: 0 or the removal's code.
 i16 Remove_EgI3(u16 egg_id);
 i16 Remove_FsI3(u16 fish_id);
+
+}  // namespace sim

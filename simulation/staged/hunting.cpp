@@ -13,6 +13,8 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Find_Fish_Sprite_Handle;
 using model::Fish_Record;
 using model::kNoIndex;
@@ -173,3 +175,5 @@ bool Hunt_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
     }
     return false;
 }
+
+}  // namespace sim

@@ -5,5 +5,9 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // One hunt step, run before the fish's move: true when it started a new move itself.
 bool Hunt_Step(model::Scene_Object& object, model::OffscreenRef& picture, Rect16& rect);
+
+}  // namespace sim

@@ -16,6 +16,8 @@
 #include "toolbox/aquarium_events.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Egg_Record;
 using model::Find_Egg_Sprite;
 using model::Find_Fish_Sprite_Handle;
@@ -249,3 +251,5 @@ void Catch_Up_Predation(u32 now) {
     } while (minutes > 0);
     slots().predation_time = now;
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr int kEatenFishSlots = 3;
 
 // Sets the hunting flag by chance: certain below 30 % stomach fill, else by the fish's courage
@@ -39,3 +41,5 @@ void Set_Predation_Time(u32 time);
 
 // Installs the slots into the world (its reset empties them).
 void Install_Eaten_Slots();
+
+}  // namespace sim

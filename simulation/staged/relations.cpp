@@ -11,6 +11,8 @@
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/predation.h"
 
+namespace sim {
+
 using model::Egg_Record;
 using model::Find_Fish_Sprite_Handle;
 using model::Fish_Condition;
@@ -323,3 +325,5 @@ void Renumber_Egg_Relations(i16 removed) {
     }
     Renumber_Eaten_Clutch(removed);
 }
+
+}  // namespace sim

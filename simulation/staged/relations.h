@@ -6,6 +6,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 struct ParentIndexes {
     i16 mother = model::kNoIndex;
     i16 father = model::kNoIndex;
@@ -63,3 +65,5 @@ void Join_Imported_Staged_Fish(i16 fish);
 void Unlink_Egg_Guard(i16 egg);
 void Renumber_Fish_Relations(i16 removed);
 void Renumber_Egg_Relations(i16 removed);
+
+}  // namespace sim

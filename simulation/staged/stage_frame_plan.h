@@ -7,6 +7,8 @@
 
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr int kStageLists = 14;
 
 // The frame files in the order they are opened.
@@ -68,3 +70,5 @@ constexpr StageListPlan Stage_List_Plan(i16 stage, int list) {
             return at(280, 32);
     }
 }
+
+}  // namespace sim

@@ -17,6 +17,8 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/res/res_file.h"
 
+namespace sim {
+
 using model::EggRelationHooks;
 using model::Fish_Record;
 using model::Free_Picture_List;
@@ -327,3 +329,5 @@ void Unbind_Staged_Fish() {
     Set_Growth_Stage_Speeds(nullptr);
     Set_Stage_File_Folder("");
 }
+
+}  // namespace sim

@@ -11,6 +11,8 @@
 #include "simulation/staged/stage_frame_plan.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr int kStageSlots = 7;  // stage values 0..6
 
 using Stage_Frame_Set = std::array<model::Picture_List, kStageLists>;
@@ -53,3 +55,5 @@ Rect16 Staged_Sprite_Rect(const model::Scene_Object& object, const model::Offscr
 // the stage speed block into the model and the frame files' folder.
 void Bind_Staged_Fish(std::string engine_folder);
 void Unbind_Staged_Fish();
+
+}  // namespace sim

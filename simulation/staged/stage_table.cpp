@@ -5,6 +5,8 @@
 
 #include "model/world.h"
 
+namespace sim {
+
 using model::Species_Record;
 using model::SpeedInfo;
 using model::world;
@@ -74,3 +76,5 @@ i16 Staged_Size_Percent(i16 fish, u32 age) {
     const u32 percent = row.p0 + (age - start) * (100 - row.p0) / span;
     return static_cast<i16>(percent > 32767 ? 32767 : percent);
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include "model/item_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 constexpr u16 kStagedSpecies = 3400;
 constexpr i16 kNoStage = -1;
 constexpr i16 kFirstGrownStage = 4;
@@ -19,3 +21,5 @@ Rect16 Get_Stage_Value(i16 stage);
 void Get_Stage_Factors(i16 stage, model::SpeedInfo& block);
 // The size percentage within the stage that `age` falls into.
 i16 Staged_Size_Percent(i16 fish, u32 age);
+
+}  // namespace sim

@@ -12,6 +12,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Record;
 using model::kNoIndex;
 using model::OffscreenRef;
@@ -222,3 +224,5 @@ void Start_Staged_Sprite(Scene_Object& object) {
     object.picture = picture;
     object.rect = rect;
 }
+
+}  // namespace sim

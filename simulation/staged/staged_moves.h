@@ -5,6 +5,8 @@
 #include "model/list_records.h"
 #include "toolbox/types.h"
 
+namespace sim {
+
 // One step of each move (the picture and rect to draw; null: nothing to draw).
 void Staged_Pause_Step(model::Scene_Object& object, model::OffscreenRef& picture, Rect16& rect);
 void Staged_Turn_Step(model::Scene_Object& object, model::OffscreenRef& picture, Rect16& rect,
@@ -27,3 +29,5 @@ void Choose_Staged_Target(model::Scene_Object& object, model::OffscreenRef& pict
 
 // A new staged fish's object starts with a pause: its picture and rect.
 void Start_Staged_Sprite(model::Scene_Object& object);
+
+}  // namespace sim

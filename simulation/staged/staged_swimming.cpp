@@ -24,6 +24,8 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Fish_Likes_Food;
 using model::Fish_Record;
 using model::Food_Piece;
@@ -241,3 +243,5 @@ void Fish_Behaviour_Tick_Staged(Scene_Object& object, OffscreenRef& picture, Rec
     // Reached by the leader of its fight while fleeing: the leader's aggression.
     if (Take_Aggression_Mark()) Aggression(fish_of(object).opponent, object.index, 0);
 }
+
+}  // namespace sim

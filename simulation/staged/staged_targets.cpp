@@ -9,6 +9,8 @@
 #include "simulation/staged/predation.h"
 #include "toolbox/random.h"
 
+namespace sim {
+
 using model::Find_Egg_Sprite;
 using model::Fish_Record;
 using model::kNoIndex;
@@ -102,3 +104,5 @@ Point16 Guard_Egg_Target(const Scene_Object& object, const Rect16& bounds) {
     p.v = std::clamp(p.v, bounds.top, std::max(bounds.top, bounds.bottom));
     return p;
 }
+
+}  // namespace sim

@@ -17,10 +17,10 @@ inline std::string Stale_Group_Indexes() {
     std::ostringstream out;
     const model::World& w = model::world();
     const i16 fish_count = w.fish.count();
-    const Social_Groups& s = social_groups();
+    const sim::Social_Groups& s = sim::social_groups();
     std::set<u16> grouped;
-    for (i16 g = 0; g < kGroupCount; ++g) {
-        const Social_Groups::Table& table = s.groups[g];
+    for (i16 g = 0; g < sim::kGroupCount; ++g) {
+        const sim::Social_Groups::Table& table = s.groups[g];
         for (i16 i = 0; i < table.count; ++i) {
             const i16 member = static_cast<i16>(table.members[i]);
             if (member >= fish_count) {
@@ -41,7 +41,7 @@ inline std::string Stale_Group_Indexes() {
         if (leader >= fish_count || !w.fish[leader].paired || !w.fish[leader].leader)
             out << "chase list names fish " << leader << " that leads no fight\n";
     }
-    const std::vector<Brood_Record>& broods = brood_table();
+    const std::vector<sim::Brood_Record>& broods = sim::brood_table();
     std::vector<i16> members(broods.size(), 0);
     for (i16 i = 0; i < fish_count; ++i) {
         const model::Fish_Record& f = w.fish[i];
@@ -57,8 +57,8 @@ inline std::string Stale_Group_Indexes() {
         } else if (f.brood >= 0) {
             ++members[f.brood];
         }
-        if (const Care_Record* care = f.care_record.get()) {
-            const bool clutch = care->kind == kCareClutch;
+        if (const sim::Care_Record* care = f.care_record.get()) {
+            const bool clutch = care->kind == sim::kCareClutch;
             const i16 limit = clutch ? w.eggs.count() : static_cast<i16>(broods.size());
             if (care->target < 0 || care->target >= limit)
                 out << "fish " << i << " cares for " << (clutch ? "clutch " : "brood ")

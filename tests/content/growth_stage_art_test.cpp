@@ -12,6 +12,8 @@
 #include "tools/contentgen/growth_stage_files.h"
 #include "tools/contentgen/picture_codec.h"
 
+using namespace sim;
+
 namespace datatest {
 namespace {
 

@@ -19,6 +19,8 @@
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/updater_file.h"
 
+using namespace sim;
+
 using namespace genetics;
 
 namespace datatest {

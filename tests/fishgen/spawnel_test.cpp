@@ -2,7 +2,6 @@
 // through the record layouts, seeded golden values and the Save As paths.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -69,18 +68,16 @@ class Spawnel : public upgrade_test::InstallationTest {
     std::string fish_type(int species,
                           const std::function<void(std::vector<rez::Entry>&)>& edit = {}) {
         static const contentgen::Content content = contentgen::load_content(LUMARIND_CONTENT_DIR);
-        for (auto& f : contentgen::fish_type_files(content, contentgen::Edition::kJapanese)) {
-            char prefix[8];
-            std::snprintf(prefix, sizeof prefix, "%04d-", species);
-            if (f.path.rfind(prefix, 0) != 0) continue;
-            if (edit) edit(f.entries);
-            const std::string path = (source_ / f.path).string();
-            std::string error;
-            EXPECT_TRUE(rez::build_file(f.entries, path, error)) << error;
-            return path;
+        auto f = contentgen::fish_type_file(content, species, contentgen::Edition::kJapanese);
+        if (!f) {
+            ADD_FAILURE() << "no fish type " << species;
+            return {};
         }
-        ADD_FAILURE() << "no fish type " << species;
-        return {};
+        if (edit) edit(f->entries);
+        const std::string path = (source_ / f->path).string();
+        std::string error;
+        EXPECT_TRUE(rez::build_file(f->entries, path, error)) << error;
+        return path;
     }
 
     int32_t generate(const std::string& source, const std::string& name, const char* count,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/item_targets.h"
+#include "tests/common/shards.h"
 #include "tests/toolbox/res_fixture.h"
 
 namespace {
@@ -48,15 +49,38 @@ class ItemImportMutation : public ::testing::Test {
     std::unique_ptr<fuzz::ItemImporter> importer_;
 };
 
-TEST_F(ItemImportMutation, MutatedItems_AreRefusedOrImportedSafely) {
+constexpr int kRunsPerItem = 6;
+// The runs are split into shards that CTest runs side by side (each shard its own test).
+constexpr int kShards = 4;
+
+class ItemImportMutationShard : public ItemImportMutation,
+                                public ::testing::WithParamInterface<int> {};
+
+// One seeded sequence of mutations over every shipped item; a shard makes the mutations before
+// its runs without importing them, so every run sees the same input whichever shard it falls in.
+TEST_P(ItemImportMutationShard, MutatedItems_AreRefusedOrImportedSafely) {
+    const std::vector<fs::path> items = shipped_items();
+    ASSERT_FALSE(items.empty());
+    const int runs = static_cast<int>(items.size()) * kRunsPerItem;
+    ASSERT_TRUE(test_support::shards_take_every_case_once(kShards, runs));
+    const test_support::ShardRange mine = test_support::shard_range(GetParam(), kShards, runs);
     std::mt19937 rng(20261215);
-    for (const fs::path& item : shipped_items()) {
+    int run = 0;
+    int imported = 0;
+    for (const fs::path& item : items) {
         const restest::Bytes seed = restest::read_file(item.string());
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kRunsPerItem; ++i, ++run) {
+            const restest::Bytes input = restest::mutate_bytes(seed, rng);
+            if (!mine.contains(run)) continue;
             SCOPED_TRACE(item.filename().string() + " run " + std::to_string(i));
-            importer_->import_file(restest::mutate_bytes(seed, rng), item.extension().string());
+            importer_->import_file(input, item.extension().string());
+            ++imported;
         }
+        if (run >= mine.end) break;
     }
+    EXPECT_EQ(imported, mine.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, ItemImportMutationShard, ::testing::Range(0, kShards));
 
 }  // namespace

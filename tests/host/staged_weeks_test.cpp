@@ -26,6 +26,8 @@
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/host_pictures.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

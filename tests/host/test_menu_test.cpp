@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

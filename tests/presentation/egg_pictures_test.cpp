@@ -10,6 +10,8 @@
 #include "toolbox/draw/geometry.h"
 #include "tests/presentation/presentation_fixture.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -4,6 +4,8 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/engine_palette.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -18,6 +18,8 @@
 #include "tests/common/group_indexes.h"
 #include "tests/simulation/food_fixture.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

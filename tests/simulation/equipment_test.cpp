@@ -8,6 +8,8 @@
 #include "simulation/catch_up.h"
 #include "simulation/water_values.h"
 
+using namespace sim;
+
 using namespace model;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "simulation/process_tick.h"
 #include "toolbox/random.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

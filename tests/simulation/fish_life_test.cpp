@@ -9,6 +9,8 @@
 #include "simulation/fish_traits.h"
 #include "simulation/process_tick.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -52,7 +52,7 @@ class FoodTank : public SimTank {
   protected:
     void SetUp() override {
         SimTank::SetUp();
-        Set_Fish_Frames(&test_frames());
+        sim::Set_Fish_Frames(&test_frames());
         model::World& w = model::world();
         w.display.gravel.height = 20;
         w.display.gravel.band = 30;
@@ -67,7 +67,7 @@ class FoodTank : public SimTank {
         EXPECT_EQ(model::Insert_Sprite(background, index), 0);
     }
     void TearDown() override {
-        Set_Fish_Frames(nullptr);
+        sim::Set_Fish_Frames(nullptr);
         SimTank::TearDown();
     }
 

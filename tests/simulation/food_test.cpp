@@ -10,6 +10,8 @@
 #include "simulation/swim_bounds.h"
 #include "tests/simulation/food_fixture.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -13,7 +13,7 @@ inline void frame_20x40(toolbox::Packed_Sprite& out, i16, i16, i16) {
 }
 
 // Every frame 20 x 40; the depth limit and the scaling are the user's.
-struct Frames20x40 : FishFrames {
+struct Frames20x40 : sim::FishFrames {
     void fish_frame(toolbox::Packed_Sprite& out, i16 f, i16 s, i16 t) override {
         frame_20x40(out, f, s, t);
     }

@@ -15,6 +15,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/random.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -12,6 +12,8 @@
 #include "simulation/water_chemistry.h"
 #include "toolbox/random.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

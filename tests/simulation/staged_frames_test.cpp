@@ -18,6 +18,8 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/res/res_file.h"
 
+using namespace sim;
+
 using namespace model;
 
 namespace {

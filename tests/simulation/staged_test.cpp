@@ -25,6 +25,8 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/res/res_file.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -7,6 +7,8 @@
 #include "simulation/swim_zones.h"
 #include "tests/simulation/food_fixture.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -16,6 +16,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

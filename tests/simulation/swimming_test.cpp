@@ -19,6 +19,8 @@
 #include "simulation/swim_targets.h"
 #include "tests/simulation/food_fixture.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

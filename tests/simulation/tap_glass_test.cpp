@@ -4,6 +4,8 @@
 #include "simulation/tap_glass.h"
 #include "tests/simulation/food_fixture.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

@@ -19,6 +19,8 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using namespace sim;
+
 using namespace model;
 
 namespace {

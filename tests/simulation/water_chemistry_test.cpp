@@ -13,6 +13,8 @@
 #include "simulation/water_setters.h"
 #include "tests/model/notice_recorder.h"
 
+using namespace sim;
+
 using namespace model;
 
 namespace {

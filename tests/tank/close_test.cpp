@@ -12,6 +12,8 @@
 #include "toolbox/clock.h"
 #include "tools/lumarind_host/tank_info.h"
 
+using namespace sim;
+
 using namespace model;
 
 using namespace tank;

@@ -10,6 +10,8 @@
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/res/res_file.h"
 
+using namespace sim;
+
 using namespace model;
 
 using namespace tank;

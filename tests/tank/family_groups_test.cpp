@@ -15,6 +15,8 @@
 #include "tests/tank/tank_contents.h"
 #include "toolbox/res/res_file.h"
 
+using namespace sim;
+
 using namespace model;
 
 using namespace tank;

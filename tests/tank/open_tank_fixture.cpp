@@ -16,6 +16,8 @@
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/fixtures/tank_items.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

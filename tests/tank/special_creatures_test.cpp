@@ -39,6 +39,8 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using namespace sim;
+
 using namespace model;
 using namespace toolbox;
 

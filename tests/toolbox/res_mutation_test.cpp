@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
 
 #include "fuzz/res_targets.h"
 #include "res_fixture.h"
+#include "tests/common/shards.h"
 #include "toolbox/res/picture.h"
 
 namespace {
@@ -31,22 +33,41 @@ class ResMutation : public ResTest {
     }
 };
 
-TEST_F(ResMutation, MutatedResourceFiles_AreRefusedOrReadSafely) {
+constexpr int kRunsPerSeed = 400;
+// Each run writes the file back to the disk: the runs are split into shards that CTest runs side
+// by side (each shard its own test).
+constexpr int kShards = 4;
+
+class ResMutationShard : public ResMutation, public ::testing::WithParamInterface<int> {};
+
+// One seeded sequence of mutations; a shard makes the mutations before its runs without opening
+// them, so every run sees the same input whichever shard it falls in.
+TEST_P(ResMutationShard, MutatedResourceFiles_AreRefusedOrReadSafely) {
     const std::vector<OldEntry> old = {
         {Four_CC("PLPC"), 1280, "plant", {1, 2, 3}, 0},
         {Four_CC("PLDP"), 1280, std::string(70, 'x'), Bytes(20, 4), 4},
         {Four_CC("STR#"), 6000, "", {1, 0, 1, 'a'}, 0}};
     const Bytes seeds[] = {valid_1500(), old_format_image(old, true), old_format_image(old, false)};
+    constexpr int kRuns = static_cast<int>(std::extent_v<decltype(seeds)>) * kRunsPerSeed;
+    static_assert(test_support::shards_take_every_case_once(kShards, kRuns));
+    const test_support::ShardRange mine = test_support::shard_range(GetParam(), kShards, kRuns);
     std::mt19937 rng(20261213);
+    int run = 0;
+    int opened = 0;
     for (const Bytes& seed : seeds) {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < kRunsPerSeed; ++i, ++run) {
+            const Bytes input = mutate_bytes(seed, rng);
+            if (!mine.contains(run)) continue;
             // A crash or an out-of-bounds read fails the test (the asan preset sees every one).
-            ASSERT_EQ(fuzz::open_res_file(mutate_bytes(seed, rng), dir_), 0u)
-                << "blocks leaked, run " << i;
+            ASSERT_EQ(fuzz::open_res_file(input, dir_), 0u) << "blocks leaked, run " << run;
+            ++opened;
         }
     }
+    EXPECT_EQ(opened, mine.size());
     Init_Res_Manager();
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, ResMutationShard, ::testing::Range(0, kShards));
 
 TEST_F(ResMutation, MutatedPictures_AreRefusedOrReadSafely) {
     Bytes old_style = bmp_image(8, 3, 3, 0, [](int x, int) { return x; });

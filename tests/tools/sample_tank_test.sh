@@ -47,11 +47,11 @@ names=$("${host[@]}" list "$tank" 2 200 2>/dev/null | cut -f3 | sort -u | wc -l)
 "${host[@]}" snapshot "$tank" "$out_png" 2 >/dev/null 2>&1 || fail "snapshot"
 
 # Fed once and left a minute, some fish has eaten: its fullness (detail 211) rose. The engine's
-# clock runs eight times as fast, so the minute passes in under ten seconds.
+# clock runs twenty times as fast, so the minute passes in three seconds.
 fullness() { "${host[@]}" list "$tank" 2 211 2>/dev/null | cut -f1,3 | sort -k1,1; }
 before=$(fullness)
 [ -n "$before" ] || fail "no fish fullness listed"
-"${host[@]}" --clock-rate 8 --feed run "$tank" 60 >/dev/null 2>"$work/fed" ||
+"${host[@]}" --clock-rate 20 --feed run "$tank" 60 >/dev/null 2>"$work/fed" ||
   fail "feeding run: $(cat "$work/fed")"
 grep -q "food dropped" "$work/fed" || fail "no food dropped: $(cat "$work/fed")"
 after=$(fullness)

@@ -2,11 +2,16 @@
 # Every item file the installation ships imports into a new tank through lumarind-host, as a
 # keeper brings it in with the program: the fish of every fish file (PART fish), or each plant
 # file's first plant, every accessory, food, medicine, gravel and backdrop (PART stock); the tank
-# then lists what came in. The two parts run as two tests, side by side.
-#   shipped_items_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ PART
+# then lists what came in. The parts run as separate tests, side by side; the fish files are
+# split further into COUNT shards, of which this run imports shard SHARD (0 .. COUNT - 1).
+#   shipped_items_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ PART [SHARD COUNT]
 set -uo pipefail
-bin=$1 data=$2 setup=$3 rez=$4 part=$5
+bin=$1 data=$2 setup=$3 rez=$4 part=$5 shard=${6:-0} count=${7:-1}
 case "$part" in fish | stock) ;; *) echo "FAILED: unknown part '$part'"; exit 1 ;; esac
+if ! [[ "$shard" =~ ^[0-9]+$ && "$count" =~ ^[1-9][0-9]*$ ]] || [ "$shard" -ge "$count" ]; then
+  echo "FAILED: shard '$shard' of '$count'"
+  exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/engine" "$work/root"
@@ -41,15 +46,19 @@ if [ "$part" = fish ]; then
   fish_files=("$work"/items/fish/*.fsh)
   species=$(ls "$data/fish-types"/*.fty | wc -l)
   [ "${#fish_files[@]}" = "$species" ] || fail "${#fish_files[@]} fish files for $species species"
+  # This shard's files: [first, end) of the sorted list. The shards together take every file once.
+  first=$((shard * ${#fish_files[@]} / count))
+  end=$(((shard + 1) * ${#fish_files[@]} / count))
   # Each fish file holds fish of its species; the first of each comes in and leaves its file.
-  for file in "${fish_files[@]}"; do
+  for file in "${fish_files[@]:first:end-first}"; do
     held=$(fish_in "$file")
     [ "$held" -ge 2 ] || fail "$(basename "$file") holds $held fish"
     import_all 2 0 "$file"
     [ "$(fish_in "$file")" = $((held - 1)) ] ||
       fail "the imported fish is still in $(basename "$file")"
   done
-  [ "$(listed 2)" = "${#fish_files[@]}" ] || fail "the tank lists $(listed 2) fish"
+  [ "$(listed 2)" = $((end - first)) ] || fail "the tank lists $(listed 2) fish, not $((end - first))"
+  echo "fish files $first to $((end - 1)) of ${#fish_files[@]}"
 fi
 
 if [ "$part" = stock ]; then

@@ -180,25 +180,39 @@ class EngineMessagesTest : public QObject {
             fake_engine::Commands().clear();
             std::vector<int> pictures;
             bool shown = false;
+            int ticks_to_close = 0;
             ModalUser user({[&](QWidget* modal) {
                 auto* popup = qobject_cast<ui::frmEvent*>(modal);
                 QVERIFY(popup != nullptr);
                 QCOMPARE(popup->FirstPicture(), first);
                 shown = !popup->findChild<QLabel*>("ccEvent")->pixmap().isNull();
-                // Ticks of the pop-up's timer, one after another.
+                // The test gives the beats itself: the pop-up's own timer cannot run while this
+                // step does.
                 pictures.push_back(popup->Picture());
                 for (int i = 0; i < 4; ++i) {
                     popup->Tick();
                     pictures.push_back(popup->Picture());
                 }
-                if (popup->HasOkButton()) popup->findChild<QPushButton*>("OK")->click();
+                if (popup->HasOkButton()) {
+                    popup->findChild<QPushButton*>("OK")->click();
+                    return;
+                }
+                // A care event closes itself after 20 beats (about 1.7 s).
+                ticks_to_close = 4;
+                while (popup->isVisible() && ticks_to_close < 1000) {
+                    popup->Tick();
+                    ++ticks_to_close;
+                }
             }});
-            SendFromEngine(main, HOST_MSG_EVENT, code, "text");
+            const intptr_t answer = SendFromEngine(main, HOST_MSG_EVENT, code, "text");
             QTRY_COMPARE(user.seen().size(), size_t{1});
             QCOMPARE(shown, first > 0);
             if (first > 0) {
                 QCOMPARE(pictures, (std::vector<int>{first, first + 1, first + 2, first + 3, first}));
             }
+            const bool care = code >= 2401 && code <= 2404;
+            QCOMPARE(ticks_to_close, care ? 20 : 0);
+            QCOMPARE(answer, intptr_t{care ? -1 : 1});
             const std::vector<std::string> played =
                 ticked && sound != 0 ? std::vector<std::string>{"Sound " + std::to_string(sound)}
                                      : std::vector<std::string>{};

@@ -13,6 +13,7 @@
 
 #include "elf_stamp.h"
 #include "fuzz/upgrade_targets.h"
+#include "tests/common/shards.h"
 #include "upgrade/install.h"
 
 namespace upgrade_test {
@@ -99,15 +100,18 @@ class InstallationMutationShard : public InstallationMutation,
 // One seeded sequence of mutations; a shard replays the mutations before its runs without
 // running them, so every run sees the same input whichever shard it falls in.
 TEST_P(InstallationMutationShard, MutatedSettingsAndStamps_GiveAResultOfTheTable) {
-    const int first = GetParam() * kRuns / kShards;
-    const int end = (GetParam() + 1) * kRuns / kShards;
+    static_assert(test_support::shards_take_every_case_once(kShards, kRuns));
+    const test_support::ShardRange mine = test_support::shard_range(GetParam(), kShards, kRuns);
     std::mt19937 rng(17001700);
-    for (int run = 0; run < end; ++run) {
+    int upgraded = 0;
+    for (int run = 0; run < mine.end; ++run) {
         const Bytes input = mutate(kSeeds[run % std::size(kSeeds)], rng);
-        if (run < first) continue;
+        if (!mine.contains(run)) continue;
         const int32_t result = fuzz::upgrade_installation(input, (dir_ / "installation").string());
         ASSERT_TRUE(known_result(result)) << "run " << run << ": " << result;
+        ++upgraded;
     }
+    EXPECT_EQ(upgraded, mine.size());
     // Nothing was written beside the scratch installation.
     EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"installation"}));
 }

@@ -74,36 +74,47 @@ std::vector<u8> gene_weights(const Json& g, const std::string& what) {
     return bytes;
 }
 
+// The file of one entry `t` of content/fish-types/fish-types.json.
+ItemFile file_of(const Content& content, const Json& t, Edition edition) {
+    const Json& names = content.fish_types.at("names");
+    const int id = t.at("species").get<int>();
+    const std::string what = "fish-types species " + std::to_string(id);
+    const Json& species = species_source(content, id);
+    ItemFile f{species_file_stem(species) + ".fty",
+               species_family(species, content.fish_recipes, edition)};
+    append(f.entries, floating_object_entries(content, t.at("species"), edition));
+    std::string place = edition_text(t.at("birth_place"), edition, 255, what + " birth place");
+    std::vector<u8> place_bytes{static_cast<u8>(place.size())};
+    place_bytes.insert(place_bytes.end(), place.begin(), place.end());
+    f.entries.push_back(make_entry(Four_CC("STR "), id, place_bytes));
+    f.entries.push_back(make_entry(Four_CC("FTRg"), id, trait_ranges(t.at("traits"), what)));
+    f.entries.push_back(
+        make_entry(Four_CC("STR#"), id, string_list(names.at("male"), edition, what)));
+    f.entries.push_back(
+        make_entry(Four_CC("STR#"), id + 1, string_list(names.at("female"), edition, what)));
+    if (t.contains("genes")) {
+        f.entries.push_back(make_entry(fishgen::kGeneWeightsType, fishgen::kGeneWeightsId,
+                                       gene_weights(t.at("genes"), what + " genes")));
+    } else if (id == 3200 || id == 3600) {
+        throw ContentError(what + ": the patterned species need gene weights");
+    }
+    return f;
+}
+
 }  // namespace
 
 std::vector<ItemFile> fish_type_files(const Content& content, Edition edition) {
     std::vector<ItemFile> files;
-    const Json& names = content.fish_types.at("names");
-    for (const Json& t : content.fish_types.at("species")) {
-        const int id = t.at("species").get<int>();
-        const std::string what = "fish-types species " + std::to_string(id);
-        const Json& species = species_source(content, id);
-        ItemFile f{species_file_stem(species) + ".fty",
-                   species_family(species, content.fish_recipes, edition)};
-        append(f.entries, floating_object_entries(content, t.at("species"), edition));
-        std::string place = edition_text(t.at("birth_place"), edition, 255, what + " birth place");
-        std::vector<u8> place_bytes{static_cast<u8>(place.size())};
-        place_bytes.insert(place_bytes.end(), place.begin(), place.end());
-        f.entries.push_back(make_entry(Four_CC("STR "), id, place_bytes));
-        f.entries.push_back(make_entry(Four_CC("FTRg"), id, trait_ranges(t.at("traits"), what)));
-        f.entries.push_back(
-            make_entry(Four_CC("STR#"), id, string_list(names.at("male"), edition, what)));
-        f.entries.push_back(
-            make_entry(Four_CC("STR#"), id + 1, string_list(names.at("female"), edition, what)));
-        if (t.contains("genes")) {
-            f.entries.push_back(make_entry(fishgen::kGeneWeightsType, fishgen::kGeneWeightsId,
-                                           gene_weights(t.at("genes"), what + " genes")));
-        } else if (id == 3200 || id == 3600) {
-            throw ContentError(what + ": the patterned species need gene weights");
-        }
-        files.push_back(std::move(f));
-    }
+    for (const Json& t : content.fish_types.at("species"))
+        files.push_back(file_of(content, t, edition));
     return files;
+}
+
+std::optional<ItemFile> fish_type_file(const Content& content, int species, Edition edition) {
+    for (const Json& t : content.fish_types.at("species")) {
+        if (t.at("species").get<int>() == species) return file_of(content, t, edition);
+    }
+    return std::nullopt;
 }
 
 }  // namespace contentgen

@@ -12,6 +12,10 @@
 #include "tools/contentgen/parallel.h"
 #include "tools/contentgen/picture_codec.h"
 
+using sim::kStageFrameFiles;
+using sim::Stage_List_Plan;
+using sim::StageListPlan;
+
 namespace contentgen {
 
 namespace {

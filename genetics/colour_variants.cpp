@@ -6,6 +6,8 @@
 #include "genetics/remap/remap_tables.h"
 #include "toolbox/draw/sprite.h"
 
+using toolbox::ColourVariantTables;
+
 namespace genetics {
 
 namespace {

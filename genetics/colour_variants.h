@@ -4,7 +4,9 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
 class ColourVariantTables;
+}
 
 namespace genetics {
 
@@ -16,6 +18,6 @@ constexpr i16 kHighestVariantId = 3529;
 const u8* Colour_Variant_Table(i16 variant);
 
 // Colour_Variant_Table as the sprite drawing asks for it (installed at registration).
-ColourVariantTables& Genetics_Colour_Variant_Tables();
+toolbox::ColourVariantTables& Genetics_Colour_Variant_Tables();
 
 }  // namespace genetics

@@ -22,6 +22,7 @@ using model::SpriteBlock;
 using model::world;
 using model::WorldPart;
 using model::WorldPartSlot;
+using toolbox::Set_Colour_Variant_Tables;
 
 using presentation::PatternBlocks;
 using presentation::Set_Pattern_Blocks;

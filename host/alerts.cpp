@@ -8,6 +8,12 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kBusyCursorFirstId;
+using toolbox::kBusyCursorFrames;
+using toolbox::Spin_Busy_Cursor;
+using toolbox::Start_Busy_Cursor;
+using toolbox::Stop_Busy_Cursor;
+
 namespace host {
 namespace {
 

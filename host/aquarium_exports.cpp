@@ -32,6 +32,7 @@
 #include "toolbox/result_codes.h"
 
 using model::world;
+using toolbox::Point16;
 
 using tank::Aquarium_File;
 using tank::Break_Egg_Relations;

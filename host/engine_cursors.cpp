@@ -9,6 +9,9 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/engine_values.h"
 
+using toolbox::CursorHooks;
+using toolbox::Set_Cursor_Hooks;
+
 namespace host {
 namespace {
 

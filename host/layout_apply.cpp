@@ -46,6 +46,8 @@ using model::Set_Accessory_Position;
 using model::Set_Plant_Position;
 using model::World;
 using model::world;
+using toolbox::Busy_Cursor_Scope;
+using toolbox::Point16;
 
 using tank::Save_Accessory;
 using tank::Save_Plant_To_Tank_File;

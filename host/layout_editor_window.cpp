@@ -36,6 +36,8 @@ using presentation::Layout_Rect_Preset;
 using presentation::Paint_Layout_Area;
 using presentation::Reset_Layout_Mouse;
 using presentation::Toggle_Layout_Delete;
+using toolbox::Engine_Colours;
+using toolbox::Point16;
 
 namespace host {
 namespace {

@@ -17,6 +17,10 @@ using sim::Set_Light_Timer;
 using model::Light_Record;
 using model::Set_Light_Record;
 using model::world;
+using toolbox::kBusyCursorFirstId;
+using toolbox::kBusyCursorFrames;
+using toolbox::Start_Busy_Cursor;
+using toolbox::Stop_Busy_Cursor;
 
 using presentation::Redraw_Whole_Tank;
 

@@ -33,6 +33,11 @@ using model::kSicknessSlots;
 using model::Plant_Record;
 using model::World;
 using model::world;
+using toolbox::Dib_Height;
+using toolbox::Dib_Row_Bytes;
+using toolbox::Dib_Width;
+using toolbox::Engine_Colours;
+using toolbox::Get_Transparent_Index;
 
 using tank::Aquarium_File;
 using tank::Get_Import_Picture_Path;

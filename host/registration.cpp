@@ -53,6 +53,10 @@ using sim::Unbind_Staged_Fish;
 using model::Dispose_World;
 using model::Reset_Simulation;
 using model::Set_Open_Aquarium_File_Source;
+using toolbox::Engine_Colours;
+using toolbox::Init_Busy_Cursor;
+using toolbox::Init_Drawing;
+using toolbox::Shutdown_Graphics;
 
 using tank::Aquarium_File;
 using tank::Bind_Tank_Presentation;

@@ -25,6 +25,11 @@ using sim::catching_up;
 using sim::Tap_Glass;
 
 using model::world;
+using toolbox::Engine_Colours;
+using toolbox::Point16;
+using toolbox::Spin_Busy_Cursor;
+using toolbox::Start_Busy_Cursor;
+using toolbox::Stop_Busy_Cursor;
 
 using tank::Aquarium_File;
 

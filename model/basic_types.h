@@ -11,7 +11,7 @@
 namespace model {
 
 // A point lies in a rectangle when top <= v < bottom and left <= h < right.
-inline bool point_in_rect(Point16 p, const Rect16& r) {
+inline bool point_in_rect(toolbox::Point16 p, const Rect16& r) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
 }
 

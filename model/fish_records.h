@@ -130,7 +130,7 @@ struct Egg_Record {
     i16 vertical = 0;
     i16 depth = 0;  // 0..400
     OffscreenRef picture;
-    Point16 picture_centre;  // half the picture's height, half its width
+    toolbox::Point16 picture_centre;  // half the picture's height, half its width
     u8 changed = 0;
     u8 picture_changed = 0;
     NamedId mother;

@@ -5,6 +5,8 @@
 #include "model/world_services.h"
 #include "toolbox/random.h"
 
+using toolbox::Point16;
+
 namespace model {
 
 OsErr Add_Food_Piece(const Food_Piece& piece, i16& out_index) {

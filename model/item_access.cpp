@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+using toolbox::Rgb48;
+
 namespace model {
 
 namespace {

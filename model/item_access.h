@@ -41,7 +41,7 @@ i16 Get_Food_Sink_Value(i16 food);
 void Get_Drug_Record(i16 drug, Drug_Record& out);
 i16 Get_Drug_Id(i16 drug);
 // The medicine's colour.
-void Get_Drug_Amounts(i16 drug, Rgb48& out);
+void Get_Drug_Amounts(i16 drug, toolbox::Rgb48& out);
 u16 Get_Sickness_Id(i16 slot);
 
 // The middle of the number of steps a new food piece drifts: 200 - value up to 200, else 0.

@@ -17,7 +17,7 @@ constexpr int kPictureListSize = 32;
 struct Picture_List {
     struct Entry {
         OffscreenRef picture;
-        Point16 centre;
+        toolbox::Point16 centre;
     };
     std::array<Entry, kPictureListSize> entries{};
     i16 count = 0;
@@ -94,7 +94,7 @@ struct ClutchPictureSize {
 struct Group_Area {
     i16 spacing = 0;  // percent; the size factor is 100 - spacing
     i16 members = 0;
-    Point16 centre;
+    toolbox::Point16 centre;
     i16 size_mode = 0;  // -2..2
     i16 shape = 0;      // 0 plain, 1 wide, 2 wider
     i16 width_percent = 100;
@@ -186,7 +186,7 @@ struct Drug_Record {
     u16 cure_mask = 0;  // bit n: cures the sickness in slot n
     ElevenDoubles effects{};
     i16 potency = 0;
-    Rgb48 colour;
+    toolbox::Rgb48 colour;
     i16 dose = 0;  // dissolved dose still to be released
     u8 changed = 0;
 };

@@ -6,6 +6,8 @@
 #include "toolbox/clock.h"
 #include "toolbox/host_services.h"
 
+using toolbox::Point16;
+
 namespace model {
 
 OsErr Add_Fish_Record(const Fish_Record& record, i16& out_index) {

@@ -32,7 +32,7 @@ struct Scene_Object {
     i16 type = 0;
     i16 index = 0;  // the object's index in its own table
     Rect16 rect;
-    Point16 point;
+    toolbox::Point16 point;
     i16 depth = 0;  // 0..400; the list is sorted by it, ascending
     OffscreenRef picture;
     i16 move_state = 0;
@@ -45,13 +45,13 @@ struct Scene_Object {
     i16 heading = 0;
     i16 turn_dir = 0;
     u8 need_move = 0;
-    Point16 target;
+    toolbox::Point16 target;
     i16 mover = kMoverFree;
     LinkRef link;
     Rect16 approach_rect;
     Food_Piece* held_piece = nullptr;  // the piece it heads for; pieces never move in memory
     u16 wander_count = 0;
-    Packed_Sprite sprite;
+    toolbox::Packed_Sprite sprite;
     u8 level_only = 0;
     i16 colour_variant = kNoIndex;
     u16 pose = 0;  // 65535: hidden
@@ -86,7 +86,7 @@ struct Food_Piece {
     i16 food = kNoIndex;
     i16 amount = 0;
     Rect16 rect;
-    Point16 position;
+    toolbox::Point16 position;
     OffscreenRef picture;
     i16 phase = 0;  // 0 drifting, 1 sinking, 2 resting
     i16 step = 0;
@@ -98,8 +98,8 @@ struct Food_Piece {
 struct Drug_Tablet {
     i16 medicine = kNoIndex;
     i16 radius = 0;
-    Point16 position;
-    Rgb48 colour;
+    toolbox::Point16 position;
+    toolbox::Rgb48 colour;
     u16 fade_step = 0;
     u16 toggle = 0;
 };

@@ -8,8 +8,10 @@
 // hands it over with its own disposer (std::shared_ptr<Offscreen_Port>(port, &Dispose_Offscreen),
 // std::shared_ptr<Region_Block>(region, &Dispose_Region)), so the model frees it without knowing
 // its layout; copies of a record share the reference as copies of a handle would.
+namespace toolbox {
 struct Offscreen_Port;
 struct Region_Block;
+}  // namespace toolbox
 // Defined by the tank presentation: one group of frame sets with its step tables.
 namespace presentation {
 struct SpriteGroup;
@@ -23,8 +25,8 @@ struct LinkRecord;
 
 namespace model {
 
-using OffscreenRef = std::shared_ptr<Offscreen_Port>;
-using RegionRef = std::shared_ptr<Region_Block>;
+using OffscreenRef = std::shared_ptr<toolbox::Offscreen_Port>;
+using RegionRef = std::shared_ptr<toolbox::Region_Block>;
 using SpriteGroupRef = std::shared_ptr<presentation::SpriteGroup>;
 using CareRef = std::shared_ptr<sim::Care_Record>;
 using LinkRef = std::shared_ptr<sim::LinkRecord>;

@@ -3,6 +3,8 @@
 
 #include "model/world_services.h"
 
+using toolbox::Point16;
+
 namespace model {
 
 OsErr Insert_Sprite(Scene_Object& object, i16& out_index) {

@@ -38,7 +38,7 @@ Scene_Object* Find_Fish_Sprite_Handle(i16 fish);
 
 // Perspective placement: lifts a rectangle standing on the tank floor by
 // trunc(gravel + band - depth x band / 400) pixels and gives its centre.
-void Place_By_Depth(i16 depth, Rect16& rect, Point16& centre);
+void Place_By_Depth(i16 depth, Rect16& rect, toolbox::Point16& centre);
 // Whether a clutch's scene object stands in the tank.
 bool Any_Egg_In_Tank();
 

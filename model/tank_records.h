@@ -48,8 +48,8 @@ struct Heater_Record {
 struct Filter_Record {
     double dirtiness = 0;  // percent 0..100
     i16 strength = 0;
-    Point16 point;
-    Point16 position;  // where its picture stands (vertical, horizontal)
+    toolbox::Point16 point;
+    toolbox::Point16 position;  // where its picture stands (vertical, horizontal)
     OffscreenRef working_picture;
     Picture_List pictures;
     u8 changed = 0;

@@ -58,7 +58,7 @@ struct TankDisplayState {
     // update region.
     OffscreenRef window_port;
     OffscreenRef work_offscreen;
-    Point16 scroll_origin;
+    toolbox::Point16 scroll_origin;
     RegionRef update_region;
     // Work regions of the animation, made when the tank picture is opened.
     std::array<RegionRef, 4> work_regions{};

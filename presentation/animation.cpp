@@ -41,6 +41,22 @@ using model::TabletList;
 using model::TankDisplayState;
 using model::World;
 using model::world;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Region;
+using toolbox::Get_Clip_Region;
+using toolbox::Get_Draw_Error;
+using toolbox::Intersect_Rect;
+using toolbox::New_Region;
+using toolbox::Offscreen_Port;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
+using toolbox::Region;
+using toolbox::Rgb48;
+using toolbox::Set_Clip_Region;
+using toolbox::Set_Port;
+using toolbox::Set_Port_Origin;
+using toolbox::Set_Rect_Region;
+using toolbox::Union_Region;
 
 namespace presentation {
 

@@ -13,7 +13,7 @@ class TankMovers {
   public:
     virtual ~TankMovers() = default;
     // A fish's next frame and rectangle (a frame without a stream: nothing to draw).
-    virtual void fish_tick(model::Scene_Object& /*object*/, Packed_Sprite& /*frame*/,
+    virtual void fish_tick(model::Scene_Object& /*object*/, toolbox::Packed_Sprite& /*frame*/,
                            Rect16& /*rect*/, i16 /*index*/) {}
     // The same for a fish of growth stages, drawn from a picture (null: nothing to draw).
     virtual void staged_fish_tick(model::Scene_Object& /*object*/, model::OffscreenRef& /*picture*/,
@@ -27,7 +27,7 @@ class TankMovers {
     // Runs for every object visited; may switch a special accessory's animation on or off.
     virtual void special_contact(model::Scene_Object& /*object*/) {}
     // A special creature or object enters the tank at the point.
-    virtual void add_tank_object(i16 /*object_id*/, Point16 /*point*/, i16 /*depth*/) {}
+    virtual void add_tank_object(i16 /*object_id*/, toolbox::Point16 /*point*/, i16 /*depth*/) {}
 };
 // Installs the movers (nullptr: the quiet default); they outlive their installation.
 void Set_Tank_Movers(TankMovers* movers);

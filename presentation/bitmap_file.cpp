@@ -15,6 +15,11 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Dib_Height;
+using toolbox::Dib_Row_Bytes;
+using toolbox::Dib_Width;
+using toolbox::Engine_Colours;
+
 namespace presentation {
 
 namespace {

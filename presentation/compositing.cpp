@@ -24,6 +24,35 @@ using model::Scene_Object;
 using model::SceneList;
 using model::World;
 using model::world;
+using toolbox::BlackOnWhiteScope;
+using toolbox::Copy_Offscreen_Bits;
+using toolbox::CurrentPortScope;
+using toolbox::Draw_Packed_Picture;
+using toolbox::Fill_Offscreen;
+using toolbox::Get_Draw_Error;
+using toolbox::Intersect_Rect;
+using toolbox::kCopyOpaque;
+using toolbox::kCopyTransparent;
+using toolbox::kModeBlend;
+using toolbox::Make_Sprite_Scale_Tables;
+using toolbox::Map_Rect;
+using toolbox::New_Region;
+using toolbox::Offscreen_Port;
+using toolbox::OwnedRegion;
+using toolbox::Packed_Sprite;
+using toolbox::Paint_Arc;
+using toolbox::Point16;
+using toolbox::Port_Pixel_Map;
+using toolbox::Region;
+using toolbox::Reset_Pen;
+using toolbox::Rgb48;
+using toolbox::Set_Back_Color;
+using toolbox::Set_Fore_Color;
+using toolbox::Set_Highlight_Color;
+using toolbox::Set_Pen_Mode;
+using toolbox::Set_Rect_Region;
+using toolbox::Union_Rect;
+using toolbox::Union_Region;
 
 namespace presentation {
 

@@ -35,6 +35,16 @@ using model::Open_Aquarium_File;
 using model::Remove_Food_Piece_Redraw;
 using model::World;
 using model::world;
+using toolbox::Busy_Cursor_Scope;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Draw_Picture_Offscreen;
+using toolbox::kMsgEmptyPicture;
+using toolbox::New_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect_To_Origin;
+using toolbox::Picture_To_New_Offscreen;
+using toolbox::Spin_Busy_Cursor;
 
 namespace presentation {
 

@@ -21,11 +21,11 @@ i16 Replace_Background(i16 import_file);
 
 // Draws the gravel, heater and filter over the backdrop; on success the default backdrop 4010
 // leaves the aquarium file and the whole tank is redrawn. 0 or the first failure.
-i16 Rebuild_Tank_Decor(Offscreen_Port* background);
+i16 Rebuild_Tank_Decor(toolbox::Offscreen_Port* background);
 // Takes the gravel info's 8 bytes, loads a fresh backdrop and pastes the gravel (disposing of
 // it), heater and filter over it; the result becomes the tank's picture, every placed object is
 // re-placed and the tank redrawn. A backdrop that cannot be loaded marks the tank as failed.
 // 0 or the first failure.
-i16 Rebuild_Tank_With_Gravel(Offscreen_Port* gravel, Mem_Handle info);
+i16 Rebuild_Tank_With_Gravel(toolbox::Offscreen_Port* gravel, Mem_Handle info);
 
 }  // namespace presentation

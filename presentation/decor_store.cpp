@@ -20,6 +20,20 @@
 #include "toolbox/result_codes.h"
 
 using model::Open_Aquarium_File;
+using toolbox::BlackOnWhiteScope;
+using toolbox::Copy_Offscreen_Stepped;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Dispose_Region;
+using toolbox::Erase_Rect;
+using toolbox::kCopyBlit;
+using toolbox::New_Offscreen;
+using toolbox::New_Region;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect;
+using toolbox::Region;
+using toolbox::Save_Offscreen_As_Picture;
+using toolbox::Set_Cur_Offscreen;
 
 namespace presentation {
 

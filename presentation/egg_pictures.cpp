@@ -27,6 +27,19 @@ using model::Species_Record;
 using model::TankDisplayState;
 using model::World;
 using model::world;
+using toolbox::BlackOnWhiteScope;
+using toolbox::Copy_Offscreen_Bits;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Empty_Rect;
+using toolbox::Erase_Rect;
+using toolbox::kCopyTransparent;
+using toolbox::Load_Picture_Offscreen;
+using toolbox::New_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect;
+using toolbox::Offset_Rect_To_Origin;
+using toolbox::Point16;
 
 namespace presentation {
 

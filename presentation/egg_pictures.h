@@ -13,12 +13,12 @@ constexpr i16 kErrNoClutchPicture = 64;
 Rect16 Egg_Picture_Rect(bool on_plant, i16 species);
 // Copies the egg picture `count` times to random places of the offscreen (erased white first),
 // transparently.
-void Scatter_Egg_Sprites(i16 count, const Rect16& rect, Offscreen_Port* egg_sprite,
-                         Offscreen_Port* offscreen);
+void Scatter_Egg_Sprites(i16 count, const Rect16& rect, toolbox::Offscreen_Port* egg_sprite,
+                         toolbox::Offscreen_Port* offscreen);
 // A new clutch picture of `count` eggs into the record's picture and centre: 0, 64 (empty size),
 // 18 (no memory).
-i16 Make_Egg_Picture(i16 count, bool on_plant, Offscreen_Port* egg_sprite, model::Egg_Record& egg,
-                     i16 species);
+i16 Make_Egg_Picture(i16 count, bool on_plant, toolbox::Offscreen_Port* egg_sprite,
+                     model::Egg_Record& egg, i16 species);
 
 // The clutch's picture stage by its age: the highest of its species' day thresholds that its age
 // in whole days reaches, counted from 1; below the first threshold (or for a species without

@@ -15,6 +15,23 @@
 #include "toolbox/res/res_file.h"
 
 using model::OffscreenRef;
+using toolbox::Attach_Port_To_Dib;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Draw_Line_To;
+using toolbox::Draw_Picture_Transparent;
+using toolbox::Draw_Text_In_Rect;
+using toolbox::Erase_Rect;
+using toolbox::Get_Back_Color;
+using toolbox::kMsgPictureMissing;
+using toolbox::Move_Pen_To;
+using toolbox::New_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::Rgb48;
+using toolbox::Set_Back_Color;
+using toolbox::Set_Fore_Color;
+using toolbox::Set_Pen_Size;
+using toolbox::Set_Port;
 
 namespace presentation {
 

@@ -31,6 +31,28 @@ using model::RegionRef;
 using model::Scene_Object;
 using model::World;
 using model::world;
+using toolbox::Attach_Port_To_Dib;
+using toolbox::Attach_Port_To_Window;
+using toolbox::Copy_Offscreen;
+using toolbox::Copy_Offscreen_Bits;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Dispose_Region;
+using toolbox::Intersect_Rect;
+using toolbox::kCopyOpaque;
+using toolbox::kCopyTransparent;
+using toolbox::kMsgPictureMissing;
+using toolbox::Load_Picture_Offscreen;
+using toolbox::New_Offscreen;
+using toolbox::New_Region;
+using toolbox::Offscreen_Port;
+using toolbox::Point16;
+using toolbox::Region;
+using toolbox::Set_Rect_Region;
+using toolbox::Spin_Busy_Cursor;
+using toolbox::Start_Busy_Cursor;
+using toolbox::Stop_Busy_Cursor;
+using toolbox::Union_Rect;
 
 namespace presentation {
 

@@ -62,7 +62,7 @@ struct Layout_Mouse {
     i16 picked = -1;
     model::RegionRef outline;
     Rect16 picked_rect;
-    Point16 grab;
+    toolbox::Point16 grab;
     Rect16 limit;
     Rect16 slop;
 };
@@ -97,7 +97,7 @@ i16 Init_Layout_Editor(plat::Window window);
 // Frees every picture, port, region and item of the editor (nothing of the tank); counts 0.
 void Free_Layout_Editor();
 
-void Compose_Layout(Offscreen_Port* composition);
+void Compose_Layout(toolbox::Offscreen_Port* composition);
 void Show_Layout();
 // Redraws area `r` of the plan after the drawing order or an item's place changed, and shows it.
 void Recompose_Layout_Area(Rect16 r);
@@ -105,15 +105,15 @@ void Recompose_Layout_Area(Rect16 r);
 void Paint_Layout_Area(const plat::Bounds& area);
 
 // The gestures. Each runs one step of its target for the mouse state's phase at `point`.
-void Drag_Floor_Item(Point16 point);
+void Drag_Floor_Item(toolbox::Point16 point);
 // False when the tank has no gravel of its own, true when it is removed (now or before).
-bool Drag_Layout_Gravel(Point16 point);
-void Drag_Layout_Backdrop(Point16 point);
+bool Drag_Layout_Gravel(toolbox::Point16 point);
+void Drag_Layout_Backdrop(toolbox::Point16 point);
 // Ends a drag: the mouse state goes back to idle.
 void Reset_Layout_Mouse();
 void Toggle_Layout_Delete();
 
 // Whether the point lies in the rectangle, its left and top edges inside, right and bottom out.
-bool Layout_Point_In(const Rect16& r, Point16 p);
+bool Layout_Point_In(const Rect16& r, toolbox::Point16 p);
 
 }  // namespace presentation

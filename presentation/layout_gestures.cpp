@@ -19,6 +19,14 @@ using model::Any_Egg_In_Tank;
 using model::kScenePlant;
 using model::OffscreenRef;
 using model::RegionRef;
+using toolbox::Dispose_Offscreen;
+using toolbox::Dispose_Region;
+using toolbox::Drag_Region_Outline;
+using toolbox::Load_Picture_Offscreen;
+using toolbox::New_Region;
+using toolbox::Offscreen_Port;
+using toolbox::Point16;
+using toolbox::Set_Rect_Region;
 
 namespace presentation {
 

@@ -25,6 +25,28 @@ using model::kSceneFish;
 using model::Scene_Object;
 using model::World;
 using model::world;
+using toolbox::CurrentPortScope;
+using toolbox::Draw_PString;
+using toolbox::Get_Port_Font_Height;
+using toolbox::Get_PString_Width;
+using toolbox::Intersect_Rect;
+using toolbox::Move_Pen_To;
+using toolbox::New_Region;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect;
+using toolbox::Offset_Region;
+using toolbox::OwnedRegion;
+using toolbox::Paint_Region;
+using toolbox::Point16;
+using toolbox::Rect_In_Region;
+using toolbox::Region;
+using toolbox::Region_Frame;
+using toolbox::Reset_Pen;
+using toolbox::Rgb48;
+using toolbox::Set_Back_Color;
+using toolbox::Set_Fore_Color;
+using toolbox::Set_Rect_Region;
+using toolbox::Union_Region;
 
 namespace presentation {
 

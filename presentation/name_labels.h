@@ -10,7 +10,7 @@ namespace presentation {
 constexpr i16 kAlertLabelFailed = 1075;
 
 // One labelling pass into the port: 0, or the error of the last header that failed to load.
-i16 Draw_All_Name_Labels(Offscreen_Port* port);
+i16 Draw_All_Name_Labels(toolbox::Offscreen_Port* port);
 // The label text's height in the window's font.
 i16 Get_Label_Font_Height();
 
@@ -21,10 +21,10 @@ struct Balloon {
 // Picks the first candidate place around the anchor that meets neither the occupied region nor
 // the tank's edges (below right, below left, above left, above right; none: below right) and
 // adds the balloon to the occupied region.
-Balloon Place_Balloon(const Rect16& anchor, i16 text_width, i16 label_height, Region occupied,
-                      const Rect16& tank);
+Balloon Place_Balloon(const Rect16& anchor, i16 text_width, i16 label_height,
+                      toolbox::Region occupied, const Rect16& tank);
 // The balloon's outline: its rectangle with a 6-pixel spike from the middle of its top (pointer
 // up) or bottom edge to the tip.
-Region Balloon_Outline(const Balloon& balloon, Point16 tip);
+toolbox::Region Balloon_Outline(const Balloon& balloon, toolbox::Point16 tip);
 
 }  // namespace presentation

@@ -12,6 +12,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Load_Picture_Offscreen;
+using toolbox::New_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::Save_Offscreen_As_Picture;
+
 namespace presentation {
 
 namespace {

@@ -15,6 +15,11 @@ using model::Plant_Record;
 using model::Plant_Type_Record;
 using model::World;
 using model::world;
+using toolbox::Dispose_Offscreen;
+using toolbox::Load_Picture_Entry;
+using toolbox::Load_Picture_List;
+using toolbox::Offscreen_Port;
+using toolbox::Point16;
 
 namespace presentation {
 

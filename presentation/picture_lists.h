@@ -19,6 +19,6 @@ model::OffscreenRef Get_Filter_Picture(i16 n);
 // A random entry of the food's list.
 model::OffscreenRef Get_Food_Picture(i16 food);
 // The clutch's picture and its centre.
-model::OffscreenRef Get_Egg_Position(i16 egg, Point16& centre);
+model::OffscreenRef Get_Egg_Position(i16 egg, toolbox::Point16& centre);
 
 }  // namespace presentation

@@ -26,6 +26,9 @@ using model::Scene_Object;
 using model::SceneList;
 using model::World;
 using model::world;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect_To_Origin;
+using toolbox::Point16;
 
 namespace presentation {
 

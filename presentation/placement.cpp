@@ -7,6 +7,8 @@ using sim::Bottom_Limit_For_Depth;
 
 using model::World;
 using model::world;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
 
 namespace presentation {
 

@@ -19,6 +19,13 @@ using model::Free_Picture_List;
 using model::kPictureListSize;
 using model::OffscreenRef;
 using model::Picture_List;
+using toolbox::Dispose_Offscreen;
+using toolbox::Get_Offscreen_Center;
+using toolbox::kMsgEmptyPicture;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect_To_Origin;
+using toolbox::Picture_To_New_Offscreen;
+using toolbox::Spin_Busy_Cursor;
 
 namespace presentation {
 

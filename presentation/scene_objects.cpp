@@ -64,6 +64,10 @@ using model::Scene_Object;
 using model::SceneList;
 using model::World;
 using model::world;
+using toolbox::Drawing_Port;
+using toolbox::Floor_Mod;
+using toolbox::Offset_Rect_To_Origin;
+using toolbox::Point16;
 
 namespace presentation {
 

@@ -57,7 +57,7 @@ i16 Find_Spawning_Plant(Rect16& rect);
 i16 Find_Spawning_Accessory(Rect16& rect);
 // An object of kind 6 or 8 that is a spawning place and whose rectangle holds the point, edges
 // included.
-i16 Find_Spawning_Sprite_At(i16 kind, Point16 point);
-bool Point_In_Plant_Or_Accessory(Point16 point);
+i16 Find_Spawning_Sprite_At(i16 kind, toolbox::Point16 point);
+bool Point_In_Plant_Or_Accessory(toolbox::Point16 point);
 
 }  // namespace presentation

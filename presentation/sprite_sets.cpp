@@ -22,6 +22,12 @@ using model::OffscreenRef;
 using model::Species_Record;
 using model::SpriteBlock;
 using model::world;
+using toolbox::Dispose_Offscreen;
+using toolbox::Load_Picture_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
+using toolbox::Remap_Sprite_Rows;
 
 namespace presentation {
 

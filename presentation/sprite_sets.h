@@ -27,7 +27,7 @@ constexpr i16 kGrowthStageSpecies = 3400;
 
 struct Frame_Sequence {
     u16 frame_count = 0;
-    std::array<Packed_Sprite, kMaxFramesPerSequence> frames{};
+    std::array<toolbox::Packed_Sprite, kMaxFramesPerSequence> frames{};
 };
 
 struct Sequence_Set {
@@ -70,16 +70,16 @@ i16 Read_Sequence_Set(const u8* data, u32 size, Sequence_Set& out, i16 error);
 // entries past its end.
 bool Read_Move_Table(const u8* data, u32 size, Move_Table& out);
 
-void Clear_Sprite_Frame(Packed_Sprite& frame);
+void Clear_Sprite_Frame(toolbox::Packed_Sprite& frame);
 
 // Frame accessors: a copy of one frame record of the fish's block (see sprite_sets.cpp); an
 // empty record when the set has no such frame. Get_Fish_Frame, Get_Fish_Move_Frame,
 // Get_Fish_Move_Count and Get_Species_First_Frame are reached through the simulation's
 // fish_looks.h once Presentation_Fish_Frames() is installed.
-void Get_Fish_Frame_Alt2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
-void Get_Fish_Frame_Alt(Packed_Sprite& out, i16 fish, i16 side, i16 frame);
-void Get_Fish_Extra_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
-void Get_Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
+void Get_Fish_Frame_Alt2(toolbox::Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
+void Get_Fish_Frame_Alt(toolbox::Packed_Sprite& out, i16 fish, i16 side, i16 frame);
+void Get_Fish_Extra_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
+void Get_Fish_Extra_Frame2(toolbox::Packed_Sprite& out, i16 fish, i16 sequence, i16 step);
 // The adult set-1 frame at move step 0 of the species, sized (0 x 0 without one).
 void Get_Fish_Type_Frame_Size(i16 species, i16& width, i16& height);
 // The species' 'EGPC' picture of the fish.

@@ -23,6 +23,21 @@ using model::OffscreenRef;
 using model::Open_Aquarium_File;
 using model::TankDisplayState;
 using model::world;
+using toolbox::Clear_Offscreen_Black;
+using toolbox::Copy_Offscreen;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Get_Draw_Error;
+using toolbox::kCopyBlit;
+using toolbox::kCopyTransparent;
+using toolbox::kMsgEmptyPicture;
+using toolbox::kMsgPictureMissing;
+using toolbox::Load_Picture_Offscreen;
+using toolbox::New_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::OwnedOffscreen;
+using toolbox::Save_Offscreen_As_Picture;
+using toolbox::Spin_Busy_Cursor;
 
 namespace presentation {
 

@@ -15,12 +15,12 @@ i16 Build_Tank_Picture(i16 engine_file);
 // shown its alert); `picture` is set only on success.
 i16 Compose_Tank_Picture(model::OffscreenRef& picture);
 // A new picture with the backdrop: 'BAPC' 4011, else 4010, else an all-black one stored as 4010.
-i16 Load_Background_Picture(Offscreen_Port** picture);
-i16 Make_Default_Background(Offscreen_Port* picture);
+i16 Load_Background_Picture(toolbox::Offscreen_Port** picture);
+i16 Make_Default_Background(toolbox::Offscreen_Port* picture);
 // Each draws its layer into the picture: 0 or the code (its alert shown).
-i16 Draw_Gravel(Offscreen_Port* picture);
-i16 Draw_Heater_Picture(Offscreen_Port* picture);
-i16 Draw_Filter_Picture(Offscreen_Port* picture);
+i16 Draw_Gravel(toolbox::Offscreen_Port* picture);
+i16 Draw_Heater_Picture(toolbox::Offscreen_Port* picture);
+i16 Draw_Filter_Picture(toolbox::Offscreen_Port* picture);
 
 // The tank's gravel band from a gravel info record's 8 bytes.
 void Take_Gravel_Info(const u8* info);
@@ -33,7 +33,7 @@ Rect16 Place_Heater_Picture(i16 width, i16 height, i16 tank_right, i16 tank_bott
 Rect16 Place_Filter_Picture(i16 width, i16 height, const Rect16& tank, i16 gravel, i16 band);
 // Copies the whole source transparently into `rect` of the target (scaled), then disposes of the
 // source. Always 0.
-i16 Paste_Offscreen(Offscreen_Port* source, Offscreen_Port* target, Rect16 rect);
+i16 Paste_Offscreen(toolbox::Offscreen_Port* source, toolbox::Offscreen_Port* target, Rect16 rect);
 // Replaces the old backdrop 'BAPC' 4000 of the open aquarium file with the engine file's defaults.
 i16 Convert_Old_Background(i16 engine_file);
 

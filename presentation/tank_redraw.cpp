@@ -24,6 +24,29 @@ using model::Set_Tank_Picture_Services;
 using model::TankPictureServices;
 using model::World;
 using model::world;
+using toolbox::BlackOnWhiteScope;
+using toolbox::Clip_To_Rect;
+using toolbox::Copy_Offscreen_Bits;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Region;
+using toolbox::Drawing_Port;
+using toolbox::Erase_Rect;
+using toolbox::Erase_Region;
+using toolbox::Fill_Offscreen;
+using toolbox::Intersect_Rect;
+using toolbox::kCopyOpaque;
+using toolbox::New_Region;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect;
+using toolbox::Offset_Region;
+using toolbox::Point16;
+using toolbox::Region;
+using toolbox::Rgb48;
+using toolbox::Set_Back_Color;
+using toolbox::Set_Port;
+using toolbox::Set_Port_Origin;
+using toolbox::Set_Rect_Region;
+using toolbox::Union_Region;
 
 namespace presentation {
 

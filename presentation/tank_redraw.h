@@ -9,20 +9,20 @@ namespace presentation {
 // Rebuilds the Tank_Offscreen inside the region (the whole tank when null) from the background,
 // food pieces, scene objects, ripples and the shade of an unlit tank, then copies it to the
 // window port. -1 (nothing drawn) without a background picture, else 0.
-i16 Redraw_Tank_Region(Region region);
+i16 Redraw_Tank_Region(toolbox::Region region);
 // The same for a rectangle (the model's redraw service).
 void Redraw_Tank_Rect(const Rect16& area);
 // Copies the Tank_Offscreen into the port through the region (all when null), the name labels on
 // top while they are shown.
-void Copy_Tank_To_Window(Offscreen_Port* port, Region region);
+void Copy_Tank_To_Window(toolbox::Offscreen_Port* port, toolbox::Region region);
 // In full-screen mode paints the region (all of the port when null) black first.
-void Redraw_Tank_Scrolled(Offscreen_Port* port, Region region);
+void Redraw_Tank_Scrolled(toolbox::Offscreen_Port* port, toolbox::Region region);
 // The window port made current with its origin at the full-screen scroll offset.
 void Set_Tank_Port_Origin();
 // The port's rectangle, and the tank's area in it moved by the full-screen scroll offset (which
 // also becomes the current port's clip).
-Rect16 Get_World_Origin(const Drawing_Port* port);
-Rect16 Get_World_Origin_Scrolled(const Drawing_Port* port);
+Rect16 Get_World_Origin(const toolbox::Drawing_Port* port);
+Rect16 Get_World_Origin_Scrolled(const toolbox::Drawing_Port* port);
 // Moves the rectangle (not resizing it) into the world: top and left first, then bottom and right.
 void Clamp_Rect_To_World(const Rect16& world_rect, Rect16& rect);
 

@@ -12,6 +12,12 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/engine_values.h"
 
+using toolbox::Copy_Offscreen_Bits;
+using toolbox::Engine_Colours;
+using toolbox::Intersect_Rect;
+using toolbox::kCopyOpaque;
+using toolbox::Offscreen_Port;
+
 namespace presentation {
 
 plat::Bounds Client_Area_Of_Parent(plat::Window window) {

@@ -13,6 +13,17 @@ using model::RegionRef;
 using model::TankDisplayState;
 using model::World;
 using model::world;
+using toolbox::Attach_Port_To_Window;
+using toolbox::CurrentPortScope;
+using toolbox::Dispose_Offscreen;
+using toolbox::Dispose_Region;
+using toolbox::Init_Offscreen_Port;
+using toolbox::New_Offscreen;
+using toolbox::New_Region;
+using toolbox::New_Top_Down_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::Pixel_Map;
+using toolbox::Port_Pixel_Map;
 
 namespace presentation {
 

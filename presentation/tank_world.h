@@ -17,8 +17,8 @@ i16 Open_Tank_World();
 void Dispose_Animation_Regions();
 
 // Null while no aquarium is open.
-Offscreen_Port* Tank_Offscreen();
-Offscreen_Port* Tank_Window_Port();
+toolbox::Offscreen_Port* Tank_Offscreen();
+toolbox::Offscreen_Port* Tank_Window_Port();
 // Makes the window port draw into `target` (a window's backing surface), creating the port of
 // the tank's size when there is none; false when it cannot be made.
 bool Attach_Tank_Window_Port(plat::SurfaceTarget* target);

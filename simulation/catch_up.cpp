@@ -47,6 +47,7 @@ using model::Species_Record;
 using model::Stop_Food_Timer;
 using model::World;
 using model::world;
+using toolbox::Spin_Busy_Cursor;
 
 namespace {
 

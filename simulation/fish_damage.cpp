@@ -57,6 +57,7 @@ using model::Susceptibilities;
 using model::Undo_Fish_Links;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

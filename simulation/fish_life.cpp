@@ -56,6 +56,7 @@ using model::SpeedInfo;
 using model::Water_Record;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -12,37 +12,40 @@ class FishFrames {
   public:
     virtual ~FishFrames() = default;
     // Frame `step` of idle sequence `sequence` of the fish's current sprite set.
-    virtual void fish_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/, i16 /*step*/) {
-        out = Packed_Sprite{};
+    virtual void fish_frame(toolbox::Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/,
+                            i16 /*step*/) {
+        out = toolbox::Packed_Sprite{};
     }
     // The first frame rectangle of a species' young (life stage 2) or adult (3) sprite set.
     virtual Rect16 species_first_frame(i16 /*species*/, i16 /*life_stage*/) { return Rect16{}; }
-    virtual void fish_move_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*orientation*/,
+    virtual void fish_move_frame(toolbox::Packed_Sprite& out, i16 /*fish*/, i16 /*orientation*/,
                                  i16 /*frame*/) {
-        out = Packed_Sprite{};
+        out = toolbox::Packed_Sprite{};
     }
     virtual i16 fish_move_count(i16 /*fish*/, i16 /*orientation*/) { return 0; }
     virtual i16 bottom_limit_for_depth(i16 /*depth*/) { return 0; }
-    virtual Rect16 scale_sprite_rect(Point16 /*point*/, const Packed_Sprite& frame, u32 /*size*/) {
+    virtual Rect16 scale_sprite_rect(toolbox::Point16 /*point*/,
+                                     const toolbox::Packed_Sprite& frame, u32 /*size*/) {
         return frame.frame;
     }
     // Frame `frame` of the turn sequence of that turn direction, frame `step` of the swim sequence
     // of a heading, and the frames of the species' two extra sets (pause and swim of a fish in
     // special state 2).
-    virtual void fish_turn_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*turn_dir*/,
+    virtual void fish_turn_frame(toolbox::Packed_Sprite& out, i16 /*fish*/, i16 /*turn_dir*/,
                                  i16 /*frame*/) {
-        out = Packed_Sprite{};
+        out = toolbox::Packed_Sprite{};
     }
-    virtual void fish_swim_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*heading*/, i16 /*step*/) {
-        out = Packed_Sprite{};
+    virtual void fish_swim_frame(toolbox::Packed_Sprite& out, i16 /*fish*/, i16 /*heading*/,
+                                 i16 /*step*/) {
+        out = toolbox::Packed_Sprite{};
     }
-    virtual void fish_extra_frame(Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/,
+    virtual void fish_extra_frame(toolbox::Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/,
                                   i16 /*step*/) {
-        out = Packed_Sprite{};
+        out = toolbox::Packed_Sprite{};
     }
-    virtual void fish_extra_frame2(Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/,
+    virtual void fish_extra_frame2(toolbox::Packed_Sprite& out, i16 /*fish*/, i16 /*sequence*/,
                                    i16 /*step*/) {
-        out = Packed_Sprite{};
+        out = toolbox::Packed_Sprite{};
     }
     // The first adult frame's size of a species (0 x 0 when unknown).
     virtual void type_frame_size(i16 /*species*/, i16& width, i16& height) {
@@ -71,13 +74,13 @@ void Set_Fish_Colour_Variants(FishColourVariants* variants);
 FishColourVariants& fish_colour_variants();
 
 // The same by the names the simulation's code uses.
-inline void Get_Fish_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
+inline void Get_Fish_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
     fish_frames().fish_frame(out, fish, sequence, step);
 }
 inline Rect16 Get_Species_First_Frame(i16 species, i16 life_stage) {
     return fish_frames().species_first_frame(species, life_stage);
 }
-inline void Get_Fish_Move_Frame(Packed_Sprite& out, i16 fish, i16 orientation, i16 frame) {
+inline void Get_Fish_Move_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 orientation, i16 frame) {
     fish_frames().fish_move_frame(out, fish, orientation, frame);
 }
 inline i16 Get_Fish_Move_Count(i16 fish, i16 orientation) {
@@ -86,19 +89,20 @@ inline i16 Get_Fish_Move_Count(i16 fish, i16 orientation) {
 inline i16 Bottom_Limit_For_Depth(i16 depth) {
     return fish_frames().bottom_limit_for_depth(depth);
 }
-inline Rect16 Scale_Sprite_Rect(Point16 point, const Packed_Sprite& frame, u32 size) {
+inline Rect16 Scale_Sprite_Rect(toolbox::Point16 point, const toolbox::Packed_Sprite& frame,
+                                u32 size) {
     return fish_frames().scale_sprite_rect(point, frame, size);
 }
-inline void Fish_Turn_Frame(Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame) {
+inline void Fish_Turn_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame) {
     fish_frames().fish_turn_frame(out, fish, turn_dir, frame);
 }
-inline void Fish_Swim_Frame(Packed_Sprite& out, i16 fish, i16 heading, i16 step) {
+inline void Fish_Swim_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 heading, i16 step) {
     fish_frames().fish_swim_frame(out, fish, heading, step);
 }
-inline void Fish_Extra_Frame(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
+inline void Fish_Extra_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
     fish_frames().fish_extra_frame(out, fish, sequence, step);
 }
-inline void Fish_Extra_Frame2(Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
+inline void Fish_Extra_Frame2(toolbox::Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
     fish_frames().fish_extra_frame2(out, fish, sequence, step);
 }
 inline void Fish_Type_Frame_Size(i16 species, i16& width, i16& height) {

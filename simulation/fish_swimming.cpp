@@ -36,6 +36,8 @@ using model::Set_Fish_Follow_Flag;
 using model::Species_Record;
 using model::Undo_Fish_Links;
 using model::world;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
 
 namespace {
 

@@ -14,6 +14,7 @@ namespace sim {
 using model::Fish_Record;
 using model::kNoIndex;
 using model::world;
+using toolbox::Packed_Sprite;
 
 bool is_mouth_brooding(const Fish_Record& fish) {
     return fish.mouth_clutch != kNoIndex || fish.young_count >= 1;

@@ -41,6 +41,7 @@ using model::Set_Food_Timer;
 using model::Stop_Food_Timer;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -35,9 +35,9 @@ i16 Create_Food_Piece(i16 food, const model::Food_Record& record, i16 amount);
 void Fill_Food_Piece(i16 food, const model::Food_Record& record, i16 amount,
                      model::Food_Piece& piece);
 // A random column 15 pixels inside the glass, at the top of the tank.
-Point16 Random_Drop_Point(const Rect16& picture);
+toolbox::Point16 Random_Drop_Point(const Rect16& picture);
 // The picture's size scaled by the first size percent, centred on the point.
-Rect16 Food_Piece_Rect(Point16 point, const Rect16& picture, i16 size_percent);
+Rect16 Food_Piece_Rect(toolbox::Point16 point, const Rect16& picture, i16 size_percent);
 
 // The simulation tick's feeder step: when the feeder is on, due and some kind has a portion,
 // drops food, notifies 2401 when pieces were made, and sets the next time one interval of

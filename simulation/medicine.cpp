@@ -53,6 +53,7 @@ using model::Set_Water_Vitamins;
 using model::Water_Record;
 using model::World;
 using model::world;
+using toolbox::Rgb48;
 
 namespace {
 

@@ -11,6 +11,10 @@
 namespace sim {
 
 using model::world;
+using toolbox::kBusyCursorFirstId;
+using toolbox::kBusyCursorFrames;
+using toolbox::Start_Busy_Cursor;
+using toolbox::Stop_Busy_Cursor;
 
 i16 Set_Simulation_Speed(double speed) {
     if (!(speed >= 0.0 && speed <= kSimulationSpeedMax)) return kCodeStopped;

@@ -14,6 +14,7 @@ using model::Filter_Record;
 using model::OffscreenRef;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 i16 Sprite_Floor(i16 depth) {
     const World& w = world();

@@ -33,6 +33,10 @@ using model::Scene_Object;
 using model::SpeedInfo;
 using model::World;
 using model::world;
+using toolbox::Pack_Point;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
+using toolbox::Point_To_Angle;
 
 namespace {
 

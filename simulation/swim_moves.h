@@ -19,26 +19,28 @@ constexpr i16 kFloatSinking = 2;
 constexpr i16 kFloatLying = 3;
 
 // One step of each move (the frame drawn, the point moved, the rect placed in the tank).
-void Pause_Step(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+void Pause_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
 // Toward a target the fish drifts sideways, else it is nudged.
-void Turn_Step(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect, bool toward_target);
+void Turn_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect,
+               bool toward_target);
 // A new heading (after the first two steps) starts a new move instead.
-void Swim_Step(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+void Swim_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
 // The float cycle of a dead fish: rise, float at the surface, sink, lie on the floor.
-void Float_Step(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
+void Float_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
 
 // Starting moves.
-void Begin_Pause(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect);
-void Begin_Turn(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16 heading);
-void Begin_Orientation_Turn(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect,
-                            i16 orientation);
-void Start_Move_By_Style(model::Scene_Object& object, Packed_Sprite& frame, Rect16& rect,
+void Begin_Pause(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
+void Begin_Turn(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect,
+                i16 heading);
+void Begin_Orientation_Turn(model::Scene_Object& object, toolbox::Packed_Sprite& frame,
+                            Rect16& rect, i16 orientation);
+void Start_Move_By_Style(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect,
                          i16 style);
 // Heading 0..5 toward the target: level, up or down, facing right or left.
 i16 Choose_Swim_Style(model::Scene_Object& object);
 
 // One swim step's offset toward the target along the heading, as the new point.
-Point16 Move_Fish_Step(model::Scene_Object& object);
+toolbox::Point16 Move_Fish_Step(model::Scene_Object& object);
 // The step distance times the fish's hunt, pair and fight factors; reaching a fleeing opponent
 // marks the step's aggression.
 i32 Social_Step_Distance(model::Scene_Object& object);
@@ -49,9 +51,9 @@ i16 Fish_Step_Distance(model::Scene_Object& object);
 
 // Random nudges of one pixel: diagonal (-1, 0, +1 per axis, 0 half the time), small (up or
 // still; left, still or right) and horizontal (one down, sideways as diagonal).
-Point16 Random_Nudge_Diagonal(Point16 point);
-Point16 Random_Nudge_Small(Point16 point);
-Point16 Random_Nudge_Horizontal(Point16 point);
+toolbox::Point16 Random_Nudge_Diagonal(toolbox::Point16 point);
+toolbox::Point16 Random_Nudge_Small(toolbox::Point16 point);
+toolbox::Point16 Random_Nudge_Horizontal(toolbox::Point16 point);
 
 // The state changes that the ordinary and the staged swimming share (each draws its own frames).
 // One step's drift of a fish turning in place: toward its target it drifts sideways by a part of

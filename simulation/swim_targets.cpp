@@ -26,6 +26,7 @@ using model::Species_Record;
 using model::SwimArea;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

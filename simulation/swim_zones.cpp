@@ -30,6 +30,7 @@ using model::SpeciesTable;
 using model::SwimArea;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

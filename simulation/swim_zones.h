@@ -17,7 +17,7 @@ i16 Read_FsT3(i16 resource_id, model::Species_Record& species);
 void Read_Fish_Type_Zones(model::Species_Record& species);
 // A fresh centre by the species' adult level weights, with size mode 0 and shape 0.
 void Choose_Species_Zone(i16 species);
-void Set_Species_Zone(i16 species, Point16 centre, i16 size_mode, i16 shape);
+void Set_Species_Zone(i16 species, toolbox::Point16 centre, i16 size_mode, i16 shape);
 // The base size from the members and the species' frame size, then the rectangle.
 void Size_Species_Zone(i16 species, model::Group_Area& zone);
 void Update_Group_Area_Rect(model::Group_Area& area);

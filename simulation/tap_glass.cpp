@@ -30,6 +30,7 @@ using model::Scene_Object;
 using model::Undo_Fish_Links;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -18,16 +18,16 @@ constexpr double kTapDamage = 40.0;
 // One tap at `p` (tank coordinates) at `now` (ticks of 1/60 s): the sound to play (the gravel
 // sound below the gravel line, where nothing is startled); fish near it flee unless the names
 // are shown. The time between this tap and the one before decides whether fish flee again.
-i16 Tap_Glass(Point16 p, u64 now, bool names_shown);
+i16 Tap_Glass(toolbox::Point16 p, u64 now, bool names_shown);
 // 1002 near the top, 1001 within 15 % of the width from either side glass, else 1000.
-i16 Tap_Sound_Id(Point16 p);
+i16 Tap_Sound_Id(toolbox::Point16 p);
 // Every live fish within 100 pixels flees (when `dt` > 3 ticks) and, while the simulation runs,
 // may be stressed.
-void Startle_Fish_Near(Point16 p, u64 dt);
-void Flee_From_Point(model::Scene_Object& object, Point16 p, const Rect16& bounds);
+void Startle_Fish_Near(toolbox::Point16 p, u64 dt);
+void Flee_From_Point(model::Scene_Object& object, toolbox::Point16 p, const Rect16& bounds);
 // A free point in the bounds cut to the side away from the tap.
-Point16 Flee_Target(model::Scene_Object& object, Point16 p, const Rect16& bounds);
+toolbox::Point16 Flee_Target(model::Scene_Object& object, toolbox::Point16 p, const Rect16& bounds);
 // The stress roll: likelier close to the tap, for a timid fish and for taps in quick succession.
-void Tap_Stress(i16 fish, Point16 p, Point16 f, u64 dt);
+void Tap_Stress(i16 fish, toolbox::Point16 p, toolbox::Point16 f, u64 dt);
 
 }  // namespace sim

@@ -34,6 +34,8 @@ using model::Remove_Accessory_Resources;
 using model::Report_Resource_Removal;
 using model::World;
 using model::world;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect_To_Origin;
 
 namespace tank {
 

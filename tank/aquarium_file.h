@@ -24,19 +24,20 @@ constexpr i16 kNoteLoadFailed = 3011;
 // feeder, filter, heater and light templates of the engine's data file, fresh water for the tank
 // size and, in the English edition, two foods and four medicines; then writes the file back.
 // 0, or the first failure (a template missing from every open file gives 3).
-i16 Create_Aquarium_File(i16 file, Point16 top_left, Point16 bottom_right);
+i16 Create_Aquarium_File(i16 file, toolbox::Point16 top_left, toolbox::Point16 bottom_right);
 // The aquarium record for a new tank (clock now, both rectangles the tank, speed 1.0), added as
 // 'AQUA' 400.
-i16 Write_New_Aquarium_Record(i16 file, Point16 top_left, Point16 bottom_right);
+i16 Write_New_Aquarium_Record(i16 file, toolbox::Point16 top_left, toolbox::Point16 bottom_right);
 // Fresh tap water at 26 degrees for the tank's size, added as 'Watr' 400.
-i16 Create_New_Water(i16 file, Point16 top_left, Point16 bottom_right);
+i16 Create_New_Water(i16 file, toolbox::Point16 top_left, toolbox::Point16 bottom_right);
 // The tank's volume for its size in pixels: whole units of 72 pixels times 0.254 each way, the
 // depth twice the width.
 double New_Tank_Volume(const Rect16& tank);
 
 // Fills the file of `record` (created and opened by the caller) and loads it. A failure to fill
 // it shows stop alert 1053 and is returned; otherwise the result of Open_Aquarium_File.
-i16 New_Aquarium_File(const disk::File_Record& record, Point16 top_left, Point16 bottom_right);
+i16 New_Aquarium_File(const disk::File_Record& record, toolbox::Point16 top_left,
+                      toolbox::Point16 bottom_right);
 
 // Loads the aquarium of `record` (whose file the caller has opened) with set-up progress: the
 // simulation is reset, the record becomes the open aquarium's, the file is loaded, caught up

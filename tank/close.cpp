@@ -12,6 +12,12 @@ using sim::Run_Simulation_Once;
 
 using model::Dispose_World;
 using model::Reset_Simulation;
+using toolbox::Free_Tank_Cursor;
+using toolbox::kBusyCursorFirstId;
+using toolbox::kBusyCursorFrames;
+using toolbox::Spin_Busy_Cursor;
+using toolbox::Start_Busy_Cursor;
+using toolbox::Stop_Busy_Cursor;
 
 namespace tank {
 

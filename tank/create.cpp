@@ -19,6 +19,7 @@ using sim::New_Water;
 using model::Aquarium_Record;
 using model::Water_Record;
 using model::world;
+using toolbox::Point16;
 
 namespace tank {
 

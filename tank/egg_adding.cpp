@@ -52,6 +52,7 @@ using model::Species_Record;
 using model::SpeciesTable;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace tank {
 

@@ -23,6 +23,7 @@ using model::NamedId;
 using model::Scene_Object;
 using model::SceneList;
 using model::world;
+using toolbox::Point16;
 
 namespace tank {
 

@@ -40,6 +40,7 @@ using model::Set_Fish_Pregnant_Date;
 using model::Set_Fish_Pregnant_Flag;
 using model::Species_Record;
 using model::world;
+using toolbox::Busy_Cursor_Scope;
 
 namespace tank {
 

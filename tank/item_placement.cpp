@@ -8,6 +8,8 @@
 #include "toolbox/random.h"
 
 using model::world;
+using toolbox::Equal_Rect;
+using toolbox::Union_Rect;
 
 namespace tank {
 

@@ -24,6 +24,8 @@ using model::Drug_Record;
 using model::Food_Record;
 using model::Free_Picture_List;
 using model::world;
+using toolbox::Load_Picture_List;
+using toolbox::Rgb48;
 
 namespace tank {
 

@@ -53,6 +53,8 @@ using model::Reset_Simulation;
 using model::Start_Tank_Display;
 using model::World;
 using model::world;
+using toolbox::Load_Tank_Cursor;
+using toolbox::Set_Cursor_Res;
 
 namespace tank {
 

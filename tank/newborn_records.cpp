@@ -22,6 +22,7 @@ using model::Fish_Record;
 using model::Remove_Egg_Resources;
 using model::Remove_Fish_Resources;
 using model::world;
+using toolbox::Save_Offscreen_As_Picture;
 
 namespace tank {
 

@@ -36,6 +36,7 @@ using model::Remove_Plant_Type;
 using model::Report_Resource_Removal;
 using model::World;
 using model::world;
+using toolbox::Offset_Rect_To_Origin;
 
 namespace tank {
 

@@ -37,6 +37,7 @@ using model::Plant_Record;
 using model::Plant_Type_Record;
 using model::Remove_Processes_Of;
 using model::world;
+using toolbox::Load_Picture_List;
 
 namespace tank {
 

@@ -52,6 +52,9 @@ using model::Scene_Object;
 using model::Set_Egg_Removal_Steps;
 using model::Set_Tank_Picture_Services;
 using model::world;
+using toolbox::Offscreen_Port;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
 
 namespace tank {
 

@@ -13,6 +13,7 @@
 using model::Egg_Record;
 using model::Fish_Record;
 using model::kNoIndex;
+using toolbox::Save_Offscreen_As_Picture;
 
 namespace tank {
 

@@ -23,6 +23,8 @@ using model::Sickness_Slot;
 using model::Water_Record;
 using model::World;
 using model::world;
+using toolbox::Load_Picture_List;
+using toolbox::Point16;
 
 namespace tank {
 

@@ -8,6 +8,8 @@
 #include "toolbox/message_text.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::CurrentPortScope;
+
 namespace {
 
 constexpr i16 kListStop = 6000;

@@ -8,6 +8,8 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Make_Engine_Colour_Table;
+
 namespace updater {
 
 namespace {

@@ -24,12 +24,13 @@ class BreedingServices {
     virtual ~BreedingServices() = default;
     // The scene-list position of a spawning plant (kind 6) or accessory (8) holding the point,
     // or -1.
-    virtual i16 spawning_sprite_at(i16 /*kind*/, Point16 /*point*/) { return -1; }
+    virtual i16 spawning_sprite_at(i16 /*kind*/, toolbox::Point16 /*point*/) { return -1; }
     // The first spawning plant / accessory and its rectangle, or -1.
     virtual i16 find_spawning_plant(Rect16& /*rect*/) { return -1; }
     virtual i16 find_spawning_accessory(Rect16& /*rect*/) { return -1; }
     // A new clutch picture of `count` eggs from the species' single-egg picture: 0 or the code.
-    virtual i16 make_egg_picture(i16 /*count*/, bool /*on_plant*/, Offscreen_Port* /*egg_sprite*/,
+    virtual i16 make_egg_picture(i16 /*count*/, bool /*on_plant*/,
+                                 toolbox::Offscreen_Port* /*egg_sprite*/,
                                  model::Egg_Record& /*egg*/, i16 /*species*/) {
         return kNoClutchPicture;
     }
@@ -49,7 +50,7 @@ class BreedingServices {
     // 0 or the code.
     virtual i16 save_egg_record(const model::Egg_Record& /*egg*/) { return kResFNotFound; }
     // Whether the point lies in a plant's or an accessory's rectangle.
-    virtual bool point_in_plant_or_accessory(Point16 /*point*/) { return false; }
+    virtual bool point_in_plant_or_accessory(toolbox::Point16 /*point*/) { return false; }
     // A fresh id for a new fish's records in the aquarium file: 0 and the id, or the code.
     virtual i16 new_fish_id(i16& /*id*/) { return kResFNotFound; }
     // Writes a newborn's records under `id`: 0 or the code.

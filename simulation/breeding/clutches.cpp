@@ -49,6 +49,9 @@ using model::Scene_Object;
 using model::Species_Record;
 using model::World;
 using model::world;
+using toolbox::Offset_Rect;
+using toolbox::Offset_Rect_To_Origin;
+using toolbox::Point16;
 
 namespace {
 

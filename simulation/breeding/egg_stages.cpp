@@ -24,6 +24,9 @@ using model::Scene_Object;
 using model::Species_Record;
 using model::World;
 using model::world;
+using toolbox::Dispose_Offscreen;
+using toolbox::Load_Picture_Offscreen;
+using toolbox::Offscreen_Port;
 
 namespace {
 

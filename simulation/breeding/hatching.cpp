@@ -75,6 +75,8 @@ using model::Set_Fish_Stomach_Fill;
 using model::Species_Record;
 using model::World;
 using model::world;
+using toolbox::Packed_Sprite;
+using toolbox::Point16;
 
 namespace {
 

@@ -43,13 +43,13 @@ bool End_Brood_Entry(model::Process_Entry& entry, i16 entry_index,
                      const std::function<void()>& end);
 
 // How many of the clutch's eggs become young: living chance, hiding places, crowding.
-i16 Calc_Baby_Count(i16 egg, Point16 point);
-void Hiding_Place_Factor(i16& count, Point16 point);
+i16 Calc_Baby_Count(i16 egg, toolbox::Point16 point);
+void Hiding_Place_Factor(i16& count, toolbox::Point16 point);
 
 // One baby per egg of the clutch at the point: written, in the tank, entered in the fish ledger
 // and named. 0, or the first failure after every baby of this hatching was taken out again.
 // With `in_mouth` they hatch hidden in the mouth of the clutch's carrier, who counts them.
-i16 Create_Babies(i16 egg, Point16 point, i16 depth, bool in_mouth = false);
+i16 Create_Babies(i16 egg, toolbox::Point16 point, i16 depth, bool in_mouth = false);
 // A new young fish of the clutch (male when a roll of 1..100 is below 51), named by the user
 // (`babies` are its siblings, whose names it must not take): 0 or the naming's result.
 i16 Init_Baby_Fish(model::Fish_Record& baby, i16 egg, u32 own_id, const std::vector<i16>& babies);

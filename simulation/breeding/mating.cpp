@@ -58,6 +58,7 @@ using model::Set_Fish_Special_State;
 using model::Species_Record;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

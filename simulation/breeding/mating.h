@@ -50,7 +50,7 @@ void End_Pregnancy(model::Process_Entry& entry);
 
 // The place where the eggs will lie: 1 on a spawning plant or accessory, else 0. A negative
 // depth is chosen there too.
-i16 Choose_Egg_Place(i16 species, Point16& point, i16& depth);
+i16 Choose_Egg_Place(i16 species, toolbox::Point16& point, i16& depth);
 
 // Lays the clutch at the link's point: 0, -1 to try again later, -3 to stop.
 i16 Lay_Eggs(model::Process_Entry& entry, i16 entry_index);

@@ -6,6 +6,7 @@
 namespace sim {
 
 using model::LinkRef;
+using toolbox::Point16;
 
 LinkRef New_Pair_Link(Point16 point) {
     try {

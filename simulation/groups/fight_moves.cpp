@@ -19,6 +19,7 @@ using model::kMoverPaired;
 using model::Scene_Object;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -8,9 +8,9 @@
 namespace sim {
 
 // The target of a fight's leader: its opponent's tail.
-Point16 Chase_Target(const model::Scene_Object& o);
+toolbox::Point16 Chase_Target(const model::Scene_Object& o);
 // The target of the fleeing fish: 800 pixels ahead, or away from the wall it is near.
-Point16 Flight_Target(const model::Scene_Object& o);
+toolbox::Point16 Flight_Target(const model::Scene_Object& o);
 // The orientation one step away from the opponent; -1 when the fish already faces away, is level
 // with it or the opponent has no sprite (it then pauses).
 i16 Orientation_Away_From_Opponent(const model::Scene_Object& o);

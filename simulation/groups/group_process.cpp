@@ -23,6 +23,7 @@ using model::kProcessZoneGroup;
 using model::SwimArea;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -11,8 +11,8 @@ namespace sim {
 i16 Group_Process_Step(i16 kind, i16 index);
 // A fresh centre by the species' level weights in the band values given, within 80 pixels above
 // or below the old one.
-Point16 Next_Zone_Centre(i16 species, Point16 old_centre, i16 band_upper, i16 band_lower,
-                         i16 band_scale, i16 base_width, i16 base_height);
+toolbox::Point16 Next_Zone_Centre(i16 species, toolbox::Point16 old_centre, i16 band_upper,
+                                  i16 band_lower, i16 band_scale, i16 base_width, i16 base_height);
 i16 Next_Size_Mode(i16 mode);
 i16 Next_Shape(i16 shape);
 

@@ -21,6 +21,7 @@ using model::point_in_rect;
 using model::Scene_Object;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -16,6 +16,6 @@ bool Can_Follow(model::Scene_Object& o, i16 fish);
 // by 160 pixels to the sides and 100 up and down; searched from a random scene entry.
 bool Find_Intruder(i16 fish, i16& intruder, i16& intruder_scene);
 // Heading back: a random point of the care area; otherwise the current target.
-Point16 Follow_Position(const model::Scene_Object& o);
+toolbox::Point16 Follow_Position(const model::Scene_Object& o);
 
 }  // namespace sim

@@ -26,6 +26,7 @@ using model::NamedId;
 using model::Scene_Object;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

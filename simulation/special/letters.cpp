@@ -29,6 +29,7 @@ using model::Redraw_Tank_Area;
 using model::Remove_Process_At;
 using model::Remove_Special_Res;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

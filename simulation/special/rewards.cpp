@@ -31,6 +31,7 @@ using model::special_table;
 using model::SpecialTable;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

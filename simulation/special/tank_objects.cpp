@@ -48,6 +48,10 @@ using model::special_table;
 using model::SpecialTable;
 using model::World;
 using model::world;
+using toolbox::Load_Picture_List;
+using toolbox::Offscreen_Port;
+using toolbox::Offset_Rect_To_Origin;
+using toolbox::Point16;
 
 namespace {
 

@@ -27,6 +27,7 @@ using model::SpecialTable;
 using model::Species_Record;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

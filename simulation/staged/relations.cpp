@@ -23,6 +23,7 @@ using model::Scene_Object;
 using model::Set_Fish_Condition;
 using model::World;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

@@ -24,9 +24,9 @@ struct MouthRow {
     i16 depth;  // 1: the prey must be deeper, 2: less deep, 3: any depth
 };
 MouthRow Mouth_Offset(i16 step, i16 turn_dir, i16 stage);
-Point16 Mouth_Point(const model::Scene_Object& object);
+toolbox::Point16 Mouth_Point(const model::Scene_Object& object);
 // Where carried clutches and young sit on the fish: (0, 0) when it has no sprite.
-Point16 Fish_Carry_Point(i16 fish);
+toolbox::Point16 Fish_Carry_Point(i16 fish);
 
 // Guarding: each egg-process step of a guarded clutch counts the father's guarding minutes and,
 // once he has guarded long enough, makes him take the clutch (at once while catching up).
@@ -35,7 +35,7 @@ void Assign_Egg_To_Mother(i16 egg, u32 minutes);
 void Take_Clutch_Into_Mouth(i16 fish);
 // The point and depth for young hatching in the father's mouth: 0, or -1 (and the clutch loses
 // its guard) without a father or his sprite.
-i16 Place_Hatchling_At_Father(i16 egg, Point16& point, i16& depth);
+i16 Place_Hatchling_At_Father(i16 egg, toolbox::Point16& point, i16& depth);
 
 // `father` 999 stands for the young fish's own father. -1 frees the young (its 'FsI3' goes) and
 // gives the removal's status; any other value counts the young in that father's mouth: 0.

@@ -35,6 +35,7 @@ using model::SpeedInfo;
 using model::world;
 using model::WorldPart;
 using model::WorldPartSlot;
+using toolbox::Load_Picture_List;
 
 namespace {
 

@@ -19,6 +19,7 @@ using model::kNoIndex;
 using model::OffscreenRef;
 using model::Scene_Object;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

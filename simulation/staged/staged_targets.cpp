@@ -18,6 +18,7 @@ using model::kSceneFish;
 using model::Scene_Object;
 using model::SceneList;
 using model::world;
+using toolbox::Point16;
 
 namespace {
 

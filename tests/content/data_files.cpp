@@ -19,6 +19,8 @@
 #include "toolbox/res/picture.h"
 #include "tools/rez/rez_lib.h"
 
+using namespace toolbox;
+
 namespace datatest {
 
 void ResManagerTest::SetUp() {

@@ -10,6 +10,7 @@
 #include "toolbox/draw/engine_palette.h"
 
 using namespace genetics;
+using namespace toolbox;
 
 namespace datatest {
 namespace {

@@ -9,6 +9,7 @@
 #include "toolbox/draw/sprite.h"
 
 using namespace genetics;
+using namespace toolbox;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tools/contentgen/pictures.h"
 
 using namespace genetics;
+using namespace toolbox;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "tools/contentgen/pictures.h"
 
 using namespace genetics;
+using namespace toolbox;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tools/contentgen/pictures.h"
 
 using namespace remap_test;
+using namespace toolbox;
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include "toolbox/draw/engine_palette.h"
 
+using namespace toolbox;
+
 namespace {
 
 plat::Rgb hex(unsigned rgb) {

@@ -6,6 +6,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 
+using namespace toolbox;
+
 namespace {
 
 using host_test::HostFixture;

@@ -13,6 +13,7 @@
 #include "toolbox/res/res_access.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

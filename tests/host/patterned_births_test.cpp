@@ -24,6 +24,7 @@
 #include "tools/fixtures/tank_items.h"
 
 using namespace genetics;
+using namespace toolbox;
 
 namespace host_test {
 namespace {

@@ -24,6 +24,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 using namespace tank;
 

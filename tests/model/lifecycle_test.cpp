@@ -12,6 +12,7 @@
 #include "toolbox/clock.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace model_test {
 namespace {

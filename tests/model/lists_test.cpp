@@ -6,6 +6,7 @@
 #include "tests/model/model_fixture.h"
 
 using namespace model;
+using namespace toolbox;
 
 namespace model_test {
 namespace {

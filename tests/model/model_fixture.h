@@ -45,10 +45,10 @@ std::shared_ptr<T> counted() {
 }
 
 inline model::OffscreenRef counted_picture() {
-    return counted<Offscreen_Port>();
+    return counted<toolbox::Offscreen_Port>();
 }
 inline model::RegionRef counted_region() {
-    return counted<Region_Block>();
+    return counted<toolbox::Region_Block>();
 }
 
 // A length-prefixed name.

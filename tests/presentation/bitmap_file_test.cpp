@@ -7,6 +7,7 @@
 #include "toolbox/res/picture.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

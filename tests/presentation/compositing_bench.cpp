@@ -19,6 +19,7 @@
 #include "toolbox/draw/port.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

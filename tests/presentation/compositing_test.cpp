@@ -12,6 +12,7 @@
 #include "toolbox/draw/offscreen.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

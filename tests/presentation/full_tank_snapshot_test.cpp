@@ -16,6 +16,7 @@
 #include "tools/contentgen/pictures.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

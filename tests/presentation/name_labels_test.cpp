@@ -10,6 +10,7 @@
 #include "toolbox/random.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

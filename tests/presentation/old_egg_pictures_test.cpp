@@ -11,6 +11,7 @@
 #include "toolbox/res/res_access.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

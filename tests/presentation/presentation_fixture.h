@@ -106,16 +106,16 @@ inline rez::Entry entry(const char (&type)[5], i32 id, Bytes data, std::string n
 
 // A w x h offscreen of one colour.
 inline model::OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
-    Offscreen_Port* o = nullptr;
+    toolbox::Offscreen_Port* o = nullptr;
     const Rect16 r{0, 0, h, w};
-    EXPECT_EQ(New_Offscreen(&o, 8, &r), 0);
-    Pixel_Map_Surface(*Port_Pixel_Map(o)).fill(colour);
-    return model::OffscreenRef(o, &Dispose_Offscreen);
+    EXPECT_EQ(toolbox::New_Offscreen(&o, 8, &r), 0);
+    toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(o)).fill(colour);
+    return model::OffscreenRef(o, &toolbox::Dispose_Offscreen);
 }
 
 // A packed frame of w x h in one colour (a single repeat run).
-inline Packed_Sprite frame(i16 w, i16 h, u8 colour) {
-    Packed_Sprite s;
+inline toolbox::Packed_Sprite frame(i16 w, i16 h, u8 colour) {
+    toolbox::Packed_Sprite s;
     s.frame = {0, 0, h, w};
     s.stream = New_Handle(5);
     s.stream_size = 5;
@@ -132,14 +132,14 @@ class PresentationTest : public model_test::ModelTest {
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         ModelTest::SetUp();
-        Init_Drawing();
+        toolbox::Init_Drawing();
         Init_Res_Manager();
     }
     void TearDown() override {
         ModelTest::TearDown();
-        Set_Port(nullptr);
+        toolbox::Set_Port(nullptr);
         Close_Res_Manager();
-        Shutdown_Graphics();
+        toolbox::Shutdown_Graphics();
         Destroy_Memory_Pool();
         std::filesystem::remove_all(dir_);
     }
@@ -157,11 +157,11 @@ class PresentationTest : public model_test::ModelTest {
     static size_t live_blocks() { return toolbox::pool().live_blocks(); }
 
     // Writes the port as build/<...>/snapshots/<name>.png; the path.
-    static std::string snapshot(const Drawing_Port* port, const std::string& name) {
+    static std::string snapshot(const toolbox::Drawing_Port* port, const std::string& name) {
         const std::string folder = std::filesystem::current_path().string() + "/snapshots";
         std::filesystem::create_directories(folder);
         const std::string path = folder + "/" + name + ".png";
-        EXPECT_TRUE(Write_Port_Png(port, path));
+        EXPECT_TRUE(toolbox::Write_Port_Png(port, path));
         return path;
     }
 
@@ -217,7 +217,7 @@ class DecorTest : public PresentationTest {
         aquarium_file() = open_file(entries, "aquarium");
     }
     static u8 pixel(const model::OffscreenRef& picture, int x, int y) {
-        return Pixel_Map_Surface(*Port_Pixel_Map(picture.get())).at(x, y);
+        return toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(picture.get())).at(x, y);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "toolbox/draw/region.h"
 
 using namespace model;
+using namespace toolbox;
 
 using namespace presentation;
 

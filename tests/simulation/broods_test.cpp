@@ -21,6 +21,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace simtest {
 namespace {

@@ -13,6 +13,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

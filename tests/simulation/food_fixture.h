@@ -17,7 +17,7 @@ namespace simtest {
 // depth band 0.
 inline model::OffscreenRef food_picture_8x10() {
     static const model::OffscreenRef picture = [] {
-        auto port = std::make_shared<Offscreen_Port>();
+        auto port = std::make_shared<toolbox::Offscreen_Port>();
         port->port_rect = Rect16{0, 0, 8, 10};
         return model::OffscreenRef(port);
     }();
@@ -28,7 +28,8 @@ inline model::OffscreenRef food_picture_8x10() {
 struct TestFrames : Frames20x40 {
     Rect16 species_first_frame(i16, i16) override { return Rect16{0, 0, 20, 40}; }
     i16 bottom_limit_for_depth(i16) override { return 5; }
-    Rect16 scale_sprite_rect(Point16 p, const Packed_Sprite& frame, u32 size) override {
+    Rect16 scale_sprite_rect(toolbox::Point16 p, const toolbox::Packed_Sprite& frame,
+                             u32 size) override {
         const i32 percent = static_cast<u16>(size & 0xFFFF);
         const i32 h = (frame.frame.bottom - frame.frame.top) * percent / 100;
         const i32 w = (frame.frame.right - frame.frame.left) * percent / 100;
@@ -87,7 +88,7 @@ class FoodTank : public SimTank {
     }
 
     // A fish with a scene object at `point`, facing right, pausing.
-    i16 add_swimming_fish(Point16 point) {
+    i16 add_swimming_fish(toolbox::Point16 point) {
         const i16 f = add_fish();
         fish(f).speed = {2, 10, 0.5, 0.5};
         model::Scene_Object object;

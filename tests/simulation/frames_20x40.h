@@ -7,21 +7,23 @@
 
 namespace simtest {
 
-inline void frame_20x40(Packed_Sprite& out, i16, i16, i16) {
-    out = Packed_Sprite{};
+inline void frame_20x40(toolbox::Packed_Sprite& out, i16, i16, i16) {
+    out = toolbox::Packed_Sprite{};
     out.frame = Rect16{0, 0, 20, 40};
 }
 
 // Every frame 20 x 40; the depth limit and the scaling are the user's.
 struct Frames20x40 : sim::FishFrames {
-    void fish_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override { frame_20x40(out, f, s, t); }
-    void fish_move_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+    void fish_frame(toolbox::Packed_Sprite& out, i16 f, i16 s, i16 t) override {
         frame_20x40(out, f, s, t);
     }
-    void fish_turn_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+    void fish_move_frame(toolbox::Packed_Sprite& out, i16 f, i16 s, i16 t) override {
         frame_20x40(out, f, s, t);
     }
-    void fish_swim_frame(Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+    void fish_turn_frame(toolbox::Packed_Sprite& out, i16 f, i16 s, i16 t) override {
+        frame_20x40(out, f, s, t);
+    }
+    void fish_swim_frame(toolbox::Packed_Sprite& out, i16 f, i16 s, i16 t) override {
         frame_20x40(out, f, s, t);
     }
 };

@@ -18,6 +18,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

@@ -15,6 +15,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

@@ -28,6 +28,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

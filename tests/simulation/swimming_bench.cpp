@@ -19,6 +19,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace {
 

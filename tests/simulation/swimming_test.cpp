@@ -22,6 +22,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace simtest {
 namespace {

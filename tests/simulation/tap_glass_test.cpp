@@ -7,6 +7,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 namespace simtest {
 namespace {

@@ -42,6 +42,7 @@
 using namespace sim;
 
 using namespace model;
+using namespace toolbox;
 
 using namespace tank;
 

@@ -8,6 +8,8 @@
 #include "platform/window/headless_host.h"
 #include "toolbox/draw/region.h"
 
+using namespace toolbox;
+
 namespace {
 
 constexpr u8 kWhite = 255;

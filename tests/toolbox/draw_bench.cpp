@@ -16,6 +16,8 @@
 #include "toolbox/draw/sprite.h"
 #include "toolbox/draw/text.h"
 
+using namespace toolbox;
+
 namespace {
 
 constexpr int kWidth = 640;

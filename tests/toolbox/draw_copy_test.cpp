@@ -5,6 +5,8 @@
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/region.h"
 
+using namespace toolbox;
+
 namespace {
 
 using gfx_test::pixels_are;

@@ -16,31 +16,31 @@
 class DrawTest : public ::testing::Test {
   public:
     void SetUp() override {
-        Init_Drawing();
-        Get_Draw_Error();
+        toolbox::Init_Drawing();
+        toolbox::Get_Draw_Error();
     }
     void TearDown() override {
-        Set_Port(nullptr);
-        for (Offscreen_Port* o : offscreens_) Dispose_Offscreen(o);
-        Shutdown_Graphics();
+        toolbox::Set_Port(nullptr);
+        for (toolbox::Offscreen_Port* o : offscreens_) toolbox::Dispose_Offscreen(o);
+        toolbox::Shutdown_Graphics();
         Destroy_Memory_Pool();
     }
 
     // A new offscreen of w x h, painted from `rows` when given (else every pixel 255).
-    Offscreen_Port* make(int w, int h, const std::vector<std::string>& rows = {}) {
-        Offscreen_Port* o = nullptr;
+    toolbox::Offscreen_Port* make(int w, int h, const std::vector<std::string>& rows = {}) {
+        toolbox::Offscreen_Port* o = nullptr;
         const Rect16 r{0, 0, static_cast<i16>(h), static_cast<i16>(w)};
-        EXPECT_EQ(New_Offscreen(&o, 8, &r), 0);
+        EXPECT_EQ(toolbox::New_Offscreen(&o, 8, &r), 0);
         offscreens_.push_back(o);
         if (!rows.empty()) gfx_test::paint(pixels(o), rows);
         return o;
     }
-    static plat::Surface pixels(const Drawing_Port* port) {
-        return Pixel_Map_Surface(*Port_Pixel_Map(port));
+    static plat::Surface pixels(const toolbox::Drawing_Port* port) {
+        return toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(port));
     }
     // Index of an exact palette colour.
     static u8 index_of(plat::Rgb c) {
-        const auto& colours = Get_Engine_Palette()->colours();
+        const auto& colours = toolbox::Get_Engine_Palette()->colours();
         for (int i = 0; i < 256; ++i)
             if (colours[i] == c) return static_cast<u8>(i);
         ADD_FAILURE() << "colour not in palette";
@@ -48,5 +48,5 @@ class DrawTest : public ::testing::Test {
     }
 
   private:
-    std::vector<Offscreen_Port*> offscreens_;
+    std::vector<toolbox::Offscreen_Port*> offscreens_;
 };

@@ -3,6 +3,8 @@
 
 #include "toolbox/draw/geometry.h"
 
+using namespace toolbox;
+
 namespace {
 
 Rect16 R(i16 top, i16 left, i16 bottom, i16 right) {

@@ -4,6 +4,8 @@
 #include "tests/toolbox/draw_fixture.h"
 #include "toolbox/draw/region.h"
 
+using namespace toolbox;
+
 namespace {
 
 using Palette = DrawTest;

@@ -4,6 +4,8 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/res/picture.h"
 
+using namespace toolbox;
+
 namespace {
 
 using gfx_test::pixels_are;

@@ -6,6 +6,8 @@
 #include "tests/toolbox/draw_fixture.h"
 #include "toolbox/draw/sprite.h"
 
+using namespace toolbox;
+
 namespace {
 
 using gfx_test::pixels_are;

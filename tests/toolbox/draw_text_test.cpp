@@ -8,6 +8,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/text.h"
 
+using namespace toolbox;
+
 namespace {
 
 using Text = DrawTest;

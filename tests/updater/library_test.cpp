@@ -17,6 +17,7 @@
 #include "updater/updater_api.h"
 #include "updater/updater_commands.h"
 
+using namespace toolbox;
 using namespace updater;
 
 namespace updater_test {

@@ -7,6 +7,8 @@
 #include "toolbox/context.h"
 #include "toolbox/memory.h"
 
+namespace toolbox {
+
 namespace {
 
 toolbox::DrawState& state() {
@@ -113,3 +115,5 @@ void Free_Tank_Cursor() {
     Dispose_Cursor_Res(busy.tank_cursor);
     busy.tank_cursor = nullptr;
 }
+
+}  // namespace toolbox

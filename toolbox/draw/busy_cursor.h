@@ -6,6 +6,8 @@
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 // What the engine library and the window layer supply, installed at registration: cursor
 // resources by name ("CRSR%d") as nonzero system cursors, showing them (0: the window's default
 // cursor) and destroying them. The quiet default finds no cursor.
@@ -46,3 +48,5 @@ class Busy_Cursor_Scope {
 };
 Mem_Handle Load_Tank_Cursor();
 void Free_Tank_Cursor();
+
+}  // namespace toolbox

@@ -11,6 +11,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
 
+namespace toolbox {
+
 namespace {
 
 // A rect of a pixel map in the coordinates of its surface (which start at the bounds' corner).
@@ -185,3 +187,5 @@ OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,
     }
     return result;
 }
+
+}  // namespace toolbox

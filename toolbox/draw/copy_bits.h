@@ -3,6 +3,8 @@
 
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 // Copy modes.
 constexpr i16 kCopyOr = 1;
 constexpr i16 kCopyXor = 2;
@@ -32,3 +34,5 @@ OsErr Copy_Offscreen_Stepped(Rect16 destination_rect, Offscreen_Port* source,
                              Drawing_Port* destination, i16 mode, Region mask);
 OsErr Copy_Offscreen_Halving(Rect16 destination_rect, Offscreen_Port* source,
                              Drawing_Port* destination, i16 mode, Region mask, i16 dx, i16 dy);
+
+}  // namespace toolbox

@@ -6,6 +6,8 @@
 #include "platform/gfx/draw.h"
 #include "platform/gfx/region.h"
 
+namespace toolbox {
+
 namespace {
 
 constexpr u8 kBlack = 0;  // the engine palette's black
@@ -31,3 +33,5 @@ i32 Drag_Region_Outline(Region region, const Rect16& limit, const Rect16& slop, 
     }
     return 1;
 }
+
+}  // namespace toolbox

@@ -4,6 +4,8 @@
 #include "toolbox/context.h"
 #include "toolbox/failure_points.h"
 
+namespace toolbox {
+
 void Set_Draw_Failure(i32 point) {
     toolbox::context().draw.draw_error = Map_System_Error(point, 0);
 }
@@ -13,3 +15,5 @@ OsErr Get_Draw_Error() {
     toolbox::context().draw.draw_error = 0;
     return e;
 }
+
+}  // namespace toolbox

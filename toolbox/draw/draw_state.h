@@ -8,6 +8,8 @@
 #include "platform/gfx/text.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 // The largest frame side a packed sprite's keep tables cover.
 constexpr i32 kKeepTableSize = 200;
 // Installed by higher layers (sprite.h, busy_cursor.h); the state keeps only where they are.
@@ -21,8 +23,6 @@ struct Busy_Cursor_State {
     i16 index = 0;
     Mem_Handle tank_cursor = nullptr;
 };
-
-namespace toolbox {
 
 struct DrawState {
     Drawing_Port* current_port = nullptr;

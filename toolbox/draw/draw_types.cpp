@@ -5,6 +5,8 @@
 
 #include "toolbox/bytes.h"
 
+namespace toolbox {
+
 Pixel_Map* Handle_Pixel_Map(Mem_Handle handle) {
     return handle != nullptr && *handle != nullptr ? reinterpret_cast<Pixel_Map*>(*handle)
                                                    : nullptr;
@@ -33,3 +35,5 @@ plat::Surface Pixel_Map_Surface(const Pixel_Map& map) {
     if (height < 0) return {map.bits, width, -height, static_cast<ptrdiff_t>(row_bytes)};
     return plat::Surface::bottom_up(map.bits, width, height, row_bytes);
 }
+
+}  // namespace toolbox

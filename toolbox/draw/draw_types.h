@@ -13,6 +13,8 @@ inline bool operator==(const Rect16& a, const Rect16& b) {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
+namespace toolbox {
+
 // Passed by value as one u32 with v in the low half (Pack_Point / Unpack_Point).
 struct Point16 {
     i16 v = 0;
@@ -117,3 +119,5 @@ struct Packed_Sprite {
     // of the handle's size.
     u32 stream_size = 0;
 };
+
+}  // namespace toolbox

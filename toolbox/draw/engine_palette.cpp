@@ -7,6 +7,8 @@
 #include "toolbox/context.h"
 #include "toolbox/random.h"
 
+namespace toolbox {
+
 namespace {
 
 toolbox::DrawState& state() {
@@ -160,3 +162,5 @@ void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind) 
     area.offset(-bounds.left, -bounds.top);
     plat::map_region(surface, area, s.blend_map);
 }
+
+}  // namespace toolbox

@@ -7,6 +7,8 @@
 #include "platform/gfx/palette.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 // The two colour tables the engine carries, generated here: the engine palette (black 0, white
 // 255) and the second colour order (white 0, black 255).
 std::array<plat::Rgb, 256> Make_Engine_Colour_Table();
@@ -48,3 +50,5 @@ struct System_Rect {
 // becomes the palette colour nearest to p's colour blended with the foreground by the highlight's
 // weights. Kind 201 covers the rect, kinds 101 and 102 the region's rects inside it.
 void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind);
+
+}  // namespace toolbox

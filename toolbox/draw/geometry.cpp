@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace toolbox {
+
 namespace {
 
 i16 clamp16(i64 v) {
@@ -143,3 +145,5 @@ void Point_To_Angle(const Rect16* rect, u32 point, i16* angle) {
     const double result = x >= 0.5 ? std::floor(deg + 0.5) : std::ceil(360 - deg + 0.5);
     *angle = clamp16(static_cast<i64>(result));
 }
+
+}  // namespace toolbox

@@ -3,6 +3,8 @@
 
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 void Set_Rect(Rect16* rect, i16 left, i16 top, i16 right, i16 bottom);
 // Moves the rect; coordinates wrap around in 16 bits.
 void Offset_Rect(Rect16* rect, i16 dh, i16 dv);
@@ -34,3 +36,5 @@ void Point_To_Angle(const Rect16* rect, u32 point, i16* angle);
 inline plat::Rect To_Plat_Rect(const Rect16& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
+
+}  // namespace toolbox

@@ -13,6 +13,8 @@
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/region.h"
 
+namespace toolbox {
+
 namespace {
 
 toolbox::DrawState& state() {
@@ -235,3 +237,5 @@ bool Write_Port_Png(const Drawing_Port* port, const std::string& path) {
     const Pixel_Map* map = Port_Pixel_Map(port);
     return map != nullptr && plat::write_png(path, Pixel_Map_Surface(*map), Engine_Colours());
 }
+
+}  // namespace toolbox

@@ -7,6 +7,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/res/picture.h"
 
+namespace toolbox {
+
 // A new offscreen of rect's size, 8 bits whatever `depth` says, made current; 0 or the mapped
 // failure 60 (out pointer 0, nothing left behind).
 OsErr New_Offscreen(Offscreen_Port** offscreen, i16 depth, const Rect16* rect);
@@ -60,3 +62,5 @@ void Fill_Offscreen(Offscreen_Port* offscreen, Region region);
 
 // Writes the port's pixels (kinds 0 and 1) with the engine colours as a PNG; false on failure.
 bool Write_Port_Png(const Drawing_Port* port, const std::string& path);
+
+}  // namespace toolbox

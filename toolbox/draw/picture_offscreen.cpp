@@ -16,6 +16,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+namespace toolbox {
+
 namespace {
 
 Picture_Rec* picture_of(Mem_Handle picture) {
@@ -171,3 +173,5 @@ i16 Load_Picture_Entry(i16 id, Res_Type type, Offscreen_Port** offscreen, Point1
     if (code == 0) *centre = Get_Offscreen_Center(*offscreen);
     return code;
 }
+
+}  // namespace toolbox

@@ -8,6 +8,8 @@
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/draw/offscreen.h"
 
+namespace toolbox {
+
 // Message codes of the picture loaders.
 constexpr i16 kMsgPictureMissing = 3;
 constexpr i16 kMsgEmptyPicture = 26;
@@ -67,3 +69,5 @@ i16 Load_Picture_List(i16 first_id, i16 count, Res_Type type, List* list) {
     list->count = loaded;
     return loaded == 0 ? kMsgEmptyPictureList : 0;
 }
+
+}  // namespace toolbox

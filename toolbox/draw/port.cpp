@@ -14,6 +14,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/port_canvas.h"
 
+namespace toolbox {
+
 namespace {
 
 toolbox::DrawState& state() {
@@ -276,3 +278,5 @@ BlackOnWhiteScope::~BlackOnWhiteScope() {
     Set_Fore_Color(&fore_);
     Set_Back_Color(&back_);
 }
+
+}  // namespace toolbox

@@ -3,6 +3,8 @@
 
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 Drawing_Port* Set_Port(Drawing_Port* port);
 void Get_Port(Drawing_Port** port);
 void Set_Port_Origin(i16 h, i16 v);
@@ -43,3 +45,5 @@ class BlackOnWhiteScope {
     Rgb48 fore_{};
     Rgb48 back_{};
 };
+
+}  // namespace toolbox

@@ -13,6 +13,8 @@
 #include "toolbox/draw/port_canvas.h"
 #include "toolbox/memory.h"
 
+namespace toolbox {
+
 namespace {
 
 toolbox::DrawState& state() {
@@ -161,3 +163,5 @@ u8* Get_Region_Rects(Region region) {
     }
     return block;
 }
+
+}  // namespace toolbox

@@ -5,6 +5,8 @@
 
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 // A block holding an empty region; null when memory runs out.
 Region New_Region();
 // Frees the region and its block; null is ignored.
@@ -34,3 +36,5 @@ constexpr u32 kRegionDataHeader = 32;
 // A new block (free with Dispose_Ptr): a 32-byte header, then the rects as four i32 left, top,
 // right, bottom each. Null for a null region.
 u8* Get_Region_Rects(Region region);
+
+}  // namespace toolbox

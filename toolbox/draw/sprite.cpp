@@ -11,6 +11,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
 
+namespace toolbox {
+
 namespace {
 
 toolbox::DrawState& state() {
@@ -464,3 +466,5 @@ i16 Get_Colour_Variant() {
 void Set_Colour_Variant(i16 variant) {
     state().colour_variant = variant;
 }
+
+}  // namespace toolbox

@@ -5,6 +5,8 @@
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 // Distributes m destination pixels over n source pixels (n <= 200); returns false and leaves the
 // table alone for n outside 1..200 or a negative m.
 bool Make_Scale_Table(i32 n, i32 m, i8* table);
@@ -37,3 +39,5 @@ class ColourVariantTables {
 void Set_Colour_Variant_Tables(ColourVariantTables* tables);
 i16 Get_Colour_Variant();
 void Set_Colour_Variant(i16 variant);
+
+}  // namespace toolbox

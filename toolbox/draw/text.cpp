@@ -9,6 +9,8 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/port_canvas.h"
 
+namespace toolbox {
+
 namespace {
 
 toolbox::DrawState& state() {
@@ -114,3 +116,5 @@ u32 Create_Tree_Font() {
 void Delete_Tree_Font() {
     state().tree_font.reset();
 }
+
+}  // namespace toolbox

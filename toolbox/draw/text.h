@@ -5,6 +5,8 @@
 
 #include "toolbox/draw/draw_types.h"
 
+namespace toolbox {
+
 // A length-prefixed CP932 string: byte 0 is the length.
 using ConstPString = const u8*;
 
@@ -27,3 +29,5 @@ void Delete_Tree_Font();
 
 // The fontconfig pattern of every font the engine draws with.
 constexpr const char* kEngineFontPattern = "sans-serif:lang=ja";
+
+}  // namespace toolbox

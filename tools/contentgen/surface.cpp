@@ -8,6 +8,8 @@
 
 #include "toolbox/draw/engine_palette.h"
 
+using toolbox::Make_Engine_Colour_Table;
+
 namespace contentgen {
 
 namespace {

@@ -8,6 +8,10 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Tank_Window;
+using toolbox::kCodeCancelled;
+using toolbox::Report_Error;
+
 namespace host {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/engine_values.h"
 
+using toolbox::Get_Tank_Window;
+
 namespace host {
 namespace {
 

@@ -12,6 +12,8 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/engine_values.h"
 
+using toolbox::Get_Tank_Window;
+
 namespace presentation {
 
 plat::Bounds Client_Area_Of_Parent(plat::Window window) {

@@ -8,6 +8,8 @@
 #include "toolbox/message_text.h"
 #include "toolbox/result_codes.h"
 
+namespace toolbox {
+
 namespace {
 
 constexpr i16 kListStop = 6000;
@@ -65,3 +67,5 @@ i16 Report_Error(i16 alert, i16 code, i16 flag) {
     Close_Aquarium_Files();
     Fatal_Exit();
 }
+
+}  // namespace toolbox

@@ -14,6 +14,8 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using namespace toolbox;
+
 namespace {
 
 struct Sent {

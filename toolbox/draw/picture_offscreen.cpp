@@ -16,6 +16,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+
 namespace {
 
 Picture_Rec* picture_of(Mem_Handle picture) {

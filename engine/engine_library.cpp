@@ -1,6 +1,8 @@
 // The engine library's own code: its entry routine keeps the library's handle for the toolbox.
 #include "toolbox/engine_values.h"
 
+using toolbox::Set_Engine_Instance;
+
 namespace {
 
 // Runs when the library is loaded: there is no worker yet, and the library's own address stands

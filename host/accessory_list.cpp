@@ -7,6 +7,8 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using toolbox::Report_Error;
+
 using model::Accessory_Record;
 using model::world;
 

@@ -8,8 +8,11 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Tank_Window;
 using toolbox::kBusyCursorFirstId;
 using toolbox::kBusyCursorFrames;
+using toolbox::kCodeCancelled;
+using toolbox::Report_Error;
 using toolbox::Spin_Busy_Cursor;
 using toolbox::Start_Busy_Cursor;
 using toolbox::Stop_Busy_Cursor;

@@ -31,6 +31,12 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Map_Os_Error;
+using toolbox::Report_Error;
+using toolbox::Reset_Palette_Settings;
+using toolbox::Set_Import_Path;
+
 using model::world;
 using toolbox::Point16;
 

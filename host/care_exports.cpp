@@ -17,6 +17,10 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using toolbox::Get_Tank_Window;
+using toolbox::Notify_Host;
+using toolbox::Report_Error;
+
 using sim::Apply_Filter_Cleaning;
 using sim::Drop_Food;
 

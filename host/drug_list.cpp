@@ -13,6 +13,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using toolbox::Notify_Host;
+using toolbox::Report_Error;
+
 using sim::Apply_Drug_Dose;
 using sim::Dose_Drug;
 

@@ -9,6 +9,8 @@
 #include "tank/item_headers.h"
 #include "toolbox/errors.h"
 
+using toolbox::Report_Error;
+
 using model::Egg_Record;
 using model::EggTable;
 using model::world;

@@ -10,6 +10,7 @@
 #include "toolbox/engine_values.h"
 
 using toolbox::CursorHooks;
+using toolbox::Get_Tank_Window;
 using toolbox::Set_Cursor_Hooks;
 
 namespace host {

@@ -17,6 +17,10 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Tank_Window;
+using toolbox::kNoteSoundFailed;
+using toolbox::Report_Error;
+
 using presentation::Display_Flags;
 using tank::AmbientSound;
 using tank::Aquarium_File;

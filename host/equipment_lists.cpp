@@ -12,6 +12,9 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kNoteSoundFailed;
+using toolbox::Report_Error;
+
 using sim::Set_Heater_Temperature;
 
 using model::Heater_Record;

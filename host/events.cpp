@@ -7,6 +7,9 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using toolbox::Notify_Host_Event;
+using toolbox::Report_Error;
+
 namespace host {
 namespace {
 

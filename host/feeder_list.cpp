@@ -9,6 +9,8 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using toolbox::Report_Error;
+
 using model::Food_Timer_Record;
 using model::Set_Food_Timer;
 using model::world;

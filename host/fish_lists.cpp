@@ -15,6 +15,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Report_Error;
+
 using model::Fish_Condition;
 using model::Fish_Record;
 using model::Species_Record;

@@ -11,6 +11,8 @@
 #include "toolbox/message_text.h"
 #include "toolbox/pstring.h"
 
+using toolbox::Report_Error;
+
 using model::Food_Record;
 using model::FoodTable;
 using model::Set_Food_Record;

@@ -27,6 +27,10 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+using toolbox::Set_Import_Path;
+
 using tank::Add_Plant_From_Resource;
 using tank::Aquarium_File;
 using tank::Check_Import_Picture_File;

@@ -13,6 +13,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Report_Error;
+
 namespace host {
 namespace {
 

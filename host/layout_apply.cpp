@@ -23,6 +23,9 @@
 #include "toolbox/host_services.h"
 #include "toolbox/numbers.h"
 
+using toolbox::Report_Error;
+using toolbox::Round_Double;
+
 using sim::Retarget_Followers;
 
 using model::Accessory_Record;

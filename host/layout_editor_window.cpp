@@ -12,6 +12,8 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/errors.h"
 
+using toolbox::Report_Error;
+
 using presentation::Drag_Floor_Item;
 using presentation::Drag_Layout_Backdrop;
 using presentation::Drag_Layout_Gravel;

@@ -25,6 +25,9 @@
 #include "toolbox/notify.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Post_Status_Text;
+using toolbox::Report_Error;
+
 using model::Drug_Record;
 using model::Egg_Record;
 using model::Fish_Record;

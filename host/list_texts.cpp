@@ -8,6 +8,8 @@
 #include "toolbox/numbers.h"
 #include "toolbox/pstring.h"
 
+using toolbox::PString_To_Real;
+
 namespace host {
 namespace {
 

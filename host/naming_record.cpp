@@ -19,6 +19,10 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Tank_Window;
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using sim::FishNamer;
 
 using model::Egg_Record;

@@ -6,6 +6,8 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using toolbox::Report_Error;
+
 using model::kSicknessSlots;
 using model::World;
 using model::world;

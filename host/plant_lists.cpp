@@ -13,6 +13,8 @@
 #include "toolbox/message_text.h"
 #include "toolbox/pstring.h"
 
+using toolbox::Report_Error;
+
 using model::Plant_Record;
 using model::Plant_Type_Record;
 using model::world;

@@ -14,7 +14,7 @@ namespace host {
 
 // The window the messages go to: the parent of the tank window, the program's tank picture.
 inline plat::Window program_window() {
-    return plat::parent_of(Get_Tank_Window());
+    return plat::parent_of(toolbox::Get_Tank_Window());
 }
 
 // The host services over a message transport. The engine sends through its worker-aware

@@ -46,6 +46,9 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Report_Error;
+using toolbox::Set_Tank_Window;
+
 using sim::Bind_Staged_Fish;
 using sim::Set_Fish_Namer;
 using sim::Unbind_Staged_Fish;

@@ -7,6 +7,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using model::Remove_Drug;
 using model::Remove_Food;
 using model::World;

@@ -14,6 +14,8 @@
 #include "tank/res_records.h"
 #include "toolbox/errors.h"
 
+using toolbox::Report_Error;
+
 using sim::kSimulationSpeedMax;
 using sim::Set_Simulation_Speed;
 

@@ -21,6 +21,9 @@
 #include "toolbox/host_services.h"
 #include "toolbox/notify.h"
 
+using toolbox::Get_Tank_Window;
+using toolbox::Set_Tank_Window;
+
 using sim::catching_up;
 using sim::Tap_Glass;
 

@@ -15,6 +15,8 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using toolbox::Notify_Host;
+
 using sim::Change_Water;
 using sim::Mix_Water;
 using sim::New_Water;

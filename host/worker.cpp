@@ -8,6 +8,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 
+using toolbox::Get_Tank_Window;
+using toolbox::Report_Error;
+
 namespace host {
 namespace {
 

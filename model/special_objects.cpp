@@ -14,6 +14,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+
 namespace model {
 
 namespace {

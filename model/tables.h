@@ -48,7 +48,7 @@ class HandleTable {
     OsErr insert(i16 position, const T& record, i16& out_index) {
         if (full()) return FullCode;
         std::unique_ptr<T> entry = make_entry(record);
-        if (!entry) return kCodeOutOfMemory;
+        if (!entry) return toolbox::kCodeOutOfMemory;
         slots_.insert(slots_.begin() + position, std::move(entry));
         out_index = position;
         return 0;

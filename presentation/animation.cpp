@@ -22,6 +22,9 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using sim::Is_Fish_Species_3400;
 
 using model::Drug_Tablet;

@@ -26,6 +26,9 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using sim::Stop_All_Food_Chases;
 
 using model::Any_Egg_In_Tank;

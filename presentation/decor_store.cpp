@@ -19,6 +19,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using model::Open_Aquarium_File;
 using toolbox::BlackOnWhiteScope;
 using toolbox::Copy_Offscreen_Stepped;

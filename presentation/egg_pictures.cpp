@@ -16,6 +16,9 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kCodeOutOfMemory;
+using toolbox::Map_Os_Error;
+
 using model::ClutchPictureSize;
 using model::Egg_Record;
 using model::kSceneAccessory;

@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Report_Error;
+
 using model::OffscreenRef;
 using toolbox::Attach_Port_To_Dib;
 using toolbox::CurrentPortScope;

@@ -18,6 +18,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using model::Filter_Record;
 using model::Get_Accessory_Id;
 using model::Get_Plant_Type_Name_Of;

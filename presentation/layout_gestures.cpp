@@ -15,6 +15,10 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::kNoteSoundFailed;
+using toolbox::Report_Error;
+
 using model::Any_Egg_In_Tank;
 using model::kScenePlant;
 using model::OffscreenRef;

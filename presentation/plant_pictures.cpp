@@ -15,6 +15,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using model::Free_Picture_List;
 using model::kPictureListSize;
 using model::OffscreenRef;

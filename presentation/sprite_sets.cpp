@@ -14,6 +14,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using sim::FishFrames;
 
 using model::Fish_Record;

@@ -11,6 +11,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kCodeOutOfMemory;
+using toolbox::Map_Os_Error;
+
 using model::Open_Aquarium_File;
 
 namespace presentation {

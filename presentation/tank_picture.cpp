@@ -19,6 +19,10 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using model::OffscreenRef;
 using model::Open_Aquarium_File;
 using model::TankDisplayState;

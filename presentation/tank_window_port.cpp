@@ -14,6 +14,7 @@
 
 using toolbox::Copy_Offscreen_Bits;
 using toolbox::Engine_Colours;
+using toolbox::Get_Tank_Window;
 using toolbox::Intersect_Rect;
 using toolbox::kCopyOpaque;
 using toolbox::Offscreen_Port;

@@ -8,6 +8,10 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using model::OffscreenRef;
 using model::RegionRef;
 using model::TankDisplayState;

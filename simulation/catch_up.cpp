@@ -23,6 +23,8 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/special_links.h"
 
+using toolbox::kCodeStopped;
+
 namespace sim {
 
 using model::Aquarium_Record;

@@ -12,6 +12,8 @@
 #include "simulation/sim_host.h"
 #include "simulation/water_adders.h"
 
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::Add_Process;

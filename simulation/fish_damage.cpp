@@ -23,6 +23,8 @@
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::Add_Process;

@@ -23,6 +23,8 @@
 #include "toolbox/random.h"
 #include "simulation/special/tank_objects.h"
 
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::ElevenDoubles;

@@ -20,6 +20,9 @@
 #include "toolbox/notify.h"
 #include "toolbox/random.h"
 
+using toolbox::Notify_Host;
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::Add_Food_Piece;

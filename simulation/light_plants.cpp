@@ -12,6 +12,8 @@
 #include "simulation/water_setters.h"
 #include "toolbox/clock.h"
 
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::Light_Record;

@@ -20,6 +20,8 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::Add_Drug_Tablet;

@@ -41,7 +41,7 @@ inline u32 trunc_u32(double value) {
 
 // Rounding half away from zero (2.5 -> 3, -2.5 -> -3), saturating like trunc_i32.
 inline i32 round_i32(double value) {
-    return Round_Double(value);
+    return toolbox::Round_Double(value);
 }
 
 // Seconds from `earlier` to `later`; 0 when `later` is before `earlier` (the wall clock was set

@@ -21,6 +21,9 @@
 #include "toolbox/clock.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::kProcessAccessory;

@@ -8,6 +8,8 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+
 namespace sim {
 
 using model::world;

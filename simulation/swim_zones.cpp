@@ -19,6 +19,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::Fish_Record;

@@ -14,6 +14,8 @@
 #include "simulation/water_shocks.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+
 namespace sim {
 
 using model::Drug_Record;

@@ -6,6 +6,8 @@
 #include "simulation/sim_host.h"
 #include "toolbox/numbers.h"
 
+using toolbox::Clamp_Double;
+
 namespace sim {
 
 using model::Drug_Record;

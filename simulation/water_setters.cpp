@@ -8,6 +8,8 @@
 #include "simulation/water_values.h"
 #include "toolbox/numbers.h"
 
+using toolbox::Clamp_Double;
+
 namespace sim {
 
 using model::Post_Water_Changed;

@@ -8,6 +8,9 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using sim::Run_Simulation_Once;
 
 using model::Dispose_World;

@@ -14,6 +14,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Map_Os_Error;
+using toolbox::Report_Error;
+
 using sim::New_Water;
 
 using model::Aquarium_Record;

@@ -16,6 +16,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using sim::Set_Dated_Gift_Flag;
 
 using model::Copy_Egg_Resources;

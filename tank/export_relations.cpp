@@ -10,6 +10,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Report_Error;
+
 using sim::Fish_Carry_Point;
 
 using model::Egg_Record;

@@ -27,6 +27,10 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Import_Path;
+using toolbox::Map_Os_Error;
+using toolbox::Report_Error;
+
 using model::Copy_Egg_Resources;
 using model::Copy_Fish_Resources;
 using model::Egg_Record;

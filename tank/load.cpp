@@ -34,6 +34,12 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/resting_fish.h"
 
+using toolbox::kCodeCancelled;
+using toolbox::kCodeGenesFailed;
+using toolbox::kCodeOutOfMemory;
+using toolbox::kCodeStopped;
+using toolbox::Report_Error;
+
 using sim::Add_Filter_Process;
 using sim::Add_Heater_Process;
 using sim::Add_Tank_Process;

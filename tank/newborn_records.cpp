@@ -17,6 +17,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using model::Egg_Record;
 using model::Fish_Record;
 using model::Remove_Egg_Resources;

@@ -10,6 +10,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using model::Egg_Record;
 using model::Fish_Record;
 using model::kNoIndex;

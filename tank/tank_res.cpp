@@ -13,6 +13,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Report_Error;
+
 using model::Aquarium_Record;
 using model::Filter_Record;
 using model::Food_Timer_Record;

@@ -11,6 +11,9 @@
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
 
+using toolbox::Map_Os_Error;
+using toolbox::Report_Error;
+
 using sim::Run_All_Processes;
 
 using model::Egg_Record;

@@ -3,6 +3,8 @@
 
 #include "toolbox/context.h"
 
+namespace toolbox {
+
 plat::Window Get_Tank_Window() {
     return toolbox::context().reporting.tank_window.load();
 }
@@ -34,3 +36,5 @@ bool Set_Import_Path(std::string_view path) {
 void Reset_Palette_Settings() {
     toolbox::context().reporting.import_path.clear();
 }
+
+}  // namespace toolbox

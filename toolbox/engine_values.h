@@ -7,6 +7,8 @@
 
 #include "platform/window/window.h"
 
+namespace toolbox {
+
 // The window the tank is drawn in (normal or full screen); its parent is the host window.
 plat::Window Get_Tank_Window();
 plat::Window Set_Tank_Window(plat::Window window);  // returns the previous one
@@ -21,3 +23,5 @@ const std::string& Get_Import_Path();
 bool Set_Import_Path(std::string_view path);
 // Forgets the import/export path.
 void Reset_Palette_Settings();
+
+}  // namespace toolbox

@@ -8,7 +8,7 @@
 #include "toolbox/message_text.h"
 #include "toolbox/result_codes.h"
 
-using toolbox::CurrentPortScope;
+namespace toolbox {
 
 namespace {
 
@@ -67,3 +67,5 @@ i16 Report_Error(i16 alert, i16 code, i16 flag) {
     Close_Aquarium_Files();
     Fatal_Exit();
 }
+
+}  // namespace toolbox

@@ -6,6 +6,8 @@
 #include "toolbox/os_error.h"
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // Reports a failure at place `alert` with message code `code`:
 //   1000-1999 stop alert, result 4001;
 //   2000-2999 question (flag 1 asks "go on?"), result 0 to go on or 4001;
@@ -16,3 +18,5 @@ i16 Report_Error(i16 alert, i16 code, i16 flag);
 
 // Asks the question of place `alert` (2000-2999) about `code`; 0 when the user goes on, else 4001.
 i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag);
+
+}  // namespace toolbox

@@ -7,6 +7,8 @@
 #include "platform/dialogs.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+
 namespace {
 
 std::atomic<toolbox::FatalEnd> g_fatal_end{nullptr};

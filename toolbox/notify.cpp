@@ -8,6 +8,8 @@
 #include "toolbox/host_services.h"
 #include "toolbox/message_text.h"
 
+namespace toolbox {
+
 namespace {
 
 // Change codes of the refreshes posted after every simulation event: fish and clutches.
@@ -73,3 +75,5 @@ intptr_t Post_Status_Text(const char*, const char* format, ...) {
     const std::string text = cut(buffer, kStatusLimit);
     return toolbox::host_services().ask_user(toolbox::AlertBox::Stop, text.c_str()) ? 1 : 0;
 }
+
+}  // namespace toolbox

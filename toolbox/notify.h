@@ -8,6 +8,8 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // Notification codes: 2401-2404 care notices, 2405-2426 simulation events; code c takes its text
 // from string list 20000 + (c - 2400).
 constexpr i32 kNotifyFirstCare = 2401;
@@ -37,3 +39,5 @@ i32 Notify_Host_Event(i32 code, std::string_view text1, std::string_view text2,
 // stop box; 1 when the user's answer was to go on, else 0. The title is unused.
 intptr_t Post_Status_Text(const char* title, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+
+}  // namespace toolbox

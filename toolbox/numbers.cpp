@@ -9,6 +9,8 @@
 
 #include "toolbox/pstring.h"
 
+namespace toolbox {
+
 namespace {
 
 bool is_space(char c) {
@@ -111,3 +113,5 @@ i32 Round_Double(double value) {
     if (rounded >= std::numeric_limits<i32>::max()) return std::numeric_limits<i32>::max();
     return static_cast<i32>(rounded);
 }
+
+}  // namespace toolbox

@@ -4,6 +4,8 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // dst := the decimal digits of value, with a leading '-' when negative, as a PString; returns dst.
 u8* Number_To_Text(i32 value, u8* dst);
 
@@ -28,3 +30,5 @@ i16 Clamp_Short(i16 value, i16 lo, i16 hi);
 double Clamp_Double(double value, double lo, double hi, double factor);
 // Rounded half away from zero; values beyond the 32-bit range give its ends, NaN gives 0.
 i32 Round_Double(double value);
+
+}  // namespace toolbox

@@ -1,6 +1,8 @@
 // The table from toolbox error codes to message codes.
 #include "toolbox/os_error.h"
 
+namespace toolbox {
+
 i16 Map_Os_Error(i16 code) {
     switch (code) {
         case 0:
@@ -55,3 +57,5 @@ i16 Map_Os_Error(i16 code) {
             return code;
     }
 }
+
+}  // namespace toolbox

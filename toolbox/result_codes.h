@@ -3,6 +3,8 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // The operation was stopped: the user answered a question with "stop", an alert ended it, or a
 // simulation step failed.
 constexpr i16 kCodeStopped = 4001;
@@ -14,3 +16,5 @@ constexpr i16 kCodeOutOfMemory = 18;
 constexpr i16 kNoteSoundFailed = 3002;
 // The genes of a fish or clutch could not be read; also the stop alert that says so.
 constexpr i16 kCodeGenesFailed = 1096;
+
+}  // namespace toolbox

@@ -11,6 +11,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Map_Os_Error;
+
 namespace updater {
 
 namespace {

@@ -12,6 +12,8 @@
 #include "toolbox/res/res_file.h"
 #include "updater/conversion.h"
 
+using toolbox::Map_Os_Error;
+
 namespace updater {
 
 namespace {

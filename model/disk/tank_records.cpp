@@ -7,6 +7,8 @@
 #include "model/disk/codes.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+
 namespace disk {
 
 File_Record Reset_File_Record() {

@@ -17,6 +17,8 @@
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Map_Os_Error;
+
 namespace files {
 
 namespace {

@@ -11,6 +11,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+using toolbox::Map_Os_Error;
+
 namespace files {
 
 namespace {

@@ -10,6 +10,8 @@
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Map_Os_Error;
+
 namespace files {
 
 i16 Check_Version_Res(Res_Type version_type, i16 id) {

@@ -25,6 +25,8 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+using toolbox::Round_Double;
+
 namespace sim {
 
 using model::Add_Egg_Record;

@@ -4,6 +4,8 @@
 #include "model/world.h"
 #include "toolbox/numbers.h"
 
+using toolbox::Round_Double;
+
 namespace sim {
 
 using model::World;

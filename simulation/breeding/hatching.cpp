@@ -42,6 +42,9 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+using toolbox::Report_Error;
+using toolbox::Round_Double;
+
 namespace sim {
 
 using model::Add_Fish_Record;

@@ -31,6 +31,9 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+using toolbox::Report_Error;
+
 namespace sim {
 
 using model::BreedInfo;

@@ -21,6 +21,8 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeOutOfMemory;
+
 namespace sim {
 
 using model::Accessory_Record;

@@ -73,7 +73,7 @@ class HostFixture : public ::testing::Test {
              "CRSR500"}));
         picture = plat::create_window("TestPicture", "", plat::kNoWindow, {0, 0, 640, 480}, true);
         tank = plat::create_window("LUMARIND", "LUMARIND", picture, {0, 0, 640, 480}, true);
-        Set_Tank_Window(tank);
+        toolbox::Set_Tank_Window(tank);
         toolbox::set_string_list_source(&numbered_texts);
         engine.set_turn_steps(&steps);
     }
@@ -81,7 +81,7 @@ class HostFixture : public ::testing::Test {
     void TearDown() override {
         engine.stop_worker();
         toolbox::set_string_list_source(nullptr);
-        Set_Tank_Window(plat::kNoWindow);
+        toolbox::Set_Tank_Window(plat::kNoWindow);
         plat::destroy_window(picture);
         plat::unregister_class("LUMARIND");
         plat::unregister_class("TestPicture");

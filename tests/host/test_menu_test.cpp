@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using toolbox::kCodeOutOfMemory;
+
 using namespace sim;
 
 using namespace model;

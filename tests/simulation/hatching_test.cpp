@@ -19,6 +19,8 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
 
+using toolbox::kCodeStopped;
+
 using namespace sim;
 
 using namespace model;

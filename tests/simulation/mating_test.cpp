@@ -15,6 +15,8 @@
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/random.h"
 
+using toolbox::kCodeOutOfMemory;
+
 using namespace sim;
 
 using namespace model;

@@ -12,6 +12,8 @@
 #include "simulation/simulation_speed.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+
 using namespace sim;
 
 using namespace model;

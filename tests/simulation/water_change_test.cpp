@@ -25,7 +25,9 @@ using namespace model;
 
 namespace {
 
+using toolbox::kCodeStopped;
 using toolbox::random_draw_for;
+using toolbox::Round_Double;
 
 // Rows of the tolerance table.
 constexpr int kTemperature = 0;

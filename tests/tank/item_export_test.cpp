@@ -24,6 +24,9 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Reset_Palette_Settings;
+using toolbox::Set_Import_Path;
+
 using namespace model;
 
 using namespace tank;

@@ -23,6 +23,8 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::kCodeStopped;
+
 using namespace sim;
 
 using namespace model;

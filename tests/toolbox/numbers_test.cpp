@@ -16,6 +16,8 @@
 
 #include "toolbox/pstring.h"
 
+using namespace toolbox;
+
 namespace {
 
 constexpr i32 kMax = std::numeric_limits<i32>::max();

@@ -7,6 +7,9 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using toolbox::Build_Notify_Text;
+using toolbox::Report_Error;
+
 namespace {
 
 using restest::Bytes;

@@ -7,6 +7,8 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Map_Os_Error;
+
 namespace {
 
 i16 loaded(Mem_Handle found, Mem_Handle* out) {

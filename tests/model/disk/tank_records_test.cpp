@@ -9,6 +9,8 @@
 #include "tests/model/disk/layout_check.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+
 namespace {
 
 using disk_test::Image;

@@ -10,6 +10,8 @@
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
+
 namespace {
 
 using filestest::Bytes;

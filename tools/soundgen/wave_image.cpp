@@ -10,7 +10,8 @@ namespace soundgen {
 namespace {
 
 void put_tag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: GCC 12 misreads a ranged insert after reserve() as an overflow.
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 void put_u16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));

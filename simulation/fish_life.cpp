@@ -86,8 +86,8 @@ void store_size(i16 fish, double vertical, double horizontal) {
 }
 
 // One emission: value + minutes x (mass x factor) x 0.05 / 1440, through the setter.
-double emission(u32 minutes, i16 fish, double factor) {
-    return minutes * (Fish_Mass(fish) * factor) * 0.05 / 1440.0;
+double emission(u32 minutes, i32 mass, double factor) {
+    return minutes * (mass * factor) * 0.05 / 1440.0;
 }
 
 }  // namespace
@@ -352,13 +352,18 @@ i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
     } else {
         Get_Species_Live_Water_Effect(fish, factors);
     }
-    using Operation = i16 (*)(u32, i16, double);
-    static constexpr Operation kOperations[11] = {
-        Use_Oxygen,   Emit_Carbon_Dioxide, Emit_Nitric_Acid, Emit_Ammonia,      Emit_Chlorine,
-        Emit_Calcium, Emit_Magnesium,      Emit_Protein,     Emit_Carbohydrate, Emit_Fat,
-        Emit_Vitamin};
-    for (int k = 0; k < 11; ++k) {
-        if (kOperations[k](minutes, fish, factors[k]) != 0) break;
+    Use_Oxygen(minutes, fish, factors[0]);
+    // The ten emissions take the mass the fish has after the oxygen's damage, worked out once.
+    if (std::all_of(factors.begin() + 1, factors.end(), [](double k) { return k == 0.0; })) {
+        return kStepRan;
+    }
+    const i32 mass = Fish_Mass(fish);
+    using Emission = i16 (*)(u32, i32, double);
+    static constexpr Emission kEmissions[10] = {
+        Emit_Carbon_Dioxide, Emit_Nitric_Acid, Emit_Ammonia,      Emit_Chlorine, Emit_Calcium,
+        Emit_Magnesium,      Emit_Protein,     Emit_Carbohydrate, Emit_Fat,      Emit_Vitamin};
+    for (int k = 0; k < 10; ++k) {
+        if (kEmissions[k](minutes, mass, factors[k + 1]) != 0) break;
     }
     return kStepRan;
 }
@@ -377,63 +382,63 @@ i16 Use_Oxygen(u32 minutes, i16 fish, double factor) {
     return 0;
 }
 
-i16 Emit_Carbon_Dioxide(u32 minutes, i16 fish, double factor) {
+i16 Emit_Carbon_Dioxide(u32 minutes, i32 mass, double factor) {
     if (factor == 0.0) return 0;
     const Water_Record& water = world().water;
     Set_Water_CO2(water.carbon_dioxide + (water.temperature * 0.0076 + 0.0496) / 60.0 * minutes *
-                                             (Fish_Mass(fish) * factor) / 20.0);
+                                             (mass * factor) / 20.0);
     return 0;
 }
 
-i16 Emit_Nitric_Acid(u32 minutes, i16 fish, double factor) {
+i16 Emit_Nitric_Acid(u32 minutes, i32 mass, double factor) {
     if (factor != 0.0)
-        Set_Water_Nitric_Acid(world().water.nitric_acid + emission(minutes, fish, factor));
+        Set_Water_Nitric_Acid(world().water.nitric_acid + emission(minutes, mass, factor));
     return 0;
 }
 
-i16 Emit_Ammonia(u32 minutes, i16 fish, double factor) {
+i16 Emit_Ammonia(u32 minutes, i32 mass, double factor) {
     if (factor == 0.0) return 0;
     // Ammonia is never lowered here.
-    const double increase = emission(minutes, fish, factor);
+    const double increase = emission(minutes, mass, factor);
     if (increase > 0.0) Set_Water_Ammonia(world().water.ammonia + increase);
     return 0;
 }
 
-i16 Emit_Chlorine(u32 minutes, i16 fish, double factor) {
-    if (factor != 0.0) Set_Water_Chlorine(world().water.chlorine + emission(minutes, fish, factor));
+i16 Emit_Chlorine(u32 minutes, i32 mass, double factor) {
+    if (factor != 0.0) Set_Water_Chlorine(world().water.chlorine + emission(minutes, mass, factor));
     return 0;
 }
 
-i16 Emit_Calcium(u32 minutes, i16 fish, double factor) {
-    if (factor != 0.0) Set_Water_Calcium(world().water.calcium + emission(minutes, fish, factor));
+i16 Emit_Calcium(u32 minutes, i32 mass, double factor) {
+    if (factor != 0.0) Set_Water_Calcium(world().water.calcium + emission(minutes, mass, factor));
     return 0;
 }
 
-i16 Emit_Magnesium(u32 minutes, i16 fish, double factor) {
+i16 Emit_Magnesium(u32 minutes, i32 mass, double factor) {
     if (factor != 0.0)
-        Set_Water_Magnesium(world().water.magnesium + emission(minutes, fish, factor));
+        Set_Water_Magnesium(world().water.magnesium + emission(minutes, mass, factor));
     return 0;
 }
 
-i16 Emit_Protein(u32 minutes, i16 fish, double factor) {
-    if (factor != 0.0) Set_Water_Protein(world().water.protein + emission(minutes, fish, factor));
+i16 Emit_Protein(u32 minutes, i32 mass, double factor) {
+    if (factor != 0.0) Set_Water_Protein(world().water.protein + emission(minutes, mass, factor));
     return 0;
 }
 
-i16 Emit_Carbohydrate(u32 minutes, i16 fish, double factor) {
+i16 Emit_Carbohydrate(u32 minutes, i32 mass, double factor) {
     if (factor != 0.0) {
-        Set_Water_Carbohydrate(world().water.carbohydrate + emission(minutes, fish, factor));
+        Set_Water_Carbohydrate(world().water.carbohydrate + emission(minutes, mass, factor));
     }
     return 0;
 }
 
-i16 Emit_Fat(u32 minutes, i16 fish, double factor) {
-    if (factor != 0.0) Set_Water_Fat(world().water.fat + emission(minutes, fish, factor));
+i16 Emit_Fat(u32 minutes, i32 mass, double factor) {
+    if (factor != 0.0) Set_Water_Fat(world().water.fat + emission(minutes, mass, factor));
     return 0;
 }
 
-i16 Emit_Vitamin(u32 minutes, i16 fish, double factor) {
-    if (factor != 0.0) Set_Water_Vitamins(world().water.vitamin + emission(minutes, fish, factor));
+i16 Emit_Vitamin(u32 minutes, i32 mass, double factor) {
+    if (factor != 0.0) Set_Water_Vitamins(world().water.vitamin + emission(minutes, mass, factor));
     return 0;
 }
 

@@ -34,17 +34,18 @@ i16 Use_Stored_Food(i16 fish, u32 minutes);
 i16 Starvation_Damage(i16 fish, u32 minutes);
 
 // The metabolism family: each changes one water value by the fish's mass times `factor` over
-// `minutes`, through the value's setter; nothing for a factor of exactly 0. Always 0.
+// `minutes`, through the value's setter; nothing for a factor of exactly 0. Always 0. The oxygen
+// takes the fish (without oxygen it is damaged); the emissions take its mass (`Fish_Mass`).
 i16 Use_Oxygen(u32 minutes, i16 fish, double factor);
-i16 Emit_Carbon_Dioxide(u32 minutes, i16 fish, double factor);
-i16 Emit_Nitric_Acid(u32 minutes, i16 fish, double factor);
-i16 Emit_Ammonia(u32 minutes, i16 fish, double factor);
-i16 Emit_Chlorine(u32 minutes, i16 fish, double factor);
-i16 Emit_Calcium(u32 minutes, i16 fish, double factor);
-i16 Emit_Magnesium(u32 minutes, i16 fish, double factor);
-i16 Emit_Protein(u32 minutes, i16 fish, double factor);
-i16 Emit_Carbohydrate(u32 minutes, i16 fish, double factor);
-i16 Emit_Fat(u32 minutes, i16 fish, double factor);
-i16 Emit_Vitamin(u32 minutes, i16 fish, double factor);
+i16 Emit_Carbon_Dioxide(u32 minutes, i32 mass, double factor);
+i16 Emit_Nitric_Acid(u32 minutes, i32 mass, double factor);
+i16 Emit_Ammonia(u32 minutes, i32 mass, double factor);
+i16 Emit_Chlorine(u32 minutes, i32 mass, double factor);
+i16 Emit_Calcium(u32 minutes, i32 mass, double factor);
+i16 Emit_Magnesium(u32 minutes, i32 mass, double factor);
+i16 Emit_Protein(u32 minutes, i32 mass, double factor);
+i16 Emit_Carbohydrate(u32 minutes, i32 mass, double factor);
+i16 Emit_Fat(u32 minutes, i32 mass, double factor);
+i16 Emit_Vitamin(u32 minutes, i32 mass, double factor);
 
 }  // namespace sim

@@ -32,7 +32,9 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::kCodeStopped;
+using toolbox::kPStringMaxLength;
 using toolbox::Map_Os_Error;
+using toolbox::Play_Sound;
 using toolbox::Report_Error;
 using toolbox::Reset_Palette_Settings;
 using toolbox::Set_Import_Path;

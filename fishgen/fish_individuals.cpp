@@ -9,6 +9,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kPStringBufferSize;
+
 namespace fishgen {
 
 namespace {

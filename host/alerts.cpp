@@ -9,9 +9,13 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::Get_Tank_Window;
+using toolbox::kAlertKindFatal;
+using toolbox::kAlertKindNote;
+using toolbox::kAlertKindStop;
 using toolbox::kBusyCursorFirstId;
 using toolbox::kBusyCursorFrames;
 using toolbox::kCodeCancelled;
+using toolbox::Map_System_Error;
 using toolbox::Report_Error;
 using toolbox::Spin_Busy_Cursor;
 using toolbox::Start_Busy_Cursor;

@@ -32,7 +32,10 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::kCodeStopped;
+using toolbox::kNoteSoundFailed;
+using toolbox::kPStringMaxLength;
 using toolbox::Map_Os_Error;
+using toolbox::Play_Sound;
 using toolbox::Report_Error;
 using toolbox::Reset_Palette_Settings;
 using toolbox::Set_Import_Path;
@@ -275,13 +278,13 @@ Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
 // clutch's (1041) alert with any other failure, else the export sound (a sound that cannot be
 // played is noted).
 void report_export(i16 status, i16 alert) {
-    if (status == kAnswerCancel) return;
+    if (status == kCodeStopped) return;
     if (status != 0) {
         Report_Error(alert, status, 0);
         return;
     }
     if (const i16 sound = Play_Sound(kSoundExported); sound != 0)
-        Report_Error(kNoteExportSound, sound, 0);
+        Report_Error(kNoteSoundFailed, sound, 0);
 }
 
 }  // namespace

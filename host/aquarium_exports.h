@@ -17,15 +17,13 @@ constexpr i16 kCodeCannotOpen = 5;
 // The smallest and largest tank sides in pixels.
 constexpr i32 kTankSideMin = 250;
 constexpr i32 kTankSideMax = 32767;
-// Alerts, note and sound of exporting a fish or clutch.
+// Alerts and sound of exporting a fish or clutch.
 constexpr i16 kAlertExportExistingFile = 1039;
 constexpr i16 kAlertFishExport = 1040;
 constexpr i16 kAlertEggExport = 1041;
 constexpr i16 kAlertExportNewFile = 1059;
 constexpr i16 kCodeExportCannotOpen = 45;
-constexpr i16 kNoteExportSound = 3002;
 constexpr u16 kSoundExported = 2671;
-constexpr i16 kAnswerCancel = 4001;
 // The import handle of a picture file.
 constexpr i32 kImportPictureHandle = 999;
 

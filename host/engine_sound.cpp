@@ -19,6 +19,7 @@
 
 using toolbox::Get_Tank_Window;
 using toolbox::kNoteSoundFailed;
+using toolbox::Play_Sound;
 using toolbox::Report_Error;
 
 using presentation::Display_Flags;

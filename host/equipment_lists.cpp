@@ -13,6 +13,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::kNoteSoundFailed;
+using toolbox::Play_Sound;
 using toolbox::Report_Error;
 
 using sim::Set_Heater_Temperature;

@@ -11,6 +11,7 @@
 #include "toolbox/message_text.h"
 #include "toolbox/pstring.h"
 
+using toolbox::kPStringMaxLength;
 using toolbox::Report_Error;
 
 using model::Food_Record;

@@ -28,6 +28,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::kCodeStopped;
+using toolbox::kPStringMaxLength;
 using toolbox::Report_Error;
 using toolbox::Set_Import_Path;
 

@@ -8,6 +8,10 @@
 #include "toolbox/numbers.h"
 #include "toolbox/pstring.h"
 
+using toolbox::Copy_C_To_PString;
+using toolbox::kFileNameBufferSize;
+using toolbox::kPStringBufferSize;
+using toolbox::Path_File_Name;
 using toolbox::PString_To_Real;
 
 namespace host {

@@ -46,6 +46,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::kPStringBufferSize;
+using toolbox::kPStringMaxLength;
 using toolbox::Report_Error;
 using toolbox::Set_Tank_Window;
 

@@ -13,7 +13,9 @@
 #include "tank/aquarium_state.h"
 #include "tank/res_records.h"
 #include "toolbox/errors.h"
+#include "toolbox/result_codes.h"
 
+using toolbox::kCodeStopped;
 using toolbox::Report_Error;
 
 using sim::kSimulationSpeedMax;
@@ -39,7 +41,6 @@ constexpr i16 kAlertTankWrite = 1045;
 constexpr i16 kCodeBadSpeed = 50;
 constexpr i16 kAskPauseFeeder = 2031;
 constexpr i16 kAskPauseTimer = 2033;
-constexpr i16 kAnswerCancel = 4001;
 
 std::string creation_date() {
     const auto seconds = plat::file_creation_seconds_since_1904(Get_Tank_Name());
@@ -70,8 +71,8 @@ i32 store_speed(std::string_view input) {
     }
     if (speed == 0.0) {
         const World& w = world();
-        if (w.food_timer.on && Report_Error(kAskPauseFeeder, 0, 0) == kAnswerCancel) return 0;
-        if (w.light.timer_on && Report_Error(kAskPauseTimer, 0, 0) == kAnswerCancel) return 0;
+        if (w.food_timer.on && Report_Error(kAskPauseFeeder, 0, 0) == kCodeStopped) return 0;
+        if (w.light.timer_on && Report_Error(kAskPauseTimer, 0, 0) == kCodeStopped) return 0;
         Stop_Food_Timer();
         Light_Record light = w.light;
         light.timer_on = 0;

@@ -17,6 +17,8 @@
 #include "simulation/special/resting_fish.h"
 #include "simulation/special/rewards.h"
 
+using toolbox::Report_Simulation_Event;
+
 using sim::Create_Carried_Egg;
 using sim::Cure_Illness;
 using sim::End_Brood_Entry;

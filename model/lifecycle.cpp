@@ -7,6 +7,9 @@
 #include "toolbox/host_services.h"
 
 using toolbox::Point16;
+using toolbox::Report_Progress;
+using toolbox::Set_Sim_Speed_Source;
+using toolbox::SimSpeedSource;
 
 namespace model {
 

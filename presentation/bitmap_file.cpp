@@ -19,6 +19,7 @@ using toolbox::Dib_Height;
 using toolbox::Dib_Row_Bytes;
 using toolbox::Dib_Width;
 using toolbox::Engine_Colours;
+using toolbox::Get_Language;
 
 namespace presentation {
 

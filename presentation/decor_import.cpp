@@ -27,6 +27,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::kCodeStopped;
+using toolbox::Play_Sound;
 using toolbox::Report_Error;
 
 using sim::Stop_All_Food_Chases;

@@ -19,7 +19,9 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Copy_C_To_PString;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kPStringBufferSize;
 
 using model::Open_Aquarium_File;
 using toolbox::BlackOnWhiteScope;

@@ -17,6 +17,7 @@
 
 using toolbox::kCodeStopped;
 using toolbox::kNoteSoundFailed;
+using toolbox::Play_Sound;
 using toolbox::Report_Error;
 
 using model::Any_Egg_In_Tank;

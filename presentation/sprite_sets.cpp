@@ -15,6 +15,7 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::kCodeOutOfMemory;
+using toolbox::Report_Progress;
 
 using sim::FishFrames;
 

@@ -23,7 +23,9 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/special_links.h"
 
+using toolbox::Get_Language;
 using toolbox::kCodeStopped;
+using toolbox::Report_Progress;
 
 namespace sim {
 

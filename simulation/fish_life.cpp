@@ -23,6 +23,7 @@
 #include "toolbox/random.h"
 #include "simulation/special/tank_objects.h"
 
+using toolbox::Get_Language;
 using toolbox::Report_Error;
 
 namespace sim {

@@ -12,6 +12,7 @@
 #include "simulation/water_setters.h"
 #include "toolbox/clock.h"
 
+using toolbox::Play_Sound;
 using toolbox::Report_Error;
 
 namespace sim {

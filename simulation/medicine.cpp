@@ -21,6 +21,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::Report_Error;
+using toolbox::Report_Simulation_Event;
 
 namespace sim {
 

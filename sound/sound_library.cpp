@@ -16,8 +16,8 @@ Sound_Library_State& sound_state() {
     return state;
 }
 
-void Set_Audio_Device_Factory(Audio_Device_Factory factory) {
-    sound_state().device_factory = factory ? std::move(factory) : plat::open_audio_device;
+void Set_Audio_Devices(AudioDevices* devices) {
+    sound_state().devices = devices;
 }
 
 namespace {
@@ -50,7 +50,8 @@ i32 start(u32 window) {
     s.host_window = window;
     if (!Create_Sound_Pool()) return 0;
     s.started = true;
-    s.device = s.device_factory();
+    static AudioDevices machine;
+    s.device = (s.devices != nullptr ? s.devices : &machine)->open_device();
     if (s.device == nullptr) say_sound_is_off();
     if (s.device != nullptr) {
         Init_Res_Manager(toolbox::kSmallLibraryResConfig);

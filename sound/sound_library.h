@@ -11,7 +11,8 @@ namespace sound {
 // of 8 or more always answer 0. Of the sound id only the low 16 bits count.
 i32 Run_Sound_Command(u32 command, u32 sound_id, u32 argument);
 
-// The device a start opens from now on (tests give a fake one); null restores the machine's.
-void Set_Audio_Device_Factory(Audio_Device_Factory factory);
+// Installs where a start gets its device from now on (nullptr: the machine's); it outlives its
+// installation.
+void Set_Audio_Devices(AudioDevices* devices);
 
 }  // namespace sound

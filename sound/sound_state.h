@@ -1,7 +1,6 @@
 // The sound library's state: its device, sound source and list of loaded sounds.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "platform/audio.h"
@@ -34,7 +33,14 @@ struct Sound_Record {
     Sound_Record* next = nullptr;
 };
 
-using Audio_Device_Factory = std::function<std::unique_ptr<plat::AudioDevice>()>;
+// Where a start gets its output device. The default opens the machine's; a test installs one that
+// hands out a fake device.
+class AudioDevices {
+  public:
+    virtual ~AudioDevices() = default;
+    // A new device; null when there is none.
+    virtual std::unique_ptr<plat::AudioDevice> open_device() { return plat::open_audio_device(); }
+};
 
 struct Sound_Library_State {
     i32 initialised = 0;  // 1 while a sound source is open
@@ -45,7 +51,7 @@ struct Sound_Library_State {
     i16 source_file = -1;  // the sound file or wave library, as a resource file number
     Sound_Record* first = nullptr;
     i32 release_requests = 0;
-    Audio_Device_Factory device_factory = plat::open_audio_device;
+    AudioDevices* devices = nullptr;  // null: the machine's
 };
 
 // The library's one state object.

@@ -39,6 +39,8 @@
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 
+using toolbox::Set_Progress_Stage;
+
 using sim::Add_Egg_Processes;
 using sim::Add_Fish_Processes;
 using sim::Age_Fish;

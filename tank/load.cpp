@@ -34,11 +34,14 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/resting_fish.h"
 
+using toolbox::Begin_Load_Progress;
+using toolbox::End_Load_Progress;
 using toolbox::kCodeCancelled;
 using toolbox::kCodeGenesFailed;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;
+using toolbox::Report_Progress;
 
 using sim::Add_Filter_Process;
 using sim::Add_Heater_Process;

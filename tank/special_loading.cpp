@@ -20,6 +20,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Language;
+
 using sim::Accessory_Matches_Template;
 using sim::Assign_Special_Targets_A;
 using sim::Assign_Special_Targets_B;

@@ -42,15 +42,15 @@ class AquariumEvents {
 void set_aquarium_events(AquariumEvents* events);
 AquariumEvents& aquarium_events();
 
-}  // namespace toolbox
-
 // The same by the names the engine's code uses.
 inline i16 Report_Simulation_Event(i16 index, i16 code, i16 extra) {
-    return toolbox::aquarium_events().report_simulation_event(index, code, extra);
+    return aquarium_events().report_simulation_event(index, code, extra);
 }
 inline void Set_Event_Fish_Age(i16 fish) {
-    toolbox::aquarium_events().set_event_fish_age(fish);
+    aquarium_events().set_event_fish_age(fish);
 }
 inline void Set_Event_Fish_Egg(i16 fish, i16 egg) {
-    toolbox::aquarium_events().set_event_fish_egg(fish, egg);
+    aquarium_events().set_event_fish_egg(fish, egg);
 }
+
+}  // namespace toolbox

@@ -16,11 +16,11 @@ constexpr u32 kFourYears = 1461 * kDay;
 
 }  // namespace
 
-void Set_Sim_Speed_Source(SimSpeedSource* source) {
-    toolbox::context().clock.sim_speed = source;
-}
-
 namespace toolbox {
+
+void Set_Sim_Speed_Source(SimSpeedSource* source) {
+    context().clock.sim_speed = source;
+}
 
 std::optional<Clock_Seconds> now_clock_seconds() {
     const auto now = plat::now_seconds_since_1904();
@@ -88,8 +88,8 @@ u32 Elapsed_Sim_Minutes(Clock_Seconds start, Clock_Seconds end, double speed) {
 }
 
 u32 Elapsed_Sim_Minutes(Clock_Seconds start, Clock_Seconds end) {
-    static SimSpeedSource reset_speed;
-    SimSpeedSource* source = toolbox::context().clock.sim_speed;
+    static toolbox::SimSpeedSource reset_speed;
+    toolbox::SimSpeedSource* source = toolbox::context().clock.sim_speed;
     return Elapsed_Sim_Minutes(start, end,
                                (source != nullptr ? source : &reset_speed)->sim_speed());
 }

@@ -19,6 +19,8 @@ struct Date_Rec {
     i16 second = 0;  // 0-59
 };
 
+namespace toolbox {
+
 // Where the simulation speed comes from: the data model installs its own when it resets the
 // world. The quiet default's speed is 1.0, a freshly reset aquarium's speed.
 class SimSpeedSource {
@@ -27,16 +29,14 @@ class SimSpeedSource {
     virtual double sim_speed() { return 1.0; }
 };
 
-namespace toolbox {
+// Installs the simulation speed read by Elapsed_Sim_Minutes(start, end) (nullptr: the quiet
+// default); it outlives its installation.
+void Set_Sim_Speed_Source(SimSpeedSource* source);
 
 // Now as Clock_Seconds; nothing when the calendar clock or its conversion to local time fails.
 std::optional<Clock_Seconds> now_clock_seconds();
 
 }  // namespace toolbox
-
-// Installs the simulation speed read by Elapsed_Sim_Minutes(start, end) (nullptr: the quiet
-// default); it outlives its installation.
-void Set_Sim_Speed_Source(SimSpeedSource* source);
 
 // Now as Clock_Seconds; 0 when the calendar clock or its conversion to local time fails.
 void Get_Now_Seconds(Clock_Seconds* seconds);

@@ -7,16 +7,17 @@
 #include "platform/dialogs.h"
 #include "toolbox/result_codes.h"
 
-using toolbox::kCodeStopped;
+namespace toolbox {
 
 namespace {
 
-std::atomic<toolbox::FatalEnd> g_fatal_end{nullptr};
+FatalEnd g_default_end;
+std::atomic<FatalEnd*> g_fatal_end{&g_default_end};
 
 [[noreturn]] void end_process_with(const char* message) {
     plat::message_box("LUMARIND", message, plat::MessageBoxButtons::Ok,
                       plat::MessageBoxIcon::Error);
-    if (toolbox::FatalEnd end = g_fatal_end.load()) end();
+    g_fatal_end.load()->before_exit();
     std::_Exit(3);
 }
 
@@ -114,10 +115,8 @@ void Fatal_Exit() {
     end_process_with("Fatal Error : Lumarind will now terminate");
 }
 
-namespace toolbox {
-
-FatalEnd set_fatal_end(FatalEnd end) {
-    return g_fatal_end.exchange(end);
+void set_fatal_end(FatalEnd* end) {
+    g_fatal_end.store(end != nullptr ? end : &g_default_end);
 }
 
 }  // namespace toolbox

@@ -10,12 +10,12 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // Alert kinds of Show_Alert.
 constexpr i16 kAlertKindStop = 128;
 constexpr i16 kAlertKindNote = 130;
 constexpr i16 kAlertKindFatal = 131;
-
-namespace toolbox {
 
 // The boxes an alert text is shown in.
 enum class AlertBox : u8 {
@@ -80,37 +80,37 @@ class HostServices {
 void set_host_services(HostServices* services);
 HostServices& host_services();
 
-}  // namespace toolbox
-
 // The same services by the names the engine's code uses.
 inline void Set_Alert_Texts(std::string_view t1, std::string_view t2, std::string_view t3,
                             std::string_view t4) {
-    toolbox::host_services().set_alert_texts(t1, t2, t3, t4);
+    host_services().set_alert_texts(t1, t2, t3, t4);
 }
 inline i16 Show_Alert(i16 kind, i16 /*unused*/ = 0) {
-    return toolbox::host_services().show_alert(kind);
+    return host_services().show_alert(kind);
 }
 inline void Begin_Load_Progress() {
-    toolbox::host_services().begin_load_progress();
+    host_services().begin_load_progress();
 }
 inline i16 Report_Progress(i16 stage) {
-    return toolbox::host_services().report_progress(stage);
+    return host_services().report_progress(stage);
 }
 inline void End_Load_Progress() {
-    toolbox::host_services().end_load_progress();
+    host_services().end_load_progress();
 }
 inline i16 Set_Progress_Stage(i16 stage) {
-    return toolbox::host_services().set_progress_stage(stage);
+    return host_services().set_progress_stage(stage);
 }
 inline i16 Get_Progress_Stage() {
-    return toolbox::host_services().get_progress_stage();
+    return host_services().get_progress_stage();
 }
 inline void Close_Aquarium_Files() {
-    toolbox::host_services().close_aquarium_files();
+    host_services().close_aquarium_files();
 }
 inline i32 Get_Language() {
-    return toolbox::host_services().get_language();
+    return host_services().get_language();
 }
 inline i16 Play_Sound(u16 id, i16 /*unused*/ = 0) {
-    return toolbox::host_services().play_sound(id);
+    return host_services().play_sound(id);
 }
+
+}  // namespace toolbox

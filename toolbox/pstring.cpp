@@ -5,6 +5,8 @@
 
 #include "platform/cp932.h"
 
+namespace toolbox {
+
 u8* C_To_PString(u8* buffer) {
     if (buffer == nullptr) return nullptr;
     // The copy moves the text up one byte before it writes the length, so it works in place.
@@ -89,8 +91,6 @@ char* Path_File_Name(const char* path, char* dst) {
     dst[rest.size()] = 0;
     return dst;
 }
-
-namespace toolbox {
 
 std::string record_path(std::string_view utf8_path, size_t max_bytes) {
     std::string path = plat::utf8_to_cp932_lossy(utf8_path);

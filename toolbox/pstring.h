@@ -7,6 +7,8 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // A PString is one length byte (0-255) followed by that many bytes of code page 932 text, with
 // no terminator. Record fields hold 33, 34 or 256 bytes.
 constexpr size_t kPStringMaxLength = 255;
@@ -51,8 +53,6 @@ constexpr size_t kFileNameBufferSize = 256;
 // '/' separate folders, so a drive path ("C:\x\a.lmn") also gives its name; a '\' that is the
 // second byte of a two-byte character is part of the name.
 char* Path_File_Name(const char* path, char* dst);
-
-namespace toolbox {
 
 // A path of the file system (UTF-8) as records hold it: code page 932, converted here once (a
 // character code page 932 lacks becomes '?'). A path longer than `max_bytes` keeps its file name,

@@ -17,7 +17,10 @@
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::kFileNameBufferSize;
+using toolbox::kPStringBufferSize;
 using toolbox::Map_Os_Error;
+using toolbox::Path_File_Name;
 
 namespace files {
 

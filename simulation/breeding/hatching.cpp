@@ -42,7 +42,9 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+using toolbox::Get_Language;
 using toolbox::Report_Error;
+using toolbox::Report_Simulation_Event;
 using toolbox::Round_Double;
 
 namespace sim {

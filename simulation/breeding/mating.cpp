@@ -33,6 +33,7 @@
 
 using toolbox::kCodeOutOfMemory;
 using toolbox::Report_Error;
+using toolbox::Report_Simulation_Event;
 
 namespace sim {
 

@@ -34,6 +34,7 @@ using model::Remove_Processes_Of;
 using model::Scene_Object;
 using model::World;
 using model::world;
+using toolbox::Equal_PString;
 using toolbox::Point16;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "toolbox/pstring.h"
 
+using toolbox::Equal_PString;
+
 namespace sim {
 
 using model::Egg_Record;

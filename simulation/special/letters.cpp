@@ -30,6 +30,7 @@ using model::Remove_Process_At;
 using model::Remove_Special_Res;
 using model::world;
 using toolbox::Point16;
+using toolbox::Report_Simulation_Event;
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Get_Language;
+
 namespace sim {
 
 using model::Accessory_Record;

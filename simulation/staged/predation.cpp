@@ -16,6 +16,10 @@
 #include "toolbox/aquarium_events.h"
 #include "toolbox/random.h"
 
+using toolbox::Report_Simulation_Event;
+using toolbox::Set_Event_Fish_Age;
+using toolbox::Set_Event_Fish_Egg;
+
 namespace sim {
 
 using model::Egg_Record;

@@ -9,6 +9,8 @@
 #include "tests/host/sound_calls.h"
 #include "toolbox/host_services.h"
 
+using toolbox::Play_Sound;
+
 using sound::kSoundLoad;
 using sound::kSoundPlay;
 using sound::kSoundShutDown;

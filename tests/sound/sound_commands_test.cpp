@@ -193,13 +193,13 @@ TEST_F(SoundTest, AFailedStart_LeavesNoDevicePoolOrBuffer) {
     start_with({{1000, tone(2)}});
     cmd(kSoundPlay, 1000);
     // No device: the start fails, and what the earlier start had is gone too.
-    sound::Set_Audio_Device_Factory([] { return std::unique_ptr<plat::AudioDevice>(); });
+    devices_.audio = nullptr;
     EXPECT_EQ(cmd(kSoundStart), 0);
     EXPECT_TRUE(audio_->buffers.empty());
     EXPECT_FALSE(sound::Sound_Pool_Exists());
     EXPECT_EQ(cmd(kSoundPlay, 1000), 0);
     // No source: the device made for the start is released again.
-    sound::Set_Audio_Device_Factory([audio = audio_] { return audio->device(); });
+    devices_.audio = audio_;
     set_path((root_ / "elsewhere").string());
     EXPECT_EQ(cmd(kSoundStart), 0);
     EXPECT_FALSE(sound::Sound_Pool_Exists());

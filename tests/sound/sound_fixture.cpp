@@ -25,12 +25,13 @@ Bytes tone(u16 seed, u16 channels, u32 rate, u16 bits, u32 frames) {
 
 void SoundTest::SetUp() {
     TempRootTest::SetUp();
-    sound::Set_Audio_Device_Factory([audio = audio_] { return audio->device(); });
+    devices_.audio = audio_;
+    sound::Set_Audio_Devices(&devices_);
 }
 
 void SoundTest::TearDown() {
     cmd(kSoundShutDown);
-    sound::Set_Audio_Device_Factory(nullptr);
+    sound::Set_Audio_Devices(nullptr);
     TempRootTest::TearDown();
 }
 

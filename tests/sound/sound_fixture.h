@@ -20,6 +20,15 @@ Bytes tone(u16 seed, u16 channels = 1, u32 rate = 22050, u16 bits = 16, u32 fram
 // The sample bytes of such an image.
 Bytes tone_samples(u16 seed, u16 channels = 1, u16 bits = 16, u32 frames = 64);
 
+// Hands out devices of the fake audio system; without one a start finds no device.
+class FakeDevices : public sound::AudioDevices {
+  public:
+    std::unique_ptr<plat::AudioDevice> open_device() override {
+        return audio ? audio->device() : nullptr;
+    }
+    std::shared_ptr<plat::FakeAudio> audio;
+};
+
 class SoundTest : public TempRootTest {
   protected:
     void SetUp() override;
@@ -41,6 +50,7 @@ class SoundTest : public TempRootTest {
     plat::FakeAudio::Buffer* buffer_of(u16 seed);
 
     std::shared_ptr<plat::FakeAudio> audio_ = std::make_shared<plat::FakeAudio>();
+    FakeDevices devices_;
     std::string folder_;
 };
 

@@ -9,6 +9,9 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Copy_C_To_PString;
+using toolbox::kPStringBufferSize;
+
 using namespace model;
 
 using namespace tank;

@@ -8,6 +8,9 @@
 #include "platform/clock.h"
 #include "toolbox/context.h"
 
+using toolbox::Set_Sim_Speed_Source;
+using toolbox::SimSpeedSource;
+
 namespace {
 
 constexpr u32 kU32Max = std::numeric_limits<u32>::max();

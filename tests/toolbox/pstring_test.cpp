@@ -9,6 +9,18 @@
 
 #include "platform/cp932.h"
 
+using toolbox::Append_PString;
+using toolbox::C_To_PString;
+using toolbox::Copy_C_To_PString;
+using toolbox::Copy_PString;
+using toolbox::Copy_PString_To_C;
+using toolbox::Equal_PString;
+using toolbox::Is_PString_Digits;
+using toolbox::kFileNameBufferSize;
+using toolbox::kPStringBufferSize;
+using toolbox::Path_File_Name;
+using toolbox::PString_To_C;
+
 namespace {
 
 // A PString in a buffer of exactly `size` bytes, so that a write past it shows under ASan.

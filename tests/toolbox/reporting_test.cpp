@@ -156,15 +156,18 @@ TEST_F(Reporting, FatalPlace_SavesFilesAndEndsTheProcess) {
 }
 
 TEST_F(Reporting, FatalPlace_ShowsFatalTextBeforeClosingFiles) {
-    static RecordingHost* seen;
-    seen = &host;
-    toolbox::set_fatal_end([] {
+    struct CheckingEnd : toolbox::FatalEnd {
+        explicit CheckingEnd(const RecordingHost& seen) : seen(seen) {}
         // The fatal text was shown and the files closed before the end.
-        std::_Exit(seen->closes == 1 && seen->kinds == std::vector<i16>{kAlertKindFatal} &&
-                           seen->alert == "Out of memory.  Fatal.\n"
-                       ? 5
-                       : 6);
-    });
+        void before_exit() override {
+            std::_Exit(seen.closes == 1 && seen.kinds == std::vector<i16>{kAlertKindFatal} &&
+                               seen.alert == "Out of memory.  Fatal.\n"
+                           ? 5
+                           : 6);
+        }
+        const RecordingHost& seen;
+    } end(host);
+    toolbox::set_fatal_end(&end);
     EXPECT_EXIT(Report_Error(5000, 2, 0), ::testing::ExitedWithCode(5), "");
     toolbox::set_fatal_end(nullptr);
 }

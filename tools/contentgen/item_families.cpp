@@ -8,7 +8,7 @@
 #include "model/disk/item_records.h"
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/floating_objects.h"
-#include "tools/contentgen/pictures.h"
+#include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/small_pictures.h"
 #include "tools/contentgen/top_views.h"

@@ -22,11 +22,6 @@ constexpr int kTankWidth = 640;
 
 }  // namespace
 
-plat::Rgb rgb_of(const Json& triple) {
-    auto part = [&](int i) { return static_cast<u8>(int_in(triple.at(i), 0, 255, "colour")); };
-    return {part(0), part(1), part(2)};
-}
-
 void add_engine_pictures(const Content& content, std::vector<rez::Entry>& out) {
     const Res_Type pict = Four_CC("PICT"), badp = Four_CC("BADP"), bapc = Four_CC("BAPC");
     out.push_back(make_entry(pict, 264, picture_image(no_picture_surface(64, 48))));

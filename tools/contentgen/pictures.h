@@ -1,4 +1,4 @@
-// The pictures the engine takes from its own file, and colours as the content gives them.
+// The pictures the engine takes from its own file.
 #pragma once
 
 #include <vector>
@@ -11,9 +11,6 @@
 #include "tools/rez/rez_lib.h"
 
 namespace contentgen {
-
-// A colour from its JSON form [r, g, b].
-plat::Rgb rgb_of(const Json& triple);
 
 // The pictures the engine takes from its own file: list defaults, decor defaults, pathogen
 // pictures, filter and heater frames, the layout editor and family tree frames.

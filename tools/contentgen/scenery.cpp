@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/contentgen/pictures.h"
+#include "tools/contentgen/content_colour.h"
 
 namespace contentgen {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tools/contentgen/pictures.h"
+#include "tools/contentgen/content_colour.h"
 #include "tools/contentgen/scenery.h"
 
 namespace contentgen {

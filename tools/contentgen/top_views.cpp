@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "tools/contentgen/pictures.h"
+#include "tools/contentgen/content_colour.h"
 #include "tools/contentgen/scenery.h"
 
 namespace contentgen {

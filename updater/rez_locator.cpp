@@ -12,10 +12,8 @@
 
 namespace updater {
 
-namespace {
-
 // Mount points of CD and DVD file systems, from the kernel's mount table.
-std::vector<std::string> mounted_optical_roots() {
+std::vector<std::string> CdDrives::roots() {
     std::vector<std::string> roots;
     std::ifstream mounts("/proc/self/mounts");
     std::string line;
@@ -27,6 +25,11 @@ std::vector<std::string> mounted_optical_roots() {
     }
     return roots;
 }
+
+namespace {
+
+CdDrives g_machine_drives;
+CdDrives* g_drives = &g_machine_drives;
 
 // `name` inside `folder` when it exists, can be read and its path fits.
 std::optional<std::string> readable(const std::string& folder, const std::string& name) {
@@ -52,9 +55,12 @@ std::optional<std::string> named_cd_root(const std::string& value) {
 
 }  // namespace
 
+void Set_Cd_Drives(CdDrives* drives) {
+    g_drives = drives != nullptr ? drives : &g_machine_drives;
+}
+
 CdDrives& cd_drives() {
-    static CdDrives drives{mounted_optical_roots};
-    return drives;
+    return *g_drives;
 }
 
 std::optional<std::string> Find_CD_Drive() {

@@ -2,7 +2,6 @@
 // the updater folder of the release CD.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +19,16 @@ constexpr size_t kMaxRezPath = 255;
 // answered OK.
 constexpr int kMostCdPrompts = 5;
 
-// The CD drives of the machine: on Linux the mount points of optical file systems.
-struct CdDrives {
-    std::function<std::vector<std::string>()> roots;  // in mount order
+// The CD drives the search looks at. The default is the machine's: on Linux the mount points of
+// optical file systems (read from /proc/self/mounts); tests install their own.
+class CdDrives {
+  public:
+    virtual ~CdDrives() = default;
+    // The drives' root folders, in mount order.
+    virtual std::vector<std::string> roots();
 };
-// The machine's own (read from /proc/self/mounts); tests install their own.
+// Installs the drives (nullptr: the machine's); they outlive their installation.
+void Set_Cd_Drives(CdDrives* drives);
 CdDrives& cd_drives();
 
 // The full path of an existing "Updater.rez", asking for the CD when it must; nothing when none

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -15,6 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace updater;
 
+// CD drives whose roots the test gives; none until it does.
+class ListedCdDrives : public CdDrives {
+  public:
+    std::vector<std::string> roots() override {
+        return listed ? listed() : std::vector<std::string>{};
+    }
+    std::function<std::vector<std::string>()> listed;
+};
+
 class UpdaterLocator : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -25,10 +35,11 @@ class UpdaterLocator : public ::testing::Test {
         setenv("LUMARIND_SYSTEM_ROOT", (dir_ + "/root").c_str(), 1);
         fs::create_directories(dir_ + "/root");
         plat::set_dialog_hook(&dialogs_);
+        Set_Cd_Drives(&drives_);
     }
     void TearDown() override {
         plat::set_dialog_hook(nullptr);
-        cd_drives().roots = [] { return std::vector<std::string>{}; };
+        Set_Cd_Drives(nullptr);
         if (saved_) {
             setenv("LUMARIND_SYSTEM_ROOT", saved_->c_str(), 1);
         } else {
@@ -48,12 +59,13 @@ class UpdaterLocator : public ::testing::Test {
         ASSERT_TRUE(key && key->write_text(name, value));
     }
     void cds(std::vector<std::string> roots) {
-        cd_drives().roots = [roots] { return roots; };
+        drives_.listed = [roots] { return roots; };
     }
 
     std::string dir_;
     std::optional<std::string> saved_;
     plat::ScriptedDialogs dialogs_;
+    ListedCdDrives drives_;
 };
 
 TEST_F(UpdaterLocator, HardDiskFolders_TheFirstThatHoldsTheFileWins) {
@@ -115,7 +127,7 @@ TEST_F(UpdaterLocator, OkWithoutProgress_AsksAFewTimesThenFails) {
         AlwaysOk ok;
         plat::set_dialog_hook(&ok);
         int looks = 0;
-        cd_drives().roots = [&looks, disk_in, d] {
+        drives_.listed = [&looks, disk_in, d] {
             // Seen once when the drive is chosen; afterwards the disk is in or not.
             return ++looks == 1 || disk_in ? std::vector<std::string>{d}
                                            : std::vector<std::string>{};
@@ -130,7 +142,7 @@ TEST_F(UpdaterLocator, NoDiskInTheDrive_PromptsAgainWithoutTryingTheFile) {
     const std::string d = folder("d", false);
     int calls = 0;
     // The drive is seen, then empty after the first answer (the file comes with the disk).
-    cd_drives().roots = [this, &calls, d] {
+    drives_.listed = [this, &calls, d] {
         if (++calls != 2) return std::vector<std::string>{d};
         folder("d", true, kCdRezPath);
         return std::vector<std::string>{};

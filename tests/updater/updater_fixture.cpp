@@ -270,12 +270,13 @@ void UpdaterTest::SetUp() {
         plat::SettingsKey::create(plat::SettingsHive::LocalMachine, updater::kUpdaterKey);
     ASSERT_TRUE(key &&
                 key->write_text(updater::kHardDiskFolders, dir_ + "/elsewhere;" + dir_ + "/rez"));
-    updater::cd_drives().roots = [] { return std::vector<std::string>{}; };
+    updater::Set_Cd_Drives(&no_cd_drives_);
     ASSERT_EQ(updater::Register_Updater(0), 1);
 }
 
 void UpdaterTest::TearDown() {
     updater::Unregister_Updater();
+    updater::Set_Cd_Drives(nullptr);
     plat::clear_file_faults();
     if (saved_root_) {
         setenv("LUMARIND_SYSTEM_ROOT", saved_root_->c_str(), 1);

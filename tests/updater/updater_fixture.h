@@ -12,6 +12,7 @@
 #include "tests/toolbox/res_fixture.h"
 #include "toolbox/types.h"
 #include "updater/record_relayout.h"
+#include "updater/rez_locator.h"
 
 namespace updater_test {
 
@@ -52,6 +53,12 @@ OldFile old_aquarium_file();
 // and 10200, and item pictures ('ACDP' "Rock" by name, 142 by id).
 void write_updater_rez(const std::string& at, bool with_preview = true);
 
+// A machine without CD drives.
+class NoCdDrives : public updater::CdDrives {
+  public:
+    std::vector<std::string> roots() override { return {}; }
+};
+
 class UpdaterTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -74,6 +81,7 @@ class UpdaterTest : public ::testing::Test {
     std::string dir_;
     std::string rez_path_;
     std::optional<std::string> saved_root_;
+    NoCdDrives no_cd_drives_;
 };
 
 }  // namespace updater_test

@@ -1,6 +1,10 @@
 // Change notices through the host's service.
 #include "model/notices.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 #include "model/world.h"
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
@@ -21,18 +25,22 @@ bool notices_muted() {
     return w.run.Catch_Up_Flag || !toolbox::host_services().connected();
 }
 
-void post_notice(u16 change_code, const std::string& text) {
+void post_notice(u16 change_code, std::string_view text) {
     toolbox::host_services().post_change_notice(change_code, text);
 }
 
+// The text is built in place: a load posts several notices for every fish.
 void post_item(u16 change_code, u32 identifier, std::string_view codes) {
     if (notices_muted()) return;
-    std::string text = std::to_string(identifier);
+    // The longest text, the water's fifteen codes after its identifier, has 67 characters.
+    std::array<char, 256> text;
+    char* const last = text.data() + text.size();
+    char* end = std::to_chars(text.data(), last, identifier).ptr;
     if (!codes.empty()) {
-        text += '|';
-        text += codes;
+        *end++ = '|';
+        end = std::copy_n(codes.data(), std::min<std::size_t>(codes.size(), last - end), end);
     }
-    post_notice(change_code, text);
+    post_notice(change_code, std::string_view(text.data(), end - text.data()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/fish_access.h"
 #include "model/scene_list.h"
@@ -354,17 +355,18 @@ i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
         Get_Species_Live_Water_Effect(fish, factors);
     }
     Use_Oxygen(minutes, fish, factors[0]);
-    // The ten emissions take the mass the fish has after the oxygen's damage, worked out once.
-    if (std::all_of(factors.begin() + 1, factors.end(), [](double k) { return k == 0.0; })) {
-        return kStepRan;
-    }
-    const i32 mass = Fish_Mass(fish);
+    // The ten emissions take the mass the fish has after the oxygen's damage, worked out once
+    // and only for a factor that is not 0 (an emission of factor 0 changes nothing).
     using Emission = i16 (*)(u32, i32, double);
     static constexpr Emission kEmissions[10] = {
         Emit_Carbon_Dioxide, Emit_Nitric_Acid, Emit_Ammonia,      Emit_Chlorine, Emit_Calcium,
         Emit_Magnesium,      Emit_Protein,     Emit_Carbohydrate, Emit_Fat,      Emit_Vitamin};
+    std::optional<i32> mass;
     for (int k = 0; k < 10; ++k) {
-        if (kEmissions[k](minutes, mass, factors[k + 1]) != 0) break;
+        const double factor = factors[k + 1];
+        if (factor == 0.0) continue;
+        if (!mass) mass = Fish_Mass(fish);
+        if (kEmissions[k](minutes, *mass, factor) != 0) break;
     }
     return kStepRan;
 }

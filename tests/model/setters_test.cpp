@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/fish_setters.h"
+#include "model/notices.h"
 #include "model/tank_setters.h"
 #include "tests/model/model_fixture.h"
 #include "tests/model/notice_recorder.h"
@@ -109,6 +110,15 @@ TEST_F(SettersTest, WaterValuesScaleWithTheVolume) {
     EXPECT_DOUBLE_EQ(Set_Water_Vitamins(12.5), 12.5);
     const std::vector<std::pair<u16, std::string>> expected = {
         {2708, "1500000|603"}, {2708, "1500000|609"}, {2708, "1500000|608"}, {2708, "1500000|615"}};
+    EXPECT_EQ(notices, expected);
+}
+
+TEST_F(SettersTest, NoticeTexts_LongestAndWithoutCodes) {
+    Set_Water_Record(world().water);
+    Post_Fish_Changed(fish, "");
+    const std::vector<std::pair<u16, std::string>> expected = {
+        {2708, "1500000|601|602|603|604|605|606|607|608|609|610|611|612|613|614|615"},
+        {2700, "201280"}};
     EXPECT_EQ(notices, expected);
 }
 

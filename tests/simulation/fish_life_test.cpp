@@ -174,6 +174,8 @@ TEST_F(FishLife, Metabolism_LivingAndDeadFactors) {
     w.species[species].live_water_effect[1] = 40;    // carbon dioxide
     w.species[species].live_water_effect[3] = -1;    // ammonia: never lowered
     w.species[species].live_water_effect[2] = 144;   // nitric acid
+    w.species[species].live_water_effect[5] = -288;  // calcium: taken from the water
+    w.water.calcium = 100;
     w.species[species].dead_water_effect[2] = 288;
     const i16 f = add_fish();
     Process_Entry e = entry_for(f, kFishMetabolism);
@@ -184,6 +186,7 @@ TEST_F(FishLife, Metabolism_LivingAndDeadFactors) {
     EXPECT_NEAR(w.water.carbon_dioxide, 1000 + 0.4792, 1e-9);
     EXPECT_DOUBLE_EQ(w.water.ammonia, 5);
     EXPECT_NEAR(w.water.nitric_acid, 60 * 144 * 0.05 / 1440, 1e-12);
+    EXPECT_NEAR(w.water.calcium, 100 - 60 * 288 * 0.05 / 1440, 1e-12);
     fish(f).death_time = 1;
     EXPECT_EQ(Metabolism_Step(60, e), 0);
     EXPECT_NEAR(w.water.nitric_acid, 60 * 432 * 0.05 / 1440, 1e-12);

@@ -86,7 +86,9 @@ bool write_in_place(ResFile& f) {
 // The buffers of a rewrite, kept for the next one: memory freshly taken from the system costs a
 // page fault per 4 KiB, more than the copying through it.
 struct RewriteBuffers {
-    static constexpr u64 kWindow = 32768;
+    // As large as a piece: every read of the old file is a system call, and small records are
+    // read a window at a time.
+    static constexpr u64 kWindow = kCopyChunk;
     std::unique_ptr<u8[]> window = std::make_unique_for_overwrite<u8[]>(kWindow);
     std::unique_ptr<u8[]> piece = std::make_unique_for_overwrite<u8[]>(kCopyChunk);
 };

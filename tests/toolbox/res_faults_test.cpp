@@ -42,7 +42,7 @@ TEST_F(ResFaults, RewriteFailingAtAnyWrite_LeavesTheFileByteIdenticalAndTheMapAs
         Use_Res_File(f);
         return n;
     }();
-    ASSERT_GT(writes, 3);
+    ASSERT_GE(writes, 2);  // at least the data with the map, and the start of the file
     for (plat::FileError error : {plat::FileError::NoSpace, plat::FileError::Io}) {
         for (i64 at = 0; at < writes; ++at) {
             SCOPED_TRACE(testing::Message() << "write " << at);

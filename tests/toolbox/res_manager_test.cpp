@@ -1,6 +1,7 @@
 // The resource-file manager: layout of new files, opening, searching, editing and write-back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "res_fixture.h"
@@ -190,6 +191,45 @@ TEST_F(ResManager, UpdateWithAChange_RewritesThroughTheTemporaryFileAndResetsWas
     ASSERT_EQ(Update_Res_File(f), 1);
     EXPECT_EQ(wasted_of(path("a.rez")), 0);
     EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
+}
+
+// A temporary file left by a write-back that never finished is replaced, never written through,
+// not even when it is a link to another file; the new file holds its own bytes only.
+TEST_F(ResManager, LeftoverTemporaryFile_IsReplacedAndNothingIsWrittenThroughIt) {
+    const std::string temp = path("~LM12345.tmp");
+    const std::string other = path("other.bin");
+    const Bytes other_bytes(5000, 0x5A);
+    i16 f = fresh("a.rez");
+    add(kData, 200, Bytes(50, 0));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    struct Case {
+        const char* what;
+        bool link;
+    };
+    u8 value = 0;
+    for (const Case& c : {Case{"a leftover file longer than the new one", false},
+                          Case{"a link to another file", true}}) {
+        SCOPED_TRACE(c.what);
+        write_file(other, other_bytes);
+        if (c.link) {
+            std::filesystem::create_symlink(other, temp);
+        } else {
+            write_file(temp, Bytes(70000, 0xEE));
+        }
+        Mem_Handle h = Get_Res(kData, 200);
+        std::fill(*h, *h + Get_Handle_Size(h), ++value);
+        Set_Res_Changed(h);
+        ASSERT_EQ(Update_Res_File(f), 1);
+        EXPECT_EQ(read_file(other), other_bytes);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        const Bytes file = read_file(path("a.rez"));
+        ASSERT_GE(file.size(), 16u);
+        EXPECT_EQ(bytes::load_u32_le(file.data() + 4) + bytes::load_u32_le(file.data() + 12),
+                  file.size());
+        Close_Res_File(f);
+        f = Open_Res_File(path("a.rez"));
+        EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes(50, value));
+    }
 }
 
 TEST_F(ResManager, WriteRes_GrowAppendsShrinkOrSameLengthWritesInPlace_CountingWaste) {
@@ -540,7 +580,12 @@ TEST_F(ResManager, RecordsMovedOnDisk_TheRewriteCopiesEachFromWhereItIsStored) {
     ASSERT_EQ(Update_Res_File(f), 1);
 
     Mem_Handle first = Get_Res(kData, 1280);
-    write_file(path("a.rez"), read_file(path("moved.rez")));
+    // Another writer stores the same resources in another order, over the open file's bytes.
+    const Bytes moved_bytes = read_file(path("moved.rez"));
+    ASSERT_EQ(moved_bytes.size(), read_file(path("a.rez")).size());
+    auto file = plat::File::open(path("a.rez"), plat::OpenMode::ReadWrite);
+    ASSERT_TRUE(file && file->write_at(0, moved_bytes));
+    file.reset();
     (*first)[0] = 0xA1;
     ASSERT_EQ(Mark_Res_Changed(first), 0);
     ASSERT_EQ(Update_Res_File(f), 1);

@@ -100,23 +100,26 @@ std::optional<std::vector<u8>> stored_bytes(Res_Type type, Mem_Handle handle) {
 }
 
 std::optional<Map> read_stored_map(plat::File& file) {
-    u8 header[kHeaderSize];
-    if (!file.read_at(0, header)) return std::nullopt;
     const auto size = file.size();
-    if (!size) return std::nullopt;
-    const u32 map_off = bytes::load_u32_le(header + 4);
-    const u32 map_len = bytes::load_u32_le(header + 12);
-    if (bytes::load_u32_le(header) != kDataOffset || map_off < kDataOffset ||
-        map_len < kMapHeaderSize || map_len > kMaxMapLength ||
-        !bytes::fits(*size, map_off, map_len)) {
+    u8 header[kHeaderSize];
+    return size ? read_stored_map(file, *size, header) : std::nullopt;
+}
+
+std::optional<Map> read_stored_map(plat::File& file, u64 size, std::span<u8> head) {
+    if (head.size() < kHeaderSize || !file.read_at(0, head)) return std::nullopt;
+    const u32 map_off = bytes::load_u32_le(head.data() + 4);
+    const u32 map_len = bytes::load_u32_le(head.data() + 12);
+    if (bytes::load_u32_le(head.data()) != kDataOffset || map_off < kDataOffset ||
+        map_len < kMapHeaderSize || map_len > kMaxMapLength || !bytes::fits(size, map_off, map_len)) {
         return std::nullopt;
     }
-    const u32 data_len = bytes::load_u32_le(header + 8);
+    const u32 data_len = bytes::load_u32_le(head.data() + 8);
     if (data_len > map_off - kDataOffset)
         return std::nullopt;  // the data area ends where the map begins
     Map m(map_len);
     if (!file.read_at(map_off, m)) return std::nullopt;
-    if (!std::equal(header, header + kHeaderSize, m.begin()) || !validate(m)) return std::nullopt;
+    if (!std::equal(head.begin(), head.begin() + kHeaderSize, m.begin()) || !validate(m))
+        return std::nullopt;
     return m;
 }
 
@@ -128,8 +131,6 @@ bool add_wasted(plat::File& file, i64 amount) {
     bytes::store_i32_le(info + kInfoWastedAt, static_cast<i32>(wasted));
     return file.write_at(kInfoOffset, info);
 }
-
-namespace {
 
 plat::File* reader_of(ResFile& f) {
     if (!f.reader || !f.reader->is_open()) {
@@ -144,6 +145,15 @@ plat::File* reader_of(ResFile& f) {
     }
     return &*f.reader;
 }
+
+std::optional<plat::File> create_temp_file(const std::string& path) {
+    plat::FileError error = plat::FileError::None;
+    if (auto created = plat::File::create_new(path, &error)) return created;
+    if (error != plat::FileError::Exists || !plat::remove_file(path)) return std::nullopt;
+    return plat::File::create_new(path);
+}
+
+namespace {
 
 constexpr u64 kReadAhead = 65536;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ std::optional<std::vector<u8>> stored_bytes(Res_Type type, Mem_Handle handle);
 
 // Reads and checks the header and map stored in an open file.
 std::optional<resmap::Map> read_stored_map(plat::File& file);
+// The same for a file of `size` bytes; `head` (at least the 16-byte header, at most the file's
+// first 256 bytes) receives the bytes at the start of the file, read together with the header.
+std::optional<resmap::Map> read_stored_map(plat::File& file, u64 size, std::span<u8> head);
+// The descriptor kept for reading the file's content (opened on first use; `reader_size` is its
+// size); null when the file cannot be opened.
+plat::File* reader_of(ResFile& f);
+// Creates a temporary file anew, exclusively: a file of that name, left by a write-back that
+// never finished, is removed first. Nothing when it cannot be created.
+std::optional<plat::File> create_temp_file(const std::string& path);
 // Adds `amount` to the wasted-bytes count in the file's information block (negative taken as 0).
 bool add_wasted(plat::File& file, i64 amount);
 

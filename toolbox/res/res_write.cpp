@@ -46,32 +46,29 @@ bool any_changed(const Map& m) {
                         [&](size_t, size_t r) { return (ref_attr(m, r) & RES_ATTR_CHANGED) != 0; });
 }
 
-bool compaction_due(const ResFile& f) {
+bool compaction_due(ResFile& f) {
     auto& s = state();
     if (s.write_mode == 8) {
         s.write_mode = 0;
         return true;
     }
-    auto file = plat::File::open(f.path, plat::OpenMode::Read);
-    u8 info[kInfoSize];
-    if (!file || !file->read_at(kInfoOffset, info)) return false;
-    const i32 wasted = bytes::load_i32_le(info + kInfoWastedAt);
+    plat::File* file = reader_of(f);
+    u8 wasted_word[4];
+    if (!file || !file->read_at(kInfoOffset + kInfoWastedAt, wasted_word)) return false;
+    const i32 wasted = bytes::load_i32_le(wasted_word);
     if (wasted == 0) return false;
-    const auto size = file->size();
-    if (!size) return false;
     // A negative count, taken unsigned, makes the quotient 0: due.
-    return wasted > kCompactionWasted || *size / static_cast<u32>(wasted) < 5;
+    return wasted > kCompactionWasted || f.reader_size / static_cast<u32>(wasted) < 5;
 }
 
 // True when the file already holds this header and map, so there is nothing to write: a file
 // only read (the installed engine file, a listing) stays byte- and time-identical and may be
 // read-only.
-bool already_stored(const ResFile& f) {
-    auto file = plat::File::open(f.path, plat::OpenMode::Read);
-    if (!file) return false;
-    const auto stored = read_stored_map(*file);
+bool already_stored(ResFile& f) {
+    plat::File* file = reader_of(f);
     u8 header[kHeaderSize];
-    return stored && *stored == stored_image(f.map) && file->read_at(0, header) &&
+    const auto stored = file ? read_stored_map(*file, f.reader_size, header) : std::nullopt;
+    return stored && *stored == stored_image(f.map) &&
            std::equal(header, header + kHeaderSize, f.map.begin());
 }
 
@@ -89,7 +86,9 @@ bool write_in_place(ResFile& f) {
 // The buffers of a rewrite, kept for the next one: memory freshly taken from the system costs a
 // page fault per 4 KiB, more than the copying through it.
 struct RewriteBuffers {
-    static constexpr u64 kWindow = 32768;
+    // As large as a piece: every read of the old file is a system call, and small records are
+    // read a window at a time.
+    static constexpr u64 kWindow = kCopyChunk;
     std::unique_ptr<u8[]> window = std::make_unique_for_overwrite<u8[]>(kWindow);
     std::unique_ptr<u8[]> piece = std::make_unique_for_overwrite<u8[]>(kCopyChunk);
 };
@@ -232,117 +231,109 @@ std::string background_temp_name() {
     return "~LM12345-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".tmp";
 }
 
-// The full rewrite through the temporary file; the in-memory map is restored on failure. The
-// records come from the file at the path, or, after a failed background replacement, from the
-// content behind the reader. In the background the temporary's sync is started and the
-// replacement left pending (see settle).
-bool rewrite(ResFile& f, bool in_background) {
-    Map& m = f.map;
+// Syncs the finished temporary and renames it over the file; on failure the file is untouched
+// and the temporary removed. The temporary's descriptor stays open: it reads the file from now on.
+bool replace_with(plat::File& temp, const std::string& temp_path, const std::string& path) {
+    if (!temp.sync()) {
+        temp.close();
+        plat::remove_file(temp_path);
+        return false;
+    }
+    return plat::finish_replace(temp_path, path) == plat::FileError::None;
+}
+
+// Writes the content of map `m` packed into the empty file `temp`: every reference's record, from
+// memory when it is marked changed (the mark is cleared), else copied from `old`, which holds the
+// map `stored` and `old_size` bytes; then the map, and last `head`, the old file's first 256 bytes,
+// with the new header and a wasted-bytes count of 0. The new file's size; nothing on failure,
+// when `m` is left part-way changed.
+std::optional<u64> write_packed(Map& m, plat::File& old, u64 old_size, const Map& stored,
+                                std::span<u8, kDataOffset> head, plat::File& temp) {
+    std::optional<RefIndex> index;  // made for the first reference that moved
+    WindowReader reader(old, std::min<u64>(u64{kDataOffset} + data_length(stored), old_size));
+    GatherWriter writer(temp, old, kDataOffset);
+    u64 pos = kDataOffset;
     const int types = type_count(m);
-    const Map saved = m;
-    const std::string temp_path =
-        plat::folder_of(f.path) + (in_background ? background_temp_name() : kRewriteTempName);
-    bool ok = false;
-    {
-        std::optional<plat::File> opened;
-        plat::File* old_file = nullptr;
-        if (f.unstored && f.reader && f.reader->is_open()) {
-            old_file = &*f.reader;
-        } else if ((opened = plat::File::open(f.path, plat::OpenMode::Read))) {
-            old_file = &*opened;
-        }
-        std::optional<Map> stored;
-        std::optional<u64> old_size;
-        if (old_file) stored = read_stored_map(*old_file);
-        if (old_file) old_size = old_file->size();
-        auto temp = stored && old_size ? plat::create_temp(temp_path) : std::nullopt;
-        if (temp) {
-            std::optional<RefIndex> index;  // made for the first reference that moved
-            WindowReader reader(*old_file,
-                                std::min<u64>(u64{kDataOffset} + data_length(*stored), *old_size));
-            GatherWriter writer(*temp, *old_file, kDataOffset);
-            u64 pos = kDataOffset;
-            ok = true;
-            for (int t = 0; ok && t < types; ++t) {
-                const size_t te = type_pos(t);
-                const Res_Type type = entry_type(m, te);
-                for (int j = 0; ok && j < ref_count(m, te); ++j) {
-                    const size_t r = ref_pos(m, te, j);
-                    if (pos - kDataOffset > kMaxDataOffset) {
-                        ok = false;  // beyond what a 24-bit offset can name
-                        break;
-                    }
-                    u32 length = 0;
-                    if (ref_attr(m, r) & RES_ATTR_CHANGED) {
-                        set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
-                        auto data = stored_bytes(type, Handle_From_Id(ref_slot(m, r)));
-                        if (!data) {
-                            ok = false;
-                            break;
-                        }
-                        length = static_cast<u32>(data->size());
-                        u8 word[4];
-                        bytes::store_u32_le(word, length);
-                        ok = writer.append(word) && writer.append(*data);
-                    } else {
-                        const u16 id = ref_id(m, r);
-                        const i32 own = ref_data_offset(m, r);
-                        std::optional<i32> offset = own;
-                        if (!stored_at_same_place(*stored, t, j, type, id, own)) {
-                            if (!index) index.emplace(*stored);
-                            offset = index->match(ref_key(type, id), own);
-                        }
-                        const auto copied =
-                            !offset || *offset < 0
-                                ? std::nullopt
-                                : copy_record(reader, u64{kDataOffset} + static_cast<u64>(*offset),
-                                              writer);
-                        ok = copied.has_value();
-                        length = copied.value_or(0);
-                    }
-                    set_ref_data_offset(m, r, static_cast<u32>(pos - kDataOffset));
-                    pos += u64{length} + 4;
-                }
-            }
-            u8 info[kInfoSize];
-            ok = ok && writer.flush();
-            if (ok && pos + m.size() > 0xFFFFFFFFull) ok = false;
-            if (ok) {
-                set_header(m, static_cast<u32>(pos), static_cast<u32>(pos - kDataOffset));
-                ok = old_file->read_at(kInfoOffset, info);
-            }
-            if (ok) {
-                bytes::store_i32_le(info + kInfoWastedAt, 0);
-                ok = temp->write_at(kInfoOffset, info) && write_header_and_map(*temp, m);
-            }
-            opened.reset();
-            if (ok && in_background) {
-                const auto size = temp->size();
-                ok = size.has_value();
-                if (ok) {
-                    auto sync = std::make_unique<plat::BackgroundSync>(*temp);
-                    f.drop_reader();
-                    f.reader = std::move(*temp);
-                    f.reader_size = *size;
-                    f.pending = ResFile::PendingReplace{temp_path, std::move(sync)};
-                    f.unstored = false;
-                    return true;
-                }
-            }
-            if (ok) {
-                ok = plat::commit_replace(*temp, temp_path, f.path) == plat::FileError::None;
+    for (int t = 0; t < types; ++t) {
+        const size_t te = type_pos(t);
+        const Res_Type type = entry_type(m, te);
+        for (int j = 0; j < ref_count(m, te); ++j) {
+            const size_t r = ref_pos(m, te, j);
+            if (pos - kDataOffset > kMaxDataOffset) return std::nullopt;  // beyond a 24-bit offset
+            u32 length = 0;
+            if (ref_attr(m, r) & RES_ATTR_CHANGED) {
+                set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+                const auto data = stored_bytes(type, Handle_From_Id(ref_slot(m, r)));
+                if (!data) return std::nullopt;
+                length = static_cast<u32>(data->size());
+                u8 word[4];
+                bytes::store_u32_le(word, length);
+                if (!writer.append(word) || !writer.append(*data)) return std::nullopt;
             } else {
-                temp->close();
-                plat::remove_file(temp_path);
+                const u16 id = ref_id(m, r);
+                const i32 own = ref_data_offset(m, r);
+                std::optional<i32> offset = own;
+                if (!stored_at_same_place(stored, t, j, type, id, own)) {
+                    if (!index) index.emplace(stored);
+                    offset = index->match(ref_key(type, id), own);
+                }
+                if (!offset || *offset < 0) return std::nullopt;
+                const auto copied =
+                    copy_record(reader, u64{kDataOffset} + static_cast<u64>(*offset), writer);
+                if (!copied) return std::nullopt;
+                length = *copied;
             }
+            set_ref_data_offset(m, r, static_cast<u32>(pos - kDataOffset));
+            pos += u64{length} + 4;
         }
     }
-    if (!ok) {
-        m = saved;
+    const u64 size = pos + m.size();
+    if (size > 0xFFFFFFFFull) return std::nullopt;
+    set_header(m, static_cast<u32>(pos), static_cast<u32>(pos - kDataOffset));
+    // The map goes out with the last data; the start of the file is written last, in one piece:
+    // nothing reads the temporary before it is complete.
+    std::memcpy(head.data(), m.data(), kHeaderSize);
+    bytes::store_i32_le(head.data() + kInfoOffset + kInfoWastedAt, 0);
+    if (!writer.append(stored_image(m)) || !writer.flush() || !temp.write_at(0, head))
+        return std::nullopt;
+    return size;
+}
+
+// The full rewrite through the temporary file; the in-memory map is restored on failure. The
+// records come from the content behind the file's reader: the file at the path, or, after a
+// failed background replacement, the content it lacks. The new file's descriptor then becomes the
+// reader. In the background the temporary's sync is started and the replacement left pending
+// (see settle).
+bool rewrite(ResFile& f, bool in_background) {
+    const Map saved = f.map;
+    const std::string temp_path =
+        plat::folder_of(f.path) + (in_background ? background_temp_name() : kRewriteTempName);
+    plat::File* old_file = reader_of(f);
+    u8 head[kDataOffset];
+    const std::optional<Map> stored =
+        old_file ? read_stored_map(*old_file, f.reader_size, head) : std::nullopt;
+    auto temp = stored ? create_temp_file(temp_path) : std::nullopt;
+    auto size = temp ? write_packed(f.map, *old_file, f.reader_size, *stored, head, *temp)
+                     : std::nullopt;
+    if (temp && !size) {
+        temp->close();
+        plat::remove_file(temp_path);
+    }
+    std::unique_ptr<plat::BackgroundSync> sync;
+    if (size && in_background) {
+        sync = std::make_unique<plat::BackgroundSync>(*temp);
+    } else if (size && !replace_with(*temp, temp_path, f.path)) {
+        size.reset();
+    }
+    if (!size) {
+        f.map = saved;
         f.lookup.clear();
         return false;
     }
-    f.drop_reader();  // the old descriptor still reads the replaced file
+    f.drop_reader();  // the old descriptor reads the replaced content
+    f.reader = std::move(*temp);
+    f.reader_size = *size;
+    if (sync) f.pending = ResFile::PendingReplace{temp_path, std::move(sync)};
     f.unstored = false;
     return true;
 }

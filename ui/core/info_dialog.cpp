@@ -1,4 +1,4 @@
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 #include <limits>
 

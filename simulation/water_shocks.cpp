@@ -77,8 +77,8 @@ i16 shock_every_fish(Shock first, double first_change, Shock second = nullptr,
     return 0;
 }
 
-// Stores old + change through the setter, then shocks with the change really applied divided
-// by `divisor` (the volume, or 1 for degrees).
+// Stores old + change through the setter, then shocks every fish with the change really applied:
+// per litre of tank water when `per_litre`, else as it is (degrees).
 i16 add_and_shock(double Water_Record::*field, double (*setter)(double), Shock each, double& change,
                   bool per_litre) {
     if (change == 0.0) return -1;

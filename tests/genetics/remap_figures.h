@@ -1,7 +1,9 @@
-// The stated figures of the remap family: each table's number of pairs and first and last listed
-// index, and each share's tables, pairs, fewest and most pairs per table, how it treats black, how
-// many of its tables send a colour to a colour they also list, and how varied its new indices,
-// pairs and last listed indices are.
+// The stated figures of the remap family, read from genetics/remap/remap_figures.txt beside the
+// remap data: each table's number of pairs and first and last listed index, each block's sizes and
+// shared indices, and each share's tables, pairs, fewest and most pairs per table, how it treats
+// black, how many of its tables send a colour to a colour they also list, and how varied its new
+// indices, pairs and last listed indices are. A file that cannot be read, or a line that does not
+// read as its kind, throws naming the file and line.
 #pragma once
 
 #include <string>

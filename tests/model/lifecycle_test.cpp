@@ -159,7 +159,7 @@ TEST_F(LifecycleTest, ResetAfterDisposeLeavesAnEmptyUnpausedWorld) {
     EXPECT_EQ(w.Process_Cursor, 1) << "the reset leaves the process cursor";
 }
 
-TEST_F(LifecycleTest, LaterSubsystemsAreResetAndDisposedInSlotOrder) {
+TEST_F(LifecycleTest, WorldPartsAreResetAndDisposedInSlotOrder) {
     std::vector<std::string> log;
     world().install_part(WorldPartSlot::kGrowthStageFrames,
                          std::make_unique<LoggingPart>("growth", log));

@@ -303,8 +303,8 @@ TEST_F(WaterChange, ChangeWater_NothingChangedOnlyDilutes) {
     EXPECT_EQ(Find_Process(kProcessTank, kTankHeater, 0), -1);
 }
 
-// A shock the user stops (here: no room for the illness, and the question answered with stop)
-// leaves the tank water exactly as it was.
+// A shock the user stops while a value is changed (here the temperature: no room for the
+// illness, and the question answered with stop) leaves the tank water exactly as it was.
 TEST_F(WaterChange, ChangeWater_StoppedShockRestoresTheWater) {
     World& w = world();
     tolerate(kTemperature, 0);

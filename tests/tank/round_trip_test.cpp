@@ -305,7 +305,7 @@ TEST_F(RoundTripTest, TheSpecialCreatures_ComeBackAsTheyWereLeft) {
     ASSERT_EQ(Close_Aquarium_File(), 0);
 }
 
-TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStagesChange) {
+TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheWeekChanges) {
     const Snapshot before = snapshot();
     clock_.set_local(kWeekLater);
     open_and_close();
@@ -338,8 +338,8 @@ TEST_F(RoundTripTest, OpenAndClose_AfterAClosedWeek_ChangesOnlyWhatTheBuiltStage
         const auto was = disk::unpack<disk::Fish_Info_Record>(bytes);
         const auto is = disk::unpack<disk::Fish_Info_Record>(after.at(key));
         ASSERT_TRUE(was && is);
-        // The grown fish keep the capacity and speeds their frames give. Nothing eats yet, so
-        // hunger waits.
+        // The grown fish keep the capacity and speeds their frames give. No food lies in the
+        // tank, so their stomachs stay empty.
         EXPECT_EQ(is->condition.stomach_capacity, was->condition.stomach_capacity);
         EXPECT_EQ(is->lowest_speed, was->lowest_speed);
         EXPECT_EQ(is->highest_speed, was->highest_speed);

@@ -11,8 +11,8 @@ namespace toolbox {
 
 namespace {
 
-toolbox::DrawState& state() {
-    return toolbox::context().draw;
+DrawState& state() {
+    return context().draw;
 }
 
 CursorHooks& hooks() {

@@ -7,12 +7,12 @@
 namespace toolbox {
 
 void Set_Draw_Failure(i32 point) {
-    toolbox::context().draw.draw_error = Map_System_Error(point, 0);
+    context().draw.draw_error = Map_System_Error(point, 0);
 }
 
 OsErr Get_Draw_Error() {
-    const OsErr e = toolbox::context().draw.draw_error;
-    toolbox::context().draw.draw_error = 0;
+    const OsErr e = context().draw.draw_error;
+    context().draw.draw_error = 0;
     return e;
 }
 

@@ -11,8 +11,8 @@ namespace toolbox {
 
 namespace {
 
-toolbox::DrawState& state() {
-    return toolbox::context().draw;
+DrawState& state() {
+    return context().draw;
 }
 
 // Entries 0-19 of the engine palette; the rest is the second order read backwards.

@@ -18,8 +18,8 @@ namespace toolbox {
 
 namespace {
 
-toolbox::DrawState& state() {
-    return toolbox::context().draw;
+DrawState& state() {
+    return context().draw;
 }
 
 Rgb48 color_to_rgb(Color_Value c) {
@@ -30,16 +30,16 @@ Rgb48 color_to_rgb(Color_Value c) {
 // Runs `draw(canvas)` with a canvas for the current port, or records `no_dc_point`.
 template <typename Draw>
 void with_canvas(i32 no_dc_point, Draw draw) {
-    auto canvas = toolbox::Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(state().current_port);
     if (!canvas) {
         Set_Draw_Failure(no_dc_point);
         return;
     }
     draw(*canvas);
-    toolbox::Release_Port_DC(*canvas);
+    Release_Port_DC(*canvas);
 }
 
-void fill_device_region(toolbox::PortCanvas& canvas, const plat::Region& area, u8 index) {
+void fill_device_region(PortCanvas& canvas, const plat::Region& area, u8 index) {
     plat::fill_region(canvas.surface, area, index, canvas.clip_ptr());
     canvas.mark(area.bounds());
 }
@@ -135,7 +135,7 @@ void Reset_Pen() {
 }
 
 void Move_Pen_To(i16 h, i16 v) {
-    with_canvas(90, [&](toolbox::PortCanvas& canvas) {
+    with_canvas(90, [&](PortCanvas& canvas) {
         canvas.port->pen_h = h;
         canvas.port->pen_v = v;
     });
@@ -143,7 +143,7 @@ void Move_Pen_To(i16 h, i16 v) {
 
 void Draw_Line_To(i16 h, i16 v) {
     Drawing_Port* port = state().current_port;
-    with_canvas(91, [&](toolbox::PortCanvas& canvas) {
+    with_canvas(91, [&](PortCanvas& canvas) {
         const plat::Rect changed = plat::draw_line(
             canvas.surface, canvas.to_device(port->pen_h, port->pen_v), canvas.to_device(h, v),
             Color_To_Index(port->pen_colour), port->pen_width_h, canvas.clip_ptr());
@@ -162,21 +162,21 @@ void Paint_Rect(const Rect16* rect) {
                             kBlendAreaRect);
         return;
     }
-    with_canvas(94, [&](toolbox::PortCanvas& canvas) {
+    with_canvas(94, [&](PortCanvas& canvas) {
         fill_device_region(canvas, plat::Region(canvas.to_device(*rect)),
                            Color_To_Index(port->foreground));
     });
 }
 
 void Erase_Rect(const Rect16* rect) {
-    with_canvas(93, [&](toolbox::PortCanvas& canvas) {
+    with_canvas(93, [&](PortCanvas& canvas) {
         fill_device_region(canvas, plat::Region(canvas.to_device(*rect)),
                            Color_To_Index(canvas.port->background));
     });
 }
 
 void Rect_Frame(const Rect16* rect) {
-    with_canvas(92, [&](toolbox::PortCanvas& canvas) {
+    with_canvas(92, [&](PortCanvas& canvas) {
         fill_device_region(canvas, plat::Region(canvas.to_device(*rect)).border(),
                            Color_To_Index(canvas.port->brush_colour));
     });
@@ -228,7 +228,7 @@ void Paint_Arc_Shape(const Rect16* rect, i16 start_angle, i16 arc_angle) {
         Fill_Region_Pattern({b.left, b.top, b.right, b.bottom}, &block, kBlendAreaArc);
         return;
     }
-    with_canvas(97, [&](toolbox::PortCanvas& canvas) {
+    with_canvas(97, [&](PortCanvas& canvas) {
         plat::Region device = pie;
         device.offset(-canvas.shift_h, -canvas.shift_v);
         fill_device_region(canvas, device, Color_To_Index(canvas.port->foreground));

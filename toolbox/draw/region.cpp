@@ -17,8 +17,8 @@ namespace toolbox {
 
 namespace {
 
-toolbox::DrawState& state() {
-    return toolbox::context().draw;
+DrawState& state() {
+    return context().draw;
 }
 
 // The region's pixels, empty for a null region or handle.
@@ -39,7 +39,7 @@ void store(Region region, plat::Region value, i32 point) {
 
 template <typename Draw>
 void paint(Region region, i32 no_dc_point, Draw draw) {
-    auto canvas = toolbox::Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(state().current_port);
     if (!canvas) {
         Set_Draw_Failure(no_dc_point);
         return;
@@ -48,7 +48,7 @@ void paint(Region region, i32 no_dc_point, Draw draw) {
     area.offset(-canvas->shift_h, -canvas->shift_v);
     draw(*canvas, area);
     canvas->mark(area.bounds());
-    toolbox::Release_Port_DC(*canvas);
+    Release_Port_DC(*canvas);
 }
 
 void write_i32(u8* at, i32 v) {
@@ -111,28 +111,28 @@ void Paint_Region(Region region) {
         Fill_Region_Pattern({b.left, b.top, b.right, b.bottom}, region, kBlendAreaRegion);
         return;
     }
-    paint(region, 98, [](toolbox::PortCanvas& canvas, const plat::Region& area) {
+    paint(region, 98, [](PortCanvas& canvas, const plat::Region& area) {
         plat::fill_region(canvas.surface, area, Color_To_Index(canvas.port->brush_colour),
                           canvas.clip_ptr());
     });
 }
 
 void Erase_Region(Region region) {
-    paint(region, 99, [](toolbox::PortCanvas& canvas, const plat::Region& area) {
+    paint(region, 99, [](PortCanvas& canvas, const plat::Region& area) {
         plat::fill_region(canvas.surface, area, Color_To_Index(canvas.port->background),
                           canvas.clip_ptr());
     });
 }
 
 void Region_Frame(Region region) {
-    paint(region, 102, [](toolbox::PortCanvas& canvas, const plat::Region& area) {
+    paint(region, 102, [](PortCanvas& canvas, const plat::Region& area) {
         plat::fill_region(canvas.surface, area.border(), Color_To_Index(canvas.port->brush_colour),
                           canvas.clip_ptr());
     });
 }
 
 void Fill_Region(Region region) {
-    paint(region, 104, [](toolbox::PortCanvas& canvas, const plat::Region& area) {
+    paint(region, 104, [](PortCanvas& canvas, const plat::Region& area) {
         plat::fill_region(canvas.surface, area, Color_To_Index(canvas.port->foreground),
                           canvas.clip_ptr());
     });

@@ -15,8 +15,8 @@ namespace toolbox {
 
 namespace {
 
-toolbox::DrawState& state() {
-    return toolbox::context().draw;
+DrawState& state() {
+    return context().draw;
 }
 
 // Walks a run stream no further than its size. `literal(data, n)` and `repeat(byte&, n)` get the
@@ -351,7 +351,7 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
     auto& s = state();
     if (variant >= 0) s.colour_variant = variant;
     struct VariantReset {
-        ~VariantReset() { toolbox::context().draw.colour_variant = -1; }
+        ~VariantReset() { context().draw.colour_variant = -1; }
     } reset;
 
     const Rect16& frame = sprite->frame;

@@ -13,8 +13,8 @@ namespace toolbox {
 
 namespace {
 
-toolbox::DrawState& state() {
-    return toolbox::context().draw;
+DrawState& state() {
+    return context().draw;
 }
 
 // Cell height of the port's default font and of the family-tree font.
@@ -40,7 +40,7 @@ std::string_view pstring_bytes(ConstPString text) {
 }
 
 // Draws through the canvas's clip (or the whole surface) limited to `limit`.
-void draw_clipped(toolbox::PortCanvas& canvas, plat::Font& font, int x, int baseline,
+void draw_clipped(PortCanvas& canvas, plat::Font& font, int x, int baseline,
                   std::u32string_view text, const plat::Rect& limit) {
     const u8 index = Color_To_Index(canvas.port->foreground);
     const plat::Rect area = plat::intersect(limit, canvas.surface.bounds());
@@ -68,28 +68,28 @@ void Set_Text_Size(i16) {}
 void Set_Text_Mode(i16) {}
 
 void Draw_PString(ConstPString text) {
-    auto canvas = toolbox::Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(state().current_port);
     if (!canvas) return;
     if (plat::Font* font = port_font()) {
         const plat::Point at = canvas->to_device(canvas->port->pen_h, canvas->port->pen_v);
         draw_clipped(*canvas, *font, at.x, at.y - font->descent(), decode(pstring_bytes(text)),
                      canvas->surface.bounds());
     }
-    toolbox::Release_Port_DC(*canvas);
+    Release_Port_DC(*canvas);
 }
 
 i16 Get_PString_Width(ConstPString text) {
-    auto canvas = toolbox::Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(state().current_port);
     if (!canvas) return 0;
     i16 width = 0;
     if (plat::Font* font = port_font())
         width = static_cast<i16>(std::min(font->text_width(decode(pstring_bytes(text))), 32767));
-    toolbox::Release_Port_DC(*canvas);
+    Release_Port_DC(*canvas);
     return width;
 }
 
 i16 Draw_Text_In_Rect(const char* text, i32 length, const Rect16* rect, i16 alignment) {
-    auto canvas = toolbox::Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(state().current_port);
     if (!canvas) return 0;
     plat::Font* font = state().tree_font ? state().tree_font.get() : port_font();
     if (font != nullptr && text != nullptr && length > 0) {
@@ -103,7 +103,7 @@ i16 Draw_Text_In_Rect(const char* text, i32 length, const Rect16* rect, i16 alig
         if (alignment == 1) x = box.left + (box.width() - width) / 2;
         draw_clipped(*canvas, *font, x, box.top + font->ascent(), points, box);
     }
-    toolbox::Release_Port_DC(*canvas);
+    Release_Port_DC(*canvas);
     return 1;
 }
 

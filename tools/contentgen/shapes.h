@@ -1,5 +1,5 @@
 // Simple pictures in the engine palette drawn without Cairo: filled shapes and a plain fish, for
-// the generated content's placeholders and for test fixtures.
+// test fixtures.
 #pragma once
 
 #include <vector>

@@ -19,7 +19,6 @@ namespace ui {
 namespace {
 
 constexpr int32_t kSoundSwitch = 7650;
-constexpr QSize kSpinButtonSize(26, 24);
 constexpr int kSwitchWidth = 80;
 
 }  // namespace
@@ -85,12 +84,10 @@ QHBoxLayout* CareDialog::AddSpinRow(const char* box_name, const char* up, const 
     QLineEdit* box = AddNumberBox(box_name, 2);
     row->addWidget(box);
     for (const bool is_up : {true, false}) {
-        PictureButton* button = AddButton(is_up ? up : down, is_up ? "▲" : "▼");
-        button->setFixedSize(kSpinButtonSize);
-        spin_->attach(
-            button, [box, is_up, max] { box->setText(SpinStep(box->text(), is_up, max)); },
-            [this] { PopulateForm(); });
-        row->addWidget(button);
+        row->addWidget(AddSpinButton(
+            this, is_up ? up : down, is_up, SpinButtonSize::Regular, *spin_,
+            [box, is_up, max] { box->setText(SpinStep(box->text(), is_up, max)); },
+            [this] { PopulateForm(); }));
     }
     row->addWidget(AddLabel(unit, unit_text));
     return row;

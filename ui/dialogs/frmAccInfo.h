@@ -2,7 +2,7 @@
 // closes when a refill no longer finds it.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QLabel;
 class QPlainTextEdit;

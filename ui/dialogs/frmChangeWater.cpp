@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <tuple>
 
 #include "ui/core/dialog_parts.h"
 #include "ui/core/form_numbers.h"
@@ -184,21 +183,15 @@ void frmChangeWater::BuildControls() {
         cell->addWidget(box);
         auto* buttons = new QVBoxLayout;
         buttons->setSpacing(0);
-        for (const auto& [button_name, arrow, step] :
-             {std::tuple{up, "▲", 0.1}, std::tuple{down, "▼", -0.1}}) {
-            auto* button = new PictureButton(QString::fromUtf8(arrow), this);
-            button->setObjectName(button_name);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setFixedSize(TwipsToPixels(300), TwipsToPixels(165));
-            button->setStyleSheet("QPushButton { font-size: 7px; padding: 0; }");
-            const double change = step;
-            timSpin->attach(
-                button, [this, box, change] { Spin(box, change); },
+        for (const bool is_up : {true, false}) {
+            const double change = is_up ? 0.1 : -0.1;
+            buttons->addWidget(AddSpinButton(
+                this, is_up ? up : down, is_up, SpinButtonSize::Compact, *timSpin,
+                [this, box, change] { Spin(box, change); },
                 [this, box] {
                     WriteBox(box);
                     PopulateForm();
-                });
-            buttons->addWidget(button);
+                }));
         }
         cell->addLayout(buttons);
         grid->addLayout(cell, row, 2);

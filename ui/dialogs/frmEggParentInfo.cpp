@@ -38,7 +38,7 @@ frmEggParentInfo::frmEggParentInfo(QWidget* owner, const QString& id)
                  QString::fromUtf8(rows[i].caption), Twips(indent, top, 1440 - indent, 240));
         *rows[i].value = AddLabel(this, rows[i].name, QString(), Twips(1440, top, 2940, 240));
     }
-    OK = AddButton("OK", "OK", Twips(3420, 1860, 960, 420));
+    OK = AddButton(this, "OK", "OK", Twips(3420, 1860, 960, 420));
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(
         OK, [this] { close(); }, [this] { close(); });

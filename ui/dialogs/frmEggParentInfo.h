@@ -1,7 +1,7 @@
 // The parents of a clutch of eggs: names, birthplaces and birth dates; nothing is written.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QLabel;
 

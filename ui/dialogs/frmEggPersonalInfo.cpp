@@ -55,11 +55,13 @@ frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
     ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListEgg, [this] { return FindEgg(); });
 
-    Info = AddButton("Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));
-    InfoNote = AddButton("InfoNote", QString::fromUtf8("メモ"), Twips(900, 2220, 720, 420));
-    ParentInfo = AddButton("ParentInfo", QString::fromUtf8("両親"), Twips(1680, 2220, 720, 420));
-    OK = AddButton("OK", "OK", Twips(2580, 2220, 960, 420));
-    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2220, 1140, 420));
+    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));
+    InfoNote = AddButton(this, "InfoNote", QString::fromUtf8("メモ"), Twips(900, 2220, 720, 420));
+    ParentInfo =
+        AddButton(this, "ParentInfo", QString::fromUtf8("両親"), Twips(1680, 2220, 720, 420));
+    OK = AddButton(this, "OK", "OK", Twips(2580, 2220, 960, 420));
+    Cancel =
+        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2220, 1140, 420));
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
     picBalloon->attach(Info, QString::fromUtf8("種類情報"));

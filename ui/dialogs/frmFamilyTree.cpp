@@ -29,7 +29,7 @@ frmFamilyTree::frmFamilyTree(QWidget* owner, const QString& id)
     picFamilyTree->setGeometry(8, 8, kTreeWidth + 2 * kFrame, kTreeHeight + 2 * kFrame);
     picFamilyTree->FollowSize();
     const QRect picture = picFamilyTree->geometry();
-    OK = AddButton("OK", "OK", QRect(picture.right() - 63, picture.bottom() + 9, 64, 28));
+    OK = AddButton(this, "OK", "OK", QRect(picture.right() - 63, picture.bottom() + 9, 64, 28));
     setFixedSize(picture.right() + 9, picture.bottom() + 9 + 28 + 8);
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(

@@ -2,7 +2,7 @@
 // shows the fish's ancestors above it and its children below, scrolled with its own bars.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 namespace ui {
 

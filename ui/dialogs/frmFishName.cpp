@@ -52,8 +52,9 @@ frmFishName::frmFishName(QWidget* owner)
     ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListNaming, 0);
 
-    OK = AddButton("OK", "OK", Twips(2580, 2610, 960, 420));
-    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2610, 1140, 420));
+    OK = AddButton(this, "OK", "OK", Twips(2580, 2610, 960, 420));
+    Cancel =
+        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2610, 1140, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishName::StoreName);
     connect(Cancel, &QPushButton::clicked, this, &frmFishName::CancelAction);
     SetKeys(

@@ -3,7 +3,7 @@
 // record, which needs no lock, and never asks for the write lock.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -109,11 +109,13 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
              Twips(300, 30, 600, 240));
     pnlInfo[9] = AddLabel(pnlPregnantFish, "pnlInfo(9)", QString(), Twips(900, 30, 1260, 240));
 
-    Info = AddButton("Info", QString::fromUtf8("種類"), Twips(120, 3090, 720, 420));
-    Notes = AddButton("Notes", QString::fromUtf8("メモ"), Twips(900, 3090, 720, 420));
-    ParentInfo = AddButton("ParentInfo", QString::fromUtf8("家系"), Twips(1680, 3090, 720, 420));
-    OK = AddButton("OK", "OK", Twips(2580, 3090, 960, 420));
-    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 3090, 1140, 420));
+    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 3090, 720, 420));
+    Notes = AddButton(this, "Notes", QString::fromUtf8("メモ"), Twips(900, 3090, 720, 420));
+    ParentInfo =
+        AddButton(this, "ParentInfo", QString::fromUtf8("家系"), Twips(1680, 3090, 720, 420));
+    OK = AddButton(this, "OK", "OK", Twips(2580, 3090, 960, 420));
+    Cancel =
+        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 3090, 1140, 420));
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
     picBalloon->attach(Info, QString::fromUtf8("種類の情報"));

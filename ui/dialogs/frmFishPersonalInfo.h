@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QFrame;
 class QLabel;

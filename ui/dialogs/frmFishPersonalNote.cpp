@@ -25,8 +25,9 @@ frmFishPersonalNote::frmFishPersonalNote(QWidget* owner, const QString& id)
     Memo->setGeometry(Twips(120, 120, 3960, 1860));
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LimitCp932Bytes(Memo, kMemoBytes);
-    OK = AddButton("OK", "OK", Twips(1860, 2130, 960, 420));
-    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), Twips(2880, 2130, 1200, 420));
+    OK = AddButton(this, "OK", "OK", Twips(1860, 2130, 960, 420));
+    Cancel =
+        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(2880, 2130, 1200, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalNote::StoreMemo);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     // Enter inside the memo starts a new line there and never reaches the form.

@@ -1,7 +1,7 @@
 // The memo of a fish or of an egg, edited in a small modal window.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QPlainTextEdit;
 

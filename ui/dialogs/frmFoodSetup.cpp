@@ -89,19 +89,15 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     grid->addWidget(AmountToAdd, 3, 2);
     auto* spins = new QVBoxLayout;
     spins->setSpacing(0);
-    const auto add_spin = [&](const char* name, const char* arrow, int change) {
-        auto* button = new PictureButton(QString::fromUtf8(arrow), this);
-        button->setObjectName(name);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedSize(TwipsToPixels(300), TwipsToPixels(165));
-        button->setStyleSheet("QPushButton { font-size: 7px; padding: 0; }");
-        timSpin->attach(
-            button, [this, change] { SpinStep(change); }, [this] { SpinReleased(); });
+    const auto add_spin = [&](const char* name, bool up) {
+        PictureButton* button = AddSpinButton(
+            this, name, up, SpinButtonSize::Compact, *timSpin,
+            [this, up] { SpinStep(up ? 1 : -1); }, [this] { SpinReleased(); });
         spins->addWidget(button);
         return button;
     };
-    ccAmountUp = add_spin("ccAmountUp", "▲", 1);
-    ccAmountDown = add_spin("ccAmountDown", "▼", -1);
+    ccAmountUp = add_spin("ccAmountUp", true);
+    ccAmountDown = add_spin("ccAmountDown", false);
     grid->addLayout(spins, 3, 3);
     add_label("lblName(3)", "杯", 3, 4);
     FoodList = new QListWidget(this);

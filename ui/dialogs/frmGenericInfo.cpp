@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "ui/core/dialog_parts.h"
 #include "ui/core/list_access.h"
 #include "ui/core/twips.h"
 #include "ui/dialogs/info_layout.h"
@@ -39,7 +40,7 @@ frmGenericInfo::frmGenericInfo(QWidget* owner, const QString& id)
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setFixedSize(TwipsToPixels(4000), TwipsToPixels(2300));
     column->addWidget(Memo);
-    OK = AddButton("OK", "OK");
+    OK = AddButton(this, "OK", "OK");
     column->addWidget(OK, 0, Qt::AlignRight);
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(

@@ -2,7 +2,7 @@
 // care dialogs' information buttons: the kind that holds the ID gives the caption.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QPlainTextEdit;
 class QPushButton;

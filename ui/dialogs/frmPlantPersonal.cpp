@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/core/dialog_parts.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
@@ -32,9 +33,9 @@ frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
     Memo->setReadOnly(false);
     LimitCp932Bytes(Memo, kMemoBytes);
     auto* buttons = new QHBoxLayout;
-    Info = AddButton("Info", "種類");
-    OK = AddButton("OK", "OK");
-    Cancel = AddButton("Cancel", "Cancel");
+    Info = AddButton(this, "Info", "種類");
+    OK = AddButton(this, "OK", "OK");
+    Cancel = AddButton(this, "Cancel", "Cancel");
     buttons->addWidget(Info);
     buttons->addStretch();
     buttons->addWidget(OK);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 
+#include "ui/core/dialog_parts.h"
 #include "ui/core/event_guard.h"
 #include "ui/core/form_numbers.h"
 #include "ui/core/list_access.h"
@@ -74,8 +75,8 @@ frmTankInfo::frmTankInfo(QWidget* owner) : InfoDialog(owner, "frmTankInfo", "水
     SimulationSpeedSlider->setRange(0, 1000);
     SimulationSpeedSlider->setPageStep(10);
     grid->addWidget(SimulationSpeedSlider, 6, 0, 1, 4);
-    OK = AddButton("OK", "OK");
-    Cancel = AddButton("Cancel", "Cancel");
+    OK = AddButton(this, "OK", "OK");
+    Cancel = AddButton(this, "Cancel", "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OK);

@@ -2,7 +2,7 @@
 // 100.0 times real time), typed or set with a slider and stored on OK.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QLabel;
 class QLineEdit;

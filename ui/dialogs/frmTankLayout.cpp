@@ -72,8 +72,8 @@ frmTankLayout::frmTankLayout(QWidget* owner)
     ccTrash->setObjectName("ccTrash");
     ccTrash->setFaces({BinFace(false, false), BinFace(true, false), BinFace(false, true)});
     ccTrash->setGeometry(column + 4, 8, kBinSize, kBinSize);
-    OK = AddButton("OK", "OK", QRect(column, 104, 64, 28));
-    Cancel = AddButton("Cancel", QString::fromUtf8("キャンセル"), QRect(column, 140, 64, 28));
+    OK = AddButton(this, "OK", "OK", QRect(column, 104, 64, 28));
+    Cancel = AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), QRect(column, 140, 64, 28));
     setFixedSize(column + 64 + 8, picTank->geometry().bottom() + 9);
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");

@@ -2,7 +2,7 @@
 // accessories, the tank's own gravel or backdrop on, and OK (apply) and Cancel.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 namespace ui {
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "ui/core/dialog_parts.h"
 #include "ui/core/form_text.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
@@ -37,8 +38,8 @@ frmVirusInfo::frmVirusInfo(QWidget* owner, const QString& name)
     lblScientific = AddValue(grid, 1, "学名：", "lblScientific");
     lblHeading = new QLabel(QString::fromUtf8("概説"), this);
     lblHeading->setObjectName("lblHeading");
-    cmdBack = AddButton("cmdBack", "<<<<");
-    cmdForward = AddButton("cmdForward", ">>>>");
+    cmdBack = AddButton(this, "cmdBack", "<<<<");
+    cmdForward = AddButton(this, "cmdForward", ">>>>");
     grid->addWidget(lblHeading, 3, 0, 1, 3);
     grid->addWidget(cmdBack, 3, 3);
     grid->addWidget(cmdForward, 3, 4);

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QComboBox;
 class QLabel;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/core/dialog_parts.h"
 #include "ui/core/list_access.h"
 #include "ui/core/twips.h"
 
@@ -18,10 +19,10 @@ ItemListForm::ItemListForm(QWidget* owner, const char* name, const char* caption
     list_->setFixedSize(TwipsToPixels(2200), TwipsToPixels(2700));
     column->addWidget(list_);
     auto* buttons = new QHBoxLayout;
-    OK = AddButton("OK", "OK");
+    OK = AddButton(this, "OK", "OK");
     buttons->addWidget(OK);
     if (with_cancel) {
-        QPushButton* cancel = AddButton("Cancel", "Cancel");
+        QPushButton* cancel = AddButton(this, "Cancel", "Cancel");
         buttons->addWidget(cancel);
         connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     }

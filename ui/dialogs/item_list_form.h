@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/lumarind_api.h"
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QListWidget;
 class QPushButton;

@@ -2,7 +2,7 @@
 // each line opening the edit window for that item and detail.
 #pragma once
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QComboBox;
 class QListWidget;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "ui/core/dialog_parts.h"
 #include "ui/core/engine_library.h"
 #include "ui/core/form_numbers.h"
 #include "ui/core/item_forms.h"
@@ -70,13 +71,15 @@ frmToolBar::frmToolBar(ToolBarOwner* main)
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
     // Each button shows its pictures, or a short text when they are missing.
-    row->addWidget(AddButton("CCFeedFish", "餌", "feed", "餌の投入", false));
-    row->addWidget(AddButton("ccFishInfo", "魚", "fish", "魚個別プルダウンリスト", false));
-    row->addWidget(AddButton("ccSoundOnOff", "音", "sound", "サウンドON/OFF", true));
-    row->addWidget(AddButton("ccLightOnOff", "照明", "light", "照明ON/OFF", true));
-    row->addWidget(AddButton("ccFullScreenOnOff", "全画面", "full-screen", "フルスクリーン", true));
-    row->addWidget(AddButton("ccMenuBarOnOff", "メニュー", "menu-bar", "メニューバー消去", true));
-    row->addWidget(AddButton("ccNameOnOff", "名前", "names", "名前表示", true));
+    row->addWidget(AddToolButton("CCFeedFish", "餌", "feed", "餌の投入", false));
+    row->addWidget(AddToolButton("ccFishInfo", "魚", "fish", "魚個別プルダウンリスト", false));
+    row->addWidget(AddToolButton("ccSoundOnOff", "音", "sound", "サウンドON/OFF", true));
+    row->addWidget(AddToolButton("ccLightOnOff", "照明", "light", "照明ON/OFF", true));
+    row->addWidget(
+        AddToolButton("ccFullScreenOnOff", "全画面", "full-screen", "フルスクリーン", true));
+    row->addWidget(
+        AddToolButton("ccMenuBarOnOff", "メニュー", "menu-bar", "メニューバー消去", true));
+    row->addWidget(AddToolButton("ccNameOnOff", "名前", "names", "名前表示", true));
     // Each button first hides its balloon.
     const auto on_click = [this](const char* name, auto work) {
         connect(Button(name), &QPushButton::clicked, this, [this, work] {
@@ -98,16 +101,13 @@ frmToolBar::frmToolBar(ToolBarOwner* main)
     setFixedSize(sizeHint());
 }
 
-QPushButton* frmToolBar::AddButton(const char* name, const char* face, const char* picture,
-                                   const char* balloon, bool two_state) {
-    auto* button = new PictureButton(QString::fromUtf8(face), this);
-    button->setObjectName(name);
+QPushButton* frmToolBar::AddToolButton(const char* name, const char* face, const char* picture,
+                                       const char* balloon, bool two_state) {
+    PictureButton* button = AddButton(this, name, QString::fromUtf8(face), picBalloon, balloon);
     button->setCheckable(two_state);
-    button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet("QPushButton { padding: 4px 8px; }");
     button->setFaces(ToolbarButtonFaces(picture));
-    picBalloon->attach(button, QString::fromUtf8(balloon));
     return button;
 }
 

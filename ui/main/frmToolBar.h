@@ -54,8 +54,9 @@ class frmToolBar : public QDialog, public LoadedForm {
     void showEvent(QShowEvent* event) override;
 
   private:
-    QPushButton* AddButton(const char* name, const char* face, const char* picture,
-                           const char* balloon, bool two_state);
+    // A tool button: the dialogs' push button, out of the focus chain, showing its pictures.
+    QPushButton* AddToolButton(const char* name, const char* face, const char* picture,
+                               const char* balloon, bool two_state);
     void PlaceFromSettings();
     void ccLightOnOff_Click();
     void ccFishInfo_Click();

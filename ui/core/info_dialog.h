@@ -6,8 +6,6 @@
 #include "ui/core/form_dialog.h"
 #include "ui/widgets/picture_button.h"
 
-class QRect;
-
 namespace ui {
 
 class InfoDialog : public FormDialog {
@@ -18,12 +16,6 @@ class InfoDialog : public FormDialog {
     // A window laid out at design positions, `width_twips` x `height_twips`.
     InfoDialog(QWidget* owner, const char* name, const char* caption, int width_twips,
                int height_twips);
-
-  protected:
-    // The shared push button named `name` (AddButton of the dialog parts).
-    PictureButton* AddButton(const char* name, const char* caption);
-    // The same button at `place`.
-    PictureButton* AddButton(const char* name, const QString& caption, QRect place);
 };
 
 // The number an item ID carries, as the lists keep it beside each entry.

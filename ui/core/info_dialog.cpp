@@ -1,9 +1,7 @@
-#include "ui/dialogs/info_dialog.h"
+#include "ui/core/info_dialog.h"
 
-#include <QPushButton>
 #include <limits>
 
-#include "ui/core/dialog_parts.h"
 #include "ui/core/form_numbers.h"
 #include "ui/core/twips.h"
 
@@ -32,14 +30,6 @@ InfoDialog::InfoDialog(QWidget* owner, const char* name, const char* caption, in
     twelve.setPixelSize(12);
     setFont(twelve);
     setFixedSize(TwipsToPixels(width_twips), TwipsToPixels(height_twips));
-}
-
-PictureButton* InfoDialog::AddButton(const char* name, const char* caption) {
-    return ui::AddButton(this, name, QString::fromUtf8(caption));
-}
-
-PictureButton* InfoDialog::AddButton(const char* name, const QString& caption, QRect place) {
-    return ui::AddButton(this, name, caption, place);
 }
 
 int32_t ItemIdNumber(const QString& id) {

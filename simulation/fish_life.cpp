@@ -388,8 +388,8 @@ i16 Use_Oxygen(u32 minutes, i16 fish, double factor) {
 i16 Emit_Carbon_Dioxide(u32 minutes, i32 mass, double factor) {
     if (factor == 0.0) return 0;
     const Water_Record& water = world().water;
-    Set_Water_CO2(water.carbon_dioxide + (water.temperature * 0.0076 + 0.0496) / 60.0 * minutes *
-                                             (mass * factor) / 20.0);
+    Set_Water_CO2(water.carbon_dioxide +
+                  (water.temperature * 0.0076 + 0.0496) / 60.0 * minutes * (mass * factor) / 20.0);
     return 0;
 }
 

@@ -110,7 +110,8 @@ std::optional<Map> read_stored_map(plat::File& file, u64 size, std::span<u8> hea
     const u32 map_off = bytes::load_u32_le(head.data() + 4);
     const u32 map_len = bytes::load_u32_le(head.data() + 12);
     if (bytes::load_u32_le(head.data()) != kDataOffset || map_off < kDataOffset ||
-        map_len < kMapHeaderSize || map_len > kMaxMapLength || !bytes::fits(size, map_off, map_len)) {
+        map_len < kMapHeaderSize || map_len > kMaxMapLength ||
+        !bytes::fits(size, map_off, map_len)) {
         return std::nullopt;
     }
     const u32 data_len = bytes::load_u32_le(head.data() + 8);

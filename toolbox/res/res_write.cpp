@@ -313,8 +313,8 @@ bool rewrite(ResFile& f, bool in_background) {
     const std::optional<Map> stored =
         old_file ? read_stored_map(*old_file, f.reader_size, head) : std::nullopt;
     auto temp = stored ? create_temp_file(temp_path) : std::nullopt;
-    auto size = temp ? write_packed(f.map, *old_file, f.reader_size, *stored, head, *temp)
-                     : std::nullopt;
+    auto size =
+        temp ? write_packed(f.map, *old_file, f.reader_size, *stored, head, *temp) : std::nullopt;
     if (temp && !size) {
         temp->close();
         plat::remove_file(temp_path);

@@ -514,7 +514,9 @@ TEST_F(ResManager, DuplicateIds_EachReferenceKeepsItsOwnRecordThroughWrites) {
         } else {
             Set_Res_Compaction(3);
         }
-        if (c.rewrite) ASSERT_EQ(Update_Res_File(n), 1);
+        if (c.rewrite) {
+            ASSERT_EQ(Update_Res_File(n), 1);
+        }
         Close_Res_File(n);
         ASSERT_EQ(Get_Res_Error(), 0);
         ASSERT_EQ(Open_Res_File(path("dup.rez")), n);

@@ -356,9 +356,7 @@ Point16 Move_Fish_Step(Scene_Object& object) {
     i32 gap_h = std::abs(object.target.h - object.point.h);
     const i32 height = object.rect.bottom - object.rect.top;
     const double slope = std::tan(angle);
-    i16 heading = object.heading;
-    // A swim angle of 0 has no slope: a diagonal heading then moves level, in its direction.
-    if (slope == 0.0 && heading != 0 && heading != 3) heading = faces_right(heading) ? 0 : 3;
+    const i16 heading = object.heading;
     if (heading == 0 || heading == 3) {
         dh = d;
         dv = 0;
@@ -375,6 +373,7 @@ Point16 Move_Fish_Step(Scene_Object& object) {
             dv = sim::trunc_i32(slope);
         }
     }
+    // However flat the species' swim angle (0 too), a diagonal climbs or dives a pixel a step.
     dv = std::max(dv, 1);
     const bool up = heading == 1 || heading == 2;
     if (up) dv = -dv;

@@ -130,7 +130,6 @@ TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
 // filter turns into nitric acid).
 // The engine keeps the tank on a clock eight times as fast as the real one.
 TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia) {
-    using namespace std::chrono_literals;
     const u32 real_start = Get_Current_Seconds();
     const auto real_start_steady = std::chrono::steady_clock::now();
     run_clock_faster(kRate);
@@ -180,16 +179,10 @@ TEST_F(FeedingTest, AddFood_TheFishSwimsToThePiecesEatsAndItsWasteBecomesAmmonia
         }
         return false;
     };
-    // How soon a fish reaches a piece varies with where the fish are and how fast the pieces
-    // sink; as a keeper would, the test feeds again every half minute until one has eaten.
-    bool ate = false;
-    for (int feeding = 0; feeding < 5 && !ate; ++feeding) {
-        if (feeding > 0) {
-            ASSERT_TRUE(window_host_->pump_until([&] { return api_.AddFood(aquarium_) == 1; }, test_support::kEventLimit));
-        }
-        ate = window_host_->pump_until(any_fish_ate, 30s);
-    }
-    EXPECT_TRUE(ate) << "a fish ate from the pieces";
+    // The fish reach the pieces wherever they are, drifting at the surface, sinking or resting
+    // on the gravel, however slowly the worker gets to move them.
+    EXPECT_TRUE(window_host_->pump_until(any_fish_ate, test_support::kEventLimit))
+        << "a fish ate from the pieces";
     EXPECT_TRUE(window_host_->pump_until(
         [&] { return nitrogen_now().value_or(0) > *nitrogen_before; }, test_support::kEventLimit))
         << "its waste became ammonia";

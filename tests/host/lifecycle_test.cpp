@@ -9,6 +9,7 @@
 #include "model/disk/codes.h"
 #include "platform/window/window.h"
 #include "tests/host/engine_fixture.h"
+#include "tests/host/fixed_calendar.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -17,12 +18,21 @@
 namespace host_test {
 namespace {
 
+// The calendar stands still, so that a tank holds the same values when it is loaded again however
+// long the machine takes between the two: no simulated time passes in between.
 class LifecycleTest : public EngineTest {
   protected:
     void SetUp() override {
+        plat::set_clock_source(&calendar_);
         EngineTest::SetUp();
         ASSERT_NE(register_engine(), 0);
     }
+    void TearDown() override {
+        EngineTest::TearDown();
+        plat::set_clock_source(nullptr);
+    }
+
+    FixedCalendar calendar_{{.year = 2026, .year_day = 151, .month = 6, .day = 1, .hour = 9}};
 };
 
 // The tank records that a reload must give back as they were written; the clock and the light's

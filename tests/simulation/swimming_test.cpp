@@ -192,21 +192,32 @@ TEST_F(Swimming, MoveFishStep_DiagonalAlongTheSwimAngle_CutAtTheTargetDepth) {
     EXPECT_EQ(Move_Fish_Step(o), (Point16{198, 96})) << "cut: dh = -2 x 8 / -4";
 }
 
-TEST_F(Swimming, MoveFishStep_SwimAngleZero_MovesLevelWithoutDividingByTheSlope) {
+// A species whose swim angle is 0 still climbs and dives: its diagonals go the full step across
+// and one pixel up or down (a fish limited to level moves never reaches food above or below it).
+TEST_F(Swimming, MoveFishStep_SwimAngleZero_DiagonalsClimbOrDiveAPixelWithoutDividingByTheSlope) {
     const i16 f = add_swimming_fish({200, 100});
     Scene_Object& o = object_of(f);
     world().species[species].speed.angle = 0;
     fish(f).speed = {10, 10, 1.0, 1.0};
     o.approach_rect = {};
-    for (i16 heading : {1, 5}) {
-        o.heading = heading;
-        o.target = {205, 104};
-        EXPECT_EQ(Move_Fish_Step(o), (Point16{200, 100})) << "level, already at the target";
-        o.target = {300, 400};
-        EXPECT_EQ(Move_Fish_Step(o), (Point16{200, 110}));
+    struct Case {
+        const char* what;
+        i16 heading;
+        Point16 target, expected;
+    } cases[] = {
+        {"up-right", 1, {20, 400}, {199, 110}},
+        {"up-left", 2, {20, 0}, {199, 90}},
+        {"down-left", 4, {240, 0}, {201, 90}},
+        {"down-right", 5, {240, 400}, {201, 110}},
+        {"close across, far above: no slope to divide by", 1, {20, 104}, {199, 110}},
+        {"already level with the target: the step is cut to nothing", 2, {200, 0}, {200, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        o.heading = c.heading;
+        o.target = c.target;
+        EXPECT_EQ(Move_Fish_Step(o), c.expected);
     }
-    o.heading = 4;
-    EXPECT_EQ(Move_Fish_Step(o), (Point16{200, 90}));
 }
 
 TEST_F(Swimming, PickLevel_ByTheSpeciesWeights_ASickFishStaysLow) {

@@ -1,7 +1,8 @@
 // What the simulation reports of the aquarium's life (deaths, sicknesses, births, letters) and
 // the record lookups that name the individuals in those reports. The engine host makes notices
-// of the events; the tank layer looks the names up. Both are installed at registration; the
-// quiet defaults report nothing and know no names.
+// of the events; the tank layer looks the names up. Both are installed at registration. The
+// events' quiet default reports nothing; the lookups have no default, and the host treats a
+// missing one as knowing no names.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/port_canvas.h"
 #include "toolbox/memory.h"
+#include "toolbox/result_codes.h"
 
 namespace toolbox {
 
@@ -144,7 +145,7 @@ u8* Get_Region_Rects(Region region) {
     const u32 count = static_cast<u32>(rects.size());
     auto* block = static_cast<u8*>(New_Ptr(kRegionDataHeader + 16 * count));
     if (block == nullptr) {
-        state().draw_error = 4001;
+        state().draw_error = kCodeStopped;
         return nullptr;
     }
     const plat::Rect b = region->handle->bounds();

@@ -18,11 +18,11 @@
 #include "simulation/process_registry.h"
 #include "simulation/sim_host.h"
 #include "simulation/special/special_picks.h"
+#include "simulation/special/tank_objects.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
 #include "toolbox/random.h"
-#include "simulation/special/tank_objects.h"
 
 using toolbox::Get_Language;
 using toolbox::Report_Error;

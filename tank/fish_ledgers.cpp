@@ -112,7 +112,8 @@ void register_all() {
     files::LedgerRegistration<typename Kind::Entry> ledger(Kind::ledger());
     auto& table = Kind::table();
     for (i16 i = 0; i < table.count(); ++i) {
-        if (const auto* record = table.get(i)) ledger.add(entry_of<Kind>(*record, species, place, 0).first);
+        if (const auto* record = table.get(i))
+            ledger.add(entry_of<Kind>(*record, species, place, 0).first);
     }
 }
 

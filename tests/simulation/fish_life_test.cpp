@@ -1,6 +1,6 @@
 // Growth at the stage boundaries, digestion, starvation and metabolism of a fish.
-#include "simulation/fish_damage.h"
 #include "simulation/fish_life.h"
+#include "simulation/fish_damage.h"
 #include "simulation/fish_looks.h"
 
 #include <gtest/gtest.h>

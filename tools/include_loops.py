@@ -4,7 +4,8 @@ through others.
 
 A node is a file's stem (foo.h and foo.cpp together); an edge runs from a stem to every project
 header its .h or .cpp includes. Prints each loop (strongly connected component of more than one
-stem), largest first, then the count of loops, of files in them and the largest.
+stem), largest first, then the count of loops, of files in them and the largest. Exits 1 when
+there is any loop, so that a test can keep the graph free of them.
 
 Usage: tools/include_loops.py [ROOT [FOLDER...]]   (default: the engine's and the small
 libraries' folders; name `ui` to look at the program)"""
@@ -74,3 +75,4 @@ comps.sort(key=len, reverse=True)
 for c in comps:
     print(f"{len(c):3d}: " + " ".join(c))
 print(f"loops {len(comps)}, files in loops {sum(map(len, comps))}, largest {max(map(len, comps), default=0)}")
+sys.exit(1 if comps else 0)

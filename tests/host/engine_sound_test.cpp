@@ -1,13 +1,19 @@
 // The engine's sound through Lumarind.so: the library it loads from its folder, the ambient loop
 // of an open tank, the export Sound, silence without a library, and real output through
 // lumarind-host.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <chrono>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/lumarind_api.h"
@@ -15,6 +21,7 @@
 #include "platform/settings.h"
 #include "platform/window/window.h"
 #include "tests/host/engine_fixture.h"
+#include "tests/common/wait_until.h"
 #include "tests/host/sound_calls.h"
 
 using sound::kSoundLoad;
@@ -187,6 +194,78 @@ TEST_F(EngineSoundTest, TankClick_PlaysTheTapSound) {
     EXPECT_EQ(api_.Close(aquarium_), 1);
 }
 
+// What a wave writer's file holds of sound: the writer writes silence while the engine starts and
+// after it closes (the longer the slower the machine), so only the span from the first to the last
+// non-zero byte after the header counts.
+struct SoundSpan {
+    size_t played = 0;    // bytes from the first sound to the last
+    size_t non_zero = 0;  // non-zero bytes in that span
+};
+
+SoundSpan sound_span(const std::vector<u8>& bytes) {
+    if (bytes.size() <= 200) return {};
+    const auto sounding = [](u8 b) { return b != 0; };
+    const auto first = std::find_if(bytes.begin() + 200, bytes.end(), sounding);
+    if (first == bytes.end()) return {};
+    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), sounding).base();
+    return {static_cast<size_t>(last - first),
+            static_cast<size_t>(std::count_if(first, last, sounding))};
+}
+
+// A program started in the background; one still running at the end is stopped.
+class Child {
+  public:
+    // Starts `argv` with `environment`, its error output thrown away; false when it cannot start.
+    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> args, env;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+        args.push_back(nullptr);
+        env.push_back(nullptr);
+        const int error =
+            posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) pid_ = -1;
+        return error == 0;
+    }
+    // Whether it has not ended yet.
+    bool running() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+        pid_ = -1;
+        return false;
+    }
+    // Stops it and waits for its end; true when it was still running and ended by the stop.
+    bool stop() {
+        if (!running()) return false;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        const bool waited = waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+    }
+    ~Child() { stop(); }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// The environment of this process without OpenAL's settings, and OpenAL's settings from `conf`.
+std::vector<std::string> environment_with_conf(const fs::path& conf) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        if (entry.starts_with("ALSOFT_DRIVERS=") || entry.starts_with("ALSOFT_CONF=")) continue;
+        env.emplace_back(entry);
+    }
+    env.push_back("ALSOFT_CONF=" + conf.string());
+    return env;
+}
+
 // The real sound library plays the ambience of a tank that lumarind-host runs; OpenAL's wave
 // writer stands in for the sound card.
 TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
@@ -203,38 +282,28 @@ TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
     const fs::path out = root_ / "out.wav";
     const fs::path conf = root_ / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << out.string() << "\n";
-    // The water plays for as long as the tank runs. On a loaded machine the engine may start so
-    // late that a short run holds no sound yet: the run is repeated, each time twice as long,
-    // until sound reached the output (a broken build fails after some 30 seconds of runs).
-    const auto run_for = [&](int seconds) {
-        fs::remove(out);
-        const std::string command = "env -u ALSOFT_DRIVERS ALSOFT_CONF=" + conf.string() + " " +
-                                    std::string(LUMARIND_HOST_TOOL) + " --engine " +
-                                    (engine_dir_ / "Lumarind.so").string() + " run " + tank + " " +
-                                    std::to_string(seconds) + " 2>/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return plat::read_file_bytes(out.string());
+    // The water plays for as long as the tank runs: the run is longer than the wait, which ends
+    // once the writer's file holds a good part of a second of sound; then the tool is stopped.
+    const std::chrono::seconds run_seconds = test_support::kEventLimit * 2;
+    Child host;
+    ASSERT_TRUE(host.start({LUMARIND_HOST_TOOL, "--engine", (engine_dir_ / "Lumarind.so").string(),
+                            "run", tank, std::to_string(run_seconds.count())},
+                           environment_with_conf(conf)));
+    const auto sounding = [&] {
+        const auto bytes = plat::read_file_bytes(out.string());
+        return bytes && sound_span(*bytes).non_zero >= 64 * 1024;
     };
+    EXPECT_TRUE(test_support::wait_until([&] { return sounding() || !host.running(); },
+                                         test_support::kEventLimit, std::chrono::milliseconds(10)));
+    EXPECT_TRUE(host.stop()) << "lumarind-host ended before it was stopped";
+
     // The writer's samples are 16-bit or float; while the water plays most bytes are non-zero.
-    // The writer also writes silence while the engine starts and after it closes, which on a
-    // loaded machine can be most of the run: only the span from the first to the last sound counts.
-    const auto sounding = [](u8 b) { return b != 0; };
-    std::optional<std::vector<u8>> written;
-    size_t played = 0;
-    for (int seconds = 1; seconds <= 16 && played <= 4096; seconds *= 2) {
-        written = run_for(seconds);
-        if (!written || written->size() <= 4096) continue;
-        const auto first = std::find_if(written->begin() + 200, written->end(), sounding);
-        const auto last = std::find_if(written->rbegin(), written->rend(), sounding).base();
-        played = first < last ? static_cast<size_t>(last - first) : 0;
-    }
+    const auto written = plat::read_file_bytes(out.string());
     ASSERT_TRUE(written && written->size() > 4096);
-    const auto first = std::find_if(written->begin() + 200, written->end(), sounding);
-    ASSERT_NE(first, written->end()) << "nothing reached the output";
-    const auto last = std::find_if(written->rbegin(), written->rend(), sounding).base();
-    EXPECT_GT(played, 4096u);
-    const size_t non_zero = static_cast<size_t>(std::count_if(first, last, sounding));
-    EXPECT_GT(non_zero, played / 4);
+    const SoundSpan span = sound_span(*written);
+    ASSERT_GT(span.non_zero, 0u) << "nothing reached the output";
+    EXPECT_GT(span.played, 4096u);
+    EXPECT_GT(span.non_zero, span.played / 4);
 }
 
 }  // namespace

@@ -100,7 +100,6 @@ TEST_F(FeedingTest, ADayWithTheFeeder_FishAteAndTheirWasteBecameAmmonia) {
 // The running tank: the worker's simulation step lets the feeder drop food, the program hears
 // "food added" (2401), and the stock went into the water as pieces.
 TEST_F(FeedingTest, RunningTank_TheFeederDropsFoodAndTellsTheProgram) {
-    using namespace std::chrono_literals;
     const std::string path = make_aquarium("running.lmn");
     ASSERT_EQ(put_fish(path, {stored_fish("Bob", 'M', 1, 30 * 1440)}, kLifeSpan), "");
     ASSERT_EQ(set_foods(path, 1, 1000, 40, 4), "");

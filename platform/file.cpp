@@ -280,7 +280,12 @@ FileError finish_replace(const std::string& temp_path, const std::string& target
 }
 
 std::optional<File> create_temp(const std::string& temp_path, FileError* error) {
-    ::unlink(temp_path.c_str());
+    FileError first = FileError::None;
+    if (auto created = File::create_new(temp_path, &first)) return created;
+    if (first != FileError::Exists || ::unlink(temp_path.c_str()) != 0) {
+        if (error) *error = first == FileError::Exists ? from_errno(errno) : first;
+        return std::nullopt;
+    }
     return File::create_new(temp_path, error);
 }
 

@@ -81,8 +81,9 @@ void wait_for_background_syncs();
 // the target is untouched and the temporary file is removed.
 FileError finish_replace(const std::string& temp_path, const std::string& target);
 
-// Creates `temp_path` anew for a replacement: an old file of that name is removed first, then the
-// file is created with O_EXCL so that nothing else's file is ever written through.
+// Creates `temp_path` anew for a replacement with O_EXCL, so that nothing else's file is ever
+// written through; only when the name is taken (a leftover file or a link) is it removed and the
+// file created again.
 std::optional<File> create_temp(const std::string& temp_path, FileError* error = nullptr);
 
 // The folder part of a path: up to and including its last '/' or '\'; empty when there is none.

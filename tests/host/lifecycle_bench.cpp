@@ -1,5 +1,5 @@
 // Opening a tank that was closed for a week (load and catch-up) and its write-back, empty and with
-// 100 fish, against baselines measured in the same run: writing the aquarium file's bytes once,
+// 100 fish (which starve during the first catch-up; a fed variant keeps them alive), against baselines measured in the same run: writing the aquarium file's bytes once,
 // plainly and crash-safely (a temporary file, fsync, rename), as the write-back does.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <span>
 #include <sstream>
 #include <string>
@@ -47,6 +48,7 @@ constexpr int kFishCount = 100;
 
 std::string g_tank;       // an empty tank
 std::string g_fish_tank;  // the same with a species and 100 fish
+std::string g_living_tank;  // the same again, kept so that its fish live through a closed week
 i32 g_aquarium = 0;
 driver::HostPictures* g_pictures = nullptr;  // the program's side; keeps every message it answered
 
@@ -94,6 +96,27 @@ bool add_fish(const std::string& tank, int count) {
     return ok;
 }
 
+// A food kind the bench species eats, added to a closed tank.
+bool add_food(const std::string& tank) {
+    constexpr i16 kFood = 600;
+    const i16 file = Open_Res_File(std::string_view(tank));
+    if (file <= 0) return false;
+    const i16 previous = Get_Cur_Res_File();
+    Use_Res_File(file);
+    disk::FoodDisk food;
+    food.type_code = 1;
+    food.picture_count = 1;
+    add_res(disk::FoodDisk::kType, kFood, "Flakes", disk::pack(food));
+    add_res(Four_CC("Fd_H"), kFood, "Flakes", std::vector<u8>(40, 0));
+    const bool pictures = fixtures::add_picture(Four_CC("FDPC"), kFood, 4, 4) &&
+                          fixtures::add_picture(Four_CC("FDDP"), kFood, 20, 20);
+    const bool ok = pictures && Get_Res_Error() == 0 && Update_Res_File(file) == 1;
+    Use_Res_File(previous);
+    Close_Res_File(file);
+    Get_Res_Error();
+    return ok;
+}
+
 // Sets the stored tank clock back a week, through the engine's own resource manager (the tank is
 // closed meanwhile).
 void close_the_tank_a_week_ago(const std::string& tank) {
@@ -111,6 +134,49 @@ void close_the_tank_a_week_ago(const std::string& tank) {
     }
     if (file > 0) Close_Res_File(file);
     Get_Res_Error();
+}
+
+// Fills every food kind's stock and turns the automatic feeder on from a week ago, twice a day,
+// so that the catch-up feeds the fish of a tank closed a week ago; false when a record is missing.
+bool feed_through_the_week(const std::string& tank) {
+    const i16 file = Open_Res_File(std::string_view(tank));
+    Get_Res_Error();
+    if (file <= 0) return false;
+    bool ok = Count_Cur_File_Res(disk::FoodDisk::kType) > 0;
+    for (i16 i = 1; ok && i <= Count_Cur_File_Res(disk::FoodDisk::kType); ++i) {
+        Mem_Handle h = nullptr;
+        ok = Load_Cur_File_Res_By_Index(&h, disk::FoodDisk::kType, i) == 0;
+        if (!ok) break;
+        std::span<u8> bytes(*h, Get_Handle_Size(h));
+        auto food = disk::unpack<disk::FoodDisk>(bytes);
+        ok = food.has_value();
+        if (ok) {
+            food->stock = 30000;
+            food->portion = 2000;  // enough for every fish at each feeding
+            disk::pack_into(*food, bytes);
+            ok = Mark_And_Write_Res(h) == 0;
+        }
+        Release_Res(h);
+    }
+    Mem_Handle h = nullptr;
+    if (ok && Load_Cur_File_Res_By_Id(&h, disk::FoodTimerDisk::kType, disk::kTankRecordId) == 0) {
+        std::span<u8> bytes(*h, Get_Handle_Size(h));
+        auto feeder = disk::unpack<disk::FoodTimerDisk>(bytes);
+        ok = feeder.has_value();
+        if (ok) {
+            feeder->on = disk::flag_to_bool_word(1);
+            feeder->next_feeding = Get_Current_Seconds() - kWeekSeconds + 3600;
+            feeder->interval = 12 * 3600;
+            disk::pack_into(*feeder, bytes);
+            ok = Mark_And_Write_Res(h) == 0;
+        }
+        Release_Res(h);
+    } else {
+        ok = false;
+    }
+    Close_Res_File(file);
+    Get_Res_Error();
+    return ok;
 }
 
 std::string file_bytes(const std::string& path) {
@@ -156,6 +222,51 @@ void BM_OpenAfterClosedWeek(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenAfterClosedWeek)->Arg(0)->Arg(kFishCount)->Unit(benchmark::kMillisecond);
+
+// The fish of the open tank that died, as "count x cause" per death cause; empty when all live.
+std::string deaths_in_open_tank() {
+    host::ReadLockGuard lock;
+    const World& w = world();
+    std::map<u16, int> by_cause;
+    for (i16 i = 0; i < w.fish.count(); ++i)
+        if (w.fish[i].death_time != 0) ++by_cause[w.fish[i].death_cause];
+    std::string deaths;
+    for (const auto& [cause, count] : by_cause)
+        deaths += std::to_string(count) + " x cause " + std::to_string(cause) + "; ";
+    return deaths;
+}
+
+// As above, on a tank whose fish live through the week: the catch-up simulates living fish.
+void BM_OpenAfterClosedWeek_Living(benchmark::State& state) {
+    const std::string& tank = g_living_tank;
+    close_the_tank_a_week_ago(tank);
+    if (!feed_through_the_week(tank)) {
+        state.SkipWithError("cannot set up the feeder");
+        return;
+    }
+    if (Open(g_aquarium, tank.c_str()) != 1) {
+        state.SkipWithError("Open failed");
+        return;
+    }
+    const std::string deaths = deaths_in_open_tank();
+    Close(g_aquarium);
+    if (!deaths.empty()) {
+        state.SkipWithError(("fish died in the first week: " + deaths).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        close_the_tank_a_week_ago(tank);
+        if (!feed_through_the_week(tank)) state.SkipWithError("cannot set up the feeder");
+        g_pictures->clear_messages();
+        state.ResumeTiming();
+        if (Open(g_aquarium, tank.c_str()) != 1) state.SkipWithError("Open failed");
+        state.PauseTiming();
+        Close(g_aquarium);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAfterClosedWeek_Living)->Arg(kFishCount)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBack(benchmark::State& state) {
     if (Open(g_aquarium, tank_of(state).c_str()) != 1) state.SkipWithError("Open failed");
@@ -209,10 +320,17 @@ int main(int argc, char** argv) {
     if (New(g_aquarium, g_fish_tank.c_str(), 640, 480) != 1) return fail("New refused");
     Close(g_aquarium);
     if (!add_fish(g_fish_tank, kFishCount)) return fail("cannot add the fish");
+    g_living_tank = (root / "bench-living.lmn").string();
+    if (New(g_aquarium, g_living_tank.c_str(), 640, 480) != 1) return fail("New refused");
+    Close(g_aquarium);
+    if (!add_fish(g_living_tank, kFishCount) || !add_food(g_living_tank)) {
+        return fail("cannot add the fish and their food");
+    }
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_time_ratios({
         {"BM_OpenAfterClosedWeek/100", "BM_OpenAfterClosedWeek/0"},
+        {"BM_OpenAfterClosedWeek_Living/100", "BM_OpenAfterClosedWeek/0"},
         {"BM_WriteBack/100", "BM_WriteFileBytesOnce/100"},
         {"BM_WriteBack/100", "BM_WriteFileSafelyOnce/100"},
         {"BM_WriteFileSafelyOnce/100", "BM_WriteFileBytesOnce/100"},

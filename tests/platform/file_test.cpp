@@ -96,6 +96,58 @@ TEST_F(PlatFile, CommitReplace_ReplacesOnlyWhenEveryStepSucceeds) {
     EXPECT_FALSE(plat::file_exists(temp));
 }
 
+TEST_F(PlatFile, CreateTemp_ReplacesWhateverHoldsTheName_NeverWritesThrough) {
+    const std::string temp = dir_ + "/~tmp";
+    const std::string other = dir_ + "/other";
+    enum class Leftover { None, File, LinkToFile, DanglingLink, LinkToFolder };
+    const Leftover cases[] = {Leftover::None, Leftover::File, Leftover::LinkToFile,
+                              Leftover::DanglingLink, Leftover::LinkToFolder};
+    for (const Leftover leftover : cases) {
+        std::filesystem::remove_all(other);
+        switch (leftover) {
+        case Leftover::None: break;
+        case Leftover::File: make("~tmp", "stale"); break;
+        case Leftover::LinkToFile:
+            make("other", "theirs");
+            std::filesystem::create_symlink(other, temp);
+            break;
+        case Leftover::DanglingLink: std::filesystem::create_symlink(other, temp); break;
+        case Leftover::LinkToFolder:
+            std::filesystem::create_directory(other);
+            std::filesystem::create_directory_symlink(other, temp);
+            break;
+        }
+        const int at = static_cast<int>(leftover);
+        plat::FileError error = plat::FileError::None;
+        auto f = plat::create_temp(temp, &error);
+        ASSERT_TRUE(f) << at;
+        const uint8_t data[] = {'n', 'e', 'w'};
+        ASSERT_TRUE(f->write_at(0, data)) << at;
+        f->close();
+        EXPECT_FALSE(std::filesystem::is_symlink(temp)) << at;
+        EXPECT_EQ(read(temp), "new") << at;
+        // Whatever a link pointed at is left as it was.
+        if (leftover == Leftover::LinkToFile) {
+            EXPECT_EQ(read(other), "theirs");
+        } else if (leftover == Leftover::DanglingLink) {
+            EXPECT_FALSE(std::filesystem::exists(other));
+        } else if (leftover == Leftover::LinkToFolder) {
+            EXPECT_TRUE(std::filesystem::is_empty(other));
+        }
+        ASSERT_TRUE(plat::remove_file(temp)) << at;
+    }
+}
+
+TEST_F(PlatFile, CreateTemp_ReportsWhyItFailed) {
+    plat::FileError error = plat::FileError::None;
+    EXPECT_FALSE(plat::create_temp(dir_ + "/none/~tmp", &error));
+    EXPECT_EQ(error, plat::FileError::NotFound);
+    std::filesystem::create_directory(dir_ + "/~dir");  // a folder of that name is not removed
+    EXPECT_FALSE(plat::create_temp(dir_ + "/~dir", &error));
+    EXPECT_NE(error, plat::FileError::None);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/~dir"));
+}
+
 TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {
     make("a", "x");
     plat::FileError error;

@@ -148,10 +148,7 @@ plat::File* reader_of(ResFile& f) {
 }
 
 std::optional<plat::File> create_temp_file(const std::string& path) {
-    plat::FileError error = plat::FileError::None;
-    if (auto created = plat::File::create_new(path, &error)) return created;
-    if (error != plat::FileError::Exists || !plat::remove_file(path)) return std::nullopt;
-    return plat::File::create_new(path);
+    return plat::create_temp(path);
 }
 
 namespace {

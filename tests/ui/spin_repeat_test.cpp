@@ -45,13 +45,16 @@ class SpinRepeatTest : public QObject {
         QTRY_VERIFY(up_steps >= 2);
         QCOMPARE(spin.timer().interval(), ui::SpinRepeat::kRepeatMs);
         QTRY_VERIFY(up_steps >= 4);
-        // Qt's timers may fire up to 5 % early; a loaded machine only makes the delays longer.
-        QVERIFY2(up_at[1] - up_at[0] >= ui::SpinRepeat::kFirstRepeatMs * 95 / 100,
+        // Qt's timers may fire up to 5 % early, and the clock counts whole milliseconds (one more
+        // for each of the two readings); a loaded machine only makes the delays longer.
+        constexpr qint64 kReadingSlackMs = 2;
+        QVERIFY2(up_at[1] - up_at[0] >= ui::SpinRepeat::kFirstRepeatMs * 95 / 100 - kReadingSlackMs,
                  qPrintable(QString::number(up_at[1] - up_at[0])));
         // The repeats keep their cadence, so one late step may be followed by a shorter gap: their
         // sum is what is bounded.
         const qint64 repeats = static_cast<qint64>(up_at.size()) - 2;
-        QVERIFY2(up_at.back() - up_at[1] >= repeats * ui::SpinRepeat::kRepeatMs * 95 / 100,
+        QVERIFY2(up_at.back() - up_at[1] >=
+                     repeats * ui::SpinRepeat::kRepeatMs * 95 / 100 - kReadingSlackMs,
                  qPrintable(QString::number(up_at.back() - up_at[1])));
         QCOMPARE(up_released, 0);
 

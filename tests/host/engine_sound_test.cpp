@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/settings.h"
 #include "platform/window/window.h"
+#include "tests/common/sound_span.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/common/wait_until.h"
 #include "tests/host/sound_calls.h"
@@ -194,23 +195,8 @@ TEST_F(EngineSoundTest, TankClick_PlaysTheTapSound) {
     EXPECT_EQ(api_.Close(aquarium_), 1);
 }
 
-// What a wave writer's file holds of sound: the writer writes silence while the engine starts and
-// after it closes (the longer the slower the machine), so only the span from the first to the last
-// non-zero byte after the header counts.
-struct SoundSpan {
-    size_t played = 0;    // bytes from the first sound to the last
-    size_t non_zero = 0;  // non-zero bytes in that span
-};
-
-SoundSpan sound_span(const std::vector<u8>& bytes) {
-    if (bytes.size() <= 200) return {};
-    const auto sounding = [](u8 b) { return b != 0; };
-    const auto first = std::find_if(bytes.begin() + 200, bytes.end(), sounding);
-    if (first == bytes.end()) return {};
-    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), sounding).base();
-    return {static_cast<size_t>(last - first),
-            static_cast<size_t>(std::count_if(first, last, sounding))};
-}
+using test_support::SoundSpan;
+using test_support::sound_span;
 
 // A program started in the background; one still running at the end is stopped.
 class Child {

@@ -11,6 +11,7 @@
 #include "lmdsound_library.h"
 #include "platform/file.h"
 #include "sound/riff_wave.h"
+#include "tests/common/sound_span.h"
 #include "tests/common/wait_until.h"
 #include "tests/platform/temp_root.h"
 #include "toolbox/bytes.h"
@@ -124,23 +125,8 @@ TEST_F(Playback, EverySoundPlaysOnTheNullOutput) {
               nullptr);
 }
 
-// What a wave writer's file holds of sound: the writer writes silence while the device starts and
-// after the sources stop (the longer the slower the machine), so only the span from the first to
-// the last non-zero byte after the header counts.
-struct SoundSpan {
-    size_t played = 0;    // bytes from the first sound to the last
-    size_t non_zero = 0;  // non-zero bytes in that span
-};
-
-SoundSpan sound_span(const std::vector<u8>& bytes) {
-    if (bytes.size() <= 200) return {};
-    const auto sounding = [](u8 b) { return b != 0; };
-    const auto first = std::find_if(bytes.begin() + 200, bytes.end(), sounding);
-    if (first == bytes.end()) return {};
-    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), sounding).base();
-    return {static_cast<size_t>(last - first),
-            static_cast<size_t>(std::count_if(first, last, sounding))};
-}
+using test_support::SoundSpan;
+using test_support::sound_span;
 
 // OpenAL's wave writer stands in for a sound card: what the library plays reaches the output.
 TEST_F(Playback, TheAmbienceReachesTheWaveOutput) {

@@ -270,7 +270,7 @@ bool convert_1100_to_1500(const std::string& path) {
     info[kInfoConvertedAt] = 1;  // marked converted in the same replacement
 
     const std::string temp_path = plat::folder_of(path) + kConvertTempName;
-    auto temp = toolbox::res::create_temp_file(temp_path);
+    auto temp = plat::create_temp(temp_path);
     if (!temp) return false;
     bool ok = temp->write_at(0, std::span<const u8>(map.data(), kHeaderSize)) &&
               temp->write_at(kInfoOffset, info);

@@ -147,10 +147,6 @@ plat::File* reader_of(ResFile& f) {
     return &*f.reader;
 }
 
-std::optional<plat::File> create_temp_file(const std::string& path) {
-    return plat::create_temp(path);
-}
-
 namespace {
 
 constexpr u64 kReadAhead = 65536;

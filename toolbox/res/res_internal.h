@@ -45,9 +45,6 @@ std::optional<resmap::Map> read_stored_map(plat::File& file, u64 size, std::span
 // The descriptor kept for reading the file's content (opened on first use; `reader_size` is its
 // size); null when the file cannot be opened.
 plat::File* reader_of(ResFile& f);
-// Creates a temporary file anew, exclusively: a file of that name, left by a write-back that
-// never finished, is removed first. Nothing when it cannot be created.
-std::optional<plat::File> create_temp_file(const std::string& path);
 // Adds `amount` to the wasted-bytes count in the file's information block (negative taken as 0).
 bool add_wasted(plat::File& file, i64 amount);
 

@@ -312,7 +312,7 @@ bool rewrite(ResFile& f, bool in_background) {
     u8 head[kDataOffset];
     const std::optional<Map> stored =
         old_file ? read_stored_map(*old_file, f.reader_size, head) : std::nullopt;
-    auto temp = stored ? create_temp_file(temp_path) : std::nullopt;
+    auto temp = stored ? plat::create_temp(temp_path) : std::nullopt;
     auto size =
         temp ? write_packed(f.map, *old_file, f.reader_size, *stored, head, *temp) : std::nullopt;
     if (temp && !size) {

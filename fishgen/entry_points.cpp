@@ -11,6 +11,9 @@
 #include "toolbox/random.h"
 #include "upgrade/install_lookup.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Restart_Random;
+
 namespace fishgen {
 
 namespace {

@@ -9,7 +9,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Clock_Seconds;
 using toolbox::kPStringBufferSize;
+using toolbox::New_Handle;
 
 namespace fishgen {
 

@@ -8,6 +8,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Handle_Size;
+
 namespace fishgen {
 
 namespace {

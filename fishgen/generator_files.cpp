@@ -7,6 +7,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Draw_Random;
+using toolbox::New_Handle;
+
 namespace fishgen {
 
 void Init_File_Spec_Rec(File_Spec_Rec& rec) {

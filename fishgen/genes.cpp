@@ -8,6 +8,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Handle_Size;
+using toolbox::New_Handle;
+
 namespace fishgen {
 
 namespace {

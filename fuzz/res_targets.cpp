@@ -6,6 +6,10 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::Dispose_Handle;
+using toolbox::New_Handle;
+
 namespace fuzz {
 
 size_t open_res_file(std::span<const u8> data, const std::string& folder) {

@@ -13,6 +13,11 @@
 
 using model::Open_Aquarium_File;
 
+using toolbox::Free_Handle;
+using toolbox::Get_Handle_Size;
+using toolbox::New_Handle;
+using toolbox::Ranged_Random;
+
 namespace genetics {
 
 namespace {

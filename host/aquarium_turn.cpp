@@ -20,6 +20,8 @@ using tank::Run_And_Start_Save;
 using presentation::Animate_Tank;
 using presentation::Ticks_Until_Animation_Due;
 
+using toolbox::Get_Ticks;
+
 namespace host {
 
 bool AquariumTurn::aquarium_open() {

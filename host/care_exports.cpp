@@ -17,6 +17,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/notify.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Get_Now_Seconds;
 using toolbox::Get_Tank_Window;
 using toolbox::Notify_Host;
 using toolbox::Report_Error;

@@ -9,7 +9,11 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Date_Rec;
+using toolbox::Get_Now_Seconds;
 using toolbox::Report_Error;
+using toolbox::Seconds_To_Date;
 
 using model::Food_Timer_Record;
 using model::Set_Food_Timer;

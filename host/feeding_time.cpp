@@ -3,6 +3,10 @@
 
 #include "host/list_texts.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Date_Rec;
+using toolbox::Seconds_To_Date;
+
 namespace host {
 namespace {
 

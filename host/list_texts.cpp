@@ -8,11 +8,14 @@
 #include "toolbox/numbers.h"
 #include "toolbox/pstring.h"
 
+using toolbox::Clock_Seconds;
 using toolbox::Copy_C_To_PString;
+using toolbox::Date_Rec;
 using toolbox::kFileNameBufferSize;
 using toolbox::kPStringBufferSize;
 using toolbox::Path_File_Name;
 using toolbox::PString_To_Real;
+using toolbox::Seconds_To_Date;
 
 namespace host {
 namespace {

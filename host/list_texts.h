@@ -20,11 +20,11 @@ std::string whole_number(i32 value);
 std::string one_decimal(double value);
 std::string three_decimals(double value);
 // "1998 / 03 / 07": the month and the day with a leading zero below 10.
-std::string Format_Date(const Date_Rec& date);
+std::string Format_Date(const toolbox::Date_Rec& date);
 // "1:05 PM" on a 12-hour clock: hours 13-23 as hour - 12, 0-12 as they are; PM from 12 on.
-std::string Format_Time(const Date_Rec& date);
+std::string Format_Time(const toolbox::Date_Rec& date);
 // "1998 / 3 / 7" of calendar seconds.
-std::string Format_Clock_Date(Clock_Seconds seconds);
+std::string Format_Clock_Date(toolbox::Clock_Seconds seconds);
 // Whole days of a duration in simulated minutes.
 std::string Format_Age_Days(u32 minutes);
 
@@ -36,8 +36,8 @@ double Parse_Real(std::string_view text);
 // Whether the text is one or more decimal digits and nothing else.
 bool is_all_digits(std::string_view text);
 // The padded date of calendar seconds ("1998 / 03 / 07") and their time of day ("1:05 PM").
-std::string padded_date(Clock_Seconds seconds);
-std::string time_of_day(Clock_Seconds seconds);
+std::string padded_date(toolbox::Clock_Seconds seconds);
+std::string time_of_day(toolbox::Clock_Seconds seconds);
 
 // The longest start of a code page 932 text that fits `max_bytes` without splitting a character.
 std::string cut_text(std::string_view text, size_t max_bytes);

@@ -46,9 +46,12 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Current_Seconds;
 using toolbox::kPStringBufferSize;
 using toolbox::kPStringMaxLength;
 using toolbox::Report_Error;
+using toolbox::Set_Random_Seed;
 using toolbox::Set_Tank_Window;
 
 using sim::Bind_Staged_Fish;

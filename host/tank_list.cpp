@@ -15,6 +15,7 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Clock_Seconds;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;
 

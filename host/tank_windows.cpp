@@ -22,6 +22,7 @@
 #include "toolbox/notify.h"
 
 using toolbox::Get_Tank_Window;
+using toolbox::Get_Ticks;
 using toolbox::Play_Sound;
 using toolbox::Set_Tank_Window;
 

@@ -3,6 +3,8 @@
 
 #include "toolbox/clock.h"
 
+using toolbox::Get_Current_Seconds;
+
 namespace model {
 
 void Init_Fish_Record(Fish_Record& fish) {

@@ -6,6 +6,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace model {
 

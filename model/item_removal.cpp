@@ -14,6 +14,7 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Handle_Size;
 using toolbox::Report_Error;
 
 namespace model {

@@ -14,7 +14,9 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
+using toolbox::New_Handle;
 
 namespace model {
 

@@ -6,6 +6,8 @@
 #include "model/notices.h"
 #include "toolbox/clock.h"
 
+using toolbox::Elapsed_Sim_Minutes;
+
 namespace model {
 
 namespace {

@@ -22,7 +22,9 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Ticks;
 using toolbox::kCodeStopped;
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 
 using sim::Is_Fish_Species_3400;

@@ -20,6 +20,7 @@ using toolbox::Dib_Row_Bytes;
 using toolbox::Dib_Width;
 using toolbox::Engine_Colours;
 using toolbox::Get_Language;
+using toolbox::New_Handle;
 
 namespace presentation {
 

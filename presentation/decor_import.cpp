@@ -26,6 +26,7 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Handle_Size;
 using toolbox::kCodeStopped;
 using toolbox::Play_Sound;
 using toolbox::Report_Error;

@@ -18,6 +18,7 @@
 
 using toolbox::kCodeOutOfMemory;
 using toolbox::Map_Os_Error;
+using toolbox::Ranged_Random;
 
 using model::ClutchPictureSize;
 using model::Egg_Record;

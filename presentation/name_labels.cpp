@@ -15,6 +15,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Handle_Size;
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 
 using sim::Fish_Carry_Point;

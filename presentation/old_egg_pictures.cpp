@@ -13,8 +13,11 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentPortScope;
+using toolbox::Dispose_Handle;
 using toolbox::Dispose_Offscreen;
+using toolbox::Get_Handle_Size;
 using toolbox::Load_Picture_Offscreen;
+using toolbox::New_Handle;
 using toolbox::New_Offscreen;
 using toolbox::Offscreen_Port;
 using toolbox::Save_Offscreen_As_Picture;

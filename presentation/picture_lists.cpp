@@ -20,6 +20,7 @@ using toolbox::Load_Picture_Entry;
 using toolbox::Load_Picture_List;
 using toolbox::Offscreen_Port;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace presentation {
 

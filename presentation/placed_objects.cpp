@@ -29,6 +29,7 @@ using model::world;
 using toolbox::Offscreen_Port;
 using toolbox::Offset_Rect_To_Origin;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 using toolbox::Report_Simulation_Event;
 
 namespace presentation {

@@ -15,6 +15,7 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
 
 using model::Free_Picture_List;

@@ -68,6 +68,7 @@ using toolbox::Drawing_Port;
 using toolbox::Floor_Mod;
 using toolbox::Offset_Rect_To_Origin;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace presentation {
 

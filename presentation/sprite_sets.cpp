@@ -14,7 +14,10 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
+using toolbox::New_Handle;
 using toolbox::Report_Progress;
 
 using sim::FishFrames;

@@ -13,6 +13,7 @@
 
 using toolbox::kCodeOutOfMemory;
 using toolbox::Map_Os_Error;
+using toolbox::New_Handle;
 
 using model::Open_Aquarium_File;
 

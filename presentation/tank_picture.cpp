@@ -19,6 +19,7 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;

@@ -8,6 +8,7 @@
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Ticks;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;

@@ -23,6 +23,8 @@
 #include "simulation/special/letters.h"
 #include "simulation/special/special_links.h"
 
+using toolbox::Elapsed_Sim_Minutes;
+using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
 using toolbox::kCodeStopped;
 using toolbox::Report_Progress;

@@ -23,6 +23,7 @@
 #include "simulation/swim_zones.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 

@@ -16,6 +16,8 @@
 #include "simulation/staged/stage_table.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 using model::Accessory_Record;

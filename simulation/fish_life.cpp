@@ -25,6 +25,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Get_Language;
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 
 namespace sim {

@@ -38,6 +38,7 @@ using model::Undo_Fish_Links;
 using model::world;
 using toolbox::Packed_Sprite;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

@@ -20,7 +20,9 @@
 #include "toolbox/notify.h"
 #include "toolbox/random.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::Notify_Host;
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 
 namespace sim {

@@ -12,6 +12,7 @@
 #include "simulation/water_setters.h"
 #include "toolbox/clock.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::Play_Sound;
 using toolbox::Report_Error;
 

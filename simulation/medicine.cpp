@@ -20,6 +20,8 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Current_Seconds;
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 

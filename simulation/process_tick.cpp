@@ -21,6 +21,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;
 

@@ -8,6 +8,7 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::kCodeStopped;
 
 namespace sim {

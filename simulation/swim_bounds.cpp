@@ -15,6 +15,7 @@ using model::OffscreenRef;
 using model::World;
 using model::world;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 i16 Sprite_Floor(i16 depth) {
     const World& w = world();

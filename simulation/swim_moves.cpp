@@ -37,6 +37,7 @@ using toolbox::Pack_Point;
 using toolbox::Packed_Sprite;
 using toolbox::Point16;
 using toolbox::Point_To_Angle;
+using toolbox::Ranged_Random;
 
 namespace {
 

@@ -27,6 +27,7 @@ using model::SwimArea;
 using model::World;
 using model::world;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

@@ -31,6 +31,7 @@ using model::Undo_Fish_Links;
 using model::World;
 using model::world;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

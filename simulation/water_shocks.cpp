@@ -11,6 +11,8 @@
 #include "simulation/water_setters.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 using model::Fish_Record;

@@ -7,6 +7,8 @@
 #include "toolbox/context.h"
 #include "toolbox/memory.h"
 
+using toolbox::Destroy_Memory_Pool;
+
 namespace sound {
 
 bool Create_Sound_Pool() {

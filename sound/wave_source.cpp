@@ -11,6 +11,8 @@
 #include "sound/sound_pool.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Handle_Size;
+
 namespace sound {
 
 namespace {

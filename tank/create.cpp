@@ -14,8 +14,11 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
+using toolbox::Get_Mem_Error;
 using toolbox::Map_Os_Error;
+using toolbox::New_Handle;
 using toolbox::Report_Error;
 
 using sim::New_Water;

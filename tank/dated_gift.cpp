@@ -16,7 +16,11 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Date_Rec;
+using toolbox::Get_Handle_Size;
+using toolbox::Get_Now_Date;
 using toolbox::kCodeOutOfMemory;
+using toolbox::New_Handle;
 
 using sim::Set_Dated_Gift_Flag;
 

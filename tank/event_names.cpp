@@ -19,6 +19,8 @@ using model::Species_Record;
 using model::World;
 using model::world;
 
+using toolbox::Get_Handle_Size;
+
 namespace tank {
 
 namespace {

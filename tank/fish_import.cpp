@@ -54,6 +54,8 @@ using model::Report_Resource_Removal;
 using model::World;
 using model::world;
 
+using toolbox::Get_Current_Seconds;
+
 namespace tank {
 
 using presentation::Place_Imported_Fish;

@@ -13,6 +13,8 @@ using model::Copy_Item_Family;
 using model::Fish_Type_Family;
 using model::Open_Aquarium_File;
 
+using toolbox::Get_Handle_Size;
+
 namespace tank {
 
 namespace {

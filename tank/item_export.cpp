@@ -27,6 +27,7 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::Get_Import_Path;
 using toolbox::Map_Os_Error;
 using toolbox::Report_Error;

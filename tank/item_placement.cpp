@@ -9,6 +9,8 @@
 
 using model::world;
 using toolbox::Equal_Rect;
+using toolbox::Get_Current_Seconds;
+using toolbox::Ranged_Random;
 using toolbox::Union_Rect;
 
 namespace tank {

@@ -36,12 +36,14 @@
 
 using toolbox::Begin_Load_Progress;
 using toolbox::End_Load_Progress;
+using toolbox::Get_Current_Seconds;
 using toolbox::kCodeCancelled;
 using toolbox::kCodeGenesFailed;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;
 using toolbox::Report_Progress;
+using toolbox::Set_Random_Seed;
 
 using sim::Add_Filter_Process;
 using sim::Add_Heater_Process;

@@ -18,6 +18,7 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::kCodeOutOfMemory;
+using toolbox::New_Handle;
 
 using model::Egg_Record;
 using model::Fish_Record;

@@ -102,12 +102,12 @@ i16 add_record(const D& record, i16 id, const u8* name) {
     static constexpr u8 kNoName[1] = {0};
     CurrentResFile current(Aquarium_File());
     const std::vector<u8> bytes = disk::pack(record);
-    Mem_Handle h = New_Handle(static_cast<i32>(bytes.size()));
+    Mem_Handle h = toolbox::New_Handle(static_cast<i32>(bytes.size()));
     if (h == nullptr) return toolbox::kCodeOutOfMemory;
     std::memcpy(*h, bytes.data(), bytes.size());
     Add_Res(h, D::kType, static_cast<u16>(id), name != nullptr ? name : kNoName);
     const i16 e = Get_Res_Error();
-    if (e != 0) Dispose_Handle(h);
+    if (e != 0) toolbox::Dispose_Handle(h);
     return e;
 }
 

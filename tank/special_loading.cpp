@@ -20,6 +20,7 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
 
 using sim::Accessory_Matches_Template;

@@ -11,6 +11,7 @@
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
 
+using toolbox::Get_Current_Seconds;
 using toolbox::Map_Os_Error;
 using toolbox::Report_Error;
 

@@ -7,6 +7,8 @@
 #include "platform/clock.h"
 #include "toolbox/context.h"
 
+namespace toolbox {
+
 namespace {
 
 constexpr u32 kDay = 86400;
@@ -15,8 +17,6 @@ constexpr u32 kLeapYear = 366 * kDay;
 constexpr u32 kFourYears = 1461 * kDay;
 
 }  // namespace
-
-namespace toolbox {
 
 void Set_Sim_Speed_Source(SimSpeedSource* source) {
     context().clock.sim_speed = source;
@@ -29,10 +29,8 @@ std::optional<Clock_Seconds> now_clock_seconds() {
     return static_cast<Clock_Seconds>(std::min<u64>(*now, std::numeric_limits<u32>::max()));
 }
 
-}  // namespace toolbox
-
 void Get_Now_Seconds(Clock_Seconds* seconds) {
-    *seconds = toolbox::now_clock_seconds().value_or(0);
+    *seconds = now_clock_seconds().value_or(0);
 }
 
 Clock_Seconds Get_Current_Seconds() {
@@ -88,8 +86,8 @@ u32 Elapsed_Sim_Minutes(Clock_Seconds start, Clock_Seconds end, double speed) {
 }
 
 u32 Elapsed_Sim_Minutes(Clock_Seconds start, Clock_Seconds end) {
-    static toolbox::SimSpeedSource reset_speed;
-    toolbox::SimSpeedSource* source = toolbox::context().clock.sim_speed;
+    static SimSpeedSource reset_speed;
+    SimSpeedSource* source = context().clock.sim_speed;
     return Elapsed_Sim_Minutes(start, end,
                                (source != nullptr ? source : &reset_speed)->sim_speed());
 }
@@ -97,3 +95,5 @@ u32 Elapsed_Sim_Minutes(Clock_Seconds start, Clock_Seconds end) {
 u64 Get_Ticks() {
     return plat::ticks60();
 }
+
+}  // namespace toolbox

@@ -5,6 +5,8 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // Seconds since 1904-01-01 00:00 local time, as records store them. The field is 32 bits on
 // disk, so the last second it can hold is 2040-02-06 06:28:15; later times read as that second
 // (the clock stands still there rather than jumping back to 1904).
@@ -18,8 +20,6 @@ struct Date_Rec {
     i16 minute = 0;  // 0-59
     i16 second = 0;  // 0-59
 };
-
-namespace toolbox {
 
 // Where the simulation speed comes from: the data model installs its own when it resets the
 // world. The quiet default's speed is 1.0, a freshly reset aquarium's speed.
@@ -35,8 +35,6 @@ void Set_Sim_Speed_Source(SimSpeedSource* source);
 
 // Now as Clock_Seconds; nothing when the calendar clock or its conversion to local time fails.
 std::optional<Clock_Seconds> now_clock_seconds();
-
-}  // namespace toolbox
 
 // Now as Clock_Seconds; 0 when the calendar clock or its conversion to local time fails.
 void Get_Now_Seconds(Clock_Seconds* seconds);
@@ -62,3 +60,5 @@ u64 Get_Ticks();
 
 // Called by the catch-up and some setters; it has nothing to do.
 inline void Clock_Hook(i16) {}
+
+}  // namespace toolbox

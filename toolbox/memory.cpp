@@ -14,11 +14,6 @@ MemoryPool& pool() {
     return *state.pool;
 }
 
-}  // namespace toolbox
-
-using toolbox::context;
-using toolbox::pool;
-
 void* New_Ptr(u32 size) {
     auto& state = context().memory;
     void* block = size == 0 && state.rules.zero_size_fails ? nullptr : pool().allocate(size);
@@ -160,3 +155,5 @@ void Destroy_Memory_Pool() {
     state.pool.reset();
     state.error = 0;
 }
+
+}  // namespace toolbox

@@ -11,8 +11,6 @@ namespace toolbox {
 
 MemoryPool& pool();
 
-}  // namespace toolbox
-
 // A zero-filled block; or null and memory error -108 (on success the error follows the rules).
 void* New_Ptr(u32 size);
 // Frees a block; memory error 0, or -111 for null.
@@ -59,3 +57,5 @@ struct HandleDisposer {
 template <typename T>
 using OwnedPtr = std::unique_ptr<T, PtrDisposer>;
 using OwnedHandle = std::unique_ptr<u8*, HandleDisposer>;
+
+}  // namespace toolbox

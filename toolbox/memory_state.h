@@ -8,11 +8,11 @@
 #include "toolbox/memory_pool.h"
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 constexpr OsErr kMemFullErr = -108;      // out of memory
 constexpr OsErr kMemNilBlockErr = -111;  // a null block was given to be freed
 constexpr OsErr kMemSizeZeroErr = -114;  // a size of 0 where data was needed
-
-namespace toolbox {
 
 // How the memory layer reports. The engine's layer sets the memory error to 0 after every
 // successful allocation and hands out a block for a size of 0; the small libraries' layer leaves

@@ -10,27 +10,25 @@ void script_random(std::initializer_list<i16> draws) {
     scripted.insert(scripted.end(), draws.begin(), draws.end());
 }
 
-}  // namespace toolbox
-
 void Set_Random_Seed(u32 seed) {
-    toolbox::context().random.seed = seed;
+    context().random.seed = seed;
 }
 
 void Restart_Random(u32 seed) {
-    auto& random = toolbox::context().random;
+    auto& random = context().random;
     random.seed = seed;
     random.last_seed = seed;
     random.generator = seed;
 }
 
 void Reset_Random() {
-    auto& random = toolbox::context().random;
+    auto& random = context().random;
     random.seed = 1;
     random.last_seed = 0;
 }
 
 i16 Draw_Random() {
-    auto& random = toolbox::context().random;
+    auto& random = context().random;
     if (!random.scripted.empty()) [[unlikely]] {
         const i16 draw = random.scripted.front();
         random.scripted.pop_front();
@@ -48,3 +46,5 @@ i16 Ranged_Random(i16 lo, i16 hi) {
     const i32 r = Draw_Random();
     return static_cast<i16>(lo + (i32{hi} + 1 - lo) * r / 32768);
 }
+
+}  // namespace toolbox

@@ -16,8 +16,6 @@ constexpr i16 random_draw_for(i16 lo, i16 hi, i16 value) {
     return static_cast<i16>(((i32{value} - lo) * 32768 + span - 1) / span);
 }
 
-}  // namespace toolbox
-
 // Asks for the sequence to restart from `seed`; asking again for the seed in use changes nothing.
 // Registration and the opening of an aquarium seed with the current calendar seconds.
 void Set_Random_Seed(u32 seed);
@@ -31,3 +29,5 @@ void Reset_Random();
 i16 Draw_Random();
 // lo + (hi + 1 - lo) * Draw_Random() / 32768, truncated: for lo <= hi a value in lo..hi.
 i16 Ranged_Random(i16 lo, i16 hi);
+
+}  // namespace toolbox

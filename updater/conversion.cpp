@@ -11,7 +11,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Append_Handle;
+using toolbox::Dispose_Handle;
+using toolbox::Get_Handle_Size;
+using toolbox::kMemFullErr;
 using toolbox::Map_Os_Error;
+using toolbox::New_Handle;
+using toolbox::Set_Handle_Size;
 
 namespace updater {
 

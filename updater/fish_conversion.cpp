@@ -12,7 +12,12 @@
 #include "toolbox/res/res_file.h"
 #include "updater/conversion.h"
 
+using toolbox::Append_Handle;
+using toolbox::Dispose_Handle;
+using toolbox::Get_Handle_Size;
+using toolbox::kMemFullErr;
 using toolbox::Map_Os_Error;
+using toolbox::New_Handle;
 
 namespace updater {
 

@@ -8,6 +8,7 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Get_Handle_Size;
 using toolbox::Make_Engine_Colour_Table;
 
 namespace updater {

@@ -23,6 +23,8 @@
 #include "updater/rez_locator.h"
 #include "updater/updater_texts.h"
 
+using toolbox::Destroy_Memory_Pool;
+
 namespace updater {
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "model/disk/layout_io.h"
 
+using toolbox::Get_Handle_Size;
+
 namespace disk {
 
 namespace {

@@ -17,7 +17,9 @@
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Dispose_Handle;
 using toolbox::kFileNameBufferSize;
+using toolbox::kMemFullErr;
 using toolbox::kPStringBufferSize;
 using toolbox::Map_Os_Error;
 using toolbox::Path_File_Name;

@@ -32,7 +32,7 @@ class LoadedRes {
     // The resource's data; empty for an empty resource.
     std::span<u8> bytes() const {
         if (handle_ == nullptr || *handle_ == nullptr) return {};
-        return {*handle_, Get_Handle_Size(handle_)};
+        return {*handle_, toolbox::Get_Handle_Size(handle_)};
     }
 
   private:
@@ -41,7 +41,7 @@ class LoadedRes {
 
 // A new handle holding a copy of `data`; null when memory runs out.
 inline Mem_Handle new_handle_of(std::span<const u8> data) {
-    Mem_Handle handle = New_Handle(static_cast<i32>(data.size()));
+    Mem_Handle handle = toolbox::New_Handle(static_cast<i32>(data.size()));
     if (handle != nullptr && !data.empty()) std::memcpy(*handle, data.data(), data.size());
     return handle;
 }

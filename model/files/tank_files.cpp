@@ -12,6 +12,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::kCodeStopped;
+using toolbox::kMemFullErr;
 using toolbox::Map_Os_Error;
 
 namespace files {

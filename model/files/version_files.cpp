@@ -10,6 +10,8 @@
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::kMemFullErr;
 using toolbox::Map_Os_Error;
 
 namespace files {

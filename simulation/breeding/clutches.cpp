@@ -25,6 +25,7 @@
 #include "toolbox/numbers.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
 using toolbox::Round_Double;
 
 namespace sim {

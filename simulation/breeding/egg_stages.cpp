@@ -25,6 +25,7 @@ using model::Species_Record;
 using model::World;
 using model::world;
 using toolbox::Dispose_Offscreen;
+using toolbox::Get_Handle_Size;
 using toolbox::Load_Picture_Offscreen;
 using toolbox::Offscreen_Port;
 

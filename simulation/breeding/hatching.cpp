@@ -43,6 +43,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Get_Language;
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 using toolbox::Round_Double;

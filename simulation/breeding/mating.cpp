@@ -31,7 +31,9 @@
 #include "toolbox/random.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Elapsed_Sim_Minutes;
 using toolbox::kCodeOutOfMemory;
+using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 

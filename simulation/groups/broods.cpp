@@ -36,6 +36,7 @@ using model::World;
 using model::world;
 using toolbox::Equal_PString;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 using model::Find_Fish_Sprite;

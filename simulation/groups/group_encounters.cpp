@@ -8,6 +8,8 @@
 #include "simulation/groups/group_tables.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 namespace {

@@ -29,7 +29,9 @@ using model::Redraw_Tank_Area;
 using model::Remove_Process_At;
 using model::Remove_Special_Res;
 using model::world;
+using toolbox::Get_Current_Seconds;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 using toolbox::Report_Simulation_Event;
 
 namespace {

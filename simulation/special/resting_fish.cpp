@@ -27,6 +27,7 @@ using model::TankDisplayState;
 using model::World;
 using model::world;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

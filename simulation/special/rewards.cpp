@@ -31,7 +31,9 @@ using model::special_table;
 using model::SpecialTable;
 using model::World;
 using model::world;
+using toolbox::Get_Handle_Size;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "toolbox/res/res_access.h"
 
 using toolbox::Get_Language;
+using toolbox::Ranged_Random;
 
 namespace sim {
 

@@ -4,6 +4,8 @@
 #include "model/world.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 using model::Fish_Record;

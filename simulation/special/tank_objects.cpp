@@ -21,7 +21,10 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Current_Seconds;
+using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
+using toolbox::Ranged_Random;
 
 namespace sim {
 

@@ -15,6 +15,8 @@
 #include "simulation/special/visits.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 using model::Fish_Condition;

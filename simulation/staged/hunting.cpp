@@ -13,6 +13,8 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 using model::Find_Fish_Sprite_Handle;

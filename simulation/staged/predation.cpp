@@ -16,6 +16,7 @@
 #include "toolbox/aquarium_events.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
 using toolbox::Report_Simulation_Event;
 using toolbox::Set_Event_Fish_Age;
 using toolbox::Set_Event_Fish_Egg;

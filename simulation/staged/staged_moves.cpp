@@ -20,6 +20,7 @@ using model::OffscreenRef;
 using model::Scene_Object;
 using model::world;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

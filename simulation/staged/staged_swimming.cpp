@@ -24,6 +24,8 @@
 #include "simulation/swim_moves.h"
 #include "toolbox/random.h"
 
+using toolbox::Ranged_Random;
+
 namespace sim {
 
 using model::Fish_Likes_Food;

@@ -19,6 +19,7 @@ using model::Scene_Object;
 using model::SceneList;
 using model::world;
 using toolbox::Point16;
+using toolbox::Ranged_Random;
 
 namespace {
 

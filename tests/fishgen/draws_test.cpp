@@ -11,6 +11,9 @@
 #include "toolbox/memory.h"
 #include "toolbox/random.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::New_Handle;
+
 namespace {
 
 constexpr i16 kLastDraw = 32767;

@@ -24,6 +24,9 @@
 #include "tools/contentgen/fish_type_files.h"
 #include "tools/rez/rez_lib.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Handle_Size;
+
 namespace {
 
 namespace fs = std::filesystem;

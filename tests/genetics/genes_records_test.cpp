@@ -7,6 +7,9 @@
 #include "tests/genetics/genes_fixture.h"
 #include "toolbox/random.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::Set_Random_Seed;
+
 using namespace genetics;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Get_Current_Seconds;
+
 namespace host_test {
 namespace {
 

@@ -8,6 +8,9 @@
 #include "toolbox/clock.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Get_Current_Seconds;
+
 using namespace model;
 
 namespace {

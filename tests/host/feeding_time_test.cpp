@@ -5,6 +5,8 @@
 
 #include "platform/clock.h"
 
+using toolbox::Clock_Seconds;
+
 namespace {
 
 // 2026-12-13 10:00:00 as clock seconds since 1904 (every fourth year a leap year).

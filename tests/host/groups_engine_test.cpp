@@ -11,6 +11,8 @@
 #include "toolbox/clock.h"
 #include "tools/sample_tank/sample_tank.h"
 
+using toolbox::Get_Current_Seconds;
+
 namespace host_test {
 namespace {
 

@@ -34,6 +34,9 @@
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/host_pictures.h"
 
+using toolbox::Get_Current_Seconds;
+using toolbox::Get_Handle_Size;
+
 using namespace model;
 
 using namespace tank;

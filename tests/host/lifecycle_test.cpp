@@ -15,6 +15,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Current_Seconds;
+using toolbox::Get_Handle_Size;
+
 namespace host_test {
 namespace {
 

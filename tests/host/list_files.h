@@ -108,7 +108,7 @@ class ListFiles : public HostFixture {
     void add(i16 file, Res_Type type, i16 id, const std::vector<u8>& data,
              std::string_view name = "") {
         CurrentResFile current(file);
-        Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
+        Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
         std::memcpy(*h, data.data(), data.size());
         std::array<u8, 256> pname{};
         pname[0] = static_cast<u8>(name.size());

@@ -19,6 +19,8 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Date_Rec;
+
 using namespace model;
 
 using namespace tank;

@@ -12,6 +12,10 @@
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 
+using toolbox::Date_Rec;
+using toolbox::Get_Current_Seconds;
+using toolbox::Seconds_To_Date;
+
 namespace host_test {
 namespace {
 

@@ -17,6 +17,10 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Current_Seconds;
+using toolbox::Get_Handle_Size;
+
 namespace host_test {
 namespace {
 

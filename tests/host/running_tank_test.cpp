@@ -6,6 +6,8 @@
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 
+using toolbox::Get_Current_Seconds;
+
 namespace host_test {
 namespace {
 

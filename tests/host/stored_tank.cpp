@@ -14,6 +14,9 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Get_Handle_Size;
+using toolbox::New_Handle;
+
 namespace host_test {
 namespace {
 

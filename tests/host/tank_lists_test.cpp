@@ -10,6 +10,8 @@
 #include "toolbox/clock.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Get_Current_Seconds;
+
 using namespace model;
 
 using namespace tank;

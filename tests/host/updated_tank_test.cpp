@@ -14,6 +14,8 @@
 #include "updater/rez_locator.h"
 #include "updater/updater_commands.h"
 
+using toolbox::Destroy_Memory_Pool;
+
 namespace host_test {
 namespace {
 

@@ -117,7 +117,7 @@ inline model::OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
 inline toolbox::Packed_Sprite frame(i16 w, i16 h, u8 colour) {
     toolbox::Packed_Sprite s;
     s.frame = {0, 0, h, w};
-    s.stream = New_Handle(5);
+    s.stream = toolbox::New_Handle(5);
     s.stream_size = 5;
     bytes::store_i16_le(*s.stream, static_cast<i16>(-w * h));
     (*s.stream)[2] = colour;
@@ -140,7 +140,7 @@ class PresentationTest : public model_test::ModelTest {
         toolbox::Set_Port(nullptr);
         Close_Res_Manager();
         toolbox::Shutdown_Graphics();
-        Destroy_Memory_Pool();
+        toolbox::Destroy_Memory_Pool();
         std::filesystem::remove_all(dir_);
     }
 

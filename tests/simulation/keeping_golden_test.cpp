@@ -16,6 +16,8 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
 
+using toolbox::Set_Random_Seed;
+
 using namespace sim;
 
 using namespace model;

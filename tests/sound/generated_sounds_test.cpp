@@ -18,6 +18,8 @@
 #include "toolbox/res/res_file.h"
 #include "tools/soundgen/wave_image.h"
 
+using toolbox::Get_Handle_Size;
+
 namespace soundtest {
 namespace {
 

@@ -12,6 +12,9 @@
 #include "toolbox/clock.h"
 #include "tools/lumarind_host/tank_info.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Get_Current_Seconds;
+
 using namespace sim;
 
 using namespace model;

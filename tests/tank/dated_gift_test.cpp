@@ -28,6 +28,9 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Get_Current_Seconds;
+using toolbox::Get_Handle_Size;
+
 using namespace sim;
 
 using namespace model;

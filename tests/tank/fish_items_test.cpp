@@ -22,6 +22,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Handle_Size;
+
 using namespace model;
 
 using namespace tank;

@@ -4,6 +4,8 @@
 
 #include "tests/tank/item_file_fixture.h"
 
+using toolbox::Get_Current_Seconds;
+
 using namespace model;
 
 using namespace tank;

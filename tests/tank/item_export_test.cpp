@@ -24,6 +24,7 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Get_Handle_Size;
 using toolbox::Reset_Palette_Settings;
 using toolbox::Set_Import_Path;
 

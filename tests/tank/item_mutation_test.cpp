@@ -10,6 +10,8 @@
 #include "tests/tank/item_file_fixture.h"
 #include "tests/toolbox/res_fixture.h"
 
+using toolbox::Get_Handle_Size;
+
 using namespace model;
 
 using namespace tank;

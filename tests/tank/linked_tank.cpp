@@ -7,6 +7,8 @@
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Get_Current_Seconds;
+
 using namespace model;
 
 using namespace tank;

@@ -25,7 +25,7 @@ template <class Record>
 std::optional<Record> stored(Res_Type type, i16 id) {
     Mem_Handle h = nullptr;
     if (Load_Cur_File_Res_By_Id(&h, type, id) != 0) return std::nullopt;
-    auto record = disk::unpack<Record>({*h, Get_Handle_Size(h)});
+    auto record = disk::unpack<Record>({*h, toolbox::Get_Handle_Size(h)});
     Release_Res(h);
     return record;
 }

@@ -13,6 +13,10 @@
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/tank_info.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Get_Current_Seconds;
+using toolbox::Restart_Random;
+
 using namespace model;
 
 using namespace tank;

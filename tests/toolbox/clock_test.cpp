@@ -8,6 +8,14 @@
 #include "platform/clock.h"
 #include "toolbox/context.h"
 
+using toolbox::Date_Rec;
+using toolbox::Elapsed_Sim_Minutes;
+using toolbox::Get_Current_Seconds;
+using toolbox::Get_Now_Date;
+using toolbox::Get_Now_Seconds;
+using toolbox::Get_Ticks;
+using toolbox::Is_At_Least;
+using toolbox::Seconds_To_Date;
 using toolbox::Set_Sim_Speed_Source;
 using toolbox::SimSpeedSource;
 

@@ -23,7 +23,7 @@ class DrawTest : public ::testing::Test {
         toolbox::Set_Port(nullptr);
         for (toolbox::Offscreen_Port* o : offscreens_) toolbox::Dispose_Offscreen(o);
         toolbox::Shutdown_Graphics();
-        Destroy_Memory_Pool();
+        toolbox::Destroy_Memory_Pool();
     }
 
     // A new offscreen of w x h, painted from `rows` when given (else every pixel 255).

@@ -11,6 +11,21 @@
 
 #include "toolbox/context.h"
 
+using toolbox::Append_Handle;
+using toolbox::Destroy_Memory_Pool;
+using toolbox::Dispose_Handle;
+using toolbox::Dispose_Ptr;
+using toolbox::Get_Handle_Size;
+using toolbox::Get_Mem_Error;
+using toolbox::Handle_From_Id;
+using toolbox::Handle_Id;
+using toolbox::kMemFullErr;
+using toolbox::kMemNilBlockErr;
+using toolbox::kMemSizeZeroErr;
+using toolbox::New_Handle;
+using toolbox::New_Ptr;
+using toolbox::New_Ptr_Res;
+
 namespace {
 
 class Memory : public ::testing::Test {

@@ -4,6 +4,8 @@
 #include "res_fixture.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::New_Handle;
+
 namespace {
 
 using namespace restest;

@@ -3,6 +3,10 @@
 
 #include "toolbox/random.h"
 
+using toolbox::Draw_Random;
+using toolbox::Ranged_Random;
+using toolbox::Reset_Random;
+
 namespace {
 
 void BM_BareGenerator(benchmark::State& state) {

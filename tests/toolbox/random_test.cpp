@@ -8,6 +8,11 @@
 
 #include "toolbox/context.h"
 
+using toolbox::Draw_Random;
+using toolbox::Ranged_Random;
+using toolbox::Reset_Random;
+using toolbox::Set_Random_Seed;
+
 namespace {
 
 class Random : public ::testing::Test {

@@ -5,6 +5,9 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Get_Handle_Size;
+using toolbox::New_Handle;
+
 namespace {
 
 using namespace restest;

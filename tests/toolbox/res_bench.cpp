@@ -16,6 +16,10 @@
 #include "toolbox/res/res_file.h"
 #include "tests/common/bench_ratios.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Handle_Size;
+using toolbox::New_Handle;
+
 namespace {
 
 constexpr int kResources = 2000;

@@ -7,6 +7,11 @@
 #include "toolbox/context.h"
 #include "toolbox/res/res_convert.h"
 
+using toolbox::Get_Handle_Size;
+using toolbox::Handle_From_Id;
+using toolbox::Handle_Id;
+using toolbox::Set_Handle_Size;
+
 namespace {
 
 using namespace restest;

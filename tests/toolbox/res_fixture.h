@@ -30,14 +30,14 @@ struct PStr {
 };
 
 inline Mem_Handle handle_of(const Bytes& data) {
-    Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
+    Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
     if (!data.empty()) std::memcpy(*h, data.data(), data.size());
     return h;
 }
 
 inline Bytes data_of(Mem_Handle h) {
     if (h == nullptr || *h == nullptr) return {};
-    return Bytes(*h, *h + Get_Handle_Size(h));
+    return Bytes(*h, *h + toolbox::Get_Handle_Size(h));
 }
 
 inline Bytes read_file(const std::string& path) {
@@ -72,7 +72,7 @@ class ResTest : public ::testing::Test {
     }
     void TearDown() override {
         Close_Res_Manager();
-        Destroy_Memory_Pool();
+        toolbox::Destroy_Memory_Pool();
         plat::clear_file_faults();
         std::filesystem::remove_all(dir_);
     }

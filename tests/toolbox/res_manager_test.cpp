@@ -10,6 +10,12 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_map.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::Get_Handle_Size;
+using toolbox::Handle_Id;
+using toolbox::New_Handle;
+using toolbox::Set_Handle_Size;
+
 namespace {
 
 using namespace restest;

@@ -7,6 +7,9 @@
 
 #include "res_fixture.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::Set_Handle_Size;
+
 namespace {
 
 using namespace restest;

@@ -10,6 +10,9 @@
 #include "tests/common/shards.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::New_Handle;
+
 namespace {
 
 using namespace restest;

@@ -22,6 +22,8 @@
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 
+using toolbox::Get_Current_Seconds;
+
 namespace {
 
 using namespace lumarind_api;

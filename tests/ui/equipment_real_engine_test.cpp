@@ -20,6 +20,8 @@
 #include "ui/main/program_settings.h"
 #include "ui/widgets/picture_button.h"
 
+using toolbox::Get_Current_Seconds;
+
 namespace {
 
 using namespace lumarind_api;

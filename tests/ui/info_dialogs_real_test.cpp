@@ -27,6 +27,8 @@
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 
+using toolbox::Get_Current_Seconds;
+
 using namespace lumarind_api;
 
 namespace {

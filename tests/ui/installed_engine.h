@@ -62,7 +62,7 @@ inline std::string StockTank(const QString& tank) {
                   stored_fish("Kai", 'M', 3, adult)},
                  1000 * 1440);
     if (failure.empty()) failure = set_foods(path, 1, 1000, 40, 4);
-    if (failure.empty()) failure = set_clock_and_speed(path, Get_Current_Seconds(), 1.0);
+    if (failure.empty()) failure = set_clock_and_speed(path, toolbox::Get_Current_Seconds(), 1.0);
     return failure;
 }
 

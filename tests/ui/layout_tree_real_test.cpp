@@ -30,6 +30,8 @@
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
+using toolbox::Get_Current_Seconds;
+
 namespace {
 
 constexpr Res_Type kPlantType = disk::PlantDisk::kType;

@@ -5,6 +5,8 @@
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 
+using toolbox::Get_Current_Seconds;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: ui_stock_tank TANK.lmn\n");

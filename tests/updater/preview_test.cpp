@@ -6,6 +6,9 @@
 #include "toolbox/res/picture.h"
 #include "updater/preview.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::New_Handle;
+
 namespace {
 
 using namespace updater;

@@ -15,6 +15,9 @@
 #include "updater/rez_locator.h"
 #include "updater/updater_commands.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::New_Handle;
+
 namespace updater_test {
 
 namespace {

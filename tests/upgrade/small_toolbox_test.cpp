@@ -11,6 +11,16 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Dispose_Handle;
+using toolbox::Dispose_Ptr;
+using toolbox::Get_Handle_Size;
+using toolbox::Get_Mem_Error;
+using toolbox::kMemFullErr;
+using toolbox::kMemNilBlockErr;
+using toolbox::New_Handle;
+using toolbox::New_Ptr;
+
 namespace {
 
 class SmallToolbox : public ::testing::Test {

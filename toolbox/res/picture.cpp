@@ -22,6 +22,12 @@ using bytes::load_u32_le;
 using bytes::store_u16_le;
 using bytes::store_u32_le;
 
+using toolbox::Dispose_Handle;
+using toolbox::Dispose_Ptr;
+using toolbox::Get_Handle_Size;
+using toolbox::New_Ptr;
+using toolbox::Resize_Ptr;
+
 namespace {
 
 constexpr u32 kStandardColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,

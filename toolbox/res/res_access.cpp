@@ -7,7 +7,12 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::Get_Handle_Size;
+using toolbox::kMemFullErr;
 using toolbox::Map_Os_Error;
+using toolbox::New_Handle;
+using toolbox::New_Ptr;
 
 namespace {
 

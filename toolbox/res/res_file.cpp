@@ -324,6 +324,8 @@ void free_data(Res_Type type, Mem_Handle handle) {
 
 using namespace toolbox::res;
 using namespace toolbox::resmap;
+using toolbox::Get_Handle_Size;
+using toolbox::Handle_Id;
 using toolbox::ResFile;
 
 void Init_Res_Manager(const toolbox::ResConfig& config) {

@@ -376,6 +376,7 @@ i16 update_file(i16 number, bool in_background) {
 
 using namespace toolbox::res;
 using namespace toolbox::resmap;
+using toolbox::Handle_From_Id;
 using toolbox::ResFile;
 
 bool toolbox::res::settle_replacements() {

@@ -21,6 +21,8 @@
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/updater_file.h"
 
+using toolbox::Destroy_Memory_Pool;
+
 namespace contentgen {
 
 namespace fs = std::filesystem;

@@ -8,6 +8,10 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Date_Rec;
+using toolbox::Get_Handle_Size;
+using toolbox::Seconds_To_Date;
+
 namespace driver {
 namespace {
 

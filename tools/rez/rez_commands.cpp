@@ -10,6 +10,9 @@
 #include "toolbox/res/res_file.h"
 #include "tools/rez/rez_lib.h"
 
+using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Handle_Size;
+
 namespace rez {
 
 namespace {

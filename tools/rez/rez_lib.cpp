@@ -13,6 +13,8 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::New_Handle;
+
 namespace rez {
 
 namespace {

@@ -21,6 +21,10 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Dispose_Handle;
+using toolbox::Get_Handle_Size;
+using toolbox::New_Handle;
+
 namespace sample {
 namespace {
 

@@ -6,6 +6,9 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Clock_Seconds;
+using toolbox::Destroy_Memory_Pool;
+
 namespace shim {
 
 void Start_Small_Toolbox(const toolbox::ResConfig& config) {

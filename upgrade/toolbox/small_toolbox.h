@@ -38,6 +38,6 @@ void Create_Res_File_Spec(const File_Spec& location);
 i16 Delete_File_Spec(const File_Spec& location);
 
 // Now as Clock_Seconds in local time; all bits set when the clock cannot be read.
-void Get_Now_Seconds(Clock_Seconds* seconds);
+void Get_Now_Seconds(toolbox::Clock_Seconds* seconds);
 
 }  // namespace shim

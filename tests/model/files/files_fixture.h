@@ -25,7 +25,7 @@ using Bytes = std::vector<u8>;
 
 inline Bytes data_of(Mem_Handle h) {
     if (h == nullptr || *h == nullptr) return {};
-    return Bytes(*h, *h + Get_Handle_Size(h));
+    return Bytes(*h, *h + toolbox::Get_Handle_Size(h));
 }
 
 // The bytes of a file; empty when it cannot be read.
@@ -46,7 +46,7 @@ class FilesTest : public ::testing::Test {
     }
     void TearDown() override {
         Close_Res_Manager();
-        Destroy_Memory_Pool();
+        toolbox::Destroy_Memory_Pool();
         plat::clear_file_faults();
         if (saved_root_) {
             setenv("LUMARIND_SYSTEM_ROOT", saved_root_->c_str(), 1);
@@ -69,7 +69,7 @@ class FilesTest : public ::testing::Test {
 
     // Adds raw data as (type, id) to `file` and writes it.
     void put(i16 file, Res_Type type, i16 id, const Bytes& data) {
-        Mem_Handle h = New_Handle(static_cast<i32>(data.size()));
+        Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
         if (!data.empty()) std::memcpy(*h, data.data(), data.size());
         const u8 empty[1] = {0};
         ASSERT_EQ(Add_Res_To_File(h, type, id, empty, file), 0);

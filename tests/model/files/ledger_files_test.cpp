@@ -16,6 +16,9 @@
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/context.h"
 
+using toolbox::kMemFullErr;
+using toolbox::New_Handle;
+
 namespace {
 
 using filestest::Bytes;

@@ -9,9 +9,14 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
 using toolbox::Clock_Seconds;
+using toolbox::Get_Res_String;
 using toolbox::kPStringBufferSize;
 using toolbox::New_Handle;
+using toolbox::New_Res_Id;
+using toolbox::Release_Res;
+using toolbox::Use_Res_File;
 
 namespace fishgen {
 

@@ -8,7 +8,20 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Copy_Res_By_Id;
+using toolbox::Copy_Res_Range_By_Id;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Id;
+using toolbox::Get_Res_Name;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Res_By_Id;
+using toolbox::Load_Res_By_Index;
+using toolbox::Release_Res;
+using toolbox::Use_Res_File;
 
 namespace fishgen {
 

@@ -7,8 +7,14 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::Close_Res_File;
 using toolbox::Draw_Random;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Get_Res_Error;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
+using toolbox::Use_Res_File;
 
 namespace fishgen {
 

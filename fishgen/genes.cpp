@@ -8,8 +8,11 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Load_Res_By_Id;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
 
 namespace fishgen {
 

@@ -7,6 +7,8 @@
 
 using presentation::Load_Bitmap_Image;
 
+using toolbox::Dispose_Picture;
+
 namespace fuzz {
 
 size_t read_bitmap(std::span<const u8> data) {

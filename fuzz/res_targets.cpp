@@ -6,9 +6,27 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
 using toolbox::Destroy_Memory_Pool;
 using toolbox::Dispose_Handle;
+using toolbox::Dispose_Picture;
+using toolbox::Free_Dib;
+using toolbox::Get_Picture_Data_Size;
+using toolbox::Get_Res;
+using toolbox::Get_Res_String;
+using toolbox::Init_Res_Manager;
+using toolbox::Is_Picture_Res_Type;
+using toolbox::List_Res_Entries;
+using toolbox::Load_Dib_From_Memory;
+using toolbox::Load_Picture_Data;
 using toolbox::New_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Picture_Rec;
+using toolbox::Picture_To_Bmp_Image;
+using toolbox::Release_Res;
+using toolbox::Res_Entry_Info;
+using toolbox::Set_Res_Changed;
 
 namespace fuzz {
 

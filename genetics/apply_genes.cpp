@@ -16,6 +16,10 @@ using model::Open_Aquarium_File;
 using model::Species_Record;
 using model::world;
 
+using toolbox::CurrentResFile;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Release_Res;
+
 namespace genetics {
 
 namespace {

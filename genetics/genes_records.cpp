@@ -13,10 +13,14 @@
 
 using model::Open_Aquarium_File;
 
+using toolbox::Add_Res_To_File;
+using toolbox::CurrentResFile;
 using toolbox::Free_Handle;
 using toolbox::Get_Handle_Size;
+using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::New_Handle;
 using toolbox::Ranged_Random;
+using toolbox::Release_Res;
 
 namespace genetics {
 

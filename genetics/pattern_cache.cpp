@@ -19,6 +19,12 @@ using model::world;
 
 using presentation::Load_Fish_Type_Sprites;
 
+using toolbox::Close_Res_File;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Is_Res_File_Open;
+using toolbox::Open_Res_File;
+using toolbox::Use_Res_File;
+
 namespace genetics {
 
 namespace {

@@ -31,14 +31,19 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Create_Res_File;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeStopped;
 using toolbox::kNoteSoundFailed;
 using toolbox::kPStringMaxLength;
 using toolbox::Map_Os_Error;
+using toolbox::Open_Res_File;
 using toolbox::Play_Sound;
 using toolbox::Report_Error;
 using toolbox::Reset_Palette_Settings;
 using toolbox::Set_Import_Path;
+using toolbox::Set_Res_Write_Mode;
 
 using model::world;
 using toolbox::Point16;

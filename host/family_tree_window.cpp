@@ -30,6 +30,7 @@ using toolbox::Attach_Port_To_Window;
 using toolbox::Copy_Offscreen_Bits;
 using toolbox::Create_Tree_Font;
 using toolbox::CurrentPortScope;
+using toolbox::CurrentResFile;
 using toolbox::Delete_Tree_Font;
 using toolbox::Dispose_Offscreen;
 using toolbox::Engine_Colours;

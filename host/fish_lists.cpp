@@ -15,6 +15,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Count_Res;
+using toolbox::Get_Res_Error;
+using toolbox::Load_Res_By_Id;
 using toolbox::Report_Error;
 
 using model::Fish_Condition;

@@ -27,9 +27,14 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeStopped;
 using toolbox::kPStringMaxLength;
+using toolbox::Open_Res_File;
 using toolbox::Report_Error;
+using toolbox::Res_Exists;
 using toolbox::Set_Import_Path;
 
 using tank::Add_Plant_From_Resource;

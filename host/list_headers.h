@@ -75,8 +75,8 @@ i16 read_header(i16 e, const files::LoadedRes& res, D& out, HeaderSource* source
     }
     if (!unpack_header(bytes, out)) return tank::kCodeRecordMissing;
     if (source != nullptr) {
-        Get_Res_Id(&source->id, res.get());
-        source->home_file = Get_Res_Home_File(res.get());
+        toolbox::Get_Res_Id(&source->id, res.get());
+        source->home_file = toolbox::Get_Res_Home_File(res.get());
     }
     return 0;
 }
@@ -85,7 +85,7 @@ i16 read_header(i16 e, const files::LoadedRes& res, D& out, HeaderSource* source
 template <class D>
 i16 Load_Header(Res_Type type, i16 id, D& out, HeaderSource* source = nullptr) {
     files::LoadedRes res;
-    return read_header(Load_Res_By_Id(res.out(), type, id), res, out, source);
+    return read_header(toolbox::Load_Res_By_Id(res.out(), type, id), res, out, source);
 }
 
 // The resource `type` named `name` through the open-file chain from the current file.
@@ -97,14 +97,15 @@ i16 Load_Header_By_Name(Res_Type type, std::string_view name, D& out,
     pname[0] = static_cast<u8>(name.size());
     std::copy(name.begin(), name.end(), pname.begin() + 1);
     files::LoadedRes res;
-    return read_header(Load_Res_By_Name(res.out(), type, pname.data()), res, out, source);
+    return read_header(toolbox::Load_Res_By_Name(res.out(), type, pname.data()), res, out, source);
 }
 
 // The `position`-th (from 1) resource `type` of the current file alone.
 template <class D>
 i16 Load_Header_At(Res_Type type, i16 position, D& out, HeaderSource* source = nullptr) {
     files::LoadedRes res;
-    return read_header(Load_Cur_File_Res_By_Index(res.out(), type, position), res, out, source);
+    return read_header(toolbox::Load_Cur_File_Res_By_Index(res.out(), type, position), res, out,
+                       source);
 }
 
 }  // namespace host

@@ -18,6 +18,10 @@ using model::world;
 
 using tank::Aquarium_File;
 
+using toolbox::CurrentResFile;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Is_Res_File_Open;
+
 namespace host {
 namespace {
 

@@ -19,6 +19,7 @@
 #include "toolbox/host_services.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Tank_Window;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;

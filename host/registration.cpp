@@ -46,12 +46,20 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Current_Seconds;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_String;
+using toolbox::Init_Res_Manager;
 using toolbox::kPStringBufferSize;
 using toolbox::kPStringMaxLength;
+using toolbox::Open_Res_File;
 using toolbox::Report_Error;
 using toolbox::Set_Random_Seed;
+using toolbox::Set_Res_Write_Mode;
 using toolbox::Set_Tank_Window;
 
 using sim::Bind_Staged_Fish;

@@ -19,22 +19,23 @@ class FileRemoval {
 
     // Takes out one resource; a resource that is not there is no failure.
     void one(i16 id, Res_Type type) {
-        if (id < kMinEngineResId) return;
-        note(Remove_Res_By_Id_No_Update(id, type, file_));
+        if (id < toolbox::kMinEngineResId) return;
+        note(toolbox::Remove_Res_By_Id_No_Update(id, type, file_));
     }
     // Consecutive ids from `first` up to the first one that is missing (at most 32).
     void run(i16 first, Res_Type type) {
         for (int i = 0; i < kMaxPictureRun && first + i <= 32767; ++i) {
-            const i16 code = Remove_Res_By_Id_No_Update(static_cast<i16>(first + i), type, file_);
+            const i16 code =
+                toolbox::Remove_Res_By_Id_No_Update(static_cast<i16>(first + i), type, file_);
             if (code > 0) return;
             note(code);
         }
     }
     // Writes the file: 0 or the first failure.
     i16 finish() {
-        const bool written = Update_Res_File(file_) == 1;
-        const OsErr error = Get_Res_Error();
-        if (!written) note(error != 0 ? error : kDskFulErr);
+        const bool written = toolbox::Update_Res_File(file_) == 1;
+        const OsErr error = toolbox::Get_Res_Error();
+        if (!written) note(error != 0 ? error : toolbox::kDskFulErr);
         return failure_;
     }
 

@@ -4,6 +4,10 @@
 #include "model/family_removal.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Copy_Res_By_Id_As;
+using toolbox::kMsgResMissing;
+using toolbox::Remove_Res_By_Id_No_Update;
+
 namespace model {
 
 namespace {

@@ -14,7 +14,14 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Home_File;
+using toolbox::Get_Res_Info;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Res_By_Name;
+using toolbox::Release_Res;
 using toolbox::Report_Error;
 
 namespace model {

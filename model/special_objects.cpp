@@ -14,9 +14,18 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::CurrentResFile;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Res_By_Id;
+using toolbox::Mark_And_Write_Res;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
+using toolbox::Remove_Res_By_Id;
 
 namespace model {
 

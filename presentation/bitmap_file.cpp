@@ -19,8 +19,14 @@ using toolbox::Dib_Height;
 using toolbox::Dib_Row_Bytes;
 using toolbox::Dib_Width;
 using toolbox::Engine_Colours;
+using toolbox::Free_Dib;
 using toolbox::Get_Language;
+using toolbox::kBmpFileHeaderSize;
+using toolbox::kDibHeaderSize;
+using toolbox::Load_Dib_From_Memory;
 using toolbox::New_Handle;
+using toolbox::Picture_Rec;
+using toolbox::Remap_Dib_To_Palette;
 
 namespace presentation {
 

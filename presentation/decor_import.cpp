@@ -26,9 +26,18 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Detach_Res;
+using toolbox::Dispose_Picture;
+using toolbox::Free_Res_Data;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeStopped;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Picture_Rec;
 using toolbox::Play_Sound;
+using toolbox::Release_Res;
+using toolbox::Remove_Res_By_Id;
 using toolbox::Report_Error;
 
 using sim::Stop_All_Food_Chases;

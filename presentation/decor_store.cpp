@@ -19,9 +19,18 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Add_Res_To_Cur_File;
 using toolbox::Copy_C_To_PString;
+using toolbox::CurrentResFile;
+using toolbox::Detach_Res;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kPStringBufferSize;
+using toolbox::Remove_Res;
+using toolbox::Remove_Res_By_Id;
+using toolbox::Remove_Res_By_Id_No_Update;
+using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Update_Res_File;
 
 using model::Open_Aquarium_File;
 using toolbox::BlackOnWhiteScope;

@@ -17,6 +17,7 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::kCodeOutOfMemory;
+using toolbox::kResFNotFound;
 using toolbox::Map_Os_Error;
 using toolbox::Ranged_Random;
 

@@ -14,6 +14,9 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Load_Res_By_Id;
+using toolbox::Release_Res;
 using toolbox::Report_Error;
 
 using model::OffscreenRef;

@@ -18,7 +18,11 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Get_Res_Id;
 using toolbox::kCodeOutOfMemory;
+using toolbox::Load_Res_By_Name;
+using toolbox::Release_Res;
 
 using model::Filter_Record;
 using model::Get_Accessory_Id;

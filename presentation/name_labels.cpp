@@ -16,7 +16,9 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::Get_Handle_Size;
+using toolbox::Load_Res_By_Id;
 using toolbox::Ranged_Random;
+using toolbox::Release_Res;
 using toolbox::Report_Error;
 
 using sim::Fish_Carry_Point;

@@ -16,7 +16,12 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Name;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Res_By_Id;
+using toolbox::Picture_Rec;
+using toolbox::Release_Res;
 
 using model::Free_Picture_List;
 using model::kPictureListSize;

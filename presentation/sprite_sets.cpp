@@ -17,7 +17,9 @@
 using toolbox::Dispose_Handle;
 using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
+using toolbox::Load_Res_By_Id;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
 using toolbox::Report_Progress;
 
 using sim::FishFrames;

@@ -11,9 +11,12 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kResFNotFound;
 using toolbox::Map_Os_Error;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
 
 using model::Open_Aquarium_File;
 

@@ -19,10 +19,17 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Copy_Res_By_Id;
+using toolbox::Copy_Res_By_Id_As;
+using toolbox::CurrentResFile;
 using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
+using toolbox::Load_Res_By_Id;
+using toolbox::Release_Res;
+using toolbox::Remove_Res_By_Id;
 using toolbox::Report_Error;
+using toolbox::Res_Exists;
 
 using model::OffscreenRef;
 using model::Open_Aquarium_File;

@@ -20,6 +20,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::kCodeOutOfMemory;
+using toolbox::Load_Res_By_Id;
 using toolbox::Ranged_Random;
 using toolbox::Report_Error;
 

@@ -9,6 +9,9 @@
 #include "toolbox/res/res_config.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_Manager;
+using toolbox::Init_Res_Manager;
+
 namespace sound {
 
 Sound_Library_State& sound_state() {

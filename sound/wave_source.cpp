@@ -11,7 +11,11 @@
 #include "sound/sound_pool.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Get_Cur_File_Res;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Open_Res_File;
+using toolbox::Use_Res_File;
 
 namespace sound {
 

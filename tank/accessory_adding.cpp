@@ -34,8 +34,11 @@ using model::Remove_Accessory_Resources;
 using model::Report_Resource_Removal;
 using model::World;
 using model::world;
+using toolbox::CurrentResFile;
+using toolbox::Get_Res_Error;
 using toolbox::Offscreen_Port;
 using toolbox::Offset_Rect_To_Origin;
+using toolbox::Update_Res_File;
 
 namespace tank {
 

@@ -8,6 +8,8 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;
 

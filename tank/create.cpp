@@ -14,12 +14,17 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::Copy_Res_By_Id;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
 using toolbox::Get_Mem_Error;
+using toolbox::Get_Res_Error;
+using toolbox::kDskFulErr;
 using toolbox::Map_Os_Error;
 using toolbox::New_Handle;
 using toolbox::Report_Error;
+using toolbox::Update_Res_File;
 
 using sim::New_Water;
 

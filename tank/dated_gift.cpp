@@ -16,11 +16,22 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::CurrentResFile;
 using toolbox::Date_Rec;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Now_Date;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kDskFulErr;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mark_And_Write_Res;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
+using toolbox::Replace_Res_From_File;
+using toolbox::Res_Exists;
+using toolbox::Update_Res_File;
 
 using sim::Set_Dated_Gift_Flag;
 

@@ -52,7 +52,12 @@ using model::Species_Record;
 using model::SpeciesTable;
 using model::World;
 using model::world;
+using toolbox::CurrentResFile;
+using toolbox::Get_Res_Error;
+using toolbox::New_Res_Id;
 using toolbox::Point16;
+using toolbox::Touch_LMCh_Res;
+using toolbox::Update_Res_File;
 
 namespace tank {
 

@@ -19,7 +19,11 @@ using model::Species_Record;
 using model::World;
 using model::world;
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Handle_Size;
+using toolbox::Load_Res_By_Id;
+using toolbox::Load_Res_By_Name;
+using toolbox::Release_Res;
 
 namespace tank {
 

@@ -10,6 +10,7 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Report_Error;
 
 using sim::Fish_Carry_Point;

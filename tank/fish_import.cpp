@@ -54,7 +54,12 @@ using model::Report_Resource_Removal;
 using model::World;
 using model::world;
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
+using toolbox::Get_Res_Error;
+using toolbox::New_Res_Id;
+using toolbox::Touch_LMCh_Res;
+using toolbox::Update_Res_File;
 
 namespace tank {
 

@@ -18,6 +18,8 @@ using model::Egg_Record;
 using model::Fish_Record;
 using model::world;
 
+using toolbox::CurrentResFile;
+
 namespace tank {
 
 namespace {

@@ -13,7 +13,11 @@ using model::Copy_Item_Family;
 using model::Fish_Type_Family;
 using model::Open_Aquarium_File;
 
+using toolbox::Copy_Res_By_Id;
 using toolbox::Get_Handle_Size;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Res_By_Name;
+using toolbox::Release_Res;
 
 namespace tank {
 

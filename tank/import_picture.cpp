@@ -3,6 +3,9 @@
 
 #include "toolbox/res/picture.h"
 
+using toolbox::Free_Dib;
+using toolbox::Load_Dib;
+
 namespace tank {
 
 namespace {

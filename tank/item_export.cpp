@@ -27,10 +27,24 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Create_Res_File;
+using toolbox::CurrentResFile;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Import_Path;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Home_File;
+using toolbox::Load_Res_By_Id;
+using toolbox::Load_Res_By_Name;
 using toolbox::Map_Os_Error;
+using toolbox::Mark_And_Write_Res;
+using toolbox::New_Res_Id;
+using toolbox::Open_Res_File;
 using toolbox::Report_Error;
+using toolbox::Touch_LMCh_Res;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
 
 using model::Copy_Egg_Resources;
 using model::Copy_Fish_Resources;

@@ -5,6 +5,10 @@
 #include "tank/res_records.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Get_Res_Home_File;
+using toolbox::Load_Res_By_Id;
+using toolbox::Load_Res_By_Name;
+
 namespace tank {
 
 i16 Load_Item_Header(Res_Type type, i16 id, ItemHeader& out) {

@@ -35,6 +35,9 @@
 #include "simulation/special/resting_fish.h"
 
 using toolbox::Begin_Load_Progress;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Count_Res;
+using toolbox::CurrentResFile;
 using toolbox::End_Load_Progress;
 using toolbox::Get_Current_Seconds;
 using toolbox::kCodeCancelled;
@@ -44,6 +47,7 @@ using toolbox::kCodeStopped;
 using toolbox::Report_Error;
 using toolbox::Report_Progress;
 using toolbox::Set_Random_Seed;
+using toolbox::Touch_LMCh_Res;
 
 using sim::Add_Filter_Process;
 using sim::Add_Heater_Process;

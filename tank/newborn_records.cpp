@@ -17,8 +17,11 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::CurrentResFile;
 using toolbox::kCodeOutOfMemory;
 using toolbox::New_Handle;
+using toolbox::New_Res_Id;
 
 using model::Egg_Record;
 using model::Fish_Record;

@@ -36,7 +36,13 @@ using model::Remove_Plant_Type;
 using model::Report_Resource_Removal;
 using model::World;
 using model::world;
+using toolbox::Copy_Res_By_Id;
+using toolbox::CurrentResFile;
+using toolbox::Get_Res_Error;
+using toolbox::kMsgResMissing;
+using toolbox::New_Res_Id;
 using toolbox::Offset_Rect_To_Origin;
+using toolbox::Update_Res_File;
 
 namespace tank {
 

@@ -52,6 +52,8 @@ using model::Scene_Object;
 using model::Set_Egg_Removal_Steps;
 using model::Set_Tank_Picture_Services;
 using model::world;
+using toolbox::CurrentResFile;
+using toolbox::New_Res_Id;
 using toolbox::Offscreen_Port;
 using toolbox::Packed_Sprite;
 using toolbox::Point16;

@@ -47,7 +47,7 @@ std::optional<D> unpack_record(std::span<const u8> bytes) {
 template <class D>
 std::optional<D> read_by_id(Res_Type type, i16 id) {
     files::LoadedRes res;
-    if (Load_Res_By_Id(res.out(), type, id) != 0) return std::nullopt;
+    if (toolbox::Load_Res_By_Id(res.out(), type, id) != 0) return std::nullopt;
     return unpack_record<D>(res.bytes());
 }
 template <class D>
@@ -68,8 +68,8 @@ struct FoundRecord {
 template <class D>
 i16 first_record(FoundRecord<D>& out) {
     files::LoadedRes res;
-    if (i16 e = Load_Cur_File_Res_By_Index(res.out(), D::kType, 1); e != 0) return e;
-    Get_Res_Id(&out.id, res.get());
+    if (i16 e = toolbox::Load_Cur_File_Res_By_Index(res.out(), D::kType, 1); e != 0) return e;
+    toolbox::Get_Res_Id(&out.id, res.get());
     out.record = unpack_record<D>(res.bytes());
     return out.record ? 0 : kCodeRecordMissing;
 }
@@ -79,9 +79,9 @@ i16 first_record(FoundRecord<D>& out) {
 template <class D>
 i16 load_record(i16 id, const u8* name, i16 index, FoundRecord<D>& out) {
     files::LoadedRes res;
-    if (i16 e = Load_Res(id, name, index, D::kType, res.out()); e != 0) return e;
-    Get_Res_Id(&out.id, res.get());
-    Get_Res_Name(out.name.data(), res.get());
+    if (i16 e = toolbox::Load_Res(id, name, index, D::kType, res.out()); e != 0) return e;
+    toolbox::Get_Res_Id(&out.id, res.get());
+    toolbox::Get_Res_Name(out.name.data(), res.get());
     out.record = unpack_record<D>(res.bytes());
     return 0;
 }
@@ -91,7 +91,7 @@ i16 load_record(i16 id, const u8* name, i16 index, FoundRecord<D>& out) {
 template <class D>
 std::optional<D> read_by_name(const u8* name) {
     files::LoadedRes res;
-    if (Load_Res_By_Name(res.out(), D::kType, name) != 0) return std::nullopt;
+    if (toolbox::Load_Res_By_Name(res.out(), D::kType, name) != 0) return std::nullopt;
     return unpack_record<D>(res.bytes());
 }
 
@@ -100,13 +100,13 @@ std::optional<D> read_by_name(const u8* name) {
 template <class D>
 i16 add_record(const D& record, i16 id, const u8* name) {
     static constexpr u8 kNoName[1] = {0};
-    CurrentResFile current(Aquarium_File());
+    toolbox::CurrentResFile current(Aquarium_File());
     const std::vector<u8> bytes = disk::pack(record);
     Mem_Handle h = toolbox::New_Handle(static_cast<i32>(bytes.size()));
     if (h == nullptr) return toolbox::kCodeOutOfMemory;
     std::memcpy(*h, bytes.data(), bytes.size());
-    Add_Res(h, D::kType, static_cast<u16>(id), name != nullptr ? name : kNoName);
-    const i16 e = Get_Res_Error();
+    toolbox::Add_Res(h, D::kType, static_cast<u16>(id), name != nullptr ? name : kNoName);
+    const i16 e = toolbox::Get_Res_Error();
     if (e != 0) toolbox::Dispose_Handle(h);
     return e;
 }
@@ -116,13 +116,14 @@ i16 add_record(const D& record, i16 id, const u8* name) {
 // only another open file has one (or it is too short), or the write's code.
 template <class D>
 i16 write_record(Res_Type type, i16 id, const D& record) {
-    CurrentResFile current(Aquarium_File());
+    toolbox::CurrentResFile current(Aquarium_File());
     files::LoadedRes res;
-    if (i16 e = Load_Res_By_Id(res.out(), type, id); e != 0) return e;
-    if (Get_Res_Home_File(res.get()) != Aquarium_File() || !disk::write_back(record, res.bytes())) {
+    if (i16 e = toolbox::Load_Res_By_Id(res.out(), type, id); e != 0) return e;
+    if (toolbox::Get_Res_Home_File(res.get()) != Aquarium_File() ||
+        !disk::write_back(record, res.bytes())) {
         return kCodeRecordMissing;
     }
-    return Mark_And_Write_Res(res.get());
+    return toolbox::Mark_And_Write_Res(res.get());
 }
 template <class D>
 i16 write_record(i16 id, const D& record) {

@@ -20,8 +20,13 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
+using toolbox::Get_Unique_Res_Id;
+using toolbox::kMsgResMissing;
+using toolbox::Res_Exists;
+using toolbox::Res_Exists_In_Cur_File;
 
 using sim::Accessory_Matches_Template;
 using sim::Assign_Special_Targets_A;

@@ -26,6 +26,10 @@ using model::Report_Resource_Removal;
 using model::World;
 using model::world;
 
+using toolbox::CurrentResFile;
+using toolbox::Get_Res_Error;
+using toolbox::Update_Res_File;
+
 namespace tank {
 
 namespace {

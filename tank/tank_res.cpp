@@ -13,6 +13,7 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
 using toolbox::Report_Error;
 

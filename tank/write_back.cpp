@@ -11,9 +11,14 @@
 #include "toolbox/res/res_file.h"
 #include "model/special_objects.h"
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
+using toolbox::Get_Res_Error;
+using toolbox::kDskFulErr;
 using toolbox::Map_Os_Error;
 using toolbox::Report_Error;
+using toolbox::ResWriteBatch;
+using toolbox::Settle_Res_File;
 
 using sim::Run_All_Processes;
 

@@ -59,9 +59,10 @@ char* Path_File_Name(const char* path, char* dst);
 // cut at a character boundary when even that is too long, so a record never loses its place.
 std::string record_path(std::string_view utf8_path, size_t max_bytes = kPStringMaxLength);
 
-// The characters of a PString.
+// The characters of a PString; none for a null one.
 inline std::string_view pstring_view(const u8* s) {
-    return {reinterpret_cast<const char*>(s + 1), s[0]};
+    return s == nullptr ? std::string_view()
+                        : std::string_view(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
 // Stores `text` as a PString in a field of `field_size` bytes (length byte included). Text that

@@ -11,13 +11,33 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_Cur_File;
 using toolbox::Append_Handle;
+using toolbox::Copy_Res_By_Id;
+using toolbox::Count_Cur_File_Res;
+using toolbox::CurrentResFile;
 using toolbox::Dispose_Handle;
+using toolbox::Duplicate_Res_Data;
+using toolbox::Free_Res_Data;
+using toolbox::Get_Cur_File_Res;
+using toolbox::Get_Cur_File_Res_By_Index;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Id;
 using toolbox::kMemFullErr;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Load_Res_By_Id;
+using toolbox::Load_Res_By_Name;
 using toolbox::Map_Os_Error;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Mark_Res_Changed;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
+using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Set_Handle_Size;
+using toolbox::Use_Res_File;
+using toolbox::Write_Res;
 
 namespace updater {
 

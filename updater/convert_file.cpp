@@ -6,6 +6,10 @@
 #include "updater/fish_conversion.h"
 #include "updater/record_relayout.h"
 
+using toolbox::Is_Res_File_Converted;
+using toolbox::Set_Res_File_Converted;
+using toolbox::Use_Res_File;
+
 namespace updater {
 
 i32 Convert_File(Res_Type file_type, i16 file, const std::string& path) {

@@ -12,12 +12,26 @@
 #include "toolbox/res/res_file.h"
 #include "updater/conversion.h"
 
+using toolbox::Add_Res_To_Cur_File;
 using toolbox::Append_Handle;
+using toolbox::Copy_Res_Range_By_Id;
+using toolbox::Count_Cur_File_Res;
 using toolbox::Dispose_Handle;
+using toolbox::Free_Res_Data;
+using toolbox::Get_Cur_File_Res;
+using toolbox::Get_Cur_File_Res_By_Index;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Id;
+using toolbox::Get_Res_Info;
 using toolbox::kMemFullErr;
 using toolbox::Map_Os_Error;
+using toolbox::Mark_And_Write_Res;
 using toolbox::New_Handle;
+using toolbox::Release_Res;
+using toolbox::Remove_Res;
+using toolbox::Use_Res_File;
+using toolbox::Write_Res;
 
 namespace updater {
 

@@ -9,7 +9,10 @@
 #include "toolbox/res/picture.h"
 
 using toolbox::Get_Handle_Size;
+using toolbox::kDibHeaderSize;
+using toolbox::kDibPaletteBytes;
 using toolbox::Make_Engine_Colour_Table;
+using toolbox::Picture_Rec;
 
 namespace updater {
 

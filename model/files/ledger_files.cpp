@@ -17,12 +17,30 @@
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Add_Res_To_Cur_File;
+using toolbox::Add_Res_To_File;
+using toolbox::Close_Res_File;
+using toolbox::Create_Res_File;
+using toolbox::CurrentResFile;
 using toolbox::Dispose_Handle;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Id;
+using toolbox::kDskFulErr;
 using toolbox::kFileNameBufferSize;
 using toolbox::kMemFullErr;
+using toolbox::kMsgResMissing;
 using toolbox::kPStringBufferSize;
+using toolbox::kResFNotFound;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Load_Res_By_Name;
 using toolbox::Map_Os_Error;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Open_Res_File;
 using toolbox::Path_File_Name;
+using toolbox::Release_Res;
+using toolbox::Update_Res_File;
 
 namespace files {
 

@@ -26,7 +26,7 @@ class LoadedRes {
     }
     Mem_Handle get() const { return handle_; }
     void reset(Mem_Handle handle) {
-        if (handle_ != nullptr) Release_Res(handle_);
+        if (handle_ != nullptr) toolbox::Release_Res(handle_);
         handle_ = handle;
     }
     // The resource's data; empty for an empty resource.

@@ -11,9 +11,20 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Home_File;
 using toolbox::kCodeStopped;
 using toolbox::kMemFullErr;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Res;
+using toolbox::Load_Res_By_Id;
 using toolbox::Map_Os_Error;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Remove_Res_By_Id_No_Update;
+using toolbox::Res_Exists_In_Cur_File;
 
 namespace files {
 

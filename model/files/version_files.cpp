@@ -10,9 +10,18 @@
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Add_Res_To_Cur_File;
+using toolbox::CurrentResFile;
 using toolbox::Dispose_Handle;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Id;
 using toolbox::kMemFullErr;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Map_Os_Error;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Release_Res;
+using toolbox::Write_Res;
 
 namespace files {
 

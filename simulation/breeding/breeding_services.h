@@ -40,28 +40,28 @@ class BreedingServices {
     }
     // Writes a new clutch into the aquarium file under a fresh id: 0 or the code.
     virtual i16 export_egg_records(model::Egg_Record& /*egg*/, i16 /*mother*/, i16 /*father*/) {
-        return kResFNotFound;
+        return toolbox::kResFNotFound;
     }
     // Removes a clutch's resources from the aquarium file: 0 or the code.
-    virtual i16 remove_egg_resources(u16 /*id*/) { return kResFNotFound; }
+    virtual i16 remove_egg_resources(u16 /*id*/) { return toolbox::kResFNotFound; }
     // Enters a clutch in the egg ledger: 0 or the code.
-    virtual i16 register_egg(i16 /*egg*/) { return kResFNotFound; }
+    virtual i16 register_egg(i16 /*egg*/) { return toolbox::kResFNotFound; }
     // Writes a clutch's record (and its picture when marked changed) into the aquarium file:
     // 0 or the code.
-    virtual i16 save_egg_record(const model::Egg_Record& /*egg*/) { return kResFNotFound; }
+    virtual i16 save_egg_record(const model::Egg_Record& /*egg*/) { return toolbox::kResFNotFound; }
     // Whether the point lies in a plant's or an accessory's rectangle.
     virtual bool point_in_plant_or_accessory(toolbox::Point16 /*point*/) { return false; }
     // A fresh id for a new fish's records in the aquarium file: 0 and the id, or the code.
-    virtual i16 new_fish_id(i16& /*id*/) { return kResFNotFound; }
+    virtual i16 new_fish_id(i16& /*id*/) { return toolbox::kResFNotFound; }
     // Writes a newborn's records under `id`: 0 or the code.
     virtual i16 export_fish_records(model::Fish_Record& /*fish*/, i16 /*egg*/, u16 /*id*/) {
-        return kResFNotFound;
+        return toolbox::kResFNotFound;
     }
-    virtual i16 remove_fish_resources(u16 /*id*/) { return kResFNotFound; }
+    virtual i16 remove_fish_resources(u16 /*id*/) { return toolbox::kResFNotFound; }
     // Enters a fish in the fish ledger: 0 or the code.
-    virtual i16 register_fish(i16 /*fish*/) { return kResFNotFound; }
+    virtual i16 register_fish(i16 /*fish*/) { return toolbox::kResFNotFound; }
     // Takes a fish out of the tank everywhere: 0 or the code.
-    virtual OsErr delete_fish(i16 /*fish*/) { return kResFNotFound; }
+    virtual OsErr delete_fish(i16 /*fish*/) { return toolbox::kResFNotFound; }
 };
 
 // Installs the services (nullptr: the quiet default); they outlive their installation.

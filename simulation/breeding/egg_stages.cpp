@@ -26,8 +26,11 @@ using model::World;
 using model::world;
 using toolbox::Dispose_Offscreen;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
 using toolbox::Load_Picture_Offscreen;
+using toolbox::Load_Res_By_Id;
 using toolbox::Offscreen_Port;
+using toolbox::Release_Res;
 
 namespace {
 

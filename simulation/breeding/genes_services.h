@@ -18,16 +18,16 @@ class GenesServices {
     virtual bool has_genes(i16 /*species*/) { return false; }
     // Writes the clutch's genes record from both parents' records: 0 or the failing status.
     virtual i16 create_egg_genes(u16 /*egg_id*/, u16 /*mother_id*/, u16 /*father_id*/) {
-        return kResFNotFound;
+        return toolbox::kResFNotFound;
     }
     // Writes the newborn's genes record drawn from the clutch's; `sex` receives the sex its genes
     // give: 0 or the failing status (`sex` unchanged).
     virtual i16 inherit_genes(u16 /*baby_id*/, u16 /*egg_id*/, u8& /*sex*/) {
-        return kResFNotFound;
+        return toolbox::kResFNotFound;
     }
     // The fish's sprite set and colour variant from its genes, the set loaded: 0 or the status.
     virtual i16 apply_fish_genes(u16 /*fish_id*/, model::Fish_Record& /*fish*/) {
-        return kResFNotFound;
+        return toolbox::kResFNotFound;
     }
     // Gives back the sprite-set reference of a fish of the table.
     virtual void release_pattern(i16 /*fish*/) {}

@@ -33,6 +33,7 @@ using toolbox::Get_Current_Seconds;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
 using toolbox::Report_Simulation_Event;
+using toolbox::Res_Exists;
 
 namespace {
 

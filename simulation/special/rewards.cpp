@@ -32,8 +32,12 @@ using model::SpecialTable;
 using model::World;
 using model::world;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_String;
+using toolbox::Load_Res_By_Id;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Release_Res;
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 using toolbox::Get_Language;
 using toolbox::Ranged_Random;
+using toolbox::Res_Exists;
 
 namespace sim {
 

@@ -21,10 +21,21 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::CurrentResFile;
+using toolbox::Duplicate_Res_Data;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Res_By_Id;
+using toolbox::Mark_And_Write_Res;
 using toolbox::Ranged_Random;
+using toolbox::Release_Res;
+using toolbox::Res_Exists;
+using toolbox::Update_Res_File;
 
 namespace sim {
 

@@ -6,6 +6,14 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::CurrentResFile;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Res_By_Id;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Remove_Res_By_Id_No_Update;
+using toolbox::Res_Exists_In_Cur_File;
+
 namespace sim {
 
 using model::Egg_Record;

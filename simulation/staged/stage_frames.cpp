@@ -35,7 +35,12 @@ using model::SpeedInfo;
 using model::world;
 using model::WorldPart;
 using model::WorldPartSlot;
+using toolbox::Close_Res_File;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Is_Res_File_Open;
 using toolbox::Load_Picture_List;
+using toolbox::Open_Res_File;
+using toolbox::Use_Res_File;
 
 namespace {
 

@@ -35,7 +35,7 @@ inline std::string edition_text(const contentgen::Json& texts, contentgen::Editi
 // each picture differs from the one before it.
 inline std::vector<std::string> animated_objects_with_alike_pictures(i16 file) {
     std::vector<std::string> alike;
-    for (const Res_Entry_Info& e : List_Res_Entries(file)) {
+    for (const toolbox::Res_Entry_Info& e : toolbox::List_Res_Entries(file)) {
         if (e.type != Four_CC("FO_I")) continue;
         const auto record = disk::unpack<disk::AccessoryDisk>(*resource_bytes(e.type, e.id));
         if (!record || !disk::bool_word_to_flag(record->animated)) continue;

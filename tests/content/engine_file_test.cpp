@@ -10,6 +10,11 @@
 #include "model/disk/tank_records.h"
 #include "tests/content/edition_files.h"
 
+using toolbox::Count_Cur_File_Res;
+using toolbox::Get_Res_String;
+using toolbox::List_Res_Entries;
+using toolbox::Res_Entry_Info;
+
 namespace datatest {
 namespace {
 

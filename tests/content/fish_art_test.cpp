@@ -10,6 +10,8 @@
 #include "tools/contentgen/fish_sprites.h"
 #include "tools/contentgen/item_families.h"
 
+using toolbox::Close_Res_File;
+
 namespace datatest {
 namespace {
 

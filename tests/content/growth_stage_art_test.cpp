@@ -12,6 +12,8 @@
 #include "tools/contentgen/growth_stage_files.h"
 #include "tools/contentgen/picture_codec.h"
 
+using toolbox::Close_Res_File;
+
 using namespace sim;
 
 namespace datatest {

@@ -19,6 +19,10 @@
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/updater_file.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Get_Res_Id;
+using toolbox::Load_Cur_File_Res_By_Index;
+
 using namespace sim;
 
 using namespace genetics;

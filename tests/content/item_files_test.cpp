@@ -13,6 +13,16 @@
 #include "toolbox/res/res_access.h"
 #include "tools/contentgen/item_families.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Get_Cur_File_Res;
+using toolbox::Get_Res_Id;
+using toolbox::Get_Res_Info;
+using toolbox::Get_Res_String;
+using toolbox::List_Res_Entries;
+using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Res_Entry_Info;
+
 namespace datatest {
 namespace {
 

@@ -6,6 +6,12 @@
 #include "toolbox/res/res_access.h"
 #include "tools/contentgen/updater_file.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Get_Res_Id;
+using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Load_Res_By_Name;
+
 namespace datatest {
 namespace {
 

@@ -24,8 +24,16 @@
 #include "tools/contentgen/fish_type_files.h"
 #include "tools/rez/rez_lib.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Handle_Size;
+using toolbox::Init_Res_Manager;
+using toolbox::Is_Picture_Res_Type;
+using toolbox::List_Res_Entries;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include "tests/genetics/genes_fixture.h"
 #include "tests/genetics/pattern_files.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Get_Cur_Res_File;
+
 using namespace model;
 
 using namespace genetics;

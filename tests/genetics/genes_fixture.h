@@ -54,21 +54,21 @@ class GenesTest : public restest::ResTest {
     }
     void TearDown() override {
         model::Set_Open_Aquarium_File_Source(nullptr);
-        Close_Res_File(g_aquarium);
+        toolbox::Close_Res_File(g_aquarium);
         g_aquarium = -1;
         ResTest::TearDown();
     }
     // Puts a resource into `file` without changing the current file.
     void put(i16 file, Res_Type type, u16 id, const Bytes& data) {
-        const CurrentResFile current(file);
+        const toolbox::CurrentResFile current(file);
         add(type, id, data);
     }
     // The resource's bytes in `file` (empty when it has none).
     Bytes stored(i16 file, Res_Type type, u16 id) {
-        const CurrentResFile current(file);
-        Mem_Handle h = Get_Cur_File_Res(type, id);
+        const toolbox::CurrentResFile current(file);
+        Mem_Handle h = toolbox::Get_Cur_File_Res(type, id);
         const Bytes out = restest::data_of(h);
-        if (h != nullptr) Release_Res(h);
+        if (h != nullptr) toolbox::Release_Res(h);
         return out;
     }
 };

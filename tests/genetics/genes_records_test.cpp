@@ -7,8 +7,11 @@
 #include "tests/genetics/genes_fixture.h"
 #include "toolbox/random.h"
 
+using toolbox::Close_Res_File;
 using toolbox::Dispose_Handle;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Set_Random_Seed;
+using toolbox::Use_Res_File;
 
 using namespace genetics;
 

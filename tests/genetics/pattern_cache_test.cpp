@@ -6,6 +6,9 @@
 #include "genetics/pattern_cache.h"
 #include "tests/genetics/pattern_files.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Get_Cur_Res_File;
+
 using namespace model;
 
 using namespace genetics;

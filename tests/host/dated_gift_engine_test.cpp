@@ -19,6 +19,13 @@
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/host_pictures.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Init_Res_Manager;
+using toolbox::Open_Res_File;
+using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Use_Res_File;
+
 using namespace model;
 
 namespace {

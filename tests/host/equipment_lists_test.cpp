@@ -10,6 +10,7 @@
 
 using toolbox::Clock_Seconds;
 using toolbox::Get_Current_Seconds;
+using toolbox::Remove_Res_By_Id;
 
 using namespace model;
 

@@ -34,8 +34,19 @@
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/host_pictures.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
 
 using namespace model;
 

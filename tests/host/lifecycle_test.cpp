@@ -15,8 +15,17 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Count_Cur_File_Res;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Init_Res_Manager;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
 
 namespace host_test {
 namespace {

@@ -71,7 +71,7 @@ class ListFiles : public HostFixture {
         char pattern[] = "/tmp/lumarind-lists-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
-        Init_Res_Manager();
+        toolbox::Init_Res_Manager();
     }
     void TearDown() override {
         model::World& w = model::world();
@@ -91,7 +91,7 @@ class ListFiles : public HostFixture {
         w.food_timer = model::Food_Timer_Record{};
         tank::Reset_Aquarium_File_Record();
         Reset_Naming_Record();
-        Close_Res_Manager();
+        toolbox::Close_Res_Manager();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
         HostFixture::TearDown();
@@ -99,22 +99,22 @@ class ListFiles : public HostFixture {
 
     i16 new_file(const std::string& name) {
         const std::string path = (folder_ / name).string();
-        Create_Res_File(std::string_view(path));
-        const i16 file = Open_Res_File(std::string_view(path));
+        toolbox::Create_Res_File(std::string_view(path));
+        const i16 file = toolbox::Open_Res_File(std::string_view(path));
         EXPECT_GE(file, 0);
-        Get_Res_Error();
+        toolbox::Get_Res_Error();
         return file;
     }
     void add(i16 file, Res_Type type, i16 id, const std::vector<u8>& data,
              std::string_view name = "") {
-        CurrentResFile current(file);
+        toolbox::CurrentResFile current(file);
         Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
         std::memcpy(*h, data.data(), data.size());
         std::array<u8, 256> pname{};
         pname[0] = static_cast<u8>(name.size());
         std::memcpy(pname.data() + 1, name.data(), name.size());
-        Add_Res(h, type, static_cast<u16>(id), pname.data());
-        ASSERT_EQ(Get_Res_Error(), 0);
+        toolbox::Add_Res(h, type, static_cast<u16>(id), pname.data());
+        ASSERT_EQ(toolbox::Get_Res_Error(), 0);
     }
     void add_header(i16 file, Res_Type type, i16 id, const std::string& name,
                     const std::string& mother = "", const std::string& father = "") {

@@ -8,6 +8,8 @@
 #include "model/world.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Remove_Res_By_Id;
+
 using namespace model;
 using host::Get_Water_Before;
 

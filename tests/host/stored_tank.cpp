@@ -14,8 +14,25 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Add_Res;
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Count_Res;
+using toolbox::Create_Res_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Init_Res_Manager;
+using toolbox::List_Res_Entries;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Mark_And_Write_Res;
 using toolbox::New_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
+using toolbox::Remove_Res_By_Id;
+using toolbox::Res_Entry_Info;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
 
 namespace host_test {
 namespace {

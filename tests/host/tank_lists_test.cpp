@@ -11,6 +11,7 @@
 #include "toolbox/res/res_access.h"
 
 using toolbox::Get_Current_Seconds;
+using toolbox::Remove_Res_By_Id;
 
 using namespace model;
 

@@ -133,12 +133,12 @@ class PresentationTest : public model_test::ModelTest {
         dir_ = tmpl;
         ModelTest::SetUp();
         toolbox::Init_Drawing();
-        Init_Res_Manager();
+        toolbox::Init_Res_Manager();
     }
     void TearDown() override {
         ModelTest::TearDown();
         toolbox::Set_Port(nullptr);
-        Close_Res_Manager();
+        toolbox::Close_Res_Manager();
         toolbox::Shutdown_Graphics();
         toolbox::Destroy_Memory_Pool();
         std::filesystem::remove_all(dir_);
@@ -149,7 +149,7 @@ class PresentationTest : public model_test::ModelTest {
         std::string error;
         const std::string path = dir_ + "/" + name + std::to_string(files_++) + ".rez";
         EXPECT_TRUE(rez::build_file(entries, path, error)) << error;
-        const i16 file = Open_Res_File(std::string_view(path));
+        const i16 file = toolbox::Open_Res_File(std::string_view(path));
         EXPECT_GE(file, 0);
         return file;
     }

@@ -18,6 +18,9 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_Manager;
+using toolbox::Init_Res_Manager;
+
 using namespace sim;
 
 using namespace model;

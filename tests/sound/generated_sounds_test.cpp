@@ -18,7 +18,12 @@
 #include "toolbox/res/res_file.h"
 #include "tools/soundgen/wave_image.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Handle_Size;
+using toolbox::Init_Res_Manager;
+using toolbox::Open_Res_File;
 
 namespace soundtest {
 namespace {

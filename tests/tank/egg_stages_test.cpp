@@ -10,6 +10,9 @@
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Update_Res_File;
+
 using namespace sim;
 
 using namespace model;

@@ -15,6 +15,9 @@
 #include "tests/tank/tank_contents.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Update_Res_File;
+
 using namespace sim;
 
 using namespace model;

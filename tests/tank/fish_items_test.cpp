@@ -23,6 +23,9 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::Get_Handle_Size;
+using toolbox::Load_Res_By_Id;
+using toolbox::Release_Res;
+using toolbox::Remove_Res_By_Id;
 
 using namespace model;
 

@@ -19,6 +19,10 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Release_Res;
+
 using namespace sim;
 
 using namespace model;

@@ -10,7 +10,11 @@
 #include "toolbox/res/res_access.h"
 
 using toolbox::Copy_C_To_PString;
+using toolbox::CurrentResFile;
+using toolbox::Is_Picture_Res_Type;
+using toolbox::kMsgResMissing;
 using toolbox::kPStringBufferSize;
+using toolbox::Res_Exists_In_Cur_File;
 
 using namespace model;
 

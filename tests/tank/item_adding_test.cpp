@@ -4,7 +4,9 @@
 
 #include "tests/tank/item_file_fixture.h"
 
+using toolbox::Close_Res_File;
 using toolbox::Get_Current_Seconds;
+using toolbox::kMsgResMissing;
 
 using namespace model;
 

@@ -24,9 +24,20 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Create_Res_File;
+using toolbox::CurrentResFile;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
+using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Reset_Palette_Settings;
 using toolbox::Set_Import_Path;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
 
 using namespace model;
 

@@ -58,14 +58,14 @@ inline Res_Type code_of(const char* text) {
 using Contents = std::map<std::string, std::set<u16>>;
 
 inline Contents contents_of(i16 file) {
-    const CurrentResFile current(file);
+    const toolbox::CurrentResFile current(file);
     Contents out;
     for (const char* type : kTypes) {
         const Res_Type t = code_of(type);
-        for (i16 i = 1; i <= Count_Cur_File_Res(t); ++i) {
-            Mem_Handle h = Get_Cur_File_Res_By_Index(t, i);
+        for (i16 i = 1; i <= toolbox::Count_Cur_File_Res(t); ++i) {
+            Mem_Handle h = toolbox::Get_Cur_File_Res_By_Index(t, i);
             u16 id = 0;
-            Get_Res_Info(h, &id, nullptr, nullptr);
+            toolbox::Get_Res_Info(h, &id, nullptr, nullptr);
             out[type].insert(id);
         }
     }
@@ -73,8 +73,8 @@ inline Contents contents_of(i16 file) {
 }
 
 inline bool holds(i16 file, const char* type, i16 id) {
-    const CurrentResFile current(file);
-    return Res_Exists_In_Cur_File(id, code_of(type)) != 0;
+    const toolbox::CurrentResFile current(file);
+    return toolbox::Res_Exists_In_Cur_File(id, code_of(type)) != 0;
 }
 
 inline std::vector<u8> bytes_of(std::size_t size) {
@@ -98,20 +98,20 @@ class ItemFileTest : public OpenTankTest {
     // An item file in the test folder, filled by `fill` with `without` left out; it stays open.
     i16 item_file(const std::string& name, void (*fill)(), const std::string& without = "") {
         const std::string path = (root_ / name).string();
-        Create_Res_File(std::string_view(path));
-        const i16 file = Open_Res_File(std::string_view(path));
+        toolbox::Create_Res_File(std::string_view(path));
+        const i16 file = toolbox::Open_Res_File(std::string_view(path));
         EXPECT_GT(file, 0);
         {
-            const CurrentResFile current(file);
+            const toolbox::CurrentResFile current(file);
             fill();
             if (!without.empty()) {
                 const auto [type, id] = split(without);
-                EXPECT_EQ(Remove_Res_By_Id_No_Update(id, code_of(type.c_str()), file), 0)
+                EXPECT_EQ(toolbox::Remove_Res_By_Id_No_Update(id, code_of(type.c_str()), file), 0)
                     << without;
             }
         }
-        EXPECT_EQ(Update_Res_File(file), 1);
-        Use_Res_File(tank::Aquarium_File());
+        EXPECT_EQ(toolbox::Update_Res_File(file), 1);
+        toolbox::Use_Res_File(tank::Aquarium_File());
         return file;
     }
     // Each case's item file fails `add` with the case's code (any code when 0) and leaves the
@@ -131,7 +131,7 @@ class ItemFileTest : public OpenTankTest {
             EXPECT_NE(code, 0);
             EXPECT_EQ(contents_of(tank::Aquarium_File()), before);
             EXPECT_EQ(counts(), tables);
-            Close_Res_File(item);
+            toolbox::Close_Res_File(item);
         }
     }
     // "TYPE id" -> both parts.

@@ -9,6 +9,9 @@
 #include "tank/item_adding.h"
 #include "tests/tank/item_file_fixture.h"
 
+using toolbox::Close_Res_File;
+using toolbox::kMsgResMissing;
+
 using namespace model;
 
 using namespace tank;

@@ -10,7 +10,18 @@
 #include "tests/tank/item_file_fixture.h"
 #include "tests/toolbox/res_fixture.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Count_Cur_File_Res;
+using toolbox::CurrentResFile;
+using toolbox::Get_Cur_File_Res_By_Index;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Info;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
 
 using namespace model;
 

@@ -23,7 +23,11 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Is_Picture_Res_Type;
 using toolbox::kCodeStopped;
+using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Update_Res_File;
 
 using namespace sim;
 

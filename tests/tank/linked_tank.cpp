@@ -7,7 +7,9 @@
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
+using toolbox::Update_Res_File;
 
 using namespace model;
 

@@ -24,9 +24,9 @@ disk::Egg_Info_Record clutch(u32 own_id, u32 laid_time);
 template <class Record>
 std::optional<Record> stored(Res_Type type, i16 id) {
     Mem_Handle h = nullptr;
-    if (Load_Cur_File_Res_By_Id(&h, type, id) != 0) return std::nullopt;
+    if (toolbox::Load_Cur_File_Res_By_Id(&h, type, id) != 0) return std::nullopt;
     auto record = disk::unpack<Record>({*h, toolbox::Get_Handle_Size(h)});
-    Release_Res(h);
+    toolbox::Release_Res(h);
     return record;
 }
 

@@ -14,8 +14,10 @@
 #include "tools/lumarind_host/tank_info.h"
 
 using toolbox::Clock_Seconds;
+using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
 using toolbox::Restart_Random;
+using toolbox::Update_Res_File;
 
 using namespace model;
 

@@ -10,6 +10,10 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Remove_Res_By_Id;
+using toolbox::Res_Exists_In_Cur_File;
+
 using namespace model;
 
 using namespace tank;

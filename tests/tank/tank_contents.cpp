@@ -7,6 +7,9 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::CurrentResFile;
+using toolbox::Update_Res_File;
+
 using namespace tank;
 
 disk::FishTypeDisk fish_type() {

@@ -19,6 +19,9 @@
 #include "toolbox/res/res_file.h"
 #include "tools/lumarind_host/tank_info.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Get_Res_Error;
+
 using namespace model;
 
 using namespace tank;

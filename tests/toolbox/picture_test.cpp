@@ -4,7 +4,26 @@
 #include "res_fixture.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Add_Res;
+using toolbox::Alloc_Dib;
+using toolbox::Close_Res_File;
+using toolbox::Dib_Block_Size;
+using toolbox::Dispose_Picture;
+using toolbox::Free_Dib;
+using toolbox::Get_Picture_Data_Size;
+using toolbox::Get_Res;
+using toolbox::Get_Res_Error;
+using toolbox::Load_Dib;
+using toolbox::Load_Dib_From_Memory;
+using toolbox::Load_Picture_Data;
 using toolbox::New_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Picture_Rec;
+using toolbox::Picture_To_Bmp_Image;
+using toolbox::Remap_Dib_To_Palette;
+using toolbox::Remove_Res;
+using toolbox::Res_Disk_Size;
+using toolbox::Update_Res_File;
 
 namespace {
 

@@ -5,8 +5,40 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Add_Res;
+using toolbox::Add_Res_To_File;
+using toolbox::Copy_Res_By_Id;
+using toolbox::Copy_Res_By_Id_As;
+using toolbox::Copy_Res_Range_By_Id;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Get_Cur_File_Res;
+using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Named_Res;
+using toolbox::Get_Res_Home_File;
+using toolbox::Get_Res_Id;
+using toolbox::kMsgIdTooLow;
+using toolbox::kMsgResMissing;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Picture_Data;
+using toolbox::Load_Res;
+using toolbox::Load_Res_By_Id;
+using toolbox::Mark_And_Write_Res;
+using toolbox::Mark_Res_Changed;
 using toolbox::New_Handle;
+using toolbox::New_Res_Id;
+using toolbox::Picture_Rec;
+using toolbox::Remove_Res_Block_By_Id;
+using toolbox::Remove_Res_Block_By_Id_No_Update;
+using toolbox::Remove_Res_By_Id;
+using toolbox::Remove_Res_By_Id_No_Update;
+using toolbox::Remove_Res_Range_By_Id;
+using toolbox::Replace_Res_From_File;
+using toolbox::Res_Exists;
+using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Touch_LMCh_Res;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
 
 namespace {
 

@@ -16,9 +16,18 @@
 #include "toolbox/res/res_file.h"
 #include "tests/common/bench_ratios.h"
 
+using toolbox::Add_Res;
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Create_Res_File;
 using toolbox::Destroy_Memory_Pool;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res;
+using toolbox::Init_Res_Manager;
 using toolbox::New_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Set_Res_Changed;
+using toolbox::Update_Res_File;
 
 namespace {
 

@@ -4,6 +4,20 @@
 #include "res_fixture.h"
 #include "toolbox/res/res_convert.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Count_Res;
+using toolbox::Create_Res_File;
+using toolbox::Get_Named_Res;
+using toolbox::Get_Res;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_File_Type;
+using toolbox::Get_Res_Info;
+using toolbox::Is_Res_File_Converted;
+using toolbox::kResFNotFound;
+using toolbox::Open_Res_File;
+using toolbox::Recognise_Res_Format;
+using toolbox::ResFormat;
+
 namespace {
 
 using namespace restest;

@@ -7,10 +7,30 @@
 #include "toolbox/context.h"
 #include "toolbox/res/res_convert.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Create_Res_File;
+using toolbox::Detach_Res;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res;
+using toolbox::Get_Res_Error;
 using toolbox::Handle_From_Id;
 using toolbox::Handle_Id;
+using toolbox::Init_Res_Manager;
+using toolbox::kDskFulErr;
+using toolbox::kResAttrErr;
+using toolbox::kResFNotFound;
+using toolbox::Open_Res_File;
+using toolbox::Recognise_Res_Format;
+using toolbox::Release_Res;
+using toolbox::ResFormat;
+using toolbox::ResWriteBatch;
 using toolbox::Set_Handle_Size;
+using toolbox::Set_Res_Changed;
+using toolbox::Settle_Res_File;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
+using toolbox::Write_Res;
 
 namespace {
 

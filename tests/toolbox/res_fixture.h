@@ -68,10 +68,10 @@ class ResTest : public ::testing::Test {
         char tmpl[] = "/tmp/lumarind-res-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        Init_Res_Manager(config());
+        toolbox::Init_Res_Manager(config());
     }
     void TearDown() override {
-        Close_Res_Manager();
+        toolbox::Close_Res_Manager();
         toolbox::Destroy_Memory_Pool();
         plat::clear_file_faults();
         std::filesystem::remove_all(dir_);
@@ -82,17 +82,17 @@ class ResTest : public ::testing::Test {
 
     // A new file opened and current; its number.
     i16 fresh(const std::string& name) {
-        Create_Res_File(path(name));
-        EXPECT_EQ(Get_Res_Error(), 0);
-        const i16 f = Open_Res_File(path(name));
+        toolbox::Create_Res_File(path(name));
+        EXPECT_EQ(toolbox::Get_Res_Error(), 0);
+        const i16 f = toolbox::Open_Res_File(path(name));
         EXPECT_GE(f, 0);
         return f;
     }
 
     Mem_Handle add(Res_Type type, u16 id, const Bytes& data, std::string_view name = {}) {
         Mem_Handle h = handle_of(data);
-        Add_Res(h, type, id, PStr(name));
-        EXPECT_EQ(Get_Res_Error(), 0);
+        toolbox::Add_Res(h, type, id, PStr(name));
+        EXPECT_EQ(toolbox::Get_Res_Error(), 0);
         return h;
     }
 

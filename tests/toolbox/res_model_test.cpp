@@ -7,8 +7,20 @@
 
 #include "res_fixture.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Count_Res;
+using toolbox::Create_Res_File;
 using toolbox::Dispose_Handle;
+using toolbox::Get_Res;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Info;
+using toolbox::kDskFulErr;
+using toolbox::Open_Res_File;
+using toolbox::Remove_Res;
 using toolbox::Set_Handle_Size;
+using toolbox::Set_Res_Changed;
+using toolbox::Update_Res_File;
+using toolbox::Write_Res;
 
 namespace {
 

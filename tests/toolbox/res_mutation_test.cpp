@@ -10,8 +10,15 @@
 #include "tests/common/shards.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Add_Res;
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Init_Res_Manager;
+using toolbox::Load_Picture_Data;
 using toolbox::New_Handle;
+using toolbox::Picture_Rec;
+using toolbox::Update_Res_File;
 
 namespace {
 

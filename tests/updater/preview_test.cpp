@@ -7,7 +7,11 @@
 #include "updater/preview.h"
 
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Dispose_Picture;
+using toolbox::Load_Picture_Data;
 using toolbox::New_Handle;
+using toolbox::Picture_Rec;
+using toolbox::Remap_Dib_To_Palette;
 
 namespace {
 

@@ -15,8 +15,24 @@
 #include "updater/rez_locator.h"
 #include "updater/updater_commands.h"
 
+using toolbox::Add_Res;
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Create_Res_File;
+using toolbox::CurrentResFile;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Cur_File_Res;
+using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Info;
+using toolbox::Init_Res_Manager;
+using toolbox::Is_Picture_Res_Type;
+using toolbox::Load_Picture_Data;
 using toolbox::New_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Picture_Rec;
+using toolbox::Picture_To_Bmp_Image;
+using toolbox::Release_Res;
 
 namespace updater_test {
 

@@ -12,10 +12,12 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::Clock_Seconds;
+using toolbox::Close_Res_File;
 using toolbox::Dispose_Handle;
 using toolbox::Dispose_Ptr;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Mem_Error;
+using toolbox::Get_Res_Error;
 using toolbox::kMemFullErr;
 using toolbox::kMemNilBlockErr;
 using toolbox::New_Handle;

@@ -16,17 +16,13 @@
 #include <immintrin.h>
 #endif
 
+namespace toolbox {
+
 using bytes::fits;
 using bytes::load_u16_le;
 using bytes::load_u32_le;
 using bytes::store_u16_le;
 using bytes::store_u32_le;
-
-using toolbox::Dispose_Handle;
-using toolbox::Dispose_Ptr;
-using toolbox::Get_Handle_Size;
-using toolbox::New_Ptr;
-using toolbox::Resize_Ptr;
 
 namespace {
 
@@ -233,7 +229,7 @@ bool supported_depth(u32 bits) {
 }  // namespace
 
 u8 Is_Picture_Res_Type(Res_Type type) {
-    const auto& types = toolbox::context().res.config->picture_types;
+    const auto& types = context().res.config->picture_types;
     return std::find(types.begin(), types.end(), type) != types.end() ? 1 : 0;
 }
 
@@ -439,3 +435,5 @@ u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {
     }
     return dib;
 }
+
+}  // namespace toolbox

@@ -8,6 +8,8 @@
 #include "toolbox/memory.h"
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // A loaded picture (the data of a picture handle): its frame and an 8-bit packed DIB (40-byte
 // information header, colour table, bottom-up rows) from the pool, with a pointer to its pixels.
 struct Picture_Rec {
@@ -58,3 +60,5 @@ u8* Load_Dib_From_Memory(std::span<const u8> file);
 // (0x00RRGGBB entries) and replaces its colour table by the palette. May move the block:
 // returns the DIB's new address (null, DIB unchanged and still valid, when memory runs out).
 u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette);
+
+}  // namespace toolbox

@@ -7,12 +7,7 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 
-using toolbox::Dispose_Handle;
-using toolbox::Get_Handle_Size;
-using toolbox::kMemFullErr;
-using toolbox::Map_Os_Error;
-using toolbox::New_Handle;
-using toolbox::New_Ptr;
+namespace toolbox {
 
 namespace {
 
@@ -342,3 +337,5 @@ void Remove_Res_Block_By_Id(i16 first, i16 count, Res_Type type, i16 file) {
 void Remove_Res_Block_By_Id_No_Update(i16 first, i16 count, Res_Type type, i16 file) {
     remove_block(first, count, type, file);
 }
+
+}  // namespace toolbox

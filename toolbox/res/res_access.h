@@ -4,6 +4,8 @@
 #include "toolbox/memory.h"
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // Message codes of this layer.
 constexpr i16 kMsgResMissing = 3;
 constexpr i16 kMsgIdTooLow = 24;
@@ -56,3 +58,5 @@ i16 Remove_Res_Range_By_Id(i16 first, i16 last, Res_Type type, i16 file);
 // `count` 0 means 32; stops at the first id that cannot be loaded or removed.
 void Remove_Res_Block_By_Id(i16 first, i16 count, Res_Type type, i16 file);
 void Remove_Res_Block_By_Id_No_Update(i16 first, i16 count, Res_Type type, i16 file);
+
+}  // namespace toolbox

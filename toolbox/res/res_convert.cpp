@@ -8,9 +8,11 @@
 
 #include "toolbox/res/res_internal.h"
 
+namespace toolbox {
+
 namespace {
 
-using namespace toolbox::resmap;
+using namespace resmap;
 using bytes::load_i16_le;
 using bytes::load_u16_le;
 using bytes::load_u32_le;
@@ -210,7 +212,7 @@ bool convert_1100_to_1500(const std::string& path) {
     // The number of 78-byte references, as the configured build counts them; entries that would
     // run past the map's end are not read.
     const i64 counted = (i64{map_len} - 10 * i64{types_m1} -
-                         static_cast<i64>(toolbox::context().res.config->old_ref_count_bias)) /
+                         static_cast<i64>(context().res.config->old_ref_count_bias)) /
                         kOldRefSize;
     const u64 refs_at = type_list + u64{kType1100Size} * types;
     const u64 fitting = (map_len - refs_at) / kOldRefSize;
@@ -305,10 +307,10 @@ ResFormat Recognise_Res_Format(std::span<const u8> first, std::span<const u8> ma
 }
 
 i16 Check_And_Convert_Res_File(std::string_view path) {
-    return toolbox::res::check_and_convert(std::string(path)) ? 1 : 0;
+    return res::check_and_convert(std::string(path)) ? 1 : 0;
 }
 
-namespace toolbox::res {
+namespace res {
 
 bool check_and_convert(const std::string& path) {
     ResFormat format;
@@ -330,4 +332,6 @@ bool check_and_convert(const std::string& path) {
     }
 }
 
-}  // namespace toolbox::res
+}  // namespace res
+
+}  // namespace toolbox

@@ -6,6 +6,8 @@
 
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 enum class ResFormat { Refused, Format1000, Format1100, Format1500 };
 
 // The format of a file from its first 256 bytes and the 16 bytes at its map offset.
@@ -14,3 +16,5 @@ ResFormat Recognise_Res_Format(std::span<const u8> first_bytes, std::span<const 
 // Validates the file and converts an old format in place (through "~RES0000.tmp", atomically
 // renamed over the file); 1 usable as format 1500, 0 refused.
 i16 Check_And_Convert_Res_File(std::string_view path);
+
+}  // namespace toolbox

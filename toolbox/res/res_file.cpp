@@ -11,19 +11,21 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_internal.h"
 
-namespace toolbox::res {
+namespace toolbox {
+
+namespace res {
 
 using namespace resmap;
 
 ResFile* file_by_number(i16 number) {
-    for (auto& f : state().chain) {
+    for (auto& f : res_state().chain) {
         if (f->ref_num == number) return f.get();
     }
     return nullptr;
 }
 
 int chain_index(i16 number) {
-    const auto& chain = state().chain;
+    const auto& chain = res_state().chain;
     for (size_t i = 0; i < chain.size(); ++i) {
         if (chain[i]->ref_num == number) return static_cast<int>(i);
     }
@@ -71,7 +73,7 @@ std::optional<Located> locate(Mem_Handle handle) {
     const u32 id = Handle_Id(handle);
     if (handle == nullptr || id == 0) return std::nullopt;
     if (auto found = hinted(id)) return found;
-    auto& chain = state().chain;
+    auto& chain = res_state().chain;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Map& m = (*it)->map;
         std::optional<Located> found;
@@ -219,7 +221,7 @@ Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
 // The loaded data of reference `r`, loading it on first use.
 Mem_Handle data_of(ResFile& f, Res_Type type, size_t r) {
     if (Mem_Handle h = Handle_From_Id(ref_slot(f.map, r))) {
-        std::erase(state().gathering_released, ref_slot(f.map, r));  // held again
+        std::erase(res_state().gathering_released, ref_slot(f.map, r));  // held again
         return h;
     }
     set_ref_slot(f.map, r, 0);  // a slot whose handle was disposed by its holder
@@ -232,15 +234,17 @@ using FileList = std::span<const std::unique_ptr<ResFile>>;
 // Files searched by Get_Res: the current one and those opened before it. The current file must
 // be open.
 FileList search_order() {
-    return FileList(state().chain).first(static_cast<size_t>(chain_index(state().current)) + 1);
+    return FileList(res_state().chain)
+        .first(static_cast<size_t>(chain_index(res_state().current)) + 1);
 }
 
 FileList current_only() {
-    return FileList(state().chain).subspan(static_cast<size_t>(chain_index(state().current)), 1);
+    return FileList(res_state().chain)
+        .subspan(static_cast<size_t>(chain_index(res_state().current)), 1);
 }
 
 FileList every_file() {
-    return FileList(state().chain);
+    return FileList(res_state().chain);
 }
 
 Mem_Handle get_in(FileList files, Res_Type type, u16 id) {
@@ -297,7 +301,7 @@ std::optional<Map> read_map_for_open(const std::string& path) {
 // Within a write batch on the current file, the volume is asked once and what was granted since
 // is taken off, as all of it reaches the disk together.
 bool has_room(u32 needed) {
-    auto& s = state();
+    auto& s = res_state();
     const ResFile* f = file_by_number(s.current);
     const bool gathering = f != nullptr && f->ref_num == s.gathering_file;
     auto free = gathering && s.gathering_free
@@ -320,16 +324,13 @@ void free_data(Res_Type type, Mem_Handle handle) {
 
 }  // namespace
 
-}  // namespace toolbox::res
+}  // namespace res
 
-using namespace toolbox::res;
-using namespace toolbox::resmap;
-using toolbox::Get_Handle_Size;
-using toolbox::Handle_Id;
-using toolbox::ResFile;
+using namespace res;
+using namespace resmap;
 
-void Init_Res_Manager(const toolbox::ResConfig& config) {
-    auto& s = state();
+void Init_Res_Manager(const ResConfig& config) {
+    auto& s = res_state();
     s.chain.clear();
     s.config = &config;
     s.error = 0;
@@ -340,12 +341,12 @@ void Init_Res_Manager(const toolbox::ResConfig& config) {
 void Close_Res_Manager() {
     // A write-back already reported done still reaches its file.
     settle_replacements();
-    state().chain.clear();
+    res_state().chain.clear();
 }
 
 OsErr Get_Res_Error() {
-    const OsErr e = state().error;
-    state().error = 0;
+    const OsErr e = res_state().error;
+    res_state().error = 0;
     return e;
 }
 
@@ -374,7 +375,7 @@ i16 Open_Res_File(const u8* path) {
 }
 
 i16 Open_Res_File(std::string_view path) {
-    auto& s = state();
+    auto& s = res_state();
     if (path.empty() || path.size() > kMaxPathLength) {
         set_error(kResFNotFound);
         return -1;
@@ -411,7 +412,7 @@ i16 Open_Res_File(std::string_view path) {
 }
 
 void Close_Res_File(i16 file) {
-    auto& s = state();
+    auto& s = res_state();
     const int index = chain_index(file);
     if (index < 0) {
         set_error(kResFNotFound);
@@ -425,26 +426,26 @@ void Close_Res_File(i16 file) {
 }
 
 i16 Get_Cur_Res_File() {
-    return state().current;
+    return res_state().current;
 }
 bool Is_Res_File_Open(i16 file) {
     return file_by_number(file) != nullptr;
 }
 
 void Use_Res_File(i16 file) {
-    state().current = file;
+    res_state().current = file;
 }
 
 void Set_Res_Write_Mode(i32 mode) {
-    state().write_mode = mode == 0 ? 2 : mode == 1 ? 1 : mode == 2 ? 0 : 1;
+    res_state().write_mode = mode == 0 ? 2 : mode == 1 ? 1 : mode == 2 ? 0 : 1;
 }
 
 void Set_Res_Load(u8 flag) {
-    state().load_flag = flag != 0;
+    res_state().load_flag = flag != 0;
 }
 
 Mem_Handle Get_Res(Res_Type type, u16 id) {
-    if (chain_index(state().current) < 0) {
+    if (chain_index(res_state().current) < 0) {
         set_error(kResNotFound);
         return nullptr;
     }
@@ -452,7 +453,7 @@ Mem_Handle Get_Res(Res_Type type, u16 id) {
 }
 
 Mem_Handle Get_Cur_File_Res(Res_Type type, u16 id) {
-    if (chain_index(state().current) < 0) {
+    if (chain_index(res_state().current) < 0) {
         set_error(kResNotFound);
         return nullptr;
     }
@@ -461,7 +462,7 @@ Mem_Handle Get_Cur_File_Res(Res_Type type, u16 id) {
 
 Mem_Handle Get_Named_Res(Res_Type type, const u8* name) {
     set_error(kResNotFound);
-    if (chain_index(state().current) < 0) return nullptr;
+    if (chain_index(res_state().current) < 0) return nullptr;
     const std::string_view wanted = pstring_view(name);
     for (const auto& f : search_order() | std::views::reverse) {
         auto te = find_type(f->map, type);
@@ -479,14 +480,14 @@ Mem_Handle Get_Named_Res(Res_Type type, const u8* name) {
 
 i16 Count_Res(Res_Type type) {
     int count = 0;
-    for (auto& f : state().chain) {
+    for (auto& f : res_state().chain) {
         if (auto te = find_type(f->map, type)) count += ref_count(f->map, *te);
     }
     return static_cast<i16>(count);
 }
 
 i16 Count_Cur_File_Res(Res_Type type) {
-    ResFile* f = file_by_number(state().current);
+    ResFile* f = file_by_number(res_state().current);
     if (f == nullptr) return 0;
     auto te = find_type(f->map, type);
     return te ? static_cast<i16>(ref_count(f->map, *te)) : i16{0};
@@ -497,7 +498,7 @@ Mem_Handle Get_Res_By_Index(Res_Type type, i16 index) {
 }
 
 Mem_Handle Get_Cur_File_Res_By_Index(Res_Type type, i16 index) {
-    if (chain_index(state().current) < 0) {
+    if (chain_index(res_state().current) < 0) {
         set_error(index < 1 ? 0 : kResNotFound);
         return nullptr;
     }
@@ -567,7 +568,7 @@ u8 Has_Disk_Space_For_Res(Res_Type type, Mem_Handle handle) {
 
 void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name) {
     const u32 slot = Handle_Id(handle);
-    ResFile* f = file_by_number(state().current);
+    ResFile* f = file_by_number(res_state().current);
     if (handle == nullptr || slot == 0 || locate(handle) || f == nullptr) {
         set_error(kAddResFailed);
         return;
@@ -605,8 +606,8 @@ void Release_Res(Mem_Handle handle) {
     set_error(0);
     Map& m = found->file->map;
     if (ref_attr(m, found->ref) & RES_ATTR_CHANGED) {
-        if (found->file->ref_num == state().gathering_file)
-            state().gathering_released.push_back(Handle_Id(handle));
+        if (found->file->ref_num == res_state().gathering_file)
+            res_state().gathering_released.push_back(Handle_Id(handle));
         return;
     }
     set_ref_slot(m, found->ref, 0);
@@ -698,7 +699,7 @@ Mem_Handle Get_Str_Res(i16 id) {
 }
 
 void Set_Res_Compaction(i32 mode) {
-    state().write_mode = mode == 3 ? 8 : 0;
+    res_state().write_mode = mode == 3 ? 8 : 0;
 }
 
 namespace {
@@ -730,3 +731,5 @@ u32 Get_Res_File_Type(std::string_view path) {
     const auto info = read_info(std::string(path), plat::OpenMode::Read);
     return info ? bytes::load_u32_le(info->data()) : 0;
 }
+
+}  // namespace toolbox

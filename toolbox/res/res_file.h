@@ -9,6 +9,8 @@
 #include "toolbox/res/res_config.h"
 #include "toolbox/types.h"
 
+namespace toolbox {
+
 // Error codes of the manager (the resource-error slot).
 constexpr OsErr kDskFulErr = -34;      // no room on the disk, or a data write failed
 constexpr OsErr kDupFNErr = -48;       // the file could not be created (exists)
@@ -25,7 +27,7 @@ constexpr u8 RES_ATTR_PRELOAD = 0x04;
 // std::string_view overloads take the bytes directly. A path longer than 259 bytes is refused.
 
 // Starts the manager with `config` (the engine's unless a small library passes its own).
-void Init_Res_Manager(const toolbox::ResConfig& config = toolbox::kEngineResConfig);
+void Init_Res_Manager(const ResConfig& config = kEngineResConfig);
 // Forgets the chain; files still open are neither written nor closed.
 void Close_Res_Manager();
 // The error slot, cleared by the call.
@@ -144,3 +146,5 @@ void Set_Res_Compaction(i32 mode);
 i32 Is_Res_File_Converted(std::string_view path);
 // The file type code at offset 16, or 0.
 u32 Get_Res_File_Type(std::string_view path);
+
+}  // namespace toolbox

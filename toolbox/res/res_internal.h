@@ -8,17 +8,18 @@
 
 #include "platform/file.h"
 #include "toolbox/context.h"
+#include "toolbox/pstring.h"
 #include "toolbox/res/res_map.h"
 
 namespace toolbox::res {
 
 constexpr size_t kMaxPathLength = 259;
 
-inline ResState& state() {
+inline ResState& res_state() {
     return context().res;
 }
 inline void set_error(OsErr e) {
-    state().error = e;
+    res_state().error = e;
 }
 
 ResFile* file_by_number(i16 number);
@@ -56,11 +57,5 @@ bool settle_replacements();
 
 // Format recognition and conversion of old files: true when the file is usable as format 1500.
 bool check_and_convert(const std::string& path);
-
-// A path given as a PString.
-inline std::string_view pstring_view(const u8* p) {
-    return p == nullptr ? std::string_view()
-                        : std::string_view(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 }  // namespace toolbox::res

@@ -10,7 +10,9 @@
 #include "toolbox/res/res_file.h"
 #include "toolbox/res/res_internal.h"
 
-namespace toolbox::res {
+namespace toolbox {
+
+namespace res {
 
 using namespace resmap;
 
@@ -47,7 +49,7 @@ bool any_changed(const Map& m) {
 }
 
 bool compaction_due(ResFile& f) {
-    auto& s = state();
+    auto& s = res_state();
     if (s.write_mode == 8) {
         s.write_mode = 0;
         return true;
@@ -372,16 +374,14 @@ i16 update_file(i16 number, bool in_background) {
 
 }  // namespace
 
-}  // namespace toolbox::res
+}  // namespace res
 
-using namespace toolbox::res;
-using namespace toolbox::resmap;
-using toolbox::Handle_From_Id;
-using toolbox::ResFile;
+using namespace res;
+using namespace resmap;
 
-bool toolbox::res::settle_replacements() {
+bool res::settle_replacements() {
     bool all = true;
-    for (auto& f : state().chain)
+    for (auto& f : res_state().chain)
         if (f->pending && !settle(*f)) all = false;
     return all;
 }
@@ -416,7 +416,7 @@ void Write_Res(Mem_Handle handle) {
         return;
     }
     const Res_Type type = entry_type(m, found->type_entry);
-    if (f.ref_num == state().gathering_file && !Is_Picture_Res_Type(type)) {
+    if (f.ref_num == res_state().gathering_file && !Is_Picture_Res_Type(type)) {
         set_error(0);  // stays marked: the batch's commit writes it
         return;
     }
@@ -506,7 +506,7 @@ namespace {
 // Ends a batch's gathering; after a commit that wrote the file, the handles released while they
 // waited for it are released now (a failed commit leaves them marked and loaded for the next).
 void end_gathering(i16 previous, bool written) {
-    auto& s = state();
+    auto& s = res_state();
     s.gathering_file = previous;
     s.gathering_free.reset();
     const std::vector<u32> released = std::move(s.gathering_released);
@@ -520,10 +520,10 @@ void end_gathering(i16 previous, bool written) {
 
 }  // namespace
 
-ResWriteBatch::ResWriteBatch(i16 file) : file_(file), previous_(state().gathering_file) {
-    state().gathering_file = file;
-    state().gathering_free.reset();
-    state().gathering_released.clear();
+ResWriteBatch::ResWriteBatch(i16 file) : file_(file), previous_(res_state().gathering_file) {
+    res_state().gathering_file = file;
+    res_state().gathering_free.reset();
+    res_state().gathering_released.clear();
 }
 
 ResWriteBatch::~ResWriteBatch() {
@@ -531,15 +531,17 @@ ResWriteBatch::~ResWriteBatch() {
 }
 
 bool ResWriteBatch::commit() {
-    state().gathering_file = previous_;
+    res_state().gathering_file = previous_;
     const bool written = Update_Res_File(file_) == 1;
     end_gathering(previous_, written);
     return written;
 }
 
 bool ResWriteBatch::commit_in_background() {
-    state().gathering_file = previous_;
+    res_state().gathering_file = previous_;
     const bool written = update_file(file_, true) == 1;
     end_gathering(previous_, written);
     return written;
 }
+
+}  // namespace toolbox

@@ -21,7 +21,9 @@
 #include "tools/contentgen/scenery.h"
 #include "tools/contentgen/updater_file.h"
 
+using toolbox::Close_Res_Manager;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Init_Res_Manager;
 
 namespace contentgen {
 

@@ -8,7 +8,14 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/res/picture.h"
 
+using toolbox::Alloc_Dib;
+using toolbox::Free_Dib;
+using toolbox::kBmpFileHeaderSize;
+using toolbox::kDibHeaderSize;
+using toolbox::kDibPaletteBytes;
 using toolbox::Make_Mac_Colour_Table;
+using toolbox::Picture_Rec;
+using toolbox::Picture_To_Bmp_Image;
 
 namespace contentgen {
 

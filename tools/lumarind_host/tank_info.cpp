@@ -8,8 +8,15 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Close_Res_Manager;
+using toolbox::Count_Cur_File_Res;
 using toolbox::Date_Rec;
+using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Init_Res_Manager;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
 using toolbox::Seconds_To_Date;
 
 namespace driver {

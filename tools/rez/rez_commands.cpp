@@ -10,8 +10,20 @@
 #include "toolbox/res/res_file.h"
 #include "tools/rez/rez_lib.h"
 
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Create_Res_File;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Init_Res_Manager;
+using toolbox::Is_Picture_Res_Type;
+using toolbox::List_Res_Entries;
+using toolbox::Open_Res_File;
+using toolbox::Picture_Rec;
+using toolbox::Picture_To_Bmp_Image;
+using toolbox::Res_Entry_Info;
 
 namespace rez {
 

@@ -13,7 +13,20 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res;
+using toolbox::Close_Res_File;
+using toolbox::Create_Res_File;
+using toolbox::Dispose_Picture;
+using toolbox::Free_Dib;
+using toolbox::Get_Res_Error;
+using toolbox::Is_Picture_Res_Type;
+using toolbox::Load_Dib_From_Memory;
+using toolbox::Load_Picture_Data;
 using toolbox::New_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Picture_Rec;
+using toolbox::Picture_To_Bmp_Image;
+using toolbox::Update_Res_File;
 
 namespace rez {
 

@@ -21,9 +21,28 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Copy_Res_By_Id;
+using toolbox::Copy_Res_By_Id_As;
+using toolbox::CurrentResFile;
 using toolbox::Dispose_Handle;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Error;
+using toolbox::Init_Res_Manager;
+using toolbox::List_Res_Entries;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Load_Picture_Data;
 using toolbox::New_Handle;
+using toolbox::New_Res_Id;
+using toolbox::Open_Res_File;
+using toolbox::Picture_Rec;
+using toolbox::Release_Res;
+using toolbox::Res_Entry_Info;
+using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
 
 namespace sample {
 namespace {

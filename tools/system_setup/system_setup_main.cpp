@@ -17,6 +17,9 @@
 #include "toolbox/res/res_file.h"
 #include "updater/rez_locator.h"
 
+using toolbox::Close_Res_Manager;
+using toolbox::Init_Res_Manager;
+
 namespace {
 
 constexpr const char* kUsage =

@@ -7,7 +7,11 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::Clock_Seconds;
+using toolbox::Close_Res_Manager;
+using toolbox::Create_Res_File;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Init_Res_Manager;
+using toolbox::Open_Res_File;
 
 namespace shim {
 

@@ -42,10 +42,10 @@ class FilesTest : public ::testing::Test {
         dir_ = tmpl;
         if (const char* old = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_root_ = old;
         setenv("LUMARIND_SYSTEM_ROOT", (dir_ + "/system").c_str(), 1);
-        Init_Res_Manager();
+        toolbox::Init_Res_Manager();
     }
     void TearDown() override {
-        Close_Res_Manager();
+        toolbox::Close_Res_Manager();
         toolbox::Destroy_Memory_Pool();
         plat::clear_file_faults();
         if (saved_root_) {
@@ -60,9 +60,9 @@ class FilesTest : public ::testing::Test {
 
     // A new empty resource file, opened and made current; its number.
     i16 fresh(const std::string& file_path) {
-        Create_Res_File(file_path);
-        EXPECT_EQ(Get_Res_Error(), 0) << file_path;
-        const i16 file = Open_Res_File(file_path);
+        toolbox::Create_Res_File(file_path);
+        EXPECT_EQ(toolbox::Get_Res_Error(), 0) << file_path;
+        const i16 file = toolbox::Open_Res_File(file_path);
         EXPECT_GE(file, 0) << file_path;
         return file;
     }
@@ -72,8 +72,8 @@ class FilesTest : public ::testing::Test {
         Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
         if (!data.empty()) std::memcpy(*h, data.data(), data.size());
         const u8 empty[1] = {0};
-        ASSERT_EQ(Add_Res_To_File(h, type, id, empty, file), 0);
-        Release_Res(h);
+        ASSERT_EQ(toolbox::Add_Res_To_File(h, type, id, empty, file), 0);
+        toolbox::Release_Res(h);
     }
     template <class R>
     void put_record(i16 file, i16 id, const R& record, Res_Type type = R::kType) {
@@ -82,14 +82,14 @@ class FilesTest : public ::testing::Test {
 
     // The data of (type, id) held by `file` itself; nothing when it holds none.
     std::optional<Bytes> get(i16 file, Res_Type type, i16 id) {
-        const i16 saved = Get_Cur_Res_File();
-        Use_Res_File(file);
-        Mem_Handle h = Get_Cur_File_Res(type, static_cast<u16>(id));
-        Get_Res_Error();
-        Use_Res_File(saved);
+        const i16 saved = toolbox::Get_Cur_Res_File();
+        toolbox::Use_Res_File(file);
+        Mem_Handle h = toolbox::Get_Cur_File_Res(type, static_cast<u16>(id));
+        toolbox::Get_Res_Error();
+        toolbox::Use_Res_File(saved);
         if (h == nullptr) return std::nullopt;
         Bytes data = data_of(h);
-        Release_Res(h);
+        toolbox::Release_Res(h);
         return data;
     }
     template <class R>
@@ -101,9 +101,9 @@ class FilesTest : public ::testing::Test {
 
     // Writes the file back, closes it and opens it again: what a later session would find.
     i16 reopen(i16 file, const std::string& file_path) {
-        Close_Res_File(file);
-        EXPECT_EQ(Get_Res_Error(), 0);
-        const i16 again = Open_Res_File(file_path);
+        toolbox::Close_Res_File(file);
+        EXPECT_EQ(toolbox::Get_Res_Error(), 0);
+        const i16 again = toolbox::Open_Res_File(file_path);
         EXPECT_GE(again, 0);
         return again;
     }

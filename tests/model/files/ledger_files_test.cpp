@@ -16,8 +16,17 @@
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/context.h"
 
+using toolbox::Add_Res_To_File;
+using toolbox::Close_Res_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Init_Res_Manager;
 using toolbox::kMemFullErr;
+using toolbox::kMsgResMissing;
 using toolbox::New_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Use_Res_File;
 
 namespace {
 

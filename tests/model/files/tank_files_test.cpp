@@ -10,7 +10,10 @@
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Get_Cur_Res_File;
 using toolbox::kCodeStopped;
+using toolbox::kMsgResMissing;
+using toolbox::Use_Res_File;
 
 namespace {
 

@@ -13,9 +13,11 @@ using toolbox::Add_Res_To_File;
 using toolbox::Clock_Seconds;
 using toolbox::Get_Res_String;
 using toolbox::kPStringBufferSize;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::New_Res_Id;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Use_Res_File;
 
 namespace fishgen {

@@ -11,6 +11,7 @@
 using toolbox::Copy_Res_By_Id;
 using toolbox::Copy_Res_Range_By_Id;
 using toolbox::Count_Cur_File_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res;
@@ -20,7 +21,9 @@ using toolbox::Get_Res_Name;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Res_By_Id;
 using toolbox::Load_Res_By_Index;
+using toolbox::Mem_Handle;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Use_Res_File;
 
 namespace fishgen {

@@ -12,6 +12,7 @@ using toolbox::Close_Res_File;
 using toolbox::Draw_Random;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Release_Res;
 using toolbox::Use_Res_File;

@@ -18,7 +18,7 @@ constexpr i16 kBadFishCount = 999;
 // no or more than 100 names, gene weights that choose nothing).
 constexpr i16 kUnusableTypeData = 2000;
 
-constexpr Res_Type kStampType = Four_CC("LMCh");
+constexpr toolbox::Res_Type kStampType = toolbox::Four_CC("LMCh");
 constexpr i16 kStampId = 128;
 constexpr i16 kStampValue = 5182;
 

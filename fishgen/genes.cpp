@@ -11,6 +11,7 @@
 using toolbox::Add_Res_To_File;
 using toolbox::Get_Handle_Size;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Release_Res;
 

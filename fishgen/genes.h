@@ -11,7 +11,7 @@
 
 namespace fishgen {
 
-constexpr Res_Type kGeneWeightsType = Four_CC("Gene");
+constexpr toolbox::Res_Type kGeneWeightsType = toolbox::Four_CC("Gene");
 constexpr i16 kGeneWeightsId = 128;
 constexpr std::size_t kGeneWeightCount = 36;
 

@@ -8,6 +8,7 @@
 using presentation::Load_Bitmap_Image;
 
 using toolbox::Dispose_Picture;
+using toolbox::Mem_Handle;
 
 namespace fuzz {
 

@@ -18,6 +18,7 @@ using model::world;
 
 using toolbox::CurrentResFile;
 using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Release_Res;
 
 namespace genetics {

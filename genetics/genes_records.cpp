@@ -18,9 +18,11 @@ using toolbox::CurrentResFile;
 using toolbox::Free_Handle;
 using toolbox::Get_Handle_Size;
 using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Ranged_Random;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace genetics {
 

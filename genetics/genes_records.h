@@ -6,7 +6,7 @@
 
 namespace genetics {
 
-constexpr Res_Type kEggGenesType = Four_CC("EgI2");
+constexpr toolbox::Res_Type kEggGenesType = toolbox::Four_CC("EgI2");
 constexpr u32 kEggGenesSize = 64;
 
 // Checks both halves of the clutch's 'EgI2' in `file` (that file only): 0, 1096 when a half fails

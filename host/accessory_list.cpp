@@ -7,7 +7,9 @@
 #include "model/world.h"
 #include "toolbox/errors.h"
 
+using toolbox::Four_CC;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using model::Accessory_Record;
 using model::world;

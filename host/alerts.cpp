@@ -16,6 +16,7 @@ using toolbox::kBusyCursorFirstId;
 using toolbox::kBusyCursorFrames;
 using toolbox::kCodeCancelled;
 using toolbox::Map_System_Error;
+using toolbox::OsErr;
 using toolbox::Report_Error;
 using toolbox::Spin_Busy_Cursor;
 using toolbox::Start_Busy_Cursor;

@@ -39,6 +39,7 @@ using toolbox::kNoteSoundFailed;
 using toolbox::kPStringMaxLength;
 using toolbox::Map_Os_Error;
 using toolbox::Open_Res_File;
+using toolbox::OsErr;
 using toolbox::Play_Sound;
 using toolbox::Report_Error;
 using toolbox::Reset_Palette_Settings;

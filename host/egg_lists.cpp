@@ -10,6 +10,7 @@
 #include "toolbox/errors.h"
 
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using model::Egg_Record;
 using model::EggTable;

@@ -103,8 +103,8 @@ Engine* current_engine();
 Turn run_turn(Engine& engine);
 
 // The event lookups of the notices; a failed lookup shows its alert and leaves `name` empty.
-void Event_Item_Name(i16 index, std::string& name, Res_Type header);
-void Event_Species_Name(i16 index, std::string& name, Res_Type header);
+void Event_Item_Name(i16 index, std::string& name, toolbox::Res_Type header);
+void Event_Species_Name(i16 index, std::string& name, toolbox::Res_Type header);
 void Get_Sickness_Name(i16 slot, std::string& name);
 
 }  // namespace host

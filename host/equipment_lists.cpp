@@ -12,9 +12,11 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Four_CC;
 using toolbox::kNoteSoundFailed;
 using toolbox::Play_Sound;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using sim::Set_Heater_Temperature;
 

@@ -7,8 +7,10 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using toolbox::Four_CC;
 using toolbox::Notify_Host_Event;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 namespace host {
 namespace {

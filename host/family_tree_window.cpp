@@ -41,6 +41,7 @@ using toolbox::New_Offscreen;
 using toolbox::Offscreen_Port;
 using toolbox::Pixel_Map;
 using toolbox::Port_Pixel_Map;
+using toolbox::Rect16;
 
 using tank::Aquarium_File;
 using tank::Register_All_Fish;

@@ -11,6 +11,7 @@
 
 using toolbox::Clock_Seconds;
 using toolbox::Date_Rec;
+using toolbox::Four_CC;
 using toolbox::Get_Now_Seconds;
 using toolbox::Report_Error;
 using toolbox::Seconds_To_Date;

@@ -19,6 +19,7 @@ using toolbox::Count_Res;
 using toolbox::Get_Res_Error;
 using toolbox::Load_Res_By_Id;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using model::Fish_Condition;
 using model::Fish_Record;

@@ -28,6 +28,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeStopped;

@@ -14,11 +14,13 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::Count_Cur_File_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_Id;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 namespace host {
 namespace {

@@ -23,6 +23,7 @@
 #include "toolbox/host_services.h"
 #include "toolbox/numbers.h"
 
+using toolbox::Rect16;
 using toolbox::Report_Error;
 using toolbox::Round_Double;
 

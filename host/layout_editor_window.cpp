@@ -12,6 +12,7 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/errors.h"
 
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 using presentation::Drag_Floor_Item;

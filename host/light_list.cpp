@@ -17,6 +17,7 @@ using sim::Set_Light_Timer;
 using model::Light_Record;
 using model::Set_Light_Record;
 using model::world;
+using toolbox::Four_CC;
 using toolbox::kBusyCursorFirstId;
 using toolbox::kBusyCursorFrames;
 using toolbox::Start_Busy_Cursor;

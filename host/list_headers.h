@@ -83,14 +83,14 @@ i16 read_header(i16 e, const files::LoadedRes& res, D& out, HeaderSource* source
 
 // The resource `type` of that id through the open-file chain from the current file.
 template <class D>
-i16 Load_Header(Res_Type type, i16 id, D& out, HeaderSource* source = nullptr) {
+i16 Load_Header(toolbox::Res_Type type, i16 id, D& out, HeaderSource* source = nullptr) {
     files::LoadedRes res;
     return read_header(toolbox::Load_Res_By_Id(res.out(), type, id), res, out, source);
 }
 
 // The resource `type` named `name` through the open-file chain from the current file.
 template <class D>
-i16 Load_Header_By_Name(Res_Type type, std::string_view name, D& out,
+i16 Load_Header_By_Name(toolbox::Res_Type type, std::string_view name, D& out,
                         HeaderSource* source = nullptr) {
     if (name.size() > 255) return tank::kCodeRecordMissing;
     std::array<u8, 256> pname{};
@@ -102,7 +102,7 @@ i16 Load_Header_By_Name(Res_Type type, std::string_view name, D& out,
 
 // The `position`-th (from 1) resource `type` of the current file alone.
 template <class D>
-i16 Load_Header_At(Res_Type type, i16 position, D& out, HeaderSource* source = nullptr) {
+i16 Load_Header_At(toolbox::Res_Type type, i16 position, D& out, HeaderSource* source = nullptr) {
     files::LoadedRes res;
     return read_header(toolbox::Load_Cur_File_Res_By_Index(res.out(), type, position), res, out,
                        source);

@@ -69,11 +69,12 @@ std::string Plant_Type_Name(i16 type);
 // Stores a name (detail 100: at most 32 bytes, the default name when empty) or a memo (101: at
 // most 255 bytes) into the header `type` of that id in the aquarium file: 1, or 0 after alert
 // 1015 when the header does not load or `save_alert` when it is not written.
-i32 Store_Header_Text(Res_Type type, i16 id, i32 code, std::string_view input, i16 save_alert);
+i32 Store_Header_Text(toolbox::Res_Type type, i16 id, i32 code, std::string_view input,
+                      i16 save_alert);
 
 // The description of a piece of equipment (its header `type` 400 in the aquarium file): 1, or 0
 // after `alert` with the load's code.
-i32 Equipment_Description(Res_Type type, i16 alert, std::string& out);
+i32 Equipment_Description(toolbox::Res_Type type, i16 alert, std::string& out);
 // Plays a sound of a list write; a sound that fails is only noted (note 3002).
 void Play_List_Sound(u16 id);
 

@@ -27,16 +27,19 @@
 
 using toolbox::CurrentResFile;
 using toolbox::Dispose_Picture;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::kDibHeaderSize;
 using toolbox::kDibPaletteBytes;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Picture_Rec;
 using toolbox::Post_Status_Text;
 using toolbox::Remap_Dib_To_Palette;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 using toolbox::Use_Res_File;
 
 using model::Drug_Record;

@@ -14,6 +14,7 @@
 #include "toolbox/pstring.h"
 
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using model::Plant_Record;
 using model::Plant_Type_Record;

@@ -49,6 +49,7 @@
 using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Res_Error;
@@ -58,6 +59,7 @@ using toolbox::kPStringBufferSize;
 using toolbox::kPStringMaxLength;
 using toolbox::Open_Res_File;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 using toolbox::Set_Random_Seed;
 using toolbox::Set_Res_Write_Mode;
 using toolbox::Set_Tank_Window;

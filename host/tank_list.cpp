@@ -17,6 +17,7 @@
 
 using toolbox::Clock_Seconds;
 using toolbox::kCodeStopped;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 using sim::kSimulationSpeedMax;

@@ -24,6 +24,7 @@
 using toolbox::Get_Tank_Window;
 using toolbox::Get_Ticks;
 using toolbox::Play_Sound;
+using toolbox::Rect16;
 using toolbox::Set_Tank_Window;
 
 using sim::catching_up;

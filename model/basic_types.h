@@ -11,7 +11,7 @@
 namespace model {
 
 // A point lies in a rectangle when top <= v < bottom and left <= h < right.
-inline bool point_in_rect(toolbox::Point16 p, const Rect16& r) {
+inline bool point_in_rect(toolbox::Point16 p, const toolbox::Rect16& r) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
 }
 
@@ -25,17 +25,17 @@ using TableIndex = i16;
 constexpr TableIndex kNoIndex = -1;
 
 // Status codes of the record tables.
-constexpr OsErr kErrFoodsFull = 20;
-constexpr OsErr kErrSceneFull = 21;
-constexpr OsErr kErrProcessesFull = 22;
-constexpr OsErr kErrFoodPiecesFull = 25;
-constexpr OsErr kErrDrugsFull = 31;
-constexpr OsErr kErrAccessoriesFull = 32;
-constexpr OsErr kErrSpeciesFull = 33;
-constexpr OsErr kErrFishFull = 34;
-constexpr OsErr kErrEggsFull = 35;
-constexpr OsErr kErrPlantTypesFull = 36;
-constexpr OsErr kErrPlantsFull = 37;
-constexpr OsErr kErrTabletsFull = 79;
+constexpr toolbox::OsErr kErrFoodsFull = 20;
+constexpr toolbox::OsErr kErrSceneFull = 21;
+constexpr toolbox::OsErr kErrProcessesFull = 22;
+constexpr toolbox::OsErr kErrFoodPiecesFull = 25;
+constexpr toolbox::OsErr kErrDrugsFull = 31;
+constexpr toolbox::OsErr kErrAccessoriesFull = 32;
+constexpr toolbox::OsErr kErrSpeciesFull = 33;
+constexpr toolbox::OsErr kErrFishFull = 34;
+constexpr toolbox::OsErr kErrEggsFull = 35;
+constexpr toolbox::OsErr kErrPlantTypesFull = 36;
+constexpr toolbox::OsErr kErrPlantsFull = 37;
+constexpr toolbox::OsErr kErrTabletsFull = 79;
 
 }  // namespace model

@@ -17,7 +17,7 @@ enum class Member_Use : u8 {
 };
 
 struct Family_Member {
-    Res_Type type = 0;
+    toolbox::Res_Type type = 0;
     i16 offset = 0;  // first id, from the item's id
     i16 count = 1;   // ids offset .. offset + count - 1 (kPictures: the item's picture count)
     Member_Use use = Member_Use::kRequired;

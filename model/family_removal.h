@@ -18,12 +18,12 @@ class FileRemoval {
     explicit FileRemoval(i16 file) : file_(file) {}
 
     // Takes out one resource; a resource that is not there is no failure.
-    void one(i16 id, Res_Type type) {
+    void one(i16 id, toolbox::Res_Type type) {
         if (id < toolbox::kMinEngineResId) return;
         note(toolbox::Remove_Res_By_Id_No_Update(id, type, file_));
     }
     // Consecutive ids from `first` up to the first one that is missing (at most 32).
-    void run(i16 first, Res_Type type) {
+    void run(i16 first, toolbox::Res_Type type) {
         for (int i = 0; i < kMaxPictureRun && first + i <= 32767; ++i) {
             const i16 code =
                 toolbox::Remove_Res_By_Id_No_Update(static_cast<i16>(first + i), type, file_);
@@ -34,7 +34,7 @@ class FileRemoval {
     // Writes the file: 0 or the first failure.
     i16 finish() {
         const bool written = toolbox::Update_Res_File(file_) == 1;
-        const OsErr error = toolbox::Get_Res_Error();
+        const toolbox::OsErr error = toolbox::Get_Res_Error();
         if (!written) note(error != 0 ? error : toolbox::kDskFulErr);
         return failure_;
     }

@@ -7,6 +7,8 @@
 #include "model/scene_list.h"
 #include "model/world_services.h"
 
+using toolbox::OsErr;
+
 namespace model {
 
 namespace {

@@ -41,7 +41,7 @@ i16 Get_Fish_Sickness(i16 fish);
 void Get_Fish_Inherit_Block(i16 fish, InheritBlock& out);
 void Get_Fish_Pregnancy(i16 fish, FishPregnancy& out);
 i16 Get_Fish_Carried_Egg(i16 fish);
-OsErr Get_Fish_Name(i16 fish, Name33& out);
+toolbox::OsErr Get_Fish_Name(i16 fish, Name33& out);
 void Get_Fish_Name_And_Id(i16 fish, NamedId& out);
 // Mating state in the low byte, the mate in bits 16-31, the mating time in the high half.
 u64 Get_Fish_Mating_Info(i16 fish);

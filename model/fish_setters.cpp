@@ -3,6 +3,8 @@
 
 #include "model/notices.h"
 
+using toolbox::OsErr;
+
 namespace model {
 
 namespace {

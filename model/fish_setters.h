@@ -11,17 +11,17 @@ namespace model {
 // health_max <= 100, health and sick_threshold into death_limit..health_max, stomach_capacity
 // >= 0, eaten 0..stomach_capacity, inertia 5..100, vigour 1..99, power and courage 0..99;
 // sickness and sick_since as passed. Details 210-215. Returns 0.
-OsErr Set_Fish_Condition(i16 fish, Fish_Condition condition);
+toolbox::OsErr Set_Fish_Condition(i16 fish, Fish_Condition condition);
 // 0..stomach_capacity; detail 211. Returns the amount stored.
 i16 Set_Fish_Stomach_Fill(i16 fish, i16 amount);
 // 0..100; detail 215. Returns the level stored.
 i16 Set_Fish_Sick_Level(i16 fish, i16 level);
 void Set_Fish_Age(i16 fish, u32 minutes);                            // detail 205
-OsErr Set_Fish_Death_Cause(i16 fish, u16 cause);                     // detail 220
-OsErr Set_Fish_Death_Time(i16 fish, u32 clock_seconds);              // detail 219; not 0 = dead
-OsErr Set_Fish_Pregnancy(i16 fish, const FishPregnancy& pregnancy);  // detail 217
-OsErr Set_Fish_Pregnant_Flag(i16 fish, u8 pregnant);                 // detail 217
-OsErr Set_Fish_Pregnant_Date(i16 fish, u32 clock_seconds);           // detail 218
+toolbox::OsErr Set_Fish_Death_Cause(i16 fish, u16 cause);            // detail 220
+toolbox::OsErr Set_Fish_Death_Time(i16 fish, u32 clock_seconds);     // detail 219; not 0 = dead
+toolbox::OsErr Set_Fish_Pregnancy(i16 fish, const FishPregnancy& pregnancy);  // detail 217
+toolbox::OsErr Set_Fish_Pregnant_Flag(i16 fish, u8 pregnant);                 // detail 217
+toolbox::OsErr Set_Fish_Pregnant_Date(i16 fish, u32 clock_seconds);           // detail 218
 
 // No notices.
 void Set_Fish_Carried_Egg(i16 fish, i16 egg);

@@ -5,8 +5,10 @@
 #include "model/world_services.h"
 #include "toolbox/random.h"
 
+using toolbox::OsErr;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace model {
 

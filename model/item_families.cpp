@@ -5,6 +5,7 @@
 #include "toolbox/res/res_access.h"
 
 using toolbox::Copy_Res_By_Id_As;
+using toolbox::Four_CC;
 using toolbox::kMsgResMissing;
 using toolbox::Remove_Res_By_Id_No_Update;
 

@@ -104,7 +104,7 @@ struct Group_Area {
     i16 band_scale = 100;
     i16 base_width = 0;
     i16 base_height = 0;
-    Rect16 rect;
+    toolbox::Rect16 rect;
 };
 
 struct Species_Record {
@@ -145,7 +145,7 @@ struct Plant_Type_Record {
 struct Plant_Record {
     u16 id = 0;
     i16 type = kNoIndex;
-    Rect16 picture_rect;
+    toolbox::Rect16 picture_rect;
     i16 horizontal = 0;  // left edge of its picture
     i16 vertical = 0;    // top edge
     i16 depth = 0;       // 0..400

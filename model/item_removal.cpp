@@ -15,14 +15,18 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_Home_File;
 using toolbox::Get_Res_Info;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Name;
+using toolbox::Mem_Handle;
+using toolbox::OsErr;
 using toolbox::Release_Res;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 namespace model {
 

@@ -10,15 +10,15 @@ namespace model {
 // Whole removals; each returns 0 (foods and medicines: 4001 when refused). An index outside its
 // table does nothing. A resource that cannot be taken out of the file is reported as a note; the
 // table is compacted all the same.
-OsErr Remove_Species(i16 species);
+toolbox::OsErr Remove_Species(i16 species);
 // Also removes the plant's type when no plant of it is left.
-OsErr Remove_Plant(i16 plant);
-OsErr Remove_Plant_Type(i16 plant_type);
-OsErr Remove_Accessory(i16 accessory);
+toolbox::OsErr Remove_Plant(i16 plant);
+toolbox::OsErr Remove_Plant_Type(i16 plant_type);
+toolbox::OsErr Remove_Accessory(i16 accessory);
 // Refused (alert 1062, code 61) while a food piece or a feeding process names the food.
-OsErr Remove_Food(i16 food);
+toolbox::OsErr Remove_Food(i16 food);
 // Refused (alert 1061, code 60) while a tablet or a dosing process names the medicine.
-OsErr Remove_Drug(i16 drug);
+toolbox::OsErr Remove_Drug(i16 drug);
 
 // Renumbering after the entry `removed` left its table: every index strictly above it is
 // lowered by one; an index equal to it is not touched (the removal cleared those first).

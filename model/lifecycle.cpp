@@ -7,6 +7,7 @@
 #include "toolbox/host_services.h"
 
 using toolbox::Get_Ticks;
+using toolbox::OsErr;
 using toolbox::Point16;
 using toolbox::Report_Progress;
 using toolbox::Set_Sim_Speed_Source;

@@ -31,7 +31,7 @@ struct Scene_Object {
     u8 active = 0;
     i16 type = 0;
     i16 index = 0;  // the object's index in its own table
-    Rect16 rect;
+    toolbox::Rect16 rect;
     toolbox::Point16 point;
     i16 depth = 0;  // 0..400; the list is sorted by it, ascending
     OffscreenRef picture;
@@ -48,7 +48,7 @@ struct Scene_Object {
     toolbox::Point16 target;
     i16 mover = kMoverFree;
     LinkRef link;
-    Rect16 approach_rect;
+    toolbox::Rect16 approach_rect;
     Food_Piece* held_piece = nullptr;  // the piece it heads for; pieces never move in memory
     u16 wander_count = 0;
     toolbox::Packed_Sprite sprite;
@@ -85,7 +85,7 @@ struct Food_Piece {
     u16 eaters = 0;
     i16 food = kNoIndex;
     i16 amount = 0;
-    Rect16 rect;
+    toolbox::Rect16 rect;
     toolbox::Point16 position;
     OffscreenRef picture;
     i16 phase = 0;  // 0 drifting, 1 sinking, 2 resting

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+using toolbox::OsErr;
+
 namespace model {
 
 bool same_name(const u8* a, const u8* b) {

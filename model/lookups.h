@@ -14,17 +14,17 @@ struct AnimalKey {
 };
 
 // 0 and the index of the species / plant type named `name`; -1 (out unchanged) when none.
-OsErr Find_Species_By_Name(i16& out_index, const u8* name);
-OsErr Find_Plant_Type_By_Name(i16& out_index, const u8* name);
+toolbox::OsErr Find_Species_By_Name(i16& out_index, const u8* name);
+toolbox::OsErr Find_Plant_Type_By_Name(i16& out_index, const u8* name);
 // 0 and the index of the fish / clutch whose own id, name and species name equal the key's;
 // -1 (out unchanged) when none.
-OsErr Find_Fish(i16& out_index, const AnimalKey& key);
-OsErr Find_Egg(i16& out_index, const AnimalKey& key);
+toolbox::OsErr Find_Fish(i16& out_index, const AnimalKey& key);
+toolbox::OsErr Find_Egg(i16& out_index, const AnimalKey& key);
 // 0 and the index of the fish / clutch with that object id; -1 with out -1 (65535) when none.
-OsErr Find_Fish_By_Id(i16& out_index, u16 id);
-OsErr Find_Egg_By_Id(i16& out_index, u16 id);
+toolbox::OsErr Find_Fish_By_Id(i16& out_index, u16 id);
+toolbox::OsErr Find_Egg_By_Id(i16& out_index, u16 id);
 // 0 and the sickness slot holding the id; -1 with out -1 (65535) when none.
-OsErr Find_Sickness_Index(i16& out_index, u16 sickness_id);
+toolbox::OsErr Find_Sickness_Index(i16& out_index, u16 sickness_id);
 i16 Find_Food_By_Id(i16 food_id);
 i16 Find_Drug_By_Id(i16 drug_id);
 // False when a fish from `first` to `last` (both included) bears the name.

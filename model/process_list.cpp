@@ -1,6 +1,8 @@
 // Adding, replacing, removing and finding process entries.
 #include "model/process_list.h"
 
+using toolbox::OsErr;
+
 namespace model {
 
 OsErr Add_Process(const Process_Entry& entry, i16& out_index) {

@@ -6,9 +6,9 @@
 namespace model {
 
 // Appends a copy: 0 and its index, 22 when the list is full, 18 when memory runs out.
-OsErr Add_Process(const Process_Entry& entry, i16& out_index);
+toolbox::OsErr Add_Process(const Process_Entry& entry, i16& out_index);
 // Overwrites the entry at a list index in use. Returns 0.
-OsErr Set_Process(const Process_Entry& entry, i16 list_index);
+toolbox::OsErr Set_Process(const Process_Entry& entry, i16 list_index);
 // Frees the entry and closes the gap. Process_Cursor keeps naming the entry it named; when it
 // falls off the end of a non-empty list it moves to the new last entry. An index outside the
 // list does nothing.

@@ -3,7 +3,9 @@
 
 #include "model/world_services.h"
 
+using toolbox::OsErr;
 using toolbox::Point16;
+using toolbox::Rect16;
 
 namespace model {
 

@@ -9,9 +9,9 @@ namespace model {
 // the background at entry 0: 0 and its
 // list index, 21 when the list is full, 18 when memory runs out. A plant or accessory is first
 // lifted by its depth (Place_By_Depth), which changes the caller's object too.
-OsErr Insert_Sprite(Scene_Object& object, i16& out_index);
+toolbox::OsErr Insert_Sprite(Scene_Object& object, i16& out_index);
 // Insert_Sprite, then the tank picture is rebuilt under the new object's rectangle.
-OsErr Insert_Sprite_Redraw(Scene_Object& object, i16& out_index);
+toolbox::OsErr Insert_Sprite_Redraw(Scene_Object& object, i16& out_index);
 // Frees the entry (not its picture, which belongs to its item) and closes the gap; an index
 // outside the list does nothing.
 void Remove_Sprite_At(i16 list_index);
@@ -38,7 +38,7 @@ Scene_Object* Find_Fish_Sprite_Handle(i16 fish);
 
 // Perspective placement: lifts a rectangle standing on the tank floor by
 // trunc(gravel + band - depth x band / 400) pixels and gives its centre.
-void Place_By_Depth(i16 depth, Rect16& rect, toolbox::Point16& centre);
+void Place_By_Depth(i16 depth, toolbox::Rect16& rect, toolbox::Point16& centre);
 // Whether a clutch's scene object stands in the tank.
 bool Any_Egg_In_Tank();
 

@@ -23,9 +23,11 @@ using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Release_Res;
 using toolbox::Remove_Res_By_Id;
+using toolbox::Res_Type;
 
 namespace model {
 

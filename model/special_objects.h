@@ -30,15 +30,16 @@ Special_Object_Table& special_table(SpecialTable table);
 
 // Small resources of the special creatures ('P512', 'Mail', 'M6Wk'), looked up in every open
 // file and written into the open aquarium's file with an empty name.
-bool Read_Special_Word(Res_Type type, i16 id, u32& value);  // u32, or i16 widened for 2 bytes
-i16 Add_Special_Res(Res_Type type, i16 id, u32 value, u32 size);
+bool Read_Special_Word(toolbox::Res_Type type, i16 id,
+                       u32& value);  // u32, or i16 widened for 2 bytes
+i16 Add_Special_Res(toolbox::Res_Type type, i16 id, u32 value, u32 size);
 // Stores `value` into the aquarium file's own resource and writes it: 0 or the failure.
-i16 Write_Special_Res(Res_Type type, i16 id, u32 value);
+i16 Write_Special_Res(toolbox::Res_Type type, i16 id, u32 value);
 // Takes the resource out of the aquarium file and writes the file: 0 or the failure.
-i16 Remove_Special_Res(Res_Type type, i16 id);
-inline constexpr Res_Type kPointsType = Four_CC("P512");
-inline constexpr Res_Type kMailType = Four_CC("Mail");
-inline constexpr Res_Type kNestMarkType = Four_CC("M6Wk");
+i16 Remove_Special_Res(toolbox::Res_Type type, i16 id);
+inline constexpr toolbox::Res_Type kPointsType = toolbox::Four_CC("P512");
+inline constexpr toolbox::Res_Type kMailType = toolbox::Four_CC("Mail");
+inline constexpr toolbox::Res_Type kNestMarkType = toolbox::Four_CC("M6Wk");
 
 // Entry `slot` := {accessory, 0} with a new 'P512' of 0 under the object's id: 0 or the
 // resource failure. The caller raises the count after a success.

@@ -16,11 +16,11 @@ namespace model {
 // address while the table shifts around it, so a pointer to it (a fish's food piece) stays
 // valid. Slots from 0 to count - 1 are in use; disposing the world may leave them empty until
 // the reset that always follows.
-template <class T, int Capacity, OsErr FullCode>
+template <class T, int Capacity, toolbox::OsErr FullCode>
 class HandleTable {
   public:
     static constexpr int kCapacity = Capacity;
-    static constexpr OsErr kFullCode = FullCode;
+    static constexpr toolbox::OsErr kFullCode = FullCode;
 
     HandleTable() { slots_.reserve(Capacity); }
 
@@ -39,13 +39,13 @@ class HandleTable {
 
     // Copies `record` into a new last entry: 0 and its index, the full code, or 18 when memory
     // runs out; the table is unchanged on failure.
-    OsErr append(const T& record, i16& out_index) {
+    toolbox::OsErr append(const T& record, i16& out_index) {
         if (full()) return FullCode;
         return insert(count(), record, out_index);
     }
 
     // Copies `record` in at `position` (0..count), moving the later entries up by one.
-    OsErr insert(i16 position, const T& record, i16& out_index) {
+    toolbox::OsErr insert(i16 position, const T& record, i16& out_index) {
         if (full()) return FullCode;
         std::unique_ptr<T> entry = make_entry(record);
         if (!entry) return toolbox::kCodeOutOfMemory;
@@ -81,11 +81,11 @@ class HandleTable {
 };
 
 // Records held in the table itself; a slot beyond the count holds a freshly initialised record.
-template <class T, int Capacity, OsErr FullCode>
+template <class T, int Capacity, toolbox::OsErr FullCode>
 class InlineTable {
   public:
     static constexpr int kCapacity = Capacity;
-    static constexpr OsErr kFullCode = FullCode;
+    static constexpr toolbox::OsErr kFullCode = FullCode;
 
     i16 count() const { return count_; }
     bool full() const { return count_ >= Capacity; }
@@ -98,7 +98,7 @@ class InlineTable {
     }
 
     // Copies `record` into slot count: 0 and its index, or the full code.
-    OsErr append(const T& record, i16& out_index) {
+    toolbox::OsErr append(const T& record, i16& out_index) {
         if (full()) return FullCode;
         records_[count_] = record;
         out_index = count_++;

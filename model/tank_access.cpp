@@ -1,6 +1,8 @@
 // Getters of the aquarium, water and equipment records.
 #include "model/tank_access.h"
 
+using toolbox::Rect16;
+
 namespace model {
 
 double Get_Sim_Speed() {

@@ -1,6 +1,8 @@
 // Initial values of the tank-wide records.
 #include "model/tank_records.h"
 
+using toolbox::Rect16;
+
 namespace model {
 
 void Init_Aquarium_Record(Aquarium_Record& record) {

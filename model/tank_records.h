@@ -9,8 +9,8 @@ namespace model {
 
 struct Aquarium_Record {
     u32 clock = 0;  // the simulation clock (Clock_Seconds); only moves forward
-    Rect16 tank_rect;
-    Rect16 second_rect;     // stored with the record; nothing else reads it
+    toolbox::Rect16 tank_rect;
+    toolbox::Rect16 second_rect;  // stored with the record; nothing else reads it
     double speed = 1.0;     // 0 paused .. 100
     u16 trailing_word = 0;  // carried by whole-record copies only; the reset keeps it
 };
@@ -42,7 +42,7 @@ struct Heater_Record {
     double setting = 0;
     u32 spare = 0;
     u8 changed = 0;
-    Rect16 picture_rect;  // the reset keeps it
+    toolbox::Rect16 picture_rect;  // the reset keeps it
 };
 
 struct Filter_Record {

@@ -7,6 +7,7 @@
 #include "toolbox/clock.h"
 
 using toolbox::Elapsed_Sim_Minutes;
+using toolbox::OsErr;
 
 namespace model {
 

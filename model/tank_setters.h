@@ -20,7 +20,7 @@ double Set_Water_Vitamins(double amount);      // 0..100 x volume; 615
 void Set_Water_Record(const Water_Record& record);
 
 // Below the heater's minimum gives the minimum, else above its maximum the maximum. Returns 0.
-OsErr Store_Heater_Setting(double setting);
+toolbox::OsErr Store_Heater_Setting(double setting);
 // Held to 0..100; returns the stored value truncated to a whole number.
 i32 Set_Filter_Dirtiness(double dirtiness);
 // Exchanges the wanted lamp state with the light's (the caller gets the old one back), and
@@ -28,7 +28,7 @@ i32 Set_Filter_Dirtiness(double dirtiness);
 u32 Switch_Light(u8& lamp);
 // The simulated minutes since the switch stamp, which becomes the simulation clock.
 u32 Take_Light_Elapsed();
-OsErr Set_Light_Record(const Light_Record& record);
+toolbox::OsErr Set_Light_Record(const Light_Record& record);
 void Set_Food_Timer(u8 on, u32 next_feeding, u32 interval);
 void Set_Food_Timer_Times(u32 next_feeding, u32 interval);
 void Stop_Food_Timer();

@@ -18,7 +18,7 @@ class TankPictureServices {
     // Makes an empty region; null when none is made.
     virtual RegionRef new_region() { return nullptr; }
     // Rebuilds the tank picture inside the rectangle and shows it.
-    virtual void redraw_tank_area(const Rect16& /*area*/) {}
+    virtual void redraw_tank_area(const toolbox::Rect16& /*area*/) {}
 };
 // Installs the tank picture (nullptr: the quiet default); it outlives its installation.
 void Set_Tank_Picture_Services(TankPictureServices* services);
@@ -38,7 +38,7 @@ void Set_Growth_Stage_Speeds(GrowthStageSpeeds* speeds);
 GrowthStageSpeeds& growth_stage_speeds();
 
 // The same by the name the engine's code uses.
-inline void Redraw_Tank_Area(const Rect16& area) {
+inline void Redraw_Tank_Area(const toolbox::Rect16& area) {
     tank_picture_services().redraw_tank_area(area);
 }
 

@@ -25,6 +25,7 @@
 using toolbox::Get_Ticks;
 using toolbox::kCodeStopped;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 using sim::Is_Fish_Species_3400;

@@ -14,14 +14,14 @@ class TankMovers {
     virtual ~TankMovers() = default;
     // A fish's next frame and rectangle (a frame without a stream: nothing to draw).
     virtual void fish_tick(model::Scene_Object& /*object*/, toolbox::Packed_Sprite& /*frame*/,
-                           Rect16& /*rect*/, i16 /*index*/) {}
+                           toolbox::Rect16& /*rect*/, i16 /*index*/) {}
     // The same for a fish of growth stages, drawn from a picture (null: nothing to draw).
     virtual void staged_fish_tick(model::Scene_Object& /*object*/, model::OffscreenRef& /*picture*/,
-                                  Rect16& /*rect*/, i16 /*index*/) {}
+                                  toolbox::Rect16& /*rect*/, i16 /*index*/) {}
     // One step of a food piece: its picture (null: nothing to draw) and rectangle; -2 when the
     // piece is finished, another nonzero value an error.
     virtual i16 move_food_piece(model::Food_Piece& /*piece*/, model::OffscreenRef& /*picture*/,
-                                Rect16& /*rect*/, i16 /*index*/) {
+                                toolbox::Rect16& /*rect*/, i16 /*index*/) {
         return 0;
     }
     // Runs for every object visited; may switch a special accessory's animation on or off.
@@ -43,10 +43,10 @@ i16 Animate_Sprites();
 i16 Animate_Dropped_Items();
 void Shuffle_Fish_Depth();
 // One ripple step: 0 grown (`changed` its new half rectangle), -1 resting, -2 faded out.
-i16 Step_Ripple(model::Drug_Tablet& tablet, Rect16& changed);
+i16 Step_Ripple(model::Drug_Tablet& tablet, toolbox::Rect16& changed);
 // Draws the moved food piece at its new rectangle with its picture, which it keeps: the drawing
 // error.
-i16 Redraw_Food_Piece(i16 index, const model::OffscreenRef& picture, Rect16 new_rect);
+i16 Redraw_Food_Piece(i16 index, const model::OffscreenRef& picture, toolbox::Rect16 new_rect);
 // Ticks until a list is next due: 0 when one is due now or in the middle of a pass; -1 when
 // nothing in the tank animates.
 i64 Ticks_Until_Animation_Due();

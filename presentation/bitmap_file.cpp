@@ -24,6 +24,7 @@ using toolbox::Get_Language;
 using toolbox::kBmpFileHeaderSize;
 using toolbox::kDibHeaderSize;
 using toolbox::Load_Dib_From_Memory;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Picture_Rec;
 using toolbox::Remap_Dib_To_Palette;

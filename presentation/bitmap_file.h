@@ -18,9 +18,9 @@ constexpr i16 kErrBitmapNotSupported = -38;
 // bitmap (sizes, colour table or pixel data that do not fit the file, RLE runs that leave the
 // picture or the data); -38 for more than 8 bits per pixel, a compression other than RLE8 / RLE4,
 // or no memory. `*picture` is null on failure.
-i16 Load_Bitmap_File(const std::string& path, Mem_Handle* picture);
+i16 Load_Bitmap_File(const std::string& path, toolbox::Mem_Handle* picture);
 // The same from a BMP file image in memory.
-i16 Load_Bitmap_Image(std::span<const u8> file, Mem_Handle* picture);
+i16 Load_Bitmap_Image(std::span<const u8> file, toolbox::Mem_Handle* picture);
 
 // What the user is told of a bitmap that is refused with -38, in the engine's language (UTF-8).
 std::string_view Bitmap_Not_Supported_Text();

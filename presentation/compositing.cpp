@@ -43,6 +43,7 @@ using toolbox::Packed_Sprite;
 using toolbox::Paint_Arc;
 using toolbox::Point16;
 using toolbox::Port_Pixel_Map;
+using toolbox::Rect16;
 using toolbox::Region;
 using toolbox::Reset_Pen;
 using toolbox::Rgb48;

@@ -11,33 +11,35 @@ namespace presentation {
 
 // The scene object at `index` moves to `new_rect` showing the packed frame `sprite`: 0 or the
 // drawing error collected meanwhile. An index outside the list does nothing (0).
-i16 Move_Sprite(i16 index, toolbox::Packed_Sprite sprite, Rect16 new_rect,
+i16 Move_Sprite(i16 index, toolbox::Packed_Sprite sprite, toolbox::Rect16 new_rect,
                 toolbox::Offscreen_Port* tank);
 // The same for an object drawn from a picture, which becomes the object's picture.
-i16 Redraw_Sprite(i16 index, const model::OffscreenRef& picture, Rect16 new_rect,
+i16 Redraw_Sprite(i16 index, const model::OffscreenRef& picture, toolbox::Rect16 new_rect,
                   toolbox::Offscreen_Port* tank);
 
 // Draws the objects 1 .. index - 1 (below) or index + 1 .. end (above) that meet the area, each
 // only where it meets it; pictures go through the mask, packed frames are clipped to the area.
-void Draw_Sprites_Below(i16 index, Rect16 area, toolbox::Region mask,
+void Draw_Sprites_Below(i16 index, toolbox::Rect16 area, toolbox::Region mask,
                         toolbox::Offscreen_Port* tank);
-void Draw_Sprites_Above(i16 index, Rect16 area, toolbox::Region mask,
+void Draw_Sprites_Above(i16 index, toolbox::Rect16 area, toolbox::Region mask,
                         toolbox::Offscreen_Port* tank);
 // Draws one scene object where it meets the area (hidden objects never).
-void Draw_Scene_Object(const model::Scene_Object& object, const Rect16& area, toolbox::Region mask,
-                       toolbox::Offscreen_Port* tank);
+void Draw_Scene_Object(const model::Scene_Object& object, const toolbox::Rect16& area,
+                       toolbox::Region mask, toolbox::Offscreen_Port* tank);
 // The food pieces 0 .. count - 1 that meet the area.
-void Draw_Food_Pieces_In_Rect(i16 count, Rect16 area, toolbox::Region mask,
+void Draw_Food_Pieces_In_Rect(i16 count, toolbox::Rect16 area, toolbox::Region mask,
                               toolbox::Offscreen_Port* tank);
 // The lower half discs of the dissolving medicine tablets that meet the area.
-void Draw_Dropped_Items_Over(Rect16 area, toolbox::Region mask, toolbox::Offscreen_Port* tank);
+void Draw_Dropped_Items_Over(toolbox::Rect16 area, toolbox::Region mask,
+                             toolbox::Offscreen_Port* tank);
 
 // The ring of a tablet of `radius` around `centre`, and its lower half (the painted half disc).
-void Ripple_Rect(i16 radius, toolbox::Point16 centre, Rect16& out);
-void Ripple_Half_Rect(i16 radius, toolbox::Point16 centre, Rect16& out);
+void Ripple_Rect(i16 radius, toolbox::Point16 centre, toolbox::Rect16& out);
+void Ripple_Half_Rect(i16 radius, toolbox::Point16 centre, toolbox::Rect16& out);
 // A pie segment of the oval in `rect` painted in the blending mode (highlight over foreground)
 // into `target`, the current port kept.
-void Paint_Shaded_Arc(Rect16 rect, i16 start_angle, i16 arc_angle, toolbox::Rgb48 highlight,
-                      toolbox::Rgb48 foreground, toolbox::Offscreen_Port* target);
+void Paint_Shaded_Arc(toolbox::Rect16 rect, i16 start_angle, i16 arc_angle,
+                      toolbox::Rgb48 highlight, toolbox::Rgb48 foreground,
+                      toolbox::Offscreen_Port* target);
 
 }  // namespace presentation

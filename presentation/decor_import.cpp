@@ -29,16 +29,20 @@
 using toolbox::CurrentResFile;
 using toolbox::Detach_Res;
 using toolbox::Dispose_Picture;
+using toolbox::Four_CC;
 using toolbox::Free_Res_Data;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeStopped;
 using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Picture_Rec;
 using toolbox::Play_Sound;
+using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using sim::Stop_All_Food_Chases;
 

@@ -26,6 +26,6 @@ i16 Rebuild_Tank_Decor(toolbox::Offscreen_Port* background);
 // it), heater and filter over it; the result becomes the tank's picture, every placed object is
 // re-placed and the tank redrawn. A backdrop that cannot be loaded marks the tank as failed.
 // 0 or the first failure.
-i16 Rebuild_Tank_With_Gravel(toolbox::Offscreen_Port* gravel, Mem_Handle info);
+i16 Rebuild_Tank_With_Gravel(toolbox::Offscreen_Port* gravel, toolbox::Mem_Handle info);
 
 }  // namespace presentation

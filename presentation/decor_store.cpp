@@ -23,13 +23,17 @@ using toolbox::Add_Res_To_Cur_File;
 using toolbox::Copy_C_To_PString;
 using toolbox::CurrentResFile;
 using toolbox::Detach_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kPStringBufferSize;
+using toolbox::Mem_Handle;
+using toolbox::Rect16;
 using toolbox::Remove_Res;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 using model::Open_Aquarium_File;

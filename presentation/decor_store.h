@@ -19,13 +19,13 @@ i16 Save_Background_Display(toolbox::Offscreen_Port* backdrop, toolbox::Offscree
 // Adds the gravel info 'Grvl', the gravel picture 'BAPC' and its top view 'BADP' under `id`;
 // what was added is taken out again when a later one fails. The file is written back in every
 // case; on success the caller keeps (and frees) `info` and `top_view`. 0 or the first error.
-i16 Save_Custom_Gravel(toolbox::Offscreen_Port* gravel, Mem_Handle top_view, Mem_Handle info,
-                       i16 id);
+i16 Save_Custom_Gravel(toolbox::Offscreen_Port* gravel, toolbox::Mem_Handle top_view,
+                       toolbox::Mem_Handle info, i16 id);
 // 'BAPC' then 'BADP' 4011; stops at the first error.
 i16 Remove_Custom_Background();
 // 'Grvl', 'BAPC' and 'BADP' 4020 in that order; stops at the first error.
 i16 Remove_Custom_Gravel();
 // Whether the current resource file holds the resource.
-bool Custom_Gravel_Exists(i16 id, Res_Type type);
+bool Custom_Gravel_Exists(i16 id, toolbox::Res_Type type);
 
 }  // namespace presentation

@@ -12,7 +12,7 @@ struct DisplayFlags {
     u8 names_shown = 0;     // Names_Shown_Flag
     u8 sounds_enabled = 1;  // Sounds_Enabled_Flag
     u8 fifth = 0;           // always false
-    Rect16 saved_rect;      // always empty
+    toolbox::Rect16 saved_rect;  // always empty
 };
 
 // Reached under the engine lock.

@@ -16,10 +16,12 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Four_CC;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kResFNotFound;
 using toolbox::Map_Os_Error;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 using model::ClutchPictureSize;
 using model::Egg_Record;

@@ -10,11 +10,11 @@ constexpr i16 kErrNoClutchPicture = 64;
 
 // The clutch picture's size for a species: its spawning-place size on a plant or accessory, its
 // floor size elsewhere (40 x 30 and 40 x 15 when the species gives none).
-Rect16 Egg_Picture_Rect(bool on_plant, i16 species);
+toolbox::Rect16 Egg_Picture_Rect(bool on_plant, i16 species);
 // Copies the egg picture `count` times to random places of the offscreen (erased white first),
 // transparently.
-void Scatter_Egg_Sprites(i16 count, const Rect16& rect, toolbox::Offscreen_Port* egg_sprite,
-                         toolbox::Offscreen_Port* offscreen);
+void Scatter_Egg_Sprites(i16 count, const toolbox::Rect16& rect,
+                         toolbox::Offscreen_Port* egg_sprite, toolbox::Offscreen_Port* offscreen);
 // A new clutch picture of `count` eggs into the record's picture and centre: 0, 64 (empty size),
 // 18 (no memory).
 i16 Make_Egg_Picture(i16 count, bool on_plant, toolbox::Offscreen_Port* egg_sprite,

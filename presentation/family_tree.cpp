@@ -15,9 +15,13 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
+using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using model::OffscreenRef;
 using toolbox::Attach_Port_To_Dib;

@@ -19,10 +19,14 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Res_Id;
 using toolbox::kCodeOutOfMemory;
 using toolbox::Load_Res_By_Name;
+using toolbox::Mem_Handle;
+using toolbox::Rect16;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 using model::Filter_Record;
 using model::Get_Accessory_Id;

@@ -40,7 +40,7 @@ struct Layout_Picture {
     u8 present = 0;  // the tank has its own picture of this kind, which the user may remove
     u8 removed = 0;
     model::OffscreenRef picture;
-    Rect16 rect;
+    toolbox::Rect16 rect;
 };
 
 // A plant or accessory on the plan. It is found in the tank again by its kind and object id
@@ -51,7 +51,7 @@ struct Layout_Item {
     u16 object_id = 0;
     i16 state = kLayoutUntouched;
     model::OffscreenRef picture;  // its top view
-    Rect16 rect;           // its miniature in the plan
+    toolbox::Rect16 rect;         // its miniature in the plan
 };
 
 struct Layout_Mouse {
@@ -61,10 +61,10 @@ struct Layout_Mouse {
     i16 target = kTargetNothing;
     i16 picked = -1;
     model::RegionRef outline;
-    Rect16 picked_rect;
+    toolbox::Rect16 picked_rect;
     toolbox::Point16 grab;
-    Rect16 limit;
-    Rect16 slop;
+    toolbox::Rect16 limit;
+    toolbox::Rect16 slop;
 };
 
 struct Layout_Editor {
@@ -88,7 +88,8 @@ Layout_Editor& layout_editor();
 // area A: across, tank x scaled onto A's width; down, depth 0 at A's top and 400 at its bottom,
 // the miniature's bottom marking its depth; it keeps the picture's proportions and stays in A.
 // A picture or tank without width or height gives a miniature of the fallback size.
-Rect16 Map_To_Layout_Rect(i16 h, i16 w, i16 d, const Rect16& P, const Rect16& A);
+toolbox::Rect16 Map_To_Layout_Rect(i16 h, i16 w, i16 d, const toolbox::Rect16& P,
+                                   const toolbox::Rect16& A);
 
 // Sets the editor up for `window` from the open tank: window port, composition, pictures and
 // items, then shows the plan. 0, or the status for stop alert 1048 (18 no offscreen, 3 an item
@@ -100,7 +101,7 @@ void Free_Layout_Editor();
 void Compose_Layout(toolbox::Offscreen_Port* composition);
 void Show_Layout();
 // Redraws area `r` of the plan after the drawing order or an item's place changed, and shows it.
-void Recompose_Layout_Area(Rect16 r);
+void Recompose_Layout_Area(toolbox::Rect16 r);
 // Copies the damaged area of the composition onto the window.
 void Paint_Layout_Area(const plat::Bounds& area);
 
@@ -114,6 +115,6 @@ void Reset_Layout_Mouse();
 void Toggle_Layout_Delete();
 
 // Whether the point lies in the rectangle, its left and top edges inside, right and bottom out.
-bool Layout_Point_In(const Rect16& r, toolbox::Point16 p);
+bool Layout_Point_In(const toolbox::Rect16& r, toolbox::Point16 p);
 
 }  // namespace presentation

@@ -15,9 +15,11 @@
 #include "toolbox/host_services.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Four_CC;
 using toolbox::kCodeStopped;
 using toolbox::kNoteSoundFailed;
 using toolbox::Play_Sound;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 using model::Any_Egg_In_Tank;

@@ -1,6 +1,8 @@
 // The layout editor's fixed rectangles.
 #include "presentation/layout_presets.h"
 
+using toolbox::Rect16;
+
 namespace presentation {
 
 void Layout_Rect_Preset(i16 preset, Rect16& rect) {

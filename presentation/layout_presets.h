@@ -10,6 +10,6 @@ constexpr i16 kLayoutBackdropStrip = 4;  // the tank's back wall
 constexpr i16 kLayoutEditorWindow = 6;   // the whole editor window, 385 x 181
 
 // Fills `rect` with the preset's rectangle; any other preset leaves it unchanged.
-void Layout_Rect_Preset(i16 preset, Rect16& rect);
+void Layout_Rect_Preset(i16 preset, toolbox::Rect16& rect);
 
 }  // namespace presentation

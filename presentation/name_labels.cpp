@@ -15,11 +15,15 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using sim::Fish_Carry_Point;
 

@@ -15,14 +15,14 @@ i16 Draw_All_Name_Labels(toolbox::Offscreen_Port* port);
 i16 Get_Label_Font_Height();
 
 struct Balloon {
-    Rect16 rect;
+    toolbox::Rect16 rect;
     bool pointer_up = true;  // the spike points up from the top edge (else down from the bottom)
 };
 // Picks the first candidate place around the anchor that meets neither the occupied region nor
 // the tank's edges (below right, below left, above left, above right; none: below right) and
 // adds the balloon to the occupied region.
-Balloon Place_Balloon(const Rect16& anchor, i16 text_width, i16 label_height,
-                      toolbox::Region occupied, const Rect16& tank);
+Balloon Place_Balloon(const toolbox::Rect16& anchor, i16 text_width, i16 label_height,
+                      toolbox::Region occupied, const toolbox::Rect16& tank);
 // The balloon's outline: its rectangle with a 6-pixel spike from the middle of its top (pointer
 // up) or bottom edge to the tip.
 toolbox::Region Balloon_Outline(const Balloon& balloon, toolbox::Point16 tip);

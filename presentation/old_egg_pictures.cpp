@@ -19,6 +19,7 @@ using toolbox::CurrentResFile;
 using toolbox::Dispose_Handle;
 using toolbox::Dispose_Offscreen;
 using toolbox::Dispose_Picture;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Id;
 using toolbox::Get_Res_Name;
@@ -26,14 +27,17 @@ using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Load_Picture_Data;
 using toolbox::Load_Picture_Offscreen;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::New_Offscreen;
 using toolbox::Offscreen_Port;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
+using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 using toolbox::Save_Offscreen_As_Picture;
 
 namespace presentation {

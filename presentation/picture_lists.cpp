@@ -16,6 +16,7 @@ using model::Plant_Type_Record;
 using model::World;
 using model::world;
 using toolbox::Dispose_Offscreen;
+using toolbox::Four_CC;
 using toolbox::Load_Picture_Entry;
 using toolbox::Load_Picture_List;
 using toolbox::Offscreen_Port;

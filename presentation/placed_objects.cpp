@@ -30,6 +30,7 @@ using toolbox::Offscreen_Port;
 using toolbox::Offset_Rect_To_Origin;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Simulation_Event;
 
 namespace presentation {

@@ -17,7 +17,7 @@ void Refresh_All_Placed_Objects();
 
 // When the clutch's point lies in `rect`, 80-120 % of its eggs are lost: true when none are left
 // (the caller removes the clutch), else the count is stored and the picture rebuilt.
-bool Eat_Eggs_At_Point(model::Scene_Object& egg, const Rect16& rect);
+bool Eat_Eggs_At_Point(model::Scene_Object& egg, const toolbox::Rect16& rect);
 // Every resting special fish leaves its rest place (special state 0).
 void Clear_Fish_Rest_Places();
 

@@ -9,6 +9,7 @@ using model::World;
 using model::world;
 using toolbox::Packed_Sprite;
 using toolbox::Point16;
+using toolbox::Rect16;
 
 namespace presentation {
 

@@ -15,13 +15,17 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Name;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Picture_Rec;
+using toolbox::Rect16;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 using model::Free_Picture_List;
 using model::kPictureListSize;

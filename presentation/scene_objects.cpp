@@ -69,6 +69,7 @@ using toolbox::Floor_Mod;
 using toolbox::Offset_Rect_To_Origin;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace presentation {
 

@@ -53,8 +53,8 @@ void Set_Pair_Linking(PairLinking* linking);
 i16 Init_Female_Fish_Events();
 
 // Look-ups from position 1 on; -1 (or false) when nothing qualifies.
-i16 Find_Spawning_Plant(Rect16& rect);
-i16 Find_Spawning_Accessory(Rect16& rect);
+i16 Find_Spawning_Plant(toolbox::Rect16& rect);
+i16 Find_Spawning_Accessory(toolbox::Rect16& rect);
 // An object of kind 6 or 8 that is a spawning place and whose rectangle holds the point, edges
 // included.
 i16 Find_Spawning_Sprite_At(i16 kind, toolbox::Point16 point);

@@ -15,12 +15,16 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::Dispose_Handle;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
+using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Report_Progress;
+using toolbox::Res_Type;
 
 using sim::FishFrames;
 

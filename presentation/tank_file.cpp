@@ -15,8 +15,10 @@ using toolbox::Add_Res_To_File;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kResFNotFound;
 using toolbox::Map_Os_Error;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 using model::Open_Aquarium_File;
 

@@ -9,6 +9,7 @@ namespace presentation {
 // Adds a new handle holding `size` bytes to the open aquarium file, written at once: 0, 18
 // without memory, 4 while no aquarium file is open, or the resource layer's error (the handle
 // then freed by the adding).
-i16 Add_Record_To_Tank_File(const u8* data, u32 size, Res_Type type, i16 id, const u8* name);
+i16 Add_Record_To_Tank_File(const u8* data, u32 size, toolbox::Res_Type type, i16 id,
+                            const u8* name);
 
 }  // namespace presentation

@@ -22,14 +22,18 @@
 using toolbox::Copy_Res_By_Id;
 using toolbox::Copy_Res_By_Id_As;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
+using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Report_Error;
 using toolbox::Res_Exists;
+using toolbox::Res_Type;
 
 using model::OffscreenRef;
 using model::Open_Aquarium_File;

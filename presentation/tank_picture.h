@@ -25,15 +25,17 @@ i16 Draw_Filter_Picture(toolbox::Offscreen_Port* picture);
 // The tank's gravel band from a gravel info record's 8 bytes.
 void Take_Gravel_Info(const u8* info);
 // Where the gravel goes: the tank's width, its bottom on the tank picture's bottom.
-Rect16 Calc_Gravel_Position(const Rect16& gravel, const Rect16& tank);
+toolbox::Rect16 Calc_Gravel_Position(const toolbox::Rect16& gravel, const toolbox::Rect16& tank);
 // Where the heater and filter pictures of `width` x `height` stand in a tank whose picture ends
 // at (right, bottom), with its gravel band.
-Rect16 Place_Heater_Picture(i16 width, i16 height, i16 tank_right, i16 tank_bottom, i16 gravel,
-                            i16 band);
-Rect16 Place_Filter_Picture(i16 width, i16 height, const Rect16& tank, i16 gravel, i16 band);
+toolbox::Rect16 Place_Heater_Picture(i16 width, i16 height, i16 tank_right, i16 tank_bottom,
+                                     i16 gravel, i16 band);
+toolbox::Rect16 Place_Filter_Picture(i16 width, i16 height, const toolbox::Rect16& tank, i16 gravel,
+                                     i16 band);
 // Copies the whole source transparently into `rect` of the target (scaled), then disposes of the
 // source. Always 0.
-i16 Paste_Offscreen(toolbox::Offscreen_Port* source, toolbox::Offscreen_Port* target, Rect16 rect);
+i16 Paste_Offscreen(toolbox::Offscreen_Port* source, toolbox::Offscreen_Port* target,
+                    toolbox::Rect16 rect);
 // Replaces the old backdrop 'BAPC' 4000 of the open aquarium file with the engine file's defaults.
 i16 Convert_Old_Background(i16 engine_file);
 

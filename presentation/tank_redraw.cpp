@@ -40,6 +40,7 @@ using toolbox::Offscreen_Port;
 using toolbox::Offset_Rect;
 using toolbox::Offset_Region;
 using toolbox::Point16;
+using toolbox::Rect16;
 using toolbox::Region;
 using toolbox::Rgb48;
 using toolbox::Set_Back_Color;

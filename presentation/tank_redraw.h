@@ -11,7 +11,7 @@ namespace presentation {
 // window port. -1 (nothing drawn) without a background picture, else 0.
 i16 Redraw_Tank_Region(toolbox::Region region);
 // The same for a rectangle (the model's redraw service).
-void Redraw_Tank_Rect(const Rect16& area);
+void Redraw_Tank_Rect(const toolbox::Rect16& area);
 // Copies the Tank_Offscreen into the port through the region (all when null), the name labels on
 // top while they are shown.
 void Copy_Tank_To_Window(toolbox::Offscreen_Port* port, toolbox::Region region);
@@ -21,10 +21,10 @@ void Redraw_Tank_Scrolled(toolbox::Offscreen_Port* port, toolbox::Region region)
 void Set_Tank_Port_Origin();
 // The port's rectangle, and the tank's area in it moved by the full-screen scroll offset (which
 // also becomes the current port's clip).
-Rect16 Get_World_Origin(const toolbox::Drawing_Port* port);
-Rect16 Get_World_Origin_Scrolled(const toolbox::Drawing_Port* port);
+toolbox::Rect16 Get_World_Origin(const toolbox::Drawing_Port* port);
+toolbox::Rect16 Get_World_Origin_Scrolled(const toolbox::Drawing_Port* port);
 // Moves the rectangle (not resizing it) into the world: top and left first, then bottom and right.
-void Clamp_Rect_To_World(const Rect16& world_rect, Rect16& rect);
+void Clamp_Rect_To_World(const toolbox::Rect16& world_rect, toolbox::Rect16& rect);
 
 // Installs the redraw and the region maker as the model's services.
 void Install_Tank_Redraw_Services();

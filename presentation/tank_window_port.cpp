@@ -18,6 +18,7 @@ using toolbox::Get_Tank_Window;
 using toolbox::Intersect_Rect;
 using toolbox::kCopyOpaque;
 using toolbox::Offscreen_Port;
+using toolbox::Rect16;
 
 namespace presentation {
 

@@ -11,6 +11,7 @@
 using toolbox::Get_Ticks;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 using model::OffscreenRef;

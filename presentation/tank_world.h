@@ -23,7 +23,7 @@ toolbox::Offscreen_Port* Tank_Window_Port();
 // the tank's size when there is none; false when it cannot be made.
 bool Attach_Tank_Window_Port(plat::SurfaceTarget* target);
 // The window port's bounds: top-left is the scroll position, the size the drawing area.
-Rect16 Tank_Window_Bounds();
-void Set_Tank_Window_Bounds(const Rect16& bounds);
+toolbox::Rect16 Tank_Window_Bounds();
+void Set_Tank_Window_Bounds(const toolbox::Rect16& bounds);
 
 }  // namespace presentation

@@ -23,6 +23,7 @@ using model::Set_Fish_Stomach_Fill;
 using model::world;
 using toolbox::Packed_Sprite;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 i16 Fish_Eat(i16 fish, i16 available) {
     const Fish_Condition& condition = world().fish[fish].condition;

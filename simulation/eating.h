@@ -8,7 +8,8 @@
 namespace sim {
 
 // Eats from the piece when it likes the food, else looks for another; then pauses there.
-void Fish_At_Food_Piece(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
+void Fish_At_Food_Piece(model::Scene_Object& object, toolbox::Packed_Sprite& frame,
+                        toolbox::Rect16& rect);
 void Fish_Eat_Food_Piece(model::Scene_Object& object);
 // The fish takes what fits in its stomach from `available`: the taken amount becomes waste
 // and a little health. Returns what is left.

@@ -24,6 +24,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 

@@ -26,6 +26,7 @@
 
 using toolbox::Get_Language;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 namespace sim {

@@ -17,15 +17,17 @@ class FishFrames {
         out = toolbox::Packed_Sprite{};
     }
     // The first frame rectangle of a species' young (life stage 2) or adult (3) sprite set.
-    virtual Rect16 species_first_frame(i16 /*species*/, i16 /*life_stage*/) { return Rect16{}; }
+    virtual toolbox::Rect16 species_first_frame(i16 /*species*/, i16 /*life_stage*/) {
+        return toolbox::Rect16{};
+    }
     virtual void fish_move_frame(toolbox::Packed_Sprite& out, i16 /*fish*/, i16 /*orientation*/,
                                  i16 /*frame*/) {
         out = toolbox::Packed_Sprite{};
     }
     virtual i16 fish_move_count(i16 /*fish*/, i16 /*orientation*/) { return 0; }
     virtual i16 bottom_limit_for_depth(i16 /*depth*/) { return 0; }
-    virtual Rect16 scale_sprite_rect(toolbox::Point16 /*point*/,
-                                     const toolbox::Packed_Sprite& frame, u32 /*size*/) {
+    virtual toolbox::Rect16 scale_sprite_rect(toolbox::Point16 /*point*/,
+                                              const toolbox::Packed_Sprite& frame, u32 /*size*/) {
         return frame.frame;
     }
     // Frame `frame` of the turn sequence of that turn direction, frame `step` of the swim sequence
@@ -77,7 +79,7 @@ FishColourVariants& fish_colour_variants();
 inline void Get_Fish_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 sequence, i16 step) {
     fish_frames().fish_frame(out, fish, sequence, step);
 }
-inline Rect16 Get_Species_First_Frame(i16 species, i16 life_stage) {
+inline toolbox::Rect16 Get_Species_First_Frame(i16 species, i16 life_stage) {
     return fish_frames().species_first_frame(species, life_stage);
 }
 inline void Get_Fish_Move_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 orientation, i16 frame) {
@@ -89,8 +91,8 @@ inline i16 Get_Fish_Move_Count(i16 fish, i16 orientation) {
 inline i16 Bottom_Limit_For_Depth(i16 depth) {
     return fish_frames().bottom_limit_for_depth(depth);
 }
-inline Rect16 Scale_Sprite_Rect(toolbox::Point16 point, const toolbox::Packed_Sprite& frame,
-                                u32 size) {
+inline toolbox::Rect16 Scale_Sprite_Rect(toolbox::Point16 point,
+                                         const toolbox::Packed_Sprite& frame, u32 size) {
     return fish_frames().scale_sprite_rect(point, frame, size);
 }
 inline void Fish_Turn_Frame(toolbox::Packed_Sprite& out, i16 fish, i16 turn_dir, i16 frame) {

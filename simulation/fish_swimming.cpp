@@ -39,6 +39,7 @@ using model::world;
 using toolbox::Packed_Sprite;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace {
 

@@ -15,6 +15,7 @@ using model::Fish_Record;
 using model::kNoIndex;
 using model::world;
 using toolbox::Packed_Sprite;
+using toolbox::Rect16;
 
 bool is_mouth_brooding(const Fish_Record& fish) {
     return fish.mouth_clutch != kNoIndex || fish.young_count >= 1;

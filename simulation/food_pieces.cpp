@@ -23,6 +23,7 @@
 using toolbox::Get_Current_Seconds;
 using toolbox::Notify_Host;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 namespace sim {

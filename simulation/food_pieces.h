@@ -35,9 +35,10 @@ i16 Create_Food_Piece(i16 food, const model::Food_Record& record, i16 amount);
 void Fill_Food_Piece(i16 food, const model::Food_Record& record, i16 amount,
                      model::Food_Piece& piece);
 // A random column 15 pixels inside the glass, at the top of the tank.
-toolbox::Point16 Random_Drop_Point(const Rect16& picture);
+toolbox::Point16 Random_Drop_Point(const toolbox::Rect16& picture);
 // The picture's size scaled by the first size percent, centred on the point.
-Rect16 Food_Piece_Rect(toolbox::Point16 point, const Rect16& picture, i16 size_percent);
+toolbox::Rect16 Food_Piece_Rect(toolbox::Point16 point, const toolbox::Rect16& picture,
+                                i16 size_percent);
 
 // The simulation tick's feeder step: when the feeder is on, due and some kind has a portion,
 // drops food, notifies 2401 when pieces were made, and sets the next time one interval of
@@ -48,11 +49,11 @@ bool Any_Food_Left();
 // One animation step of a piece: `picture` is what to draw (null: nothing this step), `rect`
 // where. -2 asks the caller to remove the piece (used up, or dissolved into the food's decay), 0
 // otherwise, or the answer to alert 2013 when the food's decay process cannot be added.
-i16 Move_Food_Piece(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect,
+i16 Move_Food_Piece(model::Food_Piece& piece, model::OffscreenRef& picture, toolbox::Rect16& rect,
                     i16 piece_index);
-i16 Food_Piece_Drift(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect);
-i16 Food_Piece_Sink(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect);
-i16 Food_Piece_Rest(model::Food_Piece& piece, model::OffscreenRef& picture, Rect16& rect,
+i16 Food_Piece_Drift(model::Food_Piece& piece, model::OffscreenRef& picture, toolbox::Rect16& rect);
+i16 Food_Piece_Sink(model::Food_Piece& piece, model::OffscreenRef& picture, toolbox::Rect16& rect);
+i16 Food_Piece_Rest(model::Food_Piece& piece, model::OffscreenRef& picture, toolbox::Rect16& rect,
                     i16 piece_index);
 // Hands the piece's amount to the food lying in the tank (its decay process made when missing)
 // and frees the fish heading for it: -2, or the answer to alert 2013.

@@ -14,6 +14,7 @@
 
 using toolbox::Get_Current_Seconds;
 using toolbox::Play_Sound;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 namespace sim {

@@ -21,7 +21,9 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::Get_Current_Seconds;
+using toolbox::OsErr;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 

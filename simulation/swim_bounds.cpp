@@ -16,6 +16,7 @@ using model::World;
 using model::world;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 i16 Sprite_Floor(i16 depth) {
     const World& w = world();

@@ -38,6 +38,7 @@ using toolbox::Packed_Sprite;
 using toolbox::Point16;
 using toolbox::Point_To_Angle;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace {
 

@@ -19,23 +19,23 @@ constexpr i16 kFloatSinking = 2;
 constexpr i16 kFloatLying = 3;
 
 // One step of each move (the frame drawn, the point moved, the rect placed in the tank).
-void Pause_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
+void Pause_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect);
 // Toward a target the fish drifts sideways, else it is nudged.
-void Turn_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect,
+void Turn_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect,
                bool toward_target);
 // A new heading (after the first two steps) starts a new move instead.
-void Swim_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
+void Swim_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect);
 // The float cycle of a dead fish: rise, float at the surface, sink, lie on the floor.
-void Float_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
+void Float_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect);
 
 // Starting moves.
-void Begin_Pause(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect);
-void Begin_Turn(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect,
+void Begin_Pause(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect);
+void Begin_Turn(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect,
                 i16 heading);
 void Begin_Orientation_Turn(model::Scene_Object& object, toolbox::Packed_Sprite& frame,
-                            Rect16& rect, i16 orientation);
-void Start_Move_By_Style(model::Scene_Object& object, toolbox::Packed_Sprite& frame, Rect16& rect,
-                         i16 style);
+                            toolbox::Rect16& rect, i16 orientation);
+void Start_Move_By_Style(model::Scene_Object& object, toolbox::Packed_Sprite& frame,
+                         toolbox::Rect16& rect, i16 style);
 // Heading 0..5 toward the target: level, up or down, facing right or left.
 i16 Choose_Swim_Style(model::Scene_Object& object);
 

@@ -22,6 +22,7 @@
 using toolbox::kCodeOutOfMemory;
 using toolbox::Load_Res_By_Id;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 namespace sim {

@@ -24,9 +24,11 @@ i16 Tap_Sound_Id(toolbox::Point16 p);
 // Every live fish within 100 pixels flees (when `dt` > 3 ticks) and, while the simulation runs,
 // may be stressed.
 void Startle_Fish_Near(toolbox::Point16 p, u64 dt);
-void Flee_From_Point(model::Scene_Object& object, toolbox::Point16 p, const Rect16& bounds);
+void Flee_From_Point(model::Scene_Object& object, toolbox::Point16 p,
+                     const toolbox::Rect16& bounds);
 // A free point in the bounds cut to the side away from the tap.
-toolbox::Point16 Flee_Target(model::Scene_Object& object, toolbox::Point16 p, const Rect16& bounds);
+toolbox::Point16 Flee_Target(model::Scene_Object& object, toolbox::Point16 p,
+                             const toolbox::Rect16& bounds);
 // The stress roll: likelier close to the tap, for a timid fish and for taps in quick succession.
 void Tap_Stress(i16 fish, toolbox::Point16 p, toolbox::Point16 f, u64 dt);
 

@@ -11,10 +11,13 @@
 #include "sound/sound_pool.h"
 #include "toolbox/res/res_file.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
+using toolbox::Res_Type;
 using toolbox::Use_Res_File;
 
 namespace sound {

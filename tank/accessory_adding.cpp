@@ -38,6 +38,7 @@ using toolbox::CurrentResFile;
 using toolbox::Get_Res_Error;
 using toolbox::Offscreen_Port;
 using toolbox::Offset_Rect_To_Origin;
+using toolbox::Rect16;
 using toolbox::Update_Res_File;
 
 namespace tank {

@@ -32,7 +32,7 @@ i16 Write_New_Aquarium_Record(i16 file, toolbox::Point16 top_left, toolbox::Poin
 i16 Create_New_Water(i16 file, toolbox::Point16 top_left, toolbox::Point16 bottom_right);
 // The tank's volume for its size in pixels: whole units of 72 pixels times 0.254 each way, the
 // depth twice the width.
-double New_Tank_Volume(const Rect16& tank);
+double New_Tank_Volume(const toolbox::Rect16& tank);
 
 // Fills the file of `record` (created and opened by the caller) and loads it. A failure to fill
 // it shows stop alert 1053 and is returned; otherwise the result of Open_Aquarium_File.

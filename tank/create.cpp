@@ -16,14 +16,19 @@
 
 using toolbox::Add_Res_To_File;
 using toolbox::Copy_Res_By_Id;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
 using toolbox::Get_Mem_Error;
 using toolbox::Get_Res_Error;
 using toolbox::kDskFulErr;
 using toolbox::Map_Os_Error;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
+using toolbox::OsErr;
+using toolbox::Rect16;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 using sim::New_Water;

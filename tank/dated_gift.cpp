@@ -19,6 +19,7 @@
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
 using toolbox::Date_Rec;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Now_Date;
 using toolbox::Get_Res_Error;
@@ -27,10 +28,12 @@ using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Release_Res;
 using toolbox::Replace_Res_From_File;
 using toolbox::Res_Exists;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 using sim::Set_Dated_Gift_Flag;

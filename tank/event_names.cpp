@@ -23,7 +23,9 @@ using toolbox::CurrentResFile;
 using toolbox::Get_Handle_Size;
 using toolbox::Load_Res_By_Id;
 using toolbox::Load_Res_By_Name;
+using toolbox::Mem_Handle;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace tank {
 

@@ -10,8 +10,10 @@
 #include "toolbox/errors.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Four_CC;
 using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Report_Error;
+using toolbox::Res_Type;
 
 using sim::Fish_Carry_Point;
 

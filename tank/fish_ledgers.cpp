@@ -19,6 +19,7 @@ using model::Fish_Record;
 using model::world;
 
 using toolbox::CurrentResFile;
+using toolbox::Res_Type;
 
 namespace tank {
 

@@ -38,6 +38,8 @@ using model::Undo_Fish_Links;
 using model::World;
 using model::world;
 
+using toolbox::OsErr;
+
 namespace tank {
 
 using genetics::Release_Pattern;

@@ -14,10 +14,13 @@ using model::Fish_Type_Family;
 using model::Open_Aquarium_File;
 
 using toolbox::Copy_Res_By_Id;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Res_By_Name;
+using toolbox::Mem_Handle;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace tank {
 

@@ -54,8 +54,8 @@ struct Standing_Place {
     i16 top = 0;
     i16 depth = 0;
 };
-Standing_Place New_Standing_Place(const Rect16& size);
+Standing_Place New_Standing_Place(const toolbox::Rect16& size);
 // A picture of that size at the origin lies inside the tank's rectangle.
-bool Fits_Tank(const Rect16& size);
+bool Fits_Tank(const toolbox::Rect16& size);
 
 }  // namespace tank

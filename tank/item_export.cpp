@@ -30,6 +30,7 @@
 using toolbox::Close_Res_File;
 using toolbox::Create_Res_File;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Import_Path;
@@ -41,6 +42,7 @@ using toolbox::Map_Os_Error;
 using toolbox::Mark_And_Write_Res;
 using toolbox::New_Res_Id;
 using toolbox::Open_Res_File;
+using toolbox::OsErr;
 using toolbox::Report_Error;
 using toolbox::Touch_LMCh_Res;
 using toolbox::Update_Res_File;

@@ -8,6 +8,7 @@
 using toolbox::Get_Res_Home_File;
 using toolbox::Load_Res_By_Id;
 using toolbox::Load_Res_By_Name;
+using toolbox::Res_Type;
 
 namespace tank {
 

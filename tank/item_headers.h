@@ -19,10 +19,10 @@ struct ItemHeader {
 
 // The 'FshH' or 'EggH' (`type`) of that object id through the open-file chain from the current
 // file: 0 and the header, the load's code, or 3 when the data does not hold a header.
-i16 Load_Item_Header(Res_Type type, i16 id, ItemHeader& out);
+i16 Load_Item_Header(toolbox::Res_Type type, i16 id, ItemHeader& out);
 // Stores the header into the aquarium file's own resource and writes it: 0, or the code of the
 // load or the write (3 when only another file has one).
-i16 Write_Item_Header(Res_Type type, i16 id, const disk::Fish_Header_Record& record);
+i16 Write_Item_Header(toolbox::Res_Type type, i16 id, const disk::Fish_Header_Record& record);
 
 // A species' header with the heading and the text of its first description page (empty when
 // it has none).

@@ -11,6 +11,7 @@ using model::world;
 using toolbox::Equal_Rect;
 using toolbox::Get_Current_Seconds;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Union_Rect;
 
 namespace tank {

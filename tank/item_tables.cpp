@@ -24,6 +24,7 @@ using model::Drug_Record;
 using model::Food_Record;
 using model::Free_Picture_List;
 using model::world;
+using toolbox::Four_CC;
 using toolbox::Load_Picture_List;
 using toolbox::Rgb48;
 

@@ -39,6 +39,7 @@ using toolbox::Count_Cur_File_Res;
 using toolbox::Count_Res;
 using toolbox::CurrentResFile;
 using toolbox::End_Load_Progress;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::kCodeCancelled;
 using toolbox::kCodeGenesFailed;
@@ -46,6 +47,7 @@ using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
 using toolbox::Report_Error;
 using toolbox::Report_Progress;
+using toolbox::Res_Type;
 using toolbox::Set_Random_Seed;
 using toolbox::Touch_LMCh_Res;
 

@@ -19,9 +19,12 @@
 
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::kCodeOutOfMemory;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::New_Res_Id;
+using toolbox::Res_Type;
 
 using model::Egg_Record;
 using model::Fish_Record;

@@ -42,6 +42,7 @@ using toolbox::Get_Res_Error;
 using toolbox::kMsgResMissing;
 using toolbox::New_Res_Id;
 using toolbox::Offset_Rect_To_Origin;
+using toolbox::Rect16;
 using toolbox::Update_Res_File;
 
 namespace tank {

@@ -37,7 +37,10 @@ using model::Plant_Record;
 using model::Plant_Type_Record;
 using model::Remove_Processes_Of;
 using model::world;
+using toolbox::Four_CC;
 using toolbox::Load_Picture_List;
+using toolbox::OsErr;
+using toolbox::Res_Type;
 
 namespace tank {
 

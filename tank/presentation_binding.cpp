@@ -55,8 +55,10 @@ using model::world;
 using toolbox::CurrentResFile;
 using toolbox::New_Res_Id;
 using toolbox::Offscreen_Port;
+using toolbox::OsErr;
 using toolbox::Packed_Sprite;
 using toolbox::Point16;
+using toolbox::Rect16;
 
 namespace tank {
 

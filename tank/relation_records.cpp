@@ -12,13 +12,16 @@
 
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::kCodeOutOfMemory;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 
 using model::Egg_Record;
 using model::Fish_Record;

@@ -45,7 +45,7 @@ std::optional<D> unpack_record(std::span<const u8> bytes) {
 
 // The resource of type `type` and id `id` through the open-file chain, read as `D`.
 template <class D>
-std::optional<D> read_by_id(Res_Type type, i16 id) {
+std::optional<D> read_by_id(toolbox::Res_Type type, i16 id) {
     files::LoadedRes res;
     if (toolbox::Load_Res_By_Id(res.out(), type, id) != 0) return std::nullopt;
     return unpack_record<D>(res.bytes());
@@ -102,7 +102,7 @@ i16 add_record(const D& record, i16 id, const u8* name) {
     static constexpr u8 kNoName[1] = {0};
     toolbox::CurrentResFile current(Aquarium_File());
     const std::vector<u8> bytes = disk::pack(record);
-    Mem_Handle h = toolbox::New_Handle(static_cast<i32>(bytes.size()));
+    toolbox::Mem_Handle h = toolbox::New_Handle(static_cast<i32>(bytes.size()));
     if (h == nullptr) return toolbox::kCodeOutOfMemory;
     std::memcpy(*h, bytes.data(), bytes.size());
     toolbox::Add_Res(h, D::kType, static_cast<u16>(id), name != nullptr ? name : kNoName);
@@ -115,7 +115,7 @@ i16 add_record(const D& record, i16 id, const u8* name) {
 // its layout keeps stay as they are), marks it changed and writes it: 0, the load's code, 3 when
 // only another open file has one (or it is too short), or the write's code.
 template <class D>
-i16 write_record(Res_Type type, i16 id, const D& record) {
+i16 write_record(toolbox::Res_Type type, i16 id, const D& record) {
     toolbox::CurrentResFile current(Aquarium_File());
     files::LoadedRes res;
     if (i16 e = toolbox::Load_Res_By_Id(res.out(), type, id); e != 0) return e;

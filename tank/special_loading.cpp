@@ -21,12 +21,14 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
 using toolbox::Get_Unique_Res_Id;
 using toolbox::kMsgResMissing;
 using toolbox::Res_Exists;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 
 using sim::Accessory_Matches_Template;
 using sim::Assign_Special_Targets_A;

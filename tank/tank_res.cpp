@@ -14,7 +14,9 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 
 using model::Aquarium_Record;

@@ -1,4 +1,5 @@
-// Fixed-width integer names and the small value types shared by the whole engine.
+// Fixed-width integer names, the engine's spelling of <cstdint> and global like it, and the small
+// value types of the toolbox shared by the whole engine.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ using i32 = int32_t;
 using u32 = uint32_t;
 using i64 = int64_t;
 using u64 = uint64_t;
+
+namespace toolbox {
 
 // A status code: 0 success, negative toolbox errors, positive engine message codes.
 using OsErr = i16;
@@ -30,7 +33,10 @@ struct Rect16 {
     i16 left = 0;
     i16 bottom = 0;
     i16 right = 0;
+    bool operator==(const Rect16&) const = default;
 };
 
 // A handle points at a master block holding the data pointer (null for an empty handle).
 using Mem_Handle = u8**;
+
+}  // namespace toolbox

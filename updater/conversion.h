@@ -24,19 +24,24 @@ constexpr i32 kVersionCurrent = 130;
 // One kind of user file: its version record type, the type whose first record's id names the
 // version record and the preview, the preview type (0 for none) and the file type code.
 struct FileKind {
-    Res_Type version_type;
-    Res_Type index_type;
-    Res_Type picture_type;
-    Res_Type file_type;
+    toolbox::Res_Type version_type;
+    toolbox::Res_Type index_type;
+    toolbox::Res_Type picture_type;
+    toolbox::Res_Type file_type;
 };
 constexpr std::array<FileKind, 7> kKinds{{
-    {Four_CC("LmVe"), Four_CC("LmVe"), 0, Four_CC("LuRd")},
-    {Four_CC("LuVe"), Four_CC("LuVe"), 0, Four_CC("Luma")},
-    {Four_CC("FiVe"), Four_CC("FsTI"), Four_CC("FADP"), Four_CC("LuFs")},
-    {Four_CC("PlVe"), Four_CC("PlTI"), Four_CC("PLDP"), Four_CC("LuPl")},
-    {Four_CC("AcVe"), Four_CC("AccI"), Four_CC("ACDP"), Four_CC("LuAc")},
-    {Four_CC("FdVe"), Four_CC("Fd_I"), Four_CC("FDDP"), Four_CC("LuFd")},
-    {Four_CC("DrVe"), Four_CC("DrgI"), Four_CC("DRDP"), Four_CC("LuDr")},
+    {toolbox::Four_CC("LmVe"), toolbox::Four_CC("LmVe"), 0, toolbox::Four_CC("LuRd")},
+    {toolbox::Four_CC("LuVe"), toolbox::Four_CC("LuVe"), 0, toolbox::Four_CC("Luma")},
+    {toolbox::Four_CC("FiVe"), toolbox::Four_CC("FsTI"), toolbox::Four_CC("FADP"),
+     toolbox::Four_CC("LuFs")},
+    {toolbox::Four_CC("PlVe"), toolbox::Four_CC("PlTI"), toolbox::Four_CC("PLDP"),
+     toolbox::Four_CC("LuPl")},
+    {toolbox::Four_CC("AcVe"), toolbox::Four_CC("AccI"), toolbox::Four_CC("ACDP"),
+     toolbox::Four_CC("LuAc")},
+    {toolbox::Four_CC("FdVe"), toolbox::Four_CC("Fd_I"), toolbox::Four_CC("FDDP"),
+     toolbox::Four_CC("LuFd")},
+    {toolbox::Four_CC("DrVe"), toolbox::Four_CC("DrgI"), toolbox::Four_CC("DRDP"),
+     toolbox::Four_CC("LuDr")},
 }};
 
 // The state one conversion shares between its steps.
@@ -49,18 +54,19 @@ ConversionState& conversion_state();
 
 // 1 when the version record of the first index record of the current file is missing or below
 // 150 (also when the file holds no index record), else 0.
-i32 Needs_Update(Res_Type index_type, Res_Type version_type);
+i32 Needs_Update(toolbox::Res_Type index_type, toolbox::Res_Type version_type);
 // 130 when (type, id) of the current file or an older one holds 150 or more, else 0.
-i32 Is_Version_Current(Res_Type type, i16 id);
+i32 Is_Version_Current(toolbox::Res_Type type, i16 id);
 // Writes `value` into (type, id) of the current file, creating the record when missing; 0 or the
 // error code.
-i16 Set_Version(Res_Type type, i16 id, i16 value);
+i16 Set_Version(toolbox::Res_Type type, i16 id, i16 value);
 
 // Replaces (type, id) of `destination` by the source's record when the source holds one (the new
 // copy is added before the old one is freed); 0 when done or the source lacks it, else the code.
-i16 Replace_Resource(i16 id, Res_Type type, i16 source, i16 destination);
+i16 Replace_Resource(i16 id, toolbox::Res_Type type, i16 source, i16 destination);
 // Replace_Resource of every index record's picture and, outside an aquarium, the version records.
-void Replace_Pictures(i16 file, Res_Type index_type, Res_Type picture_type, Res_Type version_type);
+void Replace_Pictures(i16 file, toolbox::Res_Type index_type, toolbox::Res_Type picture_type,
+                      toolbox::Res_Type version_type);
 
 i16 Convert_Drug_File(i16 file);
 i16 Convert_Food_File(i16 file);
@@ -76,7 +82,7 @@ i16 Convert_Light_Record(i16 file);
 
 // The ids of every record of `type` in the current file, by index (those that cannot be read
 // left out).
-std::vector<i16> Record_Ids(Res_Type type);
+std::vector<i16> Record_Ids(toolbox::Res_Type type);
 
 // The 'ACDP' id of an accessory whose picture the source holds by id only; 0 for none.
 i16 Accessory_Picture_Id(std::string_view name);

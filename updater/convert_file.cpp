@@ -6,7 +6,9 @@
 #include "updater/fish_conversion.h"
 #include "updater/record_relayout.h"
 
+using toolbox::Four_CC;
 using toolbox::Is_Res_File_Converted;
+using toolbox::Res_Type;
 using toolbox::Set_Res_File_Converted;
 using toolbox::Use_Res_File;
 

@@ -12,6 +12,7 @@ using toolbox::Get_Handle_Size;
 using toolbox::kDibHeaderSize;
 using toolbox::kDibPaletteBytes;
 using toolbox::Make_Engine_Colour_Table;
+using toolbox::Mem_Handle;
 using toolbox::Picture_Rec;
 
 namespace updater {

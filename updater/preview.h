@@ -34,7 +34,7 @@ bool Remap_Pixels_Rle8(std::span<u8> stream, const ColourMap& map);
 
 // Stretches the picture (a Picture_Rec handle) over the target, remapped onto `palette` first:
 // 1, or 0 for a target without pixels or a picture that cannot be drawn.
-i32 Draw_Picture(const Updater_Picture_Target* target, Mem_Handle picture,
+i32 Draw_Picture(const Updater_Picture_Target* target, toolbox::Mem_Handle picture,
                  const PreviewPalette& palette);
 // Fills the target with the system's grey; 1, or 0 for a target without pixels.
 i32 Fill_Grey(const Updater_Picture_Target* target);

@@ -12,14 +12,17 @@ using toolbox::Add_Res_To_Cur_File;
 using toolbox::Count_Cur_File_Res;
 using toolbox::CurrentResFile;
 using toolbox::Dispose_Handle;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Cur_File_Res_By_Index;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_Id;
 using toolbox::Get_Res_Info;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Write_Res;
 
 namespace updater {

@@ -28,7 +28,7 @@ struct FieldMove {
 // The old and new layout of one type: a fixed part and, for paged headers, `count_at` (an i16
 // item count in the fixed part) items of the given sizes laid out behind it.
 struct RecordLayout {
-    Res_Type type;
+    toolbox::Res_Type type;
     u16 old_size;  // of the fixed part
     u16 new_size;
     std::span<const FieldMove> fields;

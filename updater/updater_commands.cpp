@@ -28,14 +28,17 @@ using toolbox::Close_Res_Manager;
 using toolbox::Count_Cur_File_Res;
 using toolbox::Destroy_Memory_Pool;
 using toolbox::Dispose_Picture;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Cur_File_Res_By_Index;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_File_Type;
 using toolbox::Get_Res_Info;
 using toolbox::Init_Res_Manager;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Set_Res_Compaction;
 using toolbox::Use_Res_File;
 

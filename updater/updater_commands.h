@@ -24,7 +24,7 @@ constexpr int kWorkCopyNames = 100;
 // 2 examine the file `text`, 3 state (100 status text into `text`, 200 has-picture flag, 300
 // "NO"/"YES" into `text`), 4 picture to show (sub-code 200, into `picture_out`), 5 convert.
 // Unknown commands and sub-codes do nothing and give 0.
-i32 Updater_Command(i32 command, i32 sub_code, char* text, Mem_Handle* picture_out);
+i32 Updater_Command(i32 command, i32 sub_code, char* text, toolbox::Mem_Handle* picture_out);
 
 i32 Register_Updater(uintptr_t owner_window);
 i32 Unregister_Updater();

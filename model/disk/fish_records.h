@@ -64,7 +64,7 @@ struct ParentDisk {
 
 // 'FshI' (id = the fish's object id).
 struct Fish_Info_Record {
-    static constexpr Res_Type kType = Four_CC("FshI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FshI");
     static constexpr std::size_t kSize = 464;
     // A write-back packs from memory all but the species name and the two unused fields.
     static constexpr std::array<ByteRange, 3> kKeptOnWriteBack{{{0, 256}, {261, 1}, {366, 2}}};
@@ -128,7 +128,7 @@ struct Fish_Info_Record {
 
 // 'EggI' (id = the clutch's object id).
 struct Egg_Info_Record {
-    static constexpr Res_Type kType = Four_CC("EggI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("EggI");
     static constexpr std::size_t kSize = 418;
     static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{0, 256}}};
     Name256 species_name;
@@ -167,7 +167,7 @@ struct Egg_Info_Record {
 // one holds -1 in the seven words at 0..12 and 0 after them; the fish's write-back rewrites only
 // the fields below and keeps the other bytes.
 struct Fish_Relation_Record {
-    static constexpr Res_Type kType = Four_CC("FsI3");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FsI3");
     static constexpr std::size_t kSize = 32;
     i16 gather_count = -1;      // minutes the father has guarded his clutch, -1 when not
     i16 carried = -1;           // 1 a young fish carried in a mouth, else -1
@@ -185,8 +185,8 @@ std::array<u8, Fish_Relation_Record::kSize> new_fish_relation_bytes();
 
 // 'FshH' and 'EggH' (id = the object id): the texts of the family tree.
 struct Fish_Header_Record {
-    static constexpr Res_Type kFishType = Four_CC("FshH");
-    static constexpr Res_Type kEggType = Four_CC("EggH");
+    static constexpr toolbox::Res_Type kFishType = toolbox::Four_CC("FshH");
+    static constexpr toolbox::Res_Type kEggType = toolbox::Four_CC("EggH");
     static constexpr std::size_t kSize = 1134;
     // Bytes 546..1133, the parents' part, pass unchanged from a clutch's header to its young.
     static constexpr ByteRange kParentsPart{546, 588};

@@ -6,6 +6,7 @@
 #include "model/disk/layout_io.h"
 
 using toolbox::Get_Handle_Size;
+using toolbox::Mem_Handle;
 
 namespace disk {
 

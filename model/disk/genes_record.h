@@ -16,7 +16,7 @@ using Genes = std::array<i16, kGeneCount>;
 // Words 0-6 are the set-A alleles of loci 0-6, words 7-13 the set-B alleles; the check value
 // follows at 28.
 struct Genes_Record {
-    static constexpr Res_Type kType = Four_CC("FsI2");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FsI2");
     static constexpr std::size_t kSize = 32;
     Genes genes{};
     u32 check = 0;
@@ -39,4 +39,4 @@ constexpr i16 kGenesCheckFailed = 1096;
 
 // 0 when the genes record at the start of the handle's data carries its genes' check value, else
 // 1096 (also for a handle holding fewer than 32 bytes). Changes nothing.
-i16 Check_Genes_Record(Mem_Handle genes);
+i16 Check_Genes_Record(toolbox::Mem_Handle genes);

@@ -53,7 +53,7 @@ struct ItemHeaderDisk {
 
 // 'Fd_H': the item header and the id of the food's display picture ('FDDP').
 struct FoodHeaderDisk {
-    static constexpr Res_Type kType = Four_CC("Fd_H");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("Fd_H");
     static constexpr std::size_t kSize = 548;
     ItemHeaderDisk header;
     i16 picture_id = 0;
@@ -67,7 +67,7 @@ struct FoodHeaderDisk {
 
 // 'DrgH': the item header, a second text and the id of the display picture ('DRDP').
 struct DrugHeaderDisk {
-    static constexpr Res_Type kType = Four_CC("DrgH");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("DrgH");
     static constexpr std::size_t kSize = 804;
     ItemHeaderDisk header;
     Name256 second_text;
@@ -83,7 +83,7 @@ struct DrugHeaderDisk {
 
 // 'PlPH': a placed plant's name and memo.
 struct PlantHeaderDisk {
-    static constexpr Res_Type kType = Four_CC("PlPH");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("PlPH");
     static constexpr std::size_t kSize = 290;
     HeaderName name;
     TextBytes<256> memo{};
@@ -97,7 +97,7 @@ struct PlantHeaderDisk {
 
 // 'AQUH' 400: the tank's memo.
 struct AquariumHeaderDisk {
-    static constexpr Res_Type kType = Four_CC("AQUH");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("AQUH");
     static constexpr std::size_t kSize = 256;
     Name256 memo;
     template <class Io, class Self>
@@ -124,8 +124,8 @@ constexpr i16 kMaxHeaderPages = 9;
 
 // 'SicH' and 'PlTH': names, a picture id and the page count; the pages follow from offset 70.
 struct PagedHeaderDisk {
-    static constexpr Res_Type kSicknessType = Four_CC("SicH");
-    static constexpr Res_Type kPlantTypeType = Four_CC("PlTH");
+    static constexpr toolbox::Res_Type kSicknessType = toolbox::Four_CC("SicH");
+    static constexpr toolbox::Res_Type kPlantTypeType = toolbox::Four_CC("PlTH");
     static constexpr std::size_t kSize = 70;
     HeaderName name;
     HeaderName second_name;  // the scientific name
@@ -143,7 +143,7 @@ struct PagedHeaderDisk {
 
 // 'FsTH': a species' names, family, origin, picture id and page count; pages from offset 582.
 struct SpeciesHeaderDisk {
-    static constexpr Res_Type kType = Four_CC("FsTH");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FsTH");
     static constexpr std::size_t kSize = 582;
     HeaderName name;
     HeaderName scientific_name;

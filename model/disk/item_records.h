@@ -75,7 +75,7 @@ struct GrowBlockDisk {
 // 'FsTI' (id = the species id; the name of the resource is the species name). Only the first
 // 210 bytes are read; a longer resource keeps the rest.
 struct FishTypeDisk {
-    static constexpr Res_Type kType = Four_CC("FsTI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FsTI");
     static constexpr std::size_t kSize = 210;
     i16 breedAge = 0;
     i16 babyType = 0;
@@ -121,8 +121,8 @@ struct FishTypeDisk {
 
 // 'PrF#' and 'SuS#' (id = the species id): an i16 count, then that many i16 values.
 struct WordListDisk {
-    static constexpr Res_Type kPreferredFoodsType = Four_CC("PrF#");
-    static constexpr Res_Type kSusceptibilitiesType = Four_CC("SuS#");
+    static constexpr toolbox::Res_Type kPreferredFoodsType = toolbox::Four_CC("PrF#");
+    static constexpr toolbox::Res_Type kSusceptibilitiesType = toolbox::Four_CC("SuS#");
     std::vector<i16> values;
     friend bool operator==(const WordListDisk&, const WordListDisk&) = default;
 };
@@ -134,7 +134,7 @@ std::optional<std::vector<u8>> pack_word_list(const WordListDisk& list);
 
 // 'FsT2' (id = the species id): further species values.
 struct FishTypeExtraDisk {
-    static constexpr Res_Type kType = Four_CC("FsT2");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FsT2");
     static constexpr std::size_t kSize = 102;
     i16 move_percent = 0;
     i16 floor_egg_width = 0;  // a clutch's picture lying on the floor
@@ -162,7 +162,7 @@ struct FishTypeExtraDisk {
 
 // 'PlTI' (id = the plant type code; the resource name is the type's name).
 struct PlantTypeDisk {
-    static constexpr Res_Type kType = Four_CC("PlTI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("PlTI");
     static constexpr std::size_t kSize = 14;
     u16 oxygen_factor = 0;
     u16 carbon_dioxide_factor = 0;
@@ -187,7 +187,7 @@ struct PlantTypeDisk {
 
 // 'PTSN' (id = the plant type code): the class its pictures are built with.
 struct PlantClassDisk {
-    static constexpr Res_Type kType = Four_CC("PTSN");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("PTSN");
     static constexpr std::size_t kSize = 2;
     u16 picture_class = 0;
     template <class Io, class Self>
@@ -199,7 +199,7 @@ struct PlantClassDisk {
 
 // 'PlPO' (id = the plant's object id): the entry of its type's picture list it shows.
 struct PlantOriginDisk {
-    static constexpr Res_Type kType = Four_CC("PlPO");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("PlPO");
     static constexpr std::size_t kSize = 2;
     u16 picture_entry = 0;
     template <class Io, class Self>
@@ -217,7 +217,7 @@ inline bool plant_picture_entry_ok(u16 picture_entry, i16 count) {
 
 // 'PlPI' (id = the plant's object id). A write-back leaves the type name.
 struct PlantDisk {
-    static constexpr Res_Type kType = Four_CC("PlPI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("PlPI");
     static constexpr std::size_t kSize = 270;
     static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{0, 256}}};
     Name256 type_name;
@@ -239,7 +239,7 @@ struct PlantDisk {
 // 'AccI' (id = the accessory's object id); also the layout of the floating-object template
 // 'FO_I'. A write-back leaves the picture count.
 struct AccessoryDisk {
-    static constexpr Res_Type kType = Four_CC("AccI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("AccI");
     static constexpr std::size_t kSize = 16;
     static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{10, 2}}};
     i16 position_h = 0;
@@ -278,7 +278,7 @@ enum Nutrient : std::size_t {
 
 // 'Fd_I' (id = the food id). A write-back leaves bytes 20..23 (the picture count among them).
 struct FoodDisk {
-    static constexpr Res_Type kType = Four_CC("Fd_I");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("Fd_I");
     static constexpr std::size_t kSize = 26;
     static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{20, 4}}};
     i16 type_code = 0;
@@ -306,7 +306,7 @@ struct FoodDisk {
 
 // 'Fd_2' (id = the food id): how its pieces sink.
 struct FoodSinkDisk {
-    static constexpr Res_Type kType = Four_CC("Fd_2");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("Fd_2");
     static constexpr std::size_t kSize = 2;
     static constexpr i16 kWhenMissing = 20;
     i16 sink_value = 0;
@@ -319,7 +319,7 @@ struct FoodSinkDisk {
 
 // 'DrgI' (id = the medicine id). A write-back leaves the cure mask and the colour.
 struct DrugDisk {
-    static constexpr Res_Type kType = Four_CC("DrgI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("DrgI");
     static constexpr std::size_t kSize = 60;
     static constexpr std::array<ByteRange, 2> kKeptOnWriteBack{{{4, 2}, {52, 6}}};
     i16 kind = 0;  // 1 cures, 2 acts on the water
@@ -344,7 +344,7 @@ struct DrugDisk {
 
 // 'FsT3' (id = the species id): the species' swimming zone.
 struct SwimZoneDisk {
-    static constexpr Res_Type kType = Four_CC("FsT3");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FsT3");
     static constexpr std::size_t kSize = 16;
     Bool_Word has_zone;
     i16 unread = 0;
@@ -369,7 +369,7 @@ struct SwimZoneDisk {
 };
 
 // 'EgTI' (id = the species id) is a word list of egg-stage days, like 'PrF#'.
-constexpr Res_Type kEggStageDaysType = Four_CC("EgTI");
+constexpr toolbox::Res_Type kEggStageDaysType = toolbox::Four_CC("EgTI");
 constexpr std::size_t kEggStageCapacity = 10;
 
 }  // namespace disk

@@ -12,13 +12,14 @@
 
 namespace disk {
 
-constexpr Res_Type kFishLedgerType = Four_CC("FLDB");
+constexpr toolbox::Res_Type kFishLedgerType = toolbox::Four_CC("FLDB");
 constexpr i16 kFishLedgerId = 201;
-constexpr Res_Type kEggLedgerType = Four_CC("ELDB");
+constexpr toolbox::Res_Type kEggLedgerType = toolbox::Four_CC("ELDB");
 constexpr i16 kEggLedgerId = 203;
-constexpr Res_Type kLedgerPathType = Four_CC("HTAP");  // a File_Record naming the ledger file
+constexpr toolbox::Res_Type kLedgerPathType =
+    toolbox::Four_CC("HTAP");  // a File_Record naming the ledger file
 constexpr i16 kLedgerPathId = 199;
-constexpr Res_Type kPreferencesType = Four_CC("LMOp");
+constexpr toolbox::Res_Type kPreferencesType = toolbox::Four_CC("LMOp");
 constexpr i16 kPreferencesId = 200;
 
 using PlaceField = PStringField<262>;

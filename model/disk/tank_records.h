@@ -31,7 +31,7 @@ struct Rect16Disk {
 
 // 'AQUA' 400: the tank.
 struct AquaDisk {
-    static constexpr Res_Type kType = Four_CC("AQUA");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("AQUA");
     static constexpr std::size_t kSize = 24;
     u32 clock = 0;  // Clock_Seconds up to which the tank has been simulated
     Rect16Disk tank;
@@ -66,7 +66,7 @@ using AmountsDisk = std::array<Milli_Value, kAmountCount>;
 
 // 'Watr' 400: fifteen milli-values.
 struct WaterDisk {
-    static constexpr Res_Type kType = Four_CC("Watr");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("Watr");
     static constexpr std::size_t kSize = 60;
     Milli_Value volume;
     Milli_Value temperature;
@@ -86,7 +86,7 @@ struct WaterDisk {
 
 // 'FdFd' 400: the automatic feeder.
 struct FoodTimerDisk {
-    static constexpr Res_Type kType = Four_CC("FdFd");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FdFd");
     static constexpr std::size_t kSize = 10;
     Bool_Word on;
     u32 next_feeding = 0;  // Clock_Seconds
@@ -102,7 +102,7 @@ struct FoodTimerDisk {
 
 // 'HtrI' 400: the heater. Only the setting is written back.
 struct HeaterDisk {
-    static constexpr Res_Type kType = Four_CC("HtrI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("HtrI");
     static constexpr std::size_t kSize = 14;
     static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{0, 10}}};
     i16 power = 0;
@@ -123,7 +123,7 @@ constexpr u16 kPictureListCapacity = 32;  // entries of a picture list in memory
 
 // 'FltI' 400: the filter. Only the dirtiness is written back.
 struct FilterDisk {
-    static constexpr Res_Type kType = Four_CC("FltI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("FltI");
     static constexpr std::size_t kSize = 20;
     static constexpr std::array<ByteRange, 1> kKeptOnWriteBack{{{4, 16}}};
     Milli_Value dirtiness;  // percent 0..100
@@ -152,7 +152,7 @@ struct FilterDisk {
 
 // 'Lig2' 400: the light.
 struct LightDisk {
-    static constexpr Res_Type kType = Four_CC("Lig2");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("Lig2");
     static constexpr std::size_t kSize = 22;
     Bool_Word lamp_on;
     u32 switch_stamp = 0;  // Clock_Seconds
@@ -180,7 +180,7 @@ struct LightDisk {
 
 // 'Ligt' 400: the light record of older files, converted to 'Lig2' at their first load.
 struct OldLightDisk {
-    static constexpr Res_Type kType = Four_CC("Ligt");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("Ligt");
     static constexpr std::size_t kSize = 20;
     Bool_Word lamp_on;
     u32 switch_stamp = 0;
@@ -204,7 +204,7 @@ struct OldLightDisk {
 
 // 'SicI' 400..407: one pathogen.
 struct SicknessDisk {
-    static constexpr Res_Type kType = Four_CC("SicI");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("SicI");
     static constexpr std::size_t kSize = 8;
     u8 byte = 0;  // carried, not otherwise used
     u8 unread = 0;
@@ -224,7 +224,7 @@ struct SicknessDisk {
 
 // 'Grvl' 4020: the user's gravel.
 struct GravelInfoDisk {
-    static constexpr Res_Type kType = Four_CC("Grvl");
+    static constexpr toolbox::Res_Type kType = toolbox::Four_CC("Grvl");
     static constexpr std::size_t kSize = 8;
     i16 height = 0;
     i16 band = 0;
@@ -284,9 +284,9 @@ constexpr i16 kVersionLowest = 150;
 constexpr i16 kVersionHighest = 170;
 constexpr i16 kVersionOfNewFiles = 170;
 constexpr i16 kVersionAfterLightConversion = 164;
-constexpr Res_Type kAquariumVersionType = Four_CC("LuVe");
+constexpr toolbox::Res_Type kAquariumVersionType = toolbox::Four_CC("LuVe");
 constexpr i16 kAquariumVersionId = 128;
-constexpr Res_Type kMarkerType = Four_CC("LMCh");
+constexpr toolbox::Res_Type kMarkerType = toolbox::Four_CC("LMCh");
 constexpr i16 kMarkerId = 128;
 constexpr i16 kMarkerValue = 5182;
 

@@ -37,9 +37,11 @@ using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Load_Res_By_Name;
 using toolbox::Map_Os_Error;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Path_File_Name;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 namespace files {

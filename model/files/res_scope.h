@@ -20,12 +20,12 @@ class LoadedRes {
     LoadedRes(const LoadedRes&) = delete;
     LoadedRes& operator=(const LoadedRes&) = delete;
 
-    Mem_Handle* out() {
+    toolbox::Mem_Handle* out() {
         reset(nullptr);
         return &handle_;
     }
-    Mem_Handle get() const { return handle_; }
-    void reset(Mem_Handle handle) {
+    toolbox::Mem_Handle get() const { return handle_; }
+    void reset(toolbox::Mem_Handle handle) {
         if (handle_ != nullptr) toolbox::Release_Res(handle_);
         handle_ = handle;
     }
@@ -36,12 +36,12 @@ class LoadedRes {
     }
 
   private:
-    Mem_Handle handle_ = nullptr;
+    toolbox::Mem_Handle handle_ = nullptr;
 };
 
 // A new handle holding a copy of `data`; null when memory runs out.
-inline Mem_Handle new_handle_of(std::span<const u8> data) {
-    Mem_Handle handle = toolbox::New_Handle(static_cast<i32>(data.size()));
+inline toolbox::Mem_Handle new_handle_of(std::span<const u8> data) {
+    toolbox::Mem_Handle handle = toolbox::New_Handle(static_cast<i32>(data.size()));
     if (handle != nullptr && !data.empty()) std::memcpy(*handle, data.data(), data.size());
     return handle;
 }

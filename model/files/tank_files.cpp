@@ -23,8 +23,10 @@ using toolbox::Load_Res;
 using toolbox::Load_Res_By_Id;
 using toolbox::Map_Os_Error;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 
 namespace files {
 

@@ -20,7 +20,9 @@ using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Map_Os_Error;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Write_Res;
 
 namespace files {

@@ -26,8 +26,8 @@ class BreedingServices {
     // or -1.
     virtual i16 spawning_sprite_at(i16 /*kind*/, toolbox::Point16 /*point*/) { return -1; }
     // The first spawning plant / accessory and its rectangle, or -1.
-    virtual i16 find_spawning_plant(Rect16& /*rect*/) { return -1; }
-    virtual i16 find_spawning_accessory(Rect16& /*rect*/) { return -1; }
+    virtual i16 find_spawning_plant(toolbox::Rect16& /*rect*/) { return -1; }
+    virtual i16 find_spawning_accessory(toolbox::Rect16& /*rect*/) { return -1; }
     // A new clutch picture of `count` eggs from the species' single-egg picture: 0 or the code.
     virtual i16 make_egg_picture(i16 /*count*/, bool /*on_plant*/,
                                  toolbox::Offscreen_Port* /*egg_sprite*/,
@@ -35,7 +35,7 @@ class BreedingServices {
         return kNoClutchPicture;
     }
     // The clutch picture's size on a spawning place or on the floor; nothing when unknown.
-    virtual std::optional<Rect16> egg_picture_rect(bool /*on_plant*/, i16 /*species*/) {
+    virtual std::optional<toolbox::Rect16> egg_picture_rect(bool /*on_plant*/, i16 /*species*/) {
         return std::nullopt;
     }
     // Writes a new clutch into the aquarium file under a fresh id: 0 or the code.
@@ -61,7 +61,7 @@ class BreedingServices {
     // Enters a fish in the fish ledger: 0 or the code.
     virtual i16 register_fish(i16 /*fish*/) { return toolbox::kResFNotFound; }
     // Takes a fish out of the tank everywhere: 0 or the code.
-    virtual OsErr delete_fish(i16 /*fish*/) { return toolbox::kResFNotFound; }
+    virtual toolbox::OsErr delete_fish(i16 /*fish*/) { return toolbox::kResFNotFound; }
 };
 
 // Installs the services (nullptr: the quiet default); they outlive their installation.

@@ -26,6 +26,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Round_Double;
 
 namespace sim {

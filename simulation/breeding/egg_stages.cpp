@@ -25,12 +25,16 @@ using model::Species_Record;
 using model::World;
 using model::world;
 using toolbox::Dispose_Offscreen;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Load_Picture_Offscreen;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Offscreen_Port;
+using toolbox::Rect16;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace {
 

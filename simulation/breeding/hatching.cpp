@@ -44,6 +44,7 @@
 
 using toolbox::Get_Language;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 using toolbox::Round_Double;

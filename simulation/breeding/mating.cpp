@@ -34,6 +34,7 @@
 using toolbox::Elapsed_Sim_Minutes;
 using toolbox::kCodeOutOfMemory;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Error;
 using toolbox::Report_Simulation_Event;
 

@@ -37,6 +37,7 @@ using model::world;
 using toolbox::Equal_PString;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace {
 

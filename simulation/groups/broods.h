@@ -24,6 +24,6 @@ void Remove_Brood_Record(i16 brood);
 // After a load: every living fish is placed in its brood's area, its zone or its care area.
 void Restore_Groups_After_Load();
 // Puts the fish (scene entry `scene_index`) and its target at random points of r.
-void Place_In_Brood_Area(i16 scene_index, toolbox::Point16 old_point, const Rect16& r);
+void Place_In_Brood_Area(i16 scene_index, toolbox::Point16 old_point, const toolbox::Rect16& r);
 
 }  // namespace sim

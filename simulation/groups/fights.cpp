@@ -11,6 +11,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace sim {
 

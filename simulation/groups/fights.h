@@ -12,7 +12,7 @@ bool Is_Superior(i16 a, i16 b);
 // 200 x 50 between two fish of species 2800).
 bool In_Chase_Range(const model::Scene_Object& o, const model::Scene_Object& x);
 // r, grown by 10 pixels to the sides and 100 up and down, meets the other fish's sprite.
-bool Opponent_Within_Reach(i16 fish, i16 other, const Rect16& r);
+bool Opponent_Within_Reach(i16 fish, i16 other, const toolbox::Rect16& r);
 // A fight: both swim, the caring or the superior fish leads. Not started while the chase list
 // is full.
 void Start_Fight(i16 a, i16 b, model::Scene_Object& oa, i16 b_scene);

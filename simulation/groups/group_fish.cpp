@@ -4,6 +4,7 @@
 #include "toolbox/pstring.h"
 
 using toolbox::Equal_PString;
+using toolbox::Rect16;
 
 namespace sim {
 

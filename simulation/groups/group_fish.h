@@ -30,8 +30,8 @@ model::Fish_Record* fish_at(i16 fish);
 // The fish is the parent named by `parent`: the same own id and the same name.
 bool is_parent(const model::Fish_Record& fish, const model::NamedId& parent);
 // A rectangle grown by dh on the left and right and dv at the top and bottom.
-Rect16 grown(Rect16 rect, i32 dh, i32 dv);
-bool rects_meet(const Rect16& a, const Rect16& b);
+toolbox::Rect16 grown(toolbox::Rect16 rect, i32 dh, i32 dv);
+bool rects_meet(const toolbox::Rect16& a, const toolbox::Rect16& b);
 
 }  // namespace groups
 

@@ -68,7 +68,7 @@ struct Care_Record {
     i16 kind = 0;
     i16 target = model::kNoIndex;  // egg index (kind 1) or brood index (kind 2)
     i16 guard_state = kGuardReturning;
-    Rect16 area;
+    toolbox::Rect16 area;
 };
 
 bool Has_Care_Record(i16 fish);

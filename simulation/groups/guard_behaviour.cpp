@@ -23,6 +23,7 @@ using model::World;
 using model::world;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace {
 

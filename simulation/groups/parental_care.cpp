@@ -27,6 +27,7 @@ using model::Scene_Object;
 using model::World;
 using model::world;
 using toolbox::Point16;
+using toolbox::Rect16;
 
 namespace {
 

@@ -14,7 +14,7 @@ bool Start_Care(i16 fish, i16 kind, i16 target);
 void Place_Care_Area(i16 fish);
 // r grown by 10, kept to where the fish can swim; a 10-pixel strip at the floor when r lies
 // wholly below it.
-void Set_Care_Area(i16 fish, const Rect16& r);
+void Set_Care_Area(i16 fish, const toolbox::Rect16& r);
 // Every fish caring with that kind places its area again (kinds 1 and 2 only).
 void Retarget_Followers(i16 kind);
 // Each clutch of species 600 / 2600 gets its guards: the first living father and mother

@@ -32,6 +32,7 @@ using model::world;
 using toolbox::Get_Current_Seconds;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Report_Simulation_Event;
 using toolbox::Res_Exists;
 

@@ -31,13 +31,16 @@ using model::special_table;
 using model::SpecialTable;
 using model::World;
 using model::world;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_String;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace {
 

@@ -18,8 +18,10 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Language;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Res_Exists;
 
 namespace sim {

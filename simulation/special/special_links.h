@@ -15,7 +15,7 @@ void Step_Special_Object_Contact(model::Scene_Object& object);
 void Mark_Nest_Fish(i16 fish);
 // Hatching a clutch of species 11000: the young that survive by the contact object under the
 // clutch and the filter's dirt; the clutch is counted on that object.
-void Check_Special_Accessory(i16& count, const Rect16& egg_rect);
+void Check_Special_Accessory(i16& count, const toolbox::Rect16& egg_rect);
 // One more clutch counted on the accessory ('P512').
 void Count_Special_Visit(i16 accessory);
 

@@ -24,6 +24,7 @@
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
 using toolbox::Duplicate_Res_Data;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
@@ -32,9 +33,12 @@ using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Res_Exists;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 namespace sim {

@@ -19,8 +19,10 @@ i16 Register_Tank_Object(i16 accessory, i16 object_id);
 // Copies the object's templates into the aquarium file under `new_id`: 0 or the first failure.
 i16 Copy_Object_Resources(i16 object_id, i16 new_id, i16 picture_count);
 // The accessory's scene object: standing on the tank's bottom edge, or placed as recorded.
-i16 Place_Tank_Object(i16 accessory, const model::Accessory_Record& record, Rect16& out_rect);
-i16 Place_Special_Object(i16 accessory, const model::Accessory_Record& record, Rect16& out_rect);
+i16 Place_Tank_Object(i16 accessory, const model::Accessory_Record& record,
+                      toolbox::Rect16& out_rect);
+i16 Place_Special_Object(i16 accessory, const model::Accessory_Record& record,
+                         toolbox::Rect16& out_rect);
 // Writes a placed object's 'AccI' (every field but the picture count): 0 or the failure.
 i16 Save_Tank_Object(i16 accessory);
 // Now and then one accessory of special kind 3 takes on its changed look.

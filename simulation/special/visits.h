@@ -24,7 +24,7 @@ void Assign_Special_Target_B(i16 fish);
 void Join_Special_Visits(i16 fish);
 i16 Add_Special_Object_Process(i16 fish);
 i16 Add_Special_Fish_Process(i16 fish);
-void Place_Near_Special_Object(model::Scene_Object& object, const Rect16& rect);
+void Place_Near_Special_Object(model::Scene_Object& object, const toolbox::Rect16& rect);
 // Where a visitor swims: a random point on its object.
 toolbox::Point16 Object_A_Target_Point(const model::Scene_Object& object);
 toolbox::Point16 Object_B_Target_Point(const model::Scene_Object& object);

@@ -8,6 +8,8 @@
 #include "simulation/staged/guard_records.h"
 #include "simulation/staged/stage_table.h"
 
+using toolbox::Rect16;
+
 namespace sim {
 
 using model::Egg_Record;

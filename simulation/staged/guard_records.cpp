@@ -11,6 +11,7 @@ using toolbox::CurrentResFile;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Res_Exists_In_Cur_File;
 

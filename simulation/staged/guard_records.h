@@ -7,8 +7,8 @@
 
 namespace sim {
 
-constexpr Res_Type kEggGuardType = Four_CC("EgI3");
-constexpr Res_Type kFishRelationType = Four_CC("FsI3");
+constexpr toolbox::Res_Type kEggGuardType = toolbox::Four_CC("EgI3");
+constexpr toolbox::Res_Type kFishRelationType = toolbox::Four_CC("FsI3");
 
 // Guard states of a clutch.
 constexpr i16 kGuarded = 1;

@@ -14,6 +14,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace sim {
 

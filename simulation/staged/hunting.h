@@ -8,6 +8,6 @@
 namespace sim {
 
 // One hunt step, run before the fish's move: true when it started a new move itself.
-bool Hunt_Step(model::Scene_Object& object, model::OffscreenRef& picture, Rect16& rect);
+bool Hunt_Step(model::Scene_Object& object, model::OffscreenRef& picture, toolbox::Rect16& rect);
 
 }  // namespace sim

@@ -24,6 +24,7 @@ using model::Set_Fish_Condition;
 using model::World;
 using model::world;
 using toolbox::Point16;
+using toolbox::Rect16;
 
 namespace {
 

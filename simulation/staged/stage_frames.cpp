@@ -36,10 +36,13 @@ using model::world;
 using model::WorldPart;
 using model::WorldPartSlot;
 using toolbox::Close_Res_File;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Is_Res_File_Open;
 using toolbox::Load_Picture_List;
 using toolbox::Open_Res_File;
+using toolbox::Rect16;
+using toolbox::Res_Type;
 using toolbox::Use_Res_File;
 
 namespace {

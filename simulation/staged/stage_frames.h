@@ -49,7 +49,8 @@ model::OffscreenRef Staged_Float_Frame(const model::Scene_Object& object);
 
 // The rect of the picture at the fish's size, centred on the object's point; without a picture
 // the stage's frame rectangle stands for it.
-Rect16 Staged_Sprite_Rect(const model::Scene_Object& object, const model::OffscreenRef& picture);
+toolbox::Rect16 Staged_Sprite_Rect(const model::Scene_Object& object,
+                                   const model::OffscreenRef& picture);
 
 // Installs the frame cache into the world (its reset empties it, its disposal frees the sets),
 // the stage speed block into the model and the frame files' folder.

@@ -5,6 +5,8 @@
 
 #include "model/world.h"
 
+using toolbox::Rect16;
+
 namespace sim {
 
 using model::Species_Record;

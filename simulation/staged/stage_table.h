@@ -16,7 +16,7 @@ bool Is_Species_3400(i16 species);
 // Growth stage 1..6 of a fish of that age (minutes).
 i16 Stage_From_Age(i16 fish, u32 age);
 // The stage's frame rectangle at 100 % (top and left 0); values outside 0..6 give stage 6's.
-Rect16 Get_Stage_Value(i16 stage);
+toolbox::Rect16 Get_Stage_Value(i16 stage);
 // Overwrites the speed block with the stage's for stages 1..6; other stages leave it.
 void Get_Stage_Factors(i16 stage, model::SpeedInfo& block);
 // The size percentage within the stage that `age` falls into.

@@ -25,6 +25,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace sim {
 

@@ -9,6 +9,6 @@ namespace sim {
 // One step of a staged fish. On entry `rect` holds the object's rect; on return `picture` (null:
 // nothing to draw) and `rect` describe what to draw.
 void Fish_Behaviour_Tick_Staged(model::Scene_Object& object, model::OffscreenRef& picture,
-                                Rect16& rect, i16 list_index);
+                                toolbox::Rect16& rect, i16 list_index);
 
 }  // namespace sim

@@ -20,6 +20,7 @@ using model::SceneList;
 using model::world;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
+using toolbox::Rect16;
 
 namespace {
 

@@ -8,7 +8,7 @@
 namespace sim {
 
 // A free target within `bounds` for a grown staged fish.
-toolbox::Point16 Guard_Egg_Target(const model::Scene_Object& object, const Rect16& bounds);
+toolbox::Point16 Guard_Egg_Target(const model::Scene_Object& object, const toolbox::Rect16& bounds);
 // The level toward the nearest fish it could eat (at most 75 pixels away), else a random one.
 i16 Prey_Level(const model::Scene_Object& object);
 

@@ -36,15 +36,15 @@ class ResManagerTest : public ::testing::Test {
 
 // The stored bytes of a resource of the current file; nothing when missing. A picture comes back
 // as its stored BMP image.
-std::optional<std::vector<u8>> resource_bytes(Res_Type type, int id);
+std::optional<std::vector<u8>> resource_bytes(toolbox::Res_Type type, int id);
 
 // Whether the current file holds the resource.
-bool has_resource(Res_Type type, int id);
+bool has_resource(toolbox::Res_Type type, int id);
 
 // "" when `bytes` read as resource `type` through its layout (and the checks its reader makes),
 // else what is wrong. Pictures must be 8-bit with the engine palette; frame sets and move tables
 // must decode.
-std::string check_layout(Res_Type type, const std::vector<u8>& bytes);
+std::string check_layout(toolbox::Res_Type type, const std::vector<u8>& bytes);
 
 // Size of the picture resource (type, id) of the current file when it loads as an 8-bit picture
 // with the engine palette.
@@ -52,7 +52,7 @@ struct PictureSize {
     int width = 0;
     int height = 0;
 };
-std::optional<PictureSize> picture_size(Res_Type type, int id);
+std::optional<PictureSize> picture_size(toolbox::Res_Type type, int id);
 
 // A decoded frame set: per sequence, per frame the frame size and the pixels (second order).
 struct Frame {
@@ -67,8 +67,8 @@ std::optional<FrameSet> decode_frame_set(const std::vector<u8>& bytes, std::stri
 // The entries of a move table (count from the low byte of the first word, at most 64).
 std::optional<std::vector<int>> decode_move_table(const std::vector<u8>& bytes);
 
-std::string type_name(Res_Type type);
+std::string type_name(toolbox::Res_Type type);
 // The type of four characters ("STR#").
-Res_Type four_cc(std::string_view text);
+toolbox::Res_Type four_cc(std::string_view text);
 
 }  // namespace datatest

@@ -36,12 +36,12 @@ inline std::string edition_text(const contentgen::Json& texts, contentgen::Editi
 inline std::vector<std::string> animated_objects_with_alike_pictures(i16 file) {
     std::vector<std::string> alike;
     for (const toolbox::Res_Entry_Info& e : toolbox::List_Res_Entries(file)) {
-        if (e.type != Four_CC("FO_I")) continue;
+        if (e.type != toolbox::Four_CC("FO_I")) continue;
         const auto record = disk::unpack<disk::AccessoryDisk>(*resource_bytes(e.type, e.id));
         if (!record || !disk::bool_word_to_flag(record->animated)) continue;
         for (int i = 1; i < record->picture_count; ++i) {
-            if (resource_bytes(Four_CC("FOPC"), e.id + i) ==
-                resource_bytes(Four_CC("FOPC"), e.id + i - 1))
+            if (resource_bytes(toolbox::Four_CC("FOPC"), e.id + i) ==
+                resource_bytes(toolbox::Four_CC("FOPC"), e.id + i - 1))
                 alike.push_back(std::to_string(e.id) + ", picture " + std::to_string(i));
         }
     }

@@ -11,9 +11,11 @@
 #include "tests/content/edition_files.h"
 
 using toolbox::Count_Cur_File_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Res_String;
 using toolbox::List_Res_Entries;
 using toolbox::Res_Entry_Info;
+using toolbox::Res_Type;
 
 namespace datatest {
 namespace {

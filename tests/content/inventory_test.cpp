@@ -20,8 +20,11 @@
 #include "tools/contentgen/updater_file.h"
 
 using toolbox::Close_Res_File;
+using toolbox::Four_CC;
 using toolbox::Get_Res_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Mem_Handle;
+using toolbox::Res_Type;
 
 using namespace sim;
 

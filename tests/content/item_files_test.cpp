@@ -15,13 +15,16 @@
 
 using toolbox::Close_Res_File;
 using toolbox::Count_Cur_File_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Res_Id;
 using toolbox::Get_Res_Info;
 using toolbox::Get_Res_String;
 using toolbox::List_Res_Entries;
 using toolbox::Load_Cur_File_Res_By_Index;
+using toolbox::Mem_Handle;
 using toolbox::Res_Entry_Info;
+using toolbox::Res_Type;
 
 namespace datatest {
 namespace {

@@ -8,9 +8,12 @@
 
 using toolbox::Close_Res_File;
 using toolbox::Count_Cur_File_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Res_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Load_Res_By_Name;
+using toolbox::Mem_Handle;
+using toolbox::Res_Type;
 
 namespace datatest {
 namespace {

@@ -12,6 +12,7 @@
 #include "toolbox/random.h"
 
 using toolbox::Dispose_Handle;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 
 namespace {

@@ -59,14 +59,14 @@ class GenesTest : public restest::ResTest {
         ResTest::TearDown();
     }
     // Puts a resource into `file` without changing the current file.
-    void put(i16 file, Res_Type type, u16 id, const Bytes& data) {
+    void put(i16 file, toolbox::Res_Type type, u16 id, const Bytes& data) {
         const toolbox::CurrentResFile current(file);
         add(type, id, data);
     }
     // The resource's bytes in `file` (empty when it has none).
-    Bytes stored(i16 file, Res_Type type, u16 id) {
+    Bytes stored(i16 file, toolbox::Res_Type type, u16 id) {
         const toolbox::CurrentResFile current(file);
-        Mem_Handle h = toolbox::Get_Cur_File_Res(type, id);
+        toolbox::Mem_Handle h = toolbox::Get_Cur_File_Res(type, id);
         const Bytes out = restest::data_of(h);
         if (h != nullptr) toolbox::Release_Res(h);
         return out;

@@ -10,6 +10,8 @@
 using toolbox::Close_Res_File;
 using toolbox::Dispose_Handle;
 using toolbox::Get_Cur_Res_File;
+using toolbox::Mem_Handle;
+using toolbox::Res_Type;
 using toolbox::Set_Random_Seed;
 using toolbox::Use_Res_File;
 

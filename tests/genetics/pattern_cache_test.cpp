@@ -7,7 +7,9 @@
 #include "tests/genetics/pattern_files.h"
 
 using toolbox::Close_Res_File;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
+using toolbox::Res_Type;
 
 using namespace model;
 

@@ -52,7 +52,7 @@ inline std::vector<rez::Entry> sprite_set_entries(i16 set, u8 colour) {
 // and id.
 inline void write_pattern_files(const std::string& folder, const std::set<i16>& sets,
                                 const std::string& missing = "",
-                                const std::vector<std::pair<Res_Type, i32>>& drop = {}) {
+                                const std::vector<std::pair<toolbox::Res_Type, i32>>& drop = {}) {
     std::map<std::string, std::vector<rez::Entry>> files;
     for (const char* name : kPatternFileNames) files[name];
     for (i16 s : sets) {
@@ -72,7 +72,7 @@ inline void write_pattern_files(const std::string& folder, const std::set<i16>& 
 }
 
 inline void write_kf_file(const std::string& folder, const std::set<i16>& sets,
-                          const std::vector<std::pair<Res_Type, i32>>& drop = {}) {
+                          const std::vector<std::pair<toolbox::Res_Type, i32>>& drop = {}) {
     std::vector<rez::Entry> entries;
     for (i16 s : sets)
         for (rez::Entry& e : sprite_set_entries(s, static_cast<u8>(20 + s))) {

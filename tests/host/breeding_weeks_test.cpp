@@ -15,7 +15,9 @@
 #include "toolbox/clock.h"
 #include "tools/sample_tank/sample_tank.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
+using toolbox::Res_Type;
 
 namespace host_test {
 namespace {

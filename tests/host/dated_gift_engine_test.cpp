@@ -21,6 +21,7 @@
 
 using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
+using toolbox::Four_CC;
 using toolbox::Init_Res_Manager;
 using toolbox::Open_Res_File;
 using toolbox::Res_Exists_In_Cur_File;

@@ -9,8 +9,10 @@
 #include "toolbox/res/res_access.h"
 
 using toolbox::Clock_Seconds;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Remove_Res_By_Id;
+using toolbox::Res_Type;
 
 using namespace model;
 

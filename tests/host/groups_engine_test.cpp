@@ -12,6 +12,7 @@
 #include "tools/sample_tank/sample_tank.h"
 
 using toolbox::Get_Current_Seconds;
+using toolbox::Res_Type;
 
 namespace host_test {
 namespace {

@@ -14,6 +14,9 @@
 #include "tests/host/window_picture.h"
 #include "tools/sample_tank/sample_tank.h"
 
+using toolbox::Four_CC;
+using toolbox::Res_Type;
+
 namespace host_test {
 namespace {
 

@@ -36,6 +36,7 @@
 
 using toolbox::Close_Res_File;
 using toolbox::Count_Cur_File_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
@@ -43,8 +44,10 @@ using toolbox::Get_Res_Error;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 using toolbox::Use_Res_File;
 

@@ -18,14 +18,17 @@
 using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Count_Cur_File_Res;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Init_Res_Manager;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace host_test {
 namespace {

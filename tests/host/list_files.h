@@ -105,10 +105,10 @@ class ListFiles : public HostFixture {
         toolbox::Get_Res_Error();
         return file;
     }
-    void add(i16 file, Res_Type type, i16 id, const std::vector<u8>& data,
+    void add(i16 file, toolbox::Res_Type type, i16 id, const std::vector<u8>& data,
              std::string_view name = "") {
         toolbox::CurrentResFile current(file);
-        Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
+        toolbox::Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
         std::memcpy(*h, data.data(), data.size());
         std::array<u8, 256> pname{};
         pname[0] = static_cast<u8>(name.size());
@@ -116,7 +116,7 @@ class ListFiles : public HostFixture {
         toolbox::Add_Res(h, type, static_cast<u16>(id), pname.data());
         ASSERT_EQ(toolbox::Get_Res_Error(), 0);
     }
-    void add_header(i16 file, Res_Type type, i16 id, const std::string& name,
+    void add_header(i16 file, toolbox::Res_Type type, i16 id, const std::string& name,
                     const std::string& mother = "", const std::string& father = "") {
         disk::Fish_Header_Record h;
         h.name = *disk::Name34::from(name);

@@ -21,6 +21,7 @@ using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Count_Cur_File_Res;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Id;
@@ -28,8 +29,10 @@ using toolbox::Init_Res_Manager;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Mark_Res_Changed;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 using toolbox::Use_Res_File;
 

@@ -12,6 +12,7 @@
 #include "toolbox/clock.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 
 namespace host_test {

@@ -45,11 +45,11 @@ std::string put_clutches(
 
 // Puts a resource (named `name`) into the closed tank or another resource file, replacing one of
 // that type and id. Empty on success, else the reason.
-std::string put_res(const std::string& file, Res_Type type, i16 id, const std::vector<u8>& data,
-                    const std::string& name = "");
+std::string put_res(const std::string& file, toolbox::Res_Type type, i16 id,
+                    const std::vector<u8>& data, const std::string& name = "");
 
 // Takes a resource out of the closed tank. Empty on success, else the reason.
-std::string remove_res(const std::string& tank, Res_Type type, i16 id);
+std::string remove_res(const std::string& tank, toolbox::Res_Type type, i16 id);
 
 // Stores the tank's clock and simulation speed in its 'AQUA'. Empty on success, else the reason.
 std::string set_clock_and_speed(const std::string& tank, u32 clock, double speed);
@@ -91,6 +91,6 @@ std::string accessory_name(const std::string& tank, u16 id);
 std::string set_lamp(const std::string& tank, bool on);
 
 // The ids of every resource of the file by type (empty when it does not open).
-std::map<Res_Type, std::vector<u16>> resource_ids(const std::string& file);
+std::map<toolbox::Res_Type, std::vector<u16>> resource_ids(const std::string& file);
 
 }  // namespace host_test

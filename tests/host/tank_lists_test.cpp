@@ -10,6 +10,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/res/res_access.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Remove_Res_By_Id;
 

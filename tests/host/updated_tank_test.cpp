@@ -17,14 +17,17 @@
 using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Init_Res_Manager;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::List_Res_Entries;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace host_test {
 namespace {

@@ -2,6 +2,8 @@
 #include "model/lookups.h"
 #include "tests/model/model_fixture.h"
 
+using toolbox::OsErr;
+
 using namespace model;
 
 namespace model_test {

@@ -17,11 +17,11 @@ namespace model_test {
 
 // A tank picture that records every area it is asked to redraw, and makes regions when told how.
 struct RecordedRedraws : model::TankPictureServices {
-    explicit RecordedRedraws(std::function<void(const Rect16&)> on_redraw)
+    explicit RecordedRedraws(std::function<void(const toolbox::Rect16&)> on_redraw)
         : on_redraw(std::move(on_redraw)) {}
     model::RegionRef new_region() override { return make_region ? make_region() : nullptr; }
-    void redraw_tank_area(const Rect16& area) override { on_redraw(area); }
-    std::function<void(const Rect16&)> on_redraw;
+    void redraw_tank_area(const toolbox::Rect16& area) override { on_redraw(area); }
+    std::function<void(const toolbox::Rect16&)> on_redraw;
     std::function<model::RegionRef()> make_region;
 };
 

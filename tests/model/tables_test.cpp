@@ -6,6 +6,8 @@
 #include "model/scene_list.h"
 #include "tests/model/model_fixture.h"
 
+using toolbox::OsErr;
+
 using namespace model;
 
 namespace model_test {

@@ -6,6 +6,8 @@
 #include "model/world.h"
 #include "presentation/layout_editor.h"
 
+using toolbox::Rect16;
+
 using namespace model;
 
 using namespace presentation;

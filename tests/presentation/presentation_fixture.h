@@ -97,7 +97,7 @@ Bytes picture_bytes(i32 w, i32 h, PixelFn pixel) {
 
 inline rez::Entry entry(const char (&type)[5], i32 id, Bytes data, std::string name = {}) {
     rez::Entry e;
-    e.type = Four_CC(type);
+    e.type = toolbox::Four_CC(type);
     e.id = static_cast<u16>(id);
     e.name = std::move(name);
     e.data = std::move(data);
@@ -107,7 +107,7 @@ inline rez::Entry entry(const char (&type)[5], i32 id, Bytes data, std::string n
 // A w x h offscreen of one colour.
 inline model::OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
     toolbox::Offscreen_Port* o = nullptr;
-    const Rect16 r{0, 0, h, w};
+    const toolbox::Rect16 r{0, 0, h, w};
     EXPECT_EQ(toolbox::New_Offscreen(&o, 8, &r), 0);
     toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(o)).fill(colour);
     return model::OffscreenRef(o, &toolbox::Dispose_Offscreen);

@@ -13,6 +13,8 @@
 #include "simulation/process_tick.h"
 #include "tests/simulation/runner_of.h"
 
+using toolbox::Rect16;
+
 using namespace sim;
 
 using namespace model;

@@ -18,7 +18,7 @@ namespace simtest {
 inline model::OffscreenRef food_picture_8x10() {
     static const model::OffscreenRef picture = [] {
         auto port = std::make_shared<toolbox::Offscreen_Port>();
-        port->port_rect = Rect16{0, 0, 8, 10};
+        port->port_rect = toolbox::Rect16{0, 0, 8, 10};
         return model::OffscreenRef(port);
     }();
     return picture;
@@ -26,15 +26,15 @@ inline model::OffscreenRef food_picture_8x10() {
 
 // Every fish 20 x 40, sprites scaled about their point, foods of an 8 x 10 picture.
 struct TestFrames : Frames20x40 {
-    Rect16 species_first_frame(i16, i16) override { return Rect16{0, 0, 20, 40}; }
+    toolbox::Rect16 species_first_frame(i16, i16) override { return toolbox::Rect16{0, 0, 20, 40}; }
     i16 bottom_limit_for_depth(i16) override { return 5; }
-    Rect16 scale_sprite_rect(toolbox::Point16 p, const toolbox::Packed_Sprite& frame,
-                             u32 size) override {
+    toolbox::Rect16 scale_sprite_rect(toolbox::Point16 p, const toolbox::Packed_Sprite& frame,
+                                      u32 size) override {
         const i32 percent = static_cast<u16>(size & 0xFFFF);
         const i32 h = (frame.frame.bottom - frame.frame.top) * percent / 100;
         const i32 w = (frame.frame.right - frame.frame.left) * percent / 100;
         const i16 top = static_cast<i16>(p.v - h / 2), left = static_cast<i16>(p.h - w / 2);
-        return Rect16{top, left, static_cast<i16>(top + h), static_cast<i16>(left + w)};
+        return toolbox::Rect16{top, left, static_cast<i16>(top + h), static_cast<i16>(left + w)};
     }
     void type_frame_size(i16, i16& w, i16& h) override {
         w = 40;
@@ -101,8 +101,9 @@ class FoodTank : public SimTank {
         object.mover = model::kMoverFree;
         object.move_state = 1;
         object.step_limit = 10;
-        object.rect = Rect16{static_cast<i16>(point.v - 10), static_cast<i16>(point.h - 20),
-                             static_cast<i16>(point.v + 10), static_cast<i16>(point.h + 20)};
+        object.rect =
+            toolbox::Rect16{static_cast<i16>(point.v - 10), static_cast<i16>(point.h - 20),
+                            static_cast<i16>(point.v + 10), static_cast<i16>(point.h + 20)};
         i16 index = -1;
         EXPECT_EQ(model::Insert_Sprite(object, index), 0);
         return f;

@@ -9,7 +9,7 @@ namespace simtest {
 
 inline void frame_20x40(toolbox::Packed_Sprite& out, i16, i16, i16) {
     out = toolbox::Packed_Sprite{};
-    out.frame = Rect16{0, 0, 20, 40};
+    out.frame = toolbox::Rect16{0, 0, 20, 40};
 }
 
 // Every frame 20 x 40; the depth limit and the scaling are the user's.

@@ -16,6 +16,7 @@
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
 
+using toolbox::Rect16;
 using toolbox::Set_Random_Seed;
 
 using namespace sim;

@@ -12,6 +12,8 @@
 #include "simulation/process_tick.h"
 #include "simulation/water_chemistry.h"
 
+using toolbox::Rect16;
+
 using namespace sim;
 
 using namespace model;

@@ -87,7 +87,7 @@ class SimTank : public ::testing::Test {
         sim::set_process_runner(nullptr);
         model::World& w = model::world();
         w.aquarium.clock = static_cast<u32>(calendar.seconds);
-        w.aquarium.tank_rect = Rect16{0, 0, 480, 640};
+        w.aquarium.tank_rect = toolbox::Rect16{0, 0, 480, 640};
         w.water.volume = 100;
         w.water.temperature = 25;
         species = add_species();

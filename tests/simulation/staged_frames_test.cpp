@@ -20,6 +20,7 @@
 
 using toolbox::Close_Res_Manager;
 using toolbox::Init_Res_Manager;
+using toolbox::OsErr;
 
 using namespace sim;
 

@@ -20,9 +20,11 @@
 
 using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Handle_Size;
 using toolbox::Init_Res_Manager;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 
 namespace soundtest {

@@ -31,13 +31,16 @@
 using toolbox::Close_Res_File;
 using toolbox::Create_Res_File;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
 using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 using namespace sim;

@@ -11,6 +11,7 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Update_Res_File;
 
 using namespace sim;

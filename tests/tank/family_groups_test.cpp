@@ -16,6 +16,7 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Rect16;
 using toolbox::Update_Res_File;
 
 using namespace sim;

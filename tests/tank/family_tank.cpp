@@ -8,6 +8,8 @@
 #include "tests/tank/tank_contents.h"
 #include "tools/fixtures/tank_items.h"
 
+using toolbox::Four_CC;
+
 namespace {
 
 const std::string kFamilySpecies = "Angelfish";

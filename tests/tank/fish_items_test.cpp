@@ -24,6 +24,7 @@
 
 using toolbox::Get_Handle_Size;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Release_Res;
 using toolbox::Remove_Res_By_Id;
 

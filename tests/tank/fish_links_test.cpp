@@ -21,7 +21,9 @@
 
 using toolbox::CurrentResFile;
 using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 using namespace sim;
 

@@ -11,10 +11,12 @@
 
 using toolbox::Copy_C_To_PString;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::kMsgResMissing;
 using toolbox::kPStringBufferSize;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 
 using namespace model;
 

@@ -7,6 +7,7 @@
 using toolbox::Close_Res_File;
 using toolbox::Get_Current_Seconds;
 using toolbox::kMsgResMissing;
+using toolbox::Rect16;
 
 using namespace model;
 

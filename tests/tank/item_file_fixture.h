@@ -50,9 +50,10 @@ inline const char* const kTypes[] = {"PlPI", "PlPH", "PlPO", "PlTI", "PlTH", "PL
                                      "DrgI", "DrgH", "DRDP", "FsTI", "FsTH", "PrF#", "AMV#", "BMV#",
                                      "EGDP", "EGPC", "FADP", "FBDP", "ELRA", "ELRB", "FiVe"};
 
-inline Res_Type code_of(const char* text) {
-    return static_cast<Res_Type>(static_cast<u8>(text[0]) << 24 | static_cast<u8>(text[1]) << 16 |
-                                 static_cast<u8>(text[2]) << 8 | static_cast<u8>(text[3]));
+inline toolbox::Res_Type code_of(const char* text) {
+    return static_cast<toolbox::Res_Type>(static_cast<u8>(text[0]) << 24 |
+                                          static_cast<u8>(text[1]) << 16 |
+                                          static_cast<u8>(text[2]) << 8 | static_cast<u8>(text[3]));
 }
 
 using Contents = std::map<std::string, std::set<u16>>;
@@ -61,9 +62,9 @@ inline Contents contents_of(i16 file) {
     const toolbox::CurrentResFile current(file);
     Contents out;
     for (const char* type : kTypes) {
-        const Res_Type t = code_of(type);
+        const toolbox::Res_Type t = code_of(type);
         for (i16 i = 1; i <= toolbox::Count_Cur_File_Res(t); ++i) {
-            Mem_Handle h = toolbox::Get_Cur_File_Res_By_Index(t, i);
+            toolbox::Mem_Handle h = toolbox::Get_Cur_File_Res_By_Index(t, i);
             u16 id = 0;
             toolbox::Get_Res_Info(h, &id, nullptr, nullptr);
             out[type].insert(id);
@@ -144,10 +145,10 @@ class ItemFileTest : public OpenTankTest {
         type.picture_count = 1;
         type.type_code = kPlantType;
         fixtures::add_record(disk::PlantTypeDisk::kType, kPlantType, kTypeName, disk::pack(type));
-        fixtures::add_record(Four_CC("PlTH"), kPlantType, kTypeName, bytes_of(40));
-        fixtures::add_picture(Four_CC("PLPC"), kPlantType, width, 80);
-        fixtures::add_picture(Four_CC("PLDP"), kPlantType, 20, 20);
-        fixtures::add_picture(Four_CC("PLDP"), kPlantType + 1, 20, 20);
+        fixtures::add_record(toolbox::Four_CC("PlTH"), kPlantType, kTypeName, bytes_of(40));
+        fixtures::add_picture(toolbox::Four_CC("PLPC"), kPlantType, width, 80);
+        fixtures::add_picture(toolbox::Four_CC("PLDP"), kPlantType, 20, 20);
+        fixtures::add_picture(toolbox::Four_CC("PLDP"), kPlantType + 1, 20, 20);
     }
     static void plant(i16 width) {
         plant_type(width);
@@ -155,7 +156,7 @@ class ItemFileTest : public OpenTankTest {
         p.type_name = *disk::Name256::from(kTypeName);
         p.picture_rect = {10, 10, 90, static_cast<i16>(10 + width)};
         fixtures::add_record(disk::PlantDisk::kType, kItemPlant, "", disk::pack(p));
-        fixtures::add_record(Four_CC("PlPH"), kItemPlant, "", bytes_of(40));
+        fixtures::add_record(toolbox::Four_CC("PlPH"), kItemPlant, "", bytes_of(40));
     }
     static void fern() { plant(40); }
     static void wide_fern() { plant(700); }
@@ -165,11 +166,11 @@ class ItemFileTest : public OpenTankTest {
         a.picture_count = 2;
         a.spawning_place = disk::flag_to_bool_word(1);
         fixtures::add_record(disk::AccessoryDisk::kType, kItemAccessory, "Rock", disk::pack(a));
-        fixtures::add_record(Four_CC("AccH"), kItemAccessory, "Rock", bytes_of(40));
-        fixtures::add_picture(Four_CC("ACPC"), kItemAccessory, width, 40);
-        fixtures::add_picture(Four_CC("ACPC"), kItemAccessory + 1, width, 40);
-        fixtures::add_picture(Four_CC("ACDP"), kItemAccessory, 20, 20);
-        fixtures::add_picture(Four_CC("ACDP"), kItemAccessory + 1, 20, 20);
+        fixtures::add_record(toolbox::Four_CC("AccH"), kItemAccessory, "Rock", bytes_of(40));
+        fixtures::add_picture(toolbox::Four_CC("ACPC"), kItemAccessory, width, 40);
+        fixtures::add_picture(toolbox::Four_CC("ACPC"), kItemAccessory + 1, width, 40);
+        fixtures::add_picture(toolbox::Four_CC("ACDP"), kItemAccessory, 20, 20);
+        fixtures::add_picture(toolbox::Four_CC("ACDP"), kItemAccessory + 1, 20, 20);
     }
     static void small_rock() { rock(60); }
     static void huge_rock() { rock(641); }
@@ -177,10 +178,10 @@ class ItemFileTest : public OpenTankTest {
     static void species(i16 code = kSpecies, const std::string& name = kSpeciesName) {
         fixtures::add_record(disk::FishTypeDisk::kType, code, name,
                              disk::pack(fixtures::hardy_fish_type(code)));
-        fixtures::add_record(Four_CC("FsTH"), code, name, bytes_of(40));
+        fixtures::add_record(toolbox::Four_CC("FsTH"), code, name, bytes_of(40));
         fixtures::add_record(disk::WordListDisk::kPreferredFoodsType, code, "",
                              *disk::pack_word_list({{1}}));
-        fixtures::add_record(Four_CC("FiVe"), code, "", bytes_of(4));
+        fixtures::add_record(toolbox::Four_CC("FiVe"), code, "", bytes_of(4));
         fixtures::add_species_pictures(code, 40, 20);
         for (const char* type : {"EGDP", "FADP", "FBDP"})
             fixtures::add_picture(code_of(type), code, 20, 20);
@@ -195,8 +196,8 @@ class ItemFileTest : public OpenTankTest {
         egg.name = *disk::Name34::from("Brood");
         egg.own_id = 11;
         fixtures::add_record(disk::Egg_Info_Record::kType, id, "", disk::pack(egg));
-        fixtures::add_record(Four_CC("EggH"), id, "", bytes_of(40));
-        fixtures::add_picture(Four_CC("EGPP"), id, 40, 15);
+        fixtures::add_record(toolbox::Four_CC("EggH"), id, "", bytes_of(40));
+        fixtures::add_picture(toolbox::Four_CC("EGPP"), id, 40, 15);
     }
     static void clutch() {
         species();
@@ -240,7 +241,7 @@ class ItemFileTest : public OpenTankTest {
             f.carried_egg_id = carried;
         }
         fixtures::add_record(disk::Fish_Info_Record::kType, id, "", disk::pack(f));
-        fixtures::add_record(Four_CC("FshH"), id, "", bytes_of(40));
+        fixtures::add_record(toolbox::Four_CC("FshH"), id, "", bytes_of(40));
     }
     static void lone_fish() {
         species();
@@ -264,16 +265,16 @@ class ItemFileTest : public OpenTankTest {
         d.portion = 2;
         d.picture_count = 1;
         fixtures::add_record(disk::FoodDisk::kType, kItemFood, "Flakes", disk::pack(d));
-        fixtures::add_record(Four_CC("Fd_H"), kItemFood, "Flakes", bytes_of(40));
-        fixtures::add_picture(Four_CC("FDPC"), kItemFood, 4, 4);
-        fixtures::add_picture(Four_CC("FDDP"), kItemFood, 20, 20);
+        fixtures::add_record(toolbox::Four_CC("Fd_H"), kItemFood, "Flakes", bytes_of(40));
+        fixtures::add_picture(toolbox::Four_CC("FDPC"), kItemFood, 4, 4);
+        fixtures::add_picture(toolbox::Four_CC("FDDP"), kItemFood, 20, 20);
     }
     static void drug(i16 stock) {
         disk::DrugDisk d;
         d.kind = 1;
         d.stock = stock;
         fixtures::add_record(disk::DrugDisk::kType, kItemDrug, "Cure", disk::pack(d));
-        fixtures::add_record(Four_CC("DrgH"), kItemDrug, "Cure", bytes_of(40));
-        fixtures::add_picture(Four_CC("DRDP"), kItemDrug, 20, 20);
+        fixtures::add_record(toolbox::Four_CC("DrgH"), kItemDrug, "Cure", bytes_of(40));
+        fixtures::add_picture(toolbox::Four_CC("DRDP"), kItemDrug, 20, 20);
     }
 };

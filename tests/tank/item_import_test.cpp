@@ -11,6 +11,7 @@
 
 using toolbox::Close_Res_File;
 using toolbox::kMsgResMissing;
+using toolbox::Rect16;
 
 using namespace model;
 

@@ -13,11 +13,13 @@
 using toolbox::Close_Res_File;
 using toolbox::Count_Cur_File_Res;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res_By_Index;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_Info;
 using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
 using toolbox::Update_Res_File;

@@ -27,6 +27,7 @@ using toolbox::CurrentResFile;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::kCodeStopped;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 using namespace sim;

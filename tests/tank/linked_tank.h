@@ -22,8 +22,8 @@ disk::Egg_Info_Record clutch(u32 own_id, u32 laid_time);
 
 // The record of that type and id in the current resource file.
 template <class Record>
-std::optional<Record> stored(Res_Type type, i16 id) {
-    Mem_Handle h = nullptr;
+std::optional<Record> stored(toolbox::Res_Type type, i16 id) {
+    toolbox::Mem_Handle h = nullptr;
     if (toolbox::Load_Cur_File_Res_By_Id(&h, type, id) != 0) return std::nullopt;
     auto record = disk::unpack<Record>({*h, toolbox::Get_Handle_Size(h)});
     toolbox::Release_Res(h);

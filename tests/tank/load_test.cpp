@@ -15,6 +15,7 @@
 
 using toolbox::Clock_Seconds;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Restart_Random;
 using toolbox::Update_Res_File;

@@ -11,8 +11,10 @@
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Type;
 
 using namespace model;
 

@@ -22,9 +22,10 @@ class OpenTankTest : public ::testing::Test {
     // Closes the tank, clears the world and opens the file again (with its catch-up).
     void reopen();
     // Adds a resource to the current resource file, written at its next update.
-    static void add(Res_Type type, i16 id, const std::string& name, const std::vector<u8>& data);
+    static void add(toolbox::Res_Type type, i16 id, const std::string& name,
+                    const std::vector<u8>& data);
     // Removes the tank record `type` of id 400 from the aquarium file.
-    static void remove_from_tank(Res_Type type);
+    static void remove_from_tank(toolbox::Res_Type type);
 
     std::filesystem::path root_;
     std::string tank_;

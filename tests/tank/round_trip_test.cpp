@@ -35,18 +35,21 @@
 
 using toolbox::Close_Res_File;
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::List_Res_Entries;
 using toolbox::Load_Res_By_Id;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
 using toolbox::Release_Res;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Res_Entry_Info;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 using namespace model;

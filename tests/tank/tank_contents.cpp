@@ -8,6 +8,7 @@
 #include "tools/fixtures/tank_items.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Four_CC;
 using toolbox::Update_Res_File;
 
 using namespace tank;

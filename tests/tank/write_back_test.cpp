@@ -20,6 +20,7 @@
 #include "tools/lumarind_host/tank_info.h"
 
 using toolbox::Close_Res_File;
+using toolbox::Four_CC;
 using toolbox::Get_Res_Error;
 
 using namespace model;

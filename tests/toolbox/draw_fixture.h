@@ -29,7 +29,7 @@ class DrawTest : public ::testing::Test {
     // A new offscreen of w x h, painted from `rows` when given (else every pixel 255).
     toolbox::Offscreen_Port* make(int w, int h, const std::vector<std::string>& rows = {}) {
         toolbox::Offscreen_Port* o = nullptr;
-        const Rect16 r{0, 0, static_cast<i16>(h), static_cast<i16>(w)};
+        const toolbox::Rect16 r{0, 0, static_cast<i16>(h), static_cast<i16>(w)};
         EXPECT_EQ(toolbox::New_Offscreen(&o, 8, &r), 0);
         offscreens_.push_back(o);
         if (!rows.empty()) gfx_test::paint(pixels(o), rows);

@@ -22,6 +22,7 @@ using toolbox::Handle_Id;
 using toolbox::kMemFullErr;
 using toolbox::kMemNilBlockErr;
 using toolbox::kMemSizeZeroErr;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::New_Ptr;
 using toolbox::New_Ptr_Res;

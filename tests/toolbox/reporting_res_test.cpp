@@ -8,6 +8,7 @@
 #include "toolbox/notify.h"
 
 using toolbox::Build_Notify_Text;
+using toolbox::Four_CC;
 using toolbox::Report_Error;
 
 namespace {

@@ -21,11 +21,14 @@ using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Create_Res_File;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res;
 using toolbox::Init_Res_Manager;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Open_Res_File;
+using toolbox::Res_Type;
 using toolbox::Set_Res_Changed;
 using toolbox::Update_Res_File;
 

@@ -7,6 +7,7 @@
 using toolbox::Close_Res_File;
 using toolbox::Count_Res;
 using toolbox::Create_Res_File;
+using toolbox::Four_CC;
 using toolbox::Get_Named_Res;
 using toolbox::Get_Res;
 using toolbox::Get_Res_Error;
@@ -16,6 +17,7 @@ using toolbox::Is_Res_File_Converted;
 using toolbox::kResFNotFound;
 using toolbox::Open_Res_File;
 using toolbox::Recognise_Res_Format;
+using toolbox::Res_Type;
 using toolbox::ResFormat;
 
 namespace {

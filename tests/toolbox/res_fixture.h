@@ -29,13 +29,13 @@ struct PStr {
     operator const u8*() const { return bytes; }
 };
 
-inline Mem_Handle handle_of(const Bytes& data) {
-    Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
+inline toolbox::Mem_Handle handle_of(const Bytes& data) {
+    toolbox::Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
     if (!data.empty()) std::memcpy(*h, data.data(), data.size());
     return h;
 }
 
-inline Bytes data_of(Mem_Handle h) {
+inline Bytes data_of(toolbox::Mem_Handle h) {
     if (h == nullptr || *h == nullptr) return {};
     return Bytes(*h, *h + toolbox::Get_Handle_Size(h));
 }
@@ -89,8 +89,9 @@ class ResTest : public ::testing::Test {
         return f;
     }
 
-    Mem_Handle add(Res_Type type, u16 id, const Bytes& data, std::string_view name = {}) {
-        Mem_Handle h = handle_of(data);
+    toolbox::Mem_Handle add(toolbox::Res_Type type, u16 id, const Bytes& data,
+                            std::string_view name = {}) {
+        toolbox::Mem_Handle h = handle_of(data);
         toolbox::Add_Res(h, type, id, PStr(name));
         EXPECT_EQ(toolbox::Get_Res_Error(), 0);
         return h;
@@ -101,7 +102,7 @@ class ResTest : public ::testing::Test {
 
 // One resource of an old-format file written by the test-only writer.
 struct OldEntry {
-    Res_Type type;
+    toolbox::Res_Type type;
     u16 id;
     std::string name;
     Bytes data;
@@ -111,7 +112,7 @@ struct OldEntry {
 // Writes a format-1000 (`version2` false) or format-1100 file holding `entries`, grouped by type
 // in order of first appearance. `spare` bytes are appended to the map.
 inline Bytes old_format_image(const std::vector<OldEntry>& entries, bool version2, u32 spare = 0) {
-    std::vector<Res_Type> types;
+    std::vector<toolbox::Res_Type> types;
     for (const auto& e : entries) {
         if (std::find(types.begin(), types.end(), e.type) == types.end()) types.push_back(e.type);
     }

@@ -31,6 +31,7 @@
 #include "ui/widgets/engine_window_widget.h"
 
 using toolbox::Get_Current_Seconds;
+using toolbox::Res_Type;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "updater/rez_locator.h"
 #include "updater/updater_commands.h"
 
+using toolbox::Four_CC;
+
 namespace updater_test {
 namespace {
 

@@ -8,6 +8,9 @@
 #include "toolbox/bytes.h"
 #include "updater/updater_commands.h"
 
+using toolbox::Four_CC;
+using toolbox::Res_Type;
+
 namespace updater_test {
 namespace {
 

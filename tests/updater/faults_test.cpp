@@ -7,6 +7,9 @@
 #include "tests/updater/updater_fixture.h"
 #include "updater/updater_commands.h"
 
+using toolbox::Four_CC;
+using toolbox::Res_Type;
+
 namespace updater_test {
 namespace {
 

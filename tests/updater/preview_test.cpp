@@ -9,6 +9,7 @@
 using toolbox::Destroy_Memory_Pool;
 using toolbox::Dispose_Picture;
 using toolbox::Load_Picture_Data;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Picture_Rec;
 using toolbox::Remap_Dib_To_Palette;

@@ -7,6 +7,9 @@
 #include "toolbox/bytes.h"
 #include "updater/record_relayout.h"
 
+using toolbox::Four_CC;
+using toolbox::Res_Type;
+
 namespace {
 
 using restest::Bytes;

@@ -22,17 +22,20 @@ using toolbox::Count_Cur_File_Res;
 using toolbox::Create_Res_File;
 using toolbox::CurrentResFile;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_Info;
 using toolbox::Init_Res_Manager;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::Load_Picture_Data;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 
 namespace updater_test {
 

@@ -22,7 +22,7 @@ using restest::OldEntry;
 // A record of `size` bytes whose PString at `at` holds `text`.
 Bytes with_pstring(Bytes record, size_t at, std::string_view text);
 // The old layout of a record built in the current layout (the inverse of the re-layout).
-Bytes to_old_layout(Res_Type type, const Bytes& new_record);
+Bytes to_old_layout(toolbox::Res_Type type, const Bytes& new_record);
 // An 8-bit picture (BMP file image) whose every pixel is `value`, 8 x 6.
 Bytes picture(u8 value);
 // The i16 record of a version.
@@ -70,10 +70,10 @@ class UpdaterTest : public ::testing::Test {
     std::string write_old(const std::string& name, const OldFile& file);
     // A resource of a file (opened for the look and closed again): its data (a picture as its BMP
     // image), and its name when asked; nothing when missing.
-    std::optional<Bytes> resource(const std::string& file, Res_Type type, int id,
+    std::optional<Bytes> resource(const std::string& file, toolbox::Res_Type type, int id,
                                   std::string* name = nullptr);
     // The number of resources of a type in a file.
-    int count(const std::string& file, Res_Type type);
+    int count(const std::string& file, toolbox::Res_Type type);
     // Open, Update and Close as the updater program calls them: Update's result (-1: Open failed).
     int convert(const std::string& file);
 

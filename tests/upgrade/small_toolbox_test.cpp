@@ -20,6 +20,7 @@ using toolbox::Get_Mem_Error;
 using toolbox::Get_Res_Error;
 using toolbox::kMemFullErr;
 using toolbox::kMemNilBlockErr;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::New_Ptr;
 

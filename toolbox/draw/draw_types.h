@@ -8,11 +8,6 @@
 #include "platform/gfx/surface.h"
 #include "toolbox/types.h"
 
-// Rect16 (top, left, bottom, right) is one of the toolbox's shared types.
-inline bool operator==(const Rect16& a, const Rect16& b) {
-    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
 namespace toolbox {
 
 // Passed by value as one u32 with v in the low half (Pack_Point / Unpack_Point).

@@ -12,6 +12,8 @@
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/scenery.h"
 
+using toolbox::Res_Type;
+
 namespace contentgen {
 
 namespace {

@@ -13,6 +13,8 @@
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/small_pictures.h"
 
+using toolbox::Four_CC;
+
 namespace contentgen {
 
 namespace {

@@ -8,9 +8,9 @@
 
 namespace contentgen {
 
-constexpr Res_Type kEngineVersionType = Four_CC("LmVe");
+constexpr toolbox::Res_Type kEngineVersionType = toolbox::Four_CC("LmVe");
 constexpr int kEngineVersionId = 128;
-constexpr Res_Type kStringListType = Four_CC("STR#");
+constexpr toolbox::Res_Type kStringListType = toolbox::Four_CC("STR#");
 
 // The version record, every string list, the new-aquarium templates, the pathogens, the swimming
 // zones of the species, the pictures the engine takes from its own file, and (English edition)

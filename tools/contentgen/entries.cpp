@@ -3,6 +3,8 @@
 
 #include "model/disk/item_records.h"
 
+using toolbox::Res_Type;
+
 namespace contentgen {
 
 rez::Entry word_entry(Res_Type type, int id, i16 value) {

@@ -14,7 +14,8 @@ namespace contentgen {
 
 constexpr i16 kDataVersion = disk::kVersionOfNewFiles;
 
-inline rez::Entry make_entry(Res_Type type, int id, std::vector<u8> data, std::string name = {}) {
+inline rez::Entry make_entry(toolbox::Res_Type type, int id, std::vector<u8> data,
+                             std::string name = {}) {
     rez::Entry e;
     e.type = type;
     e.id = static_cast<u16>(id);
@@ -25,12 +26,12 @@ inline rez::Entry make_entry(Res_Type type, int id, std::vector<u8> data, std::s
 
 // A record packed through its layout.
 template <class R>
-rez::Entry record_entry(Res_Type type, int id, const R& record, std::string name = {}) {
+rez::Entry record_entry(toolbox::Res_Type type, int id, const R& record, std::string name = {}) {
     return make_entry(type, id, disk::pack(record), std::move(name));
 }
 
 // An i16 record ('LMCh', version records, 'Fd_2').
-rez::Entry word_entry(Res_Type type, int id, i16 value);
+rez::Entry word_entry(toolbox::Res_Type type, int id, i16 value);
 
 // Offset of the byte in accessory headers that the special-accessory rule compares besides the
 // name; it lies behind a description of at most 256 bytes.
@@ -54,7 +55,7 @@ std::vector<disk::HeaderPageDisk> header_pages(const Json& pages, Edition editio
 // A number of the sources within [lo, hi]; ContentError naming `what` otherwise.
 int int_in(const Json& value, int lo, int hi, const std::string& what);
 // A word list ('PrF#', 'SuS#', 'EgTI') of i16 values.
-rez::Entry word_list_entry(Res_Type type, int id, const std::vector<i16>& values,
+rez::Entry word_list_entry(toolbox::Res_Type type, int id, const std::vector<i16>& values,
                            const std::string& what);
 
 }  // namespace contentgen

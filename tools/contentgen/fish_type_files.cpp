@@ -5,6 +5,8 @@
 #include "tools/contentgen/entries.h"
 #include "tools/contentgen/floating_objects.h"
 
+using toolbox::Four_CC;
+
 namespace contentgen {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/scenery.h"
 
+using toolbox::Four_CC;
+
 namespace contentgen {
 namespace {
 

@@ -16,6 +16,8 @@ using sim::kStageFrameFiles;
 using sim::Stage_List_Plan;
 using sim::StageListPlan;
 
+using toolbox::Four_CC;
+
 namespace contentgen {
 
 namespace {

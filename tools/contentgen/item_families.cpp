@@ -13,6 +13,9 @@
 #include "tools/contentgen/small_pictures.h"
 #include "tools/contentgen/top_views.h"
 
+using toolbox::Four_CC;
+using toolbox::Res_Type;
+
 namespace contentgen {
 
 namespace {

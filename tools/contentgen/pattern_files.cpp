@@ -14,6 +14,8 @@ using genetics::kPatternFileNames;
 using genetics::Pattern_File_Of_Set;
 using genetics::Pattern_Set_Base_Id;
 
+using toolbox::Four_CC;
+
 namespace contentgen {
 
 namespace {

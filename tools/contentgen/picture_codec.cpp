@@ -16,6 +16,7 @@ using toolbox::kDibPaletteBytes;
 using toolbox::Make_Mac_Colour_Table;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
+using toolbox::Rect16;
 
 namespace contentgen {
 

@@ -12,6 +12,9 @@
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/small_pictures.h"
 
+using toolbox::Four_CC;
+using toolbox::Res_Type;
+
 namespace contentgen {
 
 namespace {

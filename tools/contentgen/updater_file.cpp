@@ -7,6 +7,9 @@
 #include "tools/contentgen/picture_codec.h"
 #include "tools/contentgen/scenery.h"
 
+using toolbox::Four_CC;
+using toolbox::Res_Type;
+
 namespace contentgen {
 
 namespace {

@@ -11,12 +11,15 @@
 using toolbox::Close_Res_Manager;
 using toolbox::Count_Cur_File_Res;
 using toolbox::Date_Rec;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Init_Res_Manager;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
+using toolbox::Res_Type;
 using toolbox::Seconds_To_Date;
 
 namespace driver {

@@ -14,16 +14,19 @@ using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Create_Res_File;
 using toolbox::Destroy_Memory_Pool;
+using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Init_Res_Manager;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::List_Res_Entries;
+using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
 using toolbox::Res_Entry_Info;
+using toolbox::Res_Type;
 
 namespace rez {
 

@@ -22,10 +22,13 @@ using toolbox::Get_Res_Error;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::Load_Dib_From_Memory;
 using toolbox::Load_Picture_Data;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Open_Res_File;
+using toolbox::OsErr;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 namespace rez {

@@ -13,7 +13,7 @@ namespace rez {
 
 // One resource of a manifest, its data already in the form it is stored in.
 struct Entry {
-    Res_Type type = 0;
+    toolbox::Res_Type type = 0;
     u16 id = 0;
     std::string name;  // CP932 bytes
     std::vector<u8> data;
@@ -45,9 +45,9 @@ std::optional<std::vector<std::string>> parse_string_list(const std::vector<u8>&
 bool build_file(const std::vector<Entry>& entries, const std::string& out, std::string& error);
 
 // A four-character code from text ("STR#"); nothing unless it is exactly four bytes.
-std::optional<Res_Type> parse_type(std::string_view text);
+std::optional<toolbox::Res_Type> parse_type(std::string_view text);
 // A type for display: its four characters, non-printable ones as \xNN.
-std::string type_text(Res_Type type);
+std::string type_text(toolbox::Res_Type type);
 
 // Runs the command line `args` (without the program name): new, list, dump, extract, build.
 // Output goes to `out`, errors (naming the file and the problem) to `err`; the exit status.

@@ -9,6 +9,8 @@
 #include "tools/soundgen/synth.h"
 #include "tools/soundgen/wave_image.h"
 
+using toolbox::Four_CC;
+
 namespace soundgen {
 
 using nlohmann::json;

@@ -23,7 +23,7 @@ namespace filestest {
 
 using Bytes = std::vector<u8>;
 
-inline Bytes data_of(Mem_Handle h) {
+inline Bytes data_of(toolbox::Mem_Handle h) {
     if (h == nullptr || *h == nullptr) return {};
     return Bytes(*h, *h + toolbox::Get_Handle_Size(h));
 }
@@ -68,23 +68,23 @@ class FilesTest : public ::testing::Test {
     }
 
     // Adds raw data as (type, id) to `file` and writes it.
-    void put(i16 file, Res_Type type, i16 id, const Bytes& data) {
-        Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
+    void put(i16 file, toolbox::Res_Type type, i16 id, const Bytes& data) {
+        toolbox::Mem_Handle h = toolbox::New_Handle(static_cast<i32>(data.size()));
         if (!data.empty()) std::memcpy(*h, data.data(), data.size());
         const u8 empty[1] = {0};
         ASSERT_EQ(toolbox::Add_Res_To_File(h, type, id, empty, file), 0);
         toolbox::Release_Res(h);
     }
     template <class R>
-    void put_record(i16 file, i16 id, const R& record, Res_Type type = R::kType) {
+    void put_record(i16 file, i16 id, const R& record, toolbox::Res_Type type = R::kType) {
         put(file, type, id, disk::pack(record));
     }
 
     // The data of (type, id) held by `file` itself; nothing when it holds none.
-    std::optional<Bytes> get(i16 file, Res_Type type, i16 id) {
+    std::optional<Bytes> get(i16 file, toolbox::Res_Type type, i16 id) {
         const i16 saved = toolbox::Get_Cur_Res_File();
         toolbox::Use_Res_File(file);
-        Mem_Handle h = toolbox::Get_Cur_File_Res(type, static_cast<u16>(id));
+        toolbox::Mem_Handle h = toolbox::Get_Cur_File_Res(type, static_cast<u16>(id));
         toolbox::Get_Res_Error();
         toolbox::Use_Res_File(saved);
         if (h == nullptr) return std::nullopt;
@@ -93,7 +93,7 @@ class FilesTest : public ::testing::Test {
         return data;
     }
     template <class R>
-    std::optional<R> get_record(i16 file, i16 id, Res_Type type = R::kType) {
+    std::optional<R> get_record(i16 file, i16 id, toolbox::Res_Type type = R::kType) {
         const auto data = get(file, type, id);
         if (!data) return std::nullopt;
         return disk::unpack<R>(*data);

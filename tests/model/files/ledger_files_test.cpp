@@ -24,6 +24,7 @@ using toolbox::Get_Cur_Res_File;
 using toolbox::Init_Res_Manager;
 using toolbox::kMemFullErr;
 using toolbox::kMsgResMissing;
+using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Use_Res_File;

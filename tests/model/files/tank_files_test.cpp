@@ -10,9 +10,11 @@
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::kCodeStopped;
 using toolbox::kMsgResMissing;
+using toolbox::Res_Type;
 using toolbox::Use_Res_File;
 
 namespace {

@@ -12,6 +12,8 @@
 
 #define LM_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace lumarind_api {
+
 // Messages from the engine to the program's windows (wparam and lparam per message).
 constexpr uint32_t HOST_MSG_POPUP_MENU = 1024;      // posted: right button pressed in a tank window
 constexpr uint32_t HOST_MSG_EVENT = 1025;           // sent: notification code, event text
@@ -35,8 +37,6 @@ constexpr uint16_t kAlertBoxQuestion = 2204;      // any other question
 // message cancels the set-up.
 constexpr intptr_t kHostAnswerGoOn = 1;
 constexpr intptr_t kHostAnswerCancel = 2;
-
-namespace lumarind_api {
 
 // The engine's file name, and the program's per-user setting that lists the folders (';'-separated)
 // the program and the engine look for it in: the first folder holding it is the install folder.
@@ -219,7 +219,6 @@ using VBMemCopy_Fn = int32_t(void* destination, const void* source, int32_t coun
 using TankLayout_Fn = uint32_t(int32_t aquarium, plat::Window parent, int32_t command);
 using FamilyTree_Fn = uint32_t(int32_t aquarium, plat::Window parent, int32_t command,
                                int32_t fish_index);
-}  // namespace lumarind_api
 
 // Full-screen commands and name-label commands.
 constexpr int32_t kFullScreenOn = 3000;
@@ -239,6 +238,8 @@ constexpr int32_t kTreeClose = 2601;
 constexpr int32_t kTreeRepaint = 2602;
 // The output buffer of Calculate_Next_Feeding_Time.
 constexpr size_t kFeedingTimeOutputSize = 512;
+
+}  // namespace lumarind_api
 
 // Registers the engine with the program's tank picture and full-screen picture. The program
 // passes "1.1", 32 and its language (1 English, anything else Japanese). The result is the tank

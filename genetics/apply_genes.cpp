@@ -21,6 +21,8 @@ using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Mem_Handle;
 using toolbox::Release_Res;
 
+using disk::Check_Genes_Record;
+
 namespace genetics {
 
 namespace {

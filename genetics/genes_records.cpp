@@ -24,6 +24,8 @@ using toolbox::Ranged_Random;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
 
+using disk::Check_Genes_Record;
+
 namespace genetics {
 
 namespace {

@@ -22,6 +22,12 @@ using toolbox::Spin_Busy_Cursor;
 using toolbox::Start_Busy_Cursor;
 using toolbox::Stop_Busy_Cursor;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_PROGRESS;
+using lumarind_api::kAlertBoxNote;
+using lumarind_api::kAlertBoxStop;
+using lumarind_api::kHostAnswerCancel;
+
 namespace host {
 namespace {
 

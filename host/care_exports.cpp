@@ -34,6 +34,10 @@ using tank::Set_Run_Mode;
 
 using presentation::Tank_Window_Port;
 
+using lumarind_api::kFeedingTimeOutputSize;
+using lumarind_api::kShowNamesOff;
+using lumarind_api::kShowNamesOn;
+
 namespace host {
 namespace {
 

@@ -82,9 +82,9 @@ bool Engine::post_host_message(plat::Window window, u32 message, uintptr_t wpara
     return plat::post(window, message, wparam, lparam, std::move(payload));
 }
 
-}  // namespace host
-
 intptr_t Send_Host_Message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam) {
     host::Engine* engine = host::current_engine();
     return engine != nullptr ? engine->send_host_message(window, message, wparam, lparam) : 0;
 }
+
+}  // namespace host

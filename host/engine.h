@@ -107,8 +107,8 @@ void Event_Item_Name(i16 index, std::string& name, toolbox::Res_Type header);
 void Event_Species_Name(i16 index, std::string& name, toolbox::Res_Type header);
 void Get_Sickness_Name(i16 slot, std::string& name);
 
-}  // namespace host
-
 // Sends a message to a program window through the current engine's transport and waits for the
 // answer; 0 without an engine.
 intptr_t Send_Host_Message(plat::Window window, u32 message, uintptr_t wparam, intptr_t lparam);
+
+}  // namespace host

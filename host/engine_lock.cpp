@@ -18,10 +18,6 @@ ReadLockGuard::~ReadLockGuard() {
     if (held_) Release_Read_Lock();
 }
 
-}  // namespace host
-
-using host::current_engine;
-
 i32 Acquire_Write_Lock() {
     host::Engine* engine = current_engine();
     return engine ? engine->lock().acquire_write() : 0;
@@ -39,6 +35,12 @@ i32 Acquire_Read_Lock() {
 void Release_Read_Lock() {
     if (host::Engine* engine = current_engine()) engine->lock().release_read();
 }
+
+}  // namespace host
+
+using host::Acquire_Read_Lock;
+using host::Acquire_Write_Lock;
+using host::current_engine;
 
 i32 LMGetSignalObject() {
     return Acquire_Write_Lock();

@@ -31,10 +31,10 @@ class ReadLockGuard {
     bool held_;
 };
 
-}  // namespace host
-
 // The engine's lock by the names its code uses (no engine: 0 and nothing taken).
 i32 Acquire_Write_Lock();
 void Release_Write_Lock();
 i32 Acquire_Read_Lock();
 void Release_Read_Lock();
+
+}  // namespace host

@@ -49,6 +49,10 @@ using tank::Tank_Ledgers;
 
 using presentation::Draw_Family_Tree;
 
+using lumarind_api::kTreeClose;
+using lumarind_api::kTreeOpen;
+using lumarind_api::kTreeRepaint;
+
 namespace host {
 namespace {
 

@@ -42,6 +42,13 @@ using presentation::Toggle_Layout_Delete;
 using toolbox::Engine_Colours;
 using toolbox::Point16;
 
+using lumarind_api::HOST_MSG_LAYOUT_DRAG;
+using lumarind_api::HOST_MSG_LAYOUT_DROP;
+using lumarind_api::kLayoutApply;
+using lumarind_api::kLayoutClose;
+using lumarind_api::kLayoutDeleteDropped;
+using lumarind_api::kLayoutOpen;
+
 namespace host {
 namespace {
 

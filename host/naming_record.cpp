@@ -33,6 +33,8 @@ using model::world;
 
 using tank::Aquarium_File;
 
+namespace host {
+
 namespace {
 
 using namespace lumarind_api;
@@ -121,8 +123,6 @@ i16 Get_Selected_Name() {
     return n.record.species_id;
 }
 
-namespace host {
-
 i32 List_Name_Buffer_Get(i32 index, i32 code, std::string& out) {
     Naming& n = naming();
     std::lock_guard guard(n.mutex);
@@ -160,8 +160,6 @@ i32 List_Name_Buffer_Set(i32 index, i32 code, std::string_view input) {
     return 1;
 }
 
-}  // namespace host
-
 i16 Ask_Fish_Name(const Fish_Record& fish, i16 clutch, Name33& name) {
     Fill_Naming_Record(fish, clutch);
     const intptr_t answer =
@@ -189,3 +187,5 @@ FishNamer& Program_Fish_Namer() {
     static ProgramFishNamer namer;
     return namer;
 }
+
+}  // namespace host

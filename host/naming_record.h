@@ -12,6 +12,8 @@ namespace sim {
 class FishNamer;
 }
 
+namespace host {
+
 // Fills the record for the newborn `fish` hatched from clutch `clutch` (an index of the egg
 // table) and marks a naming request pending: the clutch's name when it was laid (else "-"), the
 // parents' names from its header (alert 1064 when that does not load), the newborn's sex text,
@@ -30,3 +32,5 @@ i16 Ask_Fish_Name(const model::Fish_Record& fish, i16 clutch, model::Name33& nam
 sim::FishNamer& Program_Fish_Namer();
 // The newborn's species id.
 i16 Get_Selected_Name();
+
+}  // namespace host

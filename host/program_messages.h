@@ -33,35 +33,35 @@ class ProgramMessages : public toolbox::HostServices {
     }
 
     void send_event(i32 code, const char* text) override {
-        send_host_message(program_window(), HOST_MSG_EVENT, static_cast<uintptr_t>(code),
-                          reinterpret_cast<intptr_t>(text));
+        send_host_message(program_window(), lumarind_api::HOST_MSG_EVENT,
+                          static_cast<uintptr_t>(code), reinterpret_cast<intptr_t>(text));
     }
     bool ask_user(toolbox::AlertBox box, const char* text) override {
-        const intptr_t answer = send_host_message(program_window(), HOST_MSG_ALERT, box_code(box),
-                                                  reinterpret_cast<intptr_t>(text));
-        return answer == kHostAnswerGoOn;
+        const intptr_t answer = send_host_message(program_window(), lumarind_api::HOST_MSG_ALERT,
+                                                  box_code(box), reinterpret_cast<intptr_t>(text));
+        return answer == lumarind_api::kHostAnswerGoOn;
     }
     bool post_change_notice(u16 change_code, std::string_view text) override {
-        return post_host_message(program_window(), HOST_MSG_REFRESH, change_code, 0,
+        return post_host_message(program_window(), lumarind_api::HOST_MSG_REFRESH, change_code, 0,
                                  plat::text_payload(text));
     }
     bool post_refresh(u16 change_code) override {
-        return post_host_message(program_window(), HOST_MSG_REFRESH, change_code, 0,
+        return post_host_message(program_window(), lumarind_api::HOST_MSG_REFRESH, change_code, 0,
                                  plat::no_payload());
     }
 
     static uintptr_t box_code(toolbox::AlertBox box) {
         switch (box) {
             case toolbox::AlertBox::Stop:
-                return kAlertBoxStop;
+                return lumarind_api::kAlertBoxStop;
             case toolbox::AlertBox::Note:
-                return kAlertBoxNote;
+                return lumarind_api::kAlertBoxNote;
             case toolbox::AlertBox::Question:
-                return kAlertBoxQuestion;
+                return lumarind_api::kAlertBoxQuestion;
             case toolbox::AlertBox::QuestionGoOn:
-                return kAlertBoxQuestionGoOn;
+                return lumarind_api::kAlertBoxQuestionGoOn;
         }
-        return kAlertBoxStop;
+        return lumarind_api::kAlertBoxStop;
     }
 };
 

@@ -48,6 +48,10 @@ using presentation::Tank_Offscreen;
 using presentation::Tank_Window_Bounds;
 using presentation::Tank_Window_Port;
 
+using lumarind_api::HOST_MSG_POPUP_MENU;
+using lumarind_api::kFullScreenOff;
+using lumarind_api::kFullScreenOn;
+
 namespace host {
 namespace {
 

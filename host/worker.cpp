@@ -11,6 +11,8 @@
 using toolbox::Get_Tank_Window;
 using toolbox::Report_Error;
 
+using lumarind_api::HOST_MSG_CLOSE_AQUARIUM;
+
 namespace host {
 namespace {
 

@@ -48,8 +48,6 @@ i16 Load_Species_Header(std::string_view name, SpeciesHeader& out) {
     return 0;
 }
 
-}  // namespace tank
-
 namespace {
 
 i16 header_name(Res_Type type, i16 id, std::string& name) {
@@ -69,3 +67,5 @@ i16 Get_Fish_Header_Name(i16 fish_id, std::string& name) {
 i16 Get_Egg_Header_Name(i16 egg_id, std::string& name) {
     return header_name(disk::Fish_Header_Record::kEggType, egg_id, name);
 }
+
+}  // namespace tank

@@ -36,9 +36,9 @@ struct SpeciesHeader {
 // the load's code, or 3 when the data does not hold a header.
 i16 Load_Species_Header(std::string_view name, SpeciesHeader& out);
 
-}  // namespace tank
-
 // The name in the fish's 'FshH' (or the clutch's 'EggH') of that object id: 0, or the load's code
 // with `name` empty.
 i16 Get_Fish_Header_Name(i16 fish_id, std::string& name);
 i16 Get_Egg_Header_Name(i16 egg_id, std::string& name);
+
+}  // namespace tank

@@ -26,8 +26,6 @@ u32 Genes_Check_Value(const Genes& genes) {
     return sum;
 }
 
-}  // namespace disk
-
 i16 Check_Genes_Record(Mem_Handle genes) {
     if (genes == nullptr || *genes == nullptr || Get_Handle_Size(genes) < disk::Genes_Record::kSize)
         return disk::kGenesCheckFailed;
@@ -37,3 +35,5 @@ i16 Check_Genes_Record(Mem_Handle genes) {
                ? 0
                : disk::kGenesCheckFailed;
 }
+
+}  // namespace disk

@@ -35,8 +35,8 @@ u32 Genes_Check_Value(const Genes& genes);
 // The status of a genes check that failed.
 constexpr i16 kGenesCheckFailed = 1096;
 
-}  // namespace disk
-
 // 0 when the genes record at the start of the handle's data carries its genes' check value, else
 // 1096 (also for a handle holding fewer than 32 bytes). Changes nothing.
 i16 Check_Genes_Record(toolbox::Mem_Handle genes);
+
+}  // namespace disk

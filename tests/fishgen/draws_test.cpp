@@ -15,6 +15,8 @@ using toolbox::Dispose_Handle;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 
+using disk::Check_Genes_Record;
+
 namespace {
 
 constexpr i16 kLastDraw = 32767;

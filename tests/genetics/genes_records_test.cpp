@@ -15,6 +15,8 @@ using toolbox::Res_Type;
 using toolbox::Set_Random_Seed;
 using toolbox::Use_Res_File;
 
+using disk::Check_Genes_Record;
+
 using namespace genetics;
 
 namespace {

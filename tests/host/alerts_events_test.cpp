@@ -6,6 +6,13 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_EVENT;
+using lumarind_api::HOST_MSG_PROGRESS;
+using lumarind_api::HOST_MSG_REFRESH;
+using lumarind_api::kAlertBoxNote;
+using lumarind_api::kAlertBoxStop;
+
 using namespace toolbox;
 
 namespace {

@@ -13,6 +13,8 @@
 
 using toolbox::Get_Current_Seconds;
 
+using lumarind_api::HOST_MSG_NAME_FISH;
+
 namespace host_test {
 namespace {
 

@@ -19,6 +19,10 @@ using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Res_Type;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_EVENT;
+using lumarind_api::HOST_MSG_NAME_FISH;
+
 namespace host_test {
 namespace {
 

@@ -12,6 +12,8 @@ using toolbox::Date_Rec;
 using toolbox::Get_Current_Seconds;
 using toolbox::Seconds_To_Date;
 
+using lumarind_api::kFeedingTimeOutputSize;
+
 namespace host_test {
 namespace {
 

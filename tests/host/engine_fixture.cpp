@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+using lumarind_api::HOST_MSG_PROGRESS;
+
 namespace host_test {
 
 std::string file_bytes(const std::string& path) {

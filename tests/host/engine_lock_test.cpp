@@ -7,6 +7,10 @@
 #include "platform/diagnostics.h"
 #include "tests/common/captured_faults.h"
 
+using lumarind_api::HOST_MSG_NAME_FISH;
+
+using host::Send_Host_Message;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -30,6 +30,9 @@ using sound::kSoundShutDown;
 using sound::kSoundStart;
 using sound::kSoundStopAll;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kAlertBoxNote;
+
 namespace host_test {
 namespace {
 

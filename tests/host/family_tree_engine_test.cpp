@@ -11,6 +11,11 @@
 #include "tests/host/stored_tank.h"
 #include "tests/host/window_picture.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kTreeClose;
+using lumarind_api::kTreeOpen;
+using lumarind_api::kTreeRepaint;
+
 namespace host_test {
 namespace {
 

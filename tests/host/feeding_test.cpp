@@ -17,6 +17,8 @@
 
 using toolbox::Get_Current_Seconds;
 
+using lumarind_api::HOST_MSG_EVENT;
+
 namespace host_test {
 namespace {
 

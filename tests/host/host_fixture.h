@@ -89,7 +89,8 @@ class HostFixture : public ::testing::Test {
 
     intptr_t on_message(uint32_t msg, uintptr_t wp, intptr_t lp) {
         if (msg < plat::kMsgUser) return 0;
-        const bool has_text = msg == HOST_MSG_EVENT || msg == HOST_MSG_ALERT;
+        const bool has_text =
+            msg == lumarind_api::HOST_MSG_EVENT || msg == lumarind_api::HOST_MSG_ALERT;
         {
             std::lock_guard guard(received_mutex);
             received.push_back({msg, wp, has_text && lp ? reinterpret_cast<const char*>(lp) : ""});

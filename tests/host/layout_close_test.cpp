@@ -6,6 +6,12 @@
 #include "host_fixture.h"
 #include "presentation/layout_editor.h"
 
+using lumarind_api::HOST_MSG_NAME_FISH;
+using lumarind_api::kLayoutApply;
+using lumarind_api::kLayoutClose;
+
+using host::Send_Host_Message;
+
 using namespace model;
 
 using namespace presentation;

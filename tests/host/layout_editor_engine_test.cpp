@@ -17,6 +17,16 @@
 using toolbox::Four_CC;
 using toolbox::Res_Type;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_LAYOUT_DRAG;
+using lumarind_api::HOST_MSG_LAYOUT_DROP;
+using lumarind_api::kAlertBoxNote;
+using lumarind_api::kAlertBoxStop;
+using lumarind_api::kLayoutApply;
+using lumarind_api::kLayoutClose;
+using lumarind_api::kLayoutDeleteDropped;
+using lumarind_api::kLayoutOpen;
+
 namespace host_test {
 namespace {
 

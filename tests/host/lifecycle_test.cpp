@@ -30,6 +30,11 @@ using toolbox::Open_Res_File;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kAlertBoxNote;
+using lumarind_api::kAlertBoxQuestion;
+using lumarind_api::kAlertBoxStop;
+
 namespace host_test {
 namespace {
 

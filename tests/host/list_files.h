@@ -90,7 +90,7 @@ class ListFiles : public HostFixture {
         w.light = model::Light_Record{};
         w.food_timer = model::Food_Timer_Record{};
         tank::Reset_Aquarium_File_Record();
-        Reset_Naming_Record();
+        host::Reset_Naming_Record();
         toolbox::Close_Res_Manager();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
@@ -145,7 +145,7 @@ class ListFiles : public HostFixture {
     std::vector<std::string> take_alerts() {
         std::vector<std::string> places;
         for (const Received& r : received_copy()) {
-            if (r.message != HOST_MSG_ALERT) continue;
+            if (r.message != lumarind_api::HOST_MSG_ALERT) continue;
             const size_t at = r.text.find("[600");
             places.push_back(at == std::string::npos
                                  ? r.text

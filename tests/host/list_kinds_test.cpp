@@ -21,6 +21,11 @@
 
 using toolbox::Date_Rec;
 
+using host::Fill_Naming_Record;
+using host::Get_Naming_Name;
+using host::Get_Selected_Name;
+using host::Reset_Naming_Record;
+
 using namespace model;
 
 using namespace tank;

@@ -8,6 +8,11 @@
 #include "host/engine.h"
 #include "host/engine_lock.h"
 
+using host::Acquire_Read_Lock;
+using host::Acquire_Write_Lock;
+using host::Release_Read_Lock;
+using host::Release_Write_Lock;
+
 namespace {
 
 void BM_StdRecursiveMutex(benchmark::State& state) {

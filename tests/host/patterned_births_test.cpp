@@ -23,6 +23,10 @@
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 
+using lumarind_api::HOST_MSG_NAME_FISH;
+
+using disk::Check_Genes_Record;
+
 using namespace genetics;
 using namespace toolbox;
 

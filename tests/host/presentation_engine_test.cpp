@@ -36,6 +36,13 @@ using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 using toolbox::Use_Res_File;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kAlertBoxStop;
+using lumarind_api::kFullScreenOff;
+using lumarind_api::kFullScreenOn;
+using lumarind_api::kShowNamesOff;
+using lumarind_api::kShowNamesOn;
+
 namespace host_test {
 namespace {
 

@@ -5,6 +5,10 @@
 #include "model/files/ledger_files.h"
 #include "tests/host/engine_fixture.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_PROGRESS;
+using lumarind_api::kAlertBoxStop;
+
 namespace host_test {
 namespace {
 

@@ -8,6 +8,8 @@
 
 using toolbox::Get_Current_Seconds;
 
+using lumarind_api::kAlertBoxStop;
+
 namespace host_test {
 namespace {
 

@@ -15,6 +15,8 @@
 using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 
+using lumarind_api::HOST_MSG_EVENT;
+
 namespace host_test {
 namespace {
 

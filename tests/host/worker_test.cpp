@@ -5,6 +5,13 @@
 #include "platform/clock.h"
 #include "toolbox/errors.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_CLOSE_AQUARIUM;
+using lumarind_api::HOST_MSG_NAME_FISH;
+using lumarind_api::kAlertBoxNote;
+
+using host::Send_Host_Message;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -15,7 +15,7 @@ class NoticeRecorder : public host::ProgramMessages {
     bool connected() const override { return true; }
     bool post_host_message(plat::Window, u32 message, uintptr_t wparam, intptr_t,
                            plat::Payload payload) override {
-        if (message == HOST_MSG_REFRESH) {
+        if (message == lumarind_api::HOST_MSG_REFRESH) {
             const char* text = static_cast<const char*>(payload.get());
             notices.emplace_back(static_cast<u16>(wparam), text ? text : "");
         }

@@ -18,6 +18,9 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kHostAnswerGoOn;
+
 using namespace model;
 using namespace toolbox;
 

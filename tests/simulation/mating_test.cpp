@@ -17,6 +17,9 @@
 
 using toolbox::kCodeOutOfMemory;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kHostAnswerGoOn;
+
 using namespace sim;
 
 using namespace model;

@@ -68,7 +68,8 @@ class RecordingHost : public host::ProgramMessages, public toolbox::AquariumEven
     }
     // Care notices (2401 food added ...) sent to the program.
     intptr_t send_host_message(plat::Window, u32 message, uintptr_t wparam, intptr_t) override {
-        if (message == HOST_MSG_EVENT) sent_events.push_back(static_cast<i32>(wparam));
+        if (message == lumarind_api::HOST_MSG_EVENT)
+            sent_events.push_back(static_cast<i32>(wparam));
         return 0;
     }
     std::vector<i32> sent_events;

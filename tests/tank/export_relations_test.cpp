@@ -7,6 +7,10 @@
 #include "model/world.h"
 #include "tests/tank/linked_tank.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kHostAnswerCancel;
+using lumarind_api::kHostAnswerGoOn;
+
 using namespace model;
 
 using namespace tank;

@@ -42,6 +42,9 @@ using toolbox::Set_Import_Path;
 using toolbox::Update_Res_File;
 using toolbox::Use_Res_File;
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kHostAnswerGoOn;
+
 using namespace model;
 
 using namespace tank;

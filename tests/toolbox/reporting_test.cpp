@@ -14,6 +14,12 @@
 #include "toolbox/message_text.h"
 #include "toolbox/notify.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::kAlertBoxQuestion;
+using lumarind_api::kAlertBoxQuestionGoOn;
+using lumarind_api::kAlertBoxStop;
+using lumarind_api::kHostAnswerGoOn;
+
 using namespace toolbox;
 
 namespace {

@@ -28,6 +28,13 @@
 #include "ui/widgets/engine_window_widget.h"
 #include "ui/widgets/program_pictures.h"
 
+using lumarind_api::HOST_MSG_CLOSE_AQUARIUM;
+using lumarind_api::HOST_MSG_EVENT;
+using lumarind_api::HOST_MSG_OPEN_JOURNAL;
+using lumarind_api::HOST_MSG_PROGRESS;
+using lumarind_api::HOST_MSG_REFRESH;
+using lumarind_api::HOST_MSG_SAVE_JOURNAL;
+
 namespace {
 
 enum class Act { None, Ok, Escape, Enter, CloseBox };

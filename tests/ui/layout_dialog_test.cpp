@@ -17,6 +17,9 @@
 
 using fake_engine::Commands;
 
+using lumarind_api::HOST_MSG_LAYOUT_DRAG;
+using lumarind_api::HOST_MSG_LAYOUT_DROP;
+
 class LayoutDialogTest : public QObject {
     Q_OBJECT
   private slots:

@@ -4,6 +4,18 @@
 #include "platform/cp932.h"
 #include "toolbox/deliverables.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_CLOSE_AQUARIUM;
+using lumarind_api::HOST_MSG_EVENT;
+using lumarind_api::HOST_MSG_NAME_FISH;
+using lumarind_api::HOST_MSG_POPUP_MENU;
+using lumarind_api::HOST_MSG_PROGRESS;
+using lumarind_api::HOST_MSG_REFRESH;
+using lumarind_api::kAlertBoxQuestion;
+using lumarind_api::kAlertBoxQuestionGoOn;
+using lumarind_api::kHostAnswerCancel;
+using lumarind_api::kHostAnswerGoOn;
+
 namespace driver {
 namespace {
 

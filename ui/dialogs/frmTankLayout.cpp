@@ -12,6 +12,13 @@
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 
+using lumarind_api::HOST_MSG_LAYOUT_DRAG;
+using lumarind_api::HOST_MSG_LAYOUT_DROP;
+using lumarind_api::kLayoutApply;
+using lumarind_api::kLayoutClose;
+using lumarind_api::kLayoutDeleteDropped;
+using lumarind_api::kLayoutOpen;
+
 namespace ui {
 namespace {
 

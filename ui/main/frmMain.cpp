@@ -36,6 +36,26 @@
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
+using lumarind_api::HOST_MSG_ALERT;
+using lumarind_api::HOST_MSG_CLOSE_AQUARIUM;
+using lumarind_api::HOST_MSG_EVENT;
+using lumarind_api::HOST_MSG_NAME_FISH;
+using lumarind_api::HOST_MSG_OPEN_JOURNAL;
+using lumarind_api::HOST_MSG_POPUP_MENU;
+using lumarind_api::HOST_MSG_PROGRESS;
+using lumarind_api::HOST_MSG_REFRESH;
+using lumarind_api::HOST_MSG_SAVE_JOURNAL;
+using lumarind_api::kAlertBoxNote;
+using lumarind_api::kAlertBoxQuestion;
+using lumarind_api::kAlertBoxQuestionGoOn;
+using lumarind_api::kAlertBoxStop;
+using lumarind_api::kFullScreenOff;
+using lumarind_api::kFullScreenOn;
+using lumarind_api::kHostAnswerCancel;
+using lumarind_api::kHostAnswerGoOn;
+using lumarind_api::kShowNamesOff;
+using lumarind_api::kShowNamesOn;
+
 namespace ui {
 namespace {
 

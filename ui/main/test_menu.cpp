@@ -11,6 +11,8 @@
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_widget.h"
 
+using lumarind_api::HOST_MSG_NAME_FISH;
+
 namespace ui {
 namespace {
 

@@ -1,4 +1,4 @@
-// Fault reports to standard error or to a handler that tests install.
+// Fault reports to standard error or to the reports that tests install.
 #include "platform/diagnostics.h"
 
 #include <atomic>
@@ -7,22 +7,28 @@
 namespace plat {
 namespace {
 
-void write_to_stderr(std::string_view what) {
-    std::fprintf(stderr, "lumarind: %.*s\n", static_cast<int>(what.size()), what.data());
-}
-
-std::atomic<FaultHandler> g_handler{&write_to_stderr};
+std::atomic<FaultReports*> g_installed{nullptr};
 std::atomic<uint64_t> g_count{0};
 
 }  // namespace
 
-FaultHandler set_fault_handler(FaultHandler handler) {
-    return g_handler.exchange(handler ? handler : &write_to_stderr);
+void FaultReports::report(std::string_view what) {
+    std::fprintf(stderr, "lumarind: %.*s\n", static_cast<int>(what.size()), what.data());
+}
+
+void set_fault_reports(FaultReports* reports) {
+    g_installed.store(reports);
+}
+
+FaultReports& fault_reports() {
+    static FaultReports standard_error;
+    FaultReports* installed = g_installed.load();
+    return installed != nullptr ? *installed : standard_error;
 }
 
 void report_fault(std::string_view what) {
     g_count.fetch_add(1);
-    g_handler.load()(what);
+    fault_reports().report(what);
 }
 
 uint64_t fault_count() {

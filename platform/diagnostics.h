@@ -6,11 +6,18 @@
 
 namespace plat {
 
-// Receives every report; the default writes it to standard error.
-using FaultHandler = void (*)(std::string_view what);
+// Receives every report, from any thread; the default writes it to standard error.
+class FaultReports {
+  public:
+    virtual ~FaultReports() = default;
+    virtual void report(std::string_view what);
+};
 
-// Installs `handler` (nullptr restores the default) and returns the previous one.
-FaultHandler set_fault_handler(FaultHandler handler);
+// Installs `reports` (nullptr puts the default back); it outlives its installation, also for
+// reports still on their way from other threads.
+void set_fault_reports(FaultReports* reports);
+// The installed reports, or the default.
+FaultReports& fault_reports();
 
 // Reports a harmless fault: the caller has already refused the faulty request.
 void report_fault(std::string_view what);

@@ -13,31 +13,44 @@ namespace test_support {
 
 class CapturedFaults {
   public:
-    CapturedFaults() : previous_(plat::set_fault_handler(&record)) { reports().clear(); }
-    ~CapturedFaults() { plat::set_fault_handler(previous_); }
+    CapturedFaults() : previous_(&plat::fault_reports()) {
+        recorder().clear();
+        plat::set_fault_reports(&recorder());
+    }
+    ~CapturedFaults() { plat::set_fault_reports(previous_); }
     CapturedFaults(const CapturedFaults&) = delete;
     CapturedFaults& operator=(const CapturedFaults&) = delete;
 
-    std::vector<std::string> texts() const {
-        std::lock_guard lock(guard());
-        return reports();
-    }
+    std::vector<std::string> texts() const { return recorder().texts(); }
 
   private:
-    static void record(std::string_view what) {
-        std::lock_guard lock(guard());
-        reports().emplace_back(what);
-    }
-    static std::mutex& guard() {
-        static std::mutex instance;
-        return instance;
-    }
-    static std::vector<std::string>& reports() {
-        static std::vector<std::string> instance;
+    // One recorder for the whole process: a report still on its way from another thread when
+    // the capture ends finds it alive.
+    class Recorder : public plat::FaultReports {
+      public:
+        void report(std::string_view what) override {
+            std::lock_guard lock(mutex_);
+            texts_.emplace_back(what);
+        }
+        void clear() {
+            std::lock_guard lock(mutex_);
+            texts_.clear();
+        }
+        std::vector<std::string> texts() {
+            std::lock_guard lock(mutex_);
+            return texts_;
+        }
+
+      private:
+        std::mutex mutex_;
+        std::vector<std::string> texts_;
+    };
+    static Recorder& recorder() {
+        static Recorder instance;
         return instance;
     }
 
-    plat::FaultHandler previous_;
+    plat::FaultReports* previous_;
 };
 
 }  // namespace test_support

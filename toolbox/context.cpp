@@ -8,4 +8,8 @@ Context& context() {
     return instance;
 }
 
+DrawState& draw_state() {
+    return context().draw;
+}
+
 }  // namespace toolbox

@@ -4,20 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/context.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/memory.h"
 
 namespace toolbox {
 
 namespace {
 
-DrawState& state() {
-    return context().draw;
-}
-
 CursorHooks& hooks() {
     static CursorHooks none;
-    CursorHooks* installed = state().cursor_hooks;
+    CursorHooks* installed = draw_state().cursor_hooks;
     return installed != nullptr ? *installed : none;
 }
 
@@ -31,7 +27,7 @@ u32 cursor_of(Mem_Handle handle) {
 }  // namespace
 
 void Set_Cursor_Hooks(CursorHooks* installed) {
-    state().cursor_hooks = installed;
+    draw_state().cursor_hooks = installed;
 }
 
 Mem_Handle Load_Cursor_Res(i16 id) {
@@ -57,14 +53,14 @@ void Dispose_Cursor_Res(Mem_Handle cursor) {
 }
 
 void Init_Busy_Cursor() {
-    auto& busy = state().busy;
+    auto& busy = draw_state().busy;
     busy.count = 0;
     busy.index = 0;
     for (Mem_Handle& slot : busy.slots) slot = nullptr;
 }
 
 OsErr Start_Busy_Cursor(i16 count, i16 first_id) {
-    auto& busy = state().busy;
+    auto& busy = draw_state().busy;
     busy.index = 0;
     busy.count = std::clamp<i16>(count, 0, kBusyCursorSlots);
     if (busy.slots[0] != nullptr) return 0;
@@ -77,7 +73,7 @@ OsErr Start_Busy_Cursor(i16 count, i16 first_id) {
 }
 
 OsErr Spin_Busy_Cursor() {
-    auto& busy = state().busy;
+    auto& busy = draw_state().busy;
     if (busy.count <= 0 || busy.index >= busy.count || busy.slots[busy.index] == nullptr) return 0;
     busy.index = static_cast<i16>(busy.index + 1);
     if (busy.index >= busy.count) busy.index = 0;
@@ -86,7 +82,7 @@ OsErr Spin_Busy_Cursor() {
 }
 
 void Stop_Busy_Cursor() {
-    auto& busy = state().busy;
+    auto& busy = draw_state().busy;
     bool stopped = false;
     for (i16 i = 0; i < busy.count; ++i) {
         if (busy.slots[i] == nullptr) continue;
@@ -105,13 +101,13 @@ void Stop_Busy_Cursor() {
 }
 
 Mem_Handle Load_Tank_Cursor() {
-    auto& busy = state().busy;
+    auto& busy = draw_state().busy;
     busy.tank_cursor = Load_Cursor_Res(500);
     return busy.tank_cursor;
 }
 
 void Free_Tank_Cursor() {
-    auto& busy = state().busy;
+    auto& busy = draw_state().busy;
     Dispose_Cursor_Res(busy.tank_cursor);
     busy.tank_cursor = nullptr;
 }

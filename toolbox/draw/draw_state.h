@@ -55,4 +55,7 @@ struct DrawState {
     CursorHooks* cursor_hooks = nullptr;  // null: none installed
 };
 
+// The drawing layer's state in this library's context.
+DrawState& draw_state();
+
 }  // namespace toolbox

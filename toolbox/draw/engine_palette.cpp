@@ -4,16 +4,12 @@
 #include <algorithm>
 
 #include "platform/gfx/draw.h"
-#include "toolbox/context.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/random.h"
 
 namespace toolbox {
 
 namespace {
-
-DrawState& state() {
-    return context().draw;
-}
 
 // Entries 0-19 of the engine palette; the rest is the second order read backwards.
 constexpr plat::Rgb kEnginePaletteHead[20] = {
@@ -62,20 +58,20 @@ std::array<plat::Rgb, 256> Make_Engine_Colour_Table() {
 }
 
 const plat::Palette& Engine_Colours() {
-    if (state().palette_ready) return state().palette;
+    if (draw_state().palette_ready) return draw_state().palette;
     static const plat::Palette built_in(Make_Engine_Colour_Table());
     return built_in;
 }
 
 void Reset_Palette_State() {
-    auto& s = state();
+    auto& s = draw_state();
     s.blend_map.fill(0);
     s.blend_highlight = 0;
     s.blend_foreground = 0;
 }
 
 void Init_Drawing() {
-    auto& s = state();
+    auto& s = draw_state();
     Reset_Random();
     s.palette = plat::Palette(Make_Engine_Colour_Table());
     s.palette_ready = true;
@@ -88,7 +84,7 @@ void Init_Drawing() {
 }
 
 void Shutdown_Graphics() {
-    auto& s = state();
+    auto& s = draw_state();
     s.palette_ready = false;
     s.palette = plat::Palette();
     s.mac_to_system.fill(0);
@@ -96,19 +92,19 @@ void Shutdown_Graphics() {
 }
 
 const plat::Palette* Get_Engine_Palette() {
-    return state().palette_ready ? &state().palette : nullptr;
+    return draw_state().palette_ready ? &draw_state().palette : nullptr;
 }
 
 u8 Get_Transparent_Index() {
-    return state().transparent_index;
+    return draw_state().transparent_index;
 }
 
 const u8* Get_Mac_To_System_Map() {
-    return state().palette_ready ? state().mac_to_system.data() : nullptr;
+    return draw_state().palette_ready ? draw_state().mac_to_system.data() : nullptr;
 }
 
 const u8* Get_System_To_Mac_Map() {
-    return state().palette_ready ? state().system_to_mac.data() : nullptr;
+    return draw_state().palette_ready ? draw_state().system_to_mac.data() : nullptr;
 }
 
 u8 Color_To_Index(Color_Value colour) {
@@ -116,7 +112,7 @@ u8 Color_To_Index(Color_Value colour) {
 }
 
 void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind) {
-    auto& s = state();
+    auto& s = draw_state();
     Drawing_Port* port = s.current_port;
     Pixel_Map* map = Port_Pixel_Map(port);
     if (map == nullptr || (map->kind != kPixelMapDib && map->kind != kPixelMapTopDown)) return;

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "platform/gfx/png_writer.h"
-#include "toolbox/context.h"
 #include "toolbox/draw/draw_error.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/region.h"
@@ -16,10 +16,6 @@
 namespace toolbox {
 
 namespace {
-
-DrawState& state() {
-    return context().draw;
-}
 
 void put_u32(u8* at, u32 v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<u8>(v >> (8 * i));
@@ -64,7 +60,7 @@ OsErr New_Offscreen(Offscreen_Port** offscreen, i16 /*depth*/, const Rect16* rec
     u8* dib = clip ? Alloc_Dib(8, width, height) : nullptr;
     if (dib == nullptr) {
         Set_Draw_Failure(60);
-        return state().draw_error;
+        return draw_state().draw_error;
     }
     auto* port = new (port_block.release()) Offscreen_Port;
     auto* map = new (*map_handle) Pixel_Map;
@@ -117,7 +113,7 @@ void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right
 
 void Dispose_Offscreen(Offscreen_Port* offscreen) {
     if (offscreen == nullptr) return;
-    if (state().current_port == offscreen) state().current_port = nullptr;
+    if (draw_state().current_port == offscreen) draw_state().current_port = nullptr;
     if (Pixel_Map* map = Port_Pixel_Map(offscreen)) free_pixels(*map);
     // Back into owners in the order New_Offscreen made them; they free the pieces in reverse.
     const OwnedPtr<void> port_block(offscreen);
@@ -128,7 +124,7 @@ void Dispose_Offscreen(Offscreen_Port* offscreen) {
 }
 
 void Get_Cur_Offscreen(Drawing_Port** port, u32* device) {
-    *port = state().current_port;
+    *port = draw_state().current_port;
     if (device != nullptr) *device = 0;
 }
 
@@ -186,7 +182,7 @@ OsErr Attach_Port_To_Dib(Drawing_Port* port) {
     if (map == nullptr || map->kind != kPixelMapDib || map->dib == nullptr) return 0;
     if (!attach_section(*map, Dib_Width(map->dib), std::abs(Dib_Height(map->dib)))) {
         Set_Draw_Failure(60);
-        return state().draw_error;
+        return draw_state().draw_error;
     }
     return 0;
 }
@@ -203,7 +199,7 @@ OsErr New_Top_Down_Offscreen(Offscreen_Port** offscreen, const Rect16* rect) {
         Dispose_Offscreen(made);
         *offscreen = nullptr;
         Set_Draw_Failure(60);
-        return state().draw_error;
+        return draw_state().draw_error;
     }
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/context.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/draw_error.h"
 #include "toolbox/draw/engine_palette.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/gfx/draw.h"
-#include "toolbox/context.h"
 #include "toolbox/draw/draw_error.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/port_canvas.h"
@@ -17,10 +17,6 @@
 namespace toolbox {
 
 namespace {
-
-DrawState& state() {
-    return context().draw;
-}
 
 Rgb48 color_to_rgb(Color_Value c) {
     return {static_cast<u16>((c & 0xFF) * 257), static_cast<u16>(((c >> 8) & 0xFF) * 257),
@@ -30,7 +26,7 @@ Rgb48 color_to_rgb(Color_Value c) {
 // Runs `draw(canvas)` with a canvas for the current port, or records `no_dc_point`.
 template <typename Draw>
 void with_canvas(i32 no_dc_point, Draw draw) {
-    auto canvas = Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(draw_state().current_port);
     if (!canvas) {
         Set_Draw_Failure(no_dc_point);
         return;
@@ -47,16 +43,16 @@ void fill_device_region(PortCanvas& canvas, const plat::Region& area, u8 index) 
 }  // namespace
 
 Drawing_Port* Set_Port(Drawing_Port* port) {
-    state().current_port = port;
+    draw_state().current_port = port;
     return port;
 }
 
 void Get_Port(Drawing_Port** port) {
-    *port = state().current_port;
+    *port = draw_state().current_port;
 }
 
 void Set_Port_Origin(i16 h, i16 v) {
-    if (Drawing_Port* port = state().current_port) {
+    if (Drawing_Port* port = draw_state().current_port) {
         port->origin_h = h;
         port->origin_v = v;
     }
@@ -73,7 +69,7 @@ Region clip_block(Drawing_Port* port) {
 }  // namespace
 
 void Set_Clip_Region(Region region) {
-    Drawing_Port* port = state().current_port;
+    Drawing_Port* port = draw_state().current_port;
     if (port == nullptr) return;
     if (region == nullptr || !region->handle) {
         if (port->clip_region != nullptr) port->clip_region->handle.reset();
@@ -89,7 +85,7 @@ void Set_Clip_Region(Region region) {
 }
 
 void Get_Clip_Region(Region region) {
-    Drawing_Port* port = state().current_port;
+    Drawing_Port* port = draw_state().current_port;
     if (port == nullptr || region == nullptr) return;
     if (port->clip_region == nullptr || !port->clip_region->handle) {
         region->handle.reset();
@@ -104,7 +100,7 @@ void Get_Clip_Region(Region region) {
 }
 
 void Clip_To_Rect(const Rect16* rect) {
-    Drawing_Port* port = state().current_port;
+    Drawing_Port* port = draw_state().current_port;
     if (port == nullptr) return;
     Region block = clip_block(port);
     std::unique_ptr<plat::Region> r(new (std::nothrow) plat::Region(To_Plat_Rect(*rect)));
@@ -116,18 +112,18 @@ void Clip_To_Rect(const Rect16* rect) {
 }
 
 void Set_Pen_Size(i32 h, i32 v) {
-    if (Drawing_Port* port = state().current_port) {
+    if (Drawing_Port* port = draw_state().current_port) {
         port->pen_width_h = h;
         port->pen_width_v = v;
     }
 }
 
 void Set_Pen_Mode(u16 mode) {
-    if (Drawing_Port* port = state().current_port) port->transfer_mode = mode;
+    if (Drawing_Port* port = draw_state().current_port) port->transfer_mode = mode;
 }
 
 void Reset_Pen() {
-    if (Drawing_Port* port = state().current_port) {
+    if (Drawing_Port* port = draw_state().current_port) {
         port->pen_width_h = 0;
         port->pen_width_v = 1;
         port->pen_colour = kWhiteColor;
@@ -142,7 +138,7 @@ void Move_Pen_To(i16 h, i16 v) {
 }
 
 void Draw_Line_To(i16 h, i16 v) {
-    Drawing_Port* port = state().current_port;
+    Drawing_Port* port = draw_state().current_port;
     with_canvas(91, [&](PortCanvas& canvas) {
         const plat::Rect changed = plat::draw_line(
             canvas.surface, canvas.to_device(port->pen_h, port->pen_v), canvas.to_device(h, v),
@@ -156,7 +152,7 @@ void Draw_Line_To(i16 h, i16 v) {
 }
 
 void Paint_Rect(const Rect16* rect) {
-    Drawing_Port* port = state().current_port;
+    Drawing_Port* port = draw_state().current_port;
     if (port != nullptr && port->transfer_mode == kModeBlend) {
         Fill_Region_Pattern({rect->left, rect->top, rect->right, rect->bottom}, nullptr,
                             kBlendAreaRect);
@@ -207,7 +203,7 @@ std::vector<plat::Point> arc_outline(i32 ch, i32 cv, i32 radius, float start, fl
 }  // namespace
 
 void Paint_Arc_Shape(const Rect16* rect, i16 start_angle, i16 arc_angle) {
-    Drawing_Port* port = state().current_port;
+    Drawing_Port* port = draw_state().current_port;
     const i32 w = std::abs(rect->right - rect->left);
     const i32 h = std::abs(rect->bottom - rect->top);
     const i32 radius = std::max(w / 2, h / 2);
@@ -241,7 +237,7 @@ Color_Value Rgb_To_Color(const Rgb48* rgb) {
 }
 
 void Set_Fore_Color(const Rgb48* rgb) {
-    if (Drawing_Port* port = state().current_port) {
+    if (Drawing_Port* port = draw_state().current_port) {
         const Color_Value c = Rgb_To_Color(rgb);
         port->foreground = c;
         port->pen_colour = c;
@@ -250,19 +246,19 @@ void Set_Fore_Color(const Rgb48* rgb) {
 }
 
 void Set_Back_Color(const Rgb48* rgb) {
-    if (Drawing_Port* port = state().current_port) port->background = Rgb_To_Color(rgb);
+    if (Drawing_Port* port = draw_state().current_port) port->background = Rgb_To_Color(rgb);
 }
 
 void Set_Highlight_Color(const Rgb48* rgb) {
-    if (Drawing_Port* port = state().current_port) port->highlight = Rgb_To_Color(rgb);
+    if (Drawing_Port* port = draw_state().current_port) port->highlight = Rgb_To_Color(rgb);
 }
 
 void Get_Fore_Color(Rgb48* rgb) {
-    if (Drawing_Port* port = state().current_port) *rgb = color_to_rgb(port->foreground);
+    if (Drawing_Port* port = draw_state().current_port) *rgb = color_to_rgb(port->foreground);
 }
 
 void Get_Back_Color(Rgb48* rgb) {
-    if (Drawing_Port* port = state().current_port) *rgb = color_to_rgb(port->background);
+    if (Drawing_Port* port = draw_state().current_port) *rgb = color_to_rgb(port->background);
 }
 
 BlackOnWhiteScope::BlackOnWhiteScope() {

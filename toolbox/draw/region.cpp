@@ -6,8 +6,8 @@
 #include <new>
 
 #include "platform/gfx/draw.h"
-#include "toolbox/context.h"
 #include "toolbox/draw/draw_error.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/port_canvas.h"
@@ -17,10 +17,6 @@
 namespace toolbox {
 
 namespace {
-
-DrawState& state() {
-    return context().draw;
-}
 
 // The region's pixels, empty for a null region or handle.
 plat::Region pixels_of(Region region) {
@@ -40,7 +36,7 @@ void store(Region region, plat::Region value, i32 point) {
 
 template <typename Draw>
 void paint(Region region, i32 no_dc_point, Draw draw) {
-    auto canvas = Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(draw_state().current_port);
     if (!canvas) {
         Set_Draw_Failure(no_dc_point);
         return;
@@ -106,7 +102,7 @@ i16 Rect_In_Region(const Rect16* rect, Region region) {
 }
 
 void Paint_Region(Region region) {
-    Drawing_Port* port = state().current_port;
+    Drawing_Port* port = draw_state().current_port;
     if (port != nullptr && port->transfer_mode == kModeBlend) {
         const plat::Rect b = pixels_of(region).bounds();
         Fill_Region_Pattern({b.left, b.top, b.right, b.bottom}, region, kBlendAreaRegion);
@@ -145,7 +141,7 @@ u8* Get_Region_Rects(Region region) {
     const u32 count = static_cast<u32>(rects.size());
     auto* block = static_cast<u8*>(New_Ptr(kRegionDataHeader + 16 * count));
     if (block == nullptr) {
-        state().draw_error = kCodeStopped;
+        draw_state().draw_error = kCodeStopped;
         return nullptr;
     }
     const plat::Rect b = region->handle->bounds();

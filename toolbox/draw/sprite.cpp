@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "toolbox/context.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
@@ -14,10 +14,6 @@
 namespace toolbox {
 
 namespace {
-
-DrawState& state() {
-    return context().draw;
-}
 
 // Walks a run stream no further than its size. `literal(data, n)` and `repeat(byte&, n)` get the
 // runs; returns when the end mark, the run limit or the end of the data is reached.
@@ -46,7 +42,7 @@ void walk_runs(u8* data, u32 size, i16 run_limit, Literal literal, Repeat repeat
 
 // The current variant's table (second colour order), or null when no variant or table applies.
 const u8* current_variant_table() {
-    const auto& s = state();
+    const auto& s = draw_state();
     if (s.colour_variant < 0 || s.variant_tables == nullptr || !s.palette_ready) return nullptr;
     return s.variant_tables->table(s.colour_variant);
 }
@@ -332,7 +328,7 @@ bool Make_Scale_Table(i32 n, i32 m, i8* table) {
 }
 
 void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, i32 source_height) {
-    auto& s = state();
+    auto& s = draw_state();
     // A refused size keeps nothing, so no stale table of an earlier drawing applies.
     if (!Make_Scale_Table(source_width, destination_rect->right - destination_rect->left,
                           s.column_keep.data()))
@@ -348,10 +344,10 @@ enum class SpritePath { Fastest, RunByRun };
 
 i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
                 const Rect16* destination_rect, Rect16* clip_rect, SpritePath path) {
-    auto& s = state();
+    auto& s = draw_state();
     if (variant >= 0) s.colour_variant = variant;
     struct VariantReset {
-        ~VariantReset() { context().draw.colour_variant = -1; }
+        ~VariantReset() { draw_state().colour_variant = -1; }
     } reset;
 
     const Rect16& frame = sprite->frame;
@@ -457,14 +453,14 @@ i16 Remap_Sprite_Rows(const Packed_Sprite* sprite) {
 }
 
 void Set_Colour_Variant_Tables(ColourVariantTables* tables) {
-    state().variant_tables = tables;
+    draw_state().variant_tables = tables;
 }
 
 i16 Get_Colour_Variant() {
-    return state().colour_variant;
+    return draw_state().colour_variant;
 }
 void Set_Colour_Variant(i16 variant) {
-    state().colour_variant = variant;
+    draw_state().colour_variant = variant;
 }
 
 }  // namespace toolbox

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/cp932.h"
-#include "toolbox/context.h"
+#include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/port_canvas.h"
 
@@ -13,16 +13,12 @@ namespace toolbox {
 
 namespace {
 
-DrawState& state() {
-    return context().draw;
-}
-
 // Cell height of the port's default font and of the family-tree font.
 constexpr int kPortFontHeight = 12;
 constexpr int kTreeFontHeight = 12;
 
 plat::Font* port_font() {
-    auto& s = state();
+    auto& s = draw_state();
     if (!s.port_font && !s.port_font_tried) {
         s.port_font_tried = true;
         s.port_font = plat::Font::open(kEngineFontPattern, kPortFontHeight);
@@ -68,7 +64,7 @@ void Set_Text_Size(i16) {}
 void Set_Text_Mode(i16) {}
 
 void Draw_PString(ConstPString text) {
-    auto canvas = Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(draw_state().current_port);
     if (!canvas) return;
     if (plat::Font* font = port_font()) {
         const plat::Point at = canvas->to_device(canvas->port->pen_h, canvas->port->pen_v);
@@ -79,7 +75,7 @@ void Draw_PString(ConstPString text) {
 }
 
 i16 Get_PString_Width(ConstPString text) {
-    auto canvas = Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(draw_state().current_port);
     if (!canvas) return 0;
     i16 width = 0;
     if (plat::Font* font = port_font())
@@ -89,9 +85,9 @@ i16 Get_PString_Width(ConstPString text) {
 }
 
 i16 Draw_Text_In_Rect(const char* text, i32 length, const Rect16* rect, i16 alignment) {
-    auto canvas = Get_Port_DC(state().current_port);
+    auto canvas = Get_Port_DC(draw_state().current_port);
     if (!canvas) return 0;
-    plat::Font* font = state().tree_font ? state().tree_font.get() : port_font();
+    plat::Font* font = draw_state().tree_font ? draw_state().tree_font.get() : port_font();
     if (font != nullptr && text != nullptr && length > 0) {
         std::string_view bytes(text, static_cast<size_t>(length));
         bytes = bytes.substr(0, plat::cp932_cut_length(bytes, bytes.size()));
@@ -108,13 +104,13 @@ i16 Draw_Text_In_Rect(const char* text, i32 length, const Rect16* rect, i16 alig
 }
 
 u32 Create_Tree_Font() {
-    auto& s = state();
+    auto& s = draw_state();
     s.tree_font = plat::Font::open(kEngineFontPattern, kTreeFontHeight);
     return s.tree_font ? 1 : 0;
 }
 
 void Delete_Tree_Font() {
-    state().tree_font.reset();
+    draw_state().tree_font.reset();
 }
 
 }  // namespace toolbox

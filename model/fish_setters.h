@@ -16,9 +16,9 @@ toolbox::OsErr Set_Fish_Condition(i16 fish, Fish_Condition condition);
 i16 Set_Fish_Stomach_Fill(i16 fish, i16 amount);
 // 0..100; detail 215. Returns the level stored.
 i16 Set_Fish_Sick_Level(i16 fish, i16 level);
-void Set_Fish_Age(i16 fish, u32 minutes);                            // detail 205
-toolbox::OsErr Set_Fish_Death_Cause(i16 fish, u16 cause);            // detail 220
-toolbox::OsErr Set_Fish_Death_Time(i16 fish, u32 clock_seconds);     // detail 219; not 0 = dead
+void Set_Fish_Age(i16 fish, u32 minutes);                         // detail 205
+toolbox::OsErr Set_Fish_Death_Cause(i16 fish, u16 cause);         // detail 220
+toolbox::OsErr Set_Fish_Death_Time(i16 fish, u32 clock_seconds);  // detail 219; not 0 = dead
 toolbox::OsErr Set_Fish_Pregnancy(i16 fish, const FishPregnancy& pregnancy);  // detail 217
 toolbox::OsErr Set_Fish_Pregnant_Flag(i16 fish, u8 pregnant);                 // detail 217
 toolbox::OsErr Set_Fish_Pregnant_Date(i16 fish, u32 clock_seconds);           // detail 218

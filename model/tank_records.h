@@ -11,8 +11,8 @@ struct Aquarium_Record {
     u32 clock = 0;  // the simulation clock (Clock_Seconds); only moves forward
     toolbox::Rect16 tank_rect;
     toolbox::Rect16 second_rect;  // stored with the record; nothing else reads it
-    double speed = 1.0;     // 0 paused .. 100
-    u16 trailing_word = 0;  // carried by whole-record copies only; the reset keeps it
+    double speed = 1.0;           // 0 paused .. 100
+    u16 trailing_word = 0;        // carried by whole-record copies only; the reset keeps it
 };
 
 struct Water_Record {

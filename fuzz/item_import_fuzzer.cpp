@@ -8,7 +8,9 @@
 #include "fuzz/item_targets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::unique_ptr<fuzz::ItemImporter> importer = [] {
+    // Thread-local, so that at exit the engine stops before this thread's window queue ends:
+    // the end of the queue closes the tank's windows, which the engine's worker may be drawing.
+    static thread_local const std::unique_ptr<fuzz::ItemImporter> importer = [] {
         // The scratch folder lies in TMPDIR (a memory file system makes the syncs free).
         std::string tmpl =
             (std::filesystem::temp_directory_path() / "lumarind-fuzz-items-XXXXXX").string();

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <ranges>
 #include <span>
 
 #include "toolbox/res/picture.h"
@@ -230,6 +229,13 @@ Mem_Handle data_of(ResFile& f, Res_Type type, size_t r) {
 
 // Open files, oldest first; the searches below walk them from the end, newest first.
 using FileList = std::span<const std::unique_ptr<ResFile>>;
+// A list of files walked from the last opened back to the first. Plain reverse iterators: the
+// fuzzing build's clang 14 cannot compile libstdc++ 12's std::views::reverse.
+struct NewestFirst {
+    FileList files;
+    auto begin() const { return files.rbegin(); }
+    auto end() const { return files.rend(); }
+};
 
 // Files searched by Get_Res: the current one and those opened before it. The current file must
 // be open.
@@ -249,7 +255,7 @@ FileList every_file() {
 
 Mem_Handle get_in(FileList files, Res_Type type, u16 id) {
     set_error(0);
-    for (const auto& f : files | std::views::reverse) {
+    for (const auto& f : NewestFirst{files}) {
         const auto found = f->lookup.find(f->map, type, id);
         if (!found) continue;
         Mem_Handle h = data_of(*f, type, found->ref);
@@ -265,7 +271,7 @@ Mem_Handle get_by_index(FileList files, Res_Type type, i16 index) {
     set_error(0);
     if (index < 1) return nullptr;
     int remaining = index;
-    for (const auto& f : files | std::views::reverse) {
+    for (const auto& f : NewestFirst{files}) {
         auto te = find_type(f->map, type);
         if (!te) continue;
         const int count = ref_count(f->map, *te);
@@ -464,7 +470,7 @@ Mem_Handle Get_Named_Res(Res_Type type, const u8* name) {
     set_error(kResNotFound);
     if (chain_index(res_state().current) < 0) return nullptr;
     const std::string_view wanted = pstring_view(name);
-    for (const auto& f : search_order() | std::views::reverse) {
+    for (const auto& f : NewestFirst{search_order()}) {
         auto te = find_type(f->map, type);
         if (!te) continue;
         for (int j = 0; j < ref_count(f->map, *te); ++j) {
@@ -510,7 +516,7 @@ i16 Get_Unique_Res_Id(Res_Type type) {
     bool taken = true;
     while (taken && id < 0xFFFF) {
         taken = false;
-        for (const auto& f : every_file() | std::views::reverse) {
+        for (const auto& f : NewestFirst{every_file()}) {
             if (f->lookup.find(f->map, type, static_cast<u16>(id))) {
                 taken = true;
                 ++id;

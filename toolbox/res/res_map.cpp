@@ -194,8 +194,9 @@ RefIndex::RefIndex(const Map& m) {
 }
 
 std::optional<i32> RefIndex::match(u64 key, i32 own) const {
-    const auto [from, to] =
-        std::ranges::equal_range(entries_, key, {}, &std::pair<u64, i32>::first);
+    const auto from = std::ranges::lower_bound(entries_, key, {}, &std::pair<u64, i32>::first);
+    const auto to = std::ranges::upper_bound(from, entries_.end(), key, {},
+                                             &std::pair<u64, i32>::first);
     if (from == to) return std::nullopt;
     const bool named =
         std::ranges::any_of(from, to, [&](const auto& e) { return e.second == own; });

@@ -190,7 +190,9 @@ i16 Drug_Process(u32 minutes, i16 entry_index, Process_Entry& entry) {
     if (record.dose < 1) {
         record.dose = 0;
         Set_Drug_Record(drug, record);
-        Remove_Process_At(entry_index);
+        // A cure, a death or lost eggs in this step may have removed entries before this one:
+        // the drug's own entry is found again rather than trusted to its old index.
+        Remove_Process_At(Find_Process(kProcessDrug, kDrugRelease, drug));
         return kStepRemoved;
     }
     Set_Drug_Record(drug, record);

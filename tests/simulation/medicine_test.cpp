@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/fish_access.h"
 #include "model/food_lists.h"
 #include "model/lifecycle.h"
 #include "model/process_list.h"
@@ -232,6 +233,57 @@ TEST_F(Medicine, CureDrug_CuresTheIllness) {
     EXPECT_EQ(fish(f).condition.sickness, kNoIndex);
     EXPECT_EQ(Find_Process(kProcessFish, kFishIllness, f), -1);
     EXPECT_EQ(host.events, (std::vector<simtest::Event>{{f, kEventCured, 0}}));
+}
+
+// The step whose release ends the dose removes the drug's own entry, however many entries before
+// it the same step removed: a cure ends the illness process, an overdose death the fish's
+// processes, lost eggs the clutch's process. The entry after it stays.
+TEST_F(Medicine, LastRelease_RemovesItsOwnEntryWhenEarlierOnesWent) {
+    struct Case {
+        const char* what;
+        double volume;  // potency 5, 12 units released: strength 60 / volume
+        bool sick;
+        i16 health;
+        bool clutch;
+        bool dies;
+    };
+    const Case cases[] = {
+        {"cured", 12, true, 80, false, false},
+        {"killed by the overdose", 1, false, 11, false, true},
+        {"eggs lost (and the overdosed fish)", 1, false, 80, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World& w = world();
+        w.fish.clear();
+        w.eggs.clear();
+        w.drugs.clear();
+        w.processes.clear();
+        w.water.volume = c.volume;
+        const i16 f = add_fish();
+        fish(f).condition.health = c.health;
+        fish(f).condition.power = 0;
+        if (c.sick) {
+            ASSERT_EQ(Make_Fish_Sick(f, 0), 0);
+            fish(f).condition.sick_level = 5;
+        } else if (c.clutch) {
+            add_process(kProcessEgg, 0, add_clutch(30, now()), now());
+        } else {
+            add_process(kProcessFish, kFishIllness, f, now());
+        }
+        const i16 d = add_drug(kDrugCure, 0, 12);
+        const i16 at = add_process(kProcessDrug, kDrugRelease, d, now());
+        add_process(kProcessPlant, 0, 0, now());
+        ASSERT_EQ(at, 1);
+        toolbox::context().random.scripted = {random_draw_for(1, 100, 1)};
+        EXPECT_EQ(Run_Process(10, at), -2);
+        EXPECT_EQ(drug(d).dose, 0);
+        ASSERT_EQ(w.processes.count(), 1);
+        EXPECT_EQ(w.processes[0].kind, kProcessPlant);
+        EXPECT_EQ(fish(f).condition.sickness, kNoIndex);
+        EXPECT_EQ(Is_Fish_Dead(f), c.dies);
+        EXPECT_EQ(w.eggs.count(), 0);
+    }
 }
 
 // Every laid clutch loses strength / 15 of its eggs; 15 or more ends it; carried clutches stay.

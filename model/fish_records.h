@@ -114,6 +114,7 @@ struct Fish_Record {
     u16 young_count = 0;
     i16 carrier_fish = kNoIndex;
     i16 growth_stage = kNoIndex;  // 1..6 for staged species
+    i16 frame_stage = kNoIndex;   // the stage whose frame set the fish holds and draws
 };
 
 struct Egg_Record {

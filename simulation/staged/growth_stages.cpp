@@ -10,10 +10,13 @@ using model::Fish_Record;
 using model::World;
 using model::world;
 
-i16 Set_Fish_Growth_Stage(i16 fish, i16 stage) {
-    Fish_Record& f = world().fish[fish];
-    const i16 old = f.growth_stage;
-    if (old == stage) return 0;
+namespace {
+
+// The fish takes the frames of its stage once they load and gives back those it held; until
+// then it keeps drawing the set it holds. A stage whose load failed is not tried again until
+// the world is reset, so its error is returned once.
+i16 take_stage_frames(Fish_Record& f, i16 stage) {
+    if (f.frame_stage == stage) return 0;
     if (stage != kNoStage) {
         if (Stage_Frames_Failed(stage)) return 0;
         if (const i16 e = Acquire_Stage_Frames(stage); e != 0) {
@@ -21,9 +24,19 @@ i16 Set_Fish_Growth_Stage(i16 fish, i16 stage) {
             return e;
         }
     }
-    if (old != kNoStage) Release_Stage_Frames(old);
-    f.growth_stage = stage;
+    if (f.frame_stage != kNoStage) Release_Stage_Frames(f.frame_stage);
+    f.frame_stage = stage;
     return 0;
+}
+
+}  // namespace
+
+i16 Set_Fish_Growth_Stage(i16 fish, i16 stage) {
+    Fish_Record& f = world().fish[fish];
+    if (f.growth_stage == stage) return 0;
+    // The stage's rules (hunger, guarding, hunting) follow the age whatever the frames do.
+    f.growth_stage = stage;
+    return take_stage_frames(f, stage);
 }
 
 i16 Update_Fish_Stages() {

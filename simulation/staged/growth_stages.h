@@ -6,10 +6,10 @@
 
 namespace sim {
 
-// Moves the fish into the stage: the new stage's frames are taken before the old stage's are
-// given back. When the new stage's frames cannot be had the fish stays in its old stage (and on
-// its old frames) and the error is returned once: a stage that failed is not tried again, and
-// then gives 0, until the world is reset.
+// Moves the fish into the stage: the stage word is stored at once; the new stage's frames are
+// taken before the old stage's are given back. When the new stage's frames cannot be had the
+// fish keeps drawing the frames it holds and the error is returned once: a stage that failed is
+// not tried again, and then gives 0, until the world is reset.
 i16 Set_Fish_Growth_Stage(i16 fish, i16 stage);
 // Every staged fish into the stage of its age, in table order: 0 or the first error.
 i16 Update_Fish_Stages();

@@ -130,18 +130,19 @@ const Fish_Record* fish_of(const Scene_Object& object) {
     return world().fish.get(object.index);
 }
 
-// Entry `entry` of list `list` + side of the fish's stage set, null when it is not there.
+// Entry `entry` of list `list` + side of the set the fish draws, null when it is not there.
 OffscreenRef entry_of(const Scene_Object& object, int list, int side, i32 entry) {
     const Fish_Record* f = fish_of(object);
-    const Stage_Frame_Set* set = f ? Stage_Frames(f->growth_stage) : nullptr;
+    const Stage_Frame_Set* set = f ? Stage_Frames(f->frame_stage) : nullptr;
     if (set == nullptr || entry < 0) return nullptr;
     const Picture_List& pictures = (*set)[static_cast<size_t>(list + side)];
     if (entry >= pictures.count || entry >= kPictureListSize) return nullptr;
     return pictures.entries[static_cast<size_t>(entry)].picture;
 }
 
+// Whether the set the fish draws has the lists of a grown fish.
 bool grown(const Fish_Record& f) {
-    return f.growth_stage >= kFirstGrownStage;
+    return f.frame_stage >= kFirstGrownStage;
 }
 
 int faces_left(i16 orientation) {
@@ -262,7 +263,7 @@ const Stage_Frame_Set* Stage_Frames(i16 stage) {
 
 OffscreenRef Staged_Pause_Frame(const Scene_Object& object) {
     const Fish_Record* f = fish_of(object);
-    if (f == nullptr || f->growth_stage == kNoStage) return nullptr;
+    if (f == nullptr || f->frame_stage == kNoStage) return nullptr;
     const int side = faces_left(object.orientation);
     if (!grown(*f)) {
         static constexpr int kRow[8] = {0, 1, 2, 3, 0, 1, 2, 3};
@@ -270,13 +271,13 @@ OffscreenRef Staged_Pause_Frame(const Scene_Object& object) {
         return entry_of(object, kPauseList, side, object.step % 8 + 8 * row);
     }
     const i16 entry = Adult_Step_Frame(object.index, 0, static_cast<i16>(object.step));
-    const int list = f->growth_stage == 6 && object.pose == 1 ? kPoseOneList : kPauseList;
+    const int list = f->frame_stage == 6 && object.pose == 1 ? kPoseOneList : kPauseList;
     return entry_of(object, list, side, entry);
 }
 
 OffscreenRef Staged_Swim_Frame(const Scene_Object& object) {
     Fish_Record* f = world().fish.get(object.index);
-    if (f == nullptr || f->growth_stage == kNoStage) return nullptr;
+    if (f == nullptr || f->frame_stage == kNoStage) return nullptr;
     const i16 h = object.heading;
     const int side = h == 2 || h == 3 || h == 4 ? 1 : 0;
     if (!grown(*f)) {
@@ -286,7 +287,7 @@ OffscreenRef Staged_Swim_Frame(const Scene_Object& object) {
     if (const i32 mouth = mouth_entry(object, *f); mouth >= 0) {
         return entry_of(object, kMouthList, side, mouth);
     }
-    if (f->growth_stage == 6 && object.pose == 2) {
+    if (f->frame_stage == 6 && object.pose == 2) {
         return entry_of(object, kMouthList, side, object.step % 16 + 6);
     }
     return entry_of(object, kSwimList, side,
@@ -295,7 +296,7 @@ OffscreenRef Staged_Swim_Frame(const Scene_Object& object) {
 
 OffscreenRef Staged_Turn_Frame(const Scene_Object& object) {
     const Fish_Record* f = fish_of(object);
-    if (f == nullptr || f->growth_stage == kNoStage) return nullptr;
+    if (f == nullptr || f->frame_stage == kNoStage) return nullptr;
     const int side = 1 - (object.turn_dir != 0 ? 1 : 0);
     if (!grown(*f)) return entry_of(object, kTurnList, side, object.step % 8);
     const int list = f->prey_fish != kNoIndex ? kHuntTurnList : kTurnList;
@@ -304,7 +305,7 @@ OffscreenRef Staged_Turn_Frame(const Scene_Object& object) {
 
 OffscreenRef Staged_Float_Frame(const Scene_Object& object) {
     const Fish_Record* f = fish_of(object);
-    if (f == nullptr || f->growth_stage == kNoStage) return nullptr;
+    if (f == nullptr || f->frame_stage == kNoStage) return nullptr;
     return entry_of(object, kFloatList, faces_left(object.orientation),
                     object.step < 3 ? object.step : 3);
 }

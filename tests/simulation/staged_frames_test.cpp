@@ -1,7 +1,7 @@
 // The growth stages' frame sets with the frame files the build makes: one set per stage in the
 // tank, counted by the fish that entered the stage and did not leave it for another, a missing
-// file reported once with the fish left on the frames it had, and frames never taken past the
-// end of a list.
+// file reported once with the fish grown into its stage but left on the frames it had, and
+// frames never taken past the end of a list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "model/item_removal.h"
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/fish_damage.h"
+#include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
@@ -140,7 +141,10 @@ TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {
     Set_Stage_File_Folder(folder.string() + "/");
     host.alerts.clear();
     Age_Fish(f, 10 * kDay);  // into stage 4, whose load fails
-    EXPECT_EQ(fish(f).growth_stage, 3);
+    // It lives by the rules of a grown fish, no longer harmed as young outside a mouth ...
+    EXPECT_EQ(fish(f).growth_stage, 4);
+    EXPECT_EQ(Unguarded_Young_Check(f, 2000), -1);
+    EXPECT_EQ(fish(f).frame_stage, 3);
     EXPECT_EQ(Stage_Frame_Count(4), 0);
     EXPECT_EQ(Stage_Frames(4), nullptr);
     EXPECT_EQ(Stage_Frame_Count(3), 1);
@@ -148,7 +152,7 @@ TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {
     Age_Fish(f, 60);
     EXPECT_EQ(host.alerts.size(), 1u);  // not again
 
-    // The fish still shows its stage-3 frames.
+    // ... and still shows its stage-3 frames.
     Scene_Object o;
     o.type = kSceneFish;
     o.index = f;

@@ -291,6 +291,7 @@ void Feed_Fish_From_Portion(i16 food, i16* amount) {
     for (i16 fish = 0; fish < w.fish.count() && *amount >= 1; ++fish) {
         const Fish_Record& f = w.fish[fish];
         const Species_Record* species = w.species.get(f.species);
+        if (f.death_time != 0) continue;
         if (species && species->id == 11000 && f.special_state != 0) continue;
         if (f.mouth_clutch != kNoIndex || f.young_count >= 1) continue;
         if (!Fish_Likes_Food(fish, food)) continue;
@@ -305,11 +306,7 @@ void Settle_Food_Pieces() {
         const Food_Piece& piece = w.food_pieces[i];
         i16 left = piece.amount;
         Feed_Fish_From_Portion(piece.food, &left);
-        if (Food_Record* food = w.foods.get(piece.food)) {
-            Food_Record record = *food;
-            record.amount_lying = static_cast<i16>(record.amount_lying + left);
-            Set_Food_Record(piece.food, record);
-        }
+        Add_Food_Lying(piece.food, left);
     }
 }
 

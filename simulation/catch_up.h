@@ -30,7 +30,7 @@ void Restamp_All_Processes(u32 time);
 i16 Run_Simulation_Once();
 // The feedings of the automatic feeder that fell due before `time`; always 0.
 i16 Catch_Up_Auto_Feeder(u32 time);
-// Fish that like the food eat from a portion that reached the tank unseen; `amount` keeps
+// Living fish that like the food eat from a portion that reached the tank unseen; `amount` keeps
 // what is left.
 void Feed_Fish_From_Portion(i16 food, i16* amount);
 void Settle_Food_Pieces();

@@ -54,6 +54,14 @@ i16 find_waste_entry() {
 
 }  // namespace
 
+void Add_Food_Lying(i16 food, i16 amount) {
+    const Food_Record* lying = world().foods.get(food);
+    if (lying == nullptr) return;
+    Food_Record record = *lying;
+    record.amount_lying = static_cast<i16>(std::min<i32>(i32{record.amount_lying} + amount, 32767));
+    Set_Food_Record(food, record);
+}
+
 i16 Food_Decay_Amount(u32 minutes, i16 left) {
     return static_cast<i16>(std::min<i32>(sim::round_i32(minutes * 0.1), left));
 }

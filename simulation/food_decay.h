@@ -18,6 +18,9 @@ constexpr double kAmmoniaPerWasteUnit = 0.05;
 // composition: 0, -1 when nothing decays yet (under 5 minutes, or nothing lying), -2 after the
 // last units decayed and the entry removed itself.
 i16 Food_Process(u32 minutes, i16 entry_index, model::Process_Entry& entry);
+// Food that came to rest uneaten: the food's amount lying in the tank += amount, held at the
+// most an amount can be (32767), and the record stored. Nothing for a food not in the table.
+void Add_Food_Lying(i16 food, i16 amount);
 // min(round(minutes x 0.1), left), halves away from zero.
 i16 Food_Decay_Amount(u32 minutes, i16 left);
 // Adds `amount` of decayed food to the water by its composition (percent of protein, calcium,

@@ -286,11 +286,8 @@ i16 Food_Piece_Rest(Food_Piece& piece, OffscreenRef& picture, Rect16& rect, i16 
 
 i16 Dissolve_Food_Piece(Food_Piece& piece, i16) {
     World& w = world();
-    if (Food_Record* food = w.foods.get(piece.food)) {
-        Food_Record record = *food;
-        record.amount_lying =
-            static_cast<i16>(std::min<i32>(record.amount_lying + piece.amount, 32767));
-        Set_Food_Record(piece.food, record);
+    if (w.foods.get(piece.food) != nullptr) {
+        Add_Food_Lying(piece.food, piece.amount);
         if (Find_Process(kProcessFood, kFoodProcessSubKind, piece.food) == kNoIndex) {
             w.aquarium.clock = std::max(w.aquarium.clock, Get_Current_Seconds());
             if (const i16 status = Add_Food_Process(piece.food); status != 0) {

@@ -15,17 +15,25 @@ namespace {
 
 constexpr i16 kAdultStage = 3;
 
-}  // namespace
-
-i16 Count_Adult_Fish() {
+i16 count_adults(bool living_only) {
     const World& w = world();
     i16 n = 0;
-    for (i16 i = 0; i < w.fish.count(); ++i) n += w.fish[i].life_stage == kAdultStage;
+    for (i16 i = 0; i < w.fish.count(); ++i) {
+        const model::Fish_Record& f = w.fish[i];
+        n += f.life_stage == kAdultStage && (!living_only || f.death_time == 0);
+    }
     return n;
 }
 
+}  // namespace
+
+i16 Count_Adult_Fish() {
+    return count_adults(true);
+}
+
 void Reduce_Count_By_Crowding(i16& count) {
-    const i16 adults = Count_Adult_Fish();
+    // Crowding counts the dead adults too: they still take up the tank.
+    const i16 adults = count_adults(false);
     const i16 all = world().fish.count();
     if (adults <= 2 || all == 0) return;
     count =

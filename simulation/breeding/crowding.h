@@ -5,10 +5,10 @@
 
 namespace sim {
 
-// Fish (dead or alive) of life stage 3.
+// Living fish of life stage 3.
 i16 Count_Adult_Fish();
-// Fewer young where more than two adults share the tank: count x (1 - (adults - 2) / all x 0.4),
-// rounded; unchanged with two adults or fewer.
+// Fewer young where more than two adults (dead or alive) share the tank: count x (1 - (adults - 2)
+// / all x 0.4), rounded; unchanged with two adults or fewer.
 void Reduce_Count_By_Crowding(i16& count);
 
 }  // namespace sim

@@ -2,8 +2,10 @@
 // fish eating, decay of uneaten food and the waste of eaten food.
 #include <gtest/gtest.h>
 
+#include "model/food_lists.h"
 #include "model/process_list.h"
 #include "model/tank_setters.h"
+#include "simulation/catch_up.h"
 #include "simulation/eating.h"
 #include "simulation/food_decay.h"
 #include "simulation/food_pieces.h"
@@ -331,6 +333,34 @@ TEST_F(Food, FishEat_TakesWhatFits_RestStaysInThePiece_WasteQueued) {
     const i16 waste = Find_Process(kProcessWaste, kWasteProcessSubKind, 0);
     ASSERT_NE(waste, -1);
     EXPECT_EQ(world().processes[waste].value, 2);
+}
+
+// Food that reaches the tank unseen (the feeder's catch-up portions, the pieces settled at
+// close) feeds the living fish that like it in table order and never a dead one; what nobody
+// eats of a settled piece lies in the tank, up to the most a food can hold.
+TEST_F(Food, UnseenFood_FeedsOnlyLivingFish_TheRestLies) {
+    const i16 food = add_food(5, 100, 5);
+    const i16 dead = add_fish();
+    fish(dead).death_time = now();
+    const i16 alive = add_fish();
+    i16 portion = 8;
+    Feed_Fish_From_Portion(food, &portion);
+    EXPECT_EQ(portion, 0);
+    EXPECT_EQ(fish(alive).condition.eaten, 8);
+    EXPECT_EQ(fish(dead).condition.eaten, 0);
+    EXPECT_EQ(fish(dead).condition.health, 80);
+
+    world().foods[food].amount_lying = 32765;
+    Food_Piece lying;
+    lying.food = food;
+    lying.amount = 6;
+    i16 at = -1;
+    ASSERT_EQ(Add_Food_Piece(lying, at), 0);
+    Settle_Food_Pieces();
+    EXPECT_EQ(fish(alive).condition.eaten, 10);
+    EXPECT_EQ(fish(dead).condition.eaten, 0);
+    EXPECT_EQ(world().foods[food].amount_lying, 32767);  // 32765 + 4 held at the most
+    EXPECT_EQ(host.progress, std::vector<i16>{10});
 }
 
 TEST_F(Food, FishEat_HealthGainByTheShareOfTheStomach) {

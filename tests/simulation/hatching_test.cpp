@@ -145,10 +145,12 @@ TEST_F(HatchingTest, BabyCount_ByLivingChanceHidingPlacesAndCrowding) {
         int adults;
         int young;
         i16 babies;
+        int dead_adults = 0;  // of the adults
     };
     for (const Case& c : std::vector<Case>{
              {"no hiding places, 2 adults", false, false, 2, 0, 7},
              {"spawning place elsewhere, 5 adults of 10", true, false, 5, 5, 7},
+             {"the same with two of the adults dead", true, false, 5, 5, 7, 2},
              {"hidden, 2 adults", true, true, 2, 0, 10},
          }) {
         SCOPED_TRACE(c.what);
@@ -162,6 +164,7 @@ TEST_F(HatchingTest, BabyCount_ByLivingChanceHidingPlacesAndCrowding) {
             ASSERT_EQ(world().plants.append(plant, at), 0);
         }
         add_adults(c.adults);
+        for (i16 f = 0; f < c.dead_adults; ++f) fish(f).death_time = now();
         add_young(c.young);
         EXPECT_EQ(Calc_Baby_Count(add_clutch(20), {100, 100}), c.babies);
     }
@@ -229,6 +232,34 @@ TEST_F(HatchingTest, UnsuitableWater_CostsEggsOverAnHour) {
     EXPECT_EQ(Egg_Water_Loss(1440, egg), kStepRemoved);
     EXPECT_EQ(world().eggs.count(), 0);
     EXPECT_EQ(host.events, (std::vector<Event>{{egg, kEventClutchLost, kDetailNoneSurvived}}));
+}
+
+// A clutch that the water ends is reported as eaten by adults only where a living adult is.
+TEST_F(HatchingTest, ClutchLostToTheWater_EatenOnlyWhereALivingAdultIs) {
+    struct Case {
+        const char* what;
+        bool adult, dead;
+        i16 detail;
+    };
+    const Case cases[] = {
+        {"no fish", false, false, kDetailNoneSurvived},
+        {"a dead adult", true, true, kDetailNoneSurvived},
+        {"a living adult", true, false, kDetailEaten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();  // each case in a fresh tank
+        SetUp();
+        world().water.temperature = 3000;
+        if (c.adult) {
+            const i16 f = add_fish();
+            if (c.dead) fish(f).death_time = now();
+        }
+        const i16 egg = add_clutch(3);
+        host.events.clear();
+        EXPECT_EQ(Egg_Water_Loss(1440, egg), kStepRemoved);
+        EXPECT_EQ(host.events, (std::vector<Event>{{egg, kEventClutchLost, c.detail}}));
+    }
 }
 
 TEST_F(HatchingTest, CarriedBrood_IsBornWhenDeveloped) {

@@ -173,7 +173,7 @@ TEST_F(KeepingMonth, Neglected_AmmoniaRisesAndTheFishFallIll) {
     EXPECT_FALSE(Is_Water_Acceptable(species));
     EXPECT_LT(lowest_health(), 30);
     EXPECT_GT(sick_or_dead(), 0);
-    expect_near(month, {20.0, 6.99249, 15.41852, 0.01730, 1.12150, 0.0, 20.0});
+    expect_near(month, {20.0, 6.99268, 15.41852, 0.01730, 1.10950, 0.0, 20.0});
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ void Place_Resting_Fish() {
         const u16 code = species_code(*f);
         const bool rests_10400 = alive_adult && free_adult_10400(o, *f) && o.depth >= kFrontDepth &&
                                  !lamp_on();
-        const bool rests_11000 = alive_adult && code == 11000 &&
-                                 Res_Exists(static_cast<i16>(f->own_id), kNestMarkType) != 0;
+        const bool rests_11000 =
+            alive_adult && code == 11000 && Res_Exists(static_cast<i16>(f->id), kNestMarkType) != 0;
         if (!rests_10400 && !rests_11000) continue;
         Set_Fish_Special_State(o.index, kSpecialStateResting);
         const Point16 r = Rest_Point(o);

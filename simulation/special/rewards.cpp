@@ -17,6 +17,7 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 namespace sim {
 
@@ -35,6 +36,7 @@ using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_String;
+using toolbox::kCodeStopped;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mem_Handle;
 using toolbox::Point16;
@@ -80,14 +82,16 @@ bool pstring_equals(const u8* p, const char* text) {
     return p[0] == n && std::memcmp(p + 1, text, n) == 0;
 }
 
-// Removes the visited object and adds the reward where it stood.
-void replace_object(i16 accessory, i16 object_id, i16 shift) {
+// Removes the visited object and adds the reward where it stood: 0, the removal's failure, or
+// 4001 when there is no such accessory.
+i16 replace_object(i16 accessory, i16 object_id, i16 shift) {
     const Accessory_Record* a = world().accessories.get(accessory);
-    if (a == nullptr) return;
+    if (a == nullptr) return kCodeStopped;
     const Point16 place{a->vertical, static_cast<i16>(a->horizontal - shift)};
     const i16 depth = a->depth;
-    if (Remove_Accessory(accessory) != 0) return;
+    if (const i16 r = Remove_Accessory(accessory); r != 0) return r;
     Add_Tank_Object(object_id, place, depth);
+    return 0;
 }
 
 }  // namespace
@@ -105,8 +109,7 @@ bool Accessory_Matches_Template(i16 accessory, i16 template_id) {
 }
 
 i16 Give_Special_Reward_A(i16 accessory) {
-    replace_object(accessory, 10600, 0);
-    return 0;
+    return replace_object(accessory, 10600, 0);
 }
 
 i16 Give_Special_Reward_B(i16 accessory) {

@@ -12,6 +12,8 @@ bool Accessory_Matches_Template(i16 accessory, i16 template_id);
 // The same for the header of the object id.
 bool Object_Matches_Template(i16 object_id, i16 template_id);
 
+// The visited object becomes an object 10600: 0, the failure of removing it, or 4001 when there
+// is no such accessory.
 i16 Give_Special_Reward_A(i16 accessory);
 // The reward chosen (0, 10, ... 50).
 i16 Give_Special_Reward_B(i16 accessory);

@@ -99,7 +99,9 @@ void Step_Special_Object_Contact(Scene_Object& object) {
 void Mark_Nest_Fish(i16 fish) {
     Fish_Record* f = world().fish.get(fish);
     if (f == nullptr) return;
-    const auto id = static_cast<i16>(f->own_id);
+    // Keyed by the fish's object id, like the fish's other resources: the mark travels with an
+    // exported fish and goes with a removed one.
+    const auto id = static_cast<i16>(f->id);
     if (Res_Exists(id, kNestMarkType) != 0) return;
     Add_Special_Res(kNestMarkType, id, 0, 2);
     Set_Fish_Special_State(fish, kSpecialStateSeeking);

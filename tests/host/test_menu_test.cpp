@@ -386,8 +386,9 @@ TEST_F(TestMenuBreeding, SpecialLayers_MarkTheirNestOrPostTheirLetter) {
     Set_Open_Aquarium_File_Source(&Tank_Aquarium_File_Source());
     world().species[0].id = 11000;
     world().species[0].breed.livingChance = 100;
-    world().fish[kFemale].own_id = 501;
-    world().fish[kMale].own_id = 502;
+    // Own ids apart from the object ids (501, 502): the marks are keyed by the object ids.
+    world().fish[kFemale].own_id = 7501;
+    world().fish[kMale].own_id = 7502;
     couple();
     ASSERT_EQ(TestMenu(0, kTestStartEggOut), 1);
     search().link->arrivals = 2;
@@ -395,7 +396,7 @@ TEST_F(TestMenuBreeding, SpecialLayers_MarkTheirNestOrPostTheirLetter) {
     EXPECT_EQ(take_events(), std::vector<uintptr_t>{kNoticeLaid});
     for (i16 parent : {kFemale, kMale}) {
         EXPECT_EQ(world().fish[parent].special_state, 1u) << parent;
-        EXPECT_NE(Res_Exists(static_cast<i16>(world().fish[parent].own_id), Four_CC("M6Wk")), 0)
+        EXPECT_NE(Res_Exists(static_cast<i16>(world().fish[parent].id), Four_CC("M6Wk")), 0)
             << parent;
     }
     take_events();

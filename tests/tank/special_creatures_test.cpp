@@ -216,6 +216,9 @@ TEST_F(SpecialCreatures, ARewardStandsWhereTheObjectItReplacesStood) {
     // Reward 10840 reacts to special fish from the moment it is added.
     Add_Tank_Object(10840, Point16{100, 50}, 150);
     EXPECT_EQ(world().accessories[1].special_kind, 1);
+    // A reward for an object that is no longer there is a failure, and adds nothing.
+    EXPECT_EQ(Give_Special_Reward_A(2), 4001);
+    EXPECT_EQ(world().accessories.count(), 2);
 }
 
 TEST_F(SpecialCreatures, AnObjectWhoseTemplatesAreIncomplete_LeavesTankAndFileAsTheyWere) {
@@ -581,15 +584,21 @@ TEST_F(SpecialCreatures, ClutchesOf11000_SurviveByTheContactObjectAndAreCountedO
     EXPECT_EQ(stored_word("P512", world().accessories[0].id), counted);
 }
 
+// The mark is keyed by the fish's object id, the id of its other resources in the file; the next
+// load finds it there and puts the fish to rest.
 TEST_F(SpecialCreatures, ALayingFishOf11000_IsMarkedOnceAndGoesToRest) {
     const i16 f = fish(species(11000), {300, 300, 320, 340}, 50);
+    world().fish[f].id = 640;
     Mark_Nest_Fish(f);
-    EXPECT_TRUE(tank_holds("M6Wk", static_cast<i16>(world().fish[f].own_id)));
+    EXPECT_TRUE(tank_holds("M6Wk", 640));
+    EXPECT_FALSE(tank_holds("M6Wk", static_cast<i16>(world().fish[f].own_id)));
     EXPECT_EQ(world().fish[f].special_state, 1u);
     EXPECT_EQ(sprite_of_fish(f).depth, 150);
     world().fish[f].special_state = 0;
     Mark_Nest_Fish(f);  // marked already: nothing more
     EXPECT_EQ(world().fish[f].special_state, 0u);
+    Place_Resting_Fish();
+    EXPECT_EQ(world().fish[f].special_state, 2u);
 }
 
 // A contact object on which enough clutches of species 11000 hatched turns, at the load, into an

@@ -1,8 +1,6 @@
 // Fish swimming: the choice of the next move.
 #include "simulation/fish_swimming.h"
 
-#include <optional>
-
 #include "model/fish_links.h"
 #include "model/fish_setters.h"
 #include "model/food_lists.h"
@@ -18,6 +16,7 @@
 #include "simulation/swim_bounds.h"
 #include "simulation/swim_moves.h"
 #include "simulation/swim_targets.h"
+#include "simulation/target_choice.h"
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
@@ -56,19 +55,6 @@ bool is_species(const Scene_Object& object, u16 id) {
 
 bool fighting(const Scene_Object& object) {
     return fish_of(object).paired != 0;
-}
-
-// The target a fight or a care decides, if any: the chaser's, the fleeing fish's once its
-// opponent's chase has no count, the guard's.
-std::optional<Point16> Social_Swim_Target(const Scene_Object& object) {
-    const Fish_Record& f = fish_of(object);
-    if (f.paired && f.leader) return Chase_Target(object);
-    if (f.paired) {
-        const Fish_Record* opponent = world().fish.get(f.opponent);
-        if (opponent && opponent->chase_count == 0) return Flight_Target(object);
-    }
-    if (f.care_record) return Follow_Position(object);
-    return std::nullopt;
 }
 
 bool paired_schooler(const Scene_Object& object) {
@@ -155,11 +141,7 @@ void Continue_Move(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
 
 void Pick_Target_And_Move(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
     object.need_move = 0;
-    if (const std::optional<Point16> social = Social_Swim_Target(object)) {
-        object.target = *social;
-    } else if (!Special_Swim_Target(object, object.target)) {
-        object.target = Choose_Swim_Target(object, 1);
-    }
+    object.target = Choose_Target_Point(object);
     Start_Move_By_Style(object, frame, rect, Choose_Swim_Style(object));
 }
 

@@ -124,6 +124,15 @@ void Swim_Step(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
     place_clamped(object, frame, rect);
 }
 
+bool Rising_Fish_At_Top(Point16 point, const Rect16& moved, i16 depth) {
+    Rect16 filter = Filter_Picture_Rect();
+    filter.left = static_cast<i16>(filter.left + 20);
+    filter.right = static_cast<i16>(filter.right + 20);
+    const bool under_filter = filter.top <= point.v && point.v < filter.bottom &&
+                              filter.left <= point.h && point.h < filter.right;
+    return under_filter || Rect_Hit_Tank_Edge(tank_rect(), moved, depth) == kHitTop;
+}
+
 // The float cycle of a dead fish: rise, float at the surface, sink, lie on the floor.
 void Float_Step(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
     Get_Fish_Move_Frame(frame, object.index, object.orientation, static_cast<i16>(object.step));
@@ -136,19 +145,14 @@ void Float_Step(Scene_Object& object, Packed_Sprite& frame, Rect16& rect) {
             }
             point = Random_Nudge_Small(point);
             Rect16 moved = Scale_Sprite_Rect(point, frame, Get_Fish_Scale(object.index));
-            Rect16 filter = Filter_Picture_Rect();
-            filter.left = static_cast<i16>(filter.left + 20);
-            filter.right = static_cast<i16>(filter.right + 20);
-            const bool under_filter = filter.top <= point.v && point.v < filter.bottom &&
-                                      filter.left <= point.h && point.h < filter.right;
-            const i16 edge = Rect_Hit_Tank_Edge(tank_rect(), moved, object.depth);
-            if (under_filter || edge == kHitTop) {
+            if (Rising_Fish_At_Top(point, moved, object.depth)) {
                 rect = object.rect;
                 object.step_limit = Ranged_Random(30000, 32767);
                 object.move_state = kFloatAtSurface;
                 return;
             }
-            if (edge != kInsideTank) Clamp_Sprite_To_Tank(tank_rect(), moved, point, object.depth);
+            if (Rect_Hit_Tank_Edge(tank_rect(), moved, object.depth) != kInsideTank)
+                Clamp_Sprite_To_Tank(tank_rect(), moved, point, object.depth);
             object.point = point;
             rect = moved;
             return;

@@ -27,6 +27,9 @@ void Turn_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolb
 void Swim_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect);
 // The float cycle of a dead fish: rise, float at the surface, sink, lie on the floor.
 void Float_Step(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect);
+// A dead fish rising to `point` with its sprite at `moved` has reached the top: the tank's top
+// edge, or the filter picture's rectangle moved 20 pixels to the right.
+bool Rising_Fish_At_Top(toolbox::Point16 point, const toolbox::Rect16& moved, i16 depth);
 
 // Starting moves.
 void Begin_Pause(model::Scene_Object& object, toolbox::Packed_Sprite& frame, toolbox::Rect16& rect);

@@ -5,9 +5,11 @@
 #include "model/world.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
+using toolbox::kCodeStopped;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
@@ -39,7 +41,7 @@ i16 Write_EgI3(i16 egg, i16 father) {
     World& w = world();
     Egg_Record* e = w.eggs.get(egg);
     Fish_Record* f = w.fish.get(father);
-    if (e == nullptr || f == nullptr) return 0;
+    if (e == nullptr || f == nullptr) return kCodeStopped;
     const auto bytes = word_bytes(kGuarded);
     Mem_Handle handle = files::new_handle_of(bytes);
     if (handle == nullptr) return kNoMemory;

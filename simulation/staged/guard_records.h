@@ -16,7 +16,8 @@ constexpr i16 kBeingTaken = 2;
 constexpr i16 kInMouth = 3;
 
 // Adds the clutch's 'EgI3' holding 1 and, on success, starts the guard: the father's gathering
-// count := 0 and the clutch guarded. Out of memory (18) or a failed add leave both as they were.
+// count := 0 and the clutch guarded. Out of memory (18) or a failed add leave both as they were;
+// an egg or father that is not in the tank gives 4001.
 i16 Write_EgI3(i16 egg, i16 father);
 // The clutch's stored guard state from the aquarium file (2 reads as 1); without a record the
 // clutch stays unguarded.

@@ -9,6 +9,7 @@
 #include "simulation/swim_bounds.h"
 #include "simulation/swim_moves.h"
 #include "simulation/swim_targets.h"
+#include "simulation/target_choice.h"
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/random.h"
 
@@ -95,7 +96,7 @@ void Staged_Float_Step(Scene_Object& object, OffscreenRef& picture, Rect16& rect
             }
             object.point = Random_Nudge_Small(point);
             Rect16 moved = Staged_Sprite_Rect(object, picture);
-            if (Rect_Hit_Tank_Edge(tank_rect(), moved, object.depth) == kHitTop) {
+            if (Rising_Fish_At_Top(object.point, moved, object.depth)) {
                 object.point = point;
                 rect = object.rect;
                 object.step_limit = Ranged_Random(30000, 32767);
@@ -215,7 +216,7 @@ void Start_Swim_Segment(Scene_Object& object, OffscreenRef& picture, Rect16& rec
 
 void Choose_Staged_Target(Scene_Object& object, OffscreenRef& picture, Rect16& rect) {
     object.need_move = 0;
-    object.target = Choose_Swim_Target(object, 1);
+    object.target = Choose_Target_Point(object);
     Start_Swim_Segment(object, picture, rect, Choose_Swim_Style(object));
 }
 

@@ -3,7 +3,10 @@
 // closed time is caught up, and the movers of a beaten fighter and of a fish heading for food.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <tuple>
 
 #include "model/fish_access.h"
@@ -17,9 +20,11 @@
 #include "simulation/staged/breeding_rules.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
+#include "simulation/staged/hunting.h"
 #include "simulation/staged/predation.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
+#include "simulation/staged/staged_moves.h"
 #include "simulation/staged/staged_swimming.h"
 #include "simulation/swim_moves.h"
 #include "tests/simulation/sim_fixture.h"
@@ -194,6 +199,19 @@ class StagedFamily : public Staged {
     }
     i16 father = -1, mother = -1, clutch = -1;
 };
+
+// A guard record asked for a clutch or a father that is not in the tank is a failure, and starts
+// no guard.
+TEST_F(StagedFamily, AGuardRecordForAClutchOrFatherNotInTheTankFails) {
+    const std::pair<i16, i16> cases[] = {{static_cast<i16>(clutch + 1), father}, {clutch, 99}};
+    fish(father).gather_count = 5;
+    for (const auto& [egg, parent] : cases) {
+        SCOPED_TRACE(testing::Message() << egg << " " << parent);
+        EXPECT_EQ(Write_EgI3(egg, parent), 4001);
+        EXPECT_EQ(world().eggs[clutch].guard_state, kNoIndex);
+        EXPECT_EQ(fish(father).gather_count, 5);
+    }
+}
 
 TEST_F(StagedFamily, AFatherOfPower50TakesHisClutchAfterTenGuardedMinutes) {
     fish(father).condition.power = 50;
@@ -411,6 +429,185 @@ TEST_F(Predation, ThreeSlotsHoldTheCatchesOfOnePassAndAFourthStaysInTheTank) {
     EXPECT_EQ(fish(hunter).hunt_phase, 2);
 }
 
+// The hunt in the animation: a hunter 200 high and 520 wide at (200, 100) and one small prey.
+class Hunting : public Predation {
+  protected:
+    void SetUp() override {
+        Predation::SetUp();
+        Scene_Object& h = hunter_object();
+        h.rect = {200, 100, 400, 620};
+        h.point = {300, 360};
+        h.active = 1;
+    }
+    Scene_Object& hunter_object() { return *Find_Fish_Sprite_Handle(hunter); }
+    Scene_Object& prey_object() { return *Find_Fish_Sprite_Handle(prey); }
+    // The prey 20 high and 60 wide, its left edge at `left` and its middle at `v`.
+    void place_prey(i16 left, i16 v) {
+        Scene_Object& p = prey_object();
+        p.rect = {static_cast<i16>(v - 10), left, static_cast<i16>(v + 10),
+                  static_cast<i16>(left + 60)};
+        p.point = {v, static_cast<i16>(left + 30)};
+    }
+    void chase() {
+        fish(hunter).prey_fish = prey;
+        fish(hunter).hunt_phase = 1;
+        fish(prey).hunter_fish = hunter;
+    }
+    bool hunt_step() {
+        OffscreenRef picture;
+        Rect16 rect = hunter_object().rect;
+        return Hunt_Step(hunter_object(), picture, rect);
+    }
+    // Where the prey stands after a step: free (never chased, or given up), chased, or caught.
+    enum Outcome { kFree, kChased, kCaught };
+    Outcome outcome() {
+        const auto eaten = Eaten_Fish_Slots();
+        if (fish(hunter).hunt_phase == 2) {
+            EXPECT_NE(std::find(eaten.begin(), eaten.end(), prey), eaten.end());
+            EXPECT_EQ(fish(hunter).prey_fish, kNoIndex);
+            return kCaught;
+        }
+        if (fish(hunter).prey_fish == prey && fish(prey).hunter_fish == hunter) return kChased;
+        EXPECT_EQ(fish(hunter).prey_fish, kNoIndex);
+        EXPECT_EQ(fish(prey).hunter_fish, kNoIndex);
+        return kFree;
+    }
+    // A hungry hunter again, with nothing chased or eaten.
+    void reset_hunt() {
+        Reset_Hunt(hunter);
+        fish(prey).hunter_fish = kNoIndex;
+        fish(hunter).hunting = 1;
+        fish(hunter).condition.eaten = 0;
+    }
+};
+
+// Swimming, the hunter spots a prey level with it (strictly between its top and 30 above its
+// bottom) within 150 pixels ahead.
+TEST_F(Hunting, SwimmingSpotsAPreyAhead) {
+    struct Case {
+        i16 heading, left, v;
+        bool spotted;
+    };
+    const Case cases[] = {
+        {0, 621, 300, true}, {0, 620, 300, false}, {0, 769, 300, true},  {0, 770, 300, false},
+        {0, 621, 369, true}, {0, 621, 370, false}, {0, 621, 200, false}, {0, 20, 300, false},
+        {3, 39, 300, true},  {3, 40, 300, false},  {3, -109, 300, true}, {3, -110, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heading << " " << c.left << " " << c.v);
+        reset_hunt();
+        hunter_object().move_state = kSwimMove;
+        hunter_object().heading = c.heading;
+        place_prey(c.left, c.v);
+        EXPECT_FALSE(hunt_step());
+        EXPECT_EQ(outcome(), c.spotted ? kChased : kFree);
+        if (c.spotted) {
+            EXPECT_EQ(fish(hunter).hunt_phase, 1);
+        }
+    }
+}
+
+// Swimming after its prey, the hunter catches it at its mouth edge (20 pixels sooner when the
+// prey swims toward it) and gives up once the prey lies 60 pixels behind that edge.
+TEST_F(Hunting, SwimmingCatchesOrGivesUp) {
+    struct Case {
+        i16 orientation, left, v;
+        i16 prey_heading;  // -1: the prey pauses
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {0, 620, 300, -1, kCaught}, {0, 621, 300, -1, kChased}, {0, 640, 300, 3, kCaught},
+        {0, 641, 300, 3, kChased},  {0, 640, 300, 0, kChased},  {0, 559, 300, -1, kFree},
+        {0, 620, 350, -1, kChased}, {0, 620, 349, -1, kCaught}, {4, 40, 300, -1, kCaught},
+        {4, 20, 300, 0, kCaught},   {4, 19, 300, 0, kChased},   {4, 101, 300, -1, kFree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.orientation << " " << c.left << " " << c.v << " " << c.prey_heading);
+        reset_hunt();
+        chase();
+        Scene_Object& h = hunter_object();
+        h.move_state = kSwimMove;
+        h.orientation = c.orientation;
+        place_prey(c.left, c.v);
+        prey_object().move_state = c.prey_heading < 0 ? kSwimPause : kSwimMove;
+        prey_object().heading = c.prey_heading < 0 ? 0 : c.prey_heading;
+        hunt_step();
+        EXPECT_EQ(outcome(), c.outcome);
+        if (c.outcome == kFree) {
+            EXPECT_EQ(fish(hunter).hunt_phase, 0);
+        }
+    }
+}
+
+// Turning, the hunter's mouth sweeps the band its turn step gives: a prey in the band is
+// spotted; once chased it is caught up to 20 pixels past the band and given up behind it.
+TEST_F(Hunting, TurningSpotsAndCatchesInTheBandOfItsMouth) {
+    for (const i16 turn_dir : {0, 1}) {
+        for (i16 step = 0; step < 32; ++step) {
+            const MouthRow row = Mouth_Offset(step, turn_dir, 6);
+            if (row.depth != 3) continue;
+            SCOPED_TRACE(testing::Message() << "turn " << turn_dir << " step " << step);
+            const i16 base = hunter_object().rect.left;
+            // The tested edge of the prey at `edge`: its left edge on side 1, its right on side 2.
+            auto place_edge = [&](i32 edge) {
+                place_prey(static_cast<i16>(row.side == 1 ? edge : edge - 60), 300);
+            };
+            const i32 inside = row.side == 1 ? base + row.xa : base + row.xb;
+            const i32 outside = row.side == 1 ? base + row.xa - 1 : base + row.xb + 1;
+            const i32 late_catch = row.side == 1 ? base + row.xb + 20 : base + row.xa - 20;
+            const i32 too_late = row.side == 1 ? base + row.xb + 21 : base + row.xa - 21;
+            struct Case {
+                bool chasing;
+                i32 edge;
+                Outcome outcome;
+            };
+            const Case cases[] = {
+                {false, inside, kChased},  {false, outside, kFree}, {true, late_catch, kCaught},
+                {true, too_late, kChased}, {true, outside, kFree},
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.chasing << " edge " << c.edge);
+                reset_hunt();
+                if (c.chasing) chase();
+                Scene_Object& h = hunter_object();
+                h.move_state = kSwimTurn;
+                h.turn_dir = turn_dir;
+                h.step = static_cast<u16>(step);
+                place_edge(c.edge);
+                hunt_step();
+                EXPECT_EQ(outcome(), c.outcome);
+            }
+        }
+    }
+}
+
+// Pausing, a hunter with a prey gives it up; without one, a small fish touching it makes it
+// start a new move at once.
+TEST_F(Hunting, PausingGivesUpOrLooksAround) {
+    Scene_Object& h = hunter_object();
+    chase();
+    h.move_state = kSwimPause;
+    place_prey(300, 300);
+    EXPECT_FALSE(hunt_step());
+    EXPECT_EQ(outcome(), kFree);
+    place_prey(700, 300);
+    h.move_state = kSwimPause;
+    EXPECT_FALSE(hunt_step());
+    EXPECT_EQ(h.move_state, kSwimPause);
+    place_prey(600, 300);
+    EXPECT_TRUE(hunt_step());
+    EXPECT_EQ(outcome(), kFree);  // it moves to look; it does not chase yet
+    // Not hunting, or not grown: no hunt at all.
+    for (const auto& [hunting, stage] : {std::pair<u8, i16>{0, 6}, {1, 3}}) {
+        fish(hunter).hunting = hunting;
+        fish(hunter).growth_stage = stage;
+        h.move_state = kSwimPause;
+        EXPECT_FALSE(hunt_step());
+        EXPECT_EQ(h.move_state, kSwimPause);
+    }
+}
+
 // The movers of a grown staged fish in a fight and on its way to food.
 class StagedMoves : public Staged {
   protected:
@@ -422,10 +619,10 @@ class StagedMoves : public Staged {
         i16 at = -1;
         ASSERT_EQ(Insert_Sprite(background, at), 0);
     }
-    // A grown fish (stage 4) with its object at the point, facing `orientation`.
-    i16 add_grown(Point16 point, i16 orientation) {
+    // A fish of the stage (grown by default) with its object at the point, facing `orientation`.
+    i16 add_grown(Point16 point, i16 orientation, i16 stage = 4) {
         const i16 f = add_staged(100 * kDay);
-        EXPECT_EQ(Set_Fish_Growth_Stage(f, 4), 0);
+        EXPECT_EQ(Set_Fish_Growth_Stage(f, stage), 0);
         Scene_Object o;
         o.type = kSceneFish;
         o.index = f;
@@ -508,6 +705,129 @@ TEST_F(StagedMoves, TowardFoodAGrownFishSwimsFiveTimesItsStep) {
     }
     EXPECT_GT(moved[0], 0);
     EXPECT_EQ(moved[1], 5 * moved[0]);
+}
+
+// A dead staged fish rising under the filter floats there, as if it had reached the top.
+TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
+    for (const bool filter : {false, true}) {
+        SCOPED_TRACE(filter ? "under the filter" : "open water");
+        auto picture = std::make_shared<Offscreen_Port>();
+        picture->port_rect = {0, 0, 400, 700};
+        world().filter.working_picture = filter ? picture : nullptr;
+        const i16 f = add_grown({350, 600}, 0);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverDead;
+        o.move_state = kSwimRising;
+        o.step = 0;
+        OffscreenRef frame;
+        Rect16 rect;
+        Staged_Float_Step(o, frame, rect);
+        EXPECT_EQ(o.move_state, filter ? kFloatAtSurface : kSwimRising);
+    }
+}
+
+// A staged fish in a fight takes its targets from the fight: the chaser makes for the side of
+// its opponent it faces, the chased fish flees 800 pixels ahead (held inside the tank).
+TEST_F(StagedMoves, AFighterTakesItsTargetFromTheFight) {
+    const i16 chaser = add_grown({300, 300}, 0);
+    const i16 chased = add_grown({300, 900}, 0);
+    fish(chaser).paired = fish(chased).paired = 1;
+    fish(chaser).leader = 1;
+    fish(chased).leader = 0;
+    fish(chaser).opponent = chased;
+    fish(chased).opponent = chaser;
+    fish(chaser).chase_count = 0;
+    Find_Fish_Sprite_Handle(chased)->heading = 0;
+    const std::pair<i16, Point16> cases[] = {{chaser, {300, 850}}, {chased, {300, 1185}}};
+    for (const auto& [f, target] : cases) {
+        SCOPED_TRACE(f);
+        fish(chaser).chase_count = 0;  // its chase has not counted yet: the chased fish flees
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        OffscreenRef picture;
+        Rect16 rect;
+        Choose_Staged_Target(o, picture, rect);
+        EXPECT_EQ(o.target, target);
+    }
+}
+
+// Turning in place to a new orientation, a grown fish goes the shorter way round over four
+// steps per orientation (a half turn either way, by chance) and shows one of its 32 turn frames
+// at every step; a young one turns over one step per orientation.
+TEST_F(StagedMoves, TurningInPlaceTakesTheShorterWay) {
+    struct Case {
+        i16 stage, from, to;
+        i16 roll;  // the chance draw of a half turn, else 0
+        i16 turn_dir;
+        u16 step;
+        i16 step_limit;
+    };
+    const Case cases[] = {
+        {4, 0, 1, 0, 0, 0, 4},   {4, 0, 7, 0, 1, 32, 36},  {4, 2, 1, 0, 1, 24, 28},
+        {4, 6, 1, 0, 0, 24, 36}, {4, 0, 4, 50, 1, 32, 48}, {4, 0, 4, 51, 0, 0, 16},
+        {6, 3, 5, 0, 0, 12, 20}, {2, 0, 4, 0, 1, 8, 12},   {2, 1, 3, 0, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " " << c.from << " to " << c.to);
+        const i16 f = add_grown({300, 600}, c.from, c.stage);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        if (c.roll != 0) toolbox::context().random.scripted = {random_draw_for(1, 100, c.roll)};
+        OffscreenRef picture;
+        Rect16 rect;
+        Start_Swim_Straight(o, picture, rect, c.to);
+        toolbox::context().random.scripted.clear();
+        EXPECT_EQ(o.move_state, kSwimTurn);
+        EXPECT_EQ(o.orientation, c.to);
+        EXPECT_EQ(o.turn_dir, c.turn_dir);
+        EXPECT_EQ(o.step, c.step);
+        EXPECT_EQ(o.step_limit, c.step_limit);
+        for (; o.step < o.step_limit; ++o.step) EXPECT_NE(Staged_Turn_Frame(o), nullptr) << o.step;
+    }
+}
+
+// A stage-6 fish holds its mouth open in a pause 8 times in 100 while it carries a clutch or
+// young, 2 times in 100 otherwise; with young in its mouth it shakes them in 5 swims in 100.
+// Other stages leave the pose as it was.
+TEST_F(StagedMoves, AStage6FishTakesItsPosesByChance) {
+    struct Case {
+        bool pause;
+        i16 stage;
+        bool clutch;
+        u16 young;
+        i16 roll;  // 0: no chance drawn
+        u16 pose;
+    };
+    const Case cases[] = {
+        {true, 6, false, 1, 8, 1},  {true, 6, false, 1, 9, 0},  {true, 6, true, 0, 8, 1},
+        {true, 6, false, 0, 2, 1},  {true, 6, false, 0, 3, 0},  {true, 5, false, 1, 0, 0},
+        {false, 6, false, 1, 5, 2}, {false, 6, false, 1, 6, 0}, {false, 6, false, 0, 0, 0},
+        {false, 5, false, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pause ? "pause" : "swim") << " stage " << c.stage
+                                        << " young " << c.young << " roll " << c.roll);
+        const i16 f = add_grown({300, 600}, 0, c.stage);
+        fish(f).young_count = c.young;
+        if (c.clutch) fish(f).mouth_clutch = 0;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.pose = 7;
+        o.target = {300, 900};
+        std::deque<i16> draws;
+        if (c.pause) draws.push_back(random_draw_for(6, 63, 20));
+        if (c.roll != 0) draws.push_back(random_draw_for(1, 100, c.roll));
+        toolbox::context().random.scripted = draws;
+        OffscreenRef picture;
+        Rect16 rect;
+        if (c.pause) {
+            Start_Swim_Pause(o, picture, rect);
+        } else {
+            Start_Swim_Turn(o, picture, rect, 0);
+        }
+        toolbox::context().random.scripted.clear();
+        EXPECT_EQ(o.pose, c.stage == 6 ? c.pose : 7);
+        if (c.pose == 2) {
+            EXPECT_NE(picture, nullptr);  // a mouth frame, shaking the young
+        }
+    }
 }
 
 }  // namespace

@@ -41,8 +41,6 @@ using model::kNoIndex;
 using model::kProcessEgg;
 using model::kProcessFish;
 using model::kProcessLetter;
-using model::kProcessPlant;
-using model::kProcessTank;
 using model::kProcessWaste;
 using model::Process_Entry;
 using model::ProcessList;
@@ -104,7 +102,6 @@ i16 Catch_Up_Simulation() {
     i16 result = 0;
     int steps = 0;
     bool reached_now = false;
-    double full_step_start = w.run.Catch_Up_Clock;
     while (!reached_now) {
         if (steps == kStepsPerCursorFrame) {
             Spin_Busy_Cursor();
@@ -113,31 +110,16 @@ i16 Catch_Up_Simulation() {
         ++steps;
         const double speed = w.aquarium.speed;
         if (is_paused(speed)) break;
-        // In 64 bits: a step past the end of the 32-bit clock is simply the last step.
-        double next = std::trunc(full_step_start + kCatchUpStepSeconds / speed);
-        // A switch of the light timer inside a step ends a short step of the lamp's own
-        // processes, so that the plants and the escaping chlorine live every lit and dark period
-        // with its own lamp; the others keep their six-hour steps.
-        bool lamp_step = false;
-        if (w.light.timer_on && w.light.next_switch > w.run.Catch_Up_Clock &&
-            w.light.next_switch < next) {
-            next = w.light.next_switch;
-            lamp_step = true;
-        }
+        // In 64 bits: a step past the end of the 32-bit clock is simply the last step. The lamp
+        // follows at the end of each step, so a light-timer switch inside it lags until then.
+        const double next = std::trunc(w.run.Catch_Up_Clock + kCatchUpStepSeconds / speed);
         if (next >= now) {
             w.run.Catch_Up_Clock = now;
             reached_now = true;
-            lamp_step = false;
         } else {
             w.run.Catch_Up_Clock = static_cast<u32>(next);
         }
         const u32 step_time = w.run.Catch_Up_Clock;
-        if (lamp_step) {
-            if ((result = Run_All_Processes(step_time, &Lives_By_The_Lamp)) == kCodeStopped) break;
-            Light_Timer_Tick(step_time);
-            continue;
-        }
-        full_step_start = step_time;
         if ((result = Catch_Up_Social_Groups(step_time)) == kCodeStopped) break;
         if ((result = Run_All_Processes(step_time)) == kCodeStopped) break;
         Catch_Up_Predation(step_time);
@@ -152,12 +134,7 @@ i16 Catch_Up_Simulation() {
     return result;
 }
 
-bool Lives_By_The_Lamp(const Process_Entry& entry) {
-    return entry.kind == kProcessPlant ||
-           (entry.kind == kProcessTank && entry.sub_kind == kTankChlorine);
-}
-
-i16 Run_All_Processes(u32 time, bool (*runs)(const Process_Entry&)) {
+i16 Run_All_Processes(u32 time) {
     World& w = world();
     w.aquarium.clock = time;
     const double speed = w.aquarium.speed;
@@ -170,10 +147,6 @@ i16 Run_All_Processes(u32 time, bool (*runs)(const Process_Entry&)) {
     while (i < w.processes.count()) {
         const i16 count = w.processes.count();
         Process_Entry& entry = w.processes[i];
-        if (runs != nullptr && !runs(entry)) {
-            ++i;
-            continue;
-        }
         if (entry.kind == kProcessLetter) {
             Timed_Letter_Step(sim::seconds_between(entry.last_run, time) / 60, i, entry);
             i = w.processes.count() != count ? 0 : i + 1;

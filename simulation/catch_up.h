@@ -18,11 +18,9 @@ constexpr i16 kCatchUpProgressStage = 10;
 // when the user cancelled at the progress report (nothing changed), 4001 when a step failed
 // (the clock then stays where the catch-up came to). A paused tank is not caught up.
 i16 Catch_Up_Simulation();
-// Brings every process (or only those `runs` accepts) up to `time` (the simulation clock :=
-// time). A paused tank only restamps its entries. 0, or 4001 when a body was fatal.
-i16 Run_All_Processes(u32 time, bool (*runs)(const model::Process_Entry&) = nullptr);
-// The processes whose bodies depend on the lamp: the plants and the escaping chlorine.
-bool Lives_By_The_Lamp(const model::Process_Entry& entry);
+// Brings every process up to `time` (the simulation clock := time). A paused tank only
+// restamps its entries. 0, or 4001 when a body was fatal.
+i16 Run_All_Processes(u32 time);
 // Sets the last run of every entry but the timed letters to `time`.
 void Restamp_All_Processes(u32 time);
 // The close-time run: the pass to now, then food pieces, waste and pending spawning settled.

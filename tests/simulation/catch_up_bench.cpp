@@ -193,8 +193,8 @@ void BM_CatchUpYear_256FishEatingWithFoodAndWaste(benchmark::State& state) {
     run_year(state, &fed_bodies, {.food = true});
 }
 
-// Kept: the light timer switching every 12 hours (inside the catch-up's steps) or every hour
-// (each switch ends a step).
+// Kept: the light timer switching every 12 hours or every hour; either way the lamp follows at
+// the end of each six-hour step.
 void BM_CatchUpYear_256FishKept12hTimer(benchmark::State& state) {
     run_year(state, &real_bodies, {.lit_hours = 12, .dark_hours = 12});
 }

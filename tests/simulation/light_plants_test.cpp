@@ -214,33 +214,18 @@ TEST_F(LightPlants, LightTimer_OffWhenItCannotRun) {
     EXPECT_EQ(w.light.timer_on, 0);
 }
 
-// A catch-up across several switches gives every lit and dark period its own lamp: six hours of
-// one-hour periods leave oxygen and carbon dioxide where they were (three lit, three dark hours)
-// and take three lit hours of nitric acid.
-TEST_F(LightPlants, CatchUp_EachPeriodWithItsOwnLamp) {
-    const i16 plant = add_plant();
-    ASSERT_EQ(Add_Plant_Process(plant), 0);
-    start_timer(1, 1, 1);
-    const Levels before = levels();
-    calendar.seconds += 6 * kHour;
-    EXPECT_EQ(Catch_Up_Simulation(), 0);
-    expect_levels({before.oxygen, before.carbon_dioxide, before.nitric_acid - 0.25 / 8});
-    EXPECT_EQ(world().light.lamp_on, 1);
-    EXPECT_EQ(world().light.next_switch, now() + kHour);
-}
-
-// At a switch inside a six-hour step only the lamp's processes run: the chlorine of six
-// one-hour periods escapes as in three lit and three dark hours, while the filter runs once for
-// the whole step.
-TEST_F(LightPlants, CatchUp_OnlyTheLampsProcessesRunAtASwitch) {
+// A catch-up step of six hours across six one-hour periods runs every process once with the lamp
+// as it was at the step's start; the timer then catches up at the step's end: the plants made
+// oxygen and took nitric acid for six lit hours, the chlorine escaped as in six lit hours, and
+// the lamp's own switches apply nothing more.
+TEST_F(LightPlants, CatchUp_TheLampLagsToTheEndOfTheStep) {
     World& w = world();
     w.water.chlorine = 110;
     ASSERT_EQ(Add_Plant_Process(add_plant()), 0);
     ASSERT_EQ(Add_Tank_Process(), 0);
     ASSERT_EQ(Add_Filter_Process(), 0);
     start_timer(1, 1, 1);
-    const double lit_loss = 180.0 * w.water.volume * 1.1 / 5760.0;
-    const double dark_loss = 180.0 * w.water.volume * 1.1 / 10080.0;
+    const Levels before = levels();
     const double chlorine = w.water.chlorine;
     g_runs_by_kind.clear();
     simtest::RunnerOf counting(&counting_runner);
@@ -248,10 +233,14 @@ TEST_F(LightPlants, CatchUp_OnlyTheLampsProcessesRunAtASwitch) {
     calendar.seconds += 6 * kHour;
     EXPECT_EQ(Catch_Up_Simulation(), 0);
     sim::set_process_runner(nullptr);
-    EXPECT_NEAR(w.water.chlorine, chlorine - lit_loss - dark_loss, 1e-9);
-    EXPECT_EQ(g_runs_by_kind[kProcessPlant], 6);
-    EXPECT_EQ(g_runs_by_kind[kProcessTank], 6);
+    EXPECT_EQ(g_runs_by_kind[kProcessPlant], 1);
+    EXPECT_EQ(g_runs_by_kind[kProcessTank], 1);
     EXPECT_EQ(g_runs_by_kind[kProcessFilter], 1);
+    EXPECT_NEAR(w.water.oxygen, before.oxygen + 0.25, 1e-9);
+    EXPECT_NEAR(w.water.nitric_acid, before.nitric_acid - 0.0625, 1e-9);
+    EXPECT_NEAR(w.water.chlorine, chlorine - 360.0 * w.water.volume * 1.1 / 5760.0, 1e-9);
+    EXPECT_EQ(w.light.lamp_on, 1);
+    EXPECT_EQ(w.light.next_switch, now() + kHour);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The care dialogs in the program with the real engine (Lumarind.so): 30 % of the water changed
-// for colder water moves the tank's water, a medicine dosed leaves less in stock, a portion set
-// and fed leaves less food. Each dialog's picture is saved into the build folder.
+// for colder water moves the tank's water, a medicine dosed leaves less in stock (a dose above the
+// stock empties it), a portion set and fed leaves less food. Each dialog's picture is saved into
+// the build folder.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,19 @@ class CareDialogsRealTest : public QObject {
         }
         QVERIFY(!ui::IsFormLoaded("frmDrugSetup"));
         QCOMPARE(Number(kListDrug, 0, kDetailStock), stock - 1);
+        // More than is left, with Enter before the box is left: the engine doses what is left.
+        {
+            ModalUser user({[&](QWidget* form) {
+                auto* box = form->findChild<QLineEdit*>("AddAmount");
+                box->setFocus();
+                box->setText(QString::number(stock + 50));
+                QTest::keyClick(box, Qt::Key_Return);
+            }});
+            main->MenuItem("mnuMedication")->trigger();
+            QCOMPARE(user.seen().size(), size_t{1});
+        }
+        QVERIFY(!ui::IsFormLoaded("frmDrugSetup"));
+        QCOMPARE(Number(kListDrug, 0, kDetailStock), 0.0);
 
         // Food: a portion of 2 spoonfuls of the first food, then feeding (the engine announces it).
         main->MenuItem("mnuFood")->trigger();

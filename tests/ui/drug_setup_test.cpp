@@ -1,5 +1,6 @@
 // The medication dialog against the fake engine: the amount box and the dose button, a dose
-// beyond the stock refused in the dialog, a refused dose keeping the dialog open, and removals.
+// beyond the stock cut only when the box is left, a refused dose keeping the dialog open, and
+// removals.
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,8 +87,9 @@ class DrugSetupTest : public QObject {
         QCOMPARE(Writes().size(), size_t{0});
     }
 
-    // Remaining 30: leaving the box with 50 cuts it to 30; dosing 50 straight away is refused in
-    // the dialog with the reason and never sent; the cut dose is then given and the dialog goes.
+    // Remaining 30: leaving the box with 50 cuts it to 30; Enter before the box is left asks the
+    // engine for 50 (it doses at most the stock) and the dialog goes; a pasted text that is no
+    // number is refused with the reason and never sent.
     void dose_beyond_the_stock() {
         AddDrug(0, "Salt", "1001", "30");
         ui::frmDrugSetup form(nullptr);
@@ -101,20 +103,26 @@ class DrugSetupTest : public QObject {
         QCOMPARE(box->text(), QString("30"));
 
         box->setFocus();
+        box->setText("5x");
+        {
+            ModalUser user({ModalUser::Press(QMessageBox::Ok)});
+            QTest::keyClick(box, Qt::Key_Return);
+            QTRY_COMPARE(user.seen().size(), size_t{1});
+            QVERIFY(user.seen()[0].text.contains(QString::fromUtf8("数字")));
+        }
+        QCOMPARE(Writes().size(), size_t{0});
+        QVERIFY(form.isVisible());
+
+        box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, "50");
         {
             ModalUser user({ModalUser::Press(QMessageBox::Ok)});
             QTest::keyClick(box, Qt::Key_Return);
-            QTRY_COMPARE(user.seen().size(), size_t{1});
-            QVERIFY(user.seen()[0].text.contains(QString::fromUtf8("残量")));
+            QCOMPARE(user.seen().size(), size_t{0});
         }
-        QCOMPARE(Writes().size(), size_t{0});
-        QCOMPARE(box->text(), QString("30"));
-        QVERIFY(form.isVisible());
-        QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(Writes().size(), size_t{1});
-        QCOMPARE(QString::fromStdString(Details()[{0, 10, 0, 801}]), QString("30"));
+        QCOMPARE(QString::fromStdString(Details()[{0, 10, 0, 801}]), QString("50"));
         QVERIFY(!form.isVisible());
     }
 

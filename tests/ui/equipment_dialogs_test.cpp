@@ -134,7 +134,8 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(Written(kListAutoFeeder, kDetailFeederSettings), std::string("-"));
     }
 
-    // OK writes the four settings in one detail, or refuses what the engine would have to cut.
+    // OK writes the four settings in one detail as the boxes stand (the engine bounds them and
+    // reads an empty box as 0); only a pasted text that is no number is refused.
     void feeder_ok_data() {
         QTest::addColumn<bool>("on");
         QTest::addColumn<QString>("hours");
@@ -158,19 +159,19 @@ class EquipmentDialogsTest : public QObject {
             << "99" << true << "ON|59|99|99" << false;
         QTest::newRow("60 minutes") << true << "3"
                                     << "60"
-                                    << "12" << true << "-" << true;
+                                    << "12" << true << "ON|60|3|12" << false;
         QTest::newRow("100 hours") << true << "100"
                                    << "30"
-                                   << "12" << true << "-" << true;
+                                   << "12" << true << "ON|30|100|12" << false;
         QTest::newRow("interval of 100 hours") << true << "3"
                                                << "30"
-                                               << "100" << true << "-" << true;
+                                               << "100" << true << "ON|30|3|100" << false;
         QTest::newRow("75 minutes") << true << "3"
                                     << "75"
-                                    << "12" << true << "-" << true;
+                                    << "12" << true << "ON|75|3|12" << false;
         QTest::newRow("no hours") << true << ""
                                   << "30"
-                                  << "12" << true << "-" << true;
+                                  << "12" << true << "ON|30||12" << false;
         QTest::newRow("pasted letters") << true << "3"
                                         << "30"
                                         << "1x" << true << "-" << true;
@@ -387,7 +388,8 @@ class EquipmentDialogsTest : public QObject {
     }
 
     // OK takes the write lock around the three writes; without the lock nothing is written and
-    // the dialog stays open; hours that are no number are refused before the engine hears them.
+    // the dialog stays open; the hours go as they stand (the engine bounds them), only a pasted
+    // text that is no number is refused before the engine hears it.
     void light_timer_ok_data() {
         QTest::addColumn<QString>("on_hours");
         QTest::addColumn<bool>("lock");
@@ -396,9 +398,9 @@ class EquipmentDialogsTest : public QObject {
         QTest::newRow("stored") << "5" << true << true << false;
         QTest::newRow("zero hours are the engine's to judge") << "0" << true << true << false;
         QTest::newRow("99 hours, the largest") << "99" << true << true << false;
-        QTest::newRow("100 hours") << "100" << true << false << true;
+        QTest::newRow("100 hours") << "100" << true << true << false;
         QTest::newRow("lock busy") << "5" << false << false << false;
-        QTest::newRow("empty") << "" << true << false << true;
+        QTest::newRow("empty") << "" << true << true << false;
         QTest::newRow("pasted letters") << "5h" << true << false << true;
     }
     void light_timer_ok() {

@@ -165,8 +165,8 @@ class WaterChangeTest : public QObject {
         QCOMPARE(form.Fraction(0, 5), 0.5f);
     }
 
-    // Leaving a box bounds it and writes it; input outside the range or not a number is told to
-    // the user and only the nearest limit reaches the engine.
+    // Leaving a box bounds its leading number and writes it; input outside the range (a text that
+    // is no number reads as 0) is told to the user and only the nearest limit reaches the engine.
     void leaving_a_box_writes_it() {
         struct Case {
             const char* box;
@@ -177,7 +177,8 @@ class WaterChangeTest : public QObject {
         const Case cases[] = {
             {"AddVolume", "50", "50.0", false},     {"AddVolume", "1", "2.0", true},
             {"AddVolume", "999", "180.0", true},    {"AddVolume", "", "2.0", true},
-            {"AddVolume", "1.2.3", "2.0", true},    {"AddTemperature", "25.5", "25.5", false},
+            {"AddVolume", "1.2.3", "2.0", true},    {"AddVolume", "50.5.1", "50.5", false},
+            {"AddVolume", "abc", "2.0", true},      {"AddTemperature", "25.5", "25.5", false},
             {"AddTemperature", "40", "36.0", true}, {"AddTemperature", ".", "16.0", true},
         };
         for (const Case& c : cases) {
@@ -290,9 +291,9 @@ class WaterChangeTest : public QObject {
         QCOMPARE(user.seen()[0].form, QString("frmChangeWater"));
         QVERIFY(!ui::IsFormLoaded("frmChangeWater"));
         // Asked at the close, again as the form goes, then again until taken.
-        QCOMPARE(std::vector<std::string>(Commands().begin(), Commands().begin() + 3),
-                 (std::vector<std::string>{"ChangeWater 2100", "ChangeWater 2102",
-                                           "ChangeWater 2102"}));
+        QCOMPARE(
+            std::vector<std::string>(Commands().begin(), Commands().begin() + 3),
+            (std::vector<std::string>{"ChangeWater 2100", "ChangeWater 2102", "ChangeWater 2102"}));
         fake_engine::WaterChangeResults()[2102] = 1;
         const int refused = CountOf("ChangeWater 2102");
         QTRY_COMPARE(CountOf("ChangeWater 2102"), refused + 1);

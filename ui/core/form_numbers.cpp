@@ -1,5 +1,6 @@
 #include "ui/core/form_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -25,6 +26,10 @@ double LeadingNumber(const QString& text) {
     bool ok = false;
     const double value = trimmed.left(end).toDouble(&ok);
     return ok ? value : 0;
+}
+
+bool OnlyDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
 int RoundHalfEven(double value) {

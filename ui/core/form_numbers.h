@@ -11,6 +11,9 @@ double ClampUnit(double value);
 double LeadingNumber(const QString& text);
 // The value with one decimal ("26.0"), as the dialogs show water values and settings.
 QString OneDecimal(double value);
+// True when `text` holds nothing but the digits 0-9 (an empty text too): what a whole-number box's
+// keys can type. Anything else was pasted, and the engine would read it as 0.
+bool OnlyDigits(const QString& text);
 // Nearest whole number, halves to the even neighbour.
 int RoundHalfEven(double value);
 

@@ -132,14 +132,15 @@ void CareDialog::RefuseInput(QLineEdit* box, const QString& message) {
     box->selectAll();
 }
 
-std::optional<int> BoxNumber(const QString& text, int max) {
-    if (text.isEmpty() || text.size() > 9) return std::nullopt;
-    for (const QChar c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+bool CareDialog::RefuseNonNumber(std::initializer_list<const char*> boxes) {
+    for (const char* name : boxes) {
+        QLineEdit* box = Box(name);
+        if (!OnlyDigits(box->text())) {
+            RefuseInput(box, QString::fromUtf8("数字を入力して下さい。"));
+            return true;
+        }
     }
-    const int value = text.toInt();
-    if (value > max) return std::nullopt;
-    return value;
+    return false;
 }
 
 QString SpinStep(const QString& text, bool up, int max) {

@@ -1,9 +1,9 @@
 // What the equipment dialogs (feeder timer, light, light timer, heater, filter) share besides the
-// form dialog's keys: a modal, fixed, white form, its balloon, its buttons, the refusal of input
-// that the engine must not be sent, and the information button.
+// form dialog's keys: a modal, fixed, white form, its balloon, its buttons, the refusal of pasted
+// text that is no number, and the information button.
 #pragma once
 
-#include <optional>
+#include <initializer_list>
 
 #include "ui/core/form_dialog.h"
 
@@ -51,6 +51,9 @@ class CareDialog : public FormDialog {
     void ReleaseOk();
     // Tells the user why the input in `box` was refused and puts the focus there.
     void RefuseInput(QLineEdit* box, const QString& message);
+    // Refuses the first of `boxes` that holds anything but digits (only a paste puts it there);
+    // true when it refused one. Empty boxes and numbers of any size are the engine's to read.
+    bool RefuseNonNumber(std::initializer_list<const char*> boxes);
 
     BalloonTip* picBalloon;
 
@@ -58,9 +61,6 @@ class CareDialog : public FormDialog {
     SpinRepeat* spin_ = nullptr;
 };
 
-// A whole number typed into a box: its value when the text is digits only and at most `max`;
-// nothing for an empty text, other characters or a larger number.
-std::optional<int> BoxNumber(const QString& text, int max);
 // The spin buttons' step: up gives v + 1 below `max`, else `max`; down gives v - 1 above 1,
 // else 0. `v` is the number at the start of the box's text.
 QString SpinStep(const QString& text, bool up, int max);

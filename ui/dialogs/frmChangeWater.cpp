@@ -358,9 +358,8 @@ void frmChangeWater::WriteBox(QLineEdit* box) {
 
 void frmChangeWater::BoxLeft(QLineEdit* box) {
     if (!isVisible()) return;
-    bool parsed = false;
-    const double typed = box->text().toDouble(&parsed);
-    const double value = parsed ? typed : 0;
+    // The box's leading number ("50.5.1" is 50.5); a text without one reads as 0.
+    const double value = LeadingNumber(box->text());
     const double volume = WaterValue(kWaterTank, kDetailWaterVolume);
     bool inside = false;
     if (box == AddVolume) {
@@ -370,11 +369,11 @@ void frmChangeWater::BoxLeft(QLineEdit* box) {
         inside = value >= kLowestTemp && value <= kHighestTemp;
         CheckAndUpdateTemp(value);
     }
-    // Input that does not read as a number or lies outside the range is never written as typed:
-    // the box takes the nearest limit, which is written, and the user is told the range.
+    // Input outside the range (a text that is no number among it) is never written as typed: the
+    // box takes the nearest limit, which is written, and the user is told the range.
     WriteBox(box);
     PopulateForm();
-    if (parsed && inside) return;
+    if (inside) return;
     const QString message =
         box == AddVolume
             ? QString::fromUtf8("新しい水の量は %1 ～ %2 リットルの範囲で入力して下さい")

@@ -158,11 +158,12 @@ bool frmDrugSetup::ValidateInfo() {
 
 void frmDrugSetup::OkAction() {
     BalloonTip::HideBalloon(picBalloon);
-    // A dose larger than the stock is refused here, with the reason, and never sent.
-    if (!ValidateInfo()) {
-        QMessageBox::information(
-            this, "LUMARIND",
-            QString::fromUtf8("投入量が残量を超えています。残量以下の量を入力して下さい。"));
+    // The amount goes as it stands, also above the stock (the engine doses at most what is left);
+    // only a pasted text that is no number is refused.
+    if (!OnlyDigits(AddAmount->text())) {
+        QMessageBox::information(this, "LUMARIND", QString::fromUtf8("数字を入力して下さい。"));
+        AddAmount->setFocus();
+        AddAmount->selectAll();
         return;
     }
     // A refused dose (the engine busy) keeps the dialog open with the amount as it is.

@@ -88,23 +88,9 @@ void frmFoodTimer::PopulateForm() {
 }
 
 void frmFoodTimer::OkAction() {
-    // The engine is sent only numbers it can read and would not have to cut.
-    struct Check {
-        const char* box;
-        int max;
-        const char* message;
-    };
-    const Check checks[] = {
-        {"AddInHours", kMaxHours, "次回作動時間は 0 から 99 時間の間で入力して下さい"},
-        {"AddInMinutes", kMaxMinutes, "次回作動時間の分は 0 から 59 分の間で入力して下さい"},
-        {"Interval", kMaxInterval, "作動間隔は 0 から 99 時間の間で入力して下さい"},
-    };
-    for (const Check& check : checks) {
-        if (!BoxNumber(Box(check.box)->text(), check.max)) {
-            RefuseInput(Box(check.box), QString::fromUtf8(check.message));
-            return;
-        }
-    }
+    // The boxes go as they stand: the engine bounds hours, minutes and interval and reads an
+    // empty box as 0. Only a pasted text that is no number is refused.
+    if (RefuseNonNumber({"AddInHours", "AddInMinutes", "Interval"})) return;
     const QString text = QString(Button("TimerOnOff")->isChecked() ? "ON" : "OFF") + "|" +
                          Box("AddInMinutes")->text() + "|" + Box("AddInHours")->text() + "|" +
                          Box("Interval")->text();

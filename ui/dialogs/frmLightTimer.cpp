@@ -89,14 +89,9 @@ void frmLightTimer::PopulateForm() {
 }
 
 void frmLightTimer::OkAction() {
-    // The engine is sent only hours it can read and would not have to cut.
-    for (const char* box : {"DurationOn", "DurationOff"}) {
-        if (!BoxNumber(Box(box)->text(), kMaxHours)) {
-            RefuseInput(Box(box),
-                        QString::fromUtf8("作動時間は 0 から 99 時間の間で入力して下さい"));
-            return;
-        }
-    }
+    // The hours go as they stand: the engine bounds them and reads an empty box as 0. Only a
+    // pasted text that is no number is refused.
+    if (RefuseNonNumber({"DurationOn", "DurationOff"})) return;
     {
         // The write lock keeps the worker's turns out from between the three writes.
         const EngineWriteLock lock;

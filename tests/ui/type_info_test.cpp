@@ -1,6 +1,8 @@
 // The species and plant-type windows (their choice against the requested ID, refills that keep
 // or drop the shown type), the plant window (name and memo stored together under the engine's
-// lock, closing when the plant is gone), the accessory window and the generic description window.
+// lock, closing when the plant is gone), the accessory window, no window for a plant or accessory
+// that is not there, and the generic description window.
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +59,24 @@ Form* FindForm(const char* name) {
     }
     return nullptr;
 }
+
+// Records the name of every window shown while it lives.
+class ShowWatch : public QObject {
+  public:
+    explicit ShowWatch(QStringList& shown) : shown_(shown) { qApp->installEventFilter(this); }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            shown_ << watched->objectName();
+        return false;
+    }
+
+  private:
+    QStringList& shown_;
+};
 
 }  // namespace
 
@@ -267,6 +287,22 @@ class TypeInfoTest : public QObject {
         ui::RefreshForms(2706);
         QTRY_VERIFY(plant.isNull());
         QTRY_VERIFY(rock.isNull());
+    }
+
+    // A plant or accessory that is not there gets no window, not even for a moment.
+    void no_window_for_a_missing_item() {
+        PutItems(kListPlant, {{"Moss 1", "500001"}});
+        PutItems(kListAccessory, {{"Rock", "700001"}});
+        QStringList shown;
+        ShowWatch watch(shown);
+        for (const int kind : {kListPlant, kListAccessory}) {
+            ui::ShowItemInfo(nullptr, false, "999999", kind);
+            QCoreApplication::processEvents();
+            QVERIFY(ui::LoadedForms().empty());
+        }
+        QCOMPARE(shown, QStringList());
+        ui::ShowItemInfo(nullptr, false, "500001", kListPlant);
+        QCOMPARE(shown, QStringList{"frmPlantPersonal"});
     }
 
     void generic_data() {

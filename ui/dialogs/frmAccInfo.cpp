@@ -22,20 +22,21 @@ frmAccInfo::frmAccInfo(QWidget* owner, const QString& id)
     setFixedWidth(TwipsToPixels(5280));
     SetKeys(
         nullptr, [this] { close(); }, [this] { close(); });
-    PopulateForm();
+    index_ = FindListItem(Tag(), lumarind_api::kListAccessory, lumarind_api::kDetailId);
+    if (found()) PopulateForm();
 }
 
 void frmAccInfo::PopulateForm() {
     using namespace lumarind_api;
-    const int32_t index = FindListItem(Tag(), kListAccessory, kDetailId);
-    if (index < 0) {
+    index_ = FindListItem(Tag(), kListAccessory, kDetailId);
+    if (index_ < 0) {
         // The accessory has left the tank.
         close();
         return;
     }
-    pnlAccName->setText(GetListText(0, kListAccessory, index, kDetailName));
-    pnlDescription->setPlainText(ShownText(GetListText(0, kListAccessory, index, kDetailMemo)));
-    ccPicture->setItem(0, kListAccessory, index);
+    pnlAccName->setText(GetListText(0, kListAccessory, index_, kDetailName));
+    pnlDescription->setPlainText(ShownText(GetListText(0, kListAccessory, index_, kDetailMemo)));
+    ccPicture->setItem(0, kListAccessory, index_);
 }
 
 }  // namespace ui

@@ -50,21 +50,22 @@ frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
     SetKeys(
         OK, [this] { OkAction(); }, [this] { close(); }, [this] { return focusWidget() != Memo; });
     setFixedWidth(TwipsToPixels(5265));
-    PopulateForm();
+    index_ = FindListItem(Tag(), lumarind_api::kListPlant, lumarind_api::kDetailId);
+    if (found()) PopulateForm();
 }
 
 void frmPlantPersonal::PopulateForm() {
     using namespace lumarind_api;
-    const int32_t index = FindListItem(Tag(), kListPlant, kDetailId);
-    if (index < 0) {
+    index_ = FindListItem(Tag(), kListPlant, kDetailId);
+    if (index_ < 0) {
         // The plant has left the tank.
         close();
         return;
     }
-    txtPlantName->setText(GetListText(0, kListPlant, index, kDetailName));
-    lblSpecies->setText(GetListText(0, kListPlant, index, kDetailSpecies));
-    Memo->setPlainText(ShownText(GetListText(0, kListPlant, index, kDetailMemo)));
-    ccPicture->setItem(0, kListPlant, index);
+    txtPlantName->setText(GetListText(0, kListPlant, index_, kDetailName));
+    lblSpecies->setText(GetListText(0, kListPlant, index_, kDetailSpecies));
+    Memo->setPlainText(ShownText(GetListText(0, kListPlant, index_, kDetailMemo)));
+    ccPicture->setItem(0, kListPlant, index_);
 }
 
 void frmPlantPersonal::OkAction() {

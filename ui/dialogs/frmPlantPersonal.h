@@ -19,8 +19,9 @@ class ListPictureView;
 class frmPlantPersonal : public InfoDialog {
     Q_OBJECT
   public:
-    // `id`: the plant's ID.
+    // The window of the plant whose ID is `id`; found() is false when no plant has it.
     frmPlantPersonal(QWidget* owner, const QString& id);
+    bool found() const { return index_ >= 0; }
 
     void PopulateForm() override;
     // Stores name and memo together under the engine's write lock and closes; stays open when the
@@ -41,6 +42,7 @@ class frmPlantPersonal : public InfoDialog {
     static constexpr int kMemoBytes = 255;
 
   private:
+    int32_t index_ = -1;
     BalloonTip* picBalloon;
 };
 

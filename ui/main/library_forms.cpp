@@ -54,8 +54,8 @@ void RegisterLibraryForms() {
     Register<frmFishPersonalList>("frmFishPersonalList");
     Register<frmFishType>("frmFishType");
     Register<frmPlantType>("frmPlantType");
-    Register<frmPlantPersonal>("frmPlantPersonal");
-    Register<frmAccInfo>("frmAccInfo");
+    RegisterFound<frmPlantPersonal>("frmPlantPersonal");
+    RegisterFound<frmAccInfo>("frmAccInfo");
     // The care dialogs' import: the form's message ("Food", "Medication") is the Tag.
     Register<frmImportFilesDialog>("frmImportFilesDialog");
     Register<frmTessoCredits>("frmTessoCredits");

@@ -21,6 +21,10 @@ namespace {
 using namespace lumarind_api;
 
 constexpr int kNameBytes = 31;
+// The values beside their captions, up to the picture.
+constexpr int kValueLeft = 960;
+constexpr int kValueWidth = 2520;
+constexpr int kPictureLeft = 3540;
 
 }  // namespace
 
@@ -40,19 +44,19 @@ frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
     for (int row = 0; row < 6; ++row) {
         const int top = 120 + 255 * row;
         AddLabel(this, QString("lblName(%1)").arg(rows[row].label).toUtf8(),
-                 QString::fromUtf8(rows[row].caption), Twips(120, top, 900, 240));
+                 QString::fromUtf8(rows[row].caption), Twips(120, top, kValueLeft - 120, 240));
         if (rows[row].value > 0) {
             pnlInfo[rows[row].value] =
                 AddLabel(this, QString("pnlInfo(%1)").arg(rows[row].value).toUtf8(), QString(),
-                         Twips(1020, top, 2340, 240));
+                         Twips(kValueLeft, top, kValueWidth, 240));
         }
     }
-    txtEggName = AddTextBox(this, "txtEggName", Twips(1020, 120, 2340, 240));
+    txtEggName = AddTextBox(this, "txtEggName", Twips(kValueLeft, 120, kValueWidth, 240));
     LimitCp932Bytes(txtEggName, kNameBytes);
 
     ccPicture = new ListPictureView(Twips(0, 0, 1245, 1245).size(), this);
     ccPicture->setObjectName("ccPicture");
-    ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
+    ccPicture->move(Twips(kPictureLeft, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListEgg, [this] { return FindEgg(); });
 
     Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));

@@ -26,6 +26,14 @@ using namespace lumarind_api;
 constexpr int kNameBytes = 31;
 constexpr int kPanelLeft = 2580;
 constexpr int kPanelWidth = 2190;
+// The values beside their captions; the birthplace, below the picture, runs to the right edge.
+constexpr int kValueLeft = 960;
+constexpr int kValueWidth = 2520;
+constexpr int kWideValueWidth = 3765;
+constexpr int kPictureLeft = 3540;
+// The values inside the state panels, to the panels' right edge.
+constexpr int kPanelValueLeft = 900;
+constexpr int kPanelValueWidth = kPanelWidth - kPanelValueLeft;
 constexpr int kSickTop = 1650;
 constexpr int kPregnantLocationTop = 2205;
 
@@ -50,18 +58,19 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
     for (int i = 0; i < 6; ++i) {
         const int top = 120 + 255 * i;
         AddLabel(this, QString("lblName(%1)").arg(i).toUtf8(), QString::fromUtf8(captions[i]),
-                 Twips(120, top, 900, 240));
+                 Twips(120, top, kValueLeft - 120, 240));
         if (i > 0) {
-            pnlInfo[i] = AddLabel(this, QString("pnlInfo(%1)").arg(i).toUtf8(), QString(),
-                                  Twips(1020, top, 2340, 240));
+            pnlInfo[i] =
+                AddLabel(this, QString("pnlInfo(%1)").arg(i).toUtf8(), QString(),
+                         Twips(kValueLeft, top, i == 5 ? kWideValueWidth : kValueWidth, 240));
         }
     }
-    txtFishName = AddTextBox(this, "txtFishName", Twips(1020, 120, 2340, 240));
+    txtFishName = AddTextBox(this, "txtFishName", Twips(kValueLeft, 120, kValueWidth, 240));
     LimitCp932Bytes(txtFishName, kNameBytes);
 
     ccPicture = new ListPictureView(Twips(0, 0, 1245, 1245).size(), this);
     ccPicture->setObjectName("ccPicture");
-    ccPicture->move(Twips(3480, 120, 0, 0).topLeft());
+    ccPicture->move(Twips(kPictureLeft, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListFish, [this] { return FindFish(); });
 
     // The life signs: five bars with the engine's numbers beside them.
@@ -84,20 +93,26 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
         AddPanel(this, "pnlSickFish", Twips(kPanelLeft, kSickTop, kPanelWidth, 555), false);
     AddStateIcon(pnlSickFish, "picSick", StateIcon::Sick, Twips(30, 30, 240, 240));
     AddLabel(pnlSickFish, "lblSickName", QString::fromUtf8("病　名"), Twips(300, 15, 600, 240));
-    pnlInfo[6] = AddLabel(pnlSickFish, "pnlInfo(6)", QString(), Twips(900, 15, 1260, 240));
+    pnlInfo[6] = AddLabel(pnlSickFish, "pnlInfo(6)", QString(),
+                          Twips(kPanelValueLeft, 15, kPanelValueWidth, 240));
     AddLabel(pnlSickFish, "lblSickLevel", QString::fromUtf8("病気度"), Twips(300, 285, 600, 240));
     ccGraph[5] = new ValueBar(Twips(0, 0, 840, 150).size(), pnlSickFish);
     ccGraph[5]->setObjectName("ccGraph(5)");
     ccGraph[5]->move(Twips(900, 330, 0, 0).topLeft());
     lblGraphNum[5] = AddLabel(pnlSickFish, "lblGraphNum(5)", QString(), Twips(1785, 285, 390, 240));
 
+    // The cause of death takes two lines below its caption.
     pnlDeathInfo =
-        AddPanel(this, "pnlDeathInfo", Twips(kPanelLeft, kSickTop, kPanelWidth, 555), false);
+        AddPanel(this, "pnlDeathInfo", Twips(kPanelLeft, kSickTop, kPanelWidth, 1035), false);
     AddStateIcon(pnlDeathInfo, "picDead", StateIcon::Dead, Twips(30, 30, 240, 240));
     AddLabel(pnlDeathInfo, "lblDeathDate", QString::fromUtf8("死亡日"), Twips(300, 15, 600, 240));
-    pnlInfo[7] = AddLabel(pnlDeathInfo, "pnlInfo(7)", QString(), Twips(900, 15, 1260, 240));
+    pnlInfo[7] = AddLabel(pnlDeathInfo, "pnlInfo(7)", QString(),
+                          Twips(kPanelValueLeft, 15, kPanelValueWidth, 240));
     AddLabel(pnlDeathInfo, "lblDeathCause", QString::fromUtf8("死　因"), Twips(300, 285, 600, 240));
-    pnlInfo[8] = AddLabel(pnlDeathInfo, "pnlInfo(8)", QString(), Twips(900, 285, 1260, 240));
+    pnlInfo[8] =
+        AddLabel(pnlDeathInfo, "pnlInfo(8)", QString(), Twips(300, 540, kPanelWidth - 300, 480));
+    pnlInfo[8]->setWordWrap(true);
+    pnlInfo[8]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     pnlPregnantLocation =
         AddPanel(this, "pnlPregnantLocation",
@@ -107,7 +122,8 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
     AddStateIcon(pnlPregnantFish, "picPregnant", StateIcon::Pregnant, Twips(30, 30, 240, 240));
     AddLabel(pnlPregnantFish, "lblPregnantDate", QString::fromUtf8("抱卵日"),
              Twips(300, 30, 600, 240));
-    pnlInfo[9] = AddLabel(pnlPregnantFish, "pnlInfo(9)", QString(), Twips(900, 30, 1260, 240));
+    pnlInfo[9] = AddLabel(pnlPregnantFish, "pnlInfo(9)", QString(),
+                          Twips(kPanelValueLeft, 30, kPanelValueWidth, 240));
 
     Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 3090, 720, 420));
     Notes = AddButton(this, "Notes", QString::fromUtf8("メモ"), Twips(900, 3090, 720, 420));

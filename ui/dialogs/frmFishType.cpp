@@ -23,7 +23,8 @@ frmFishType::frmFishType(QWidget* owner, const QString& id)
     lblGenre = AddValue(grid, 2, "ジャンル：", "lblGenre");
     lblHabitat = AddValue(grid, 3, "生息地域：", "lblHabitat");
     Memo = AddMemo(grid, 4, "概説", "Memo", 3);
-    setFixedWidth(TwipsToPixels(5265));
+    // Wide enough for a species name of 31 bytes in the list.
+    setFixedWidth(TwipsToPixels(5400));
     PopulateForm();
 }
 

@@ -35,7 +35,7 @@ frmVirusInfo::frmVirusInfo(QWidget* owner, const QString& name)
     VirusType = new QComboBox(this);
     VirusType->setObjectName("VirusType");
     grid->addWidget(VirusType, 0, 2, 1, 3);
-    lblScientific = AddValue(grid, 1, "学名：", "lblScientific");
+    lblScientific = AddValue(grid, 1, "学名：", "lblScientific", 3);
     lblHeading = new QLabel(QString::fromUtf8("概説"), this);
     lblHeading->setObjectName("lblHeading");
     cmdBack = AddButton(this, "cmdBack", "<<<<");

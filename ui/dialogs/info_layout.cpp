@@ -16,12 +16,13 @@ QLabel* AddCaption(QGridLayout* grid, int row, const char* caption) {
     return label;
 }
 
-QLabel* AddValue(QGridLayout* grid, int row, const char* caption, const char* name) {
+QLabel* AddValue(QGridLayout* grid, int row, const char* caption, const char* name,
+                 int columns) {
     AddCaption(grid, row, caption);
     auto* value = new QLabel;
     value->setObjectName(name);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(value, row, 2);
+    grid->addWidget(value, row, 2, 1, columns);
     return value;
 }
 

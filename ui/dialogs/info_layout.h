@@ -13,8 +13,9 @@ class QWidget;
 namespace ui {
 
 QLabel* AddCaption(QGridLayout* grid, int row, const char* caption);
-// The caption and an empty value label named `name` beside it.
-QLabel* AddValue(QGridLayout* grid, int row, const char* caption, const char* name);
+// The caption and an empty value label named `name` beside it, spanning `columns` columns.
+QLabel* AddValue(QGridLayout* grid, int row, const char* caption, const char* name,
+                 int columns = 1);
 // The caption above a read-only memo box named `name` spanning the grid's `columns` columns.
 QPlainTextEdit* AddMemo(QGridLayout* grid, int row, const char* caption, const char* name,
                         int columns);

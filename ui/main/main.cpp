@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/core/form_fonts.h"
 #include "ui/main/first_start.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/program.h"
@@ -86,12 +87,14 @@ void SetUpFirstStart() {
 int main(int argc, char** argv) {
     if (const auto answered = AnswerOption(argc, argv)) return *answered;
     QApplication app(argc, argv);
+    ui::UseFormFonts();
     // The splash and the welcome window come and go before the main window; the program ends
     // only through Program::Quit or the main window's unloading.
     app.setQuitOnLastWindowClosed(false);
     SetUpFirstStart();
     ui::Program program;
-    // Before the start, so that a signal while the aquarium opens closes it too (once the loop runs).
+    // Before the start, so that a signal while the aquarium opens closes it too (once the loop
+    // runs).
     ui::QuitOnTerminationSignals(program);
     // The whole text after the program's name is one file name.
     const QString command_line = app.arguments().mid(1).join(' ');

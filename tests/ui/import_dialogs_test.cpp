@@ -159,6 +159,27 @@ class ImportDialogsTest : public QObject {
         QCOMPARE(Entries(&again, "lstFiles"), QStringList{"c.plt"});
     }
 
+    // The first opening shows the items shipped with the installation the program runs from (the
+    // current folder without one); every later opening shows the folder the keeper chose last.
+    void the_first_opening_shows_the_shipped_items() {
+        QTemporaryDir installation;
+        const QString bin = installation.filePath("bin");
+        QVERIFY(QDir().mkpath(bin));
+        QCOMPARE(ui::FirstImportFolder(bin), QDir::currentPath());
+        const QString items = installation.filePath("share/lumarind/items");
+        QVERIFY(QDir().mkpath(items));
+        QCOMPARE(ui::FirstImportFolder(bin), QDir(items).canonicalPath());
+
+        ui::frmImportFilesDialog::KeptFolder().clear();
+        {
+            ui::frmImportFilesDialog first(nullptr, "Food");
+            QCOMPARE(first.Folder(), ui::FirstImportFolder(QCoreApplication::applicationDirPath()));
+            first.FolderChosen(folder_.filePath("sub"));
+        }
+        ui::frmImportFilesDialog later(nullptr, QString());
+        QCOMPARE(later.Folder(), folder_.filePath("sub"));
+    }
+
     // Choosing a file opens it as the one import source (the one before closed first) and
     // enables OK; OK imports the file's single item of its kind at once. The kind is told by the
     // name's end in any case.

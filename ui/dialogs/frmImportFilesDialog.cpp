@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmImportFilesDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -75,12 +76,6 @@ int KindOfFile(const QString& name) {
     return 0;
 }
 
-// The folder the dialogs show, kept by the program between openings; empty: the current folder.
-QString& ShownFolder() {
-    static QString folder;
-    return folder;
-}
-
 // The mounted volumes that can be read, by their root folder.
 QStringList Drives() {
     QStringList roots;
@@ -104,6 +99,16 @@ QString DriveOf(const QString& folder, const QStringList& drives) {
 }
 
 }  // namespace
+
+QString FirstImportFolder(const QString& program_folder) {
+    const QDir items(program_folder + "/../share/lumarind/items");
+    return items.exists() ? items.canonicalPath() : QDir::currentPath();
+}
+
+QString& frmImportFilesDialog::KeptFolder() {
+    static QString folder;
+    return folder;
+}
 
 int& frmImportFilesDialog::RememberedKind() {
     static int kind = -1;
@@ -203,11 +208,12 @@ frmImportFilesDialog::~frmImportFilesDialog() {
 }
 
 QString frmImportFilesDialog::Folder() const {
-    return ShownFolder().isEmpty() ? QDir::currentPath() : ShownFolder();
+    return KeptFolder().isEmpty() ? FirstImportFolder(QCoreApplication::applicationDirPath())
+                                  : KeptFolder();
 }
 
 void frmImportFilesDialog::FolderChosen(const QString& folder) {
-    ShownFolder() = QDir(folder).absolutePath();
+    KeptFolder() = QDir(folder).absolutePath();
     FillFolderList();
     const QString drive = DriveOf(Folder(), Drives());
     const int at = drvImport->findData(drive);
@@ -366,8 +372,7 @@ void frmImportFilesDialog::OkAction() {
 void frmImportFilesDialog::OpenItemDialog(bool fish, std::unique_ptr<EngineWriteLock> lock) {
     if (CallEngine(&EngineApi::VersionCheck, handle_, fish ? kListFish : kListPlant) != 1) return;
     const QString message = QString::number(handle_) + "," + lstFiles->currentItem()->text();
-    const bool empty =
-        fish && ListCount(handle_, kListFish) + ListCount(handle_, kListEgg) < 1;
+    const bool empty = fish && ListCount(handle_, kListFish) + ListCount(handle_, kListEgg) < 1;
     // The item dialogs take the lock for each call themselves; the engine runs meanwhile.
     lock.reset();
     if (fish) {

@@ -18,6 +18,11 @@ namespace ui {
 class EngineWriteLock;
 class ListPictureView;
 
+// The folder an import first shows: the items shipped with the installation whose program is in
+// `program_folder` (share/lumarind/items beside its bin/), so that foods, medicines, plants and
+// fish are one click away; the current folder when there is none.
+QString FirstImportFolder(const QString& program_folder);
+
 class frmImportFilesDialog : public CareDialog {
     Q_OBJECT
   public:
@@ -29,9 +34,13 @@ class frmImportFilesDialog : public CareDialog {
     // next full opening selects it again.
     static int& RememberedKind();
 
+    // The folder the lists show, kept for the next opening; empty until the first opening.
+    static QString& KeptFolder();
+
     // The open import source, -1 for none.
     int ImportHandle() const { return handle_; }
-    // The folder the lists show; it stays the program's choice for the next opening.
+    // The folder the lists show: the kept one, or at the first opening FirstImportFolder of the
+    // program's own folder.
     QString Folder() const;
     // Makes `folder` the shown folder and fills the folder and file lists for it.
     void FolderChosen(const QString& folder);

@@ -1,7 +1,9 @@
 // The program's start: the refusals before the main window (a second copy, a ledger file, no
 // engine) as a table, and one whole start with the real engine through to the welcome window's
-// Quit.
+// Quit; the splash, the welcome window and About show the version the tools print.
 #include <QEventLoop>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,23 @@
 #include "ui/main/single_instance.h"
 
 Q_DECLARE_METATYPE(ui::StartRefusal)
+
+namespace {
+
+// "Version 1.7.0" when the tools print "lumarind-host 1.7.0" for --version.
+QString ToolsVersionText() {
+    QProcess host;
+    host.start(LUMARIND_HOST_TOOL, {"--version"});
+    if (!host.waitForFinished()) return "lumarind-host --version did not answer";
+    return "Version " + QString::fromUtf8(host.readAllStandardOutput()).trimmed().section(' ', 1);
+}
+
+QString ShownVersion(const QWidget* form) {
+    const auto* version = form->findChild<QLabel*>("ccVersion");
+    return version != nullptr ? version->text() : "no version shown";
+}
+
+}  // namespace
 
 class StartUpTest : public QObject {
     Q_OBJECT
@@ -95,9 +114,11 @@ class StartUpTest : public QObject {
     }
 
     // The real engine: registered, the splash, then the welcome window (no aquarium named);
-    // Quit unregisters and ends the program.
+    // Quit unregisters and ends the program. Both windows show the version the tools print.
     void start_without_aquarium() {
         Install();
+        const QString version = ToolsVersionText();
+        QVERIFY2(version.startsWith("Version 1."), qPrintable(version));
         ui::Program program;
         QStringList told;
         program.tell_user = [&](const QString& text) { told << text; };
@@ -105,6 +126,9 @@ class StartUpTest : public QObject {
         QVERIFY(program.session() != nullptr);
         QVERIFY(program.session()->aquarium() != 0);
         QVERIFY(ui::IsFormLoaded("frmAbout"));
+        for (auto* form : ui::LoadedForms()) {
+            if (form->name() == "frmAbout") QCOMPARE(ShownVersion(form->widget()), version);
+        }
         QVERIFY2(QTest::qWaitFor([] { return ui::IsFormLoaded("frmStartup"); }, kEventLimitMs),
                  "the welcome window never came");
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
@@ -114,6 +138,7 @@ class StartUpTest : public QObject {
             if (form->name() == "frmStartup") welcome = form->widget();
         }
         QVERIFY(welcome != nullptr);
+        QCOMPARE(ShownVersion(welcome), version);
         SaveScreenshot(welcome, "ui-welcome.png");
         bool finished = false;
         connect(&program, &ui::Program::finished, [&] { finished = true; });
@@ -145,13 +170,16 @@ class StartUpTest : public QObject {
         loop.exec();
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
 
-        ModalUser user({[](QWidget* about) {
+        QString shown;
+        ModalUser user({[&shown](QWidget* about) {
+            shown = ShownVersion(about);
             QVERIFY(static_cast<ui::frmAbout*>(about)->CreditsShown());
             QTest::keyClick(about, Qt::Key_Escape);
         }});
         program.main_form()->MenuItem("mnuAboutLumarind")->trigger();
         QCOMPARE(user.seen().size(), size_t{1});
         QCOMPARE(user.seen()[0].form, QString("frmAbout"));
+        QCOMPARE(shown, ToolsVersionText());
         program.Quit();
     }
 

@@ -1,6 +1,8 @@
 #include "ui/main/frmAbout.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 
 #include "ui/core/twips.h"
@@ -15,6 +17,10 @@ constexpr int kSplashMs = 2000;
 
 }  // namespace
 
+QString VersionText() {
+    return QString("Version ") + LUMARIND_VERSION;
+}
+
 frmAbout::frmAbout(QWidget* owner, bool startup)
     : FormDialog(owner, "frmAbout", "", Qt::Dialog | Qt::FramelessWindowHint),
       credits_(!startup),
@@ -22,6 +28,18 @@ frmAbout::frmAbout(QWidget* owner, bool startup)
     setAttribute(Qt::WA_DeleteOnClose);
     if (startup) setTag("Startup");
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
+    // The version in the lower two thirds, white with a dark shadow over the picture.
+    auto* version = new QLabel(VersionText(), this);
+    version->setObjectName("ccVersion");
+    version->setGeometry(rect().adjusted(0, height() / 3, 0, 0));
+    version->setAlignment(Qt::AlignCenter);
+    version->setStyleSheet("color: white;");
+    version->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* shadow = new QGraphicsDropShadowEffect(version);
+    shadow->setOffset(1, 1);
+    shadow->setBlurRadius(0);
+    shadow->setColor(QColor(0, 0, 0, 0x90));
+    version->setGraphicsEffect(shadow);
     Timer.setInterval(kSplashMs);
     Timer.setSingleShot(true);
     connect(&Timer, &QTimer::timeout, this, &QDialog::accept);
@@ -31,8 +49,8 @@ bool frmAbout::CreditsShown() const {
     return credits_;
 }
 
-// The splash picture holds the title; the version and credits are written over it. Without the
-// picture the title is drawn on a plain water gradient.
+// The splash picture holds the title; the credits are written over it. Without the picture the
+// title is drawn on a plain water gradient.
 void frmAbout::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = rect();
@@ -51,17 +69,16 @@ void frmAbout::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(area, picture_);
     }
-    painter.setFont(font());
-    const auto write = [&](const QRect& box, int flags, const QString& text) {
-        painter.setPen(QColor(0, 0, 0, 0x90));
-        painter.drawText(box.translated(1, 1), flags, text);
-        painter.setPen(QColor(0xff, 0xff, 0xff));
-        painter.drawText(box, flags, text);
-    };
-    write(area.adjusted(0, area.height() / 3, 0, 0), Qt::AlignCenter, "Version 1.1");
     if (credits_) {
-        write(area.adjusted(8, 0, -8, -8), Qt::AlignBottom | Qt::AlignHCenter,
-              QString::fromUtf8("© Lumarind"));
+        // White with a dark shadow, like the version.
+        painter.setFont(font());
+        const QRect box = area.adjusted(8, 0, -8, -8);
+        const int flags = Qt::AlignBottom | Qt::AlignHCenter;
+        const QString credits = QString::fromUtf8("© Lumarind");
+        painter.setPen(QColor(0, 0, 0, 0x90));
+        painter.drawText(box.translated(1, 1), flags, credits);
+        painter.setPen(QColor(0xff, 0xff, 0xff));
+        painter.drawText(box, flags, credits);
     }
     painter.setPen(QColor(0xff, 0xff, 0xff, 0x60));
     painter.drawRect(area.adjusted(0, 0, -1, -1));

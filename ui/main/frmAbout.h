@@ -8,6 +8,10 @@
 
 namespace ui {
 
+// "Version 1.7.0": the one version of the build, which every tool prints for --version; the
+// splash, the About window, the welcome window and the credits show it.
+QString VersionText();
+
 class frmAbout : public FormDialog {
     Q_OBJECT
   public:

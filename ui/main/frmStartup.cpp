@@ -1,11 +1,13 @@
 #include "ui/main/frmStartup.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/core/twips.h"
+#include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNewAquarium.h"
 #include "ui/widgets/program_pictures.h"
@@ -43,6 +45,12 @@ frmStartup::frmStartup(frmMain* main, std::function<void()> quit)
     add("ccOpen", "水槽を開く", &frmStartup::ccOpen_Click);
     add("ccQuit", "終了", &frmStartup::ccQuit_Click);
     column->addStretch(1);
+    // The version in the bottom right-hand corner.
+    auto* version = new QLabel(VersionText(), this);
+    version->setObjectName("ccVersion");
+    version->setStyleSheet("color: gray;");
+    version->adjustSize();
+    version->move(width() - version->width() - 8, height() - version->height() - 4);
 }
 
 void frmStartup::paintEvent(QPaintEvent*) {
@@ -54,10 +62,6 @@ void frmStartup::paintEvent(QPaintEvent*) {
     } else {
         DrawTitle(painter);
     }
-    painter.setFont(font());
-    painter.setPen(Qt::darkGray);
-    painter.drawText(rect().adjusted(0, 0, -8, -4), Qt::AlignBottom | Qt::AlignRight,
-                     "Version 1.1");
 }
 
 // The title the welcome picture holds, for a program without its pictures.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/core/twips.h"
+#include "ui/main/frmAbout.h"
 
 namespace ui {
 namespace {
@@ -16,10 +17,10 @@ constexpr int kBorderTwips = 75;
 
 struct Slide {
     const char* heading;
-    const char* line;
+    const char* line;  // nullptr: the version
 };
 
-constexpr Slide kSlideTexts[CreditsSlides::kSlides] = {{"LUMARIND", "Version 1.1"},
+constexpr Slide kSlideTexts[CreditsSlides::kSlides] = {{"LUMARIND", nullptr},
                                                        {"企画", "Lumarind"},
                                                        {"プログラム", "Lumarind"},
                                                        {"グラフィック", "Lumarind"},
@@ -74,7 +75,8 @@ void CreditsSlides::paintEvent(QPaintEvent*) {
     painter.setFont(line);
     painter.setPen(QColor(0x30, 0x30, 0x30));
     painter.drawText(QRect(area.left(), middle + 8, area.width(), area.height() / 5),
-                     Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(slide.line));
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     slide.line != nullptr ? QString::fromUtf8(slide.line) : VersionText());
     const int dot = 6;
     const int left = area.center().x() - (kSlides * dot * 2) / 2;
     for (int i = 0; i < kSlides; ++i) {

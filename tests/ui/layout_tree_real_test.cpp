@@ -1,13 +1,14 @@
 // The layout editor and the family tree in the program with the real engine, shown on an X server
 // (Xvfb): on the sample aquarium a plant is dragged to a new place and applied (it is there after
 // the tank is opened again), an accessory dropped on the bin leaves the tank and its file, and
-// Cancel leaves everything; a fish of the third generation shows its parents, grandparents and
-// children and the tree scrolls. Screenshots go into the build folder (ui-layout-*.png,
-// ui-family-tree-*.png).
+// Cancel leaves everything; the family-tree button of a third-generation fish's window shows its
+// parents, grandparents and children and the tree scrolls. Screenshots go into the build folder
+// (ui-layout-*.png, ui-family-tree-*.png).
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -111,7 +112,8 @@ class LayoutTreeRealTest : public QObject {
         // pools and growth-stage frames, as installed.
         QStringList sources = {QString(LUMARIND_DATA_DIR) + "/en/lumarind.rez",
                                QString(LUMARIND_BIN_DIR) + "/kf.rez"};
-        for (const QString& pool : QDir(LUMARIND_BIN_DIR).entryList({"GP*.rez", "aw*.rez"}, QDir::Files))
+        for (const QString& pool :
+             QDir(LUMARIND_BIN_DIR).entryList({"GP*.rez", "aw*.rez"}, QDir::Files))
             sources << QString(LUMARIND_BIN_DIR) + "/" + pool;
         for (const QString& source : sources) {
             const QString target = EngineFolderOf(engine_) + "/" + QFileInfo(source).fileName();
@@ -260,18 +262,18 @@ class LayoutTreeRealTest : public QObject {
         QVERIFY(StartWithoutQuestions(program, tank));
         ui::frmMain* main = program.main_form();
         const QString id = ui::GetListText(0, lumarind_api::kListFish, 0, lumarind_api::kDetailId);
-        {
-            // The fish's information window offers the tree (not shown here: the test's species
-            // has no display picture, whose absence the engine would report).
-            ui::LoadedForm* info = ui::MakeItemForm(lumarind_api::kListFish, main, id);
-            QVERIFY(info != nullptr);
-            QVERIFY(info->widget()->findChild<QAbstractButton*>("ParentInfo")->isEnabled());
-            delete info->widget();
-        }
+        // The fish's information window (not shown here: the test's species has no display
+        // picture, whose absence the engine would report) opens the tree from its button.
+        ui::LoadedForm* info = ui::MakeItemForm(lumarind_api::kListFish, main, id);
+        QVERIFY(info != nullptr);
+        const QPointer<QWidget> info_window = info->widget();
+        auto* family_tree_button = info_window->findChild<QAbstractButton*>("ParentInfo");
+        QVERIFY(family_tree_button->isEnabled());
         bool scrolled = false;
         {
             ModalUser user({[&](QWidget* dialog) {
                 auto* tree = static_cast<ui::frmFamilyTree*>(dialog);
+                QCOMPARE(tree->Tag(), id);
                 QCoreApplication::processEvents();
                 SaveScreenshot(dialog, "ui-family-tree-top.png");
                 QScrollBar* down = nullptr;
@@ -286,11 +288,12 @@ class LayoutTreeRealTest : public QObject {
                 SaveScreenshot(dialog, "ui-family-tree-bottom.png");
                 dialog->findChild<QAbstractButton*>("OK")->click();
             }});
-            // What the window's family-tree button does.
-            QVERIFY(ui::ShowNamedFormModal("frmFamilyTree", main, id));
+            family_tree_button->click();
             QCOMPARE(user.seen().size(), size_t(1));
             QCOMPARE(user.seen()[0].form, QString("frmFamilyTree"));
         }
+        QVERIFY(!ui::IsFormLoaded("frmFamilyTree"));
+        delete info_window.data();
         QVERIFY(scrolled);
         QVERIFY2(told.isEmpty(), qPrintable(told.join(" | ")));
     }

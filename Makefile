@@ -31,7 +31,7 @@ define configure_preset
 	fi
 endef
 
-.PHONY: deps configure build build-tsan test test-tsan run bench install clean
+.PHONY: deps configure build build-tsan build-fuzz test test-tsan fuzz run bench install clean
 
 # Installs only the packages that are missing, so a second run costs one dpkg query.
 deps:
@@ -59,7 +59,7 @@ build: configure
 # suite spend their time waiting (for files to reach the disk, for the engine's worker, for
 # another process), so it runs twice as many at once as there are cores.
 TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
-test: build test-tsan
+test: build test-tsan build-fuzz
 	ctest --preset $(PRESET) -j$(TEST_JOBS)
 
 build-tsan: deps
@@ -70,6 +70,23 @@ build-tsan: deps
 
 test-tsan: build-tsan
 	$(TSAN_CTEST)
+
+# The libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) in a tree of their
+# own that takes the release tree's data files. `make test` compiles them, so that they keep
+# building; `make fuzz` runs each for FUZZ_SECONDS (`make fuzz FUZZ_TARGETS='item_import'` runs
+# one) and fails when any of them found something (see tools/fuzz.sh).
+FUZZ_PROGRAMS := fuzz_res_open fuzz_picture fuzz_riff_wave fuzz_bitmap fuzz_item_import \
+                 fuzz_old_file fuzz_installation
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?=
+build-fuzz: deps
+	$(call configure_preset,release,>/dev/null)
+	cmake --build --preset release --target lumarind_data lumarind_sounds
+	$(call configure_preset,fuzz,>/dev/null)
+	cmake --build --preset fuzz --target $(FUZZ_PROGRAMS)
+
+fuzz: build build-fuzz
+	tools/fuzz.sh build/release build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Only what running needs: the program, the engine and its libraries, the drivers and the data.
 run: configure

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# `make fuzz`: runs each libFuzzer target of the fuzz tree for a given time, one after another,
+# each on a corpus of its own that grows from run to run, and prints a table of what each did.
+#   fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]   (default: every target)
+# The seeds are the release's data files (the shipped items, fish types, backdrops), the old
+# files and installations that RELEASE_BUILD/tests/fuzz_seeds writes, a few wave files and the
+# aquariums found in FUZZ_BUILD/tank-seeds (put tanks worth fuzzing there). A finding (a crash,
+# a leak or undefined behaviour) is saved in FUZZ_BUILD/findings/TARGET/; its log is in
+# FUZZ_BUILD/logs/TARGET.log. Exit status 1 when any target found something.
+set -euo pipefail
+release=${1:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
+fuzz=${2:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
+seconds=${3:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
+shift 3
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(res_open picture riff_wave bitmap item_import old_file installation)
+data=$release/data
+
+# The targets that write and sync files for every input run thirty times faster on a memory
+# file system.
+export TMPDIR=/dev/shm/lumarind-fuzz-$$
+mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ALSOFT_DRIVERS=null LUMARIND_FUZZ_DATA=$PWD/$data
+export LUMARIND_FUZZ_UPDATER_REZ=$PWD/$fuzz/Updater.rez
+
+# seed CORPUS FILE...: copies the files into the corpus under names of their content, so that a
+# second run adds nothing twice.
+seed() {
+  local corpus=$1 file
+  shift
+  mkdir -p "$corpus"
+  for file in "$@"; do
+    [ -f "$file" ] && cp "$file" "$corpus/seed-$(sha1sum <"$file" | cut -c1-16)"
+  done
+  return 0
+}
+
+"$release/tests/fuzz_seeds" "$fuzz" >/dev/null
+mapfile -t items < <(find "$data" -path "$data/pictures" -prune -o -type f \
+                       \( -name '*.fsh' -o -name '*.fd' -o -name '*.med' -o -name '*.plt' \
+                          -o -name '*.acc' -o -name '*.grv' -o -name '*.fty' \) -print)
+mapfile -t tanks < <(find "$fuzz/tank-seeds" -type f 2>/dev/null)
+mapfile -t bitmaps < <(find "$data" -name '*.bmp')
+waves=$TMPDIR/waves
+mkdir -p "$waves"
+python3 - "$waves" <<'EOF'
+import math, sys, wave
+for name, channels, width, rate in (("mono8", 1, 1, 11025), ("stereo16", 2, 2, 22050)):
+    with wave.open(f"{sys.argv[1]}/{name}.wav", "wb") as w:
+        w.setnchannels(channels); w.setsampwidth(width); w.setframerate(rate)
+        frames = bytearray()
+        for i in range(400):
+            v = math.sin(i / 6.0)
+            sample = (int(128 + 100 * v).to_bytes(1, "little") if width == 1
+                      else int(12000 * v).to_bytes(2, "little", signed=True))
+            frames += sample * channels
+        w.writeframes(bytes(frames))
+EOF
+
+printf '%-12s %10s %8s %8s %8s %8s  %s\n' target executions cov ft corpus cpu_s findings
+status=0
+for target in "${targets[@]}"; do
+  corpus=$fuzz/corpus-$target findings=$fuzz/findings/$target log=$fuzz/logs/$target.log
+  case $target in
+    res_open) seed "$corpus" "${items[@]}" "${tanks[@]}" "$data"/*.rez ;;
+    item_import) seed "$corpus" "${items[@]}" ;;
+    picture | bitmap) seed "$corpus" "${bitmaps[@]}" ;;
+    riff_wave) seed "$corpus" "$waves"/*.wav ;;
+    old_file) seed "$corpus" "$fuzz"/corpus-old/* ;;
+    installation) corpus=$fuzz/corpus-installation ;;  # folders fuzz_seeds wrote, as files
+  esac
+  mkdir -p "$findings" "$(dirname "$log")"
+  rm -f "$findings"/*
+  /usr/bin/time -f '%U' -o "$TMPDIR/cpu" nice "$fuzz/fuzz/fuzz_$target" \
+    -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$corpus" >"$log" 2>&1 || true
+  found=$(find "$findings" -type f | wc -l)
+  [ "$found" -eq 0 ] || status=1
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+  field() { sed -nE "s/.* $1: ([0-9]+[a-zA-Z]*).*/\\1/p" <<<"$last"; }
+  printf '%-12s %10s %8s %8s %8s %8s  %s\n' "$target" \
+    "$(sed -nE 's/^stat::number_of_executed_units: *//p' "$log")" \
+    "$(field cov)" "$(field ft)" "$(field corp)" "$(tail -1 "$TMPDIR/cpu")" "$found"
+done
+exit $status

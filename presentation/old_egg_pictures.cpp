@@ -11,6 +11,7 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 using toolbox::Add_Res_To_File;
 using toolbox::Count_Cur_File_Res;
@@ -23,6 +24,8 @@ using toolbox::Four_CC;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Id;
 using toolbox::Get_Res_Name;
+using toolbox::kCodeOutOfMemory;
+using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Load_Picture_Data;
@@ -35,7 +38,6 @@ using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
 using toolbox::Rect16;
 using toolbox::Release_Res;
-using toolbox::Remove_Res_By_Id;
 using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Res_Type;
 using toolbox::Save_Offscreen_As_Picture;
@@ -72,37 +74,33 @@ Mem_Handle copy_of_picture(Mem_Handle h) {
     return copy;
 }
 
-// The file's 'EGPC' 600, when it is an old picture, replaced by the engine file's under the old
-// name: whether it was.
-bool replace_old_egg_picture(i16 file, i16 engine_file) {
+// Whether the current file's 'EGPC' 600 is an old picture; its name in `name`.
+bool holds_old_egg_picture(Name& name) {
     Mem_Handle old = nullptr;
     if (Load_Cur_File_Res_By_Id(&old, kEggPicture, kOldType) != 0) return false;
     const bool outdated = is_old_picture(old);
-    Name name{};
     Get_Res_Name(name.data(), old);
     Release_Res(old);
-    if (!outdated) return false;
+    return outdated;
+}
 
+// A copy of the engine file's 'EGPC' 600, or null.
+Mem_Handle engine_egg_picture(i16 engine_file) {
     Mem_Handle engine = nullptr;
     {
         const CurrentResFile current(engine_file);
-        if (Load_Cur_File_Res_By_Id(&engine, kEggPicture, kOldType) != 0) return false;
+        if (Load_Cur_File_Res_By_Id(&engine, kEggPicture, kOldType) != 0) return nullptr;
     }
     Mem_Handle copy = copy_of_picture(engine);
     Release_Res(engine);
-    if (copy == nullptr) return false;
-    if (Remove_Res_By_Id(kOldType, kEggPicture, file) != 0) {
-        Dispose_Picture(copy);
-        return false;
-    }
-    // A failed adding disposes the copy.
-    return Add_Res_To_File(copy, kEggPicture, kOldType, name.data(), file) == 0;
+    return copy;
 }
 
-// Redraws the clutch's 'EGPP' (same size, id and name) with `count` eggs of the egg picture.
-void redraw_clutch_picture(i16 id, i16 count, Offscreen_Port* egg, i16 file) {
+// Redraws the clutch's 'EGPP' (same size, id and name) with `count` eggs of the egg picture and
+// stores it over the old one: 0 or the error.
+i16 redraw_clutch_picture(i16 id, i16 count, Offscreen_Port* egg) {
     Mem_Handle old = nullptr;
-    if (Load_Cur_File_Res_By_Id(&old, kClutchPicture, id) != 0) return;
+    if (const i16 e = Load_Cur_File_Res_By_Id(&old, kClutchPicture, id); e != 0) return e;
     Name name{};
     Get_Res_Name(name.data(), old);
     const Rect16 size = reinterpret_cast<const Picture_Rec*>(*old)->frame;
@@ -110,18 +108,19 @@ void redraw_clutch_picture(i16 id, i16 count, Offscreen_Port* egg, i16 file) {
     Offscreen_Port* picture = nullptr;
     {
         const CurrentPortScope keep;
-        if (New_Offscreen(&picture, 8, &size) != 0) return;
+        if (New_Offscreen(&picture, 8, &size) != 0) return kCodeOutOfMemory;
     }
     Scatter_Egg_Sprites(count, picture->port_rect, egg, picture);
-    if (Remove_Res_By_Id(id, kClutchPicture, file) == 0)
-        Save_Offscreen_As_Picture(picture, kClutchPicture, id, name.data());
+    const i16 e = Save_Offscreen_As_Picture(picture, kClutchPicture, id, name.data());
     Dispose_Offscreen(picture);
+    return e;
 }
 
-// Every clutch of the file whose species is named like 'FsTH' 600 gets its picture redrawn.
-void rewrite_egg_pictures_of_type(i16 file) {
+// Every clutch of the current file whose species is named like 'FsTH' 600 gets its picture
+// redrawn with the engine file's egg picture: 0 or the first error.
+i16 rewrite_egg_pictures_of_type(i16 engine_file) {
     Mem_Handle header = nullptr;
-    if (Load_Cur_File_Res_By_Id(&header, kTypeHeader, kOldType) != 0) return;
+    if (const i16 e = Load_Cur_File_Res_By_Id(&header, kTypeHeader, kOldType); e != 0) return e;
     Name type_name{};
     Get_Res_Name(type_name.data(), header);
     Release_Res(header);
@@ -129,9 +128,14 @@ void rewrite_egg_pictures_of_type(i16 file) {
                                    type_name[0]);
 
     Offscreen_Port* egg = nullptr;
-    if (Load_Picture_Offscreen(kOldType, kEggPicture, &egg, nullptr) != 0) return;
-    for (i16 index = 1, count = Count_Cur_File_Res(disk::Egg_Info_Record::kType); index <= count;
-         ++index) {
+    {
+        const CurrentResFile current(engine_file);
+        if (const i16 e = Load_Picture_Offscreen(kOldType, kEggPicture, &egg, nullptr); e != 0)
+            return e;
+    }
+    i16 e = 0;
+    for (i16 index = 1, count = Count_Cur_File_Res(disk::Egg_Info_Record::kType);
+         index <= count && e == 0; ++index) {
         Mem_Handle h = nullptr;
         if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, index) != 0) continue;
         const auto clutch = disk::unpack<disk::Egg_Info_Record>({*h, Get_Handle_Size(h)});
@@ -139,18 +143,30 @@ void rewrite_egg_pictures_of_type(i16 file) {
         Get_Res_Id(&id, h);
         Release_Res(h);
         if (clutch && clutch->species_name.view() == species)
-            redraw_clutch_picture(id, clutch->count, egg, file);
+            e = redraw_clutch_picture(id, clutch->count, egg);
     }
     Dispose_Offscreen(egg);
+    return e;
 }
 
 }  // namespace
 
-void Copy_Egg_Pictures(i16 file, i16 engine_file) {
-    if (file < 0 || engine_file < 0) return;
+i16 Copy_Egg_Pictures(i16 file, i16 engine_file) {
+    if (file < 0 || engine_file < 0) return 0;
     const CurrentResFile current(file);
-    if (!Res_Exists_In_Cur_File(kOldType, kTypeHeader)) return;
-    if (replace_old_egg_picture(file, engine_file)) rewrite_egg_pictures_of_type(file);
+    Name name{};
+    if (!Res_Exists_In_Cur_File(kOldType, kTypeHeader) || !holds_old_egg_picture(name)) return 0;
+    Mem_Handle egg = engine_egg_picture(engine_file);
+    if (egg == nullptr) return kMsgResMissing;
+    // The clutches first, each stored over its old picture, and the egg picture last: until it is
+    // stored the file's egg picture is still the old one, so a failure part-way is repeated whole
+    // at the next opening.
+    if (const i16 e = rewrite_egg_pictures_of_type(engine_file); e != 0) {
+        Dispose_Picture(egg);
+        return e;
+    }
+    // A failed adding disposes the copy.
+    return Add_Res_To_File(egg, kEggPicture, kOldType, name.data(), file);
 }
 
 }  // namespace presentation

@@ -7,9 +7,11 @@
 namespace presentation {
 
 // With `file` current: when it holds fish type 600 and that type's 'EGPC' 600 is marked as an old
-// picture (important colours 8), the picture is replaced by the engine file's under its own name,
-// and every clutch of that type gets its 'EGPP' redrawn from the new egg picture. Failures leave
-// the affected pictures as they were; the current file is restored.
-void Copy_Egg_Pictures(i16 file, i16 engine_file);
+// picture (important colours 8), every clutch of that type gets its 'EGPP' redrawn from the engine
+// file's egg picture, which then replaces the old one under its own name. Every picture is stored
+// over the one it replaces, never removed first; after a failure the old egg picture stays, so the
+// next call does the work again. 0 (also when there is nothing to do) or the first error; the
+// current file is restored.
+i16 Copy_Egg_Pictures(i16 file, i16 engine_file);
 
 }  // namespace presentation

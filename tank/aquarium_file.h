@@ -22,7 +22,8 @@ constexpr i16 kNoteLoadFailed = 3011;
 
 // Fills a newly created and opened aquarium file: marker, version, header, tank record, the
 // feeder, filter, heater and light templates of the engine's data file, fresh water for the tank
-// size and, in the English edition, two foods and four medicines; then writes the file back.
+// size, in the English edition two foods and four medicines, and the default backdrop 'BAPC'
+// 4010; then writes the file back in one step.
 // 0, or the first failure (a template missing from every open file gives 3).
 i16 Create_Aquarium_File(i16 file, toolbox::Point16 top_left, toolbox::Point16 bottom_right);
 // The aquarium record for a new tank (clock now, both rectangles the tank, speed 1.0), added as

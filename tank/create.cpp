@@ -3,33 +3,45 @@
 
 #include "model/files/version_files.h"
 #include "model/world.h"
+#include "presentation/decor_store.h"
+#include "presentation/tank_picture.h"
 #include "simulation/water_chemistry.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/tank_res.h"
 #include "toolbox/clock.h"
+#include "toolbox/draw/offscreen.h"
+#include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 using toolbox::Add_Res_To_File;
 using toolbox::Copy_Res_By_Id;
+using toolbox::CurrentPortScope;
+using toolbox::CurrentResFile;
 using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
 using toolbox::Get_Mem_Error;
 using toolbox::Get_Res_Error;
+using toolbox::kCodeOutOfMemory;
 using toolbox::kDskFulErr;
 using toolbox::Map_Os_Error;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
+using toolbox::New_Offscreen;
+using toolbox::Offscreen_Port;
 using toolbox::OsErr;
+using toolbox::OwnedOffscreen;
 using toolbox::Rect16;
 using toolbox::Report_Error;
 using toolbox::Res_Type;
-using toolbox::Update_Res_File;
+using toolbox::ResWriteBatch;
+using toolbox::Save_Offscreen_As_Picture;
 
 using sim::New_Water;
 
@@ -85,6 +97,23 @@ i16 add_marker(i16 file) {
     return Add_Res_To_File(h, disk::kMarkerType, disk::kMarkerId, empty_name, file);
 }
 
+// The default backdrop painted for the tank's size and stored as 'BAPC' 4010: the new file holds
+// it from the start, so that loading the new tank never has to make and store it.
+i16 add_default_backdrop(i16 file) {
+    Offscreen_Port* made = nullptr;
+    {
+        const CurrentPortScope keep;
+        if (New_Offscreen(&made, 8, &world().aquarium.tank_rect) != 0 || made == nullptr)
+            return kCodeOutOfMemory;
+    }
+    const OwnedOffscreen backdrop(made);
+    if (i16 e = presentation::Make_Default_Background(made); e != 0) return e;
+    const CurrentResFile current(file);
+    const u8 no_name[1] = {0};
+    return Save_Offscreen_As_Picture(made, Four_CC("BAPC"), presentation::kDefaultBackdropId,
+                                     no_name);
+}
+
 }  // namespace
 
 double New_Tank_Volume(const Rect16& tank) {
@@ -110,6 +139,8 @@ i16 Create_New_Water(i16 file, Point16 top_left, Point16 bottom_right) {
 
 i16 Create_Aquarium_File(i16 file, Point16 top_left, Point16 bottom_right) {
     const i16 engine = Get_Engine_Data_File();
+    // Everything reaches the disk in one write-back at the end.
+    ResWriteBatch batch(file);
     if (i16 e = add_marker(file); e != 0) return e;
     files::Write_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId,
                              disk::kVersionOfNewFiles, file);
@@ -133,8 +164,9 @@ i16 Create_Aquarium_File(i16 file, Point16 top_left, Point16 bottom_right) {
             }
         }
     }
+    if (i16 e = add_default_backdrop(file); e != 0) return e;
     // A file that could not be written out is not a usable aquarium.
-    if (Update_Res_File(file) == 0) {
+    if (!batch.commit()) {
         const OsErr error = Get_Res_Error();
         return Map_Os_Error(error != 0 ? error : kDskFulErr);
     }

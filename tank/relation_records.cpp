@@ -13,14 +13,11 @@
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
 using toolbox::Four_CC;
-using toolbox::Get_Cur_Res_File;
 using toolbox::kCodeOutOfMemory;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
 using toolbox::Mem_Handle;
-using toolbox::Remove_Res_By_Id;
-using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Res_Type;
 
 using model::Egg_Record;
@@ -83,11 +80,9 @@ i16 Save_Fish_Record_3(const Fish_Record& fish) {
 
 i16 Rewrite_Egg_Picture(const Egg_Record& egg) {
     if (!egg.picture) return kCodeRecordMissing;
-    const i16 id = static_cast<i16>(egg.id);
-    if (Res_Exists_In_Cur_File(id, kEggPictureType)) {
-        if (i16 e = Remove_Res_By_Id(id, kEggPictureType, Get_Cur_Res_File()); e != 0) return e;
-    }
-    return Save_Offscreen_As_Picture(egg.picture.get(), kEggPictureType, id, kNoName);
+    // Adding under the same type and id replaces the stored picture: the clutch never lacks one.
+    return Save_Offscreen_As_Picture(egg.picture.get(), kEggPictureType, static_cast<i16>(egg.id),
+                                     kNoName);
 }
 
 }  // namespace tank

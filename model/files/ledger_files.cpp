@@ -17,12 +17,10 @@
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
 
-using toolbox::Add_Res_To_Cur_File;
 using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
 using toolbox::Create_Res_File;
 using toolbox::CurrentResFile;
-using toolbox::Dispose_Handle;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_Id;
@@ -36,13 +34,13 @@ using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Load_Res_By_Name;
 using toolbox::Map_Os_Error;
-using toolbox::Mark_And_Write_Res;
+using toolbox::Mark_Res_Changed;
 using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Path_File_Name;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
-using toolbox::Update_Res_File;
+using toolbox::ResWriteBatch;
 
 namespace files {
 
@@ -50,6 +48,18 @@ namespace {
 
 constexpr u8 kEmptyName[1] = {0};
 constexpr std::size_t kMostEntries = std::numeric_limits<i16>::max();
+
+// Makes `change` to `file` and writes the file back in one crash-safe step (a new file, synced,
+// renamed over the old): 0, the change's failure (nothing written), or 47 when the file could
+// not be written (it keeps its old content).
+template <class Change>
+i16 change_file(i16 file, Change change) {
+    ResWriteBatch batch(file);
+    if (const i16 e = change(); e != 0) return e;
+    const bool written = batch.commit();
+    Get_Res_Error();
+    return written ? 0 : Map_Os_Error(kDskFulErr);
+}
 
 // Opens the ledger file at the default place, creating it first when there is none. An existing
 // file is opened, not refused: it is this installation's ledger whose record was lost (a new
@@ -94,7 +104,8 @@ i16 open_ledger_file(i16 global_file, i16& file) {
     const disk::File_Record updated =
         ledger_record(record.value_or(disk::Reset_File_Record()), file, *path);
     if (record && disk::write_back(updated, stored.bytes())) {
-        Mark_And_Write_Res(stored.get());
+        // A ledger that cannot be recorded still opens.
+        change_file(global_file, [&] { return Mark_Res_Changed(stored.get()); });
     } else {
         stored.reset(nullptr);
         Store_Ledger_Path(updated, global_file);  // a ledger that cannot be recorded still opens
@@ -119,26 +130,28 @@ i16 load_ledger(const Ledgers& ledgers, Res_Type type, i16 id, Unpack unpack,
     return kMsgResMissing;
 }
 
-// Replaces (type, id) of `file` by `bytes` and writes the file back.
+// Stores `bytes` as (type, id) of `file`, replacing the old resource, and writes the file back:
+// 0 or the failure (the file then keeps its old copy).
 i16 write_copy(i16 file, Res_Type type, i16 id, std::span<const u8> bytes) {
     if (file == kNoFile) return Map_Os_Error(kResFNotFound);
     Mem_Handle handle = new_handle_of(bytes);
     if (handle == nullptr) return Map_Os_Error(kMemFullErr);
-    // Adding replaces the old reference only once the new data is in place.
-    const i16 added = Add_Res_To_File(handle, type, id, kEmptyName, file);
-    if (added != 0) return added;
-    const bool written = Update_Res_File(file) == 1;
+    // The add replaces the old reference of the same type and id (a failed add frees the handle).
+    const i16 e =
+        change_file(file, [&] { return Add_Res_To_File(handle, type, id, kEmptyName, file); });
+    if (e == 0) Release_Res(handle);
     Get_Res_Error();
-    Release_Res(handle);
-    Get_Res_Error();
-    return written ? 0 : Map_Os_Error(kDskFulErr);
+    return e;
 }
 
+// Both copies are always written; the ledger file's failure is the result, else the global data
+// file's.
 i16 write_ledger(const Ledgers& ledgers, Res_Type type, i16 id,
                  const std::optional<std::vector<u8>>& bytes) {
     if (!bytes) return Map_Os_Error(kMemFullErr);
-    write_copy(ledgers.global_file, type, id, *bytes);
-    return write_copy(ledgers.ledger_file, type, id, *bytes);
+    const i16 global = write_copy(ledgers.global_file, type, id, *bytes);
+    const i16 ledger = write_copy(ledgers.ledger_file, type, id, *bytes);
+    return ledger != 0 ? ledger : global;
 }
 
 template <class Entry>
@@ -211,16 +224,9 @@ i16 Open_Ledger_File(i16 global_file, i16& file) {
 }
 
 i16 Store_Ledger_Path(const disk::File_Record& record, i16 global_file) {
-    Mem_Handle handle = new_handle_of(disk::pack(record));
-    if (handle == nullptr) return kCodeLedgerPathNotStored;
-    if (Add_Res_To_File(handle, disk::kLedgerPathType, disk::kLedgerPathId, kEmptyName,
-                        global_file) != 0) {
-        return kCodeLedgerPathNotStored;
-    }
-    Update_Res_File(global_file);
-    Release_Res(handle);
-    Get_Res_Error();
-    return 0;
+    const i16 e =
+        write_copy(global_file, disk::kLedgerPathType, disk::kLedgerPathId, disk::pack(record));
+    return e == 0 ? 0 : kCodeLedgerPathNotStored;
 }
 
 i16 Open_Ledger_Files(Ledgers& ledgers) {
@@ -296,18 +302,11 @@ i16 Save_Preferences(const Ledgers& ledgers, const disk::Preferences_Record& pre
     CurrentResFile current(ledgers.global_file);
     LoadedRes res;
     if (Load_Cur_File_Res_By_Index(res.out(), disk::kPreferencesType, 1) != 0) {
-        Mem_Handle handle = new_handle_of(disk::pack(preferences));
-        if (handle == nullptr) return Map_Os_Error(kMemFullErr);
-        const i16 added =
-            Add_Res_To_Cur_File(handle, disk::kPreferencesType, disk::kPreferencesId, kEmptyName);
-        if (added != 0) {
-            Dispose_Handle(handle);
-            return added;
-        }
-        res.reset(handle);
+        return write_copy(ledgers.global_file, disk::kPreferencesType, disk::kPreferencesId,
+                          disk::pack(preferences));
     }
     if (!disk::write_back(preferences, res.bytes())) return kMsgResMissing;
-    return Mark_And_Write_Res(res.get());
+    return change_file(ledgers.global_file, [&] { return Mark_Res_Changed(res.get()); });
 }
 
 disk::PlaceField fish_ledger_place(std::string_view path) {

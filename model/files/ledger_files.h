@@ -60,7 +60,8 @@ i16 Open_Global_Data_File(i16& file);
 // The current file is restored.
 i16 Open_Ledger_File(i16 global_file, i16& file);
 
-// Adds `record` as 'HTAP' 199 to the global data file and writes the file back; 89 on failure.
+// Stores `record` as 'HTAP' 199 of the global data file and writes the file back in one
+// crash-safe step; 89 on failure (the file keeps what it held).
 i16 Store_Ledger_Path(const disk::File_Record& record, i16 global_file);
 
 // Opens both files and loads both ledgers into `ledgers`: 0; 85 without a global data file; 88
@@ -79,9 +80,9 @@ i16 Load_Fish_Ledger(Ledgers& ledgers);
 i16 Load_Egg_Ledger(Ledgers& ledgers);
 
 // Writes the ledger into the global data file, then into the ledger file, each written back at
-// once. The new copy replaces the old one in a single step, so a failure leaves the old copy.
-// The result is that of the ledger file: 0, the add's error, or 47 when the file could not be
-// written back.
+// once in one crash-safe step (a new file, synced, renamed over the old), so a failure leaves
+// the old copy. Both are always written; the result is the ledger file's failure, else the global
+// data file's: 0, the add's error, or 47 when a file could not be written back.
 i16 Write_Fish_Ledger(const Ledgers& ledgers);
 i16 Write_Egg_Ledger(const Ledgers& ledgers);
 
@@ -95,7 +96,8 @@ i16 Close_Ledgers(Ledgers& ledgers, const std::function<void()>& register_tank);
 void Close_Ledger_Files(Ledgers& ledgers);
 
 // Stores the display flags as the first 'LMOp' of the global data file (added as 'LMOp' 200 when
-// there is none) and writes it. The current file is restored.
+// there is none) and writes the file back in one crash-safe step: 0 or the failure. The current
+// file is restored.
 i16 Save_Preferences(const Ledgers& ledgers, const disk::Preferences_Record& preferences);
 
 // The place of a ledger entry (code page 932) from the path of its tank or item file: a fish's is

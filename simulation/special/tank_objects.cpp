@@ -287,25 +287,27 @@ void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
     Get_Res_Error();
 }
 
-void Update_Accessory_Pictures() {
+i16 Update_Accessory_Pictures() {
     World& w = world();
     const i16 count = w.accessories.count();
-    if (count <= 0) return;
+    if (count <= 0) return 0;
     // Only where the plant type 4100 exists; the draw is made only then.
-    if (Res_Exists(4100, Four_CC("PlTH")) == 0) return;
-    if (Ranged_Random(1, static_cast<i16>(50 / count + 1)) != 1) return;
+    if (Res_Exists(4100, Four_CC("PlTH")) == 0) return 0;
+    if (Ranged_Random(1, static_cast<i16>(50 / count + 1)) != 1) return 0;
     const i16 chosen = Ranged_Random(0, static_cast<i16>(count - 1));
     Accessory_Record& a = w.accessories[chosen];
     const i16 at = Find_Accessory_Sprite(chosen);
-    if (a.special_kind != kChangingKind || at < 0) return;
-    const i16 file = Open_Aquarium_File();
-    if (file < 0) return;
-    Remove_Accessory_Resources(a.id, file);
-    if (Copy_Object_Resources(kChangedLookObject, a.id, kChangedLookPictures) != 0) return;
+    if (a.special_kind != kChangingKind || at < 0) return 0;
+    if (Open_Aquarium_File() < 0) return kMsgResMissing;
+    // The new look is stored over the accessory's resources (the same types and ids), never after
+    // removing them: until it is complete the file keeps the accessory whole.
+    if (i16 e = Copy_Object_Resources(kChangedLookObject, a.id, kChangedLookPictures); e != 0)
+        return e;
     Picture_List pictures;
-    if (Load_Picture_List(a.id, kChangedLookPictures, kAccessoryPicture, &pictures) != 0) {
+    if (i16 e = Load_Picture_List(a.id, kChangedLookPictures, kAccessoryPicture, &pictures);
+        e != 0) {
         Free_Picture_List(pictures);
-        return;
+        return e;
     }
     Free_Picture_List(a.pictures);
     a.pictures = std::move(pictures);
@@ -321,7 +323,7 @@ void Update_Accessory_Pictures() {
     o.picture = a.pictures.entries[static_cast<size_t>(n)].picture;
     o.point = {static_cast<i16>((o.rect.top + o.rect.bottom) / 2),
                static_cast<i16>((o.rect.left + o.rect.right) / 2)};
-    Save_Tank_Object(chosen);
+    return Save_Tank_Object(chosen);
 }
 
 }  // namespace sim

@@ -25,7 +25,8 @@ i16 Place_Special_Object(i16 accessory, const model::Accessory_Record& record,
                          toolbox::Rect16& out_rect);
 // Writes a placed object's 'AccI' (every field but the picture count): 0 or the failure.
 i16 Save_Tank_Object(i16 accessory);
-// Now and then one accessory of special kind 3 takes on its changed look.
-void Update_Accessory_Pictures();
+// Now and then one accessory of special kind 3 takes on its changed look, object 2000's resources
+// stored over its own: 0 (also when none changed) or the first failure.
+i16 Update_Accessory_Pictures();
 
 }  // namespace sim

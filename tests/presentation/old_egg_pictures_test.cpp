@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "model/disk/fish_records.h"
+#include "platform/file.h"
+#include "tests/common/stored_resources.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/res/picture.h"
@@ -103,6 +105,38 @@ TEST_F(OldEggPictures, OldPicture_IsReplacedAndItsClutchesRedrawn) {
     EXPECT_EQ(eggs_drawn(901), 0);
     EXPECT_EQ(stored(Four_CC("EGPP"), 901), other_before);
     EXPECT_EQ(Get_Cur_Res_File(), tank_);
+}
+
+// A write that fails anywhere: every clutch keeps a picture in the file, and as long as the egg
+// picture is the old one the next call does the whole work again; a failure is the result.
+TEST_F(OldEggPictures, FailedWrite_LeavesEveryPictureAndTheWorkToRepeat) {
+    open_files(true);
+    plat::set_file_faults({});
+    ASSERT_EQ(Copy_Egg_Pictures(tank_, engine_), 0);
+    const i64 writes = plat::file_writes_counted();
+    ASSERT_GT(writes, 0);
+    const Res_Type egg = Four_CC("EGPC"), clutch = Four_CC("EGPP");
+    for (i64 at = 0; at < writes; ++at) {
+        SCOPED_TRACE(testing::Message() << "write " << at);
+        open_files(true);
+        plat::FileFaults faults;
+        faults.fail_write_at = at;
+        plat::set_file_faults(faults);
+        const i16 e = Copy_Egg_Pictures(tank_, engine_);
+        plat::clear_file_faults();
+        const auto on_disk = stored_resources(tank_path_);
+        ASSERT_TRUE(on_disk);
+        for (const i16 id : {900, 901}) EXPECT_EQ(on_disk->count({clutch, id}), 1u) << id;
+        ASSERT_EQ(on_disk->count({egg, 600}), 1u);
+        const bool replaced = on_disk->at({egg, 600}) == flat_picture(4, 3, kNewEgg);
+        if (e != 0) {
+            EXPECT_FALSE(replaced);
+        }
+        if (!replaced) {
+            ASSERT_EQ(Copy_Egg_Pictures(tank_, engine_), 0);
+            EXPECT_GE(eggs_drawn(900), 12);
+        }
+    }
 }
 
 TEST_F(OldEggPictures, CurrentPictureOrNoType600_ChangesNothing) {

@@ -13,10 +13,12 @@
 #include "model/disk/tank_records.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "platform/file.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/item_loaders.h"
+#include "tests/common/stored_resources.h"
 #include "tests/tank/tank_contents.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -220,6 +222,36 @@ TEST_F(FishItemsTest, RelationRecords_AreReadAndWrittenWithTheFish) {
     // A missing one is made afresh and then kept up to date.
     EXPECT_EQ(relation(502).gather_count, 12);
     EXPECT_EQ(relation(502).brood_development, 1234u);
+}
+
+// A clutch's redrawn picture is stored over the old one: a write that fails anywhere leaves the
+// clutch with a picture in the file and its flag kept, so the next write-back stores it.
+TEST_F(FishItemsTest, ChangedClutchPicture_ThatCannotBeWritten_LeavesTheStoredOne) {
+    fill_tank();
+    reopen();
+    i64 writes = 0;
+    const auto write_picture = [&](i64 fail_at) {
+        Egg_Record& egg = world().eggs[0];
+        egg.picture_changed = 1;
+        plat::FileFaults faults;
+        faults.fail_write_at = fail_at;
+        plat::set_file_faults(faults);
+        const i16 e = Save_All_Eggs();
+        writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return e;
+    };
+    ASSERT_EQ(write_picture(-1), 0);
+    const i64 counted = writes;
+    ASSERT_GT(counted, 0);
+    for (i64 at = 0; at < counted; ++at) {
+        SCOPED_TRACE(testing::Message() << "write " << at);
+        const i16 e = write_picture(at);
+        const auto on_disk = stored_resources(tank_);
+        ASSERT_TRUE(on_disk);
+        EXPECT_EQ(on_disk->count({toolbox::Four_CC("EGPP"), 600}), 1u);
+        EXPECT_EQ(world().eggs[0].picture_changed, e != 0 ? 1 : 0);
+    }
 }
 
 TEST_F(FishItemsTest, ChangedClutchPicture_WithoutAPictureInMemory_KeepsItsFlag) {

@@ -10,6 +10,7 @@
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/port.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -125,8 +126,11 @@ i16 Save_Offscreen_As_Picture(Offscreen_Port* offscreen, Res_Type type, i16 id, 
         return code;
     }
     Write_Res(picture);
+    // A failed write keeps the picture marked in the map: the next write-back stores it.
+    const i16 written = Map_Os_Error(Get_Res_Error());
     Release_Res(picture);
-    return 0;
+    Get_Res_Error();
+    return written;
 }
 
 Point16 Get_Offscreen_Center(const Drawing_Port* port) {

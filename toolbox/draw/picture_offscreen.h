@@ -25,7 +25,8 @@ i16 Offscreen_To_Picture(Offscreen_Port* offscreen, Mem_Handle* picture);
 // A new offscreen of `rect` with the picture drawn into it: 0 or 18.
 i16 Picture_To_New_Offscreen(Mem_Handle picture, void* pixels, const Rect16* rect,
                              Offscreen_Port** offscreen);
-// Stores the offscreen as a picture resource of the current resource file: 0 or the error.
+// Stores the offscreen as a picture resource of the current resource file, replacing one of the
+// same type and id, and writes it: 0 or the error (a failed write leaves it marked changed).
 i16 Save_Offscreen_As_Picture(Offscreen_Port* offscreen, Res_Type type, i16 id, const u8* name);
 
 // The centre of the port rect (integer halves).

@@ -13,6 +13,7 @@
 #include "model/files/install_folder.h"
 #include "platform/cp932.h"
 #include "platform/settings.h"
+#include "tests/common/stored_resources.h"
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/context.h"
 
@@ -318,6 +319,56 @@ TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldLedger) {
         EXPECT_EQ(again.fish, fish_entries(2));
         files::Close_Ledger_Files(again);
     }
+}
+
+// One write failing, or every write from one on: each file keeps its old ledger or holds the new
+// one whole, and the write says done only when both files hold the new one.
+TEST_F(LedgerFilesTest, LedgerWriteFailingAnywhere_LeavesOldOrNewAndSaysDoneOnlyWhenStored) {
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    set_path_setting(install_);
+    files::Ledgers ledgers;
+    ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+    const auto ledger_path = files::Default_Ledger_Path();
+    ASSERT_TRUE(ledger_path);
+    const auto old_bytes = *disk::pack_fish_ledger(fish_entries(2));
+    const auto new_bytes = *disk::pack_fish_ledger(fish_entries(5));
+    i64 writes = 0;
+    const auto write = [&](const plat::FileFaults& faults) {
+        ledgers.fish = fish_entries(2);
+        EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 0);
+        ledgers.fish = fish_entries(5);
+        plat::set_file_faults(faults);
+        const i16 e = files::Write_Fish_Ledger(ledgers);
+        writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return e;
+    };
+    ASSERT_EQ(write({}), 0);
+    ASSERT_GT(writes, 1);
+    const i64 counted = writes;
+    for (const bool full_disk : {false, true}) {
+        for (i64 at = 0; at < counted; ++at) {
+            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
+            plat::FileFaults faults;
+            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
+            const i16 e = write(faults);
+            int holding_new = 0;
+            for (const std::string& file : {global_path(), *ledger_path}) {
+                const auto stored = stored_resources(file);
+                ASSERT_TRUE(stored) << file;
+                const auto& ledger = stored->at({disk::kFishLedgerType, disk::kFishLedgerId});
+                EXPECT_TRUE(ledger == old_bytes || ledger == new_bytes) << file;
+                holding_new += ledger == new_bytes ? 1 : 0;
+            }
+            if (e == 0) {
+                EXPECT_EQ(holding_new, 2);
+            }
+            if (full_disk) {
+                EXPECT_NE(e, 0);
+            }
+        }
+    }
+    files::Close_Ledger_Files(ledgers);
 }
 
 TEST_F(LedgerFilesTest, Entries_UpdateByKeyAppendOtherwiseAndStopAtTheCountLimit) {

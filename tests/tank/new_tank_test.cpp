@@ -1,0 +1,104 @@
+// Making a new aquarium file when the disk fails: the new tank is made whole or it fails openly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/disk/tank_records.h"
+#include "model/lifecycle.h"
+#include "platform/file.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tests/common/stored_resources.h"
+#include "tests/tank/open_tank_fixture.h"
+#include "toolbox/host_services.h"
+#include "toolbox/res/res_file.h"
+
+using namespace toolbox;
+
+using namespace tank;
+
+namespace {
+
+class StopAlerts : public HostServices {
+  public:
+    int shown = 0;
+    i16 show_alert(i16 kind) override {
+        if (kind == kAlertKindStop) ++shown;
+        return 0;
+    }
+};
+
+class NewTank : public OpenTankTest {
+  protected:
+    void SetUp() override {
+        OpenTankTest::SetUp();
+        set_host_services(&alerts_);
+    }
+    void TearDown() override {
+        set_host_services(nullptr);
+        OpenTankTest::TearDown();
+    }
+    // Closes the open tank and makes a new one in a file of its own, with the disk failing as
+    // `faults` say: the path and New_Aquarium_File's result.
+    std::pair<std::string, i16> make_tank(const plat::FileFaults& faults) {
+        if (Aquarium_File() > 0) Close_Tank_File();
+        model::Dispose_World();
+        model::Reset_Simulation();
+        const std::string path = (root_ / ("new" + std::to_string(++made_) + ".lmn")).string();
+        Create_Res_File(std::string_view(path));
+        EXPECT_EQ(Get_Res_Error(), 0);
+        const i16 file = Open_Res_File(std::string_view(path));
+        EXPECT_GT(file, 0);
+        disk::File_Record record = disk::Reset_File_Record();
+        record.path = *disk::Name256::from(path);
+        record.file_ref = file;
+        plat::set_file_faults(faults);
+        const i16 e = New_Aquarium_File(record, Point16{0, 0}, Point16{480, 640});
+        writes_ = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return {path, e};
+    }
+
+    StopAlerts alerts_;
+    i64 writes_ = 0;  // by the last make_tank
+    int made_ = 0;
+};
+
+// With one write failing, or every write from one on (a full disk), `new` either fails and says
+// so with a stop alert, or it succeeds and the file on disk holds the whole tank: its records,
+// water and default backdrop.
+TEST_F(NewTank, AWriteFailingAnywhere_FailsWithAnAlertOrGivesAWholeTank) {
+    const auto [counted_path, counted] = make_tank({});
+    ASSERT_EQ(counted, 0);
+    const i64 writes = writes_;
+    ASSERT_GT(writes, 0);
+    int failed = 0;
+    int made = 0;
+    for (const bool full_disk : {false, true}) {
+        for (i64 at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
+            plat::FileFaults faults;
+            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
+            const int alerts = alerts_.shown;
+            const auto [path, e] = make_tank(faults);
+            if (e != 0) {
+                EXPECT_GT(alerts_.shown, alerts);
+                ++failed;
+                continue;
+            }
+            ++made;
+            const auto on_disk = stored_resources(path);
+            ASSERT_TRUE(on_disk);
+            for (const std::pair<Res_Type, u16>& resource :
+                 {std::pair{Four_CC("LMCh"), u16{128}}, std::pair{Four_CC("AQUA"), u16{400}},
+                  std::pair{Four_CC("Watr"), u16{400}}, std::pair{Four_CC("Lig2"), u16{400}},
+                  std::pair{Four_CC("BAPC"), u16{4010}}})
+                EXPECT_EQ(on_disk->count(resource), 1u) << resource.second;
+        }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(made, 0);
+}
+
+}  // namespace

@@ -46,21 +46,8 @@ class BirthsTest : public EngineTest {
         const u32 now = Get_Current_Seconds();
         std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>> clutches;
         for (u32 laid : {0u, now - 3600}) {
-            disk::Egg_Info_Record egg;
-            egg.species_name = *disk::Name256::from(kStoredSpecies);
-            egg.count = 20;
-            egg.laid_time = laid;
-            egg.age = laid == 0 ? 0 : kEggTime - 60;
-            egg.name = *disk::Name34::from("Ann");
-            egg.own_id = 40 + laid % 7;
-            egg.position_h = 200;
-            egg.position_v = 300;
-            egg.depth = 100;
-            disk::Fish_Header_Record header;
-            header.name = *disk::Name34::from("Ann");
-            header.momName = *disk::Name34::from("Ann");
-            header.dadName = *disk::Name34::from("Bob");
-            clutches.push_back({egg, header});
+            clutches.push_back(
+                stored_clutch(kStoredSpecies, laid, laid == 0 ? 0 : kEggTime - 60, 40 + laid % 7));
         }
         EXPECT_EQ(put_clutches(path, clutches), "");
         EXPECT_EQ(set_clock_and_speed(path, now - 86400, 1.0), "");

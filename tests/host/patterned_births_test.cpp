@@ -84,21 +84,7 @@ class PatternedBirthsTest : public EngineTest {
         EXPECT_EQ(put_res(path, disk::Genes_Record::kType, 500, record_bytes(kAnn)), "");
         EXPECT_EQ(put_res(path, disk::Genes_Record::kType, 501, record_bytes(kBob)), "");
 
-        disk::Egg_Info_Record egg;
-        egg.species_name = *disk::Name256::from("Guppy");
-        egg.count = 20;
-        egg.laid_time = 0;
-        egg.age = 0;
-        egg.name = *disk::Name34::from("Ann");
-        egg.own_id = 41;
-        egg.position_h = 200;
-        egg.position_v = 300;
-        egg.depth = 100;
-        disk::Fish_Header_Record header;
-        header.name = *disk::Name34::from("Ann");
-        header.momName = *disk::Name34::from("Ann");
-        header.dadName = *disk::Name34::from("Bob");
-        EXPECT_EQ(put_clutches(path, {{egg, header}}), "");
+        EXPECT_EQ(put_clutches(path, {stored_clutch("Guppy", 0, 0, 41)}), "");
         std::vector<u8> clutch = record_bytes(kAnn);
         const std::vector<u8> father = record_bytes(kBob);
         clutch.insert(clutch.end(), father.begin(), father.end());

@@ -167,6 +167,26 @@ std::string make_fish_file(const std::string& path, const std::vector<disk::Fish
     return Update_Res_File(open.file()) == 1 ? "" : "the file was not written";
 }
 
+std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record> stored_clutch(const std::string& species,
+                                                                         u32 laid_time, u32 age,
+                                                                         u32 own_id) {
+    disk::Egg_Info_Record egg;
+    egg.species_name = *disk::Name256::from(species);
+    egg.count = 20;
+    egg.laid_time = laid_time;
+    egg.age = age;
+    egg.name = *disk::Name34::from("Ann");
+    egg.own_id = own_id;
+    egg.position_h = 200;
+    egg.position_v = 300;
+    egg.depth = 100;
+    disk::Fish_Header_Record header;
+    header.name = *disk::Name34::from("Ann");
+    header.momName = *disk::Name34::from("Ann");
+    header.dadName = *disk::Name34::from("Bob");
+    return {egg, header};
+}
+
 std::string put_clutches(
     const std::string& tank,
     const std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>>& clutches) {

@@ -37,6 +37,12 @@ std::string put_fish(const std::string& tank, const std::vector<disk::Fish_Info_
 std::string make_fish_file(const std::string& path, const std::vector<disk::Fish_Info_Record>& fish,
                            u32 life_span);
 
+// Twenty eggs of `species` that Ann laid by Bob at (200, 300), depth 100, laid at `laid_time`
+// (0: still carried) and `age` minutes old, with the header naming the parents.
+std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record> stored_clutch(const std::string& species,
+                                                                         u32 laid_time, u32 age,
+                                                                         u32 own_id);
+
 // Adds clutches with their 'EggH' headers (ids from 600) to the closed tank. Empty on success,
 // else the reason.
 std::string put_clutches(

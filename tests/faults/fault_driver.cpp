@@ -1,0 +1,423 @@
+// fault_driver: the engine library driven as the program drives it, for the fault harness.
+//   fault_driver ENGINE fixture FOLDER   stocks FOLDER/tank.lmn and FOLDER/fish.fsh (the folder
+//                                        already holds gravel-a.grv and backdrop-a.bmp)
+//   fault_driver ENGINE op NAME FOLDER   runs one writing operation on the folder's files
+//   fault_driver ENGINE state FOLDER TANK
+//                                        prints what the tank and the fish files hold, as the
+//                                        engine lists them, so that two states can be compared
+// The engine's calendar stands still (see kNow), so that a run makes the same writes each time.
+// Exit status 0 when the command or operation was done, 1 when it was refused, 2 for misuse.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/lumarind_api.h"
+#include "model/disk/fish_records.h"
+#include "model/disk/item_records.h"
+#include "model/disk/stored_values.h"
+#include "model/disk/tank_records.h"
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/module.h"
+#include "platform/window/headless_host.h"
+#include "tests/host/stored_tank.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+#include "tools/lumarind_host/host_pictures.h"
+#include "tools/lumarind_host/tank_info.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lumarind_api;
+
+// The moment the fixture is made and the operations run (the hatch a day later).
+constexpr plat::LocalTime kNow{2026, 151, 6, 1, 12, 0, 0};
+constexpr uint32_t kDay = 86400;
+constexpr uint32_t kLifeSpan = 200 * 1440;
+constexpr uint32_t kAdultAge = 100 * 1440;
+constexpr uint32_t kEggTime = 360;  // minutes from laying or conception to hatching or birth
+
+// The calendar stands at one moment; the monotonic clock (the worker's ticks and its periodic
+// write-back) runs `rate` times as fast as the real one.
+class StillCalendar : public plat::ClockSource {
+  public:
+    StillCalendar(plat::LocalTime now, double rate) : now_(now), rate_(rate) {}
+    uint64_t monotonic_ms() override {
+        const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        return static_cast<uint64_t>(static_cast<double>(real.count()) * rate_);
+    }
+    std::optional<plat::LocalTime> local_now() override { return now_; }
+    std::chrono::microseconds real_span(std::chrono::microseconds span) override {
+        return std::chrono::microseconds(
+            static_cast<int64_t>(static_cast<double>(span.count()) / rate_));
+    }
+
+  private:
+    plat::LocalTime now_;
+    double rate_;
+};
+
+uint32_t seconds_of(const plat::LocalTime& t) {
+    return static_cast<uint32_t>(*plat::seconds_since_1904(t));
+}
+
+// The engine registered with the host's pictures; unregistered when destroyed.
+class Engine {
+  public:
+    Engine(const std::string& path, bool yes) {
+        driver::AnswerPolicy policy;
+        policy.yes = yes;
+        policy.log_progress = false;
+        pictures_.emplace(policy, nullptr);
+        module_ = plat::Module::open(path);
+        std::string error;
+        if (!module_.is_open() || !(api_ = lumarind_api::bind_engine_api(module_, error))) {
+            std::fprintf(stderr, "fault_driver: cannot load %s %s\n", path.c_str(), error.c_str());
+            return;
+        }
+        aquarium_ = api_->Register(pictures_->tank_picture(), pictures_->full_screen_picture(),
+                                   "1.1", 32, 0);
+    }
+    ~Engine() {
+        if (aquarium_ != 0) api_->UnRegister(aquarium_);
+    }
+    bool registered() const { return aquarium_ != 0; }
+    const EngineApi& api() const { return *api_; }
+    int32_t aquarium() const { return aquarium_; }
+    plat::HeadlessHost& host() { return host_; }
+    const std::vector<driver::HostMessage>& messages() const { return pictures_->messages(); }
+
+    // The text of one detail, or nothing when the engine answers none.
+    std::optional<std::string> read(int32_t source, int32_t kind, int32_t item,
+                                    int32_t detail) const {
+        char text[kListTextSize] = {};
+        if (api_->List(aquarium_, source, kind, item, detail, nullptr, text) == 0)
+            return std::nullopt;
+        return plat::cp932_to_utf8_lossy(text);
+    }
+    bool write(int32_t kind, int32_t item, int32_t detail, const std::string& value) const {
+        char output[kListTextSize] = {};
+        return api_->List(aquarium_, 0, kind, item, detail, value.c_str(), output) != 0;
+    }
+    // The count of a list (-1 for a kind that has none).
+    int32_t count(int32_t source, int32_t kind) const {
+        return api_->ListCount(aquarium_, source, kind);
+    }
+
+  private:
+    plat::HeadlessHost host_;
+    std::optional<driver::HostPictures> pictures_;
+    plat::Module module_;
+    std::optional<EngineApi> api_;
+    int32_t aquarium_ = 0;
+};
+
+// Imports the first item of `kind` from `file` into the open aquarium, as the program's import
+// dialogs do; true when it was imported.
+bool import_item(Engine& engine, const std::string& file, int32_t kind) {
+    const EngineApi& api = engine.api();
+    const int32_t source = api.OpenImport(engine.aquarium(), file.c_str());
+    if (source <= 0) return false;
+    bool imported = true;
+    if (kind == kListFish)
+        imported = engine.count(source, kind) > 0 && api.VersionCheck(0, source, kind) == 1;
+    imported = imported && api.Import(0, source, kind, 0) == 1;
+    api.CloseImport(engine.aquarium(), source);
+    return imported;
+}
+
+// The index of the tank's fish named `name`, or -1.
+int32_t fish_named(Engine& engine, const std::string& name) {
+    const int32_t n = engine.count(0, kListFish);
+    for (int32_t i = 0; i < n; ++i)
+        if (engine.read(0, kListFish, i, kDetailName) == name) return i;
+    return -1;
+}
+
+// The rest of the species: its display pictures and version record, which a fish leaving the
+// tank takes along into its fish file, and two clutch picture stages.
+std::string put_species_members(const std::string& tank) {
+    using toolbox::Four_CC;
+    toolbox::Init_Res_Manager();
+    const i16 file = toolbox::Open_Res_File(std::string_view(tank));
+    bool added = file >= 0;
+    if (added) toolbox::Use_Res_File(file);
+    for (const toolbox::Res_Type type : {Four_CC("EGDP"), Four_CC("FADP"), Four_CC("FBDP")}) {
+        added = added && fixtures::add_picture(type, host_test::kStoredSpeciesId, 20, 20);
+    }
+    added = added && fixtures::add_record(Four_CC("FiVe"), host_test::kStoredSpeciesId, "",
+                                          disk::pack(disk::Version_Record{170}));
+    // 'EgTI': the count of stages, then the day each begins.
+    added = added && fixtures::add_record(Four_CC("EgTI"), host_test::kStoredSpeciesId, "",
+                                          {2, 0, 2, 0, 5, 0});
+    for (const i16 stage : {1, 2}) {
+        added = added &&
+                fixtures::add_picture(Four_CC("EGPC"),
+                                      static_cast<i16>(host_test::kStoredSpeciesId + stage), 8, 8);
+    }
+    const bool written = added && toolbox::Update_Res_File(file) == 1;
+    if (file >= 0) toolbox::Close_Res_File(file);
+    toolbox::Get_Res_Error();
+    toolbox::Close_Res_Manager();
+    return written ? "" : "the species' pictures were not added";
+}
+
+// The fish, the carried brood, the laid clutch, the fry, the special objects and the decor
+// that the operations work on.
+std::string stock(Engine& engine, const fs::path& folder) {
+    using host_test::stored_fish;
+    const std::string tank = (folder / "tank.lmn").string();
+    const EngineApi& api = engine.api();
+    if (api.New(engine.aquarium(), tank.c_str(), 640, 480) != 1) return "New refused";
+    api.Close(engine.aquarium());
+    if (api.Open(engine.aquarium(), tank.c_str()) != 1) return "the new tank does not open";
+    const bool decor = import_item(engine, (folder / "gravel-a.grv").string(), kListGravel) &&
+                       import_item(engine, (folder / "backdrop-a.bmp").string(), kListBackdrop);
+    api.Close(engine.aquarium());
+    if (!decor) return "the decor was not imported";
+
+    disk::Fish_Info_Record ann = stored_fish("Ann", 'F', 1, kAdultAge);
+    ann.pregnant = disk::flag_to_bool_word(1);
+    ann.carried_egg_id = 600;
+    disk::FishTypeDisk type = fixtures::hardy_fish_type(host_test::kStoredSpeciesId);
+    type.grow = {50, 50, 1440, kLifeSpan / 2, 10, kLifeSpan};
+    type.breedAge = 10000;
+    type.babyType = 2;
+    type.livingChance = 50;
+    type.eggOutTime = kEggTime;
+    std::string failure = host_test::put_fish(
+        tank,
+        {ann, stored_fish("Bob", 'M', 2, kAdultAge), stored_fish("Dan", 'M', 3, kAdultAge),
+         stored_fish("Eve", 'F', 4, 2 * 1440)},
+        type, host_test::kStoredSpecies);
+
+    const uint32_t now = seconds_of(kNow);
+    std::vector<std::pair<disk::Egg_Info_Record, disk::Fish_Header_Record>> clutches;
+    for (const uint32_t laid : {0u, now - 3600}) {
+        clutches.push_back(host_test::stored_clutch(host_test::kStoredSpecies, laid,
+                                                    laid == 0 ? 0 : kEggTime - 60, 40 + laid % 7));
+    }
+    if (failure.empty()) failure = put_species_members(tank);
+    if (failure.empty()) failure = host_test::put_clutches(tank, clutches);
+    // A jewel box (named and tagged as the engine's reference header of table B's objects), the
+    // object it turns into and the rewards that may replace it.
+    const std::string jewel_box = plat::utf8_to_cp932_lossy("宝石箱");
+    if (failure.empty()) failure = host_test::put_floating_object(tank, 10600, jewel_box, 2, 9);
+    for (int r = 0; r <= 50 && failure.empty(); r += 10) {
+        failure = host_test::put_floating_object(tank, static_cast<i16>(10800 + r),
+                                                 "Reward " + std::to_string(r), r == 40 ? 4 : 0,
+                                                 r >= 40 ? 10 : 1);
+    }
+    if (failure.empty())
+        failure = host_test::put_special_accessory(tank, 210, 400, 380, 250, jewel_box, 2, 100);
+    if (failure.empty()) failure = host_test::set_clock_and_speed(tank, now, 1.0);
+    if (failure.empty()) {
+        failure = host_test::make_fish_file((folder / "fish.fsh").string(),
+                                            {stored_fish("Cleo", 'F', 5, kAdultAge)}, kLifeSpan);
+    }
+    return failure;
+}
+
+// The inode of the file at `path` (0 when there is none): a replacement changes it.
+uint64_t file_identity(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// One writing operation on the files of `folder`; true when it was done.
+bool run_operation(Engine& engine, const std::string& name, const fs::path& folder) {
+    const EngineApi& api = engine.api();
+    const int32_t aquarium = engine.aquarium();
+    const std::string tank = (folder / "tank.lmn").string();
+    if (name == "new") {
+        const bool made = api.New(aquarium, (folder / "new.lmn").c_str(), 640, 480) == 1;
+        if (made) api.Close(aquarium);
+        return made;
+    }
+    if (api.Open(aquarium, tank.c_str()) != 1) return false;
+    bool done = true;
+    if (name == "write-back") {
+        // The periodic write-back is due five minutes of the worker's clock after the load's
+        // own; it replaces the file. A replacement seen four minutes after the open is it; a
+        // failed one is given up after ten.
+        const uint64_t late = plat::monotonic_ms() + 4 * 60 * 1000;
+        uint64_t inode = file_identity(tank);
+        done = engine.host().pump_until(
+            [&] {
+                const uint64_t now = file_identity(tank);
+                const bool replaced = now != inode;
+                inode = now;
+                return replaced && plat::monotonic_ms() >= late;
+            },
+            std::chrono::duration_cast<std::chrono::milliseconds>(
+                plat::real_span(std::chrono::minutes(10))));
+    } else if (name == "import-fish") {
+        done = import_item(engine, (folder / "fish.fsh").string(), kListFish);
+    } else if (name == "export-fish") {
+        const int32_t dan = fish_named(engine, "Dan");
+        done =
+            dan >= 0 && api.Export(aquarium, 0, kListFish, dan, (folder / "out.fsh").c_str()) == 1;
+    } else if (name == "import-gravel") {
+        done = import_item(engine, (folder / "gravel-b.grv").string(), kListGravel);
+    } else if (name == "import-backdrop") {
+        done = import_item(engine, (folder / "backdrop-b.bmp").string(), kListBackdrop);
+    } else if (name == "special-object") {
+        api.TestMenu(aquarium, kTestFirstSpecialObjectCommand);
+    } else if (name == "clutch-pictures") {
+        // Each command moves the first clutch short of its last stage on by one: the carried
+        // brood twice, then the laid clutch, whose picture is made anew.
+        for (int i = 0; i < 3; ++i) api.TestMenu(aquarium, kTestEggChange);
+    } else if (name == "water-change") {
+        const std::string volume =
+            engine.read(0, kListWater, kWaterTank, kDetailWaterVolume).value_or("0");
+        done = api.ChangeWater(aquarium, kWaterChangeBegin) == 1 &&
+               engine.write(kListWater, kWaterNew, kDetailWaterVolume, volume) &&
+               engine.write(kListWater, kWaterNew, kDetailWaterCelsius, "28") &&
+               api.ChangeWater(aquarium, kWaterChangeCommit) == 1;
+        api.ChangeWater(aquarium, kWaterChangeEnd);
+    } else if (name != "open-close" && name != "hatch") {
+        std::fprintf(stderr, "fault_driver: no operation %s\n", name.c_str());
+        done = false;
+    }
+    api.Close(aquarium);
+    return done;
+}
+
+// The details that tell the items of a list apart and stay as they are while no time passes.
+const std::map<int32_t, std::vector<int32_t>> kStateDetails{
+    {kListFish, {kDetailName, kDetailSpecies, kDetailSex, kDetailBirthDate, kDetailPregnantDate}},
+    {kListEgg, {kDetailName, kDetailEggLaidDate, kDetailEggCount}},
+    {kListPlant, {kDetailName}},
+    {kListAccessory, {kDetailName, kDetailAccessoryKind}},
+    {kListFood, {kDetailName, kDetailStock}},
+    {kListWater, {kDetailWaterVolume, kDetailWaterCelsius}},
+};
+
+void print_list(Engine& engine, int32_t source, int32_t kind, const char* label) {
+    const int32_t n = engine.count(source, kind);
+    std::printf("%s %d count %d\n", label, kind, n);
+    for (int32_t item = 0; item < n; ++item) {
+        for (const int32_t detail : kStateDetails.at(kind)) {
+            if (const auto text = engine.read(source, kind, item, detail))
+                std::printf("%s %d %d %d %s\n", label, kind, item, detail, text->c_str());
+        }
+    }
+}
+
+// Prints the resources of a file by type, as "FILE TYPE ID...".
+void print_resources(const fs::path& path) {
+    if (!fs::exists(path)) return;
+    for (const auto& [type, ids] : host_test::resource_ids(path.string())) {
+        std::string line = path.filename().string() + " ";
+        for (int shift = 24; shift >= 0; shift -= 8)
+            line += static_cast<char>(type >> shift & 0xFF);
+        for (const u16 id : ids) line += " " + std::to_string(id);
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+// Prints the tank's stored records, its resources and those of the fish files, then what the engine
+// lists of the tank and of each fish file, opened at the tank's own stored clock so that no time
+// passes; the engine's alerts and questions come last. 0 when the tank opened.
+int print_state(const std::string& engine_path, const fs::path& folder, const std::string& name) {
+    const std::string tank = (folder / name).string();
+    if (!fs::exists(tank)) {
+        std::printf("tank absent\n");
+        return 0;
+    }
+    const auto info = driver::read_tank_info(tank);
+    if (!info || !info->aquarium) {
+        std::printf("tank unreadable\n");
+        return 1;
+    }
+    std::fflush(stdout);
+    driver::print_tank_info(tank, stdout);
+    for (const char* file : {name.c_str(), "fish.fsh", "out.fsh"}) print_resources(folder / file);
+    StillCalendar calendar(plat::local_time_since_1904(info->aquarium->clock), 1.0);
+    plat::set_clock_source(&calendar);
+    int status = 1;
+    {
+        Engine engine(engine_path, false);
+        if (!engine.registered()) {
+            std::printf("engine not registered\n");
+        } else if (engine.api().Open(engine.aquarium(), tank.c_str()) != 1) {
+            std::printf("tank not opened\n");
+        } else {
+            status = 0;
+            for (const auto& [kind, details] : kStateDetails) print_list(engine, 0, kind, "tank");
+            for (const char* file : {"fish.fsh", "out.fsh"}) {
+                const std::string path = (folder / file).string();
+                if (!fs::exists(path)) continue;
+                const int32_t source = engine.api().OpenImport(engine.aquarium(), path.c_str());
+                if (source <= 0) {
+                    std::printf("%s not opened\n", file);
+                    continue;
+                }
+                print_list(engine, source, kListFish, file);
+                engine.api().CloseImport(engine.aquarium(), source);
+            }
+            engine.api().Close(engine.aquarium());
+        }
+        for (const auto& m : engine.messages()) {
+            if (m.message == HOST_MSG_ALERT || m.message == HOST_MSG_NAME_FISH)
+                std::printf("message %u %zu %s\n", m.message, static_cast<size_t>(m.code),
+                            m.text.c_str());
+        }
+    }
+    plat::set_clock_source(nullptr);
+    return status;
+}
+
+int usage() {
+    std::fputs("usage: fault_driver ENGINE fixture FOLDER | op NAME FOLDER | state FOLDER TANK\n",
+               stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 3) return usage();
+    const std::string& engine_path = args[0];
+    const std::string& command = args[1];
+    if (command == "state" && args.size() == 4) return print_state(engine_path, args[2], args[3]);
+    const bool hatch = command == "op" && args.size() == 4 && args[2] == "hatch";
+    plat::LocalTime when = kNow;
+    if (hatch) when = plat::local_time_since_1904(seconds_of(kNow) + kDay);
+    const bool write_back = command == "op" && args.size() == 4 && args[2] == "write-back";
+    StillCalendar calendar(when, write_back ? 100.0 : 1.0);
+    plat::set_clock_source(&calendar);
+    int status = 2;
+    {
+        Engine engine(engine_path, true);
+        if (!engine.registered()) {
+            std::fprintf(stderr, "fault_driver: the engine refused to register\n");
+            status = 1;
+        } else if (command == "fixture" && args.size() == 3) {
+            const std::string failure = stock(engine, args[2]);
+            if (!failure.empty())
+                std::fprintf(stderr, "fault_driver: fixture: %s\n", failure.c_str());
+            status = failure.empty() ? 0 : 1;
+        } else if (command == "op" && args.size() == 4) {
+            status = run_operation(engine, args[2], args[3]) ? 0 : 1;
+            for (const auto& m : engine.messages()) {
+                if (m.message == HOST_MSG_ALERT)
+                    std::fprintf(stderr, "alert %zu: %s\n", static_cast<size_t>(m.code),
+                                 m.text.c_str());
+            }
+        }
+    }
+    plat::set_clock_source(nullptr);
+    return status == 2 ? usage() : status;
+}

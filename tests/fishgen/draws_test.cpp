@@ -152,6 +152,14 @@ TEST(GeneWeights, SmallWeightsAreFarFromFair) {
     EXPECT_EQ(choice0, 16549);
 }
 
+// Counts 2..21 make fish; any other count is refused before a fish is made or the file touched.
+TEST(GenerateAllPersonal, CountsOutsideTwoToTwentyOneAreRefused) {
+    fishgen::Generate_State state;
+    for (const i16 count : {i16{0}, i16{1}, i16{22}}) {
+        EXPECT_EQ(fishgen::Generate_All_Personal(state, -1, count), fishgen::kBadFishCount) << count;
+    }
+}
+
 TEST(PickUniqueName, FirstUnusedOfFiveDrawsElseTheFifth) {
     std::array<u8, 100> used{};
     toolbox::script_random({0});

@@ -117,6 +117,22 @@ TEST_F(Broods, Siblings_ShareOneBroodLowInTheTankThatGrowsWithThem) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+TEST_F(Broods, AYoungFishLeavingItsBrood_NamesItNoMoreAndTheRestStay) {
+    const i16 a = young(5, 10, mum, dad);
+    const i16 b = young(5, 10, mum, dad);
+    for (i16 f : {a, b}) Join_Brood(f);
+    Leave_Brood(a);
+    EXPECT_EQ(fish(a).brood, kNoIndex);
+    ASSERT_EQ(brood_table().size(), 1u);
+    EXPECT_EQ(fish(b).brood, 0);
+    EXPECT_EQ(brood_table()[0].area.members, 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+    Leave_Brood(b);  // the last one: the brood ends
+    EXPECT_EQ(fish(b).brood, kNoIndex);
+    EXPECT_TRUE(brood_table().empty());
+    EXPECT_EQ(brood_processes(), 0);
+}
+
 TEST_F(Broods, ABroodOfTwenty_IsTheLast) {
     for (u32 id = 1; id <= 21; ++id) Join_Brood(young(5, 0, mum, parent("Dad", id)));
     EXPECT_EQ(brood_table().size(), 20u);

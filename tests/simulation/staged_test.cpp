@@ -263,12 +263,22 @@ TEST_F(StagedFamily, CarriedYoungAreCountedReleasedAndRelinked) {
     EXPECT_EQ(fish(father).young_count, 1);
     EXPECT_EQ(fish(mother).young_count, 0);
 
-    // His death frees it with a tenth of its health.
+    // His death frees it with a tenth of its health, and he carries none any more.
     fish(young).condition.health = 80;
     fish(young).condition.death_limit = 1;
     Release_Young_On_Death(father);
     EXPECT_EQ(fish(young).carrier_fish, kNoIndex);
     EXPECT_EQ(fish(young).condition.health, 8);
+    EXPECT_EQ(fish(father).young_count, 0);
+
+    // Releasing all his young, two carried, takes each off his count once.
+    const i16 sibling = add_young(10 * kDay);
+    for (i16 y : {young, sibling}) ASSERT_EQ(Set_Carrier_Fish(y, father), 0);
+    ASSERT_EQ(fish(father).young_count, 2);
+    Release_All_Young(father);
+    EXPECT_EQ(fish(young).carrier_fish, kNoIndex);
+    EXPECT_EQ(fish(sibling).carrier_fish, kNoIndex);
+    EXPECT_EQ(fish(father).young_count, 0);
 }
 
 TEST_F(StagedFamily, YoungOutsideAMouthAreHurt) {
@@ -427,6 +437,20 @@ TEST_F(Predation, ThreeSlotsHoldTheCatchesOfOnePassAndAFourthStaysInTheTank) {
     EXPECT_EQ(slots[1], prey_list[1]);
     EXPECT_EQ(slots[2], prey_list[2]);
     EXPECT_EQ(fish(hunter).hunt_phase, 2);
+}
+
+// The prey, 20 high against the hunter's 150, fills 60 x 20 / 150 = 8, a grown hunter's nine
+// tenths of it 7: the swallow that fills the stomach ends the hunt, one short of full does not.
+TEST_F(Predation, TheSwallowThatFillsTheStomachEndsTheHunt) {
+    for (const auto& [eaten_before, hunting_after] : {std::pair<i16, u8>{52, 1}, {53, 0}}) {
+        SCOPED_TRACE(testing::Message() << "eaten before " << eaten_before);
+        fish(hunter).hunting = 1;
+        fish(hunter).condition.eaten = eaten_before;
+        fish(hunter).prey_fish = prey;
+        Swallow_Prey(hunter, prey);
+        EXPECT_EQ(fish(hunter).condition.eaten, eaten_before + 7);
+        EXPECT_EQ(fish(hunter).hunting, hunting_after);
+    }
 }
 
 // The hunt in the animation: a hunter 200 high and 520 wide at (200, 100) and one small prey.

@@ -69,6 +69,20 @@ TEST_F(TapGlass, QuickSecondTap_GravelAndShownNames_StartleNobody) {
     EXPECT_EQ(o.target, (Point16{7, 7})) << "the names are shown";
 }
 
+// The gravel lies below its top line: a tap on the line is water and startles, one below is not.
+TEST_F(TapGlass, TheGravelBeginsBelowItsTopLine) {
+    world().aquarium.speed = 0;
+    const i16 line = static_cast<i16>(world().aquarium.tank_rect.bottom - world().display.gravel.height);
+    const i16 f = add_swimming_fish({static_cast<i16>(line - 40), 300});
+    Scene_Object& o = object_of(f);
+    u64 now = 1000;
+    for (const auto& [v, sound] : {std::pair{line, kTapSoundWater}, {line + 1, kTapSoundGravel}}) {
+        o.target = {7, 7};
+        EXPECT_EQ(Tap_Glass({static_cast<i16>(v), 300}, now += 10, false), sound) << v;
+        EXPECT_EQ(o.target != (Point16{7, 7}), sound == kTapSoundWater) << v;
+    }
+}
+
 TEST_F(TapGlass, Stress_OnlyWhileTheSimulationRuns_QuickTapsOfTimidFishHurt) {
     const i16 f = add_swimming_fish({200, 300});
     fish(f).condition.courage = 0;

@@ -14,6 +14,7 @@
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "simulation/breeding/hatching.h"
 #include "simulation/special/special_links.h"
 #include "tank/aquarium_file.h"
@@ -220,6 +221,67 @@ TEST_F(DatedGift, OutsideItsWeekOrInTheJapaneseEdition_NoGift) {
         EXPECT_EQ(gift_eggs(), 0) << c.what;
         EXPECT_FALSE(marked()) << c.what;
     }
+}
+
+// The week's edges, each day from a fresh installation: from the first moment of 9 September to
+// the last of 15 September.
+struct GiftDay {
+    const char* name;
+    plat::LocalTime day;
+    bool gives;
+};
+
+class DatedGiftWeekEdge : public DatedGift, public testing::WithParamInterface<GiftDay> {};
+
+TEST_P(DatedGiftWeekEdge, GivesOnlyFromTheNinthToTheFifteenth) {
+    clock_.set_local(GetParam().day);
+    reopen();
+    EXPECT_EQ(gift_eggs(), GetParam().gives ? 1 : 0);
+    EXPECT_EQ(marked(), GetParam().gives);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, DatedGiftWeekEdge,
+    testing::Values(GiftDay{"Sep8", {1997, 250, 9, 8, 23, 59, 59}, false},
+                    GiftDay{"Sep9", {1997, 251, 9, 9, 0, 0, 0}, true},
+                    GiftDay{"Sep15", {1997, 257, 9, 15, 23, 59, 59}, true},
+                    GiftDay{"Sep16", {1997, 258, 9, 16, 0, 0, 0}, false}),
+    [](const testing::TestParamInfo<GiftDay>& info) { return std::string(info.param.name); });
+
+// A marker that cannot be written is the gift's failure, not a success: the installation is
+// not marked on disk, while the aquarium file, written first, holds the gift.
+TEST_F(DatedGift, TheMarkerNotWritten_FailsTheGift) {
+    // A dry run counts the gift's writes; the global file's write-back makes the last of them, and
+    // failing every write from there on fails it alone (a failed write is tried again).
+    plat::clear_file_faults();
+    ASSERT_EQ(Give_Dated_Gift(), 0);
+    const int64_t writes = plat::file_writes_counted();
+    ASSERT_GT(writes, 0);
+    TearDown();
+    SetUp();
+
+    plat::FileFaults faults;
+    faults.fail_writes_from = writes - 1;
+    plat::set_file_faults(faults);
+    EXPECT_NE(Give_Dated_Gift(), 0);
+    plat::clear_file_faults();
+    // What the disk holds, read from a copy so that the open files stay as they are.
+    const auto stored_has = [this](const std::filesystem::path& file, Res_Type type, i16 id) {
+        const auto copy = root_ / "stored-copy.bin";
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(file, copy);
+        const i16 stored = Open_Res_File(std::string_view(copy.string()));
+        if (stored <= 0) return false;  // never written whole: the global file stays empty
+        bool has = false;
+        {
+            CurrentResFile current(stored);
+            has = Res_Exists_In_Cur_File(id, type) != 0;
+        }
+        Close_Res_File(stored);
+        return has;
+    };
+    EXPECT_FALSE(stored_has(root_ / "lumarind.bin", Four_CC("****"), 128));
+    EXPECT_TRUE(stored_has(tank_, disk::FishTypeDisk::kType, 10300));
 }
 
 TEST_F(DatedGift, TheGiftFishLeavesAfterFiveDaysOfAge) {

@@ -290,9 +290,9 @@ LM_EXPORT lumarind_api::RemoveItem_Fn RemoveItem;
 // The number of items of a list kind: 1 for single-item kinds, -1 for a kind that has no count,
 // 0 when the engine was busy.
 LM_EXPORT lumarind_api::ListCount_Fn ListCount;
-// Begins (2100), commits (2101) or ends (2102) a water change: 1 when the command ran, 0 when the
-// engine was busy, the command is unknown or it needs an open change that is not there (or none
-// while one is open, for 2100).
+// Begins (2100), commits (2101) or ends (2102) a water change: 1 when the command ran (2100 while
+// a change is open starts it over), 0 when the engine was busy, the command is unknown or it is a
+// commit without an open change.
 LM_EXPORT lumarind_api::ChangeWater_Fn ChangeWater;
 // Takes 5 points of dirt off the filter (not below 0), restarts its work and sends care notice
 // 2404: 1, or 0 when the engine lock was busy or no aquarium is open.
@@ -305,7 +305,8 @@ LM_EXPORT lumarind_api::Lock_Fn LMGetReadSignalObject;
 LM_EXPORT lumarind_api::Lock_Fn LMReleaseReadSignalObject;
 // One turn of the worker on the current engine (the caller holds both mutexes).
 LM_EXPORT lumarind_api::ApplLoop_LM_Fn ApplLoop_LM;
-// Binds the sound library from the engine folder; no library is no failure.
+// Binds the sound library from the engine folder again, under the write lock (nothing happens
+// without a registered engine or while the lock is refused); no library is no failure.
 LM_EXPORT lumarind_api::Init_Play_Sound_Fn Init_Play_Sound;
 // The procedures of the engine's tank window ("LUMARIND") and full-screen window ("FullScreen").
 LM_EXPORT lumarind_api::WndProc_Fn MainWndProc;

@@ -37,6 +37,21 @@ class EngineAmbient : public AmbientSound {
 };
 EngineAmbient g_engine_ambient;
 
+// Binds the sound library of the engine folder; the caller holds the engine lock.
+void bind_sound_library() {
+    const std::string& folder = engine_folder();
+    // Without a folder of its own the engine looks nowhere else: it stays silent.
+    if (folder.empty()) {
+        engine_sound().close();
+        return;
+    }
+    const std::string name = toolbox::deliverable_file_name("LMDSOUND.DLL");
+    const std::string path = plat::resolve_in_folder(folder, name).value_or(folder + name);
+    // The program's main window holds the picture that holds the tank window.
+    const plat::Window main_window = plat::parent_of(plat::parent_of(Get_Tank_Window()));
+    engine_sound().bind(path, main_window);
+}
+
 }  // namespace
 
 SoundBinding& engine_sound() {
@@ -45,7 +60,7 @@ SoundBinding& engine_sound() {
 }
 
 void Bind_Engine_Sound() {
-    Init_Play_Sound();
+    bind_sound_library();
     Set_Ambient_Sound(&g_engine_ambient);
 }
 
@@ -59,17 +74,10 @@ void Unbind_Engine_Sound() {
 using namespace host;
 
 void Init_Play_Sound() {
-    const std::string& folder = engine_folder();
-    // Without a folder of its own the engine looks nowhere else: it stays silent.
-    if (folder.empty()) {
-        engine_sound().close();
-        return;
-    }
-    const std::string name = toolbox::deliverable_file_name("LMDSOUND.DLL");
-    const std::string path = plat::resolve_in_folder(folder, name).value_or(folder + name);
-    // The program's main window holds the picture that holds the tank window.
-    const plat::Window main_window = plat::parent_of(plat::parent_of(Get_Tank_Window()));
-    engine_sound().bind(path, main_window);
+    // The worker may be playing: the library is unloaded and loaded again only under the lock.
+    const WriteLockGuard lock;
+    if (!lock.held()) return;
+    bind_sound_library();
 }
 
 int32_t Sound(int32_t /*aquarium*/, int32_t id) {

@@ -54,7 +54,7 @@ i32 List_Drug_Set(i32 index, i32 code, std::string_view input);
 i32 List_Import_Fish_Get(i32 index, i32 code, std::string& out);
 i32 List_Import_Egg_Get(i32 index, i32 code, std::string& out);
 i32 List_Import_Plant_Get(i32 index, i32 code, std::string& out);
-// Kind 18, the naming record: served only while a naming request is pending.
+// Kind 18, the naming record: served always, empty between naming requests.
 i32 List_Name_Buffer_Get(i32 index, i32 code, std::string& out);
 i32 List_Name_Buffer_Set(i32 index, i32 code, std::string_view input);
 

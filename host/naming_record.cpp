@@ -1,6 +1,5 @@
 // The naming record and list kind 18. The program reads and writes it without the engine lock
-// while the worker waits for its answer, so a small lock of its own guards it, and it answers
-// only while a request is pending.
+// while the worker waits for its answer, so a small lock of its own guards it.
 #include "host/naming_record.h"
 
 #include <mutex>
@@ -56,7 +55,6 @@ struct Naming_Record {
 struct Naming {
     std::mutex mutex;
     Naming_Record record;
-    bool pending = false;
 };
 
 Naming& naming() {
@@ -99,7 +97,6 @@ std::string Fill_Naming_Record(const Fish_Record& fish, i16 clutch) {
     Naming& n = naming();
     std::lock_guard guard(n.mutex);
     n.record = std::move(filled);
-    n.pending = true;
     return n.record.father;
 }
 
@@ -113,7 +110,6 @@ std::string Reset_Naming_Record() {
     Naming& n = naming();
     std::lock_guard guard(n.mutex);
     n.record = Naming_Record{};
-    n.pending = false;
     return n.record.father;
 }
 
@@ -126,7 +122,7 @@ i16 Get_Selected_Name() {
 i32 List_Name_Buffer_Get(i32 index, i32 code, std::string& out) {
     Naming& n = naming();
     std::lock_guard guard(n.mutex);
-    if (!n.pending || index != 0) return 0;
+    if (index != 0) return 0;
     const Naming_Record& r = n.record;
     switch (code) {
         case kDetailName:
@@ -155,7 +151,7 @@ i32 List_Name_Buffer_Get(i32 index, i32 code, std::string& out) {
 i32 List_Name_Buffer_Set(i32 index, i32 code, std::string_view input) {
     Naming& n = naming();
     std::lock_guard guard(n.mutex);
-    if (!n.pending || index != 0 || code != kDetailName) return 0;
+    if (index != 0 || code != kDetailName) return 0;
     n.record.entered = field(input);
     return 1;
 }

@@ -15,14 +15,13 @@ class FishNamer;
 namespace host {
 
 // Fills the record for the newborn `fish` hatched from clutch `clutch` (an index of the egg
-// table) and marks a naming request pending: the clutch's name when it was laid (else "-"), the
+// table): the clutch's name when it was laid (else "-"), the
 // parents' names from its header (alert 1064 when that does not load), the newborn's sex text,
 // its species' name and id (alert 1014 when its header does not load). Returns the father's name.
 std::string Fill_Naming_Record(const model::Fish_Record& fish, i16 clutch);
 // The name entered for the newborn.
 std::string Get_Naming_Name();
-// Empties the record (species id 0) and ends the pending request. Returns the father's name,
-// which is then empty.
+// Empties the record (species id 0). Returns the father's name, which is then empty.
 std::string Reset_Naming_Record();
 // Asks the program to name the newborn `fish` of clutch `clutch` (the naming dialog): 0 and the
 // name entered (cut to 33 bytes at a character boundary), or 4001 when the user cancelled and

@@ -45,9 +45,9 @@ void post_item(u16 change_code, u32 identifier, std::string_view codes) {
 
 }  // namespace
 
-void Post_Change_Notice(u16 change_code, const std::string& text) {
+void Post_Refresh_Notice(u16 change_code) {
     if (notices_muted()) return;
-    post_notice(change_code, text);
+    toolbox::host_services().post_refresh(change_code);
 }
 
 void Post_Fish_Changed(i16 fish, std::string_view codes) {

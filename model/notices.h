@@ -1,7 +1,6 @@
 // Change notices to the user interface, muted while the simulation catches up.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "toolbox/types.h"
@@ -13,9 +12,9 @@ constexpr u16 kChangeFish = 2700;
 constexpr u16 kChangeEgg = 2702;
 constexpr u16 kChangeWater = 2708;
 
-// Posts the change notice with its code and text to the program, unless Catch_Up_Flag is set or
-// no program is connected.
-void Post_Change_Notice(u16 change_code, const std::string& text);
+// Posts a bare refresh of what the change code names (no text: lParam 0) to the program, unless
+// Catch_Up_Flag is set or no program is connected.
+void Post_Refresh_Notice(u16 change_code);
 
 // The item's identifier ("2" + id for a fish, "4" + id for a clutch, "1500000" for the water)
 // followed by "|" and the detail codes; an empty codes text gives the identifier alone.

@@ -21,7 +21,7 @@ namespace sim {
 
 using model::Light_Record;
 using model::Plant_Record;
-using model::Post_Change_Notice;
+using model::Post_Refresh_Notice;
 using model::Process_Entry;
 using model::Redraw_Tank_Area;
 using model::Set_Light_Record;
@@ -160,8 +160,9 @@ void Light_Timer_Step(u32 time) {
     Play_Sound(kLampSound);
     const World& w = world();
     Redraw_Tank_Area(w.aquarium.tank_rect);
-    Post_Change_Notice(kChangeLamp, "");
-    Post_Change_Notice(kChangeLight, "");
+    // Bare refreshes: the toolbar and the light and feeder dialogs read the light again.
+    Post_Refresh_Notice(kChangeLamp);
+    Post_Refresh_Notice(kChangeLight);
 }
 
 i16 Set_Light_Timer(bool on) {

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/lumarind_api.h"
@@ -169,6 +171,41 @@ TEST_F(EngineSoundTest, Recorder_CommandsThroughTheEngine) {
     for (auto it = shut_down + 1; it != calls.end(); ++it) {
         EXPECT_TRUE(*it == kStopAmbient || *it == kUnloadAmbient || (*it)[0] == kSoundStopAll);
     }
+}
+
+// Binding again unloads the library the worker may be playing through: Init_Play_Sound waits for
+// the engine lock, and only then shuts the old binding down and starts the new one.
+TEST_F(EngineSoundTest, InitPlaySound_RebindsOnlyUnderTheEngineLock) {
+    install_recorder();
+    ASSERT_NE(register_engine(), 0);
+    take_calls();
+    auto* init_play_sound = engine_.function<void()>("Init_Play_Sound");
+    ASSERT_NE(init_play_sound, nullptr);
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        held = api_.LMGetSignalObject() == 1;
+        while (held && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (held) api_.LMReleaseSignalObject();
+    });
+    ASSERT_TRUE(test_support::wait_until([&] { return held.load(); }));
+    std::atomic<bool> bound{false};
+    std::thread binder([&] {
+        init_play_sound();
+        bound = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(bound.load());
+    EXPECT_TRUE(take_calls().empty()) << "the library was touched while another held the lock";
+    release = true;
+    holder.join();
+    binder.join();
+    const Calls calls = take_calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), (Call{kSoundShutDown, 0, 0}));
+    EXPECT_EQ(calls[calls.size() - 2][0], kSoundStart);
+    EXPECT_EQ(calls.back(), (Call{kSoundLoad, 9000, 0}));
 }
 
 // A click on the tank window taps the glass: the sound by where it lands reaches the library.

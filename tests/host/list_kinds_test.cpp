@@ -93,9 +93,9 @@ TEST(ListTexts, CutsAndFileNames) {
     EXPECT_EQ(host::path_file_name(""), "");
 }
 
-// Kind 18 answers only while a naming request is pending, without the engine lock, and leaves
+// Kind 18 is served always, without the engine lock (empty between naming requests), and leaves
 // the output as it was when it answers nothing.
-TEST_F(ListFiles, Naming_AnswersOnlyWhileARequestIsPending) {
+TEST_F(ListFiles, Naming_ServedAlwaysEmptyBetweenRequests) {
     const i16 tank = new_file("tank.lmn");
     add_header(tank, disk::Fish_Header_Record::kEggType, 800, "Brood", "Mia", "Max");
     add_species(tank);
@@ -115,8 +115,10 @@ TEST_F(ListFiles, Naming_AnswersOnlyWhileARequestIsPending) {
     fish.sex = 'F';
     fish.species = 0;
 
-    EXPECT_EQ(read(0, kListNaming, 0, kDetailName), std::make_pair(0, untouched()));
-    EXPECT_EQ(write(kListNaming, 0, kDetailName, "Neo"), 0);
+    EXPECT_EQ(read(0, kListNaming, 0, kDetailName), std::make_pair(1, std::string()));
+    EXPECT_EQ(read(0, kListNaming, 0, kDetailId), std::make_pair(1, std::string("1800000")));
+    EXPECT_EQ(write(kListNaming, 0, kDetailName, "Neo"), 1);
+    EXPECT_EQ(Get_Naming_Name(), "Neo");
 
     EXPECT_EQ(Fill_Naming_Record(fish, 0), "Max");
     // (source, index, detail) -> result and text; the source is not looked at.
@@ -140,7 +142,8 @@ TEST_F(ListFiles, Naming_AnswersOnlyWhileARequestIsPending) {
     EXPECT_EQ(Get_Naming_Name(), "Neo");
 
     EXPECT_EQ(Reset_Naming_Record(), "");
-    EXPECT_EQ(read(0, kListNaming, 0, kDetailName), std::make_pair(0, untouched()));
+    EXPECT_EQ(read(0, kListNaming, 0, kDetailName), std::make_pair(1, std::string()));
+    EXPECT_EQ(read(0, kListNaming, 0, kDetailMotherName), std::make_pair(1, std::string()));
     EXPECT_EQ(Get_Selected_Name(), 0);
 
     // A clutch still carried by its mother gives the name "-".

@@ -143,5 +143,51 @@ TEST_F(RunningTankTest, UnRegisterWithTheTankOpen_LedgerCarriesTheAgeOfNow) {
     EXPECT_EQ(ledger[0].health, bob->condition.health);
 }
 
+// The light timer's switch asks the program to read the light again: bare refreshes (lParam 0)
+// of the toolbar (2712), then of the light and feeder dialogs (2709). The program stand-in here
+// is a picture of the test's own that keeps every message's lParam.
+TEST_F(RunningTankTest, LightTimerSwitch_Posts2712Then2709WithLParam0) {
+    struct Seen {
+        uint32_t message;
+        uintptr_t code;
+        bool has_lparam;
+    };
+    std::vector<Seen> refreshes;
+    ASSERT_TRUE(plat::register_class({"LightPicture",
+                                      [&](plat::Window, uint32_t msg, uintptr_t wp, intptr_t lp) {
+                                          if (msg == kRefresh) {
+                                              refreshes.push_back({msg, wp, lp != 0});
+                                          }
+                                          return intptr_t{0};
+                                      },
+                                      ""}));
+    const plat::Window picture =
+        plat::create_window("LightPicture", "", plat::kNoWindow, {0, 0, 640, 480}, true);
+    aquarium_ = api_.Register(picture, pictures_->full_screen_picture(), "1.1", 32, 0);
+    ASSERT_NE(aquarium_, 0);
+    const std::string path = make_aquarium("timer.lmn");
+    // At this speed a lit or dark hour lasts about one wall-clock second.
+    ASSERT_EQ(set_light_timer(path, Get_Current_Seconds() + 1, 32767), "");
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    const auto light_codes = [&] {
+        std::vector<uintptr_t> codes;
+        for (const Seen& r : refreshes) {
+            if (r.code == 2712 || r.code == 2709) codes.push_back(r.code);
+        }
+        return codes;
+    };
+    ASSERT_TRUE(pump_until([&] { return light_codes().size() >= 2; }, test_support::kEventLimit));
+    EXPECT_EQ(light_codes()[0], 2712u);
+    EXPECT_EQ(light_codes()[1], 2709u);
+    for (const Seen& r : refreshes) {
+        if (r.code == 2712 || r.code == 2709) {
+            EXPECT_FALSE(r.has_lparam) << r.code;
+        }
+    }
+    unregister_engine();
+    plat::destroy_window(picture);
+    plat::unregister_class("LightPicture");
+}
+
 }  // namespace
 }  // namespace host_test

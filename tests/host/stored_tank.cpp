@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <span>
 
 #include "model/disk/header_records.h"
@@ -412,7 +413,10 @@ std::string put_special_accessory(const std::string& tank, i16 id, i16 h, i16 v,
     return Update_Res_File(open.file()) == 1 ? "" : "the tank was not written";
 }
 
-std::string set_lamp(const std::string& tank, bool on) {
+namespace {
+
+// Changes the tank's light record 'Lig2' in place.
+std::string edit_light(const std::string& tank, const std::function<void(disk::LightDisk&)>& edit) {
     OpenFile open(tank);
     if (!open.ok()) return "the tank does not open";
     Mem_Handle h = nullptr;
@@ -421,12 +425,32 @@ std::string set_lamp(const std::string& tank, bool on) {
     const std::span<u8> bytes(*h, Get_Handle_Size(h));
     auto light = disk::unpack<disk::LightDisk>(bytes);
     if (!light) return "'Lig2' unreadable";
-    light->lamp_on = disk::flag_to_bool_word(on ? 1 : 0);
-    light->timer_on = disk::flag_to_bool_word(0);
+    edit(*light);
     disk::pack_into(*light, bytes);
     const i16 written = Mark_And_Write_Res(h);
     Release_Res(h);
     return written == 0 ? "" : "'Lig2' not written";
+}
+
+}  // namespace
+
+std::string set_lamp(const std::string& tank, bool on) {
+    return edit_light(tank, [on](disk::LightDisk& light) {
+        light.lamp_on = disk::flag_to_bool_word(on ? 1 : 0);
+        light.timer_on = disk::flag_to_bool_word(0);
+    });
+}
+
+std::string set_light_timer(const std::string& tank, u32 next_switch, u16 speed_tenths) {
+    return edit_light(tank, [=](disk::LightDisk& light) {
+        light.lamp_on = disk::flag_to_bool_word(1);
+        light.timer_on = disk::flag_to_bool_word(1);
+        light.timer_phase = disk::flag_to_bool_word(1);
+        light.lit_hours = 1;
+        light.dark_hours = 1;
+        light.next_switch = next_switch;
+        light.speed_tenths = speed_tenths;
+    });
 }
 
 }  // namespace host_test

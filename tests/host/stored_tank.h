@@ -95,6 +95,9 @@ std::string put_special_accessory(const std::string& tank, i16 id, i16 h, i16 v,
 std::string accessory_name(const std::string& tank, u16 id);
 // Switches the tank's lamp (and its timer off). Empty on success, else the reason.
 std::string set_lamp(const std::string& tank, bool on);
+// Switches the lamp on and its timer on with one lit and one dark hour, kept for the speed x 10
+// `speed_tenths`, the next switch at `next_switch`. Empty on success, else the reason.
+std::string set_light_timer(const std::string& tank, u32 next_switch, u16 speed_tenths);
 
 // The ids of every resource of the file by type (empty when it does not open).
 std::map<toolbox::Res_Type, std::vector<u16>> resource_ids(const std::string& file);

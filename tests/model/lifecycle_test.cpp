@@ -199,16 +199,16 @@ TEST_F(LifecycleTest, StartTankDisplayStopsWhenTheUserCancels) {
 
 TEST_F(LifecycleTest, NoticesAreMutedWhileCatchingUp) {
     NoticeRecorder unconnected;
-    Post_Change_Notice(2700, "201280|205");  // no program connected: nothing happens
+    Post_Refresh_Notice(2712);  // no program connected: nothing happens
     RecordedNotices host;
     const auto& posted = host.notices;
     world().run.Catch_Up_Flag = 1;
-    Post_Change_Notice(2700, "201280|205");
+    Post_Refresh_Notice(2712);
     world().run.Catch_Up_Flag = 0;
-    Post_Change_Notice(2702, "401281|401");
+    Post_Refresh_Notice(2709);
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].first, 2702);
-    EXPECT_EQ(posted[0].second, "401281|401");
+    EXPECT_EQ(posted[0].first, 2709);
+    EXPECT_EQ(posted[0].second, "");
 }
 
 TEST_F(LifecycleTest, NewFishIsBornNow) {

@@ -35,6 +35,7 @@ using toolbox::Delete_Tree_Font;
 using toolbox::Dispose_Offscreen;
 using toolbox::Engine_Colours;
 using toolbox::Erase_Rect;
+using toolbox::Inset_Rect;
 using toolbox::Intersect_Rect;
 using toolbox::kCopyOpaque;
 using toolbox::New_Offscreen;
@@ -42,6 +43,7 @@ using toolbox::Offscreen_Port;
 using toolbox::Pixel_Map;
 using toolbox::Port_Pixel_Map;
 using toolbox::Rect16;
+using toolbox::Rect_Frame;
 
 using tank::Aquarium_File;
 using tank::Register_All_Fish;
@@ -125,6 +127,37 @@ bool fish_key(i16 fish, disk::Ledger_Key& key) {
     return true;
 }
 
+// The first view, straight onto the window: the port's bounds framed with its pen, and inside
+// them the tree picture, from half its excess width across and its whole excess height down (the
+// bottom rows, where the fish is), or centred where it is smaller. The first repaint replaces it
+// with the scrolled view.
+void copy_tree_to_window(const TreeWindowState& s) {
+    const CurrentPortScope keep(s.port.get());
+    Rect16 area = view_of(s);
+    Rect_Frame(&area);
+    Inset_Rect(&area, 1, 1);
+    const Rect16 tree = s.picture->port_rect;
+    Rect16 from = tree;
+    Rect16 onto = area;
+    const auto fit = [](i16 size, i16 room, i16& from_start, i16& from_end, i16& onto_start,
+                        i16& onto_end, bool from_half) {
+        if (size > room) {
+            const i16 excess = static_cast<i16>(size - room);
+            from_start = static_cast<i16>(from_start + (from_half ? excess / 2 : excess));
+            from_end = static_cast<i16>(from_start + room);
+        } else {
+            onto_start = static_cast<i16>(onto_start + (room - size) / 2);
+            onto_end = static_cast<i16>(onto_start + size);
+        }
+    };
+    fit(static_cast<i16>(tree.right - tree.left), static_cast<i16>(area.right - area.left),
+        from.left, from.right, onto.left, onto.right, true);
+    fit(static_cast<i16>(tree.bottom - tree.top), static_cast<i16>(area.bottom - area.top),
+        from.top, from.bottom, onto.top, onto.bottom, false);
+    Copy_Offscreen_Bits(s.picture->pixel_map, s.port->pixel_map, &from, &onto, kCopyOpaque,
+                        nullptr);
+}
+
 void set_bar(plat::Window window, plat::ScrollAxis axis, i32 max, i32 pos) {
     plat::set_scroll_bar(window, axis, {max > 0, 0, max, pos});
 }
@@ -156,6 +189,9 @@ void set_up_scrolling(TreeWindowState& s) {
 
 u32 open_tree(plat::Window parent, i32 fish_index) {
     TreeWindowState& s = tree_state();
+    // One tree window at a time: a second open while one is on screen is refused and leaves its
+    // port and picture alone.
+    if (s.window != plat::kNoWindow || s.class_registered) return 0;
     s.port.reset();
     s.picture.reset();
     s.class_registered = plat::register_class(
@@ -197,14 +233,16 @@ u32 open_tree(plat::Window parent, i32 fish_index) {
         s.class_registered = false;
         return 0;
     }
+    copy_tree_to_window(s);
     set_up_scrolling(s);
     return 1;
 }
 
-void paint_tree(plat::Window window) {
+// False when the read lock was not granted: the caller answers with the default handling.
+bool paint_tree(plat::Window window) {
     TreeWindowState& s = tree_state();
     const plat::PaintArea damaged = plat::begin_paint(window);
-    if (!s.port || damaged.area.width <= 0 || damaged.area.height <= 0) return;
+    if (!s.port || damaged.area.width <= 0 || damaged.area.height <= 0) return true;
     const Rect16 view = view_of(s);
     const Rect16 area{static_cast<i16>(damaged.area.y + view.top),
                       static_cast<i16>(damaged.area.x + view.left),
@@ -212,17 +250,17 @@ void paint_tree(plat::Window window) {
                       static_cast<i16>(damaged.area.x + damaged.area.width + view.left)};
     // The current port is drawing state shared with the worker: touch it only under the lock.
     const ReadLockGuard lock;
-    if (!lock.held()) return;
+    if (!lock.held()) return false;
     {
         const CurrentPortScope keep(s.port.get());
         Erase_Rect(&area);
     }
-    if (!s.picture) return;
     // Only the part that the tree covers (beyond it the window stays white).
     Rect16 part;
     if (Intersect_Rect(&area, &s.picture->port_rect, &part))
         Copy_Offscreen_Bits(s.picture->pixel_map, s.port->pixel_map, &part, &part, kCopyOpaque,
                             nullptr);
+    return true;
 }
 
 void scroll_tree(plat::Window window, plat::ScrollAxis axis, uintptr_t request) {
@@ -285,8 +323,7 @@ intptr_t TreeWndProc(plat::Window window, uint32_t message, uintptr_t wparam, in
             fit_bars(window);
             return 0;
         case plat::kMsgPaint:
-            if (!tree_state().port || !tree_state().picture) break;
-            paint_tree(window);
+            if (!tree_state().port || !tree_state().picture || !paint_tree(window)) break;
             return 0;
         case plat::kMsgEraseBackground:
             return -1;

@@ -1,6 +1,8 @@
 // Applying the layout editor's plan: removals, new places and depths, the tank picture rebuilt.
 #include "host/layout_apply.h"
 
+#include <vector>
+
 #include "engine/lumarind_api.h"
 #include "host/engine_lock.h"
 #include "model/fish_access.h"
@@ -120,10 +122,11 @@ i16 find_egg_carrier(i16 e, Point16 p) {
     return -1;
 }
 
-// Clutches laid on the object at scene position `p` that no longer stand on it once it moves
-// from `from` to `to` get their picture rebuilt.
-void refresh_carried_eggs(i16 p, const Rect16& from, const Rect16& to) {
-    World& w = world();
+// The clutches (egg table indices) laid on the object at scene position `p` that no longer stand
+// on it once it moves from `from` to `to`.
+std::vector<i16> clutches_left_behind(i16 p, const Rect16& from, const Rect16& to) {
+    std::vector<i16> clutches;
+    const World& w = world();
     for (i16 e = 1; e < w.scene.count(); ++e) {
         const Scene_Object& o = w.scene[e];
         if (o.type != kSceneEgg) continue;
@@ -131,7 +134,17 @@ void refresh_carried_eggs(i16 p, const Rect16& from, const Rect16& to) {
         BreedInfo breed;
         Get_Species_Breed_Info(Get_Egg_Species(o.index), breed);
         if (breed.eggType == kEggOnCarrier && find_egg_carrier(e, o.point) == p)
-            Build_Egg_Sprite_Picture(e);
+            clutches.push_back(o.index);
+    }
+    return clutches;
+}
+
+// Rebuilds the clutches' pictures once their carrier has moved or gone, so that each takes the
+// size of where it now lies.
+void rebuild_clutches(const std::vector<i16>& clutches) {
+    for (const i16 egg : clutches) {
+        const i16 at = Find_Sprite_Index(kSceneEgg, egg);
+        if (at != -1) Build_Egg_Sprite_Picture(at);
     }
 }
 
@@ -153,7 +166,7 @@ bool reseat(const Layout_Item& item, const Rect16& floor) {
     const i16 top = static_cast<i16>(w.aquarium.tank_rect.bottom - h);
     moved.rect = {top, left, static_cast<i16>(top + h), static_cast<i16>(left + width)};
     moved.depth = depth;
-    refresh_carried_eggs(p, old, moved.rect);
+    const std::vector<i16> clutches = clutches_left_behind(p, old, moved.rect);
     Remove_Sprite_At(p);
     if (item.kind == kScenePlant) {
         Set_Plant_Position(index, static_cast<u16>(left), static_cast<u16>(top),
@@ -166,6 +179,7 @@ bool reseat(const Layout_Item& item, const Rect16& floor) {
     }
     i16 at = 0;
     Insert_Sprite(moved, at);
+    rebuild_clutches(clutches);
     return true;
 }
 
@@ -174,12 +188,14 @@ bool remove(const Layout_Item& item) {
     const i16 index = current_index(item);
     if (index == -1) return false;
     const i16 p = Find_Sprite_Index(item.kind, index);
-    if (p != -1) refresh_carried_eggs(p, world().scene[p].rect, Rect16{});
+    const std::vector<i16> clutches =
+        p != -1 ? clutches_left_behind(p, world().scene[p].rect, Rect16{}) : std::vector<i16>{};
     if (item.kind == kScenePlant) {
         Remove_Plant(index);
     } else {
         Remove_Accessory(index);
     }
+    rebuild_clutches(clutches);
     return true;
 }
 

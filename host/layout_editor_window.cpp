@@ -34,8 +34,8 @@ using presentation::kTargetNothing;
 using presentation::Layout_Editor;
 using presentation::layout_editor;
 using presentation::Layout_Mouse;
-using presentation::Layout_Point_In;
 using presentation::Layout_Rect_Preset;
+using presentation::Layout_Rect_Preset_Win;
 using presentation::Paint_Layout_Area;
 using presentation::Reset_Layout_Mouse;
 using presentation::Toggle_Layout_Delete;
@@ -98,6 +98,9 @@ void close_editor() {
 }
 
 u32 open_editor(plat::Window parent) {
+    // One editor at a time: while its class is registered (its window may be on screen, or a
+    // failed set-up waits for the close) a second open is refused and leaves the first alone.
+    if (class_registered()) return 0;
     class_registered() = plat::register_class({kLayoutClass, LayoutWndProc, kLayoutCursor, -1});
     if (!class_registered()) return 0;
     Rect16 size;
@@ -131,13 +134,9 @@ void button_down(uintptr_t wparam, intptr_t lparam) {
     if (m.drag_state != 0) return;
     m.shift = (wparam & plat::kKeyShift) != 0 ? 1 : 0;
     const Point16 point = pointer_of(lparam);
-    Rect16 floor;
-    Rect16 strip;
-    Layout_Rect_Preset(kLayoutFloorArea, floor);
-    Layout_Rect_Preset(kLayoutBackdropStrip, strip);
-    const i16 target = Layout_Point_In(floor, point)   ? kTargetFloorItem
-                       : Layout_Point_In(strip, point) ? kTargetBackdrop
-                                                       : kTargetNothing;
+    const i16 target = ed.floor_area.contains(point.h, point.v)       ? kTargetFloorItem
+                       : ed.backdrop_strip.contains(point.h, point.v) ? kTargetBackdrop
+                                                                      : kTargetNothing;
     if (target != kTargetNothing) {
         m.drag_state = 1;
         m.phase = kPhasePressed;
@@ -203,6 +202,8 @@ uint32_t TankLayout(int32_t, plat::Window parent, int32_t command) {
 intptr_t LayoutWndProc(plat::Window window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
         case plat::kMsgCreate:
+            Layout_Rect_Preset_Win(kLayoutBackdropStrip, layout_editor().backdrop_strip);
+            Layout_Rect_Preset_Win(kLayoutFloorArea, layout_editor().floor_area);
             Reset_Layout_Mouse();
             break;
         case plat::kMsgPaint:

@@ -24,7 +24,9 @@ void Init_Heater_Record(Heater_Record& record) {
 }
 
 void Init_Filter_Record(Filter_Record& record) {
+    const Rect16 picture_rect = record.picture_rect;
     record = Filter_Record{};
+    record.picture_rect = picture_rect;
 }
 
 void Init_Light_Record(Light_Record& record) {

@@ -53,6 +53,7 @@ struct Filter_Record {
     OffscreenRef working_picture;
     Picture_List pictures;
     u8 changed = 0;
+    toolbox::Rect16 picture_rect;  // where its picture was drawn into the tank picture
 };
 
 struct Light_Record {
@@ -75,8 +76,8 @@ struct Food_Timer_Record {
     u8 changed = 0;
 };
 
-// Initialisers used by the reset. Trailing words and the heater's picture rectangle are kept;
-// the filter's picture list is emptied.
+// Initialisers used by the reset. Trailing words and the heater's and filter's picture rectangles
+// are kept; the filter's picture list is emptied.
 void Init_Aquarium_Record(Aquarium_Record& record);
 void Clear_Water_Record(Water_Record& record);
 void Init_Heater_Record(Heater_Record& record);

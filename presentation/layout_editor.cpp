@@ -28,7 +28,6 @@ using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
 
-using model::Filter_Record;
 using model::Get_Accessory_Id;
 using model::Get_Plant_Type_Name_Of;
 using model::kSceneAccessory;
@@ -158,18 +157,6 @@ i16 make_item(const Scene_Object& o, const Rect16& floor, Layout_Item& item) {
     return 0;
 }
 
-// Where the filter's picture stands in the tank: from its place and its first picture's size.
-Rect16 filter_rect_in_tank(const Filter_Record& filter) {
-    const Offscreen_Port* picture = filter.working_picture ? filter.working_picture.get()
-                                    : filter.pictures.count > 0
-                                        ? filter.pictures.entries[0].picture.get()
-                                        : nullptr;
-    const Rect16 size = picture != nullptr ? picture->port_rect : Rect16{};
-    return {filter.position.v, filter.position.h,
-            static_cast<i16>(filter.position.v + height_of(size)),
-            static_cast<i16>(filter.position.h + width_of(size))};
-}
-
 i16 load_fixed_pictures(Layout_Editor& ed) {
     ed.frame.rect = ed.composition->port_rect;
     if (const i16 e = load_picture(kFramePicture, kPictType, ed.frame.picture); e != 0) return e;
@@ -190,7 +177,7 @@ i16 load_fixed_pictures(Layout_Editor& ed) {
     area.top = ed.backdrop.rect.top;
     const World& w = world();
     const std::pair<Layout_Picture*, std::pair<i16, Rect16>> equipment[] = {
-        {&ed.filter, {kFilterTopView, filter_rect_in_tank(w.filter)}},
+        {&ed.filter, {kFilterTopView, w.filter.picture_rect}},
         {&ed.heater, {kHeaterTopView, w.heater.picture_rect}},
     };
     for (const auto& [entry, source] : equipment) {
@@ -228,9 +215,9 @@ i16 set_up(Layout_Editor& ed, plat::Window window) {
     if (const i16 e = load_fixed_pictures(ed); e != 0) return e;
     const World& w = world();
     for (i16 i = 1; i < w.scene.count(); ++i) {
+        Spin_Busy_Cursor();
         const Scene_Object& o = w.scene[i];
         if (o.type != kScenePlant && o.type != kSceneAccessory) continue;
-        Spin_Busy_Cursor();
         Layout_Item item;
         if (const i16 e = make_item(o, ed.gravel.rect, item); e != 0) return e;
         if (ed.items.size() >= static_cast<size_t>(kMostItems)) continue;

@@ -78,6 +78,9 @@ struct Layout_Editor {
     std::vector<Layout_Item> items;
     i16 active_count = 0;
     u8 delete_request = 0;
+    // For the hit tests of a press, stored when the window is created.
+    plat::Rect floor_area;
+    plat::Rect backdrop_strip;
     Layout_Mouse mouse;
 };
 

@@ -1,24 +1,35 @@
 // The layout editor's fixed rectangles.
 #include "presentation/layout_presets.h"
 
+#include <optional>
+
 using toolbox::Rect16;
 
 namespace presentation {
 
-void Layout_Rect_Preset(i16 preset, Rect16& rect) {
+namespace {
+
+std::optional<Rect16> preset_rect(i16 preset) {
     switch (preset) {
         case kLayoutFloorArea:
-            rect = {26, 29, 156, 354};
-            break;
+            return Rect16{26, 29, 156, 354};
         case kLayoutBackdropStrip:
-            rect = {7, 8, 26, 376};
-            break;
+            return Rect16{7, 8, 26, 376};
         case kLayoutEditorWindow:
-            rect = {0, 0, 181, 385};
-            break;
+            return Rect16{0, 0, 181, 385};
         default:
-            break;
+            return std::nullopt;
     }
+}
+
+}  // namespace
+
+void Layout_Rect_Preset(i16 preset, Rect16& rect) {
+    if (const auto r = preset_rect(preset)) rect = *r;
+}
+
+void Layout_Rect_Preset_Win(i16 preset, plat::Rect& rect) {
+    if (const auto r = preset_rect(preset)) rect = {r->left, r->top, r->right, r->bottom};
 }
 
 }  // namespace presentation

@@ -282,7 +282,7 @@ i16 Draw_Filter_Picture(Offscreen_Port* picture) {
             const auto& band = world().display.gravel;
             return Place_Filter_Picture(width, height, target->port_rect, band.height, band.band);
         },
-        nullptr);
+        &world().filter.picture_rect);
 }
 
 i16 Compose_Tank_Picture(OffscreenRef& picture) {

@@ -166,6 +166,26 @@ TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChild
     EXPECT_EQ(tree(2603), 0u);
 }
 
+// A second open while a tree is on screen is refused and leaves the first tree whole: it still
+// paints, closes cleanly, and a tree opens again afterwards.
+TEST_F(FamilyTreeEngineTest, SecondOpenWhileShown_RefusedAndTheFirstStaysWhole) {
+    use_real_engine_file();
+    const i32 tri = open_tank_with_tri({"none", 0}, {"none", 0}, {});
+    const size_t windows = plat::window_count();
+    ASSERT_EQ(tree(kTreeOpen, tri), 1u);
+    const plat::Window first = tree_window();
+    const WindowPicture before = window_picture(first, "family_tree_lone");
+    EXPECT_EQ(tree(kTreeOpen, tri), 0u);
+    EXPECT_EQ(tree_window(), first);
+    EXPECT_EQ(tree(kTreeRepaint), 0u);
+    const WindowPicture after = window_picture(first, "family_tree_lone_after_second_open");
+    EXPECT_EQ(after.used, before.used) << "the first tree's picture went";
+    EXPECT_EQ(tree(kTreeClose), 1u);
+    EXPECT_EQ(plat::window_count(), windows);
+    EXPECT_EQ(tree(kTreeOpen, tri), 1u) << "the class was left registered";
+    EXPECT_EQ(tree(kTreeClose), 1u);
+}
+
 TEST_F(FamilyTreeEngineTest, RefusedTreesLeaveNoWindow) {
     struct Case {
         const char* what;

@@ -12,6 +12,7 @@
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "tests/host/window_picture.h"
+#include "toolbox/clock.h"
 #include "tools/sample_tank/sample_tank.h"
 
 using toolbox::Four_CC;
@@ -266,6 +267,81 @@ TEST_F(LayoutEditorEngineTest, CommandsOutsideTheRangeAndClosingTwice) {
     EXPECT_EQ(layout(kLayoutClose), 1u);
     EXPECT_EQ(layout(kLayoutClose), 1u);
     ASSERT_EQ(layout(kLayoutOpen), 1u) << "the class was unregistered";
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+}
+
+// With several items under the pointer a Shift press picks the bottom-most and raises it: the rock
+// is dragged over the plant, then a Shift drag from there moves the plant, not the rock on top.
+TEST_F(LayoutEditorEngineTest, ShiftPress_PicksTheBottomMostItem) {
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    const Point grip = plant_grip();
+    drag(rock_grip(), grip);
+    const plat::Window w = editor();
+    plat::send(w, plat::kMsgLeftButtonDown, plat::kButtonLeft | plat::kKeyShift,
+               plat::point_lparam(grip.x, grip.y));
+    plat::send(w, plat::kMsgMouseMove, plat::kButtonLeft, plat::point_lparam(grip.x + 100, grip.y));
+    plat::send(w, plat::kMsgLeftButtonUp, 0, plat::point_lparam(grip.x + 100, grip.y));
+    window_picture(w, "layout_editor_shift_pick");
+    ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    ASSERT_TRUE(close_tank());
+    // 100 plan pixels are about 197 tank pixels.
+    EXPECT_NEAR(read_plant(tank_, plant_id_)->position_h, plant_.position_h + 197, 6);
+    EXPECT_NEAR(read_accessory(tank_, accessory_ids_[0])->position_h, plant_.position_h, 6);
+}
+
+// Removing the gravel while clutches lie in the tank asks question 2028 first: "no" keeps it,
+// "yes" removes it.
+TEST_F(LayoutEditorEngineTest, GravelWithClutchesInTheTank_AsksQuestion2028First) {
+    ASSERT_TRUE(close_tank());
+    ASSERT_EQ(put_fish(tank_, {stored_fish("Ann", 'F', 1, 100 * 1440)}, 1000 * 1440), "");
+    disk::Egg_Info_Record egg;
+    egg.species_name = *disk::Name256::from(kStoredSpecies);
+    egg.count = 20;
+    egg.laid_time = toolbox::Get_Current_Seconds();
+    egg.position_h = 200;
+    egg.position_v = 300;
+    egg.depth = 100;
+    disk::Fish_Header_Record header;
+    header.name = *disk::Name34::from("Brood");
+    ASSERT_EQ(put_clutches(tank_, {{egg, header}}), "");
+    ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+    ASSERT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListEgg), 1);
+    const auto asked = [&] {
+        return saw(HOST_MSG_ALERT, lumarind_api::kAlertBoxQuestion) ||
+               saw(HOST_MSG_ALERT, lumarind_api::kAlertBoxQuestionGoOn);
+    };
+    drop_on_bin_ = true;
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        pictures_->policy().yes = yes;
+        pictures_->clear_messages();
+        ASSERT_EQ(layout(kLayoutOpen), 1u);
+        if (!yes) drag(plant_grip(), {420, 90});  // the plants first
+        EXPECT_FALSE(asked());
+        drag({kFloorRight - 3, kFloorTop + 2}, {420, 90});
+        EXPECT_TRUE(asked());
+        ASSERT_EQ(layout(kLayoutApply), 1u);
+        EXPECT_EQ(layout(kLayoutClose), 1u);
+        ASSERT_TRUE(close_tank());
+        EXPECT_EQ(resource_ids(tank_).count(Four_CC("Grvl")), yes ? 0u : 1u);
+        ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+    }
+}
+
+// A second open while the editor is on screen is refused and leaves the first editor whole: it
+// still takes a drag, closes cleanly, and the editor opens again afterwards.
+TEST_F(LayoutEditorEngineTest, SecondOpenWhileOpen_RefusedAndTheFirstStaysWhole) {
+    const size_t windows = plat::window_count();
+    ASSERT_EQ(layout(kLayoutOpen), 1u);
+    const plat::Window first = editor();
+    EXPECT_EQ(layout(kLayoutOpen), 0u);
+    EXPECT_EQ(editor(), first);
+    drag(plant_grip(), {plant_grip().x + 100, plant_grip().y + 20});
+    EXPECT_EQ(count(HOST_MSG_LAYOUT_DROP), 1);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(plat::window_count(), windows);
+    ASSERT_EQ(layout(kLayoutOpen), 1u) << "the class was left registered";
     EXPECT_EQ(layout(kLayoutClose), 1u);
 }
 

@@ -1,11 +1,14 @@
 // Family trees built from fish ledgers: who stands where, how large the picture is, which trees
-// are refused, and a ledger whose ancestry has no end.
+// are refused, a ledger whose ancestry has no end, and the boxes drawn: on which side each parent
+// stands and which pictures each box shows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "presentation/family_tree.h"
+#include "tests/presentation/presentation_fixture.h"
+#include "toolbox/draw/engine_palette.h"
 
 using namespace model;
 
@@ -181,6 +184,56 @@ TEST(FamilyTree, NodeInfoComesFromTheEntry) {
     EXPECT_EQ(info.header_name.view(), "Header");
     EXPECT_EQ(info.tank_name.view(), "tank.lmn");
     EXPECT_EQ(info.own_id, 5u);
+}
+
+using FamilyTreeDrawing = presentation_test::PresentationTest;
+
+// Fish 1 (male, alive) with its father 2 (male, alive, exported) and its mother 3 (female, dead):
+// the father's box stands at the left, the mother's at the right, one row up, and every box shows
+// the pictures of its fish's sex, exported flag and life.
+TEST_F(FamilyTreeDrawing, ParentsSidesAndTheBoxPictures) {
+    // Each box picture in a grey of its own (all engine palette colours).
+    const std::vector<std::pair<i32, u8>> greys = {{4000, 0xEE}, {4001, 0x11}, {4002, 0x22},
+                                                   {4003, 0x44}, {4004, 0x55}, {4005, 0x77},
+                                                   {4006, 0x88}};
+    std::vector<rez::Entry> pictures;
+    for (const auto& [id, grey] : greys)
+        pictures.push_back(
+            presentation_test::entry("PICT", id, presentation_test::grey_picture(4, 4, grey)));
+    const i16 engine_file = open_file(pictures, "engine");
+    disk::Fish_Ledger_Entry father = entry(2, 'M');
+    father.exported = 1;
+    disk::Fish_Ledger_Entry mother = entry(3, 'F');
+    mother.health = 0;
+    const Fish_Ledger ledger = {entry(1, 'M', 3, 2), father, mother};
+    OffscreenRef picture;
+    Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
+    ASSERT_TRUE(picture);
+    snapshot(picture.get(), "family_tree_boxes");
+    const auto grey = [](u8 level) {
+        return toolbox::Engine_Colours().nearest({level, level, level});
+    };
+    const auto at = [&](int x, int y) {
+        return toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(picture.get())).at(x, y);
+    };
+    // Box corners: the father's (15, 10), the mother's (165, 10), the fish's (90, 120); the sex,
+    // exported and life pictures fill the 20-pixel squares down the box's left side.
+    const struct {
+        const char* what;
+        int left, top;
+        u8 sex, exported, life;
+    } boxes[] = {
+        {"father", 15, 10, 0x22, 0x44, 0x77},
+        {"mother", 165, 10, 0x11, 0x55, 0x88},
+        {"fish", 90, 120, 0x22, 0x55, 0x77},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(at(b.left + 10, b.top + 10), grey(b.sex));
+        EXPECT_EQ(at(b.left + 10, b.top + 30), grey(b.exported));
+        EXPECT_EQ(at(b.left + 10, b.top + 50), grey(b.life));
+        EXPECT_EQ(at(b.left + 100, b.top + 5), grey(0xEE));
+    }
 }
 
 }  // namespace

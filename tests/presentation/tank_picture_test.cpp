@@ -34,7 +34,9 @@ TEST_F(TankPicture, WithoutBackdrop_ComposesOnBlackAndStoresTheDefault) {
     // The heater at the left reaches 10 pixels below the band's top (120 - 20 - 30 + 10 = 80).
     EXPECT_NE(pixel(picture, 5, 79), black);
     EXPECT_EQ(pixel(picture, 5, 81), black);
-    // The filter starts at (200 - 100) - 50 x 200 / 100 = 0 and reaches the band's top (70).
+    // The filter starts at (200 - 100) - 50 x 200 / 100 = 0 and reaches the band's top (70); its
+    // record keeps where it was drawn, for the layout editor's plan.
+    EXPECT_EQ(world().filter.picture_rect, (Rect16{0, 0, 70, 100}));
     EXPECT_EQ(world().display.gravel.height, 20);
     EXPECT_EQ(world().display.gravel.band, 30);
     EXPECT_EQ(Res_Exists(4010, Four_CC("BAPC")), 1);

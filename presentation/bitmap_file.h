@@ -1,5 +1,5 @@
-// Reading a user's bitmap file (1, 4 or 8 bits, uncompressed, RLE8 or RLE4) into an 8-bit
-// picture in the engine palette, for a new tank backdrop.
+// Reading a user's bitmap file (1, 4 or 8 bits, uncompressed) into an 8-bit picture in the engine
+// palette, for a new tank backdrop.
 #pragma once
 
 #include <span>
@@ -14,10 +14,9 @@ constexpr i16 kErrBitmapUnreadable = -51;
 constexpr i16 kErrBitmapNotSupported = -38;
 
 // A new picture handle (Picture_Rec) holding the bitmap as 8 bits per pixel, every pixel the
-// engine palette's nearest colour: 0; -51 when the file cannot be read or is not a well-formed
-// bitmap (sizes, colour table or pixel data that do not fit the file, RLE runs that leave the
-// picture or the data); -38 for more than 8 bits per pixel, a compression other than RLE8 / RLE4,
-// or no memory. `*picture` is null on failure.
+// engine palette's nearest colour: 0; -51 when the file cannot be read or its headers do not fit
+// it; -38 for more than 8 bits per pixel, any compression (RLE8 and RLE4 among them), or no
+// memory. `*picture` is null on failure.
 i16 Load_Bitmap_File(const std::string& path, toolbox::Mem_Handle* picture);
 // The same from a BMP file image in memory.
 i16 Load_Bitmap_Image(std::span<const u8> file, toolbox::Mem_Handle* picture);

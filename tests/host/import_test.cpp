@@ -218,6 +218,34 @@ TEST_F(ImportTest, ListPicture_DrawsTheBitmapRememberedForImport) {
     }
 }
 
+// Bitmaps a common tool wrote, compressed (RLE8) or of 24 bits: OpenImport offers them for import
+// as it does every bitmap it can read (no alert 1047), and the import refuses them with its
+// message box, leaving the tank's backdrop as it was.
+TEST_F(ImportTest, ToolWrittenRleAnd24BitBitmaps_OfferedThenRefusedWithTheMessageBox) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("tool.lmn");
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    for (const char* name : {"colours_rle8.bmp", "colours_24bit.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string bitmap = std::string(TOOL_BITMAPS_DIR) + "/" + name;
+        pictures_->clear_messages();
+        dialogs_.boxes.clear();
+        EXPECT_EQ(api_.OpenImport(aquarium_, bitmap.c_str()), kBitmapSource);
+        EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop)) << "alert 1047";
+        EXPECT_EQ(api_.Import(aquarium_, kBitmapSource, kListBackdrop, 0), 0);
+        EXPECT_EQ(api_.CloseImport(aquarium_, kBitmapSource), 1);
+        ASSERT_EQ(dialogs_.boxes.size(), 1u);
+        EXPECT_EQ(dialogs_.boxes[0],
+                  "LUMARIND: 256色以外のファイル、RLE形式のファイルは取り込めません。");
+        EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    }
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    const auto ids = resource_ids(tank);
+    const auto backdrops = ids.find(toolbox::Four_CC("BAPC"));
+    ASSERT_NE(backdrops, ids.end());
+    EXPECT_EQ(std::count(backdrops->second.begin(), backdrops->second.end(), 4011), 0);
+}
+
 TEST_F(ImportTest, TheHostToolImportsFromAShell) {
     ASSERT_NE(register_engine(), 0);
     const std::string tank = make_aquarium("b.lmn");

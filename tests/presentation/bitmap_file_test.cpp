@@ -1,8 +1,11 @@
-// Backdrop bitmaps: every depth and compression read into an 8-bit engine-palette picture, and
-// hostile files refused without reading past their data.
+// Backdrop bitmaps: 1, 4 and 8 bits read into an 8-bit engine-palette picture, deeper and
+// compressed ones refused as the user is told, and hostile files refused without reading past
+// their data. Bitmaps written by a common tool (ImageMagick, see bitmaps/make_bitmaps.sh) besides
+// the ones built here.
 #include "presentation/bitmap_file.h"
 
 #include "fuzz/bitmap_targets.h"
+#include "platform/file.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/res/picture.h"
 
@@ -40,6 +43,13 @@ Bytes rle_image(u16 bits, i32 width, i32 height, u32 colours, const Bytes& runs)
     return out;
 }
 
+// A bitmap of the tool-written set.
+Bytes tool_bitmap(const char* name) {
+    const auto bytes = plat::read_file_bytes(std::string(TOOL_BITMAPS_DIR) + "/" + name);
+    EXPECT_TRUE(bytes) << name;
+    return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes{};
+}
+
 class BitmapFile : public PresentationTest {
   protected:
     // The picture's pixel (x, y from the top) as an engine index, and its size.
@@ -70,7 +80,7 @@ class BitmapFile : public PresentationTest {
     static u8 nearest(u8 r, u8 g, u8 b) { return Get_Engine_Palette()->nearest({r, g, b}); }
 };
 
-TEST_F(BitmapFile, EveryDepthAndCompression_BecomesEnginePaletteIndices) {
+TEST_F(BitmapFile, EveryPlainDepth_BecomesEnginePaletteIndices) {
     // bmp_image's colour table: entry i is (red 255 - i, green 5i, blue 3i); rows from the bottom.
     auto colour = [](u32 i) {
         return nearest(static_cast<u8>(255 - i), static_cast<u8>(i * 5), static_cast<u8>(i * 3));
@@ -87,28 +97,49 @@ TEST_F(BitmapFile, EveryDepthAndCompression_BecomesEnginePaletteIndices) {
     const Loaded eight = load(bmp_image(8, 4, 2, 256, [](int x, int y) { return 40 * x + y; }));
     ASSERT_EQ(eight.code, 0);
     EXPECT_EQ(eight.at(2, 1), colour(80));
+}
 
-    // RLE8: bottom row "7 7 7 2", top row absolute "1 2 3" then end of bitmap.
-    const Loaded rle8 = load(rle_image(8, 4, 2, 256, {3, 7, 1, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}));
-    ASSERT_EQ(rle8.code, 0);
-    const auto grey = [](u32 i, u32 n) {
-        const u8 v = static_cast<u8>(i * 255 / (n - 1));
-        return nearest(v, v, v);
+// What a common tool writes: its plain 1-, 4- and 8-bit bitmaps (also with the old 12-byte header)
+// are read pixel for pixel; its RLE8 and 24-bit ones, and an RLE4 one, are refused with -38.
+TEST_F(BitmapFile, ToolWrittenBitmaps_PlainOnesReadCompressedAndDeepOnesRefused) {
+    const auto load_file = [](const char* name) { return load(tool_bitmap(name)); };
+    const u8 R = nearest(255, 0, 0), G = nearest(0, 255, 0), B = nearest(0, 0, 255),
+             W = nearest(255, 255, 255), K = nearest(0, 0, 0), Y = nearest(255, 255, 0);
+    // colours.ppm, from the top row down.
+    const std::vector<u8> colours = {R, R, G, G, B, B, W, K, R, G, B, W,
+                                     Y, Y, Y, K, K, K, K, W, K, W, K, W};
+    for (const char* name : {"colours_4bit.bmp", "colours_4bit_old_header.bmp"}) {
+        SCOPED_TRACE(name);
+        const Loaded l = load_file(name);
+        ASSERT_EQ(l.code, 0);
+        EXPECT_EQ(l.width, 6);
+        EXPECT_EQ(l.height, 4);
+        EXPECT_EQ(l.top_down, colours);
+    }
+    const Loaded mono = load_file("mono_1bit.bmp");  // mono.pbm: 1 is black
+    ASSERT_EQ(mono.code, 0);
+    EXPECT_EQ(mono.top_down,
+              (std::vector<u8>{K, W, K, W, K, W, K, W, K, W, W, W, W, K, K, K, K, K}));
+    const Loaded gradient = load_file("gradient_8bit.bmp");  // red at the top, blue at the bottom
+    ASSERT_EQ(gradient.code, 0);
+    EXPECT_EQ(gradient.width, 4);
+    EXPECT_EQ(gradient.height, 20);
+    EXPECT_EQ(gradient.at(3, 0), R);
+    EXPECT_EQ(gradient.at(0, 19), B);
+
+    // RLE4 (which the tool does not write): a run of 5 alternating 0xF and 0x1, end of line,
+    // absolute "3 4 5", end of bitmap.
+    const std::pair<const char*, Bytes> refused[] = {
+        {"RLE8", tool_bitmap("colours_rle8.bmp")},
+        {"24 bits", tool_bitmap("colours_24bit.bmp")},
+        {"RLE4", rle_image(4, 6, 2, 16, {5, 0xF1, 0, 0, 0, 3, 0x34, 0x50, 0, 1})},
     };
-    EXPECT_EQ(rle8.at(0, 1), grey(7, 256));
-    EXPECT_EQ(rle8.at(3, 1), grey(2, 256));
-    EXPECT_EQ(rle8.at(2, 0), grey(3, 256));
-    EXPECT_EQ(rle8.at(3, 0), grey(0, 256));  // not written: index 0
-    // RLE4: a run of 5 alternating 0xF and 0x1, end of line, a move one right, absolute "3 4 5".
-    const Loaded rle4 =
-        load(rle_image(4, 6, 2, 16, {5, 0xF1, 0, 0, 0, 2, 1, 0, 0, 3, 0x34, 0x50, 0, 1}));
-    ASSERT_EQ(rle4.code, 0);
-    EXPECT_EQ(rle4.at(0, 1), grey(15, 16));
-    EXPECT_EQ(rle4.at(1, 1), grey(1, 16));
-    EXPECT_EQ(rle4.at(4, 1), grey(15, 16));
-    EXPECT_EQ(rle4.at(0, 0), grey(0, 16));
-    EXPECT_EQ(rle4.at(1, 0), grey(3, 16));
-    EXPECT_EQ(rle4.at(3, 0), grey(5, 16));
+    for (const auto& [what, image] : refused) {
+        SCOPED_TRACE(what);
+        const size_t before = live_blocks();
+        EXPECT_EQ(load(image).code, kErrBitmapNotSupported);
+        EXPECT_EQ(live_blocks(), before);
+    }
 }
 
 TEST_F(BitmapFile, HostileFiles_AreRefused) {
@@ -120,29 +151,22 @@ TEST_F(BitmapFile, HostileFiles_AreRefused) {
     bytes::store_u32_le(too_many_colours.data() + 14 + 32, 17);
     Bytes cut = bmp_image(8, 40, 20, 256, [](int, int) { return 0; });
     cut.resize(cut.size() - 30);
-    Bytes rle_wrong_depth = rle_image(8, 4, 1, 256, {4, 1, 0, 1});
-    bytes::store_u32_le(rle_wrong_depth.data() + 14 + 16, 2);
+    // RLE data that claims more bytes than the file holds.
+    Bytes rle_cut = rle_image(8, 4, 2, 256, {3, 7, 0, 1});
+    bytes::store_u32_le(rle_cut.data() + 14 + 20, 400);
     struct Case {
         const char* what;
         Bytes image;
         i16 expected;
     };
     const Case cases[] = {
-        {"24 bits", deep, kErrBitmapNotSupported},
+        {"24 bits over rows too short for them", deep, kErrBitmapUnreadable},
         {"bit fields", bitfields, kErrBitmapNotSupported},
         {"more colours than the depth holds", too_many_colours, kErrBitmapUnreadable},
         {"pixel rows cut short", cut, kErrBitmapUnreadable},
         {"not a bitmap", Bytes{'B', 'M', 1, 2}, kErrBitmapUnreadable},
-        {"a run past the row", rle_image(8, 4, 2, 256, {5, 1, 0, 1}), kErrBitmapUnreadable},
-        {"rows past the top", rle_image(8, 2, 1, 256, {2, 1, 0, 0, 2, 1, 0, 1}),
-         kErrBitmapUnreadable},
-        {"a delta out of the picture", rle_image(8, 4, 2, 256, {0, 2, 9, 0, 0, 1}),
-         kErrBitmapUnreadable},
-        {"absolute pixels past the data", rle_image(8, 8, 1, 256, {0, 6, 1, 2}),
-         kErrBitmapUnreadable},
-        {"no end mark", rle_image(8, 4, 1, 256, {4, 1}), kErrBitmapUnreadable},
-        {"an RLE4 mark on 8 bits", rle_wrong_depth, kErrBitmapUnreadable},
-        {"a negative RLE height", rle_image(8, 4, -1, 256, {4, 1, 0, 1}), kErrBitmapUnreadable},
+        {"RLE data past the file's end", rle_cut, kErrBitmapUnreadable},
+        {"RLE, however its runs go", rle_image(8, 4, 2, 256, {5, 1, 0, 1}), kErrBitmapNotSupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,13 +145,56 @@ TEST_F(Pictures, LoadDib_WithoutFileHeader_TopDownAnd4Bit) {
     EXPECT_EQ(dib[1064 + 4], 0);
     Free_Dib(dib);
 
-    const std::string file = path("pic.bmp");
-    write_file(file, bmp_image(1, 9, 1, 2, [](int x, int) { return x & 1; }));
-    dib = Load_Dib(file);
-    ASSERT_NE(dib, nullptr);
-    EXPECT_EQ(dib[1064 + 1], 1);
-    Free_Dib(dib);
     EXPECT_EQ(Load_Dib(path("none.bmp")), nullptr);
+}
+
+// Load_Dib keeps a bitmap as it is stored, whatever its depth and compression: the header with
+// its colours used and image size filled in, the colour table, the pixel data. Whether the
+// system can use it is its callers' question.
+TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
+    const std::string file = path("pic.bmp");
+    write_file(file, bmp_image(1, 9, 1, 0, [](int x, int) { return x & 1; }));
+    u8* dib = Load_Dib(file);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(bytes::load_u16_le(dib + 14), 1);
+    EXPECT_EQ(bytes::load_u32_le(dib + 32), 2u);  // colours used, from 0
+    EXPECT_EQ(bytes::load_u32_le(dib + 20), 4u);  // image size: one row of 4 bytes
+    EXPECT_EQ(dib[40 + 8], 0x55);                 // the first 8 pixels, after the 2 colours
+    Free_Dib(dib);
+
+    Bytes rle = bmp_image(8, 4, 2, 256, [](int, int) { return 0; });
+    bytes::store_u32_le(rle.data() + 14 + 16, 1);  // RLE8: "4 x 7", end of bitmap
+    bytes::store_u32_le(rle.data() + 14 + 20, 4);
+    const size_t data_at = rle.size() - 8;
+    rle.resize(data_at);
+    rle.insert(rle.end(), {4, 7, 0, 1});
+    Bytes deep = bmp_image(8, 2, 1, 0, [](int, int) { return 0; });
+    bytes::store_u16_le(deep.data() + 14 + 14, 24);  // 24 bits: one row of 8 bytes, no table
+    bytes::store_u32_le(deep.data() + 14 + 20, 0);
+    bytes::store_u32_le(deep.data() + 10, 14 + 40);
+    const struct {
+        const char* what;
+        Bytes image;
+        u16 bits;
+        u32 compression, colours, image_size;
+    } cases[] = {
+        {"RLE8", rle, 8, 1, 256, 4},
+        {"24 bits", deep, 24, 0, 0, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(file, c.image);
+        dib = Load_Dib(file);
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(bytes::load_u16_le(dib + 14), c.bits);
+        EXPECT_EQ(bytes::load_u32_le(dib + 16), c.compression);
+        EXPECT_EQ(bytes::load_u32_le(dib + 32), c.colours);
+        EXPECT_EQ(bytes::load_u32_le(dib + 20), c.image_size);
+        if (c.compression == 1) {
+            EXPECT_EQ(dib[40 + 1024], 4);  // the data as stored
+        }
+        Free_Dib(dib);
+    }
 }
 
 TEST_F(Pictures, Remap_ToA256Palette_KeepsBlockAndPixelPosition) {

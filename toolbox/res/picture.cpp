@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/file.h"
@@ -345,9 +346,9 @@ void Dispose_Picture(Mem_Handle picture) {
     Dispose_Handle(picture);
 }
 
-u8* Load_Dib_From_Memory(std::span<const u8> file) {
+u8* Read_Dib_Image(std::span<const u8> file) {
     u64 pos = 0;
-    std::optional<u32> pixel_offset;
+    std::optional<u64> pixel_offset;
     if (file.size() >= kBmpFileHeaderSize && file[0] == 'B' && file[1] == 'M') {
         pixel_offset = load_u32_le(file.data() + 10);
         pos = kBmpFileHeaderSize;
@@ -358,43 +359,69 @@ u8* Load_Dib_From_Memory(std::span<const u8> file) {
     if (!old_style && (*header_size < kDibHeaderSize || *header_size > 256)) return nullptr;
     if (!fits(file.size(), pos, *header_size)) return nullptr;
     const u8* info = file.data() + pos;
-    i32 width;
-    i32 height;
-    u32 bits;
-    u32 colours;
+    // The information header in its 40-byte form; an old-style one is widened.
+    std::array<u8, kDibHeaderSize> header{};
     if (old_style) {
-        width = load_u16_le(info + 4);
-        height = bytes::load_i16_le(info + 6);
-        bits = load_u16_le(info + 10);
-        colours = supported_depth(bits) ? 1u << bits : 0;
+        store_u32_le(header.data(), kDibHeaderSize);
+        store_u32_le(header.data() + 4, load_u16_le(info + 4));
+        store_u32_le(header.data() + 8, static_cast<u32>(bytes::load_i16_le(info + 6)));
+        std::memcpy(header.data() + 12, info + 8, 4);  // planes and bits
     } else {
-        const DibHeader h = read_header(info);
-        if (h.compression != 0) return nullptr;
-        width = h.width;
-        height = h.height;
-        bits = h.bits;
-        colours = load_u32_le(info + 32);
-        if (colours == 0 && bits <= 8) colours = 1u << bits;
+        std::memcpy(header.data(), info, kDibHeaderSize);
+        store_u32_le(header.data(), kDibHeaderSize);
     }
-    if (!supported_depth(bits) || colours > (1u << bits)) return nullptr;
-    const bool top_down = height < 0;
-    if (height == std::numeric_limits<i32>::min()) return nullptr;
-    height = std::abs(height);
-    if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    const DibHeader h = read_header(header.data());
+    if (h.bits == 0 || h.bits > 32) return nullptr;
+    if (h.width <= 0 || h.width > kMaxSide || h.height == 0 || magnitude(h.height) > kMaxSide)
+        return nullptr;
+    u32 colours = load_u32_le(header.data() + 32);
+    if (colours == 0 && h.bits <= 8) colours = 1u << h.bits;
+    if (colours > 256 || (h.bits <= 8 && colours > (1u << h.bits))) return nullptr;
+    store_u32_le(header.data() + 32, colours);
+    // Plain rows need all their bytes; compressed data is as long as its header says.
+    const u64 rows = image_bytes(h);
+    u64 image = load_u32_le(header.data() + 20);
+    if (image == 0 || (h.compression == 0 && image < rows)) image = rows;
+    store_u32_le(header.data() + 20, static_cast<u32>(image));
     const u64 entry = old_style ? 3 : 4;
     const u64 table_at = pos + *header_size;
     if (!fits(file.size(), table_at, colours * entry)) return nullptr;
     const u64 pixels_at = pixel_offset ? *pixel_offset : table_at + colours * entry;
-    const u64 pixels_size = row_bytes(bits, static_cast<u32>(width)) * static_cast<u64>(height);
-    if (!fits(file.size(), pixels_at, pixels_size)) return nullptr;
-    return build_dib8(width, height, file.data() + table_at, colours, old_style,
-                      file.data() + pixels_at, bits, top_down);
+    if (!fits(file.size(), pixels_at, image)) return nullptr;
+
+    auto* dib = static_cast<u8*>(New_Ptr(static_cast<u32>(kDibHeaderSize + 4 * colours + image)));
+    if (dib == nullptr) return nullptr;
+    std::memcpy(dib, header.data(), kDibHeaderSize);
+    for (u32 i = 0; i < colours; ++i) {
+        std::memcpy(dib + kDibHeaderSize + 4 * i, file.data() + table_at + entry * i, 3);
+        dib[kDibHeaderSize + 4 * i + 3] = 0;
+    }
+    std::memcpy(dib + kDibHeaderSize + 4 * colours, file.data() + pixels_at,
+                static_cast<size_t>(image));
+    return dib;
 }
 
 u8* Load_Dib(const std::string& path) {
     const auto file = plat::read_file_bytes(path);
     if (!file) return nullptr;
-    return Load_Dib_From_Memory(*file);
+    return Read_Dib_Image(*file);
+}
+
+u8* Widen_Dib_To_8_Bits(const u8* dib) {
+    if (dib == nullptr) return nullptr;
+    const DibHeader h = read_header(dib);
+    if (h.compression != 0 || !supported_depth(h.bits)) return nullptr;
+    const u32 colours = load_u32_le(dib + 32);
+    const u8* table = dib + h.size;
+    return build_dib8(h.width, static_cast<i32>(magnitude(h.height)), table, colours, false,
+                      table + 4 * colours, h.bits, h.height < 0);
+}
+
+u8* Load_Dib_From_Memory(std::span<const u8> file) {
+    u8* read = Read_Dib_Image(file);
+    u8* widened = Widen_Dib_To_8_Bits(read);
+    if (read != nullptr) Free_Dib(read);
+    return widened;
 }
 
 u8* Remap_Dib_To_Palette(u8* dib, std::span<const u32> palette) {

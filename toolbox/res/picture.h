@@ -51,9 +51,16 @@ void Free_Dib(u8* dib);
 u32 Dib_Block_Size(const u8* dib);
 
 // Reads a BMP file (with or without its 14-byte file header; 40- or 12-byte information header)
-// into a packed DIB; null when it cannot be read or is not a bitmap this system can hold.
+// into a packed DIB as it is stored, whatever its depth and compression: the header in its 40-byte
+// form (colours used and image size filled in), the colour table in 4-byte entries, the pixel data.
+// Null when the file cannot be read or its headers do not fit it.
 u8* Load_Dib(const std::string& path);
-// Parses a BMP file image from memory as Load_Dib does.
+// The same from a BMP file image in memory.
+u8* Read_Dib_Image(std::span<const u8> file);
+// A new 8-bit DIB (bottom-up rows) of an uncompressed DIB of 1, 4 or 8 bits as Load_Dib reads
+// it, with its colour table; null for another depth, a compressed DIB or no memory.
+u8* Widen_Dib_To_8_Bits(const u8* dib);
+// Reads a BMP file image of 1, 4 or 8 bits, uncompressed, into an 8-bit DIB; null otherwise.
 u8* Load_Dib_From_Memory(std::span<const u8> file);
 
 // Re-indexes an 8-bit (uncompressed or RLE8) or 4-bit DIB to the nearest colours of `palette`

@@ -307,7 +307,7 @@ TEST_F(ListTest, BadAddresses_GiveZeroAndTheEmptyText) {
         {0, kListFish, 0, 99},           {0, kListFish, 0, 1010},
         {0, kListFish, 3, kDetailName},  {0, kListFish, 70000, kDetailName},
         {0, kListTank, 0, kDetailId},    {7, kListFish, 0, kDetailName},
-        {1, kListFish, 0, kDetailName},  {0, kListNaming, 0, kDetailName},
+        {1, kListFish, 0, kDetailName},  {0, kListNaming, 1, kDetailName},
     };
     for (const auto& [source, kind, index, detail] : reads) {
         SCOPED_TRACE(std::to_string(source) + " " + std::to_string(kind) + " " +

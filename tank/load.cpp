@@ -1,7 +1,9 @@
 // Loading an aquarium: the tank stage, the item tables, the catch-up and the write-back after it.
+#include <algorithm>
 #include <functional>
 
 #include "model/files/version_files.h"
+#include "platform/file.h"
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/world.h"
@@ -29,6 +31,8 @@
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/res/res_map.h"
+#include "toolbox/bytes.h"
 #include "toolbox/result_codes.h"
 #include "tank/special_loading.h"
 #include "simulation/special/letters.h"
@@ -96,6 +100,7 @@ constexpr i16 kStageDrugs = 8;
 constexpr i16 kStageFoods = 9;
 
 constexpr i16 kGenesAlertCode = 2;
+constexpr i16 kCodeResFileDamaged = 72;
 constexpr i16 kProcessKindFilter = 3;
 constexpr i16 kFirstSicknessId = 400;
 constexpr i16 kLastSicknessId = 407;
@@ -229,6 +234,31 @@ i16 load_fish_and_eggs() {
     return 0;
 }
 
+// Whether every record that the stored map of the file at `path` names lies within the file's
+// data. A record whose length word runs past the data can be neither read nor copied, and the
+// write-back copies every record, so every save of such a file would fail. A file that cannot be
+// read here has already been read by the resource manager, which judges it.
+bool records_intact(std::string_view path) {
+    namespace rm = toolbox::resmap;
+    auto file = plat::File::open(std::string(path), plat::OpenMode::Read);
+    u8 header[rm::kHeaderSize];
+    if (!file || !file->read_at(0, header)) return true;
+    const u64 data_end = u64{rm::kDataOffset} + bytes::load_u32_le(header + 8);
+    rm::Map map(bytes::load_u32_le(header + 12));
+    if (map.size() < rm::kMapHeaderSize ||
+        !file->read_at(bytes::load_u32_le(header + 4), map) || !rm::validate(map)) {
+        return true;
+    }
+    const bool damaged = rm::for_each_ref(map, [&](size_t, size_t r) {
+        const i32 offset = rm::ref_data_offset(map, r);
+        const u64 at = u64{rm::kDataOffset} + static_cast<u64>(std::max(offset, 0));
+        u8 word[4];
+        if (offset < 0 || at + 4 > data_end || !file->read_at(at, word)) return true;
+        return bytes::load_u32_le(word) > data_end - at - 4;
+    });
+    return !damaged;
+}
+
 // Loaders by id, name or index: the loaders of the tables take the index-th record.
 std::function<i16(i16)> by_index(i16 (*loader)(i16, const u8*, i16)) {
     return [loader](i16 index) { return loader(0, nullptr, index); };
@@ -245,6 +275,8 @@ i16 Load_Aquarium() {
             files::Check_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId);
         if (v != 0) return Report_Error(kAlertLoadFailed, v, 0);
     }
+    if (!records_intact(Aquarium_File_Record().path.view()))
+        return Report_Error(kAlertLoadFailed, kCodeResFileDamaged, 0);
     if (i16 e = load_tank_stage(); e != 0) return e;
     if (i16 e = load_table({kStageAccessories, Four_CC("AccI"), false, 2009, false,
                             by_index(Load_Accessory_Record)});

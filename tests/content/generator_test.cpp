@@ -64,7 +64,7 @@ TEST_F(GeneratorFaultTest, FaultsAreNamedAndNoFileIsLeftHalfWritten) {
         {"medicines/medicines.json", "\"cures\": [400, 403]", "\"cures\": []", "medicine 900"},
         {"templates/templates.json", "\"strength\": 200", "\"strength\": \"strong\"",
          "filter strength"},
-        {"plants/plants.json", "\"code\": 4200", "\"code\": 4100", "plant 4100"},
+        {"plants/plants.json", "\"variants\": [100, 80, 60]", "\"variants\": []", "plant 4200"},
     };
     for (const Fault& f : kFaults) {
         SCOPED_TRACE(f.message);

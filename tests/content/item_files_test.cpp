@@ -386,6 +386,23 @@ TEST_P(ItemFilesTest, OnlyTheReferenceAccessoryMatchesASpecialAccessoryHeader) {
     EXPECT_EQ(reference_matches, 1);
 }
 
+// Two plant types change what the special creatures do, so a keeper must be able to import them:
+// 'PlTH' 4100 lets a changing object take its other look, and a plant type named "Silver Reed"
+// beside a visited object gives the rewards 20, 30 and 40.
+TEST_P(ItemFilesTest, ThePlantTypesOfTheSpecialCreaturesAreShipped) {
+    int changed_look = 0;
+    int silver_reed = 0;
+    for (const fs::path& path : files_in(item_dir(GetParam()) / "plants")) {
+        const i16 file = open(path);
+        const int code = checked_item_id(disk::PlantTypeDisk::kType, Four_CC("PlVe"));
+        changed_look += code == 4100 && has_resource(Four_CC("PlTH"), 4100);
+        silver_reed += resource_name(disk::PlantTypeDisk::kType, code) == "Silver Reed";
+        Close_Res_File(file);
+    }
+    EXPECT_EQ(changed_look, 1);
+    EXPECT_EQ(silver_reed, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ItemFilesTest, ::testing::ValuesIn(contentgen::kEditions),
                          edition_test_name);
 

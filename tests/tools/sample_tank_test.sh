@@ -10,7 +10,7 @@ bin=$1 data=$2 setup=$3 rez=$4 recipe=$5 out_png=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/engine" "$work/root"
-cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin/kf.rez" "$work/engine/"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin"/aw*.rez "$bin/kf.rez" "$work/engine/"
 export LUMARIND_SYSTEM_ROOT=$work/root
 "$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
 host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
@@ -44,6 +44,16 @@ done
 # The engine names every species once.
 names=$("${host[@]}" list "$tank" 2 200 2>/dev/null | cut -f3 | sort -u | wc -l)
 [ "$names" = "$species" ] || fail "the engine lists $names species"
+# The arowana comes young, so that it does not eat the small fish at once: younger in days than
+# its species' adult age.
+species_json=$(dirname "$recipe")/../species/species-03400-arowana.json
+read -r adult_days name shown < <(python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); print(s["growth"]["adult_start_minutes"] // 1440, s["name"], s["display"]["ja"])' "$species_json")
+arowana=$("${host[@]}" list "$tank" 2 200 2>/dev/null |
+  awk -F'\t' -v n="$name" -v s="$shown" '$3 == n || $3 == s {print $1}')
+[ -n "$arowana" ] || fail "no arowana in the sample"
+age=$("${host[@]}" list "$tank" 2 205 2>/dev/null | awk -F'\t' -v i="$arowana" '$1 == i {print $3}')
+[ -n "$age" ] && [ "$age" -lt "$adult_days" ] ||
+  fail "the sample's arowana is $age days old, grown at $adult_days"
 "${host[@]}" snapshot "$tank" "$out_png" 2 >/dev/null 2>&1 || fail "snapshot"
 
 # Fed once and left a minute, some fish has eaten: its fullness (detail 211) rose. The engine's

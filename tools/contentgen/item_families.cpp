@@ -54,8 +54,6 @@ std::string file_name(const Json& source, const std::string& ext) {
 std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
     const int code = int_in(p.at("code"), 128, 32000, "plant type code");
     const std::string what = "plant " + std::to_string(code);
-    if (code == 4100)
-        throw ContentError(what + ": 4100 changes the look of special objects; use another code");
     const std::string key = cp932_text(p.at("key").get<std::string>(), 255, what + " key");
     const Json& variants = p.at("variants");
     const int count = static_cast<int>(variants.size());

@@ -138,9 +138,15 @@ i16 new_id_in(i16 tank, Res_Type type) {
     return New_Res_Id(type);
 }
 
-// One fish of the species of the fish-type file, an adult `age_percent` of the way from its
-// adult age to the end of its life, and its species' resources.
-void add_fish(const fs::path& type_path, i16 tank, bool male, int age_percent) {
+// How old a sample fish is: an adult `percent` of the way from its adult age to the end of its
+// life, or a young fish `percent` of the way from birth to its adult age.
+struct FishAge {
+    bool young = false;
+    int percent = 0;
+};
+
+// One fish of the species of the fish-type file, of the age given, and its species' resources.
+void add_fish(const fs::path& type_path, i16 tank, bool male, FishAge age_of) {
     OpenFile type(type_path);
     Use_Res_File(type.number());
     fishgen::Generate_State state;
@@ -158,9 +164,11 @@ void add_fish(const fs::path& type_path, i16 tank, bool male, int age_percent) {
     }
     const u32 adult = state.adult_start;
     const u32 age =
-        adult +
-        static_cast<u32>(static_cast<u64>(state.life_span - std::min(adult, state.life_span)) *
-                         age_percent / 100);
+        age_of.young
+            ? static_cast<u32>(static_cast<u64>(adult) * age_of.percent / 100)
+            : adult + static_cast<u32>(
+                          static_cast<u64>(state.life_span - std::min(adult, state.life_span)) *
+                          age_of.percent / 100);
     fish.birth_time += fish.age * 60u;
     fish.age = age;
     fish.birth_time -= age * 60u;
@@ -229,17 +237,23 @@ Json read_recipe(const fs::path& path) {
 void stock(i16 tank, const Json& recipe, const fs::path& share) {
     const fs::path items = share / "items";
     const int age_percent = recipe.at("fish_age_percent").get<int>();
+    // The fish types whose sample fish is young (a hunter that would eat the small fish at once).
+    const Json young = recipe.value("young_fish", Json::object());
+    const auto age_of = [&](const std::string& type) {
+        return young.contains(type) ? FishAge{true, young.at(type).get<int>()}
+                                    : FishAge{false, age_percent};
+    };
     if (recipe.contains("fish")) {
         for (const Json& fish : recipe.at("fish")) {
             const std::string sex = fish.at("sex").get<std::string>();
             if (sex != "M" && sex != "F") throw Failure("a fish's sex is \"M\" or \"F\"");
-            add_fish(share / "fish-types" / (fish.at("type").get<std::string>() + ".fty"), tank,
-                     sex == "M", age_percent);
+            const std::string type = fish.at("type").get<std::string>();
+            add_fish(share / "fish-types" / (type + ".fty"), tank, sex == "M", age_of(type));
         }
     } else {
         bool male = true;
         for (const fs::path& type : files_in(share / "fish-types", ".fty")) {
-            add_fish(type, tank, male, age_percent);
+            add_fish(type, tank, male, age_of(type.stem().string()));
             male = !male;
         }
     }

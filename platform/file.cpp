@@ -66,7 +66,8 @@ bool sync_fault() {
 bool rename_fault() {
     std::lock_guard lock(g_faults_mutex);
     const int64_t index = g_renames++;
-    return g_faults.fail_rename || index == g_faults.fail_rename_at;
+    return g_faults.fail_rename || index == g_faults.fail_rename_at ||
+           (g_faults.fail_renames_from >= 0 && index >= g_faults.fail_renames_from);
 }
 
 bool ascii_iequal(std::string_view a, std::string_view b) {

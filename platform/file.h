@@ -120,6 +120,7 @@ struct FileFaults {
     int64_t fail_sync_at = -1;    // index of the one sync that fails (0 = the next one); -1 none
     bool fail_rename = false;     // every rename fails
     int64_t fail_rename_at = -1;  // index of the one rename that fails (0 = the next one); -1 none
+    int64_t fail_renames_from = -1;  // every rename from this index on fails; -1 none
     std::optional<uint64_t> free_space;  // reported by free_disk_space instead of the volume's
 };
 void set_file_faults(const FileFaults& faults);

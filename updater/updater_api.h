@@ -28,6 +28,18 @@ struct Updater_Picture_Target {
 //     for any other code.
 //   ListPicture (code, unused, target): 200 draws the preview into `target`; 1 drawn, 0 failed or
 //     any other code.
+//
+// Questions and notices: the library shows its texts (Japanese, caption "LM Updater") as message
+// boxes through the dialog hook of the calling process (platform/dialogs.h, plat::set_dialog_hook).
+// Its one question is Register's request for the LUMARIND 1.5 CD, asked with OK and Cancel when
+// Updater.rez is in none of the folders set up for it and the machine has a CD drive without it;
+// OK with no disk in the drive asks again, a wrong disk is told ("これは正しいCDではありません") and
+// asked again, a bounded number of times; Cancel makes Register fail. A calling program that
+// installs its own hook answers as it likes. One that installs none gets the platform's scripted
+// default: every box is written to standard error, a notice gets OK and the CD request Cancel, so
+// Register fails at once instead of waiting for a disk. lumarind-update installs a hook that puts
+// the request to the person at the machine: on the terminal when standard input is one, else in a
+// desktop message box (zenity or kdialog, when the session has a display), else Cancel.
 using Updater_Register_Fn = int32_t(uintptr_t);
 using Updater_Void_Fn = int32_t();
 using Updater_Open_Fn = int32_t(const char*);

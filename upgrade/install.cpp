@@ -32,10 +32,7 @@ constexpr Install_Group kGroups[] = {{"LMSystem", kSystemFiles, false},
                                      {"ZUVIDIDAze", kGrowthFiles, false},
                                      {"LMMain", kProgramFiles, true}};
 
-constexpr i64 kDiskMargin = 2097152;
-// The program group is measured in the engine folder's text without its last seven characters
-// (where the program folder lies beside an engine folder named "\System" on the old layout).
-constexpr std::size_t kEngineSubfolderLength = 7;
+constexpr u64 kDiskMargin = 2097152;
 
 u64 size_in(const std::string& folder, std::string_view name) {
     return plat::file_size(Install_Path(folder, name)).value_or(0);
@@ -106,33 +103,40 @@ i32 stage_group(const Install_Group& group, const std::string& source, const std
 }
 
 // Puts the installation back as it was: new copies out, replaced files back, staged ones removed.
-void roll_back(std::vector<Pending_File>& pending) {
+// Adds to `not_put_back` each installed file that could not be put back: its new copy stays in
+// place, or, when that could not be taken out either, the old copy is kept under its name beside
+// the target (name_beside "replaced").
+void roll_back(std::vector<Pending_File>& pending, std::vector<std::string>& not_put_back) {
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        bool put_back = true;
         if (it->kept) {
-            plat::rename_file(it->replaced, it->target);
+            put_back = plat::rename_file(it->replaced, it->target) == plat::FileError::None;
         } else if (it->in_place) {
-            plat::remove_file(it->target);
+            put_back = plat::remove_file(it->target);
         }
+        if (!put_back) not_put_back.push_back(it->target);
         if (!it->in_place && !it->staged.empty()) plat::remove_file(it->staged);
     }
     pending.clear();
 }
 
-// Moves every staged copy into place; the failing entry's code (with everything put back), or 0.
-i32 commit(std::vector<Pending_File>& pending) {
+// Moves every staged copy into place; the failing entry's code (with everything put back as far as
+// it goes), or 0.
+i32 commit(std::vector<Pending_File>& pending, std::vector<std::string>& not_put_back) {
     for (Pending_File& file : pending) {
+        const i32 failure_code = file.failure_code;  // `file` is gone once rolled back
         file.had_target = plat::file_exists(file.target);
         if (file.had_target) {
             file.replaced = name_beside(file.target, "replaced");
             if (plat::rename_file(file.target, file.replaced) != plat::FileError::None) {
-                roll_back(pending);
-                return file.failure_code;
+                roll_back(pending, not_put_back);
+                return failure_code;
             }
             file.kept = true;
         }
         if (plat::rename_file(file.staged, file.target) != plat::FileError::None) {
-            roll_back(pending);
-            return file.failure_code;
+            roll_back(pending, not_put_back);
+            return failure_code;
         }
         file.in_place = true;
     }
@@ -164,24 +168,33 @@ Install_File_Result InstallNewerFile(const std::string& source_folder, std::stri
     const Install_File_Result result =
         stage_newer_file(source_folder, name, target_folder, pending.front());
     if (result != kFileCopied) return result;
-    return commit(pending) == 0 ? kFileCopied : kFileCopyFailed;
+    std::vector<std::string> not_put_back;
+    return commit(pending, not_put_back) == 0 ? kFileCopied : kFileCopyFailed;
 }
 
 bool SufficientDiskSpaceAvailable(const std::string& engine_folder,
                                   const std::string& source_folder) {
-    const i64 free = static_cast<i64>(plat::free_disk_space(engine_folder).value_or(0));
-    const i64 new_size =
-        static_cast<i64>(group_sizes(source_folder, false) + group_sizes(source_folder, true));
-    i64 installed = static_cast<i64>(group_sizes(engine_folder, false));
-    if (engine_folder.size() >= kEngineSubfolderLength) {
-        const std::string parent =
-            engine_folder.substr(0, engine_folder.size() - kEngineSubfolderLength);
-        installed += static_cast<i64>(group_sizes(parent, true));
-    }
-    return new_size - installed + kDiskMargin <= free;
+    const u64 free = plat::free_disk_space(engine_folder).value_or(0);
+    return Staged_Bytes(engine_folder, source_folder) + kDiskMargin <= free;
 }
 
-i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text) {
+u64 Staged_Bytes(const std::string& engine_folder, const std::string& source_folder) {
+    u64 staged = group_sizes(source_folder, true);
+    for (const Install_Group& group : kGroups) {
+        if (group.program_folder) continue;
+        for (const Install_File_Entry& f : group.files) {
+            const std::string source = Install_Path(source_folder, f.name);
+            if (comparable_version(source) >= comparable_version(Install_Path(engine_folder, f.name)))
+                staged += plat::file_size(source).value_or(0);
+        }
+    }
+    return staged;
+}
+
+i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text,
+                    std::vector<std::string>* not_put_back) {
+    std::vector<std::string> unrestored;
+    std::vector<std::string>& left = not_put_back != nullptr ? *not_put_back : unrestored;
     if (version_text != kUpgradeVersionText) return kUpgradeWrongVersion;
     const auto engine_folder = Find_Engine_Dir();
     if (!engine_folder) return kUpgradeNotInstalled;
@@ -195,23 +208,23 @@ i32 Upgrade_Version(std::string_view source_folder, std::string_view version_tex
     for (const Install_Group& group : kGroups) {
         if (group.program_folder) continue;
         if (const i32 code = stage_group(group, source, *engine_folder, pending); code != 0) {
-            roll_back(pending);
+            roll_back(pending, left);
             return code;
         }
     }
     const auto program_folder = Find_Program_Dir();
     if (!program_folder) {
-        roll_back(pending);
+        roll_back(pending, left);
         return kUpgradeNotInstalled;
     }
     for (const Install_Group& group : kGroups) {
         if (!group.program_folder) continue;
         if (const i32 code = stage_group(group, source, *program_folder, pending); code != 0) {
-            roll_back(pending);
+            roll_back(pending, left);
             return code;
         }
     }
-    if (const i32 code = commit(pending); code != 0) return code;
+    if (const i32 code = commit(pending, left); code != 0) return code;
     return Write_Installed_Version(kUpgradeVersion) ? kUpgradeDone : kUpgradeVersionNotSaved;
 }
 

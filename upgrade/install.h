@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolbox/types.h"
 
@@ -51,15 +52,22 @@ enum Install_File_Result { kFileCopied = 0, kFileNewerStays = 1, kFileCopyFailed
 Install_File_Result InstallNewerFile(const std::string& source_folder, std::string_view name,
                                      const std::string& target_folder);
 
-// The disk-space rule: new size - installed size + 2 MB must not exceed the free bytes of the
-// engine folder's volume (all in 64 bits).
+// The disk-space rule: the bytes staged beside the installed files (Staged_Bytes) + 2 MB must not
+// exceed the free bytes of the engine folder's volume (all in 64 bits). Every new copy is made
+// before any installed file is replaced, so the installed files free nothing meanwhile.
 bool SufficientDiskSpaceAvailable(const std::string& engine_folder,
                                   const std::string& source_folder);
+// What an upgrade stages: the engine groups' files of the source folder that are not older than
+// the installed copies, and the whole program group.
+u64 Staged_Bytes(const std::string& engine_folder, const std::string& source_folder);
 
 // The whole upgrade; one of the results above. Every file is copied beside its target before any
 // goes into place, so a failure (a copy that cannot be made or put in, no program folder) leaves
-// the installation as it was.
-i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text);
+// the installation as it was, except for the installed files named in `not_put_back` (when given):
+// those the roll-back could not put back. An old copy that could not go back keeps the name it was
+// given beside its target: the file's name followed by ".replaced." and a number of its own.
+i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text,
+                    std::vector<std::string>* not_put_back = nullptr);
 
 // The file of table name `name` in `folder` (matched without regard to letter case when it exists).
 std::string Install_Path(const std::string& folder, std::string_view name);

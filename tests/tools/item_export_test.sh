@@ -9,7 +9,7 @@ bin=$1 data=$2 setup=$3 rez=$4 recipe=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/engine" "$work/root"
-cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin/kf.rez" "$work/engine/"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin"/aw*.rez "$bin/kf.rez" "$work/engine/"
 export LUMARIND_SYSTEM_ROOT=$work/root
 "$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
 host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")

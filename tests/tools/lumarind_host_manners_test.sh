@@ -14,22 +14,7 @@ export LUMARIND_SYSTEM_ROOT=$work/root
 "$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
 host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
 echo "a letter" > "$work/tanks/victim.txt"
-failures=0
-
-# expect EXIT PHRASE COMMAND...: runs COMMAND; its exit status must be EXIT and its output (both
-# streams) must hold PHRASE.
-expect() {
-  local want=$1 phrase=$2
-  shift 2
-  local out status
-  out=$("$@" 2>&1)
-  status=$?
-  if [ "$status" != "$want" ] || [[ $out != *"$phrase"* ]]; then
-    echo "FAILED: $* -> exit $status (wanted $want), wanted \"$phrase\" in:"
-    echo "$out" | sed 's/^/    /'
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/expect_output.sh"
 
 # unchanged FILE CHECKSUM: the file still has the checksum taken before.
 unchanged() {

@@ -15,7 +15,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/engine" "$work/root"
-cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin/kf.rez" "$work/engine/"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin"/aw*.rez "$bin/kf.rez" "$work/engine/"
 # Importing a fish takes it out of its file: the files are copied first.
 cp -r "$data/items" "$data/backdrops" "$work/"
 export LUMARIND_SYSTEM_ROOT=$work/root

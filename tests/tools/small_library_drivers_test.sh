@@ -3,9 +3,9 @@
 # lumarind-spawn writes a fish file from a generated fish-type file, refuses a bad count and
 # copies a file; lumarind-upgrade brings a set-up installation up to version 1700, and names
 # what is missing when it cannot; lumarind-update converts a file or says why it does not.
-#   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP
+#   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP DISK_FAULTS_PRELOAD
 set -euo pipefail
-bin=$1 data=$2 setup=$3
+bin=$1 data=$2 setup=$3 preload=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LUMARIND_SYSTEM_ROOT=$work/root
@@ -60,6 +60,31 @@ cmp -s "$work/out/3200-guppy.fsh" "$work/copy2.fsh" || fail "copy --save-as: $ou
 out=$("$bin/lumarind-spawn" --save-as "$work/saved.fsh" "$data/fish-types/3200-guppy.fty" 3 \
       "$work/out" 2>/dev/null)
 [[ $out == "result 1:"* ]] && [ -s "$work/saved.fsh" ] || fail "generate --save-as: $out"
+# A Save As answer without an extension writes PATH.fsh: that file is the one checked, refused
+# when it exists (write-protected or not) unless --replace, and the one reported.
+echo "keep me" > "$work/named.fsh"
+chmod a-w "$work/named.fsh"
+for flags in "" "--replace"; do
+  if out=$("$bin/lumarind-spawn" $flags --save-as "$work/named" "$data/fish-types/3200-guppy.fty" 3 \
+           "$work/out" 2>&1); then
+    fail "--save-as $flags replaced an existing write-protected PATH.fsh: $out"
+  fi
+  [[ $out == *"$work/named.fsh"* ]] || fail "the refusal does not name PATH.fsh: $out"
+done
+[ "$(cat "$work/named.fsh")" = "keep me" ] || fail "the write-protected PATH.fsh changed"
+out=$("$bin/lumarind-spawn" --save-as "$work/fresh" "$data/fish-types/3200-guppy.fty" 3 "$work/out" \
+      2>"$work/err") || fail "generate --save-as without extension: $out"
+[[ $out == *"written: $work/fresh.fsh" ]] && [ -s "$work/fresh.fsh" ] ||
+  fail "generate --save-as without extension: $out"
+[ ! -s "$work/err" ] || fail "lumarind-spawn wrote to standard error on success: $(cat "$work/err")"
+# A count is a whole number; a food or aquarium file given as the fish type is called what it is.
+for count in 5x " 5" "" "+5"; do
+  refused lumarind-spawn "lumarind-spawn: COUNT must be a whole number from 2 to 21, not '$count'" \
+    "$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" "$count" "$work/out22"
+done
+refused lumarind-spawn "lumarind-spawn: $data/items/foods/flakes.fd cannot be the fish type: it is a food file, not a fish-type file" \
+  "$bin/lumarind-spawn" "$data/items/foods/flakes.fd" 3 "$work/out22"
+[ -z "$(ls "$work/out22")" ] || fail "a refused generation left a file: $(ls "$work/out22")"
 # Without an answer and without a desktop, no dialog can be shown: refused, with the reason.
 if out=$(DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR= \
          "$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" 2>&1); then
@@ -96,6 +121,24 @@ refused lumarind-upgrade "lumarind-upgrade: result 18: the new release folder $w
   fail "a failed upgrade changed the installation"
 out=$("$bin/lumarind-upgrade" --find)
 [[ $out == *"program folder: $work/program"* ]] || fail "find: $out"
+[[ $out == *"engine folder: $work/engine"* ]] || fail "find names no engine folder: $out"
+out=$("$bin/lumarind-upgrade" --help)
+[[ $out == *"Brings this user's installed Lumarind up to version 1700"* ]] || fail "help: $out"
+# A folder that --find named is the installation, not a release: said so, nothing touched.
+refused lumarind-upgrade "lumarind-upgrade: $work/program is a folder of the installation itself" \
+  "$bin/lumarind-upgrade" "$work/program"
+[ "$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)" == "$installed" ] ||
+  fail "an upgrade from the installation's own folder changed it"
+# A roll-back that cannot put a replaced file back names it and never says all is as it was.
+mv "$work/aw1.rez" "$work/release/aw1.rez"
+if out=$(LD_PRELOAD=$preload LUMARIND_TEST_FAIL_RENAMES_FROM=1 "$bin/lumarind-upgrade" \
+         "$work/release" 2>&1); then
+  fail "an upgrade whose renames fail succeeded: $out"
+fi
+[[ $out == *"NOT put back as they were: $work/engine/LMDSOUND.so"* ]] ||
+  fail "the file not put back is not named: $out"
+[[ $out != *"the installation is as it was"* ]] || fail "a roll-back that failed was told as whole: $out"
+for kept in "$work/engine"/LMDSOUND.so.replaced.*; do mv "$kept" "$work/engine/LMDSOUND.so"; done
 refused lumarind-upgrade "lumarind-upgrade: result 3: the version text" \
   "$bin/lumarind-upgrade" --version 1701 "$work/release"
 

@@ -206,7 +206,10 @@ TEST_F(Velomend, WriteFailureDuringACopyLeavesTheInstalledFileIntact) {
     EXPECT_EQ(names_in(engine_), (std::vector<std::string>{"LMDSOUND.so", "Lumarind.so"}));
 }
 
-TEST_F(Velomend, DiskSpaceRuleIn64Bits) {
+// Every new copy is staged beside the installed files before any of them is replaced, so the rule
+// counts the staged bytes: installed copies free nothing meanwhile, and a file whose installed copy
+// is newer is not staged.
+TEST_F(Velomend, DiskSpaceRuleCountsTheStagedBytesIn64Bits) {
     install_old_release();
     write_new_release({1, 7, 0, 0}, 1000);
     const uint64_t margin = 2097152;
@@ -215,12 +218,15 @@ TEST_F(Velomend, DiskSpaceRuleIn64Bits) {
         for (const auto& e : fs::directory_iterator(source_)) total += fs::file_size(e.path());
         return total;
     }();
-    const uint64_t installed = fs::file_size(in_engine("Lumarind.dll"));
-    const uint64_t needed = new_size - installed + margin;
+    const uint64_t needed = new_size + margin;
+    // Installed copies as large as the new ones: they would have freed the space file by file.
+    write_file(engine_ / "kf.rez", std::vector<uint8_t>(needed + 1, 0));
+    const auto before = installation();
     const struct {
         uint64_t free;
         int32_t expected;
     } cases[] = {
+        {0, upgrade::kUpgradeNoDiskSpace},
         {needed - 1, upgrade::kUpgradeNoDiskSpace},
         {needed, upgrade::kUpgradeDone},
         {uint64_t{1} << 40, upgrade::kUpgradeDone},  // beyond 32 bits
@@ -229,14 +235,43 @@ TEST_F(Velomend, DiskSpaceRuleIn64Bits) {
         plat::FileFaults space;
         space.free_space = c.free;
         plat::set_file_faults(space);
-        EXPECT_EQ(run(), c.expected) << c.free;
+        const int32_t result = run();
+        EXPECT_EQ(result, c.expected) << c.free;
+        if (result == upgrade::kUpgradeNoDiskSpace) {
+            EXPECT_EQ(installation(), before) << c.free;
+        }
     }
-    // Installed copies larger than the new files by more than the margin pass on a full disk.
-    write_file(engine_ / "kf.rez", std::vector<uint8_t>(needed + 1, 0));
-    plat::FileFaults full;
-    full.free_space = 0;
-    plat::set_file_faults(full);
+    // An installed engine newer than the release's stays, so its bytes are not staged.
+    write_file(in_engine("Lumarind.dll"), elf_with_version({1, 9, 0, 0}));
+    plat::FileFaults space;
+    space.free_space = needed - fs::file_size(source_ / toolbox::deliverable_file_name("Lumarind.dll"));
+    plat::set_file_faults(space);
     EXPECT_EQ(run(), upgrade::kUpgradeDone);
+}
+
+// A roll-back whose own renames fail names each installed file it could not put back, and the old
+// copy stays beside it under its kept name.
+TEST_F(Velomend, RollBackThatCannotPutAFileBackNamesIt) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0});
+    const auto old_engine = contents(in_engine("Lumarind.dll"));
+    // Rename 0 puts the new sound library in (none was installed), rename 1 moves the installed
+    // engine aside; from rename 2 on every rename fails, the new engine's and the roll-back's.
+    plat::FileFaults faults;
+    faults.fail_renames_from = 2;
+    plat::set_file_faults(faults);
+    std::vector<std::string> not_put_back;
+    const int32_t result = upgrade::Upgrade_Version(source_.string(), "1700", &not_put_back);
+    plat::clear_file_faults();
+    EXPECT_EQ(result, 8);  // the engine's failure code
+    EXPECT_EQ(not_put_back, (std::vector<std::string>{in_engine("Lumarind.dll").string()}));
+    EXPECT_FALSE(fs::exists(in_engine("lmdsound.dll")));  // the new one was taken out again
+    std::vector<std::string> kept;
+    for (const std::string& name : names_in(engine_)) {
+        if (name.find(".replaced.") != std::string::npos) kept.push_back(name);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(contents(engine_ / kept.front()), old_engine);
 }
 
 TEST_F(Velomend, NoProgramFolderAfterTheEngineGroups_NothingIsCopied) {

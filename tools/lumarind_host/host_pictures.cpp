@@ -21,7 +21,26 @@ namespace {
 
 int g_pictures = 0;
 
+// Whether an alert reports a failure: a stop alert always; a question whose OK goes on past a
+// failure (flag 1, such as "the aquarium could not be saved") when it carries an error's text,
+// which the engine writes first and follows with two spaces and what it was doing. Such a question
+// of flag 1 without an error's text only asks leave (whether to export a breeding fish), and the
+// questions of flag 0 let the answer decide (an item not loaded, the clock set back).
+bool reports_failure(uintptr_t box, const std::string& text) {
+    if (box == lumarind_api::kAlertBoxStop) return true;
+    return box == kAlertBoxQuestionGoOn && text.find("  ") != std::string::npos;
+}
+
 }  // namespace
+
+std::string indented(const std::string& text) {
+    std::string_view lines(text);
+    while (!lines.empty() && (lines.back() == '\n' || lines.back() == '\r' || lines.back() == ' '))
+        lines.remove_suffix(1);
+    std::string out;
+    for (char c : lines) out += c == '\n' ? std::string("\n    ") : std::string(1, c);
+    return out;
+}
 
 HostPictures::HostPictures(AnswerPolicy policy, std::FILE* log)
     : policy_(policy),
@@ -69,18 +88,19 @@ intptr_t HostPictures::answer(uint32_t message, uintptr_t wparam, intptr_t lpara
             break;
         case HOST_MSG_CLOSE_AQUARIUM:
             close_requested_.store(true);
+            failures_.push_back("the engine could not go on keeping the aquarium and closed it");
             break;
         default:
             break;
     }
+    if (message == HOST_MSG_ALERT && reports_failure(wparam, seen.text)) {
+        failures_.push_back(seen.text);
+    }
     const bool progress = message == HOST_MSG_PROGRESS || message == HOST_MSG_REFRESH;
     if (log_ != nullptr && (policy_.log_progress || !progress)) {
-        // One line per message: the text's own line breaks are shown as "\n".
-        std::string line;
-        for (char c : seen.text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
         std::fprintf(log_, "message %u code %lu answer %ld: %s\n", seen.message,
                      static_cast<unsigned long>(seen.code), static_cast<long>(seen.answer),
-                     line.c_str());
+                     indented(seen.text).c_str());
         std::fflush(log_);
     }
     const intptr_t result = seen.answer;

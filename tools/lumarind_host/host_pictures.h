@@ -39,8 +39,8 @@ struct AnswerPolicy {
 };
 
 // The host's tank picture and full-screen picture: top-level windows of the calling thread whose
-// procedure answers messages 1024-1034, writes each as one line to `log` (when given) and keeps
-// it. Destroyed with the object.
+// procedure answers messages 1024-1034, writes each to `log` (when given; a text of several lines
+// goes on in indented lines) and keeps it. Destroyed with the object.
 class HostPictures {
   public:
     HostPictures(AnswerPolicy policy, std::FILE* log);
@@ -52,10 +52,16 @@ class HostPictures {
     plat::Window tank_picture() const { return tank_; }
     plat::Window full_screen_picture() const { return full_screen_; }
     AnswerPolicy& policy() { return policy_; }
+    // Where the messages are written from now on (nullptr: nowhere).
+    void set_log(std::FILE* log) { log_ = log; }
     const std::vector<HostMessage>& messages() const { return messages_; }
     void clear_messages() { messages_.clear(); }
     // The engine asked for the aquarium to be closed (message 1034) since the last call.
     bool take_close_request() { return close_requested_.exchange(false); }
+    // The engine's reports of a failure so far, each as its text: its stop alerts, the questions
+    // that go on past an error (the aquarium not saved) and its request to close the aquarium
+    // after a failed turn.
+    const std::vector<std::string>& failures() const { return failures_; }
 
   private:
     intptr_t answer(uint32_t message, uintptr_t wparam, intptr_t lparam);
@@ -66,8 +72,13 @@ class HostPictures {
     plat::Window tank_ = plat::kNoWindow;
     plat::Window full_screen_ = plat::kNoWindow;
     std::vector<HostMessage> messages_;
+    std::vector<std::string> failures_;
     std::atomic<bool> close_requested_{false};
 };
+
+// The text without its trailing line breaks, each line after the first indented by four spaces,
+// so that a text's lines stay together under the line that introduces it.
+std::string indented(const std::string& text);
 
 // Where the engine library is by default: "Lumarind.so" beside the running program.
 std::filesystem::path default_engine_path();

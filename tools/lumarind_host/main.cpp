@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +28,36 @@
 namespace {
 
 constexpr const char* kSetUpProgram = "lumarind-system-setup";
+// What the sound library says once when the machine has no sound device.
+constexpr const char* kSoundOffNote = "no sound device was found; sound is off.";
 // --verbose: the engine's set-up steps and change notices are printed too.
 bool g_verbose = false;
-// The message pump of the registered engine, while there is one.
+// The message pump and the pictures of the registered engine, while there is one.
 plat::HeadlessHost* g_host = nullptr;
+const driver::HostPictures* g_host_pictures = nullptr;
+// What the command says once it is done and the engine reported no failure.
+std::string g_done_text;
+// The termination signal (SIGTERM, SIGINT, SIGHUP) that asked us to stop; 0 while none did.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+// The first signal asks the command to stop; a second one ends the process at once.
+void on_stop_signal(int signal_number) {
+    if (g_stop_signal != 0) {
+        std::signal(signal_number, SIG_DFL);
+        std::raise(signal_number);
+    }
+    g_stop_signal = signal_number;
+}
+
+// A termination signal no longer ends the process at once: the command stops at its next wait and
+// closes the aquarium, as the program does.
+void stop_on_termination_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal_number, &action, nullptr);
+}
 
 // 1 (English) when the user's edition setting is "en", else 0 (Japanese).
 int32_t users_edition_language() {
@@ -62,7 +90,9 @@ constexpr const char* kUsage =
     "  picture  writes the display picture of item INDEX of list KIND, stretched to WIDTH x\n"
     "        HEIGHT pixels (1 to 4096 each), as a PNG picture to OUT.png (the default picture or\n"
     "        white when the item has none)\n"
-    "  test  runs the test action COMMAND (2400 to 2419) on the aquarium and saves it\n"
+    "  test  runs the test action COMMAND (2400 to 2412, 2414 to 2419) on the aquarium and saves\n"
+    "        it; what 2411 does (a fish marked for a visitor) is not stored, so its effect ends\n"
+    "        with the command\n"
     "  import  brings item INDEX of list KIND (2 fish, 4 clutch, 5 plant, 7 accessory, 9 food,\n"
     "        10 medicine, 16 gravel, 17 ITEMFILE as backdrop bitmap) from ITEMFILE into the\n"
     "        aquarium and saves it; a fish or clutch leaves ITEMFILE\n"
@@ -79,15 +109,20 @@ constexpr const char* kUsage =
     "  --lang ja|en     the edition: Japanese or English (default: the user's edition, which\n"
     "                   `lumarind-system-setup --edition` sets; Japanese when none is set)\n"
     "  --replace        lets `new` replace an existing file\n"
-    "  --verbose        also prints the engine's set-up steps (1026) and change notices (1033)\n"
+    "  --verbose        also prints the engine's set-up steps (1026), change notices (1033) and\n"
+    "                   the sound library's notes (such as no sound device)\n"
     "  -h, --help       prints this text\n"
     "  --version        prints the version\n"
     "\n"
     "Each engine message is printed to standard error as `message M code C answer A: TEXT`: M is\n"
     "the message (1025 event, 1027 alert or question, 1028 naming, 1034 close; with --verbose\n"
     "also 1026 set-up step and 1033 change notice), C its code and A what lumarind-host answered.\n"
-    "The exit status is 0 when the command was done, 1 when it was refused or failed, 2 for a\n"
-    "wrong command line.\n";
+    "A text of several lines goes on in indented lines.\n"
+    "The exit status is 0 when the command was done, 1 when it was refused or failed (also when the\n"
+    "engine reported a failure, such as an aquarium it could not save), 2 for a wrong command line,\n"
+    "and 128 + N when signal N (SIGTERM, SIGINT, SIGHUP) stopped it; the aquarium is closed first.\n";
+
+constexpr const char* kUsageHint = "Try 'lumarind-host --help' for the commands and options.\n";
 
 // Opens the item file as the program's import dialogs do, checks its version where the engine
 // asks for one, imports the item and closes the file. 0 when the item was imported.
@@ -125,7 +160,48 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
         std::fprintf(stderr, "lumarind-host: import refused: %s\n", refusal.c_str());
         return 1;
     }
-    std::fprintf(stderr, "lumarind-host: import done\n");
+    g_done_text = "import done";
+    return 0;
+}
+
+// Runs test action `test` as the program's test menu does, but under a write lock taken first
+// (waiting a moment while the worker holds it): the actions that answer 0 once carried out are
+// then told apart from a busy engine.
+int run_test_action(const driver::EngineApi& api, int32_t aquarium, long test) {
+    const bool locked =
+        g_host->pump_until([&] { return api.LMGetSignalObject() != 0; }, std::chrono::seconds(1));
+    if (!locked) {
+        std::fprintf(stderr, "lumarind-host: test %ld refused: the engine stayed busy\n", test);
+        return 1;
+    }
+    api.TestMenu(aquarium, static_cast<int32_t>(test));
+    api.LMReleaseSignalObject();
+    g_done_text = "test " + std::to_string(test) + " done";
+    return 0;
+}
+
+// Moves fish or clutch `index` (list kind 2 or 4) into the fish file `out`: 0 when it left.
+int export_item(const driver::EngineApi& api, int32_t aquarium, long kind, long index,
+                const std::string& out) {
+    const auto list_kind = static_cast<int32_t>(kind);
+    int32_t count = 0;
+    g_host->pump_until([&] { return (count = api.ListCount(aquarium, 0, list_kind)) > 0; },
+                       std::chrono::seconds(1));
+    if (index >= count) {
+        std::fprintf(stderr,
+                     "lumarind-host: export refused: the aquarium holds %d %s, so there is no %s "
+                     "%ld (items are numbered from 0; `list` shows them)\n",
+                     count, kind == lumarind_api::kListFish ? "fish" : "laid clutch(es)",
+                     kind == lumarind_api::kListFish ? "fish" : "clutch", index);
+        return 1;
+    }
+    if (api.Export(aquarium, 0, list_kind, static_cast<int32_t>(index), out.c_str()) != 1) {
+        std::fprintf(stderr, "lumarind-host: export refused (%s)\n",
+                     g_host_pictures->failures().empty() ? "the engine carried out no export"
+                                                         : "the engine's message above says why");
+        return 1;
+    }
+    g_done_text = "export done";
     return 0;
 }
 
@@ -136,7 +212,7 @@ std::chrono::milliseconds engine_span(long seconds) {
 }
 
 int usage_error(const std::string& problem) {
-    std::fprintf(stderr, "lumarind-host: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "lumarind-host: %s\n%s", problem.c_str(), kUsageHint);
     return 2;
 }
 
@@ -202,7 +278,45 @@ void drop_food(const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHos
                  dropped ? "food dropped" : "no food dropped (no food in stock, or engine busy)");
 }
 
-// Registers with the engine, runs `body` and unregisters; the exit status.
+// Registers the engine. The sound library says on standard error when the machine has no sound
+// device; that note is for --verbose, so standard error is gathered while the engine registers
+// and written out again without it (the engine's own messages go to the log meanwhile).
+int32_t register_engine(const driver::EngineApi& api, driver::HostPictures& pictures,
+                        int32_t language) {
+    const auto registered = [&] {
+        return api.Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32,
+                            language);
+    };
+    if (g_verbose) return registered();
+    std::fflush(stderr);
+    std::FILE* gathered = std::tmpfile();
+    const int kept = gathered != nullptr ? dup(STDERR_FILENO) : -1;
+    if (kept < 0 || dup2(fileno(gathered), STDERR_FILENO) < 0) {
+        if (kept >= 0) close(kept);
+        if (gathered != nullptr) std::fclose(gathered);
+        return registered();
+    }
+    std::FILE* log = fdopen(dup(kept), "w");
+    if (log != nullptr) pictures.set_log(log);
+    const int32_t aquarium = registered();
+    std::fflush(stderr);
+    if (log != nullptr) {
+        pictures.set_log(stderr);
+        std::fclose(log);
+    }
+    dup2(kept, STDERR_FILENO);
+    close(kept);
+    std::rewind(gathered);
+    char line[4096];
+    while (std::fgets(line, sizeof line, gathered) != nullptr) {
+        if (std::strstr(line, kSoundOffNote) == nullptr) std::fputs(line, stderr);
+    }
+    std::fclose(gathered);
+    return aquarium;
+}
+
+// Registers with the engine, runs `body` and unregisters; the exit status. A command is done only
+// when the engine reported no failure meanwhile (every failure is told, then the status is 1).
 template <class Body>
 int with_engine(const std::string& engine_path, bool yes, int32_t language, Body body) {
     const std::filesystem::path engine_folder =
@@ -226,17 +340,32 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
     policy.log_progress = g_verbose;
     driver::HostPictures pictures(policy, stderr);
     if (!pictures.ok()) return 1;
-    const int32_t aquarium =
-        api->Register(pictures.tank_picture(), pictures.full_screen_picture(), "1.1", 32, language);
+    stop_on_termination_signals();
+    const int32_t aquarium = register_engine(*api, pictures, language);
     if (aquarium == 0) {
         std::fprintf(stderr, "lumarind-host: the engine refused to start (its message above says why)\n");
         explain_missing_set_up(engine_folder);
         return 1;
     }
     g_host = &host;
-    const int status = body(*api, aquarium, host, pictures);
+    g_host_pictures = &pictures;
+    int status = body(*api, aquarium, host, pictures);
     g_host = nullptr;
+    g_host_pictures = nullptr;
     api->UnRegister(aquarium);
+    if (status == 0 && !pictures.failures().empty()) {
+        std::fprintf(stderr, "lumarind-host: not done: the engine reported a failure:\n");
+        for (const std::string& failure : pictures.failures())
+            std::fprintf(stderr, "  %s\n", driver::indented(failure).c_str());
+        status = 1;
+    }
+    if (status == 0 && !g_done_text.empty())
+        std::fprintf(stderr, "lumarind-host: %s\n", g_done_text.c_str());
+    if (g_stop_signal != 0) {
+        std::fprintf(stderr, "lumarind-host: stopped by signal %d; the aquarium was closed\n",
+                     static_cast<int>(g_stop_signal));
+        return 128 + g_stop_signal;
+    }
     return status;
 }
 
@@ -258,19 +387,22 @@ bool tank_file_usable(const std::string& path) {
     return problem.empty();
 }
 
-// Says why the engine did not open `path`, in the tool's words where they can be told: a file
-// marked read-only, or one that does not read as an aquarium (damaged, or of another kind).
-void report_not_opened(const std::string& path) {
+// Says why the engine did not open `path`: a file marked read-only; a file that does not read as
+// an aquarium is damaged or of another kind; else the engine's own report (a full disk, a damaged
+// record), when it gave one.
+void report_not_opened(const std::string& path, const driver::HostPictures& pictures) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::perms perms = fs::status(path, ec).permissions();
     constexpr fs::perms kWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    std::string why = "the engine's message above says why";
+    std::string why = "the engine gave no reason";
     if (!ec && (perms & kWrite) == fs::perms::none) {
         why = "it is read-only";
     } else if (const auto info = driver::read_tank_info(path); !info || !info->aquarium) {
         why = "it is damaged or not an aquarium file";
+    } else if (!pictures.failures().empty()) {
+        why = "the engine reported: " + driver::indented(pictures.failures().front());
     }
     std::fprintf(stderr, "lumarind-host: %s was not opened: %s\n", path.c_str(), why.c_str());
 }
@@ -282,9 +414,9 @@ int with_open_tank(const std::string& engine_path, bool yes, int32_t language,
     if (!tank_file_usable(path)) return 1;
     return with_engine(engine_path, yes, language,
                        [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
-                           driver::HostPictures&) {
+                           driver::HostPictures& pictures) {
                            if (api.Open(aquarium, path.c_str()) == 0) {
-                               report_not_opened(path);
+                               report_not_opened(path, pictures);
                                return 1;
                            }
                            const int status = body(api, aquarium);
@@ -359,9 +491,13 @@ int main(int argc, char** argv) {
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
                 driver::HostPictures&) {
                 const int32_t made = api.New(aquarium, args[1].c_str(), width, height);
-                if (made != 0) api.Close(aquarium);
-                std::fprintf(stderr, "lumarind-host: New %s\n", made ? "done" : "refused");
-                return made ? 0 : 1;
+                if (made == 0) {
+                    std::fprintf(stderr, "lumarind-host: New refused\n");
+                    return 1;
+                }
+                api.Close(aquarium);
+                g_done_text = "New done";
+                return 0;
             });
     }
     if (command == "run" && args.size() == 3) {
@@ -373,13 +509,15 @@ int main(int argc, char** argv) {
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost& host,
                 driver::HostPictures& pictures) {
                 if (api.Open(aquarium, args[1].c_str()) == 0) {
-                    report_not_opened(args[1]);
+                    report_not_opened(args[1], pictures);
                     return 1;
                 }
                 if (feed) drop_food(api, aquarium, host);
                 // The worker runs the tank meanwhile; its messages are answered here.
-                const bool asked = host.pump_until([&] { return pictures.take_close_request(); },
-                                                   engine_span(seconds));
+                bool asked = false;
+                host.pump_until(
+                    [&] { return (asked = pictures.take_close_request()) || g_stop_signal != 0; },
+                    engine_span(seconds));
                 if (asked) std::fprintf(stderr, "lumarind-host: the engine asked to close\n");
                 api.Close(aquarium);
                 return 0;
@@ -404,13 +542,14 @@ int main(int argc, char** argv) {
                 plat::set_bounds(pictures.tank_picture(),
                                  {0, 0, tank.right - tank.left, tank.bottom - tank.top});
                 if (api.Open(aquarium, args[1].c_str()) == 0) {
-                    report_not_opened(args[1]);
+                    report_not_opened(args[1], pictures);
                     return 1;
                 }
                 api.ShowNormalTank(aquarium, 1);
                 if (feed) drop_food(api, aquarium, host);
-                host.pump_until([&] { return pictures.take_close_request(); },
-                                engine_span(seconds));
+                host.pump_until(
+                    [&] { return pictures.take_close_request() || g_stop_signal != 0; },
+                    engine_span(seconds));
                 host.pump_until([] { return false; }, std::chrono::milliseconds(50));
                 bool written = false;
                 plat::read_surface(static_cast<plat::Window>(aquarium),
@@ -418,9 +557,13 @@ int main(int argc, char** argv) {
                                        written = plat::write_png(args[2], surface, palette);
                                    });
                 api.Close(aquarium);
-                std::fprintf(stderr, "lumarind-host: snapshot %s %s\n", args[2].c_str(),
-                             written ? "written" : "NOT written");
-                return written ? 0 : 1;
+                if (!written) {
+                    std::fprintf(stderr, "lumarind-host: snapshot %s NOT written\n",
+                                 args[2].c_str());
+                    return 1;
+                }
+                g_done_text = "snapshot " + args[2] + " written";
+                return 0;
             });
     }
     if (command == "list" && (args.size() == 3 || args.size() == 4)) {
@@ -452,7 +595,8 @@ int main(int argc, char** argv) {
             [&](const driver::EngineApi& api, int32_t aquarium) {
                 const int status =
                     driver::set_list_detail(api, aquarium, kind, index, detail, args[5]);
-                std::fprintf(stderr, "lumarind-host: set %s\n", status == 0 ? "done" : "refused");
+                if (status != 0) std::fprintf(stderr, "lumarind-host: set refused\n");
+                g_done_text = "set done";
                 return status;
             });
     }
@@ -475,21 +619,23 @@ int main(int argc, char** argv) {
                                       pixels.data(), width, height, width * 4);
                                   const bool written = plat::write_rgb_png(
                                       args[4], pixels.data(), width, height, width * 4);
-                                  std::fprintf(stderr, "lumarind-host: picture %s %s (%s)\n",
-                                               args[4].c_str(), written ? "written" : "NOT written",
-                                               own ? "the item's own" : "none of its own");
+                                  const std::string said = "picture " + args[4] + " " +
+                                                           (written ? "written" : "NOT written") +
+                                                           " (" +
+                                                           (own ? "the item's own" : "none of its own") +
+                                                           ")";
+                                  if (!written) std::fprintf(stderr, "lumarind-host: %s\n", said.c_str());
+                                  g_done_text = said;
                                   return written ? 0 : 1;
                               });
     }
     if (command == "test" && args.size() == 3) {
         long test = 0;
         if (!parse_int("COMMAND", args[2], 2400, 2419, test, problem)) return usage_error(problem);
+        if (test == 2413) return usage_error("COMMAND 2413 is no test action (it does nothing)");
         return with_open_tank(engine_path, yes, language, args[1],
                               [&](const driver::EngineApi& api, int32_t aquarium) {
-                                  const int32_t done = api.TestMenu(aquarium, test);
-                                  std::fprintf(stderr, "lumarind-host: test %ld %s\n", test,
-                                               done ? "done" : "refused");
-                                  return done ? 0 : 1;
+                                  return run_test_action(api, aquarium, test);
                               });
     }
     if (command == "import" && args.size() == 5) {
@@ -514,11 +660,7 @@ int main(int argc, char** argv) {
         return with_open_tank(
             engine_path, yes, language, args[1],
             [&](const driver::EngineApi& api, int32_t aquarium) {
-                // The export shows its own failures; 1 when the item left.
-                const bool moved = api.Export(aquarium, 0, kind, index, args[4].c_str()) == 1;
-                std::fprintf(stderr, "lumarind-host: export %s\n",
-                             moved ? "done" : "refused (the engine's message above says why)");
-                return moved ? 0 : 1;
+                return export_item(api, aquarium, kind, index, args[4]);
             });
     }
     if (command != "new" && command != "run" && command != "info" && command != "list" &&

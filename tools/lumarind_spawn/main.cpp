@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_save_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/module.h"
 #include "toolbox/deliverables.h"
+#include "toolbox/res/res_file.h"
 
 namespace {
 
@@ -37,6 +39,79 @@ constexpr const char* kUsage =
 int usage() {
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Answers the libraries' Save As with the path given on the command line, or asks the desktop's
+// own dialog when none was given; the libraries ask nothing else.
+class SaveAsAnswer : public plat::DialogHook {
+  public:
+    explicit SaveAsAnswer(std::optional<std::string> answer) : answer_(std::move(answer)) {}
+    plat::DialogAnswer message_box(std::string_view, std::string_view, plat::MessageBoxButtons,
+                                   plat::MessageBoxIcon) override {
+        return plat::DialogAnswer::Cancel;
+    }
+    std::optional<std::string> save_as(const plat::SaveAsRequest& request) override {
+        if (answer_) return answer_;
+        std::optional<plat::DesktopDialogError> error;
+        auto chosen = plat::desktop_save_as(request, error);
+        if (error) {
+            std::fprintf(stderr, "lumarind-spawn: no Save As dialog can be shown: %s; give the "
+                                 "destination with --save-as PATH\n",
+                         error->reason.c_str());
+        }
+        return chosen;
+    }
+    bool insert_disk(std::string_view) override { return false; }
+
+  private:
+    std::optional<std::string> answer_;
+};
+
+// The file the generation writes for a Save As answer: the fish files' extension is added to a
+// name typed without one, as the Save As dialog does.
+std::filesystem::path generated_file(const std::string& answer) {
+    std::filesystem::path path(answer);
+    if (path.filename().string().find('.') == std::string::npos) path += ".fsh";
+    return path;
+}
+
+// A count is a whole number written in digits; the range is the library's to judge.
+bool is_count_text(const std::string& text) {
+    return !text.empty() && text.size() < 16 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Why `path` cannot be the fish-type file of a generation, when it can be told before the library
+// is asked: it is an item or aquarium file of another kind. Empty otherwise (a file that is no
+// resource file at all is the library's to refuse).
+std::string fish_type_problem(const std::string& path) {
+    struct Kind {
+        toolbox::Res_Type type;
+        const char* what;
+    };
+    static constexpr Kind kKinds[] = {
+        {toolbox::Four_CC("Fd_I"), "a food file"},
+        {toolbox::Four_CC("DrgI"), "a medicine file"},
+        {toolbox::Four_CC("PlTI"), "a plant file"},
+        {toolbox::Four_CC("AccI"), "an accessory file"},
+        {toolbox::Four_CC("LuVe"), "an aquarium file"},
+    };
+    toolbox::Init_Res_Manager();
+    const i16 file = toolbox::Open_Res_File(std::string_view(path));
+    toolbox::Get_Res_Error();
+    std::string problem;
+    if (file >= 0 && toolbox::Count_Cur_File_Res(toolbox::Four_CC("FsTI")) == 0) {
+        problem = "it holds no fish type";
+        for (const Kind& kind : kKinds) {
+            if (toolbox::Count_Cur_File_Res(kind.type) > 0) {
+                problem = std::string("it is ") + kind.what + ", not a fish-type file";
+                break;
+            }
+        }
+    }
+    toolbox::Get_Res_Error();
+    toolbox::Close_Res_Manager();  // forgets the file without writing anything back
+    return problem;
 }
 
 // Whether the generated file may be written to `path`: a missing file, or with `replace` a file
@@ -134,23 +209,42 @@ int main(int argc, char** argv) {
         if (copy_file == nullptr) return 1;
         // Without an answer given here, the desktop's own Save As dialog asks.
         const std::string destination = save_as ? *save_as : args.size() == 3 ? args[2] : "";
-        if (!destination.empty()) plat::scripted_dialogs().save_answers = {destination};
+        SaveAsAnswer answer(destination.empty() ? std::nullopt
+                                                : std::optional<std::string>(destination));
+        plat::set_dialog_hook(&answer);
         const std::string proposed =
             std::filesystem::path(destination.empty() ? args[1] : destination).filename().string();
         const int32_t result = copy_file(args[1].c_str(), proposed.c_str(), "", "", "", "");
+        plat::set_dialog_hook(nullptr);
         std::printf("result %d: %s\n", result, result == 1 ? "copied" : "not copied");
         return result == 1 ? 0 : 1;
     }
     auto* generate = bind<Generate_Fn>(spawnel, "Generate_Fish_Entry_Point");
     if (generate == nullptr) return 1;
+    if (!is_count_text(args[1])) {
+        std::fprintf(stderr,
+                     "lumarind-spawn: COUNT must be a whole number from 2 to 21, not '%s'\n",
+                     args[1].c_str());
+        return 2;
+    }
+    if (const std::string problem = fish_type_problem(args[0]); !problem.empty()) {
+        std::fprintf(stderr,
+                     "lumarind-spawn: %s cannot be the fish type: %s; give a fish-type file "
+                     "(*.fty)\n",
+                     args[0].c_str(), problem.c_str());
+        return 1;
+    }
     const std::filesystem::path out =
         std::filesystem::path(args[2]) /
         std::filesystem::path(args[0]).filename().replace_extension(".fsh");
-    if (!may_write(save_as ? std::filesystem::path(*save_as) : out, replace)) return 1;
-    if (save_as) plat::scripted_dialogs().save_answers = {*save_as};
+    const std::filesystem::path written = save_as ? generated_file(*save_as) : out;
+    if (!may_write(written, replace)) return 1;
+    SaveAsAnswer answer(save_as ? std::optional<std::string>(written.string()) : std::nullopt);
+    plat::set_dialog_hook(&answer);
     const int32_t result = generate(args[0].c_str(), out.c_str(), "TRUE", "",
                                     save_as ? "TRUE" : "FALSE", args[1].c_str());
+    plat::set_dialog_hook(nullptr);
     std::printf("result %d: %s\n", result, meaning(result));
-    if (result == 1) std::printf("written: %s\n", save_as ? save_as->c_str() : out.c_str());
+    if (result == 1) std::printf("written: %s\n", written.c_str());
     return result == 1 ? 0 : 1;
 }

@@ -1,9 +1,7 @@
 // Gathering updater.so's message boxes from standard error and saying them in English.
 #include "tools/lumarind_update/library_messages.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "updater/updater_texts.h"
@@ -11,7 +9,7 @@
 namespace update_driver {
 namespace {
 
-// How a message box reaches standard error when no program answers it.
+// How a gathered message box is written down.
 constexpr std::string_view kBoxPrefix = "lumarind message box: ";
 
 struct Translation {
@@ -28,40 +26,65 @@ constexpr Translation kTranslations[] = {
     {updater::kCaption, updater::kConversionDoneText, ""},
     {updater::kCaption, updater::kRezNotOpenedText, "Updater.rez could not be opened"},
     {updater::kCaption, updater::kInsertCdText,
-     "Updater.rez is in none of the folders set up for it, and no one answered the request for "
-     "the LUMARIND 1.5 CD"},
+     "Updater.rez is in none of the folders set up for it, and the request for the LUMARIND 1.5 "
+     "CD was cancelled"},
     {updater::kCaption, updater::kWrongCdText, "the disc in the drive is not the LUMARIND 1.5 CD"},
     {updater::kInsertCdCaption, "", ""},
 };
 
+// What the person is shown for the library's prompts: its own text and the English.
+std::string shown_to_person(std::string_view text) {
+    static constexpr struct {
+        const char* text;
+        const char* english;
+    } kPrompts[] = {
+        {updater::kInsertCdText, "Insert the LUMARIND 1.5 CD, then choose OK."},
+        {updater::kWrongCdText, "This is not the LUMARIND 1.5 CD."},
+    };
+    for (const auto& prompt : kPrompts) {
+        if (text == prompt.text) return std::string(text) + "\n" + prompt.english;
+    }
+    return std::string(text);
+}
+
+// The library's message boxes gathered, its questions asked of the person.
+class GatheringDialogs : public plat::DialogHook {
+  public:
+    GatheringDialogs(std::vector<std::string>& lines, plat::DialogHook& person)
+        : lines_(lines), person_(person) {}
+
+    plat::DialogAnswer message_box(std::string_view title, std::string_view text,
+                                   plat::MessageBoxButtons buttons,
+                                   plat::MessageBoxIcon icon) override {
+        lines_.push_back(std::string(kBoxPrefix) + std::string(title) + ": " + std::string(text));
+        const bool question = buttons != plat::MessageBoxButtons::Ok;
+        if (!question && !asked_) return plat::DialogAnswer::Ok;
+        asked_ = asked_ || question;
+        return person_.message_box(title, shown_to_person(text), buttons, icon);
+    }
+    std::optional<std::string> save_as(const plat::SaveAsRequest& request) override {
+        return person_.save_as(request);
+    }
+    bool insert_disk(std::string_view prompt) override {
+        lines_.push_back(std::string(kBoxPrefix) + std::string(prompt));
+        asked_ = true;
+        return person_.insert_disk(shown_to_person(prompt));
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+    plat::DialogHook& person_;
+    bool asked_ = false;
+};
+
 }  // namespace
 
-int gather_messages(const std::function<int()>& call, std::vector<std::string>& lines) {
-    std::fflush(stderr);
-    FILE* sink = std::tmpfile();
-    const int saved = sink != nullptr ? dup(STDERR_FILENO) : -1;
-    if (saved < 0 || dup2(fileno(sink), STDERR_FILENO) < 0) {
-        // Nowhere to gather them: the library's lines are shown as they come.
-        if (saved >= 0) close(saved);
-        if (sink != nullptr) std::fclose(sink);
-        return call();
-    }
+int gather_messages(const std::function<int()>& call, std::vector<std::string>& lines,
+                    plat::DialogHook& person) {
+    GatheringDialogs gathering(lines, person);
+    plat::DialogHook* previous = plat::set_dialog_hook(&gathering);
     const int result = call();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::rewind(sink);
-    std::string line;
-    for (int c = std::fgetc(sink); c != EOF; c = std::fgetc(sink)) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    std::fclose(sink);
+    plat::set_dialog_hook(previous);
     return result;
 }
 

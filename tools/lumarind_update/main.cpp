@@ -15,6 +15,7 @@
 #include "platform/module.h"
 #include "toolbox/deliverables.h"
 #include "tools/lumarind_update/library_messages.h"
+#include "tools/lumarind_update/person_dialogs.h"
 #include "updater/updater_api.h"
 
 using updater::Updater_List_Fn;
@@ -28,7 +29,10 @@ constexpr const char* kUsage =
     "usage: lumarind-update [--library PATH] FILE...\n"
     "       lumarind-update --help | --version\n"
     "Converts each aquarium or item FILE of an older version in place. What was done goes to\n"
-    "standard output, each refusal and its reason to standard error.\n";
+    "standard output, each refusal and its reason to standard error.\n"
+    "When Updater.rez is not on the disk, the updater asks for the LUMARIND 1.5 CD: on the\n"
+    "terminal when standard input is one, else in a desktop message box (zenity or kdialog),\n"
+    "else the request is cancelled.\n";
 
 // A command line that is not understood: what is wrong, then the usage, on standard error.
 int usage(const std::string& problem) {
@@ -60,6 +64,12 @@ void refuse(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "lumarind-update: %s: not converted: %s\n", path.c_str(), reason.c_str());
 }
 
+// The library's questions go to the person at the machine.
+plat::DialogHook& person() {
+    static update_driver::PersonDialogs dialogs;
+    return dialogs;
+}
+
 // Opens, examines and (when it needs it) converts one file; true unless something failed. What
 // was done goes to standard output, a refusal and its reason to standard error.
 bool convert_one(const Updater& u, const std::string& path) {
@@ -68,7 +78,7 @@ bool convert_one(const Updater& u, const std::string& path) {
         return false;
     }
     std::vector<std::string> said;
-    if (update_driver::gather_messages([&] { return u.open(path.c_str()); }, said) != 1) {
+    if (update_driver::gather_messages([&] { return u.open(path.c_str()); }, said, person()) != 1) {
         u.close();
         const std::string why = update_driver::reasons_in_english(said);
         refuse(path, why.empty() ? "the updater cannot open it" : why);
@@ -83,7 +93,7 @@ bool convert_one(const Updater& u, const std::string& path) {
     bool ok = true;
     if (std::string(needs) == "YES") {
         said.clear();
-        ok = update_driver::gather_messages([&] { return u.update(); }, said) == 1;
+        ok = update_driver::gather_messages([&] { return u.update(); }, said, person()) == 1;
         if (ok) {
             std::printf("%s: %s: converted\n", path.c_str(), state.c_str());
         } else {
@@ -144,7 +154,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> said;
-    if (update_driver::gather_messages([&] { return u.register_fn(0); }, said) != 1) {
+    if (update_driver::gather_messages([&] { return u.register_fn(0); }, said, person()) != 1) {
         const std::string why = update_driver::reasons_in_english(said);
         std::fprintf(stderr, "lumarind-update: cannot start: %s\n",
                      why.empty() ? "Updater.rez was not found, or another updater is running"

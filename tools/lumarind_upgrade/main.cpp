@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/module.h"
 #include "toolbox/deliverables.h"
 #include "upgrade/install.h"
+#include "upgrade/install_lookup.h"
 
 namespace {
 
@@ -22,7 +25,15 @@ using FindLm_Fn = int32_t(char*);
 constexpr const char* kUsage =
     "usage: lumarind-upgrade [--library PATH] [--version TEXT] NEW_RELEASE_FOLDER\n"
     "       lumarind-upgrade [--library PATH] --find\n"
-    "       lumarind-upgrade --help | --version\n";
+    "       lumarind-upgrade --help | --version\n"
+    "\n"
+    "Brings this user's installed Lumarind up to version 1700, as an installer does through\n"
+    "Velomend.so: every file of the install table is copied from NEW_RELEASE_FOLDER (the folder\n"
+    "of the new release's files, not the installation) into the installation unless the\n"
+    "installed copy is newer, and version 1700 is recorded. A failed upgrade puts every replaced\n"
+    "file back and says so, or names each file it could not put back.\n"
+    "--find tells whether an installation is found and where its engine and program are.\n"
+    "--version TEXT passes another version text (only \"1700\" is accepted) to the library.\n";
 
 // A command line that is not understood: what is wrong, then the usage, on standard error.
 int usage(const std::string& problem) {
@@ -35,7 +46,14 @@ std::string meaning(int32_t result, const std::string& source_folder) {
         case upgrade::kUpgradeDone:
             return "done: every file is installed or was newer, version 1700 recorded";
         case upgrade::kUpgradeNotInstalled:
-            return "no installation found (engine or program folder missing); nothing copied";
+            if (!upgrade::Find_Engine_Dir()) {
+                return "no installation found: no folder of this user's Path setting holds the "
+                       "engine (" + toolbox::deliverable_file_name("Lumarind.dll") +
+                       "); set it up with lumarind-system-setup; nothing copied";
+            }
+            return "the installation has no program folder: no folder of this user's Path "
+                   "setting holds the program (" + toolbox::deliverable_file_name("Lumarind.exe") +
+                   "); nothing copied";
         case upgrade::kUpgradeWrongVersion:
             return "the version text is not \"1700\"";
         case upgrade::kUpgradeNewerInstalled:
@@ -52,7 +70,7 @@ std::string meaning(int32_t result, const std::string& source_folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(source_folder, ec))
         return "the new release folder " + source_folder +
-               " does not exist; the installation is as it was";
+               " does not exist";
     std::vector<std::string> missing, failed;
     for (const auto& group : upgrade::Install_File_Table()) {
         for (const auto& f : group.files) {
@@ -68,11 +86,75 @@ std::string meaning(int32_t result, const std::string& source_folder) {
         for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
         return text;
     };
-    const std::string text =
-        missing.empty()
-            ? "copying failed: " + std::string(failed.size() > 1 ? "one of " : "") + joined(failed)
-            : "missing from the new release folder " + source_folder + ": " + joined(missing);
-    return text + "; the installation is as it was";
+    return missing.empty()
+               ? "copying failed: " + std::string(failed.size() > 1 ? "one of " : "") + joined(failed)
+               : "missing from the new release folder " + source_folder + ": " + joined(missing);
+}
+
+// What an installed table file is like, to see afterwards whether a failed upgrade left it so.
+struct FileState {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const FileState&) const = default;
+};
+using InstallationState = std::map<std::string, FileState>;
+
+// The installed table files, and every old copy that a roll-back kept beside its target.
+InstallationState installation_state() {
+    InstallationState state;
+    const auto engine = upgrade::Find_Engine_Dir();
+    const auto program = upgrade::Find_Program_Dir();
+    for (const auto& group : upgrade::Install_File_Table()) {
+        const auto& folder = group.program_folder ? program : engine;
+        if (!folder) continue;
+        for (const auto& f : group.files) {
+            const std::string path = upgrade::Install_Path(*folder, f.name);
+            std::error_code ec;
+            FileState file;
+            file.exists = std::filesystem::is_regular_file(path, ec);
+            if (file.exists) {
+                file.size = std::filesystem::file_size(path, ec);
+                file.written = std::filesystem::last_write_time(path, ec);
+            }
+            state[path] = file;
+        }
+    }
+    for (const auto& folder : {engine, program}) {
+        std::error_code ec;
+        if (!folder) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
+            if (entry.path().filename().string().find(".replaced.") != std::string::npos)
+                state[entry.path().string()] = FileState{true, 0, {}};
+        }
+    }
+    return state;
+}
+
+// After a failed upgrade: whether the installation is as it was, or which of its files differ.
+std::string installation_after_failure(const InstallationState& before) {
+    const InstallationState after = installation_state();
+    std::string changed;
+    for (const auto& [path, state] : after) {
+        const auto was = before.find(path);
+        if (was != before.end() && was->second == state) continue;
+        changed += (changed.empty() ? "" : ", ") + path;
+    }
+    if (changed.empty()) return "the installation is as it was";
+    return "NOT put back as they were: " + changed +
+           " (an old copy kept as NAME.replaced.* is the installed file; rename it back)";
+}
+
+// Why `folder` cannot be a new release: it is the installation's own engine or program folder.
+std::string release_folder_problem(const std::string& folder) {
+    for (const auto& installed : {upgrade::Find_Engine_Dir(), upgrade::Find_Program_Dir()}) {
+        std::error_code ec;
+        if (installed && std::filesystem::equivalent(folder, *installed, ec)) {
+            return folder + " is a folder of the installation itself; give the folder that holds "
+                            "the new release's files";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -126,9 +208,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         char folder[260] = {};
+        const auto engine = upgrade::Find_Engine_Dir();
         std::printf("installed: %d\n", installed(0));
+        std::printf("engine folder: %s\n", engine ? engine->c_str() : "(none)");
         const int32_t found = find_lm(folder);
         std::printf("program folder: %s\n", found == 1 ? folder : "(none)");
+        std::printf("upgrade with: lumarind-upgrade NEW_RELEASE_FOLDER (the new release's files, "
+                    "not these folders)\n");
         return 0;
     }
     auto* upgrade_fn = velomend.function<Upgrade_Fn>("Upgrade_Version_Entry_Point");
@@ -136,13 +222,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumarind-upgrade: %s\n", velomend.error().c_str());
         return 1;
     }
+    if (const std::string problem = release_folder_problem(rest[0]); !problem.empty()) {
+        std::fprintf(stderr, "lumarind-upgrade: %s\n", problem.c_str());
+        return 1;
+    }
     // Done goes to standard output; a refusal and its reason to standard error.
+    const InstallationState before = installation_state();
     const int32_t result = upgrade_fn(rest[0].c_str(), version.c_str());
     const std::string said = meaning(result, rest[0]);
     if (result == upgrade::kUpgradeDone) {
         std::printf("result %d: %s\n", result, said.c_str());
         return 0;
     }
-    std::fprintf(stderr, "lumarind-upgrade: result %d: %s\n", result, said.c_str());
+    // Version not recorded: the files are in; every other failure puts back what it replaced.
+    const std::string installation = result == upgrade::kUpgradeVersionNotSaved
+                                         ? std::string()
+                                         : "; " + installation_after_failure(before);
+    std::fprintf(stderr, "lumarind-upgrade: result %d: %s%s\n", result, said.c_str(),
+                 installation.c_str());
     return 1;
 }

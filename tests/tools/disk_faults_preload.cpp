@@ -1,0 +1,20 @@
+// Preloaded (LD_PRELOAD) into a tool by a shell test: the platform's injected file faults taken
+// from the environment, so that the tool and the engine it loads meet a full disk.
+//   LUMARIND_TEST_FREE_SPACE=N          the volume reports N free bytes
+//   LUMARIND_TEST_FAIL_RENAMES_FROM=N   every rename from the N-th on (0 the first) fails
+#include <cstdlib>
+
+#include "platform/file.h"
+
+namespace {
+
+__attribute__((constructor)) void install_disk_faults() {
+    plat::FileFaults faults;
+    if (const char* free_space = std::getenv("LUMARIND_TEST_FREE_SPACE"))
+        faults.free_space = std::strtoull(free_space, nullptr, 10);
+    if (const char* renames = std::getenv("LUMARIND_TEST_FAIL_RENAMES_FROM"))
+        faults.fail_renames_from = std::strtoll(renames, nullptr, 10);
+    plat::set_file_faults(faults);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# lumarind-host tells a failure as a failure: on a full disk (a preloaded fault makes the volume
+# report 1000 free bytes: the tank opens, nothing more can be saved) every command that saves
+# exits 1 and says what the engine reported; the test actions that answer 0 once carried out are
+# done; a stopping signal closes the aquarium; an export of a fish that does not exist says so; a
+# damaged record is refused at open; a wrong number gets a short hint.
+#   lumarind_host_failures_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP DISK_FAULTS_PRELOAD
+set -uo pipefail
+bin=$1 data=$2 setup=$3 preload=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/engine" "$work/root"
+cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$work/engine/"
+export LUMARIND_SYSTEM_ROOT=$work/root
+"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
+host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
+full=(env LD_PRELOAD="$preload" LUMARIND_TEST_FREE_SPACE=1000 "${host[@]}")
+source "$(dirname "$0")/expect_output.sh"
+
+# lacks PHRASE: the last command's output does not hold PHRASE.
+lacks() {
+  if [[ $last == *"$1"* ]]; then
+    echo "FAILED: \"$1\" was said:"
+    echo "$last" | sed 's/^/    /'
+    failures=$((failures + 1))
+  fi
+}
+
+# A wrong number gets what was wrong and a short hint, not the whole usage.
+expect 2 "Try 'lumarind-host --help'" "${host[@]}" new "$work/t.lmn" abc 480
+[ "$(wc -l <<<"$last")" -le 3 ] || { echo "FAILED: a long usage after a wrong number"; failures=$((failures + 1)); }
+lacks "usage: lumarind-host"
+expect 2 "COMMAND 2413 is no test action" "${host[@]}" test "$work/t.lmn" 2413
+
+# A tank with two neon tetras.
+expect 0 "New done" "${host[@]}" new "$work/t.lmn" 640 480
+cp "$data/items/fish/0200-neon-tetra.fsh" "$work/neon.fsh"
+expect 0 "import done" "${host[@]}" import "$work/t.lmn" "$work/neon.fsh" 2 0
+expect 0 "import done" "${host[@]}" import "$work/t.lmn" "$work/neon.fsh" 2 0
+
+# The test actions that answer 0 once carried out are done, not refused.
+for action in 2400 2410 2411 2412 2414 2419; do
+  expect 0 "test $action done" "${host[@]}" test "$work/t.lmn" "$action"
+done
+
+# An export of a fish the tank does not hold says so, and moves nothing.
+expect 1 "holds 2 fish, so there is no fish 7" "${host[@]}" export "$work/t.lmn" 2 7 "$work/out.fsh"
+[ ! -e "$work/out.fsh" ] || { echo "FAILED: a refused export made a file"; failures=$((failures + 1)); }
+
+# A full disk: whatever cannot be saved is told, with the engine's reason, and the status is 1.
+cp "$data/items/foods/flakes.fd" "$work/flakes.fd"
+for command in "run $work/t.lmn 1" "test $work/t.lmn 2407"; do
+  # shellcheck disable=SC2086
+  expect 1 "not done: the engine reported a failure" "${full[@]}" $command
+  lacks "test 2407 done"
+  [[ $last == *"ディスクの空き"* ]] ||
+    { echo "FAILED: $command does not say the disk is full:"; echo "$last"; failures=$((failures + 1)); }
+done
+expect 1 "import refused" "${full[@]}" import "$work/t.lmn" "$work/flakes.fd" 9 0
+lacks "import done"
+expect 1 "export refused" "${full[@]}" export "$work/t.lmn" 2 0 "$work/out.fsh"
+lacks "export done"
+
+# A tank whose accessory record claims more bytes than the file holds is refused as damaged at
+# open, never run while every save fails.
+cp "$work/t.lmn" "$work/damaged.lmn"
+expect 0 "import done" "${host[@]}" import "$work/damaged.lmn" "$data/items/accessories/rock.acc" 7 0
+python3 - "$work/damaged.lmn" <<'PY' || { echo "FAILED: no accessory record to damage"; failures=$((failures + 1)); }
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+_, map_at, _, _ = struct.unpack_from("<4I", data, 0)
+types = struct.unpack_from("<h", data, map_at + 28)[0] + 1
+for t in range(types):
+    kind, count, refs = struct.unpack_from("<4shh", data, map_at + 30 + 8 * t)
+    if kind[::-1] != b"AccI":
+        continue
+    ref = map_at + 30 + refs
+    offset = struct.unpack_from("<I", data, ref + 4)[0] & 0xFFFFFF
+    struct.pack_into("<I", data, 256 + offset, 0x7FFFFFFF)
+    open(path, "wb").write(data)
+    sys.exit(0)
+sys.exit(1)
+PY
+expect 1 "damaged.lmn was not opened: the engine reported: リソースファイルが壊れています" \
+  "${host[@]}" run "$work/damaged.lmn" 1
+
+# A stopping signal ends a run only after the aquarium was closed.
+"${host[@]}" --verbose --clock-rate 10 run "$work/t.lmn" 600 >/dev/null 2>"$work/signal" &
+run=$!
+for _ in $(seq 600); do
+  grep -q "message 1026" "$work/signal" && break
+  sleep 0.05
+done
+kill -TERM "$run"
+wait "$run"
+status=$?
+if [ "$status" != 143 ] || ! grep -q "stopped by signal 15; the aquarium was closed" "$work/signal"; then
+  echo "FAILED: SIGTERM -> exit $status:"
+  sed 's/^/    /' "$work/signal"
+  failures=$((failures + 1))
+fi
+expect 0 "" "${host[@]}" run "$work/t.lmn" 0
+
+[ "$failures" = 0 ] && echo "lumarind-host failures: ok"
+exit "$((failures > 0))"

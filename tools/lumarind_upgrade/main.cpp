@@ -61,7 +61,8 @@ std::string meaning(int32_t result, const std::string& source_folder) {
         case upgrade::kUpgradeVersionNotSaved:
             return "every file is installed, but the version could not be recorded";
         case upgrade::kUpgradeNoDiskSpace:
-            return "not enough disk space; nothing copied";
+            return "not enough free space on the installation's disk for the new copies (their "
+                   "size and 2 MB more); make room and try again; nothing copied";
         default:
             break;
     }
@@ -213,8 +214,10 @@ int main(int argc, char** argv) {
         std::printf("engine folder: %s\n", engine ? engine->c_str() : "(none)");
         const int32_t found = find_lm(folder);
         std::printf("program folder: %s\n", found == 1 ? folder : "(none)");
-        std::printf("upgrade with: lumarind-upgrade NEW_RELEASE_FOLDER (the new release's files, "
-                    "not these folders)\n");
+        if (engine) {
+            std::printf("upgrade with: lumarind-upgrade NEW_RELEASE_FOLDER (the new release's "
+                        "files, not these folders)\n");
+        }
         return 0;
     }
     auto* upgrade_fn = velomend.function<Upgrade_Fn>("Upgrade_Version_Entry_Point");
@@ -234,10 +237,12 @@ int main(int argc, char** argv) {
         std::printf("result %d: %s\n", result, said.c_str());
         return 0;
     }
-    // Version not recorded: the files are in; every other failure puts back what it replaced.
-    const std::string installation = result == upgrade::kUpgradeVersionNotSaved
-                                         ? std::string()
-                                         : "; " + installation_after_failure(before);
+    // A file that failed, or no program folder after the engine's files were staged: what was
+    // replaced has been put back, or is named. The other results touch no installed file.
+    const bool staged = result == 8 || (result >= 17 && result <= 38) ||
+                        (result == upgrade::kUpgradeNotInstalled && upgrade::Find_Engine_Dir());
+    const std::string installation =
+        staged ? "; " + installation_after_failure(before) : std::string();
     std::fprintf(stderr, "lumarind-upgrade: result %d: %s%s\n", result, said.c_str(),
                  installation.c_str());
     return 1;

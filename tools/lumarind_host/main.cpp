@@ -120,7 +120,8 @@ constexpr const char* kUsage =
     "A text of several lines goes on in indented lines.\n"
     "The exit status is 0 when the command was done, 1 when it was refused or failed (also when the\n"
     "engine reported a failure, such as an aquarium it could not save), 2 for a wrong command line,\n"
-    "and 128 + N when signal N (SIGTERM, SIGINT, SIGHUP) stopped it; the aquarium is closed first.\n";
+    "and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
+    "aquarium is closed.\n";
 
 constexpr const char* kUsageHint = "Try 'lumarind-host --help' for the commands and options.\n";
 
@@ -362,8 +363,12 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
     if (status == 0 && !g_done_text.empty())
         std::fprintf(stderr, "lumarind-host: %s\n", g_done_text.c_str());
     if (g_stop_signal != 0) {
+        // Closed as the program closes; then the signal ends the process, as its sender expects.
         std::fprintf(stderr, "lumarind-host: stopped by signal %d; the aquarium was closed\n",
                      static_cast<int>(g_stop_signal));
+        std::fflush(stderr);
+        std::signal(g_stop_signal, SIG_DFL);
+        std::raise(g_stop_signal);
         return 128 + g_stop_signal;
     }
     return status;

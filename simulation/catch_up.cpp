@@ -304,12 +304,9 @@ i16 Finish_Pending_Spawning() {
             End_Pregnancy(entry);
             continue;
         }
-        const i16 r = Lay_Eggs(entry, i);
-        if (r == 0) {
-            End_Pregnancy(entry);
-        } else if (r == -1) {
-            return kCodeStopped;
-        }
+        // A laying that fails, whatever the user answered, stays pending: the pair is saved as
+        // it is and tries again in the next opening. It never keeps the tank from closing.
+        if (Lay_Eggs(entry, i) == 0) End_Pregnancy(entry);
     }
     return 0;
 }

@@ -33,6 +33,7 @@ i16 Catch_Up_Auto_Feeder(u32 time);
 void Feed_Fish_From_Portion(i16 food, i16* amount);
 void Settle_Food_Pieces();
 void Settle_Waste();
+// Lays every pending clutch; a laying that fails stays pending and the walk goes on. Always 0.
 i16 Finish_Pending_Spawning();
 
 }  // namespace sim

@@ -86,8 +86,12 @@ i16 Close_Aquarium_File();
 // Closes the aquarium's resource file (writing it back) and marks the file record closed.
 void Close_Tank_File();
 // Foods and medicines by id, name or index (the tables pass the index): the record, corrected
-// as old files need, joins its table, with its process when it has food lying or a dose left.
-// 0, the table's full code (20 foods, 31 medicines) or the read's code.
+// as old files need, joins its table as `slot`; no process is started. 0, the table's full code
+// (20 foods, 31 medicines) or the read's code, with nothing added.
+i16 Add_Food_Entry(i16 id, const u8* name, i16 index, i16& slot);
+i16 Add_Drug_Entry(i16 id, const u8* name, i16 index, i16& slot);
+// The same, with the process of a food lying in the tank or a medicine with a dose left; a
+// process that cannot be added takes the entry out again.
 i16 Load_Food_Record(i16 id, const u8* name, i16 index);
 i16 Load_Drug_Record(i16 id, const u8* name, i16 index);
 // Write the changed foods' 'Fd_I' and medicines' 'DrgI' (their picture count, cure mask and

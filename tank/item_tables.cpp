@@ -96,7 +96,7 @@ i16 save_changed(Table& table, ToDisk to_disk) {
 
 }  // namespace
 
-i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
+i16 Add_Food_Entry(i16 id, const u8* name, i16 index, i16& slot) {
     tank::FoundRecord<disk::FoodDisk> found;
     if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
     auto& d = found.record;
@@ -112,15 +112,12 @@ i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
                                   &record.pictures);
         e != 0)
         return e;
-    i16 slot = 0;
-    if (i16 e = Add_Food_Record(record, slot); e != 0) {
-        Free_Picture_List(record.pictures);
-        return e;
-    }
-    return record.amount_lying > 0 ? Add_Food_Process(slot) : 0;
+    const i16 e = Add_Food_Record(record, slot);
+    if (e != 0) Free_Picture_List(record.pictures);
+    return e;
 }
 
-i16 Load_Drug_Record(i16 id, const u8* name, i16 index) {
+i16 Add_Drug_Entry(i16 id, const u8* name, i16 index, i16& slot) {
     tank::FoundRecord<disk::DrugDisk> found;
     if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
     auto& d = found.record;
@@ -131,9 +128,23 @@ i16 Load_Drug_Record(i16 id, const u8* name, i16 index) {
     record.id = drug_id;
     drug_from(*d, record);
     record.changed = 0;
+    return Add_Drug_Record(record, slot);
+}
+
+i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
     i16 slot = 0;
-    if (i16 e = Add_Drug_Record(record, slot); e != 0) return e;
-    return record.dose > 0 ? Add_Drug_Process(slot) : 0;
+    if (i16 e = Add_Food_Entry(id, name, index, slot); e != 0) return e;
+    const i16 e = world().foods[slot].amount_lying > 0 ? Add_Food_Process(slot) : 0;
+    if (e != 0) world().foods.remove(slot);
+    return e;
+}
+
+i16 Load_Drug_Record(i16 id, const u8* name, i16 index) {
+    i16 slot = 0;
+    if (i16 e = Add_Drug_Entry(id, name, index, slot); e != 0) return e;
+    const i16 e = world().drugs[slot].dose > 0 ? Add_Drug_Process(slot) : 0;
+    if (e != 0) world().drugs.remove(slot);
+    return e;
 }
 
 i16 Save_Changed_Foods() {

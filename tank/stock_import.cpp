@@ -42,7 +42,8 @@ void add_stock(Record& record, i16 stock) {
 }
 
 // The new entry: the item's resources copied into the aquarium file, then loaded from there as
-// the tank's own; a failed load takes the copies out again.
+// the tank's own, without a process (the stock waits in its tin); a failed load takes the copies
+// out again.
 template <class Copy, class Load, class Remove>
 i16 add_new(Copy copy, Load load, Remove remove) {
     const i16 tank_file = Aquarium_File();
@@ -74,9 +75,10 @@ i16 Import_Food(i16 item_file) {
         return finish(0);
     }
     const auto pictures = static_cast<i16>(found.record->picture_count);
+    i16 slot = kNoIndex;
     return finish(
         add_new([&](i16 tank) { return Copy_Food_Resources(id, pictures, item_file, tank); },
-                [&] { return Load_Food_Record(id, nullptr, 0); },
+                [&] { return Add_Food_Entry(id, nullptr, 0, slot); },
                 [&](i16 tank) { return Remove_Food_Resources(id, tank); }));
 }
 
@@ -91,8 +93,9 @@ i16 Import_Drug(i16 item_file) {
         add_stock(w.drugs[drug], found.record->stock);
         return finish(0);
     }
+    i16 slot = kNoIndex;
     return finish(add_new([&](i16 tank) { return Copy_Drug_Resources(id, item_file, tank); },
-                          [&] { return Load_Drug_Record(id, nullptr, 0); },
+                          [&] { return Add_Drug_Entry(id, nullptr, 0, slot); },
                           [&](i16 tank) { return Remove_Drug_Resources(id, tank); }));
 }
 

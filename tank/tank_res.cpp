@@ -167,8 +167,10 @@ i16 Read_Filter_Res(Filter_Record& record) {
     record.point = Point16{d.point[0], d.point[1]};
     record.position = Point16{d.position_v, d.position_h};
     record.changed = 0;
-    return Load_Picture_List(static_cast<i16>(d.first_picture), static_cast<i16>(d.picture_count),
-                             Four_CC("BAPC"), &record.pictures);
+    const i16 pictures =
+        Load_Picture_List(static_cast<i16>(d.first_picture), static_cast<i16>(d.picture_count),
+                          Four_CC("BAPC"), &record.pictures);
+    return pictures == toolbox::kMsgEmptyPictureList ? kCodeNoFilterPicture : pictures;
 }
 
 i16 Read_Light_Res(Light_Record& record) {

@@ -9,6 +9,7 @@ namespace tank {
 
 // Codes of these operations besides the resource layer's (3 missing, ...).
 constexpr i16 kCodeRecordMissing = 3;  // also for a record too short to hold its fields
+constexpr i16 kCodeNoFilterPicture = 12;  // not one of the filter's pictures could be loaded
 
 // Readers of the open aquarium's records into the records in memory: 0 and the record filled,
 // or a code (the record is left as it was). A record found only in another open file than the
@@ -19,7 +20,8 @@ i16 Read_Aquarium_Res(model::Aquarium_Record& record);
 i16 Read_Water_Res(model::Water_Record& record);
 i16 Read_Food_Timer_Res(model::Food_Timer_Record& record);  // clears the changed flag
 i16 Read_Heater_Res(model::Heater_Record& record);          // clears the changed flag
-// Also loads the filter's pictures; clears the changed flag.
+// Also loads the filter's pictures (12 when there is not even the first); clears the changed
+// flag.
 i16 Read_Filter_Res(model::Filter_Record& record);
 // 'Lig2' from the aquarium file only (an old 'Ligt' is converted); clears the changed flag.
 i16 Read_Light_Res(model::Light_Record& record);

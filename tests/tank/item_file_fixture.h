@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -32,8 +33,9 @@ struct FailureCase {
     i16 code;
 };
 
-inline constexpr i16 kPlantType = 3400;
-inline constexpr i16 kItemPlant = 3401;
+// A type code without built-in sizes: its size variants are those of the item file's plants.
+inline constexpr i16 kPlantType = 4100;
+inline constexpr i16 kItemPlant = 4101;  // the type's second size variant, 80 high
 inline constexpr i16 kItemAccessory = 700;
 inline constexpr i16 kSpecies = 1400;
 inline constexpr i16 kItemClutch = 600;
@@ -150,13 +152,18 @@ class ItemFileTest : public OpenTankTest {
         fixtures::add_picture(toolbox::Four_CC("PLDP"), kPlantType, 20, 20);
         fixtures::add_picture(toolbox::Four_CC("PLDP"), kPlantType + 1, 20, 20);
     }
+    // The item file holds one plant of each size variant of the type; `width` is the second's.
     static void plant(i16 width) {
         plant_type(width);
-        disk::PlantDisk p;
-        p.type_name = *disk::Name256::from(kTypeName);
-        p.picture_rect = {10, 10, 90, static_cast<i16>(10 + width)};
-        fixtures::add_record(disk::PlantDisk::kType, kItemPlant, "", disk::pack(p));
-        fixtures::add_record(toolbox::Four_CC("PlPH"), kItemPlant, "", bytes_of(40));
+        const std::array<std::array<i16, 3>, 3> variants{
+            {{kPlantType, 60, 100}, {kItemPlant, width, 80}, {kPlantType + 2, 30, 50}}};
+        for (const auto& [id, w, h] : variants) {
+            disk::PlantDisk p;
+            p.type_name = *disk::Name256::from(kTypeName);
+            p.picture_rect = {10, 10, static_cast<i16>(10 + h), static_cast<i16>(10 + w)};
+            fixtures::add_record(disk::PlantDisk::kType, id, "", disk::pack(p));
+            fixtures::add_record(toolbox::Four_CC("PlPH"), id, "", bytes_of(40));
+        }
     }
     static void fern() { plant(40); }
     static void wide_fern() { plant(700); }
@@ -259,9 +266,10 @@ class ItemFileTest : public OpenTankTest {
         clutch_at(kItemClutch, 0);
     }
 
-    static void food(i16 stock) {
+    static void food(i16 stock, i16 lying = 0) {
         disk::FoodDisk d;
         d.stock = stock;
+        d.amount_lying = lying;
         d.portion = 2;
         d.picture_count = 1;
         fixtures::add_record(disk::FoodDisk::kType, kItemFood, "Flakes", disk::pack(d));
@@ -269,10 +277,11 @@ class ItemFileTest : public OpenTankTest {
         fixtures::add_picture(toolbox::Four_CC("FDPC"), kItemFood, 4, 4);
         fixtures::add_picture(toolbox::Four_CC("FDDP"), kItemFood, 20, 20);
     }
-    static void drug(i16 stock) {
+    static void drug(i16 stock, i16 dose = 0) {
         disk::DrugDisk d;
         d.kind = 1;
         d.stock = stock;
+        d.dose = dose;
         fixtures::add_record(disk::DrugDisk::kType, kItemDrug, "Cure", disk::pack(d));
         fixtures::add_record(toolbox::Four_CC("DrgH"), kItemDrug, "Cure", bytes_of(40));
         fixtures::add_picture(toolbox::Four_CC("DRDP"), kItemDrug, 20, 20);

@@ -71,6 +71,40 @@ TEST_F(ItemImport, AFish_MovesIntoTheTankAloneAndUnderANewId) {
     EXPECT_EQ(w.fish.count(), 1);
 }
 
+// A fish that laid eggs in its former tank brings its nest marker and starts out going to rest.
+TEST_F(ItemImport, AFishWithANestMarker_BringsItAndGoesToRest) {
+    const struct {
+        const char* what;
+        void (*fill)();
+        bool marked;
+    } cases[] = {
+        {"marked",
+         [] {
+             lone_fish();
+             fixtures::add_record(toolbox::Four_CC("M6Wk"), kItemFish, "", bytes_of(2));
+         },
+         true},
+        {"not marked",
+         [] {
+             species();
+             fish_at(kItemFish, -1, 22);
+         },
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 item = item_file("fish" + std::to_string(n++) + ".fsh", c.fill);
+        i16 id = 0;
+        ASSERT_EQ(Import_Fish_From_File(kItemFish, item, id), 0);
+        const World& w = world();
+        EXPECT_EQ(w.fish[w.fish.count() - 1].special_state, c.marked ? 1u : 0u);
+        EXPECT_EQ(holds(Aquarium_File(), "M6Wk", id), c.marked);
+        EXPECT_FALSE(holds(item, "M6Wk", kItemFish));
+        Close_Res_File(item);
+    }
+}
+
 TEST_F(ItemImport, AMother_BringsTheBroodSheCarriesUnderItsOwnNewId) {
     const i16 item = item_file("mother.fsh", mother);
     i16 id = 0;
@@ -226,6 +260,19 @@ TEST_F(ItemImport, FoodsAndMedicines_AddTheirStockToTheTanksOwn) {
     ASSERT_EQ(Import_Drug(big), 0);
     EXPECT_EQ(w.foods[first_food].stock, 30'000);
     EXPECT_EQ(w.drugs[first_drug].stock, 30'000);
+}
+
+// Food lying in the item's tank or a dose begun there does not come along: the tin and the
+// bottle only wait in the tank's cupboard.
+TEST_F(ItemImport, AFoodOrMedicineBroughtIn_StartsNoProcess) {
+    const i16 processes = world().processes.count();
+    const i16 item = item_file("food.fsh", [] {
+        food(100, 40);
+        drug(7, 3);
+    });
+    ASSERT_EQ(Import_Food(item), 0);
+    ASSERT_EQ(Import_Drug(item), 0);
+    EXPECT_EQ(world().processes.count(), processes);
 }
 
 TEST_F(ItemImport, AFoodWithoutItsPictures_LeavesNothingBehind) {

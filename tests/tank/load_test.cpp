@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "model/disk/item_records.h"
+#include "model/disk/tank_records.h"
+#include "model/process_list.h"
 #include "model/world.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/res_records.h"
+#include "tank/tank_res.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/clock.h"
 #include "toolbox/context.h"
@@ -72,6 +76,60 @@ TEST_F(LoadTest, FilterAndFoodPictures_AreLoadedWithTheirRecords) {
     EXPECT_EQ(w.foods[0].id, 900);
     EXPECT_EQ(w.foods[0].pictures.count, 2);
     EXPECT_NE(w.foods[0].pictures.entries[1].picture, nullptr);
+}
+
+// A filter whose pictures are all missing is refused with its own code, and the load with it.
+TEST_F(LoadTest, AFilterWithoutAnyPicture_IsRefused) {
+    auto filter = tank::read_by_id<disk::FilterDisk>(disk::kTankRecordId);
+    ASSERT_TRUE(filter);
+    filter->first_picture = 9000;  // no 'BAPC' there
+    remove_from_tank(disk::FilterDisk::kType);
+    {
+        CurrentResFile current(Aquarium_File());
+        add(disk::FilterDisk::kType, disk::kTankRecordId, "", disk::pack(*filter));
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    Filter_Record read;
+    EXPECT_EQ(Read_Filter_Res(read), kCodeNoFilterPicture);
+}
+
+// A food lying in the tank or a medicine with a dose left whose process does not fit into the
+// full process list is not loaded: no entry without its process stays behind.
+TEST_F(LoadTest, AFoodOrMedicineWhoseProcessDoesNotFit_LeavesNoEntry) {
+    {
+        CurrentResFile current(Aquarium_File());
+        disk::FoodDisk food;
+        food.amount_lying = 5;
+        food.picture_count = 1;
+        add(disk::FoodDisk::kType, 900, "Flakes", disk::pack(food));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), 900, 4, 3));
+        disk::DrugDisk drug;
+        drug.kind = 1;
+        drug.dose = 3;
+        add(disk::DrugDisk::kType, 901, "Cure", disk::pack(drug));
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    World& w = world();
+    Process_Entry filler;
+    Clear_Process_Entry(filler);
+    i16 at = -1;
+    while (!w.processes.full()) ASSERT_EQ(Add_Process(filler, at), 0);
+    const struct {
+        const char* what;
+        i16 (*load)();
+        i16 (*count)();
+    } cases[] = {
+        {"food", [] { return Load_Food_Record(900, nullptr, 0); },
+         [] { return world().foods.count(); }},
+        {"medicine", [] { return Load_Drug_Record(901, nullptr, 0); },
+         [] { return world().drugs.count(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 before = c.count();
+        EXPECT_EQ(c.load(), ProcessList::kFullCode);
+        EXPECT_EQ(c.count(), before);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ i16 Load_Egg_Record(i16 index);
 i16 Load_Fish_Record(i16 index);
 i16 Load_Plant_Type(i16 id, const u8* name, i16 index);
 i16 Load_Plant(i16 id, const u8* name, i16 index);
+// The plant type named `name` of the plant `plant_id` of the item file `source`, which holds one
+// plant of each of the type's size variants: the aquarium file gets its variant count ('PTSN')
+// and sizes ('PlPS') and a copy of its family, the type its table entry `index` with a picture
+// of each variant. 0, 36 (table full) or the failing step's code, with nothing of it kept.
+i16 Load_Plant_Type_From(i16 plant_id, const u8* name, i16 source, i16& index);
 i16 Load_Accessory_Record(i16 id, const u8* name, i16 index);
 // Writers of the changed fish and clutches: 0 or the first error; a record whose write failed
 // keeps its changed flag.

@@ -22,7 +22,6 @@ using sim::Add_Plant_Process;
 
 using model::Add_Plant_Record;
 using model::Copy_Plant_Resources;
-using model::Copy_Plant_Type_Resources;
 using model::Find_Plant_Type_By_Name;
 using model::Init_Plant_Record;
 using model::kNoIndex;
@@ -36,10 +35,8 @@ using model::Remove_Plant_Type;
 using model::Report_Resource_Removal;
 using model::World;
 using model::world;
-using toolbox::Copy_Res_By_Id;
 using toolbox::CurrentResFile;
 using toolbox::Get_Res_Error;
-using toolbox::kMsgResMissing;
 using toolbox::New_Res_Id;
 using toolbox::Offset_Rect_To_Origin;
 using toolbox::Rect16;
@@ -53,26 +50,6 @@ namespace {
 
 constexpr i16 kLowestNewPlantId = 128;
 constexpr i16 kFirstNumberedPlantId = 200;
-
-// The plant type named `name` from the item file: its entry and its family copied into the
-// aquarium file, or nothing of it on failure. 0 and its index, or the code.
-i16 add_plant_type(const u8* name, i16 item_file, i16& type) {
-    tank::FoundRecord<disk::PlantTypeDisk> found;
-    if (i16 e = tank::load_record(0, name, 0, found); e != 0) return e;
-    if (!found.record) return kCodeRecordMissing;
-    if (i16 e = Load_Plant_Type(0, name, 0); e != 0) return e;
-    type = static_cast<i16>(world().plant_types.count() - 1);
-    const auto code = static_cast<i16>(found.record->type_code);
-    i16 e = Copy_Plant_Type_Resources(code, static_cast<i16>(found.record->picture_count),
-                                      item_file, Aquarium_File());
-    // The item file's variant count goes along (the load wrote one only when no file had it).
-    if (e == 0) {
-        e = Copy_Res_By_Id(code, disk::PlantClassDisk::kType, item_file, Aquarium_File());
-        if (e == kMsgResMissing) e = 0;
-    }
-    if (e != 0) Remove_Plant_Type(type);
-    return e;
-}
 
 // The plant's number within its type: its place among the type's plants of the item file.
 i16 plant_number(i16 plant_id, const u8* type_name) {
@@ -132,7 +109,8 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     i16 type = kNoIndex;
     const bool new_type = Find_Plant_Type_By_Name(type, type_name.data()) != 0;
     if (new_type) {
-        if (i16 e = add_plant_type(type_name.data(), item_file, type); e != 0) return e;
+        if (i16 e = Load_Plant_Type_From(plant_id, type_name.data(), item_file, type); e != 0)
+            return e;
     }
 
     const i16 tank_file = Aquarium_File();

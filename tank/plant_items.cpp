@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "model/disk/item_records.h"
+#include "model/files/res_scope.h"
+#include "model/item_families.h"
+#include "model/item_removal.h"
 #include "model/lifecycle.h"
 #include "model/lookups.h"
 #include "model/process_list.h"
@@ -26,6 +29,7 @@ using sim::Add_Plant_Process;
 
 using model::Add_Plant_Record;
 using model::Add_Plant_Type_Record;
+using model::Copy_Plant_Type_Resources;
 using model::Find_Plant_Type_By_Name;
 using model::Free_Picture_List;
 using model::Init_Plant_Record;
@@ -35,8 +39,12 @@ using model::Name255;
 using model::Picture_List;
 using model::Plant_Record;
 using model::Plant_Type_Record;
+using model::Remove_Plant_Type_Resources;
 using model::Remove_Processes_Of;
+using model::Report_Resource_Removal;
 using model::world;
+using toolbox::Count_Cur_File_Res;
+using toolbox::CurrentResFile;
 using toolbox::Four_CC;
 using toolbox::Load_Picture_List;
 using toolbox::OsErr;
@@ -48,6 +56,8 @@ using presentation::Build_Plant;
 using presentation::New_Plant_Scene_Object;
 using presentation::Plant_Class_For_Type;
 using presentation::Plant_Shape_For_Size;
+using presentation::Write_Plant_Picture_Name_Res;
+using presentation::Write_Plant_Segment_Res;
 
 namespace {
 
@@ -79,43 +89,88 @@ u16 picture_class_of(u16 type_code, const Name255& name) {
     return picture_class;
 }
 
-}  // namespace
-
-i16 Load_Plant_Type(i16 id, const u8* name, i16 index) {
-    tank::FoundRecord<disk::PlantTypeDisk> found;
-    if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
+// The type record of a 'PlTI' named `name`, without its pictures.
+Plant_Type_Record plant_type_from(const disk::PlantTypeDisk& d, const Name255& name) {
     Plant_Type_Record type;
     Init_Plant_Type_Record(type);
-    if (name != nullptr) {
-        std::memcpy(type.name.data(), name, name[0] + 1u);
-    } else {
-        type.name = found.name;
-    }
-    const auto& d = found.record;
-    if (!d) return kCodeRecordMissing;
-    type.oxygen_factor = static_cast<i16>(d->oxygen_factor);
-    type.carbon_dioxide_factor = static_cast<i16>(d->carbon_dioxide_factor);
-    type.nitric_acid_factor = static_cast<i16>(d->nitric_acid_factor);
-    type.animated = disk::bool_word_to_flag(d->animated);
-    type.spawning_place = disk::bool_word_to_flag(d->spawning_place);
+    type.name = name;
+    type.oxygen_factor = static_cast<i16>(d.oxygen_factor);
+    type.carbon_dioxide_factor = static_cast<i16>(d.carbon_dioxide_factor);
+    type.nitric_acid_factor = static_cast<i16>(d.nitric_acid_factor);
+    type.animated = disk::bool_word_to_flag(d.animated);
+    type.spawning_place = disk::bool_word_to_flag(d.spawning_place);
+    return type;
+}
 
-    const u16 picture_class = picture_class_of(d->type_code, type.name);
-    const i16 code = static_cast<i16>(d->type_code);
-    i16 e = Build_Plant(code, static_cast<i16>(picture_class), kPlantPictureType, type.pictures,
+// The type's size variants and, for an animated type, its frames (its consecutive pictures from
+// its code on); then the type joins its table as `slot`. 0, or the code with nothing kept.
+i16 build_and_add(Plant_Type_Record& type, const disk::PlantTypeDisk& d, u16 variants, i16& slot) {
+    const i16 code = static_cast<i16>(d.type_code);
+    i16 e = Build_Plant(code, static_cast<i16>(variants), kPlantPictureType, type.pictures,
                         type.name.data());
     if (e == 0 && type.animated) {
-        // An animated type's frames: its consecutive pictures from its code on.
         type.animation_pictures = std::make_shared<Picture_List>();
-        e = Load_Picture_List(code, static_cast<i16>(d->picture_count), kPlantPictureType,
+        e = Load_Picture_List(code, static_cast<i16>(d.picture_count), kPlantPictureType,
                               type.animation_pictures.get());
     }
     if (e != 0) {
         Free_Picture_List(type.pictures);
         return e == kNoPictureLoaded ? kPlantPicturesMissing : e;
     }
-    i16 slot = kNoIndex;
     e = Add_Plant_Type_Record(type, slot);
     if (e != 0) Free_Picture_List(type.pictures);
+    return e;
+}
+
+// The 'PlPS' records of a type brought by the plant `plant_id` of the current item file, which
+// holds one plant of each of its `variants` size variants.
+i16 write_variant_sizes(i16 code, i16 plant_id, i16 variants) {
+    files::LoadedRes plant;
+    if (i16 e = toolbox::Load_Res_By_Id(plant.out(), disk::PlantDisk::kType, plant_id); e != 0)
+        return e;
+    return Write_Plant_Segment_Res(code, plant_id, variants, plant.get());
+}
+
+}  // namespace
+
+i16 Load_Plant_Type(i16 id, const u8* name, i16 index) {
+    tank::FoundRecord<disk::PlantTypeDisk> found;
+    if (i16 e = tank::load_record(id, name, index, found); e != 0) return e;
+    const auto& d = found.record;
+    if (!d) return kCodeRecordMissing;
+    Name255 type_name{};
+    if (name != nullptr) {
+        std::memcpy(type_name.data(), name, name[0] + 1u);
+    } else {
+        type_name = found.name;
+    }
+    Plant_Type_Record type = plant_type_from(*d, type_name);
+    i16 slot = kNoIndex;
+    return build_and_add(type, *d, picture_class_of(d->type_code, type.name), slot);
+}
+
+i16 Load_Plant_Type_From(i16 plant_id, const u8* name, i16 source, i16& index) {
+    if (world().plant_types.full()) return model::PlantTypeTable::kFullCode;
+    const CurrentResFile current(source);
+    tank::FoundRecord<disk::PlantTypeDisk> found;
+    if (i16 e = tank::load_record(0, name, 0, found); e != 0) return e;
+    const auto& d = found.record;
+    if (!d) return kCodeRecordMissing;
+    Name255 type_name{};
+    std::memcpy(type_name.data(), name, name[0] + 1u);
+    Plant_Type_Record type = plant_type_from(*d, type_name);
+    const i16 code = static_cast<i16>(d->type_code);
+    const i16 tank_file = Aquarium_File();
+    // The item file holds one plant of each size variant: that many variants, sized as they are.
+    const i16 variants = Count_Cur_File_Res(disk::PlantDisk::kType);
+    i16 e = Write_Plant_Picture_Name_Res(code, variants, name);
+    if (e == 0) e = write_variant_sizes(code, plant_id, variants);
+    if (e == 0) e = build_and_add(type, *d, static_cast<u16>(variants), index);
+    if (e == 0) {
+        e = Copy_Plant_Type_Resources(code, static_cast<i16>(d->picture_count), source, tank_file);
+        if (e != 0) world().plant_types.remove(index);
+    }
+    if (e != 0) Report_Resource_Removal(Remove_Plant_Type_Resources(code, tank_file));
     return e;
 }
 

@@ -2,7 +2,9 @@
 // gain, and that a failure at any step leaves both as they were.
 #include "tank/item_adding.h"
 
+#include "model/files/res_scope.h"
 #include "tests/tank/item_file_fixture.h"
+#include "toolbox/bytes.h"
 
 using toolbox::Close_Res_File;
 using toolbox::Get_Current_Seconds;
@@ -36,6 +38,18 @@ TEST_F(ItemAdding, APlant_BringsItsTypeAndStandsOnTheBottomUnderANewId) {
         EXPECT_TRUE(holds(tank, type, kPlantType)) << type;
     EXPECT_TRUE(holds(tank, "PLDP", kPlantType + 1));
     EXPECT_TRUE(holds(item, "PlPI", kItemPlant));  // a plant is copied, not moved
+    // The type comes in the item file's three sizes, and the plant shows its own.
+    const auto variants = tank::read_by_id<disk::PlantClassDisk>(kPlantType);
+    ASSERT_TRUE(variants);
+    EXPECT_EQ(variants->picture_class, 3);
+    {
+        files::LoadedRes size;  // 'PlPS': top, left, bottom, right
+        ASSERT_EQ(toolbox::Load_Res_By_Id(size.out(), toolbox::Four_CC("PlPS"), kItemPlant), 0);
+        ASSERT_EQ(size.bytes().size(), 8u);
+        EXPECT_EQ(bytes::load_i16_le(&size.bytes()[4]) - bytes::load_i16_le(&size.bytes()[0]), 80);
+    }
+    const Picture_List& pictures = w.plant_types[0].pictures;
+    ASSERT_EQ(pictures.count, 3);
 
     const Rect16 t = w.aquarium.tank_rect;
     EXPECT_GE(plant.horizontal, 15);
@@ -48,6 +62,8 @@ TEST_F(ItemAdding, APlant_BringsItsTypeAndStandsOnTheBottomUnderANewId) {
     EXPECT_EQ(w.scene[object].rect.left, plant.horizontal);
     EXPECT_EQ(w.scene[object].rect.right, plant.horizontal + 40);
     EXPECT_LE(w.scene[object].rect.bottom, t.bottom);
+    EXPECT_EQ(w.scene[object].picture, pictures.entries[1].picture);
+    EXPECT_NE(w.scene[object].picture, nullptr);
     EXPECT_GE(w.aquarium.clock, before);
 
     // The stored record holds the place, so a reopened tank shows the plant where it stood.
@@ -77,10 +93,10 @@ TEST_F(ItemAdding, APlantNearlyAsWideAsTheTank_StaysInside) {
 TEST_F(ItemAdding, AFailedPlant_LeavesTheTankAndItsFileAsTheyWere) {
     const FailureCase cases[] = {
         {"wider than the tank", wide_fern, "", kCodePlantTooWide},
-        {"no plant record", fern, "PlPI 3401", kMsgResMissing},
-        {"no plant header", fern, "PlPH 3401", kMsgResMissing},
-        {"no type record", fern, "PlTI 3400", kMsgResMissing},
-        {"no type header", fern, "PlTH 3400", kMsgResMissing},
+        {"no plant record", fern, "PlPI 4101", kMsgResMissing},
+        {"no plant header", fern, "PlPH 4101", kMsgResMissing},
+        {"no type record", fern, "PlTI 4100", kMsgResMissing},
+        {"no type header", fern, "PlTH 4100", kMsgResMissing},
     };
     expect_failures_change_nothing(
         cases, [](i16 item) { return Add_Plant_From_Resource(kItemPlant, item); });
@@ -91,7 +107,7 @@ TEST_F(ItemAdding, AFailedPlantOfATypeTheTankHas_KeepsTheType) {
     ASSERT_EQ(Add_Plant_From_Resource(kItemPlant, item), 0);
     Close_Res_File(item);
     const Contents before = contents_of(Aquarium_File());
-    const i16 broken = item_file("broken.fsh", fern, "PlPH 3401");
+    const i16 broken = item_file("broken.fsh", fern, "PlPH 4101");
     EXPECT_EQ(Add_Plant_From_Resource(kItemPlant, broken), kMsgResMissing);
     EXPECT_EQ(contents_of(Aquarium_File()), before);
     EXPECT_EQ(world().plant_types.count(), 1);

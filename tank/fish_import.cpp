@@ -10,6 +10,7 @@
 #include "model/lookups.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
+#include "model/special_objects.h"
 #include "model/world.h"
 #include "presentation/scene_objects.h"
 #include "simulation/fish_life.h"
@@ -28,6 +29,7 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
+#include "simulation/special/resting_fish.h"
 #include "simulation/special/visits.h"
 
 using sim::Add_Fish_Processes;
@@ -58,6 +60,7 @@ using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Res_Error;
 using toolbox::New_Res_Id;
+using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Touch_LMCh_Res;
 using toolbox::Update_Res_File;
 
@@ -84,6 +87,14 @@ i16 add_imported_fish(const Fish_Record& record, i16& index) {
     if (e == 0) e = Place_Imported_Fish(index);
     if (e != 0) Take_Back_Added_Entry(world().fish, index, kSceneFish, kProcessFish);
     return e;
+}
+
+// A fish that laid eggs in its former tank came with its nest marker ('M6Wk', now under its new
+// id in the aquarium file): it starts out going to rest.
+void take_nest_marker(Fish_Record& fish, i16 tank_file) {
+    const CurrentResFile current(tank_file);
+    if (Res_Exists_In_Cur_File(static_cast<i16>(fish.id), model::kNestMarkType) != 0)
+        fish.special_state = sim::kSpecialStateSeeking;
 }
 
 // The carried clutch brought along for the fish; undone when the fish is not accepted.
@@ -140,6 +151,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         e = Copy_Fish_Resources(fish_id, id, item_file, tank_file);
         copied = e == 0;
     }
+    if (copied) take_nest_marker(fish, tank_file);
     // A fish whose genes took a pattern set gives its reference back when it is not accepted.
     bool holds_pattern = false;
     if (e == 0 && Species_Has_Genes(fish.species)) {

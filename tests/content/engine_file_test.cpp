@@ -152,6 +152,24 @@ TEST_P(EngineFileTest, GiftClutchesAndTheirSpeciesAreComplete) {
         const auto egg = disk::unpack<disk::Egg_Info_Record>(*info);
         ASSERT_TRUE(egg);
         EXPECT_GE(egg->count, 1);
+        EXPECT_EQ(egg->laid_time, 2'955'916'800u);  // 1 September 1997
+        // The young mix their parents' blocks: health, power and courage are the parents'.
+        const auto type =
+            disk::unpack<disk::FishTypeDisk>(*resource_bytes(disk::FishTypeDisk::kType, species));
+        ASSERT_TRUE(type);
+        for (const disk::InheritedBlock& parent : {egg->father_block, egg->mother_block}) {
+            const auto [health, death_limit, sick, health_max, power, inertia, vigour, courage] =
+                parent;
+            EXPECT_GE(health, 1);
+            EXPECT_LE(health, 100);
+            EXPECT_EQ(death_limit, 0);
+            EXPECT_EQ(sick, type->unhealthyValRes);
+            EXPECT_EQ(health_max, 100);
+            EXPECT_TRUE(power >= 1 && power <= 99) << power;
+            EXPECT_TRUE(inertia >= 5 && inertia <= 100) << inertia;
+            EXPECT_TRUE(vigour >= 1 && vigour <= 99) << vigour;
+            EXPECT_TRUE(courage >= 1 && courage <= 99) << courage;
+        }
         EXPECT_TRUE(resource_bytes(disk::Fish_Header_Record::kEggType, species));
         EXPECT_TRUE(picture_size(Four_CC("EGPP"), species));
         // The species the gift copies with its clutch.

@@ -154,7 +154,20 @@ void add_gift_clutch(const Json& s, Edition edition, std::vector<rez::Entry>& ou
         *disk::Name256::from(cp932_text(s.at("name").get<std::string>(), 255, what));
     info.count = static_cast<i16>(int_in(c.at("count"), 1, 100, what + " count"));
     // Laid on 1 September 1997: a clutch lying in the tank, not carried.
-    info.laid_time = 2'950'128'000u;
+    info.laid_time = 2'955'916'800u;
+    // Both parents' inherited blocks, from which the young draw their health and traits.
+    const Json& p = c.at("parents");
+    const disk::InheritedBlock parent{
+        static_cast<i16>(int_in(p.at("health"), 1, 100, what + " parents' health")),
+        0,
+        static_cast<i16>(int_in(s.at("unhealthy_limit"), 0, 1000, what + " unhealthy limit")),
+        100,
+        static_cast<i16>(int_in(p.at("power"), 0, 99, what + " parents' power")),
+        static_cast<i16>(int_in(p.at("inertia"), 5, 100, what + " parents' inertia")),
+        static_cast<i16>(int_in(p.at("vigour"), 1, 99, what + " parents' vigour")),
+        static_cast<i16>(int_in(p.at("courage"), 0, 99, what + " parents' courage"))};
+    info.father_block = parent;
+    info.mother_block = parent;
     info.name = *disk::Name34::from(edition_text(c.at("name"), edition, 33, what + " name"));
     info.own_id = static_cast<u32>(id);
     info.position_h = static_cast<i16>(int_in(c.at("position").at(0), 0, 640, what + " position"));

@@ -116,7 +116,7 @@ i32 List_Plant_Set(i32 index, i32 code, std::string_view input) {
             input.empty() ? toolbox::string_list_item(kDefaultPlantNames, 1) : std::string(input);
         header.name = *disk::HeaderName::from(cut_text(name, kNameBytes));
     } else if (code == kDetailMemo) {
-        header.memo = *disk::text_field<256>(cut_text(input, kMemoBytes));
+        header.memo = *disk::HeaderText<256>::from(cut_text(input, kMemoBytes));
     } else {
         return 0;
     }

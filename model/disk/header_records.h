@@ -38,6 +38,54 @@ std::optional<TextBytes<N>> text_field(std::string_view text) {
     return field;
 }
 
+// A text that the lists read and write as a length byte and its characters, the rest zero; files
+// of an older writer hold it zero-terminated instead, and both read right: a field whose length
+// byte is followed by that many characters and then a zero (or the field's end) is length-prefixed,
+// any other is read up to its first zero. (A zero-terminated text whose length is exactly its
+// first character's code plus one looks the same and is taken as length-prefixed.)
+template <std::size_t N>
+struct HeaderText {
+    static_assert(N >= 2 && N <= 256);
+    static constexpr std::size_t kSize = N;
+    TextBytes<N> bytes{};
+
+    HeaderText() = default;
+    // The field as an older writer left it: `text` followed by zeros.
+    HeaderText(const TextBytes<N>& zero_terminated) : bytes(zero_terminated) {}
+
+    // The field holding `text` length-prefixed; nothing when it is longer than N - 1.
+    static std::optional<HeaderText> from(std::string_view text) {
+        if (text.size() > N - 1) return std::nullopt;
+        HeaderText field;
+        field.bytes[0] = static_cast<u8>(text.size());
+        std::copy(text.begin(), text.end(), field.bytes.begin() + 1);
+        return field;
+    }
+
+    std::string_view view() const {
+        const std::size_t length = bytes[0];
+        const auto* chars = reinterpret_cast<const char*>(bytes.data());
+        if (length < N && std::find(bytes.begin() + 1, bytes.begin() + 1 + length, u8{0}) ==
+                              bytes.begin() + 1 + length) {
+            if (length + 1 == N || bytes[length + 1] == 0) return {chars + 1, length};
+        }
+        return text_of(bytes);
+    }
+
+    template <class Io, class Self>
+    static void layout(Io& io, Self& r) {
+        io.at(0, r.bytes);
+    }
+    friend bool operator==(const HeaderText& a, const HeaderText& b) {
+        return a.view() == b.view();
+    }
+};
+
+template <std::size_t N>
+std::string_view text_of(const HeaderText<N>& field) {
+    return field.view();
+}
+
 // 'AccH', 'FltH', 'HtrH', 'FdHd', 'LigH': a name and a description.
 struct ItemHeaderDisk {
     static constexpr std::size_t kSize = 546;
@@ -86,7 +134,7 @@ struct PlantHeaderDisk {
     static constexpr toolbox::Res_Type kType = toolbox::Four_CC("PlPH");
     static constexpr std::size_t kSize = 290;
     HeaderName name;
-    TextBytes<256> memo{};
+    HeaderText<256> memo;
     template <class Io, class Self>
     static void layout(Io& io, Self& r) {
         io.at(0, r.name);
@@ -147,8 +195,8 @@ struct SpeciesHeaderDisk {
     static constexpr std::size_t kSize = 582;
     HeaderName name;
     HeaderName scientific_name;
-    TextBytes<256> genre{};
-    TextBytes<256> origin{};
+    HeaderText<256> genre;
+    HeaderText<256> origin;  // the habitat
     i16 picture_id = 0;  // the species id
     i16 page_count = 0;
     template <class Io, class Self>

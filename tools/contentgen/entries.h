@@ -48,6 +48,11 @@ template <std::size_t N>
 disk::TextBytes<N> header_text(const Json& texts, Edition edition, const std::string& what) {
     return *disk::text_field<N>(edition_text(texts, edition, N - 1, what));
 }
+// The same text length-prefixed, as the lists read a species' habitat and a plant's memo.
+template <std::size_t N>
+disk::HeaderText<N> header_pstring(const Json& texts, Edition edition, const std::string& what) {
+    return *disk::HeaderText<N>::from(edition_text(texts, edition, N - 1, what));
+}
 // Help pages [{heading, text}] of a paged header (at most nine).
 std::vector<disk::HeaderPageDisk> header_pages(const Json& pages, Edition edition,
                                                const std::string& what);

@@ -102,7 +102,7 @@ std::vector<rez::Entry> plant_file(const Json& p, Edition edition) {
         out.push_back(record_entry(disk::PlantDisk::kType, 128 + j, plant));
         disk::PlantHeaderDisk placed;
         placed.name = head.name;
-        placed.memo = header_text<256>(p.at("pages").at(0).at("text"), edition, what + " memo");
+        placed.memo = header_pstring<256>(p.at("pages").at(0).at("text"), edition, what + " memo");
         out.push_back(record_entry(disk::PlantHeaderDisk::kType, 128 + j, placed));
     }
     out.push_back(make_entry(Four_CC("PLDP"), code, picture_image(plant_surface(p, 64, 64))));

@@ -141,7 +141,7 @@ std::vector<u8> species_header(const Json& s, int id, Edition edition, const std
     h.name = header_name(s.at("display"), edition, what + " display name");
     h.scientific_name =
         header_name_cp932(cp932_text(s.at("scientific").get<std::string>(), 32, what), what);
-    h.origin = header_text<256>(s.at("habitat"), edition, what + " habitat");
+    h.origin = header_pstring<256>(s.at("habitat"), edition, what + " habitat");
     h.picture_id = static_cast<i16>(id);
     h.page_count = 1;
     return disk::append_header_pages(disk::pack(h), {keeping_page(s, edition, what)});

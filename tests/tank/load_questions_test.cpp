@@ -1,0 +1,252 @@
+// What the load asks when one item of a table fails: the table's question, whose "go on" skips
+// the item and whose "stop" ends the load; and the failures that stop it without asking.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/disk/fish_records.h"
+#include "model/disk/item_records.h"
+#include "model/world.h"
+#include "presentation/scene_objects.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/presentation_binding.h"
+#include "tests/tank/answering_host.h"
+#include "tests/tank/open_tank_fixture.h"
+#include "tests/tank/tank_contents.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+
+using toolbox::CurrentResFile;
+using toolbox::Four_CC;
+using toolbox::Open_Res_File;
+using toolbox::Update_Res_File;
+
+using namespace model;
+
+using namespace tank;
+
+namespace {
+
+constexpr i16 kStopped = 4001;
+constexpr i16 kNoteLoadFailed = 3011;
+
+void put(toolbox::Res_Type type, i16 id, const std::string& name, const std::vector<u8>& data) {
+    ASSERT_TRUE(fixtures::add_record(type, id, name, data));
+}
+
+void add_species(i16 code, const std::string& name) {
+    put(Four_CC("FsTI"), code, name, disk::pack(fixtures::hardy_fish_type(code)));
+    put(Four_CC("PrF#"), code, "", *disk::pack_word_list({{1}}));
+    ASSERT_TRUE(fixtures::add_species_pictures(code, 40, 20));
+}
+
+void add_fish(i16 id, const disk::Fish_Info_Record& info) {
+    put(Four_CC("FshI"), id, "", disk::pack(info));
+    disk::Fish_Header_Record header;
+    header.name = info.name;
+    put(Four_CC("FshH"), id, "", disk::pack(header));
+    const auto relation = disk::new_fish_relation_bytes();
+    put(Four_CC("FsI3"), id, "", {relation.begin(), relation.end()});
+}
+
+disk::Egg_Info_Record clutch_of(const std::string& species) {
+    disk::Egg_Info_Record egg;
+    egg.species_name = *disk::Name256::from(species);
+    egg.count = 20;
+    egg.laid_time = 3'000'000'000u;
+    egg.name = *disk::Name34::from("Roe");
+    egg.position_h = 200;
+    egg.position_v = 300;
+    egg.depth = 100;
+    return egg;
+}
+
+// Each adds one item to the aquarium file that its table's loader refuses.
+struct TableFailure {
+    const char* what;
+    i16 question;
+    void (*add_item)();
+};
+
+const TableFailure kTableFailures[] = {
+    {"fish type without preferred foods", 2003,
+     [] {
+         put(Four_CC("FsTI"), 1400, "Neon Tetra", disk::pack(fixtures::hardy_fish_type(1400)));
+         ASSERT_TRUE(fixtures::add_species_pictures(1400, 40, 20));
+     }},
+    {"clutch of no species in the tank", 2007,
+     [] {
+         put(Four_CC("EggI"), 600, "", disk::pack(clutch_of("Nobody")));
+         ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 600, 40, 15));
+     }},
+    {"fish of no species in the tank", 2004, [] { add_fish(500, fish_info("Ann", 1, -1)); }},
+    {"plant type without its picture", 2005,
+     [] {
+         disk::PlantTypeDisk fern;
+         fern.picture_count = 1;
+         fern.type_code = 3400;
+         put(Four_CC("PlTI"), 3400, "Java Fern", disk::pack(fern));
+     }},
+    {"plant of no type in the tank", 2006,
+     [] {
+         disk::PlantDisk plant;
+         plant.type_name = *disk::Name256::from("Java Fern");
+         plant.picture_rect = {0, 0, 80, 40};
+         put(Four_CC("PlPI"), 800, "", disk::pack(plant));
+     }},
+    {"accessory without its pictures", 2009,
+     [] {
+         disk::AccessoryDisk rock;
+         rock.picture_count = 1;
+         put(Four_CC("AccI"), 700, "", disk::pack(rock));
+     }},
+    {"medicine record cut short", 2008,
+     [] {
+         put(Four_CC("DrgI"), 901, "Cure", {1, 0});
+     }},
+    {"food without its pictures", 2010,
+     [] {
+         disk::FoodDisk food;
+         food.picture_count = 1;
+         put(Four_CC("Fd_I"), 900, "Flakes", disk::pack(food));
+     }},
+};
+
+class LoadQuestions : public OpenTankTest {
+  protected:
+    // Closes the tank and opens its file again: the load's result.
+    i16 open_again() {
+        Close_Tank_File();
+        Dispose_World();
+        Reset_Simulation();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        EXPECT_GT(file, 0);
+        return Open_Aquarium_File(record_of(file));
+    }
+    // Writes what `fill` adds into the aquarium file.
+    template <class Fill>
+    void fill_tank(Fill fill) {
+        CurrentResFile current(Aquarium_File());
+        fill();
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    static i16 items_in_tables() {
+        const World& w = world();
+        return static_cast<i16>(w.species.count() + w.eggs.count() + w.fish.count() +
+                                w.plant_types.count() + w.plants.count() + w.accessories.count() +
+                                w.foods.count() + w.drugs.count());
+    }
+    static std::vector<i16> numbers(const std::vector<ShownAlert>& shown) {
+        std::vector<i16> out;
+        for (const ShownAlert& a : shown) out.push_back(a.alert);
+        return out;
+    }
+};
+
+class TableQuestions : public LoadQuestions, public ::testing::WithParamInterface<TableFailure> {};
+
+TEST_P(TableQuestions, GoOnSkipsTheItem_StopEndsTheLoad) {
+    const TableFailure& c = GetParam();
+    fill_tank(c.add_item);
+    {
+        AnsweringHost host;
+        ASSERT_EQ(open_again(), 0);
+        EXPECT_EQ(numbers(host.shown), std::vector<i16>{c.question});
+        EXPECT_NE(host.shown.at(0).code, 0);
+        EXPECT_EQ(items_in_tables(), 0);
+    }
+    AnsweringHost host;
+    host.stop_at.insert(c.question);
+    EXPECT_EQ(open_again(), kStopped);
+    EXPECT_EQ(numbers(host.shown), (std::vector<i16>{c.question, kNoteLoadFailed}));
+    EXPECT_EQ(items_in_tables(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTable, TableQuestions, ::testing::ValuesIn(kTableFailures),
+                         [](const ::testing::TestParamInfo<TableFailure>& info) {
+                             return "Question" + std::to_string(info.param.question);
+                         });
+
+// A clutch of a patterned species whose genes record fails its check stops the load at once.
+TEST_F(LoadQuestions, AClutchWhoseGenesFailTheirCheck_StopsTheLoad) {
+    fill_tank([] {
+        add_species(3200, "Guppy");
+        put(Four_CC("EggI"), 600, "", disk::pack(clutch_of("Guppy")));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 600, 40, 15));
+        put(Four_CC("EgI2"), 600, "", std::vector<u8>(64, 0));
+    });
+    AnsweringHost host;
+    EXPECT_EQ(open_again(), kStopped);
+    EXPECT_EQ(host.shown, (std::vector<ShownAlert>{{1096, 2}, {kNoteLoadFailed, 2}}));
+}
+
+// Memory that runs out while a food loads: an allocation of the record's read asks the food
+// question; the first that the loader itself finds out of memory (its picture) stops the load
+// with its own alert.
+TEST_F(LoadQuestions, MemoryRunningOutInATable_StopsTheLoad) {
+    fill_tank([] {
+        disk::FoodDisk food;
+        food.picture_count = 1;
+        put(Four_CC("Fd_I"), 900, "Flakes", disk::pack(food));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), 900, 4, 3));
+    });
+    struct FailingAtFoods : AnsweringHost {
+        explicit FailingAtFoods(long after) : after(after) {}
+        i16 report_progress(i16 stage) override {
+            if (stage == 9 && !armed) {
+                armed = true;
+                toolbox::pool().fail_after(after);
+            }
+            return 0;
+        }
+        long after;
+        bool armed = false;
+    };
+    // A failed allocation elsewhere in the load can leave the drawing layer's process-wide
+    // state unusable for later tests: the search runs in a child process of its own.
+    const auto out_of_memory_stops = [this] {
+        for (long after = 0; after < 40; ++after) {
+            FailingAtFoods host(after);
+            host.stop_at.insert(2010);
+            const i16 r = open_again();
+            toolbox::pool().fail_after(-1);
+            if (host.shown.empty() || host.shown.front().alert != 2010) {
+                return r == kStopped &&
+                       host.shown == std::vector<ShownAlert>{{1091, 18}, {kNoteLoadFailed, 2}};
+            }
+        }
+        return false;
+    };
+    EXPECT_EXIT(std::_Exit(out_of_memory_stops() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// A mating pair that cannot be linked again asks whether to go on.
+TEST_F(LoadQuestions, APairThatCannotBeLinked_AsksAndStopsOnlyWhenToldTo) {
+    fill_tank([] {
+        add_species(kSpeciesId, kSpeciesName);
+        disk::Fish_Info_Record ann = fish_info("Ann", 1, 501);
+        ann.mating_state = disk::flag_to_bool_word(1);
+        add_fish(500, ann);
+        add_fish(501, fish_info("Bob", 2, 500));
+    });
+    struct FailingPairing : presentation::PairLinking {
+        std::optional<i16> link_pair(i16, i16, model::LinkRef&) override { return 18; }
+    } pairing;
+    presentation::Set_Pair_Linking(&pairing);
+    // A stopped load writes nothing back, so the pair is still stored for the second load.
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stop" : "go on");
+        AnsweringHost host;
+        if (stop) host.stop_at.insert(2023);
+        EXPECT_EQ(open_again(), stop ? kStopped : 0);
+        EXPECT_EQ(numbers(host.shown).at(0), 2023);
+    }
+    Bind_Tank_Presentation();
+}
+
+}  // namespace

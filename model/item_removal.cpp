@@ -32,9 +32,8 @@ namespace model {
 
 namespace {
 
-// A note whose place has no text of its own shows the general "could not be completed" text
-// with the code.
-constexpr i16 kAlertResourcesLeft = 3020;
+// The note of a removal whose resources could not be taken out of the aquarium file.
+constexpr i16 kNoteResourcesLeft = 3021;
 constexpr i16 kAlertFoodInUse = 1062;
 constexpr i16 kCodeFoodInUse = 61;
 constexpr i16 kAlertDrugInUse = 1061;
@@ -66,7 +65,7 @@ void remove_from_open_file(Remove remove) {
 }  // namespace
 
 void Report_Resource_Removal(i16 code) {
-    if (code != 0) Report_Error(kAlertResourcesLeft, code, 0);
+    if (code != 0) Report_Error(kNoteResourcesLeft, code, 0);
 }
 
 // ---- renumbering ----

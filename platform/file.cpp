@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 #include "platform/clock.h"
 
@@ -51,6 +53,7 @@ FileError from_errno(int err) {
 FileError next_write_fault() {
     std::lock_guard lock(g_faults_mutex);
     const int64_t index = g_writes++;
+    if (index == g_faults.end_process_at_write) ::_exit(137);
     if (g_faults.fail_write_at >= 0 && index == g_faults.fail_write_at) return g_faults.write_error;
     if (g_faults.fail_writes_from >= 0 && index >= g_faults.fail_writes_from)
         return g_faults.write_error;
@@ -192,6 +195,14 @@ bool File::sync() {
         return false;
     }
     if (::fsync(fd_) != 0) {
+        error_ = from_errno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool File::truncate(uint64_t size) {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
         error_ = from_errno(errno);
         return false;
     }
@@ -378,6 +389,63 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::optional<FileIdentity> file_identity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+namespace {
+
+bool all_digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id in a temporary file name of ours, or 0 for any other name.
+pid_t temp_owner(std::string_view name) {
+    constexpr std::string_view kStart = "~LM";
+    constexpr std::string_view kEnd = ".tmp";
+    constexpr std::string_view kRewriteTag = "12345-";
+    if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return 0;
+    std::string_view rest = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+    if (rest.starts_with(kRewriteTag)) {
+        rest.remove_prefix(kRewriteTag.size());
+    } else {
+        while (!rest.empty() && rest.front() >= 'A' && rest.front() <= 'Z') rest.remove_prefix(1);
+    }
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !all_digits(rest.substr(0, dash)) ||
+        !all_digits(rest.substr(dash + 1)) || dash > 9) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+bool process_runs(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+void remove_abandoned_temps(const std::string& folder) {
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;
+    const int dir_fd = ::dirfd(d);
+    while (const dirent* entry = ::readdir(d)) {
+        const pid_t owner = temp_owner(entry->d_name);
+        if (owner <= 0 || process_runs(owner)) continue;
+        struct stat st {};
+        if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        ::unlinkat(dir_fd, entry->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 std::optional<uint64_t> file_creation_seconds_since_1904(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -402,6 +470,10 @@ std::optional<uint64_t> file_creation_seconds_since_1904(const std::string& path
 
 bool remove_file(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
+}
+
+bool link_file(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str()) == 0;
 }
 
 FileError rename_file(const std::string& from, const std::string& to) {

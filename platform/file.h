@@ -40,6 +40,8 @@ class File {
     std::optional<uint64_t> size();
     // Flushes the file's data and metadata to the disk.
     bool sync();
+    // Cuts the file to `size` bytes; false on an error.
+    bool truncate(uint64_t size);
     // Closes the descriptor; false when the close reported an error.
     bool close();
     FileError last_error() const { return error_; }
@@ -102,10 +104,26 @@ std::vector<std::string_view> folder_list(std::string_view list);
 std::optional<uint64_t> free_disk_space(const std::string& path);
 
 bool file_exists(const std::string& path);
+
+// What names one file whatever path leads to it: its device and inode.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> file_identity(const std::string& path);
+
+// Removes from `folder` the temporary files that writers of this system left behind when their
+// process ended before finishing: names "~LM" + an optional tag of capitals or "12345-" + the
+// writer's process id + "-" + a count + ".tmp", whose process no longer runs. Nothing else is
+// touched, and neither is a file of a process that still runs (this one included).
+void remove_abandoned_temps(const std::string& folder);
 // When the file was created, as local seconds since 1904; nothing when it cannot be opened for
 // reading or its file system keeps no creation time.
 std::optional<uint64_t> file_creation_seconds_since_1904(const std::string& path);
 bool remove_file(const std::string& path);
+// Gives the file at `from` the second name `to`, which must not exist (a hard link).
+bool link_file(const std::string& from, const std::string& to);
 // Renames `from` to `to`, replacing an existing `to` in one step.
 FileError rename_file(const std::string& from, const std::string& to);
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
@@ -122,6 +140,9 @@ struct FileFaults {
     int64_t fail_rename_at = -1;  // index of the one rename that fails (0 = the next one); -1 none
     int64_t fail_renames_from = -1;  // every rename from this index on fails; -1 none
     std::optional<uint64_t> free_space;  // reported by free_disk_space instead of the volume's
+    // The process ends at once, as if killed, when it is about to make the write of this index
+    // (0 = the next one): what the disk holds then is what a kill at that moment leaves. -1 none.
+    int64_t end_process_at_write = -1;
 };
 void set_file_faults(const FileFaults& faults);
 void clear_file_faults();

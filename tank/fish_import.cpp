@@ -1,4 +1,6 @@
 // Moving a fish, with the clutch it carries, from an item file into the tank.
+#include <optional>
+
 #include "genetics/apply_genes.h"
 #include "genetics/genes_records.h"
 #include "genetics/pattern_cache.h"
@@ -27,6 +29,7 @@
 #include "tank/res_records.h"
 #include "toolbox/clock.h"
 #include "toolbox/res/res_access.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
 #include "simulation/special/resting_fish.h"
@@ -51,6 +54,7 @@ using model::kProcessFish;
 using model::kSceneFish;
 using model::Name255;
 using model::Remove_Egg;
+using model::Remove_Egg_Resources;
 using model::Remove_Fish_Resources;
 using model::Report_Resource_Removal;
 using model::World;
@@ -59,10 +63,11 @@ using model::world;
 using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Res_Error;
+using toolbox::Map_Os_Error;
 using toolbox::New_Res_Id;
 using toolbox::Res_Exists_In_Cur_File;
+using toolbox::ResTransaction;
 using toolbox::Touch_LMCh_Res;
-using toolbox::Update_Res_File;
 
 namespace tank {
 
@@ -97,6 +102,16 @@ void take_nest_marker(Fish_Record& fish, i16 tank_file) {
         fish.special_state = sim::kSpecialStateSeeking;
 }
 
+// Takes the fish and the clutch it carries (`clutch_id`, -1 for none) out of the item file in
+// one change of that file: 0, or the code of the failure, after which the file is as before.
+i16 Leave_Item_File(i16 fish_id, i16 clutch_id, i16 item_file) {
+    ResTransaction item_change(item_file);
+    i16 e = Remove_Fish_Resources(static_cast<u16>(fish_id), item_file);
+    if (e == 0 && clutch_id != -1) e = Remove_Egg_Resources(static_cast<u16>(clutch_id), item_file);
+    if (e != 0) return Map_Os_Error(e);
+    return item_change.commit() ? 0 : Map_Os_Error(Get_Res_Error());
+}
+
 // The carried clutch brought along for the fish; undone when the fish is not accepted.
 struct CarriedClutch {
     i16 file_id = -1;  // its id in the item file, -1 for none
@@ -123,6 +138,10 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     i16 found = kNoIndex;
     if (Find_Fish(found, AnimalKey{fish.name, fish.own_id, species_name.data()}) == 0)
         return kCodeFishInTank;
+    // The aquarium's side is stored whole and checked before the item file is touched; until
+    // then every change to the aquarium file can still be dropped.
+    const i16 tank_file = Aquarium_File();
+    std::optional<ResTransaction> tank_change(std::in_place, tank_file);
     bool added = false;
     if (i16 e = Species_For_Import(species_name.data(), item_file, fish.species, added); e != 0)
         return e;
@@ -136,7 +155,6 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         e = Add_Egg_From_File(clutch.file_id, item_file, clutch.new_id, clutch.index);
         if (e == 0) info->carried_egg_id = clutch.new_id;
     }
-    const i16 tank_file = Aquarium_File();
     const i16 id = New_Res_Id(disk::Fish_Info_Record::kType);
     bool copied = false;
     if (e == 0) {
@@ -162,25 +180,37 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     if (e == 0) e = Save_Fish_Record(fish);
     i16 index = kNoIndex;
     if (e == 0) e = add_imported_fish(fish, index);
+    bool tank_stored = false;
+    if (e == 0) {
+        tank_stored = tank_change->commit();
+        if (!tank_stored) {
+            e = Map_Os_Error(Get_Res_Error());
+            Take_Back_Added_Entry(w.fish, index, kSceneFish, kProcessFish);
+            index = kNoIndex;
+        }
+    }
+    tank_change.reset();  // not committed: whatever reached the aquarium file is dropped
+    if (e == 0) e = Leave_Item_File(fish_id, clutch.file_id, item_file);
 
     if (e == 0) {
         new_id = id;
         Register_Fish(index);
         if (clutch.index != kNoIndex) Finish_Egg_Move(clutch.index, clutch.file_id, item_file);
-        Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(fish_id), item_file));
         // Counted in its zone only now that it lives here.
         Join_Loaded_Fish(index);
         Join_Imported_Fish_Groups(index);
         Join_Imported_Staged_Fish(index);
         Join_Special_Visits(index);
-    } else {
-        if (holds_pattern) Release_Pattern_Set(fish.sprite_set);
-        if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));
-        if (clutch.index != kNoIndex) Remove_Egg(clutch.index);
-        Drop_Imported_Species(fish.species, added);
+        return 0;
     }
-    Update_Res_File(tank_file);
-    Get_Res_Error();
+    // Taken out of the tables again, and out of the aquarium file when its change was stored.
+    ResTransaction take_back(tank_file);
+    if (index != kNoIndex) Take_Back_Added_Entry(w.fish, index, kSceneFish, kProcessFish);
+    if (holds_pattern) Release_Pattern_Set(fish.sprite_set);
+    if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));
+    if (clutch.index != kNoIndex) Remove_Egg(clutch.index);
+    Drop_Imported_Species(fish.species, added);
+    if (tank_stored && !take_back.commit()) Report_Resource_Removal(Get_Res_Error());
     return e;
 }
 

@@ -44,6 +44,7 @@ using toolbox::New_Res_Id;
 using toolbox::Open_Res_File;
 using toolbox::OsErr;
 using toolbox::Report_Error;
+using toolbox::ResTransaction;
 using toolbox::Touch_LMCh_Res;
 using toolbox::Update_Res_File;
 using toolbox::Use_Res_File;
@@ -125,8 +126,55 @@ i16 save_egg(Egg_Record& egg) {
 
 // Commits the item file: the caller's way, or by writing it back.
 i16 commit_file(i16 file, const Item_File_Commit& commit) {
-    return commit ? commit() : flush(file);
+    return commit.commit ? commit.commit() : flush(file);
 }
+
+// Puts the item file back as it was before the commit, when the tank's side failed after it.
+void revert_file(i16 file, const Item_File_Commit& commit, i16 fish_id, i16 egg_id) {
+    if (commit.revert) {
+        commit.revert();
+        return;
+    }
+    remove_copies(file, fish_id, egg_id);
+    flush(file);
+}
+
+// The tank's side of an export, in one change of the aquarium file: the individual's current state
+// written into it and its copies taken from it, then, once the item file holds the individual,
+// its resources removed. Until commit() the aquarium file stays as it was, and a record whose
+// state was written keeps its changed byte for the next write-back.
+class TankSide {
+  public:
+    TankSide() : change_(Aquarium_File()) {}
+    ~TankSide() {
+        if (committed_) return;
+        for (i16 fish : fish_)
+            if (Fish_Record* f = world().fish.get(fish)) f->changed = 1;
+        for (i16 egg : eggs_) {
+            if (Egg_Record* e = world().eggs.get(egg)) e->changed = e->picture_changed = 1;
+        }
+    }
+    TankSide(const TankSide&) = delete;
+    TankSide& operator=(const TankSide&) = delete;
+    void saved_fish(i16 fish) { fish_.push_back(fish); }
+    void saved_egg(i16 egg) { eggs_.push_back(egg); }
+    // Takes the resources of the fish (object id, 0 for none) and the clutch out of the aquarium
+    // file and commits: 0 or the failure's code, after which the aquarium file is as before.
+    i16 leave(u16 fish_id, u16 egg_id) {
+        const i16 tank = Aquarium_File();
+        OsErr e = fish_id != 0 ? Remove_Fish_Resources(fish_id, tank) : 0;
+        if (e == 0 && egg_id != 0) e = Remove_Egg_Resources(egg_id, tank);
+        if (e != 0) return Map_Os_Error(e);
+        if (!change_.commit()) return Map_Os_Error(Get_Res_Error());
+        committed_ = true;
+        return 0;
+    }
+
+  private:
+    ResTransaction change_;
+    std::vector<i16> fish_, eggs_;
+    bool committed_ = false;
+};
 
 Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Commit& commit) {
     // The item file is searched first: its own fish type and the new records are found there.
@@ -148,12 +196,15 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
     } else if (!type_at_home_in(*species, file)) {
         return {kCodeTypeNotInItemFile, false};
     }
+    TankSide tank;
     const i16 new_id = New_Res_Id(Four_CC("FshI"));
+    tank.saved_fish(fish);
     if (const i16 e = save_fish(*record); e != 0) return {e, false};
     const i16 clutch = record->pregnancy.carried_egg;
     const bool carries = record->pregnancy.pregnant != 0 && world().eggs.get(clutch) != nullptr;
     i16 new_clutch_id = 0;
     if (carries) {
+        tank.saved_egg(clutch);
         if (const i16 e = Export_Egg_Into_File(clutch, file, new_clutch_id); e != 0)
             return {e, false};
     }
@@ -168,13 +219,19 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
         return {e, false};
     }
     if (e = commit_file(file, commit); e != 0) {
-        if (!commit) remove_copies(file, new_id, new_clutch_id);
+        if (!commit.commit) remove_copies(file, new_id, new_clutch_id);
         return {e, false};
     }
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const std::string place = Get_Import_Path();
     i16 status = Register_Exported_Fish(fish, place);
     if (status == 0 && carries) status = Register_Exported_Egg(clutch, place);
+    if (e = tank.leave(record->id, carries ? world().eggs[clutch].id : 0); e != 0) {
+        revert_file(file, commit, new_id, new_clutch_id);
+        Register_Fish(fish);
+        if (carries) Register_Egg(clutch);
+        return {e, false};
+    }
     Remove_Exported_Fish(fish, clutch, carries);
     return {status, true};
 }
@@ -193,15 +250,22 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
         if (const i16 e = Copy_Fish_Type_Res(species->name.data(), file, species->egg_stages); e)
             return {e, false};
     }
+    TankSide tank;
+    tank.saved_egg(egg);
     i16 new_id = 0;
     i16 e = Export_Egg_Into_File(egg, file, new_id);
     if (e == 0) {
         e = commit_file(file, commit);
-        if (e != 0 && !commit) remove_copies(file, 0, new_id);
+        if (e != 0 && !commit.commit) remove_copies(file, 0, new_id);
     }
     if (e != 0) return {e, false};
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const i16 status = Register_Exported_Egg(egg, Get_Import_Path());
+    if (e = tank.leave(0, record->id); e != 0) {
+        revert_file(file, commit, 0, new_id);
+        Register_Egg(egg);
+        return {e, false};
+    }
     Remove_Egg(egg);
     return {status, true};
 }
@@ -286,17 +350,33 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
 
     bool closed = false;
     bool replaced = false;
+    // The file as it was, kept under a second name until the individual has left the tank: the
+    // tank's side may still fail, and the file then goes back.
+    const std::optional<std::string> old_copy =
+        result.existing ? Fresh_Sibling_Path(path, "OLD") : std::nullopt;
+    Item_File_Commit commit;
     // The copy is written back and closed, then takes the file's place in one step.
-    const Item_File_Commit commit = [&]() -> i16 {
+    commit.commit = [&]() -> i16 {
         if (const i16 e = flush(file); e != 0) return e;
         Close_Res_File(file);
         closed = true;
         if (const OsErr e = Get_Res_Error(); e != 0) return Map_Os_Error(e);
+        if (result.existing && (!old_copy || !plat::link_file(path, *old_copy)))
+            return kCodeFileNotWritten;
         auto handle = plat::File::open(*work, plat::OpenMode::ReadWrite);
         if (!handle || plat::commit_replace(*handle, *work, path) != plat::FileError::None)
             return kCodeFileNotWritten;
         replaced = true;
         return 0;
+    };
+    commit.revert = [&] {
+        if (!replaced) return;
+        if (old_copy) {
+            plat::rename_file(*old_copy, path);
+        } else {
+            fs::remove(path, ec);
+        }
+        replaced = false;
     };
     if (before) before();
     if (fish) {
@@ -312,6 +392,7 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
     }
     if (previous != file) Use_Res_File(previous);
     if (!replaced) fs::remove(*work, ec);
+    if (old_copy) fs::remove(*old_copy, ec);
     return result;
 }
 

@@ -22,16 +22,21 @@ struct Export_Outcome {
     bool moved = false;
 };
 
-// Makes what was written into the item file lasting: 0, or a failure after which the item file
-// holds nothing of the individual. Without one the item file is written back, and on failure the
-// copies are taken out again.
-using Item_File_Commit = std::function<i16()>;
+// How what was written into the item file is made lasting: `commit` gives 0, or a failure after
+// which the item file holds nothing of the individual; `revert` puts the item file back as it was
+// before a commit, when the tank's side then fails. Without them the item file is written back,
+// and on failure the copies are taken out again and the file written back.
+struct Item_File_Commit {
+    std::function<i16()> commit;
+    std::function<void()> revert;
+};
 
 // Into a new item file (the fish type is copied along) or into an existing one that already
 // holds the individual's fish type (64 otherwise; 83, 84 or 66 for a file whose version is
 // missing, too old or too new, or that holds no fish type). The individual's place in the
 // ledger is the engine's import path. It leaves the tank only after the item file was
-// committed; a failure before leaves it in the tank.
+// committed, and its removal from the aquarium file is committed before it leaves the tables: a
+// failure anywhere leaves it in the tank, with the aquarium file and the item file as before.
 Export_Outcome Export_Fish_To_New_File(i16 fish, i16 file, const Item_File_Commit& commit = {});
 Export_Outcome Export_Fish_To_File(i16 fish, i16 file, const Item_File_Commit& commit = {});
 Export_Outcome Export_Egg_To_New_File(i16 egg, i16 file, const Item_File_Commit& commit = {});

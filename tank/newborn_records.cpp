@@ -6,7 +6,6 @@
 
 #include "model/disk/fish_records.h"
 #include "model/disk/layout_io.h"
-#include "model/item_removal.h"
 #include "model/world.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
@@ -14,22 +13,24 @@
 #include "tank/res_records.h"
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/memory.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
 using toolbox::Four_CC;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
+using toolbox::Map_Os_Error;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::New_Res_Id;
 using toolbox::Res_Type;
+using toolbox::ResTransaction;
 
 using model::Egg_Record;
 using model::Fish_Record;
-using model::Remove_Egg_Resources;
-using model::Remove_Fish_Resources;
 using model::world;
 using toolbox::Save_Offscreen_As_Picture;
 
@@ -102,9 +103,11 @@ i16 write_egg(const Egg_Record& egg, i16 mother, i16 father, i16 id) {
 i16 Export_Fish_Records(Fish_Record& fish, i16 egg, u16 new_id) {
     fish.id = new_id;
     fish.changed = 0;
+    // Stored together or not at all: a failure leaves nothing of the newborn in the file.
+    ResTransaction records(Aquarium_File());
     const i16 e = write_fish(fish, egg, static_cast<i16>(new_id));
-    if (e != 0) Remove_Fish_Resources(new_id, Aquarium_File());
-    return e;
+    if (e != 0) return e;
+    return records.commit() ? 0 : Map_Os_Error(Get_Res_Error());
 }
 
 i16 Export_Egg_Records(Egg_Record& egg, i16 mother, i16 father) {
@@ -117,9 +120,10 @@ i16 Export_Egg_Records(Egg_Record& egg, i16 mother, i16 father) {
     egg.id = static_cast<u16>(id);
     egg.changed = 0;
     egg.picture_changed = 0;
+    ResTransaction records(Aquarium_File());
     const i16 e = write_egg(egg, mother, father, id);
-    if (e != 0) Remove_Egg_Resources(static_cast<u16>(id), Aquarium_File());
-    return e;
+    if (e != 0) return e;
+    return records.commit() ? 0 : Map_Os_Error(Get_Res_Error());
 }
 
 }  // namespace tank

@@ -81,7 +81,7 @@ TEST_F(ResFaults, RewriteFailingAtAnyWrite_LeavesTheFileByteIdenticalAndTheMapAs
             EXPECT_EQ(Update_Res_File(f), 0);
             EXPECT_EQ(read_file(path("a.rez")), original);
             EXPECT_EQ(toolbox::context().res.chain.back()->map, map);
-            EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
+            EXPECT_FALSE(temporaries_in(dir_));
         }
     }
     for (int which = 0; which < 2; ++which) {
@@ -103,7 +103,7 @@ TEST_F(ResFaults, FailedWriteRes_RestoresMarkAndMapAndKeepsTheFileReadable) {
     const Bytes original = read_file(path("a.rez"));
     Mem_Handle h = Get_Res(kData, 202);
     const auto map = toolbox::context().res.chain.back()->map;
-    for (i64 at = 0; at < 4; ++at) {
+    for (i64 at = 0; at < 3; ++at) {  // the record, the map, the header's switch to them
         plat::FileFaults faults;
         faults.fail_write_at = at;
         plat::set_file_faults(faults);
@@ -161,7 +161,7 @@ TEST_F(ResFaults, WriteBatch_ReachesTheFileOnlyAtItsCommitAndAFailedCommitKeepsT
         EXPECT_FALSE(batch.commit());
         plat::clear_file_faults();
         EXPECT_EQ(read_file(path("a.rez")), original);
-        EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
+        EXPECT_FALSE(temporaries_in(dir_));
         Detach_Res(Get_Res(kData, 203));
         EXPECT_EQ(Get_Res_Error(), kResAttrErr);  // still marked: the next write-back stores it
     }
@@ -320,14 +320,14 @@ namespace {
 
 using namespace restest;
 
-TEST_F(ResFaults, FailedShrinkInPlace_PutsTheOldRecordBack) {
+TEST_F(ResFaults, FailedShrink_LeavesTheFileAsItWas) {
     const i16 f = prepared();
     ASSERT_EQ(Update_Res_File(f), 1);
     const Bytes original = read_file(path("a.rez"));
     Mem_Handle h = Get_Res(kData, 203);
     ASSERT_EQ(Set_Handle_Size(h, 10), 0);
     Set_Res_Changed(h);
-    for (i64 at = 0; at < 4; ++at) {
+    for (i64 at = 0; at < 2; ++at) {  // before the header's switch: the appended bytes go again
         plat::FileFaults faults;
         faults.fail_write_at = at;
         plat::set_file_faults(faults);

@@ -50,6 +50,15 @@ inline void write_file(const std::string& path, const Bytes& data) {
     ASSERT_TRUE(f && f->write_at(0, data));
 }
 
+// Whether temporary files of write-backs ("~LM….tmp") lie in `folder`.
+inline bool temporaries_in(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("~LM") && name.ends_with(".tmp")) return true;
+    }
+    return false;
+}
+
 inline i32 wasted_of(const std::string& path) {
     const Bytes file = read_file(path);
     return file.size() >= 36 ? bytes::load_i32_le(file.data() + 32) : -1;

@@ -105,11 +105,11 @@ TEST_F(ResManager, TypeCodes_AreStoredInReversedCharacterOrder) {
     EXPECT_EQ(map_off, 256u + 7u);
 }
 
-TEST_F(ResManager, OpenTwice_InOtherCase_ReturnsFirstNumberAndKeepsCurrent) {
+TEST_F(ResManager, OpenTwice_ByAnotherPath_ReturnsFirstNumberAndKeepsCurrent) {
     const i16 a = fresh("a.rez");
     const i16 b = fresh("b.rez");
     EXPECT_EQ(Get_Cur_Res_File(), b);
-    EXPECT_EQ(Open_Res_File(path("A.REZ").replace(0, dir_.size(), dir_)), a);
+    EXPECT_EQ(Open_Res_File(dir_ + "/./a.rez"), a);
     EXPECT_EQ(Get_Res_Error(), 0);
     EXPECT_EQ(Get_Cur_Res_File(), b);
 }
@@ -241,12 +241,12 @@ TEST_F(ResManager, UpdateWithAChange_RewritesThroughTheTemporaryFileAndResetsWas
     Set_Res_Changed(h);
     ASSERT_EQ(Update_Res_File(f), 1);
     EXPECT_EQ(wasted_of(path("a.rez")), 0);
-    EXPECT_FALSE(plat::file_exists(path("~LM12345.tmp")));
+    EXPECT_FALSE(temporaries_in(dir_));
 }
 
-// A temporary file left by a write-back that never finished is replaced, never written through,
-// not even when it is a link to another file; the new file holds its own bytes only.
-TEST_F(ResManager, LeftoverTemporaryFile_IsReplacedAndNothingIsWrittenThroughIt) {
+// A file under the name a write-back of another program would use (a leftover, or a link to
+// another file) is never written through nor taken away; the new file holds its own bytes only.
+TEST_F(ResManager, OthersTemporaryFile_IsLeftAloneAndNothingIsWrittenThroughIt) {
     const std::string temp = path("~LM12345.tmp");
     const std::string other = path("other.bin");
     const Bytes other_bytes(5000, 0x5A);
@@ -262,6 +262,7 @@ TEST_F(ResManager, LeftoverTemporaryFile_IsReplacedAndNothingIsWrittenThroughIt)
                           Case{"a link to another file", true}}) {
         SCOPED_TRACE(c.what);
         write_file(other, other_bytes);
+        std::filesystem::remove(temp);
         if (c.link) {
             std::filesystem::create_symlink(other, temp);
         } else {
@@ -272,7 +273,7 @@ TEST_F(ResManager, LeftoverTemporaryFile_IsReplacedAndNothingIsWrittenThroughIt)
         Set_Res_Changed(h);
         ASSERT_EQ(Update_Res_File(f), 1);
         EXPECT_EQ(read_file(other), other_bytes);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
         const Bytes file = read_file(path("a.rez"));
         ASSERT_GE(file.size(), 16u);
         EXPECT_EQ(bytes::load_u32_le(file.data() + 4) + bytes::load_u32_le(file.data() + 12),
@@ -283,33 +284,42 @@ TEST_F(ResManager, LeftoverTemporaryFile_IsReplacedAndNothingIsWrittenThroughIt)
     }
 }
 
-TEST_F(ResManager, WriteRes_GrowAppendsShrinkOrSameLengthWritesInPlace_CountingWaste) {
+// Nothing stored is ever overwritten: each write appends the record and the map after the end,
+// and the wasted-bytes count grows by the map and the record they replace.
+TEST_F(ResManager, WriteRes_AppendsRecordAndMap_CountingWhatTheyReplace) {
     const i16 f = fresh("a.rez");
     Mem_Handle h = add(kData, 200, Bytes(100, 1));
-    Write_Res(h);
-    ASSERT_EQ(Get_Res_Error(), 0);
-    EXPECT_EQ(wasted_of(path("a.rez")), 0);  // not stored before: nothing wasted
-
-    ASSERT_EQ(Set_Handle_Size(h, 150), 0);
-    Set_Res_Changed(h);
-    Write_Res(h);
-    EXPECT_EQ(wasted_of(path("a.rez")), 150);  // grown: appended, counted by its new length
-    ASSERT_EQ(Set_Handle_Size(h, 40), 0);
-    Set_Res_Changed(h);
-    Write_Res(h);
-    EXPECT_EQ(wasted_of(path("a.rez")), 150 + 110);  // shrunk: in place, counted by the difference
-    Write_Res(h);                                    // unchanged: nothing written
+    constexpr i32 kEmptyMap = 30;
+    constexpr i32 kMap = 30 + 8 + 12;  // one type, one reference without a name
+    struct Step {
+        u32 size;
+        u8 value;
+        i32 wasted;  // after the write
+    } steps[] = {
+        {100, 1, kEmptyMap},                             // new: only the empty map is replaced
+        {150, 2, kEmptyMap + 104 + kMap},                // grown
+        {40, 3, kEmptyMap + 104 + kMap + 154 + kMap},    // shrunk
+        {40, 4, kEmptyMap + 104 + 154 + 44 + 3 * kMap},  // the same length
+    };
+    size_t size = read_file(path("a.rez")).size();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.size);
+        ASSERT_EQ(Set_Handle_Size(h, step.size), 0);
+        std::memset(*h, step.value, step.size);
+        Set_Res_Changed(h);
+        Write_Res(h);
+        ASSERT_EQ(Get_Res_Error(), 0);
+        EXPECT_EQ(wasted_of(path("a.rez")), step.wasted);
+        const size_t now = read_file(path("a.rez")).size();
+        EXPECT_EQ(now, size + 4 + step.size + kMap);
+        size = now;
+    }
+    Write_Res(h);  // unchanged: nothing written
     EXPECT_EQ(Get_Res_Error(), 0);
-    const size_t size = read_file(path("a.rez")).size();
-    std::memset(*h, 9, 40);
-    Set_Res_Changed(h);
-    Write_Res(h);
-    ASSERT_EQ(Get_Res_Error(), 0);
-    EXPECT_EQ(wasted_of(path("a.rez")), 150 + 110);  // same length: in place, nothing wasted
     EXPECT_EQ(read_file(path("a.rez")).size(), size);
     Close_Res_File(f);
     Open_Res_File(path("a.rez"));
-    EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes(40, 9));
+    EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes(40, 4));
 }
 
 TEST_F(ResManager, WriteRes_OfAnAddedResource_NeverOverwritesAnotherRecord) {
@@ -326,7 +336,7 @@ TEST_F(ResManager, WriteRes_OfAnAddedResource_NeverOverwritesAnotherRecord) {
     EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(10, 1));
 }
 
-TEST_F(ResManager, RemoveThenUpdate_WritesTheShorterMapInPlaceAndKeepsTheData) {
+TEST_F(ResManager, RemoveThenUpdate_AppendsTheShorterMapAndKeepsTheData) {
     const i16 f = fresh("a.rez");
     add(kData, 200, Bytes(30, 1), "first");
     add(kOther, 300, Bytes(20, 2));
@@ -339,8 +349,11 @@ TEST_F(ResManager, RemoveThenUpdate_WritesTheShorterMapInPlaceAndKeepsTheData) {
     Dispose_Handle(h);
     ASSERT_EQ(Update_Res_File(f), 1);
     const Bytes after = read_file(path("a.rez"));
-    EXPECT_EQ(after.size(), before.size());  // bytes after the shorter map remain
-    EXPECT_EQ(bytes::load_u32_le(after.data() + 8), bytes::load_u32_le(before.data() + 8));
+    // The old file stays as it was, the shorter map follows it and the header names that.
+    EXPECT_TRUE(std::equal(before.begin() + 256, before.end(), after.begin() + 256));
+    EXPECT_EQ(bytes::load_u32_le(after.data() + 4), before.size());
+    EXPECT_EQ(bytes::load_u32_le(after.data() + 4) + bytes::load_u32_le(after.data() + 12),
+              after.size());
     Remove_Res(h);
     EXPECT_EQ(Get_Res_Error(), kRmvResFailed);
 }

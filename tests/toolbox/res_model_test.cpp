@@ -42,6 +42,12 @@ u16 id_of(u64 k) {
     return static_cast<u16>(k);
 }
 
+// The length of the map the file's header names.
+u32 stored_map_length(const std::string& file) {
+    const Bytes bytes = read_file(file);
+    return bytes.size() >= 16 ? bytes::load_u32_le(bytes.data() + 12) : 0;
+}
+
 // What the file should hold, at the level of records: no bytes of the layout are modelled.
 struct Model {
     struct Ref {
@@ -56,6 +62,7 @@ struct Model {
     std::map<i64, u32> records;  // length word at each record offset of the data area
     i64 data_end = 0;
     i64 wasted = 0;
+    bool map_changed = false;  // a stored resource removed since the map was last written
 
     void add(Res_Type type, u16 id, Bytes data, std::string name) {
         const u64 k = key(type, id);
@@ -74,51 +81,41 @@ struct Model {
                                [&](auto& e) { return e.first == type_of(k); });
         it->second.erase(std::find(it->second.begin(), it->second.end(), id_of(k)));
         if (it->second.empty()) order.erase(it);
+        if (stored.count(k)) map_changed = true;  // the stored map still names it
     }
+    // The stored map names only records on disk: a changed resource as it was stored, or not at
+    // all when it never was.
     void map_written() {
-        stored.clear();
-        for (auto& [k, r] : refs) stored[k] = r.offset;
+        std::map<u64, i64> now;
+        for (auto& [k, r] : refs) {
+            if (!r.changed) now[k] = r.offset;
+            if (r.changed && stored.count(k)) now[k] = stored[k];
+        }
+        stored = std::move(now);
+        map_changed = false;
     }
-    void write(u64 k) {
+    // Writes one resource: its record and the map appended, `stored_map` bytes of old map and
+    // the record replaced becoming waste.
+    void write(u64 k, u32 stored_map) {
         Ref& r = refs[k];
         if (!r.changed) return;
         r.changed = false;
-        const u32 length = static_cast<u32>(r.data.size());
-        const bool existed = stored.count(k) != 0;
-        bool in_place = false;
-        if (existed) {
-            const i64 at = stored[k];
-            const auto shared = std::count_if(stored.begin(), stored.end(),
-                                              [&](auto& e) { return e.second == at; });
-            in_place =
-                shared == 1 && at + 4 <= data_end && records.count(at) && records[at] >= length;
-        }
-        if (in_place) {
-            const i64 at = stored[k];
-            wasted += records[at] - length;
-            records[at] = length;
-            for (auto& [other, ref] : refs) {
-                if (stored.count(other)) ref.offset = stored[other];
-            }
-        } else {
-            r.offset = data_end;
-            records[data_end] = length;
-            data_end += length + 4;
-            if (existed) wasted += length;
-        }
+        if (stored.count(k)) wasted += records[stored[k]] + 4;
+        wasted += stored_map;
+        r.offset = data_end;
+        records[data_end] = static_cast<u32>(r.data.size());
+        data_end += static_cast<i64>(r.data.size()) + 4;
         map_written();
     }
     // The result Update_Res_File should give, with the model brought along.
-    int update(u64 file_size) {
+    int update(u64 file_size, u32 stored_map) {
         bool changed = false;
         for (auto& [k, r] : refs) changed |= r.changed;
         const bool due =
             wasted != 0 && (wasted > 350000 || file_size / static_cast<u32>(wasted) < 5);
-        if (!changed && !due) {
-            map_written();
-            return 1;
-        }
-        if (order.empty()) {  // nothing to pack: the empty map is written in place
+        // Without anything to pack, a changed map is appended and replaces the stored one.
+        if ((!changed && !due) || order.empty()) {
+            if (map_changed) wasted += stored_map;
             map_written();
             return 1;
         }
@@ -216,9 +213,10 @@ TEST_F(ResModel, RandomEdits_MatchTheModelIncludingWastedBytes) {
                 case 4:
                 case 5: {  // write one
                     if (keys.empty()) break;
+                    const u32 map = stored_map_length(file);
                     Write_Res(Get_Res(type_of(some), id_of(some)));
                     ASSERT_EQ(Get_Res_Error(), 0);
-                    model.write(some);
+                    model.write(some, map);
                     break;
                 }
                 case 6: {  // remove
@@ -232,12 +230,12 @@ TEST_F(ResModel, RandomEdits_MatchTheModelIncludingWastedBytes) {
                 }
                 case 7: {  // write back
                     const u64 size = read_file(file).size();
-                    ASSERT_EQ(Update_Res_File(f), model.update(size));
+                    ASSERT_EQ(Update_Res_File(f), model.update(size, stored_map_length(file)));
                     break;
                 }
                 case 8: {  // close and reopen
                     const u64 size = read_file(file).size();
-                    const int expected = model.update(size);
+                    const int expected = model.update(size, stored_map_length(file));
                     Close_Res_File(f);
                     ASSERT_EQ(Get_Res_Error(), expected == 1 ? 0 : kDskFulErr);
                     f = Open_Res_File(file);
@@ -252,7 +250,7 @@ TEST_F(ResModel, RandomEdits_MatchTheModelIncludingWastedBytes) {
                     break;
                 }
             }
-            ASSERT_EQ(wasted_of(file), model.wasted);
+            ASSERT_EQ(wasted_of(file), model.wasted) << "op " << op;
         }
         Close_Res_File(f);
         f = Open_Res_File(file);

@@ -160,10 +160,10 @@ i16 Add_Res_To_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name, i1
     CurrentResFile current(file);
     Detach_Res(handle);
     Get_Res_Error();
-    const i16 code = Add_Res_To_Cur_File(handle, type, id, name);
+    i16 code = Add_Res_To_Cur_File(handle, type, id, name);
     if (code == 0) {
-        Write_Res(handle);  // a failed write leaves the mark: the next write-back stores it
-        Get_Res_Error();
+        Write_Res(handle);
+        code = Map_Os_Error(Get_Res_Error());
     } else if (handle != nullptr && !held_by_a_map(handle)) {
         Free_Res_Data(type, handle);
     }

@@ -28,8 +28,9 @@ i16 Get_Res_Id(i16* id, Mem_Handle handle);
 i16 Get_Res_Name(u8* name, Mem_Handle handle);
 
 i16 Add_Res_To_Cur_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name);
-// Adds to `file` and writes at once. On failure the handle is disposed unless a map still holds
-// it; the caller must not use it afterwards.
+// Adds to `file` and writes at once: 0, or the add's or the write's code. On failure the handle
+// is disposed unless a map still holds it (after a failed write it stays in the map, marked
+// changed); the caller must not use it afterwards.
 i16 Add_Res_To_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name, i16 file);
 i16 New_Res_Id(Res_Type type);
 i16 Mark_Res_Changed(Mem_Handle handle);

@@ -288,15 +288,6 @@ Mem_Handle get_by_index(FileList files, Res_Type type, i16 index) {
     return nullptr;
 }
 
-bool iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-               };
-               return lower(x) == lower(y);
-           });
-}
-
 // Reads and checks the map of a format-1500 file; nothing when it is not usable.
 std::optional<Map> read_map_for_open(const std::string& path) {
     auto file = plat::File::open(path, plat::OpenMode::Read);
@@ -386,13 +377,17 @@ i16 Open_Res_File(std::string_view path) {
         set_error(kResFNotFound);
         return -1;
     }
+    const std::string p(path);
+    // One file may be reached by several paths, and two paths differing in letter case are two
+    // files: an open file is recognised by what the path leads to.
+    const auto identity = plat::file_identity(p);
     for (auto& f : s.chain) {
-        if (iequal(f->path, path)) {
+        // Asked afresh: a write-back replaces the file, and with it its inode.
+        if (identity ? plat::file_identity(f->path) == identity : f->path == p) {
             set_error(0);
             return f->ref_num;
         }
     }
-    const std::string p(path);
     std::optional<Map> map;
     if (!plat::File::open(p, plat::OpenMode::Read) || !check_and_convert(p) ||
         !(map = read_map_for_open(p))) {
@@ -413,6 +408,7 @@ i16 Open_Res_File(std::string_view path) {
         if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r);
     });
     s.current = added.ref_num;
+    plat::remove_abandoned_temps(plat::folder_of(p));
     set_error(0);
     return added.ref_num;
 }
@@ -648,6 +644,13 @@ void Remove_Res(Mem_Handle handle) {
         length = Get_Handle_Size(handle) >= sizeof(Picture_Rec) && *handle != nullptr
                      ? Picture_Image_Size(*reinterpret_cast<const Picture_Rec*>(*handle))
                      : 0;
+    }
+    if (found->file->transaction) {
+        found->file->transaction->wasted += length;  // counted by the commit
+        remove_ref(m, found->type_entry, found->ref);
+        found->file->lookup.clear();
+        set_error(0);
+        return;
     }
     // The wasted count is written first: when it cannot be, nothing has changed.
     settle_replacements();

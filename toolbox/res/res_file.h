@@ -37,7 +37,9 @@ OsErr Get_Res_Error();
 void Create_Res_File(const u8* path);
 void Create_Res_File(std::string_view path);
 // Opens (validating and converting old formats) and makes current; the file number, or -1 and
-// -193. A path already open (letter case ignored) returns its number, the current file unchanged.
+// -193. A path leading to a file already open (the same device and inode, by whatever name)
+// returns its number, the current file unchanged. Temporary files that killed writers left in
+// the file's folder are removed (plat::remove_abandoned_temps).
 i16 Open_Res_File(const u8* path);
 i16 Open_Res_File(std::string_view path);
 // Writes the file back and closes it; -193 unknown number; -34 when the write-back failed (the
@@ -83,6 +85,40 @@ class ResWriteBatch {
     i16 file_;
     i16 previous_;
 };
+// Groups changes to one open file so that they reach the disk together or not at all.
+// While it is open: Write_Res of the file's resources writes their records after the end of the
+// file's stored map, where no reader looks; Add_Res and Remove_Res change the map in memory only;
+// Update_Res_File of the file writes nothing and returns 1 (the commit writes instead).
+// commit() writes every resource of the file still marked changed the same way, then the new map
+// after the records, syncs, and switches the file's header to that map in one write of its first
+// sector, synced: a kill or power loss at any moment leaves the file opening with all of its old
+// content or all of its new content. True when committed; false (and -34) when not, and then
+// it is as if commit had not been called. Ending without a commit (or after a failed one) puts
+// the file's map in memory back as it was when the transaction began: resources added are gone
+// from it, removed ones are back, changed marks and data offsets as they were; what was written
+// is cut off the file again, so that the file on disk is exactly as before. A handle that a
+// resource of the map held at the start and that was written meanwhile is let go (its data is
+// the new content; the resource is loaded afresh from the file when next asked for); data
+// changed in a handle is not undone. A transaction begun while one is open on the same file
+// joins it: its commit only hands its changes to the outer one (true), its end without a commit
+// drops them; only the outer commit stores anything. Files are independent: changing two files
+// in a safe order is two transactions, the second begun after the first committed.
+class ResTransaction {
+  public:
+    explicit ResTransaction(i16 file);
+    ~ResTransaction();
+    ResTransaction(const ResTransaction&) = delete;
+    ResTransaction& operator=(const ResTransaction&) = delete;
+    bool commit();
+
+  private:
+    void roll_back();
+
+    i16 file_;
+    bool outermost_ = false;
+    bool open_ = false;
+    std::vector<u8> snapshot_;  // the map in memory at the start
+};
 // Finishes a write-back left to the background (ResWriteBatch::commit_in_background): waits for
 // its sync and renames the new file over the old. True when the file holds what its map
 // describes; false and -34 when the replacement failed: the file keeps its previous content,
@@ -108,7 +144,9 @@ void Get_Res_Info(Mem_Handle handle, u16* id, Res_Type* type, u8* name);
 // type and id); -194 or -34 on failure.
 void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name);
 void Set_Res_Changed(Mem_Handle handle);
-// Writes a changed resource now; -192 unknown, -34 failed (mark and map as before the call).
+// Writes a changed resource now without tearing the file: its record and then the map are
+// appended, synced, and the header switched to them (ResTransaction groups several). -192
+// unknown, -34 failed (mark and map as before the call, the file as before).
 void Write_Res(Mem_Handle handle);
 void Release_Res(Mem_Handle handle);
 void Detach_Res(Mem_Handle handle);

@@ -55,6 +55,21 @@ bool add_wasted(plat::File& file, i64 amount);
 // see `unstored`).
 bool settle_replacements();
 
+// Appending to a file (see Appending): starts at the end of the map the file's header names;
+// an Appending without a file when the file cannot be opened or read.
+Appending begin_append(ResFile& f);
+// Writes the data of changed reference `r` (type entry `te`) of the file's map as a new record
+// and points the reference at it, clearing its mark; false, with the map unchanged, on failure.
+bool append_record(ResFile& f, Appending& a, size_t te, size_t r);
+// Writes the file's map after the appended records, syncs, then switches the header (and the
+// wasted-bytes count) to it in one write of the file's first sector, and syncs. A reference
+// still marked changed is stored as the old map had it, or left out when the old map has none:
+// the stored map names only records on disk. False on failure; the file then opens as before
+// (unless the failure hit the switch itself, after which it may open with the new map).
+bool publish(ResFile& f, Appending& a);
+// Cuts off what was appended (after a failure or an abandoned transaction).
+void cut_back(ResFile& f, Appending& a);
+
 // Format recognition and conversion of old files: true when the file is usable as format 1500.
 bool check_and_convert(const std::string& path);
 

@@ -14,6 +14,21 @@
 
 namespace toolbox {
 
+// Records being added to an open file behind its back: written after the end of the map its
+// header names, where nothing reads them, they become part of the file only when a new map is
+// written after them and the header switched to it (res::publish).
+struct Appending {
+    std::optional<plat::File> file;  // none: the file could not be prepared; every write fails
+    resmap::Map stored;              // the map the file's header names
+    std::array<u8, resmap::kDataOffset> head{};  // the file's first bytes: header, information
+    u64 start = 0;                               // the end of the stored map: appends begin here
+    u64 end = 0;                                 // where the next record goes
+    i64 wasted = 0;  // bytes the switch leaves unused, besides the old map
+    // The header was being switched when it failed: the file may name the new map, so nothing
+    // appended may be cut off any more.
+    bool switch_tried = false;
+};
+
 // One open resource file: its number, path and map image (handle slots hold handle ids).
 struct ResFile {
     i16 ref_num = 0;
@@ -46,6 +61,8 @@ struct ResFile {
     // A background replacement failed: the content lives only behind `reader` (the removed
     // temporary), and the next write-back rewrites the file at `path` from it.
     bool unstored = false;
+    // The open ResTransaction's appends; null when none is open on this file.
+    std::unique_ptr<Appending> transaction;
 
     // Forgets the descriptor and what was read through it (after the file was written).
     void drop_reader() {

@@ -18,30 +18,8 @@ using namespace resmap;
 
 namespace {
 
-constexpr const char* kRewriteTempName = "~LM12345.tmp";
 constexpr u32 kCopyChunk = 100000;
 constexpr i32 kCompactionWasted = 350000;
-
-// The header and map bytes on disk before an in-place write, put back when the write fails
-// part-way so that the file stays readable as it was.
-struct InPlaceUndo {
-    Map stored;
-    std::vector<u8> record;  // the bytes of a record about to be overwritten
-    u64 record_at = 0;
-
-    void restore(plat::File& file) const {
-        if (!record.empty()) file.write_at(record_at, record);
-        file.write_at(map_offset(stored), stored);
-        file.write_at(0, std::span<const u8>(stored.data(), kHeaderSize));
-    }
-};
-
-// Writes the in-memory header copy at 0 and the map, its handle slots 0, at its offset: the map
-// first, so that the header never names a map that is not there yet.
-bool write_header_and_map(plat::File& file, const Map& m) {
-    return file.write_at(map_offset(m), stored_image(m)) &&
-           file.write_at(0, std::span<const u8>(m.data(), kHeaderSize));
-}
 
 bool any_changed(const Map& m) {
     return for_each_ref(m,
@@ -74,14 +52,15 @@ bool already_stored(ResFile& f) {
            std::equal(header, header + kHeaderSize, f.map.begin());
 }
 
+// Stores the map in memory, which names no changed resource, without tearing the file: appended
+// after the old one, synced, and the header switched to it.
 bool write_in_place(ResFile& f) {
     if (already_stored(f)) return true;
-    f.drop_reader();
-    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
-    if (!file) return false;
-    auto stored = read_stored_map(*file);
-    if (write_header_and_map(*file, f.map)) return true;
-    if (stored) InPlaceUndo{std::move(*stored), {}, 0}.restore(*file);
+    const Map saved = f.map;
+    Appending a = begin_append(f);
+    if (publish(f, a)) return true;
+    f.map = saved;
+    cut_back(f, a);
     return false;
 }
 
@@ -225,10 +204,10 @@ bool stored_at_same_place(const Map& stored, int t, int j, Res_Type type, u16 id
     return ref_id(stored, r) == id && ref_data_offset(stored, r) == offset;
 }
 
-// The temporary of a replacement finished in the background: it lives until the rename, while
-// anything else may write back another file of the folder (this process or another one), so it
-// takes a name of its own instead of the shared one.
-std::string background_temp_name() {
+// The temporary of a rewrite: anything else may write back another file of the folder meanwhile
+// (this process or another one), so it takes a name of its own instead of a shared one; the name
+// also tells whose it is when a killed process leaves it behind (plat::remove_abandoned_temps).
+std::string rewrite_temp_name() {
     static std::atomic<u32> count{0};
     return "~LM12345-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".tmp";
 }
@@ -308,8 +287,7 @@ std::optional<u64> write_packed(Map& m, plat::File& old, u64 old_size, const Map
 // (see settle).
 bool rewrite(ResFile& f, bool in_background) {
     const Map saved = f.map;
-    const std::string temp_path =
-        plat::folder_of(f.path) + (in_background ? background_temp_name() : kRewriteTempName);
+    const std::string temp_path = plat::folder_of(f.path) + rewrite_temp_name();
     plat::File* old_file = reader_of(f);
     u8 head[kDataOffset];
     const std::optional<Map> stored =
@@ -362,6 +340,7 @@ i16 update_file(i16 number, bool in_background) {
         return 0;
     }
     set_error(0);
+    if (f->transaction) return 1;  // stored by the transaction's commit
     if (!f->unstored) {
         if (!any_changed(f->map) && !compaction_due(*f)) return write_in_place(*f) ? 1 : 0;
         // A map without types has no data to pack: its empty map is written in place, so that
@@ -420,6 +399,10 @@ void Write_Res(Mem_Handle handle) {
         set_error(0);  // stays marked: the batch's commit writes it
         return;
     }
+    if (f.transaction) {
+        set_error(append_record(f, *f.transaction, found->type_entry, r) ? 0 : kDskFulErr);
+        return;
+    }
     settle_replacements();
     if (f.unstored) {
         // The file at the path lacks earlier content: only a complete rewrite stores this one.
@@ -427,78 +410,15 @@ void Write_Res(Mem_Handle handle) {
         return;
     }
     const Map saved = m;
-    set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
-    const u16 id = ref_id(m, r);
-
-    auto fail = [&](plat::File* file, const InPlaceUndo* undo) {
-        if (file != nullptr && undo != nullptr) undo->restore(*file);
-        m = saved;
-        f.lookup.clear();
-        set_error(kDskFulErr);
-    };
-    auto data = stored_bytes(type, handle);
-    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
-    std::optional<Map> stored = file ? read_stored_map(*file) : std::nullopt;
-    const auto size = file ? file->size() : std::nullopt;
-    if (!data || !stored || !size) return fail(nullptr, nullptr);
-    const RefIndex stored_index(*stored);
-    const u32 length = static_cast<u32>(data->size());
-    std::vector<u8> record(4);
-    bytes::store_u32_le(record.data(), length);
-    record.insert(record.end(), data->begin(), data->end());
-
-    // The stored record of this resource and its length, when it has one of its own: a resource
-    // added but not yet written is listed with offset 0, which is another resource's record, so
-    // a record that a second stored reference also names is never overwritten.
-    std::optional<u64> old_at;
-    u32 old_length = 0;
-    bool existed = false;
-    if (auto te = find_type(*stored, type)) {
-        if (auto sr = find_ref_at(*stored, *te, id, ref_data_offset(m, r))) {
-            existed = true;
-            const i32 offset = ref_data_offset(*stored, *sr);
-            const u64 at = u64{kDataOffset} + static_cast<u64>(std::max(offset, 0));
-            const size_t shared = stored_index.count_offset(offset);
-            u8 word[4];
-            if (offset >= 0 && shared == 1 && at + 4 <= u64{kDataOffset} + data_length(*stored) &&
-                file->read_at(at, word) &&
-                bytes::load_u32_le(word) <= data_length(*stored) - (at - kDataOffset) - 4) {
-                old_at = at;
-                old_length = bytes::load_u32_le(word);
-            }
-        }
+    Appending a = begin_append(f);
+    if (append_record(f, a, found->type_entry, r) && publish(f, a)) {
+        set_error(0);
+        return;
     }
-    InPlaceUndo undo{*stored, {}, 0};
-
-    bool ok;
-    i64 wasted = 0;
-    if (!old_at || old_length < length) {
-        const u32 stored_data = data_length(*stored);
-        if (stored_data > kMaxDataOffset) return fail(nullptr, nullptr);
-        const u64 new_data = u64{stored_data} + length + 4;
-        if (u64{kDataOffset} + new_data + m.size() > 0xFFFFFFFFull) return fail(nullptr, nullptr);
-        set_header(m, static_cast<u32>(kDataOffset + new_data), static_cast<u32>(new_data));
-        set_ref_data_offset(m, r, stored_data);
-        if (existed) wasted = length;
-        ok = file->write_at(u64{kDataOffset} + stored_data, record);
-    } else {
-        undo.record.resize(record.size());
-        undo.record_at = *old_at;
-        if (!file->read_at(*old_at, undo.record)) return fail(nullptr, nullptr);
-        wasted = i64{old_length} - length;
-        // The rest of the map follows the stored one: its offsets and header.
-        for_each_ref(m, [&](size_t te, size_t rr) {
-            if (const auto offset = stored_index.match(ref_key(entry_type(m, te), ref_id(m, rr)),
-                                                       ref_data_offset(m, rr)))
-                set_ref_data_offset(m, rr, static_cast<u32>(*offset));
-        });
-        set_header(m, map_offset(*stored), data_length(*stored));
-        ok = file->write_at(*old_at, record);
-    }
-    ok = ok && write_header_and_map(*file, m) && (wasted <= 0 || add_wasted(*file, wasted));
-    f.drop_reader();  // the file's size has changed under the cached descriptor
-    if (!ok) return fail(&*file, &undo);
-    set_error(0);
+    m = saved;
+    f.lookup.clear();
+    cut_back(f, a);
+    set_error(kDskFulErr);
 }
 
 namespace {

@@ -1,0 +1,388 @@
+// Every change of a resource file reaches the disk whole or not at all: a process killed at any
+// write, a failed write or sync, and transactions that commit or are dropped.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "res_fixture.h"
+#include "toolbox/context.h"
+#include "toolbox/res/res_access.h"
+
+using toolbox::Add_Res_To_File;
+using toolbox::Close_Res_Manager;
+using toolbox::Four_CC;
+using toolbox::Get_Res;
+using toolbox::Get_Res_Error;
+using toolbox::Init_Res_Manager;
+using toolbox::kDskFulErr;
+using toolbox::List_Res_Entries;
+using toolbox::Mem_Handle;
+using toolbox::Open_Res_File;
+using toolbox::Release_Res;
+using toolbox::Remove_Res;
+using toolbox::Res_Type;
+using toolbox::ResTransaction;
+using toolbox::Set_Handle_Size;
+using toolbox::Set_Res_Changed;
+using toolbox::Update_Res_File;
+using toolbox::Write_Res;
+
+namespace {
+
+using namespace restest;
+namespace fs = std::filesystem;
+constexpr Res_Type kData = Four_CC("FshI");
+constexpr Res_Type kOther = Four_CC("EggI");
+
+// What a file holds as a reader sees it: (type, id) -> data.
+using Contents = std::map<std::pair<Res_Type, u16>, Bytes>;
+
+class ResCommit : public ResTest {
+  protected:
+    // A file with five resources stored, open and current.
+    i16 prepared() {
+        const i16 f = fresh("a.rez");
+        for (u16 id = 200; id < 205; ++id) add(kData, id, Bytes(100 + id, static_cast<u8>(id)));
+        EXPECT_EQ(Update_Res_File(f), 1);
+        return f;
+    }
+    // The file's contents read by a manager of its own; nothing when it does not open or a
+    // resource it lists cannot be read. The manager's state is started afresh.
+    std::optional<Contents> stored(const std::string& name) {
+        Close_Res_Manager();
+        Init_Res_Manager();
+        std::optional<Contents> contents;
+        const i16 f = Open_Res_File(path(name));
+        if (f >= 0) {
+            contents.emplace();
+            for (const auto& e : List_Res_Entries(f)) {
+                Mem_Handle h = Get_Res(e.type, e.id);
+                if (h == nullptr) return std::nullopt;
+                (*contents)[{e.type, e.id}] = data_of(h);
+            }
+        }
+        Close_Res_Manager();  // without a write-back: the file stays as it is
+        Init_Res_Manager();
+        return contents;
+    }
+    bool temporaries_left() const {
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().extension() == ".tmp") return true;
+        return false;
+    }
+};
+
+// One change of the file made by a process of its own: opens a.rez and runs `change` on it,
+// ending (as if killed) at write `end_at` when that is not -1. The child's exit status.
+int in_child(const std::function<void(i16)>& change, const std::string& file, i64 end_at) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        Close_Res_Manager();
+        Init_Res_Manager();
+        const i16 f = Open_Res_File(file);
+        plat::FileFaults faults;
+        faults.end_process_at_write = end_at;
+        plat::set_file_faults(faults);
+        change(f);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Change {
+    const char* what;
+    std::function<void(i16)> run;
+};
+
+const Change kChanges[] = {
+    {"a grown record written",
+     [](i16) {
+         Mem_Handle h = Get_Res(kData, 201);
+         Set_Handle_Size(h, 900);
+         Set_Res_Changed(h);
+         Write_Res(h);
+     }},
+    {"a record written while an added one waits",
+     [](i16) {
+         toolbox::Add_Res(handle_of(Bytes(50, 1)), kData, 300, PStr(""));
+         Mem_Handle h = handle_of(Bytes(60, 2));
+         toolbox::Add_Res(h, kData, 301, PStr("named"));
+         Write_Res(h);
+     }},
+    {"a removal written back",
+     [](i16 f) {
+         Remove_Res(Get_Res(kData, 202));
+         Update_Res_File(f);
+     }},
+    {"a transaction",
+     [](i16 f) {
+         ResTransaction change(f);
+         Mem_Handle added = handle_of(Bytes(70, 3));
+         toolbox::Add_Res(added, kOther, 400, PStr(""));
+         Write_Res(added);
+         Remove_Res(Get_Res(kData, 203));
+         Mem_Handle marked = Get_Res(kData, 204);
+         (*marked)[0] = 99;
+         Set_Res_Changed(marked);
+         change.commit();
+     }},
+    {"a full write-back",
+     [](i16 f) {
+         Mem_Handle h = Get_Res(kData, 200);
+         (*h)[0] = 42;
+         Set_Res_Changed(h);
+         Update_Res_File(f);
+     }},
+};
+
+TEST_F(ResCommit, KilledAtAnyWrite_TheFileOpensWithItsOldOrItsNewContent) {
+    prepared();
+    Close_Res_Manager();
+    const Bytes original = read_file(path("a.rez"));
+    const auto before = stored("a.rez");
+    ASSERT_TRUE(before);
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        ASSERT_EQ(in_child(change.run, path("a.rez"), -1), 0);
+        const auto after = stored("a.rez");
+        ASSERT_TRUE(after);
+        ASSERT_NE(*after, *before);
+        // Killed before each write in turn, until the change runs through.
+        i64 end_at = 0;
+        for (; end_at < 100; ++end_at) {
+            SCOPED_TRACE(testing::Message() << "killed at write " << end_at);
+            write_file(path("a.rez"), original);
+            const int status = in_child(change.run, path("a.rez"), end_at);
+            const auto now = stored("a.rez");
+            ASSERT_TRUE(now) << "the file no longer opens";
+            EXPECT_TRUE(*now == *before || *now == *after);
+            EXPECT_FALSE(temporaries_left());
+            if (status == 0) {
+                EXPECT_EQ(*now, *after);
+                break;
+            }
+            ASSERT_EQ(status, 137);
+        }
+        EXPECT_GE(end_at, 2);  // at least the new data and the switch to it
+        write_file(path("a.rez"), original);
+    }
+}
+
+// A failed write or sync is reported and leaves the file with its old content (or, when only the
+// sync after the switch failed, with its whole new content), never torn; before the switch the
+// file is byte for byte as it was. The map in memory is as it was before the call.
+TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;    // in memory only, before the faults
+        std::function<bool(i16)> change;  // true when the change reports success
+    };
+    const Case cases[] = {
+        {"write",
+         [] {
+             Mem_Handle h = Get_Res(kData, 201);
+             Set_Handle_Size(h, 900);
+             Set_Res_Changed(h);
+         },
+         [](i16) {
+             Write_Res(Get_Res(kData, 201));
+             return Get_Res_Error() == 0;
+         }},
+        {"map written back", [] { Remove_Res(Get_Res(kData, 202)); },
+         [](i16 f) { return Update_Res_File(f) == 1; }},
+        {"transaction", [] {},
+         [](i16 f) {
+             ResTransaction change(f);
+             Mem_Handle added = handle_of(Bytes(70, 3));
+             toolbox::Add_Res(added, kOther, 400, PStr(""));
+             Write_Res(added);
+             if (Get_Res_Error() != 0) return false;  // dropped
+             Remove_Res(Get_Res(kData, 203));
+             return change.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        i64 writes = 0;
+        {
+            const i16 f = prepared();
+            c.prepare();
+            plat::set_file_faults({});
+            ASSERT_TRUE(c.change(f));
+            writes = plat::file_writes_counted();
+            Close_Res_Manager();
+            Init_Res_Manager();
+            fs::remove(path("a.rez"));
+        }
+        ASSERT_GE(writes, 2);
+        for (i64 fault = 0; fault < writes + 2; ++fault) {
+            SCOPED_TRACE(fault);
+            const i16 f = prepared();
+            const auto before = stored("a.rez");
+            ASSERT_EQ(Open_Res_File(path("a.rez")), f);
+            c.prepare();
+            const Bytes original = read_file(path("a.rez"));
+            const auto map = toolbox::context().res.chain.back()->map;
+            plat::FileFaults faults;
+            if (fault < writes) faults.fail_write_at = fault;
+            if (fault >= writes) faults.fail_sync_at = fault - writes;  // the data's, the switch's
+            plat::set_file_faults(faults);
+            EXPECT_FALSE(c.change(f));
+            plat::clear_file_faults();
+            EXPECT_EQ(toolbox::context().res.chain.back()->map, map);
+            const bool switch_failed = fault == writes - 1 || fault == writes + 1;
+            if (!switch_failed) {
+                EXPECT_EQ(read_file(path("a.rez")), original);
+            }
+            const auto now = stored("a.rez");
+            ASSERT_TRUE(now);
+            if (fault != writes + 1) {
+                EXPECT_EQ(*now, *before);
+            }
+            fs::remove(path("a.rez"));
+        }
+    }
+}
+
+TEST_F(ResCommit, StoredMap_NeverNamesARecordThatWasNotWritten) {
+    const i16 f = prepared();
+    add(kData, 300, Bytes(10, 1));  // added, never written
+    Mem_Handle written = add(kData, 301, Bytes(10, 2));
+    Write_Res(written);
+    Mem_Handle marked = Get_Res(kData, 200);
+    (*marked)[0] = 77;
+    Set_Res_Changed(marked);  // changed, not written: the file keeps the stored record
+    Write_Res(written);
+    Write_Res(Get_Res(kData, 201));
+    (void)f;
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->count({kData, 300}), 0u);
+    EXPECT_EQ(now->at({kData, 301}), Bytes(10, 2));
+    EXPECT_EQ(now->at({kData, 200}), Bytes(300, 200));
+}
+
+TEST_F(ResCommit, Transaction_StoresEverythingAtItsCommitOnly) {
+    const i16 f = prepared();
+    const Bytes original = read_file(path("a.rez"));
+    ResTransaction change(f);
+    Mem_Handle added = add(kOther, 400, Bytes(70, 3));
+    Write_Res(added);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    Remove_Res(Get_Res(kData, 203));
+    Mem_Handle marked = Get_Res(kData, 204);
+    (*marked)[0] = 99;
+    Set_Res_Changed(marked);
+    EXPECT_EQ(Update_Res_File(f), 1);  // left to the commit
+    // Written so far only after the end of the file, where no reader looks; read back all the same.
+    const Bytes meanwhile = read_file(path("a.rez"));
+    ASSERT_GT(meanwhile.size(), original.size());
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), meanwhile.begin()));
+    Release_Res(added);
+    EXPECT_EQ(data_of(Get_Res(kOther, 400)), Bytes(70, 3));
+    ASSERT_TRUE(change.commit());
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->at({kOther, 400}), Bytes(70, 3));
+    EXPECT_EQ(now->count({kData, 203}), 0u);
+    EXPECT_EQ(now->at({kData, 204})[0], 99);
+    EXPECT_EQ(now->at({kData, 202}), Bytes(302, 202));
+}
+
+TEST_F(ResCommit, DroppedTransaction_PutsFileMapAndHandlesBack) {
+    const i16 f = prepared();
+    const Bytes original = read_file(path("a.rez"));
+    Mem_Handle kept = Get_Res(kData, 200);
+    Mem_Handle rewritten = Get_Res(kData, 201);
+    {
+        ResTransaction change(f);
+        Write_Res(add(kOther, 400, Bytes(70, 3)));
+        Remove_Res(Get_Res(kData, 203));
+        (*rewritten)[0] = 5;
+        Set_Res_Changed(rewritten);
+        Write_Res(rewritten);
+    }
+    EXPECT_EQ(read_file(path("a.rez")), original);
+    EXPECT_EQ(Get_Res(kData, 200), kept);
+    EXPECT_EQ(Get_Res(kOther, 400), nullptr);
+    EXPECT_EQ(data_of(Get_Res(kData, 203)), Bytes(303, 203));
+    // The handle written meanwhile holds the dropped content: the resource is read afresh.
+    Mem_Handle again = Get_Res(kData, 201);
+    EXPECT_NE(again, rewritten);
+    EXPECT_EQ(data_of(again), Bytes(301, 201));
+}
+
+TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {
+    const i16 f = prepared();
+    {
+        ResTransaction outer(f);
+        {
+            ResTransaction kept(f);
+            Write_Res(add(kOther, 400, Bytes(4, 4)));
+            EXPECT_TRUE(kept.commit());
+        }
+        {
+            ResTransaction dropped(f);
+            Write_Res(add(kOther, 401, Bytes(5, 5)));
+        }
+        EXPECT_EQ(Get_Res(kOther, 401), nullptr);
+        ASSERT_TRUE(outer.commit());
+    }
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->at({kOther, 400}), Bytes(4, 4));
+    EXPECT_EQ(now->count({kOther, 401}), 0u);
+}
+
+TEST_F(ResCommit, AddToFile_ReportsAFailedWrite) {
+    const i16 f = prepared();
+    plat::FileFaults faults;
+    faults.fail_writes_from = 0;
+    plat::set_file_faults(faults);
+    EXPECT_EQ(Add_Res_To_File(handle_of(Bytes(10, 1)), kData, 300, PStr(""), f), 47);
+    plat::clear_file_faults();
+}
+
+TEST_F(ResCommit, OpenFiles_AreKnownByWhatThePathLeadsTo) {
+    const i16 a = fresh("tank.rez");
+    fs::create_hard_link(path("tank.rez"), path("linked.rez"));
+    fs::create_symlink(path("tank.rez"), path("symbolic.rez"));
+    EXPECT_EQ(Open_Res_File(path("linked.rez")), a);
+    EXPECT_EQ(Open_Res_File(path("symbolic.rez")), a);
+    toolbox::Create_Res_File(path("Tank.rez"));
+    EXPECT_NE(Open_Res_File(path("Tank.rez")), a);  // another file, named in other letter case
+}
+
+TEST_F(ResCommit, Opening_RemovesTheTemporariesOfEndedWritersOnly) {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(getpid());
+    const std::vector<std::string> removed = {"~LM12345-" + dead + "-1.tmp",
+                                              "~LMEXP" + dead + "-0.tmp"};
+    const std::vector<std::string> kept = {"~LM12345-" + alive + "-1.tmp",
+                                           "~LM12345.tmp",
+                                           "~LM" + dead + ".tmp",
+                                           "~LMx" + dead + "-1.tmp",
+                                           "notes-" + dead + "-1.tmp",
+                                           "~LM12345-" + dead + "-1.tmp.bak"};
+    for (const auto& name : removed) write_file(path(name), {1});
+    for (const auto& name : kept) write_file(path(name), {1});
+    fs::create_directory(path("~LMOLD" + dead + "-2.tmp"));
+    fs::create_symlink(path("~LM12345.tmp"), path("~LMOLD" + dead + "-3.tmp"));
+    fresh("a.rez");
+    for (const auto& name : removed) EXPECT_FALSE(fs::exists(path(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(path(name))) << name;
+    EXPECT_TRUE(fs::exists(path("~LMOLD" + dead + "-2.tmp")));
+    EXPECT_TRUE(fs::is_symlink(path("~LMOLD" + dead + "-3.tmp")));
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Changing a resource file without ever tearing it: new records and a new map are appended after
+// the map the header names, synced, and only then does one write of the first sector switch the
+// header to them. The old map and records stay valid until that switch; the next full write-back
+// packs the file again.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+#include "toolbox/res/res_file.h"
+#include "toolbox/res/res_internal.h"
+
+namespace toolbox {
+
+namespace res {
+
+using namespace resmap;
+
+namespace {
+
+// The stored reference a reference of the map in memory stands for: the one naming the same
+// record, else the first of its type and id.
+std::optional<size_t> stored_ref(const Map& stored, Res_Type type, u16 id, i32 own) {
+    const auto te = find_type(stored, type);
+    return te ? find_ref_at(stored, *te, id, own) : std::nullopt;
+}
+
+// The first reference still marked changed.
+std::optional<std::pair<size_t, size_t>> first_changed(const Map& m) {
+    std::optional<std::pair<size_t, size_t>> found;
+    for_each_ref(m, [&](size_t te, size_t r) {
+        if (ref_attr(m, r) & RES_ATTR_CHANGED) found = std::pair{te, r};
+        return found.has_value();
+    });
+    return found;
+}
+
+// The map to store: slots 0, and references whose data is not on disk as the stored map has them
+// (or left out).
+Map image_to_store(const Map& m, const Map& stored) {
+    Map image = stored_image(m);
+    while (const auto changed = first_changed(image)) {
+        const auto [te, r] = *changed;
+        const auto old = stored_ref(stored, entry_type(image, te), ref_id(image, r),
+                                    ref_data_offset(image, r));
+        if (!old) {
+            remove_ref(image, te, r);
+            continue;
+        }
+        set_ref_attr(image, r, ref_attr(image, r) & ~RES_ATTR_CHANGED);
+        set_ref_data_offset(image, r, static_cast<u32>(ref_data_offset(stored, *old)));
+    }
+    return image;
+}
+
+}  // namespace
+
+Appending begin_append(ResFile& f) {
+    Appending a;
+    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
+    const auto size = file ? file->size() : std::nullopt;
+    auto stored = size ? read_stored_map(*file, *size, a.head) : std::nullopt;
+    if (!stored) return a;
+    a.start = a.end = u64{map_offset(*stored)} + stored->size();
+    a.stored = std::move(*stored);
+    a.file = std::move(file);
+    return a;
+}
+
+bool append_record(ResFile& f, Appending& a, size_t te, size_t r) {
+    Map& m = f.map;
+    const Res_Type type = entry_type(m, te);
+    const auto data = a.file ? stored_bytes(type, Handle_From_Id(ref_slot(m, r))) : std::nullopt;
+    if (!data || a.end - kDataOffset > kMaxDataOffset ||
+        a.end + 4 + data->size() + m.size() > std::numeric_limits<u32>::max()) {
+        return false;
+    }
+    std::vector<u8> record(4 + data->size());
+    bytes::store_u32_le(record.data(), static_cast<u32>(data->size()));
+    if (!data->empty()) std::memcpy(record.data() + 4, data->data(), data->size());
+    f.drop_reader();  // the file grows under the descriptor kept for reading
+    if (!a.file->write_at(a.end, record)) return false;
+    // The record this one replaces is left unused once the header switches.
+    if (const auto old = stored_ref(a.stored, type, ref_id(m, r), ref_data_offset(m, r))) {
+        u8 word[4];
+        const i32 at = ref_data_offset(a.stored, *old);
+        if (at >= 0 && a.file->read_at(u64{kDataOffset} + static_cast<u64>(at), word))
+            a.wasted += i64{bytes::load_u32_le(word)} + 4;
+    }
+    set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+    set_ref_data_offset(m, r, static_cast<u32>(a.end - kDataOffset));
+    a.end += record.size();
+    // The data area reaches the new record, so that it can be read back before the switch.
+    set_header(m, static_cast<u32>(a.end), static_cast<u32>(a.end - kDataOffset));
+    return true;
+}
+
+bool publish(ResFile& f, Appending& a) {
+    if (!a.file) return false;
+    Map image = image_to_store(f.map, a.stored);
+    if (a.end + image.size() > std::numeric_limits<u32>::max()) return false;
+    set_header(image, static_cast<u32>(a.end), static_cast<u32>(a.end - kDataOffset));
+    f.drop_reader();
+    if (!a.file->write_at(a.end, image) || !a.file->sync()) return false;
+    std::array<u8, kDataOffset> head = a.head;
+    std::memcpy(head.data(), image.data(), kHeaderSize);
+    u8* wasted_at = head.data() + kInfoOffset + kInfoWastedAt;
+    const i64 wasted = std::min<i64>(std::max(0, bytes::load_i32_le(wasted_at)) +
+                                         static_cast<i64>(a.stored.size()) + a.wasted,
+                                     std::numeric_limits<i32>::max());
+    bytes::store_i32_le(wasted_at, static_cast<i32>(wasted));
+    a.switch_tried = true;
+    if (!a.file->write_at(0, head) || !a.file->sync()) return false;
+    a.switch_tried = false;
+    set_header(f.map, static_cast<u32>(a.end), static_cast<u32>(a.end - kDataOffset));
+    // Further appends build on what is now stored.
+    a.head = head;
+    a.stored = std::move(image);
+    a.start = a.end = a.end + a.stored.size();
+    a.wasted = 0;
+    return true;
+}
+
+void cut_back(ResFile& f, Appending& a) {
+    if (!a.file || a.switch_tried) return;
+    f.drop_reader();
+    a.file->truncate(a.start);
+    a.end = a.start;
+}
+
+}  // namespace res
+
+using namespace res;
+using namespace resmap;
+
+ResTransaction::ResTransaction(i16 file) : file_(file) {
+    settle_replacements();
+    ResFile* f = file_by_number(file);
+    if (f == nullptr) return;
+    if (!f->transaction) {
+        // A file lacking content that only a full rewrite stores gets it first.
+        const bool stored = !f->unstored || Update_Res_File(file) == 1;
+        f->transaction = std::make_unique<Appending>(stored ? begin_append(*f) : Appending{});
+        outermost_ = true;
+    }
+    snapshot_ = f->map;
+    open_ = true;
+}
+
+ResTransaction::~ResTransaction() {
+    if (open_) roll_back();
+}
+
+bool ResTransaction::commit() {
+    ResFile* f = open_ ? file_by_number(file_) : nullptr;
+    if (f == nullptr || !f->transaction) {
+        open_ = false;
+        set_error(kResFNotFound);
+        return false;
+    }
+    bool ok = true;
+    if (outermost_) {
+        Appending& a = *f->transaction;
+        while (ok) {
+            const auto changed = first_changed(f->map);
+            if (!changed) break;
+            ok = append_record(*f, a, changed->first, changed->second);
+        }
+        ok = ok && publish(*f, a);
+    }
+    if (!ok) {
+        roll_back();
+        set_error(kDskFulErr);
+        return false;
+    }
+    if (outermost_) f->transaction.reset();
+    open_ = false;
+    set_error(0);
+    return true;
+}
+
+void ResTransaction::roll_back() {
+    open_ = false;
+    ResFile* f = file_by_number(file_);
+    if (f == nullptr) return;
+    // Where each handle's record is now: a handle whose resource was written meanwhile holds the
+    // new content, which the restored map does not describe.
+    std::unordered_map<u32, i32> now;
+    for_each_ref(f->map, [&](size_t, size_t r) {
+        if (ref_slot(f->map, r) != 0) now[ref_slot(f->map, r)] = ref_data_offset(f->map, r);
+    });
+    f->map = std::move(snapshot_);
+    f->lookup.clear();
+    Map& m = f->map;
+    for_each_ref(m, [&](size_t, size_t r) {
+        const u32 slot = ref_slot(m, r);
+        if (slot == 0) return;
+        const auto it = now.find(slot);
+        const bool rewritten = it != now.end() && it->second != ref_data_offset(m, r);
+        if (Handle_From_Id(slot) == nullptr || rewritten) set_ref_slot(m, r, 0);
+    });
+    if (outermost_ && f->transaction) {
+        cut_back(*f, *f->transaction);
+        f->transaction.reset();
+    }
+    f->drop_reader();
+}
+
+}  // namespace toolbox

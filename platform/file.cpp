@@ -49,10 +49,15 @@ FileError from_errno(int err) {
     }
 }
 
-// The injected failure for the write about to happen, or None.
-FileError next_write_fault() {
+// The injected failure for the write of `size` bytes at `offset` about to happen, or None.
+FileError next_write_fault(int fd, uint64_t offset, size_t size) {
     std::lock_guard lock(g_faults_mutex);
     const int64_t index = g_writes++;
+    if (g_faults.disk_full_from >= 0 && index >= g_faults.disk_full_from) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || offset + size > static_cast<uint64_t>(st.st_size))
+            return FileError::NoSpace;
+    }
     if (index == g_faults.end_process_at_write) ::_exit(137);
     if (g_faults.fail_write_at >= 0 && index == g_faults.fail_write_at) return g_faults.write_error;
     if (g_faults.fail_writes_from >= 0 && index >= g_faults.fail_writes_from)
@@ -162,7 +167,8 @@ bool File::read_at(uint64_t offset, std::span<uint8_t> out) {
 }
 
 bool File::write_at(uint64_t offset, std::span<const uint8_t> data) {
-    if (const FileError fault = next_write_fault(); fault != FileError::None) {
+    if (const FileError fault = next_write_fault(fd_, offset, data.size());
+        fault != FileError::None) {
         error_ = fault;
         return false;
     }

@@ -134,6 +134,9 @@ struct FileFaults {
     int64_t fail_writes_from =
         -1;  // every write from this index on fails (a disk gone bad); -1 none
     FileError write_error = FileError::NoSpace;
+    // From the write of this index on the disk is full: a write that would make a file longer
+    // fails with NoSpace, one inside a file's length still succeeds. -1 none.
+    int64_t disk_full_from = -1;
     bool fail_sync = false;       // every sync fails
     int64_t fail_sync_at = -1;    // index of the one sync that fails (0 = the next one); -1 none
     bool fail_rename = false;     // every rename fails

@@ -102,14 +102,14 @@ void take_nest_marker(Fish_Record& fish, i16 tank_file) {
         fish.special_state = sim::kSpecialStateSeeking;
 }
 
-// Takes the fish and the clutch it carries (`clutch_id`, -1 for none) out of the item file in
-// one change of that file: 0, or the code of the failure, after which the file is as before.
-i16 Leave_Item_File(i16 fish_id, i16 clutch_id, i16 item_file) {
-    ResTransaction item_change(item_file);
+// Takes the fish and the clutch it carries (`clutch_id`, -1 for none) out of the item file
+// within `change`, and takes the room its commit needs, so that once the aquarium holds the fish
+// a full disk cannot keep the item file from letting it go: 0 or the failure's code.
+i16 prepare_leaving(ResTransaction& change, i16 fish_id, i16 clutch_id, i16 item_file) {
     i16 e = Remove_Fish_Resources(static_cast<u16>(fish_id), item_file);
     if (e == 0 && clutch_id != -1) e = Remove_Egg_Resources(static_cast<u16>(clutch_id), item_file);
     if (e != 0) return Map_Os_Error(e);
-    return item_change.commit() ? 0 : Map_Os_Error(Get_Res_Error());
+    return change.reserve() ? 0 : Map_Os_Error(Get_Res_Error());
 }
 
 // The carried clutch brought along for the fish; undone when the fish is not accepted.
@@ -179,18 +179,25 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     if (e == 0) e = Read_FsI3(fish);
     if (e == 0) e = Save_Fish_Record(fish);
     i16 index = kNoIndex;
-    if (e == 0) e = add_imported_fish(fish, index);
+    bool in_table = false;
+    if (e == 0) {
+        e = add_imported_fish(fish, index);
+        in_table = e == 0;
+    }
+    // The item file's side is made ready before the aquarium's is stored.
+    std::optional<ResTransaction> item_change;
+    if (e == 0) {
+        item_change.emplace(item_file);
+        e = prepare_leaving(*item_change, fish_id, clutch.file_id, item_file);
+    }
     bool tank_stored = false;
     if (e == 0) {
         tank_stored = tank_change->commit();
-        if (!tank_stored) {
-            e = Map_Os_Error(Get_Res_Error());
-            Take_Back_Added_Entry(w.fish, index, kSceneFish, kProcessFish);
-            index = kNoIndex;
-        }
+        if (!tank_stored) e = Map_Os_Error(Get_Res_Error());
     }
     tank_change.reset();  // not committed: whatever reached the aquarium file is dropped
-    if (e == 0) e = Leave_Item_File(fish_id, clutch.file_id, item_file);
+    if (e == 0 && !item_change->commit()) e = Map_Os_Error(Get_Res_Error());
+    item_change.reset();  // not committed: the item file as before
 
     if (e == 0) {
         new_id = id;
@@ -205,7 +212,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     }
     // Taken out of the tables again, and out of the aquarium file when its change was stored.
     ResTransaction take_back(tank_file);
-    if (index != kNoIndex) Take_Back_Added_Entry(w.fish, index, kSceneFish, kProcessFish);
+    if (in_table) Take_Back_Added_Entry(w.fish, index, kSceneFish, kProcessFish);
     if (holds_pattern) Release_Pattern_Set(fish.sprite_set);
     if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));
     if (clutch.index != kNoIndex) Remove_Egg(clutch.index);

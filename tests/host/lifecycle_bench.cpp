@@ -25,6 +25,8 @@
 #include "platform/module.h"
 #include "platform/window/headless_host.h"
 #include "tank/aquarium_file.h"
+#include "tank/fish_removal.h"
+#include "tank/item_import.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -300,6 +302,65 @@ void BM_WriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteBack)->Arg(0)->Arg(kFishCount);
 
+// A fish item file beside the tanks holding one fish of the bench species (own id `own_id`), the
+// way an export leaves one; its path.
+std::string write_item_file(const std::string& tank, u32 own_id) {
+    const std::string path = tank + ".fsh";
+    fs::remove(path);
+    toolbox::Create_Res_File(std::string_view(path));
+    const i16 file = Open_Res_File(std::string_view(path));
+    const i16 previous = Get_Cur_Res_File();
+    Use_Res_File(file);
+    add_res(Four_CC("LMCh"), 128, "", {1, 0});
+    disk::Fish_Info_Record fish;
+    fish.species_name = *disk::Name256::from("Bench Danio");
+    fish.size_v = fish.size_h = 100;
+    fish.sex = 'F';
+    fish.birth_time = Get_Current_Seconds() - 30 * 24 * 3600;
+    fish.age = 30 * 24 * 60;
+    fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
+    fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
+    fish.name = *disk::Name34::from("Imported " + std::to_string(own_id));
+    fish.own_id = own_id;
+    fish.lowest_speed = 2;
+    fish.highest_speed = 9;
+    add_res(disk::Fish_Info_Record::kType, 500, "", disk::pack(fish));
+    disk::Fish_Header_Record header;
+    header.name = fish.name;
+    add_res(disk::Fish_Header_Record::kFishType, 500, "", disk::pack(header));
+    Update_Res_File(file);
+    Use_Res_File(previous);
+    Close_Res_File(file);
+    Get_Res_Error();
+    return path;
+}
+
+// A fish brought from its item file into the tank (its species already there): the aquarium's
+// change stored and synced, then the item file's. The fish leaves again between the imports.
+void BM_ImportFish(benchmark::State& state) {
+    if (Open(g_aquarium, tank_of(state).c_str()) != 1) state.SkipWithError("Open failed");
+    host::WriteLockGuard lock;
+    u32 own_id = 100000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = write_item_file(tank_of(state), ++own_id);
+        const i16 previous = Get_Cur_Res_File();
+        const i16 item = Open_Res_File(std::string_view(path));
+        Use_Res_File(previous);
+        state.ResumeTiming();
+        i16 id = 0;
+        if (tank::Import_Fish_From_File(500, item, id) != 0) state.SkipWithError("import failed");
+        state.PauseTiming();
+        Close_Res_File(item);
+        Get_Res_Error();
+        tank::Remove_Fish(static_cast<i16>(world().fish.count() - 1));
+        Update_Res_File(Aquarium_File());
+        state.ResumeTiming();
+    }
+    Close(g_aquarium);
+}
+BENCHMARK(BM_ImportFish)->Arg(kFishCount);
+
 }  // namespace
 
 int fail(const char* what) {
@@ -350,6 +411,7 @@ int main(int argc, char** argv) {
         {"BM_OpenAfterClosedWeek_Living/100", "BM_OpenAfterClosedWeek/0"},
         {"BM_WriteBack/100", "BM_WriteFileBytesOnce/100"},
         {"BM_WriteBack/100", "BM_WriteFileSafelyOnce/100"},
+        {"BM_ImportFish/100", "BM_WriteFileSafelyOnce/100"},
         {"BM_WriteFileSafelyOnce/100", "BM_WriteFileBytesOnce/100"},
     });
     UnRegister(g_aquarium);

@@ -308,10 +308,12 @@ TEST_F(ItemExport, RefusedExportToAPath_LeavesNoWorkFile) {
     }
 }
 
-// How an export's write fails: once with a full disk, or from there on with I/O errors.
+// How an export's write fails: once with a full disk, from there on with I/O errors, or from
+// there on because the disk is full (writes that would grow a file fail).
 struct WriteFault {
     plat::FileError error;
     bool persists;
+    bool disk_full = false;
 };
 
 // Each shard of the failing-write test: into a new or an existing item file, one kind of fault.
@@ -322,7 +324,9 @@ struct ExportFaultShard {
 
 std::string shard_name(const ExportFaultShard& shard) {
     return std::string(shard.existing ? "ExistingFile" : "NewFile") +
-           (shard.fault.persists ? "_IoErrorsFromThere" : "_DiskFullOnce");
+           (shard.fault.disk_full  ? "_DiskFullFromThere"
+            : shard.fault.persists ? "_IoErrorsFromThere"
+                                   : "_DiskFullOnce");
 }
 
 void PrintTo(const ExportFaultShard& shard, std::ostream* out) {
@@ -351,8 +355,8 @@ class ItemExportWriteFault : public ItemExportFault,
                              public ::testing::WithParamInterface<ExportFaultShard> {};
 
 // Every write of an export (item file, aquarium file, ledgers) failing in turn: afterwards the
-// fish is either still in the tank and the file as it was, or in the file and no longer in the
-// tank.
+// fish is either still in the tank, in its tables and in its file on disk, with the item file as
+// it was, or in the item file and in neither the tank's tables nor its file.
 TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlace) {
     const auto [existing, fault] = GetParam();
     prepare(existing);
@@ -369,14 +373,20 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
         SCOPED_TRACE(testing::Message() << "write " << at);
         prepare(existing);
         const auto before = plat::read_file_bytes(path_);
+        const i16 tank_fish = on_disk("tank.lmn").fish;
         plat::FileFaults faults;
-        (fault.persists ? faults.fail_writes_from : faults.fail_write_at) = at;
+        if (fault.disk_full) {
+            faults.disk_full_from = at;
+        } else {
+            (fault.persists ? faults.fail_writes_from : faults.fail_write_at) = at;
+        }
         faults.write_error = fault.error;
         plat::set_file_faults(faults);
         const Export_Outcome out = export_ann();
         plat::clear_file_faults();
         const bool in_tank = fish_named("Ann") >= 0;
         EXPECT_EQ(in_tank, !out.moved);
+        EXPECT_EQ(on_disk("tank.lmn").fish, in_tank ? tank_fish : tank_fish - 1);
         if (in_tank) {
             EXPECT_NE(out.status, 0);
             EXPECT_EQ(plat::read_file_bytes(path_), before);
@@ -389,10 +399,10 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
             ++moved;
         }
     }
-    // Both outcomes occur: early writes keep the fish home, late ones (ledgers, the tank's own
-    // file) cannot undo a move that the item file already holds.
+    // A failure up to the tank's own commit keeps the fish home; one after it (a ledger written
+    // once the disk had room again) cannot undo a move that both files already hold.
     EXPECT_GT(stayed, 0);
-    EXPECT_GT(moved, 0);
+    if (!fault.persists && !fault.disk_full) EXPECT_GT(moved, 0);
 }
 
 // Each shard runs as a test of its own, side by side with the others.
@@ -400,8 +410,10 @@ INSTANTIATE_TEST_SUITE_P(
     Shards, ItemExportWriteFault,
     ::testing::Values(ExportFaultShard{false, {plat::FileError::NoSpace, false}},
                       ExportFaultShard{false, {plat::FileError::Io, true}},
+                      ExportFaultShard{false, {plat::FileError::NoSpace, true, true}},
                       ExportFaultShard{true, {plat::FileError::NoSpace, false}},
-                      ExportFaultShard{true, {plat::FileError::Io, true}}),
+                      ExportFaultShard{true, {plat::FileError::Io, true}},
+                      ExportFaultShard{true, {plat::FileError::NoSpace, true, true}}),
     [](const ::testing::TestParamInfo<ExportFaultShard>& info) { return shard_name(info.param); });
 
 // The finished copy cannot be synced or cannot take the file's place: the export is refused

@@ -3,9 +3,12 @@
 // and the item file as they were; foods and medicines add their stock.
 #include "tank/item_import.h"
 
+#include <filesystem>
+
 #include "genetics/pattern_cache.h"
 #include "model/disk/genes_record.h"
 #include "model/disk/layout_io.h"
+#include "platform/file.h"
 #include "tank/item_adding.h"
 #include "tests/tank/item_file_fixture.h"
 
@@ -25,11 +28,88 @@ constexpr i16 kGuppy = 3200;
 
 class ItemImport : public ItemFileTest {
   protected:
+    void TearDown() override {
+        plat::clear_file_faults();
+        ItemFileTest::TearDown();
+    }
     static i16 import_fish(i16 item) {
         i16 id = 0;
         return Import_Fish_From_File(kItemFish, item, id);
     }
+    // What the file at `path` holds on disk (a copy of it opened apart from the open file).
+    static Contents on_disk(const std::string& path) {
+        const std::string copy = path + ".copy";
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+        const i16 previous = toolbox::Get_Cur_Res_File();
+        const i16 file = toolbox::Open_Res_File(std::string_view(copy));
+        Contents out;
+        if (file > 0) {
+            out = contents_of(file);
+            Close_Res_File(file);
+            toolbox::Get_Res_Error();
+        }
+        toolbox::Use_Res_File(previous);
+        std::filesystem::remove(copy);
+        return out;
+    }
 };
+
+// A full disk, a failing write or a failing sync at any point of an import: the fish (with the
+// clutch she carries and her species) stays in the item file, and the tank's tables, its file in
+// memory and both files on disk are as they were; nothing of a half-copied species is left.
+TEST_F(ItemImport, AFullDiskOrFailingWriteAnywhere_LeavesBothFilesAsTheyWere) {
+    struct Fault {
+        const char* what;
+        void (*set)(plat::FileFaults&, i64 at);
+    };
+    const Fault faults[] = {
+        {"disk full from write", [](plat::FileFaults& f, i64 at) { f.disk_full_from = at; }},
+        {"I/O error at write",
+         [](plat::FileFaults& f, i64 at) {
+             f.fail_write_at = at;
+             f.write_error = plat::FileError::Io;
+         }},
+        {"sync failing", [](plat::FileFaults& f, i64 at) { f.fail_sync_at = at; }},
+        {"no room said", [](plat::FileFaults& f, i64 at) {
+             f.free_space = 0;
+             if (at > 0) f.free_space.reset();  // then imported
+         }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        TearDown();
+        SetUp();
+        bool imported = false;
+        for (i64 at = 0; at < 300 && !imported; ++at) {
+            SCOPED_TRACE(testing::Message() << "at " << at);
+            const std::string name = "full" + std::to_string(at) + ".fsh";
+            const std::string item_path = (root_ / name).string();
+            const i16 item = item_file(name, mother);
+            const Contents tank_memory = contents_of(Aquarium_File());
+            Contents tank_disk = on_disk(tank_);
+            const Contents item_disk = on_disk(item_path);
+            const Counts tables = counts();
+            plat::FileFaults f;
+            fault.set(f, at);
+            plat::set_file_faults(f);
+            const i16 code = import_fish(item);
+            plat::clear_file_faults();
+            if (code == 0) {
+                imported = true;
+                EXPECT_EQ(world().fish.count(), tables.fish + 1);
+                EXPECT_EQ(on_disk(tank_)["FshI"].size(), tank_disk["FshI"].size() + 1);
+                EXPECT_EQ(on_disk(item_path).count("FshI"), 0u);
+            } else {
+                EXPECT_EQ(counts(), tables);
+                EXPECT_EQ(contents_of(Aquarium_File()), tank_memory);
+                EXPECT_EQ(on_disk(tank_), tank_disk);
+                EXPECT_EQ(on_disk(item_path), item_disk);
+            }
+            Close_Res_File(item);
+        }
+        EXPECT_TRUE(imported);
+    }
+}
 
 TEST_F(ItemImport, AFish_MovesIntoTheTankAloneAndUnderANewId) {
     const i16 item = item_file("fish.fsh", fish_twice);

@@ -4,6 +4,7 @@
 
 #include "model/disk/fish_records.h"
 #include "model/world.h"
+#include "platform/file.h"
 #include "tank/aquarium_state.h"
 #include "tank/newborn_records.h"
 #include "tests/tank/linked_tank.h"
@@ -113,6 +114,55 @@ TEST_F(NewbornRecordsTest, NewbornOfAClutchWithoutHeader_LeavesNothingInTheFile)
     EXPECT_EQ(Export_Fish_Records(baby, laid_, 900), 3);
     EXPECT_FALSE(exists(disk::Fish_Info_Record::kType, 900));
     EXPECT_FALSE(exists(Header::kFishType, 900));
+}
+
+// With the disk full at any of their writes, a newborn's and a clutch's records are not stored
+// at all, in memory or on disk, and the failure is told; once there is room they are.
+TEST_F(NewbornRecordsTest, OnAFullDisk_NothingOfTheNewbornOrTheClutchIsStored) {
+    const auto tank_bytes = [this] { return plat::read_file_bytes(tank_).value_or(std::vector<u8>{}); };
+    struct Case {
+        const char* what;
+        std::vector<Res_Type> types;
+        i16 (*write)(i16 laid, i16 mother, i16 father, i16& id);
+    };
+    const Case cases[] = {
+        {"newborn",
+         {disk::Fish_Info_Record::kType, Header::kFishType},
+         [](i16 laid, i16 mother, i16, i16& id) {
+             Fish_Record baby = world().fish[mother];
+             id = 900;
+             return Export_Fish_Records(baby, laid, 900);
+         }},
+        {"clutch",
+         {disk::Egg_Info_Record::kType, Header::kEggType, Four_CC("EGPP")},
+         [](i16 laid, i16 mother, i16 father, i16& id) {
+             Egg_Record egg = world().eggs[laid];
+             const i16 e = Export_Egg_Records(egg, mother, father);
+             id = static_cast<i16>(egg.id);
+             return e;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool stored_once = false;
+        for (i64 at = 0; at < 20 && !stored_once; ++at) {
+            SCOPED_TRACE(at);
+            const auto before = tank_bytes();
+            plat::FileFaults faults;
+            faults.disk_full_from = at;
+            plat::set_file_faults(faults);
+            i16 id = 0;
+            const i16 e = c.write(laid_, ann_, bob_, id);
+            plat::clear_file_faults();
+            stored_once = e == 0;
+            for (Res_Type type : c.types) EXPECT_EQ(exists(type, id), stored_once);
+            if (!stored_once) {
+                EXPECT_EQ(e, 47);
+                EXPECT_EQ(tank_bytes(), before);
+            }
+        }
+        EXPECT_TRUE(stored_once);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ bool append_record(ResFile& f, Appending& a, size_t te, size_t r) {
     set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
     set_ref_data_offset(m, r, static_cast<u32>(a.end - kDataOffset));
     a.end += record.size();
+    a.reserved = a.reserved > record.size() ? a.reserved - record.size() : 0;
     // The data area reaches the new record, so that it can be read back before the switch.
     set_header(m, static_cast<u32>(a.end), static_cast<u32>(a.end - kDataOffset));
     return true;
@@ -118,6 +119,7 @@ bool publish(ResFile& f, Appending& a) {
     a.stored = std::move(image);
     a.start = a.end = a.end + a.stored.size();
     a.wasted = 0;
+    a.reserved = 0;
     return true;
 }
 
@@ -126,6 +128,7 @@ void cut_back(ResFile& f, Appending& a) {
     f.drop_reader();
     a.file->truncate(a.start);
     a.end = a.start;
+    a.reserved = 0;
 }
 
 }  // namespace res
@@ -175,6 +178,27 @@ bool ResTransaction::commit() {
     }
     if (outermost_) f->transaction.reset();
     open_ = false;
+    set_error(0);
+    return true;
+}
+
+bool ResTransaction::reserve() {
+    ResFile* f = open_ ? file_by_number(file_) : nullptr;
+    Appending* a = f != nullptr ? f->transaction.get() : nullptr;
+    if (a == nullptr || !a->file) {
+        set_error(kDskFulErr);
+        return false;
+    }
+    const u64 needed = f->map.size();
+    if (a->reserved < needed) {
+        const std::vector<u8> room(needed, 0);
+        f->drop_reader();
+        if (!a->file->write_at(a->end, room) || !a->file->sync()) {
+            set_error(kDskFulErr);
+            return false;
+        }
+        a->reserved = needed;
+    }
     set_error(0);
     return true;
 }

@@ -110,6 +110,11 @@ class ResTransaction {
     ResTransaction(const ResTransaction&) = delete;
     ResTransaction& operator=(const ResTransaction&) = delete;
     bool commit();
+    // Takes room at the file's end for the commit's map, as large as the map is now, and syncs
+    // it: a commit that adds no record and no name after this needs no new room on the disk (a
+    // transaction that only removes), so a full disk cannot make it fail. False (and -34) when
+    // the room cannot be had; the transaction goes on all the same.
+    bool reserve();
 
   private:
     void roll_back();

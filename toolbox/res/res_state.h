@@ -27,6 +27,7 @@ struct Appending {
     // The header was being switched when it failed: the file may name the new map, so nothing
     // appended may be cut off any more.
     bool switch_tried = false;
+    u64 reserved = 0;  // bytes from `end` already taken on the disk for the map (reserve())
 };
 
 // One open resource file: its number, path and map image (handle slots hold handle ids).

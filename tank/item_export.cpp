@@ -226,7 +226,7 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
     const std::string place = Get_Import_Path();
     i16 status = Register_Exported_Fish(fish, place);
     if (status == 0 && carries) status = Register_Exported_Egg(clutch, place);
-    if (e = tank.leave(record->id, carries ? world().eggs[clutch].id : 0); e != 0) {
+    if (e = tank.leave(record->id, carries ? world().eggs[clutch].id : u16{0}); e != 0) {
         revert_file(file, commit, new_id, new_clutch_id);
         Register_Fish(fish);
         if (carries) Register_Egg(clutch);

@@ -79,9 +79,31 @@ void add_res(Res_Type type, i16 id, std::string_view name, const std::vector<u8>
     fixtures::add_record(type, id, name, data);
 }
 
+constexpr std::string_view kBenchSpecies = "Bench Danio";
+
+// An adult fish of the bench species, a month old, with its header, added to the current file.
+void add_adult_fish(i16 id, const std::string& name, u32 own_id, char sex) {
+    disk::Fish_Info_Record fish;
+    fish.species_name = *disk::Name256::from(kBenchSpecies);
+    fish.size_v = fish.size_h = 100;
+    fish.sex = static_cast<u8>(sex);
+    fish.birth_time = Get_Current_Seconds() - 30 * 24 * 3600;
+    fish.age = 30 * 24 * 60;
+    fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
+    fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
+    fish.name = *disk::Name34::from(name);
+    fish.own_id = own_id;
+    fish.lowest_speed = 2;
+    fish.highest_speed = 9;
+    add_res(disk::Fish_Info_Record::kType, id, "", disk::pack(fish));
+    disk::Fish_Header_Record header;
+    header.name = fish.name;
+    add_res(disk::Fish_Header_Record::kFishType, id, "", disk::pack(header));
+}
+
 // A hardy species and `count` adult fish of it, half of each sex, added to a closed tank.
 bool add_fish(const std::string& tank, int count) {
-    const std::string species = "Bench Danio";
+    const std::string species(kBenchSpecies);
     const i16 file = Open_Res_File(std::string_view(tank));
     if (file <= 0) return false;
     const i16 previous = Get_Cur_Res_File();
@@ -89,25 +111,9 @@ bool add_fish(const std::string& tank, int count) {
     add_res(disk::FishTypeDisk::kType, 1400, species, disk::pack(fixtures::hardy_fish_type(1400)));
     add_res(disk::WordListDisk::kPreferredFoodsType, 1400, "", *disk::pack_word_list({{1, 2}}));
     if (!fixtures::add_species_pictures(1400, 40, 20)) return false;
-    for (int i = 0; i < count; ++i) {
-        disk::Fish_Info_Record fish;
-        fish.species_name = *disk::Name256::from(species);
-        fish.size_v = fish.size_h = 100;
-        fish.sex = i % 2 == 0 ? 'M' : 'F';
-        fish.birth_time = Get_Current_Seconds() - 30 * 24 * 3600;
-        fish.age = 30 * 24 * 60;
-        fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
-        fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
-        fish.name = *disk::Name34::from("Fish " + std::to_string(i));
-        fish.own_id = static_cast<u32>(i + 1);
-        fish.lowest_speed = 2;
-        fish.highest_speed = 9;
-        add_res(disk::Fish_Info_Record::kType, static_cast<i16>(500 + i), "", disk::pack(fish));
-        disk::Fish_Header_Record header;
-        header.name = fish.name;
-        add_res(disk::Fish_Header_Record::kFishType, static_cast<i16>(500 + i), "",
-                disk::pack(header));
-    }
+    for (int i = 0; i < count; ++i)
+        add_adult_fish(static_cast<i16>(500 + i), "Fish " + std::to_string(i),
+                       static_cast<u32>(i + 1), i % 2 == 0 ? 'M' : 'F');
     const bool ok = Get_Res_Error() == 0 && Update_Res_File(file) == 1;
     Use_Res_File(previous);
     Close_Res_File(file);
@@ -312,22 +318,7 @@ std::string write_item_file(const std::string& tank, u32 own_id) {
     const i16 previous = Get_Cur_Res_File();
     Use_Res_File(file);
     add_res(Four_CC("LMCh"), 128, "", {1, 0});
-    disk::Fish_Info_Record fish;
-    fish.species_name = *disk::Name256::from("Bench Danio");
-    fish.size_v = fish.size_h = 100;
-    fish.sex = 'F';
-    fish.birth_time = Get_Current_Seconds() - 30 * 24 * 3600;
-    fish.age = 30 * 24 * 60;
-    fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
-    fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
-    fish.name = *disk::Name34::from("Imported " + std::to_string(own_id));
-    fish.own_id = own_id;
-    fish.lowest_speed = 2;
-    fish.highest_speed = 9;
-    add_res(disk::Fish_Info_Record::kType, 500, "", disk::pack(fish));
-    disk::Fish_Header_Record header;
-    header.name = fish.name;
-    add_res(disk::Fish_Header_Record::kFishType, 500, "", disk::pack(header));
+    add_adult_fish(500, "Imported " + std::to_string(own_id), own_id, 'F');
     Update_Res_File(file);
     Use_Res_File(previous);
     Close_Res_File(file);

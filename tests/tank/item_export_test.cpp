@@ -402,7 +402,9 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
     // A failure up to the tank's own commit keeps the fish home; one after it (a ledger written
     // once the disk had room again) cannot undo a move that both files already hold.
     EXPECT_GT(stayed, 0);
-    if (!fault.persists && !fault.disk_full) EXPECT_GT(moved, 0);
+    if (!fault.persists && !fault.disk_full) {
+        EXPECT_GT(moved, 0);
+    }
 }
 
 // Each shard runs as a test of its own, side by side with the others.

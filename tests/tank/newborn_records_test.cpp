@@ -142,6 +142,7 @@ TEST_F(NewbornRecordsTest, OnAFullDisk_NothingOfTheNewbornOrTheClutchIsStored) {
              return e;
          }},
     };
+    toolbox::Settle_Res_File(Aquarium_File());  // the load's write-back reaches the file first
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool stored_once = false;

@@ -175,9 +175,8 @@ TEST_F(ResCommit, KilledAtAnyWrite_TheFileOpensWithItsOldOrItsNewContent) {
     }
 }
 
-// A failed write or sync is reported and leaves the file with its old content (or, when only the
-// sync after the switch failed, with its whole new content), never torn; before the switch the
-// file is byte for byte as it was. The map in memory is as it was before the call.
+// A failed write or sync is reported and leaves the file byte for byte as it was (a failed switch
+// of the header puts the old one back), and the map in memory as it was before the call.
 TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
     struct Case {
         const char* what;
@@ -237,15 +236,10 @@ TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
             EXPECT_FALSE(c.change(f));
             plat::clear_file_faults();
             EXPECT_EQ(toolbox::context().res.chain.back()->map, map);
-            const bool switch_failed = fault == writes - 1 || fault == writes + 1;
-            if (!switch_failed) {
-                EXPECT_EQ(read_file(path("a.rez")), original);
-            }
+            EXPECT_EQ(read_file(path("a.rez")), original);
             const auto now = stored("a.rez");
             ASSERT_TRUE(now);
-            if (fault != writes + 1) {
-                EXPECT_EQ(*now, *before);
-            }
+            EXPECT_EQ(*now, *before);
             fs::remove(path("a.rez"));
         }
     }

@@ -67,6 +67,21 @@ Appending begin_append(ResFile& f) {
     return a;
 }
 
+bool stores_already(ResFile& f, Appending& a, size_t te, size_t r) {
+    const Map& m = f.map;
+    const Res_Type type = entry_type(m, te);
+    const i32 own = ref_data_offset(m, r);
+    const auto old = a.file ? stored_ref(a.stored, type, ref_id(m, r), own) : std::nullopt;
+    if (!old || ref_data_offset(a.stored, *old) != own || own < 0) return false;
+    const auto data = stored_bytes(type, Handle_From_Id(ref_slot(m, r)));
+    const u64 at = u64{kDataOffset} + static_cast<u64>(own);
+    u8 word[4];
+    if (!data || !a.file->read_at(at, word) || bytes::load_u32_le(word) != data->size())
+        return false;
+    std::vector<u8> on_disk(data->size());
+    return a.file->read_at(at + 4, on_disk) && on_disk == *data;
+}
+
 bool append_record(ResFile& f, Appending& a, size_t te, size_t r) {
     Map& m = f.map;
     const Res_Type type = entry_type(m, te);
@@ -111,7 +126,11 @@ bool publish(ResFile& f, Appending& a) {
                                      std::numeric_limits<i32>::max());
     bytes::store_i32_le(wasted_at, static_cast<i32>(wasted));
     a.switch_tried = true;
-    if (!a.file->write_at(0, head) || !a.file->sync()) return false;
+    if (!a.file->write_at(0, head) || !a.file->sync()) {
+        // Whether the new header reached the disk is not known: the old one is put back.
+        if (a.file->write_at(0, a.head) && a.file->sync()) a.switch_tried = false;
+        return false;
+    }
     a.switch_tried = false;
     set_header(f.map, static_cast<u32>(a.end), static_cast<u32>(a.end - kDataOffset));
     // Further appends build on what is now stored.

@@ -150,8 +150,9 @@ void Get_Res_Info(Mem_Handle handle, u16* id, Res_Type* type, u8* name);
 void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name);
 void Set_Res_Changed(Mem_Handle handle);
 // Writes a changed resource now without tearing the file: its record and then the map are
-// appended, synced, and the header switched to them (ResTransaction groups several). -192
-// unknown, -34 failed (mark and map as before the call, the file as before).
+// appended, synced, and the header switched to them (ResTransaction groups several); a record
+// already stored with the same bytes is left as it is. -192 unknown, -34 failed (mark and map as
+// before the call, the file as before).
 void Write_Res(Mem_Handle handle);
 void Release_Res(Mem_Handle handle);
 void Detach_Res(Mem_Handle handle);

@@ -58,6 +58,9 @@ bool settle_replacements();
 // Appending to a file (see Appending): starts at the end of the map the file's header names;
 // an Appending without a file when the file cannot be opened or read.
 Appending begin_append(ResFile& f);
+// Whether reference `r` (type entry `te`) names its stored record and that record holds the
+// data it would be written with: writing it would change nothing.
+bool stores_already(ResFile& f, Appending& a, size_t te, size_t r);
 // Writes the data of changed reference `r` (type entry `te`) of the file's map as a new record
 // and points the reference at it, clearing its mark; false, with the map unchanged, on failure.
 bool append_record(ResFile& f, Appending& a, size_t te, size_t r);
@@ -65,7 +68,8 @@ bool append_record(ResFile& f, Appending& a, size_t te, size_t r);
 // wasted-bytes count) to it in one write of the file's first sector, and syncs. A reference
 // still marked changed is stored as the old map had it, or left out when the old map has none:
 // the stored map names only records on disk. False on failure; the file then opens as before
-// (unless the failure hit the switch itself, after which it may open with the new map).
+// (a failed switch puts the old header back; only when that fails too may the file open with
+// the new map, whole).
 bool publish(ResFile& f, Appending& a);
 // Cuts off what was appended (after a failure or an abandoned transaction).
 void cut_back(ResFile& f, Appending& a);

@@ -24,8 +24,8 @@ struct Appending {
     u64 start = 0;                               // the end of the stored map: appends begin here
     u64 end = 0;                                 // where the next record goes
     i64 wasted = 0;  // bytes the switch leaves unused, besides the old map
-    // The header was being switched when it failed: the file may name the new map, so nothing
-    // appended may be cut off any more.
+    // The header's switch failed and the old header could not be put back: the file may name
+    // the new map, so nothing appended may be cut off any more.
     bool switch_tried = false;
     u64 reserved = 0;  // bytes from `end` already taken on the disk for the map (reserve())
 };

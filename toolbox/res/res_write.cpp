@@ -411,6 +411,11 @@ void Write_Res(Mem_Handle handle) {
     }
     const Map saved = m;
     Appending a = begin_append(f);
+    if (stores_already(f, a, found->type_entry, r)) {
+        set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+        set_error(0);
+        return;
+    }
     if (append_record(f, a, found->type_entry, r) && publish(f, a)) {
         set_error(0);
         return;

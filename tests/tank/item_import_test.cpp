@@ -70,7 +70,8 @@ TEST_F(ItemImport, AFullDiskOrFailingWriteAnywhere_LeavesBothFilesAsTheyWere) {
              f.write_error = plat::FileError::Io;
          }},
         {"sync failing", [](plat::FileFaults& f, i64 at) { f.fail_sync_at = at; }},
-        {"no room said", [](plat::FileFaults& f, i64 at) {
+        {"no room said",
+         [](plat::FileFaults& f, i64 at) {
              f.free_space = 0;
              if (at > 0) f.free_space.reset();  // then imported
          }},

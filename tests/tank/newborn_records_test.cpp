@@ -119,7 +119,9 @@ TEST_F(NewbornRecordsTest, NewbornOfAClutchWithoutHeader_LeavesNothingInTheFile)
 // With the disk full at any of their writes, a newborn's and a clutch's records are not stored
 // at all, in memory or on disk, and the failure is told; once there is room they are.
 TEST_F(NewbornRecordsTest, OnAFullDisk_NothingOfTheNewbornOrTheClutchIsStored) {
-    const auto tank_bytes = [this] { return plat::read_file_bytes(tank_).value_or(std::vector<u8>{}); };
+    const auto tank_bytes = [this] {
+        return plat::read_file_bytes(tank_).value_or(std::vector<u8>{});
+    };
     struct Case {
         const char* what;
         std::vector<Res_Type> types;

@@ -362,12 +362,10 @@ TEST_F(ResCommit, Opening_RemovesTheTemporariesOfEndedWritersOnly) {
     const std::string alive = std::to_string(getpid());
     const std::vector<std::string> removed = {"~LM12345-" + dead + "-1.tmp",
                                               "~LMEXP" + dead + "-0.tmp"};
-    const std::vector<std::string> kept = {"~LM12345-" + alive + "-1.tmp",
-                                           "~LM12345.tmp",
-                                           "~LM" + dead + ".tmp",
-                                           "~LMx" + dead + "-1.tmp",
-                                           "notes-" + dead + "-1.tmp",
-                                           "~LM12345-" + dead + "-1.tmp.bak"};
+    const std::vector<std::string> kept = {
+        "~LM12345-" + alive + "-1.tmp", "~LM12345.tmp",
+        "~LM" + dead + ".tmp",          "~LMx" + dead + "-1.tmp",
+        "notes-" + dead + "-1.tmp",     "~LM12345-" + dead + "-1.tmp.bak"};
     for (const auto& name : removed) write_file(path(name), {1});
     for (const auto& name : kept) write_file(path(name), {1});
     fs::create_directory(path("~LMOLD" + dead + "-2.tmp"));

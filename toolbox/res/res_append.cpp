@@ -41,8 +41,8 @@ Map image_to_store(const Map& m, const Map& stored) {
     Map image = stored_image(m);
     while (const auto changed = first_changed(image)) {
         const auto [te, r] = *changed;
-        const auto old = stored_ref(stored, entry_type(image, te), ref_id(image, r),
-                                    ref_data_offset(image, r));
+        const auto old =
+            stored_ref(stored, entry_type(image, te), ref_id(image, r), ref_data_offset(image, r));
         if (!old) {
             remove_ref(image, te, r);
             continue;
@@ -121,9 +121,9 @@ bool publish(ResFile& f, Appending& a) {
     std::array<u8, kDataOffset> head = a.head;
     std::memcpy(head.data(), image.data(), kHeaderSize);
     u8* wasted_at = head.data() + kInfoOffset + kInfoWastedAt;
-    const i64 wasted = std::min<i64>(std::max(0, bytes::load_i32_le(wasted_at)) +
-                                         static_cast<i64>(a.stored.size()) + a.wasted,
-                                     std::numeric_limits<i32>::max());
+    const i64 wasted = std::min<i64>(
+        std::max(0, bytes::load_i32_le(wasted_at)) + static_cast<i64>(a.stored.size()) + a.wasted,
+        std::numeric_limits<i32>::max());
     bytes::store_i32_le(wasted_at, static_cast<i32>(wasted));
     a.switch_tried = true;
     if (!a.file->write_at(0, head) || !a.file->sync()) {

@@ -411,9 +411,18 @@ void Write_Res(Mem_Handle handle) {
     }
     const Map saved = m;
     Appending a = begin_append(f);
+    // A file grown by its appends to where data offsets end is packed by a rewrite instead, which
+    // stores this resource with the others.
+    if (a.end + Res_Disk_Size(type, handle) + kMaxMapLength > u64{kDataOffset} + kMaxDataOffset) {
+        set_error(update_file(f.ref_num, false) == 1 ? 0 : kDskFulErr);
+        return;
+    }
     if (stores_already(f, a, found->type_entry, r)) {
-        set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
-        set_error(0);
+        // Nothing to change; the header is written again as it is, so that a file that cannot
+        // be written is still told.
+        const bool written = a.file->write_at(0, a.head);
+        if (written) set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+        set_error(written ? 0 : kDskFulErr);
         return;
     }
     if (append_record(f, a, found->type_entry, r) && publish(f, a)) {

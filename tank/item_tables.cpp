@@ -94,6 +94,19 @@ i16 save_changed(Table& table, ToDisk to_disk) {
     return first_error;
 }
 
+// Adds a food or medicine entry with `add`, then its process when `running` says one is under
+// way (food lying in the tank, a dose being given); a process that does not fit takes the entry
+// back. 0 or the code.
+template <class Table, class Running>
+i16 load_with_process(Table& table, i16 (*add)(i16, const u8*, i16, i16&), Running running,
+                      i16 (*start)(i16), i16 id, const u8* name, i16 index) {
+    i16 slot = 0;
+    if (i16 e = add(id, name, index, slot); e != 0) return e;
+    const i16 e = running(table[slot]) ? start(slot) : 0;
+    if (e != 0) table.remove(slot);
+    return e;
+}
+
 }  // namespace
 
 i16 Add_Food_Entry(i16 id, const u8* name, i16 index, i16& slot) {
@@ -132,19 +145,15 @@ i16 Add_Drug_Entry(i16 id, const u8* name, i16 index, i16& slot) {
 }
 
 i16 Load_Food_Record(i16 id, const u8* name, i16 index) {
-    i16 slot = 0;
-    if (i16 e = Add_Food_Entry(id, name, index, slot); e != 0) return e;
-    const i16 e = world().foods[slot].amount_lying > 0 ? Add_Food_Process(slot) : 0;
-    if (e != 0) world().foods.remove(slot);
-    return e;
+    return load_with_process(
+        world().foods, Add_Food_Entry, [](const Food_Record& f) { return f.amount_lying > 0; },
+        Add_Food_Process, id, name, index);
 }
 
 i16 Load_Drug_Record(i16 id, const u8* name, i16 index) {
-    i16 slot = 0;
-    if (i16 e = Add_Drug_Entry(id, name, index, slot); e != 0) return e;
-    const i16 e = world().drugs[slot].dose > 0 ? Add_Drug_Process(slot) : 0;
-    if (e != 0) world().drugs.remove(slot);
-    return e;
+    return load_with_process(
+        world().drugs, Add_Drug_Entry, [](const Drug_Record& d) { return d.dose > 0; },
+        Add_Drug_Process, id, name, index);
 }
 
 i16 Save_Changed_Foods() {

@@ -16,6 +16,7 @@
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
 #include "model/world.h"
+#include "platform/file.h"
 #include "presentation/old_egg_pictures.h"
 #include "presentation/tank_window_port.h"
 #include "tank/aquarium_file.h"
@@ -187,8 +188,8 @@ struct Replacement {
                 return false;
             }
         }
-        fs::rename(built, target, ec);
-        if (ec) {
+        // The rename reaches the disk with the folder synced, as a write-back's does.
+        if (plat::finish_replace(built, target) != plat::FileError::None) {
             drop_old_copy();
             return false;
         }
@@ -343,13 +344,8 @@ i32 New(i32, const char* path, i32 width, i32 height) {
 i32 Close(i32) {
     WriteLockGuard lock;
     if (!lock.held()) return 0;
-    Set_Res_Write_Mode(1);
-    Close_Aquarium_File();
-    Set_Res_Write_Mode(2);
-    // A water change belongs to its tank: medicine dosed later must not go into it.
-    End_Water_Change();
-    Invalidate_Tank();
-    restart_write_back_clock();
+    // A tank whose save the user refused stays open: 0 tells the program so.
+    if (!close_open_aquarium()) return 0;
     if (Engine* engine = current_engine()) engine->clear_tank_failure();
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "model/family_removal.h"
 #include "model/food_lists.h"
 #include "model/item_families.h"
+#include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/special_objects.h"
@@ -189,7 +190,9 @@ i16 Remove_Plant_Type_Resources(i16 id, i16 file) {
 }
 
 i16 Remove_Accessory_Resources(i16 id, i16 file) {
-    return Remove_Item_Family(Accessory_Family(kUnknownPictureCount), id, file);
+    // Every id up to the next accessory's may hold one of its pictures; a run of up to 32 would
+    // reach the next accessory's.
+    return Remove_Item_Family(Accessory_Family(kAccessoryIdStep), id, file);
 }
 
 i16 Remove_Food_Resources(i16 id, i16 file) {

@@ -226,8 +226,6 @@ OsErr Dispose_World() {
 }
 
 i16 New_Object_Id() {
-    constexpr i16 kFirstAccessoryId = 200;
-    constexpr i16 kAccessoryIdStep = 10;
     const AccessoryTable& table = world().accessories;
     for (i16 id = kFirstAccessoryId; id < kMaxAccessoryId; id += kAccessoryIdStep) {
         bool taken = false;

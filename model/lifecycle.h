@@ -15,7 +15,9 @@ toolbox::OsErr Add_Plant_Type_Record(const Plant_Type_Record& record, i16& out_i
 toolbox::OsErr Add_Plant_Record(const Plant_Record& record, i16& out_index);
 toolbox::OsErr Add_Accessory_Record(const Accessory_Record& record, i16& out_index);
 // The first of 200, 210, 220, ... below 32000 that no accessory of the tank has; 32000 when all
-// are taken.
+// are taken. An accessory's pictures lie at the ids from its own up to the next accessory's.
+constexpr i16 kFirstAccessoryId = 200;
+constexpr i16 kAccessoryIdStep = 10;
 constexpr i16 kMaxAccessoryId = 32000;
 i16 New_Object_Id();
 toolbox::OsErr Add_Food_Record(const Food_Record& record, i16& out_index);

@@ -1,7 +1,6 @@
 // The English edition's dated gift and the update of species 2800's baby movement table.
 #include "model/files/ledger_files.h"
 #include "model/item_families.h"
-#include "model/item_removal.h"
 #include "model/world.h"
 #include "simulation/special/special_links.h"
 #include "tank/aquarium_state.h"
@@ -12,6 +11,7 @@
 #include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
@@ -27,6 +27,7 @@ using toolbox::kCodeOutOfMemory;
 using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Map_Os_Error;
 using toolbox::Mark_And_Write_Res;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
@@ -34,13 +35,13 @@ using toolbox::Release_Res;
 using toolbox::Replace_Res_From_File;
 using toolbox::Res_Exists;
 using toolbox::Res_Type;
+using toolbox::ResTransaction;
 using toolbox::Update_Res_File;
 
 using sim::Set_Dated_Gift_Flag;
 
 using model::Copy_Egg_Resources;
 using model::Fish_Record;
-using model::Remove_Fish_Type_Resources;
 using model::Species_Record;
 using model::World;
 using model::world;
@@ -94,15 +95,13 @@ i16 Check_Dated_Gift() {
 i16 Give_Dated_Gift() {
     const i16 tank = Aquarium_File();
     const i16 engine = Get_Engine_Data_File();
-    // The egg and its species first: the installation counts as given its gift only once the
-    // aquarium holds them.
+    // The egg and its species first, stored together: the installation counts as given its gift
+    // only once the aquarium holds them. A failure leaves the aquarium as it was, with whatever
+    // of species 10300 an earlier gift left in it.
+    ResTransaction gift(tank);
     if (i16 e = Copy_Fish_Type_Resources(kGiftSpecies, engine, tank, 1); e != 0) return e;
-    if (i16 e = Copy_Egg_Resources(kGiftSpecies, kGiftSpecies, engine, tank); e != 0) {
-        Remove_Fish_Type_Resources(kGiftSpecies, tank, 1);
-        return e;
-    }
-    Update_Res_File(tank);
-    Get_Res_Error();
+    if (i16 e = Copy_Egg_Resources(kGiftSpecies, kGiftSpecies, engine, tank); e != 0) return e;
+    if (!gift.commit()) return Map_Os_Error(Get_Res_Error());
     return add_gift_marker();
 }
 

@@ -284,6 +284,32 @@ TEST_F(DatedGift, TheMarkerNotWritten_FailsTheGift) {
     EXPECT_TRUE(stored_has(tank_, disk::FishTypeDisk::kType, 10300));
 }
 
+// An aquarium file that cannot be written fails the gift before the installation is marked, and
+// the species an earlier gift left in the aquarium stays as it was, in the file and in the map.
+TEST_F(DatedGift, TheAquariumNotWritten_FailsTheGiftAndKeepsAnEarlierGiftsSpecies) {
+    const i16 tank = Aquarium_File();
+    const std::vector<u8> earlier = word(7);
+    {
+        CurrentResFile current(tank);
+        add(disk::FishTypeDisk::kType, 10300, "Earlier Gift", earlier);
+        ASSERT_EQ(Update_Res_File(tank), 1);
+    }
+    plat::FileFaults faults;
+    faults.fail_sync = true;
+    plat::set_file_faults(faults);
+    const i16 status = Give_Dated_Gift();
+    plat::clear_file_faults();
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(marked());
+    ASSERT_EQ(Update_Res_File(tank), 1);
+    CurrentResFile current(tank);
+    Mem_Handle h = nullptr;
+    ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, disk::FishTypeDisk::kType, 10300), 0);
+    EXPECT_EQ(std::vector<u8>(*h, *h + Get_Handle_Size(h)), earlier);
+    Release_Res(h);
+    EXPECT_EQ(Res_Exists_In_Cur_File(10300, disk::Egg_Info_Record::kType), 0);
+}
+
 TEST_F(DatedGift, TheGiftFishLeavesAfterFiveDaysOfAge) {
     // A failed copy is the opening's failure, and marks nothing: the gift can come later.
     {

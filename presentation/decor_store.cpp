@@ -13,6 +13,7 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/draw/port.h"
 #include "toolbox/draw/region.h"
+#include "toolbox/os_error.h"
 #include "toolbox/pstring.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
@@ -25,16 +26,16 @@ using toolbox::CurrentResFile;
 using toolbox::Detach_Res;
 using toolbox::Four_CC;
 using toolbox::Get_Res_Error;
+using toolbox::kDskFulErr;
+using toolbox::Map_Os_Error;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kPStringBufferSize;
 using toolbox::Mem_Handle;
 using toolbox::Rect16;
-using toolbox::Remove_Res;
 using toolbox::Remove_Res_By_Id;
-using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Res_Type;
-using toolbox::Update_Res_File;
+using toolbox::ResTransaction;
 
 using model::Open_Aquarium_File;
 using toolbox::BlackOnWhiteScope;
@@ -109,6 +110,8 @@ i16 Save_Background_Picture(Offscreen_Port* backdrop, i16 id) {
     const i16 file = Open_Aquarium_File();
     const CurrentResFile current(file);
     const u8 no_name[1] = {0};
+    // The backdrop and its top view reach the file together or not at all.
+    ResTransaction stored(file);
     i16 e = Save_Offscreen_As_Picture(backdrop, kBackdropType, id, no_name);
     if (e == 0 && id == kUserBackdropId) {
         Offscreen_Port* display = nullptr;
@@ -116,35 +119,34 @@ i16 Save_Background_Picture(Offscreen_Port* backdrop, i16 id) {
         if (e == 0) e = Save_Offscreen_As_Picture(display, kBackdropViewType, id, no_name);
         if (display != nullptr) Dispose_Offscreen(display);
     }
-    Update_Res_File(file);
+    if (e == 0 && !stored.commit()) e = Map_Os_Error(kDskFulErr);
     return e;
 }
 
 i16 Save_Custom_Gravel(Offscreen_Port* gravel, Mem_Handle top_view, Mem_Handle info, i16 id) {
     const i16 file = Open_Aquarium_File();
     const CurrentResFile current(file);
-    i16 e = Add_Res_To_Cur_File(info, kGravelType, id, pstring("Custom Gravel Info").data());
-    // Taken back out of the map without freeing it: the info stays the caller's.
-    const auto take_back_info = [info] {
-        Remove_Res(info);
-        Get_Res_Error();
-    };
-    if (e == 0) {
-        e = Save_Offscreen_As_Picture(gravel, kBackdropType, id, pstring("Custom Gravel").data());
-        if (e != 0) take_back_info();
-    }
-    if (e == 0) {
-        e = Add_Res_To_Cur_File(top_view, kBackdropViewType, id,
-                                pstring("Custom Gravel Topview").data());
-        if (e != 0) {
-            take_back_info();
-            Remove_Res_By_Id_No_Update(id, kBackdropType, file);
+    i16 e = 0;
+    {
+        // The three replace the tank's own gravel together or not at all: a failure leaves the
+        // file and its map as they were, holding the old gravel (or none).
+        ResTransaction stored(file);
+        e = Add_Res_To_Cur_File(info, kGravelType, id, pstring("Custom Gravel Info").data());
+        if (e == 0) {
+            e = Save_Offscreen_As_Picture(gravel, kBackdropType, id,
+                                          pstring("Custom Gravel").data());
         }
+        if (e == 0) {
+            e = Add_Res_To_Cur_File(top_view, kBackdropViewType, id,
+                                    pstring("Custom Gravel Topview").data());
+        }
+        if (e == 0 && !stored.commit()) e = Map_Os_Error(kDskFulErr);
     }
-    Update_Res_File(file);
+    // Stored, they are let go so that the caller keeps them; not stored, no map holds them.
     if (e == 0) {
         Detach_Res(info);
         Detach_Res(top_view);
+        Get_Res_Error();
     }
     return e;
 }

@@ -8,6 +8,7 @@
 #include "toolbox/bytes.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/picture_offscreen.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -25,11 +26,13 @@ using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Id;
 using toolbox::Get_Res_Name;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Load_Picture_Data;
 using toolbox::Load_Picture_Offscreen;
+using toolbox::Map_Os_Error;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::New_Offscreen;
@@ -40,6 +43,7 @@ using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Res_Type;
+using toolbox::ResTransaction;
 using toolbox::Save_Offscreen_As_Picture;
 
 namespace presentation {
@@ -158,15 +162,18 @@ i16 Copy_Egg_Pictures(i16 file, i16 engine_file) {
     if (!Res_Exists_In_Cur_File(kOldType, kTypeHeader) || !holds_old_egg_picture(name)) return 0;
     Mem_Handle egg = engine_egg_picture(engine_file);
     if (egg == nullptr) return kMsgResMissing;
-    // The clutches first, each stored over its old picture, and the egg picture last: until it is
-    // stored the file's egg picture is still the old one, so a failure part-way is repeated whole
-    // at the next opening.
+    // The clutches first, each stored over its old picture, and the egg picture last, all in one
+    // commit: after a failure the file holds the old pictures, so the next opening does the work
+    // again.
+    ResTransaction stored(file);
     if (const i16 e = rewrite_egg_pictures_of_type(engine_file); e != 0) {
         Dispose_Picture(egg);
         return e;
     }
     // A failed adding disposes the copy.
-    return Add_Res_To_File(egg, kEggPicture, kOldType, name.data(), file);
+    if (const i16 e = Add_Res_To_File(egg, kEggPicture, kOldType, name.data(), file); e != 0)
+        return e;
+    return stored.commit() ? 0 : Map_Os_Error(kDskFulErr);
 }
 
 }  // namespace presentation

@@ -16,6 +16,7 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/memory.h"
+#include "toolbox/os_error.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -29,9 +30,11 @@ using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
+using toolbox::Map_Os_Error;
 using toolbox::Mark_And_Write_Res;
 using toolbox::Mem_Handle;
 using toolbox::Ranged_Random;
@@ -39,7 +42,7 @@ using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Res_Exists;
 using toolbox::Res_Type;
-using toolbox::Update_Res_File;
+using toolbox::ResTransaction;
 
 namespace sim {
 
@@ -58,9 +61,7 @@ using model::kSceneAccessory;
 using model::New_Object_Id;
 using model::Open_Aquarium_File;
 using model::Picture_List;
-using model::Remove_Accessory_Resources;
-using model::Remove_Processes_Of;
-using model::Remove_Sprite_At;
+using model::Remove_Accessory;
 using model::Scene_Object;
 using model::Set_Accessory_Position;
 using model::Special_Object_Table;
@@ -246,12 +247,15 @@ void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
         return;
     }
 
+    // The object's resources, its place and its table entry reach the aquarium file in one commit
+    // or not at all; the removal of a failed object happens inside it, so that the file keeps
+    // nothing of it and nothing else.
+    ResTransaction stored(file);
     i16 e = Copy_Object_Resources(object_id, record.id, count);
     i16 index = kNoIndex;
-    bool entry_added = false;
     if (e == 0) {
         e = Add_Accessory_Record(record, index);
-        entry_added = e == 0;
+        if (e != 0) index = kNoIndex;
     }
     if (e == 0) {
         w.aquarium.clock = Get_Current_Seconds();
@@ -269,21 +273,14 @@ void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
             e = Place_Tank_Object(index, added, rect);
         }
         if (e == 0) e = Save_Tank_Object(index);
-        if (e != 0) Remove_Processes_Of(kProcessAccessory, index);
     }
     if (e == 0) e = Register_Tank_Object(index, object_id);
-    if (e != 0) {
-        if (entry_added) {
-            Remove_Sprite_At(Find_Accessory_Sprite(index));
-            Remove_Processes_Of(kProcessAccessory, index);
-            Free_Picture_List(w.accessories[index].pictures);
-            w.accessories.remove(index);
-        } else {
-            Free_Picture_List(record.pictures);
-        }
-        Remove_Accessory_Resources(record.id, file);
+    if (e == 0 && stored.commit()) return;
+    if (index != kNoIndex) {
+        Remove_Accessory(index);
+    } else {
+        Free_Picture_List(record.pictures);
     }
-    Update_Res_File(file);
     Get_Res_Error();
 }
 
@@ -298,11 +295,18 @@ i16 Update_Accessory_Pictures() {
     Accessory_Record& a = w.accessories[chosen];
     const i16 at = Find_Accessory_Sprite(chosen);
     if (a.special_kind != kChangingKind || at < 0) return 0;
-    if (Open_Aquarium_File() < 0) return kMsgResMissing;
-    // The new look is stored over the accessory's resources (the same types and ids), never after
-    // removing them: until it is complete the file keeps the accessory whole.
-    if (i16 e = Copy_Object_Resources(kChangedLookObject, a.id, kChangedLookPictures); e != 0)
-        return e;
+    const i16 file = Open_Aquarium_File();
+    if (file < 0) return kMsgResMissing;
+    {
+        // The new look is stored over the accessory's resources (the same types and ids), never
+        // after removing them, with its place kept, in one commit: the file keeps the accessory
+        // whole, old or new.
+        ResTransaction stored(file);
+        i16 e = Copy_Object_Resources(kChangedLookObject, a.id, kChangedLookPictures);
+        if (e == 0) e = Save_Tank_Object(chosen);
+        if (e == 0 && !stored.commit()) e = Map_Os_Error(kDskFulErr);
+        if (e != 0) return e;
+    }
     Picture_List pictures;
     if (i16 e = Load_Picture_List(a.id, kChangedLookPictures, kAccessoryPicture, &pictures);
         e != 0) {
@@ -323,7 +327,7 @@ i16 Update_Accessory_Pictures() {
     o.picture = a.pictures.entries[static_cast<size_t>(n)].picture;
     o.point = {static_cast<i16>((o.rect.top + o.rect.bottom) / 2),
                static_cast<i16>((o.rect.left + o.rect.right) / 2)};
-    return Save_Tank_Object(chosen);
+    return 0;
 }
 
 }  // namespace sim

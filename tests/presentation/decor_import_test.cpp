@@ -12,6 +12,7 @@
 #include "presentation/decor_store.h"
 #include "presentation/placed_objects.h"
 #include "presentation/tank_picture.h"
+#include "tests/common/stored_resources.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/draw/picture_offscreen.h"
@@ -86,6 +87,7 @@ class DecorImport : public DecorTest {
     // The aquarium with its composed picture in the scene.
     void open_tank() {
         open_aquarium();
+        aquarium_path_ = dir_ + "/aquarium" + std::to_string(files_ - 1) + ".rez";
         ASSERT_EQ(Build_Tank_Picture(-1), 0);
     }
     std::string write_file(const Bytes& bytes, const std::string& name) {
@@ -171,9 +173,66 @@ class DecorImport : public DecorTest {
         if (bits == 4) snapshot(picture.get(), "backdrop_import_4bit");
     }
     int boxes_asked() const { return plat::scripted_dialogs().asked - asked_before; }
+    // The decor resources (types 'Grvl', 'BAPC' and 'BADP' of `id`) the aquarium file holds on disk.
+    StoredResources stored_decor(i16 id) {
+        plat::clear_file_faults();
+        const auto stored = stored_resources(aquarium_path_);
+        EXPECT_TRUE(stored);
+        StoredResources decor;
+        if (!stored) return decor;
+        for (const auto& [key, bytes] : *stored)
+            if (key.second == id && (key.first == kGrvl || key.first == kBapc || key.first == kBadp))
+                decor[key] = bytes;
+        return decor;
+    }
+    // Runs `import` once per write it makes, that write failing (or every write from it on): a
+    // failed import shows one stop alert and leaves the decor of `id` in the file, the tank's
+    // picture and its gravel exactly as before; a finished one stored all of the new decor.
+    // `prepare` opens the tank and returns what the import is given.
+    template <class Prepare, class Import>
+    void fail_each_write(i16 id, Prepare prepare, Import import) {
+        auto arg = prepare();
+        plat::set_file_faults({});
+        ASSERT_EQ(import(arg), 0);
+        const i64 writes = plat::file_writes_counted();
+        const StoredResources after = stored_decor(id);
+        ASSERT_GT(writes, 0);
+        for (const bool full_disk : {false, true}) {
+            for (i64 at = 0; at < writes; ++at) {
+                SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
+                TearDown();
+                SetUp();
+                arg = prepare();
+                const StoredResources before = stored_decor(id);
+                const OffscreenRef picture = world().tank_picture;
+                const u8 shown = pixel(picture, 150, 5), ground = pixel(picture, 199, 95);
+                const i16 height = world().display.gravel.height;
+                host.alert_kinds.clear();
+                plat::FileFaults faults;
+                (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
+                plat::set_file_faults(faults);
+                const i16 e = import(arg);
+                plat::clear_file_faults();
+                if (e == 0) {
+                    EXPECT_EQ(stored_decor(id), after);
+                    continue;
+                }
+                EXPECT_EQ(host.alert_kinds, std::vector<i16>{kAlertKindStop});
+                // What the open file holds in memory is what it held before, too: a later write-back
+                // stores nothing of the failed import.
+                EXPECT_EQ(Update_Res_File(aquarium_file()), 1);
+                EXPECT_EQ(stored_decor(id), before);
+                EXPECT_EQ(world().tank_picture, picture);
+                EXPECT_EQ(pixel(picture, 150, 5), shown);
+                EXPECT_EQ(pixel(picture, 199, 95), ground);
+                EXPECT_EQ(world().display.gravel.height, height);
+            }
+        }
+    }
 
     DecorHost host;
     int asked_before = 0;
+    std::string aquarium_path_;
 };
 
 TEST_F(DecorImport, BackdropBitmapsOfEveryDepth_BecomeTheStoredBackdropUnderTheDecor) {
@@ -311,6 +370,38 @@ TEST_F(DecorImport, GravelThatCannotBeStored_KeepsTheStoredGravelAndTheFood) {
     }
     EXPECT_EQ(bytes::load_i16_le(*info), 30);
     Release_Res(info);
+}
+
+// A write failing anywhere during a gravel import over the tank's own gravel, or a backdrop
+// import over its own backdrop: the import fails openly and the tank stays exactly as it was,
+// in the file and on screen; or it finishes with all of the new decor stored.
+TEST_F(DecorImport, DecorImportWithAWriteFailingAnywhere_LeavesTheTankAsItWasOrStoresItAll) {
+    {
+        SCOPED_TRACE("gravel");
+        fail_each_write(
+            4020,
+            [&] {
+                open_tank();
+                EXPECT_EQ(Replace_Background(open_gravel_file(30, 40, 60)), 0);
+                return open_gravel_file(10, 10, 200);
+            },
+            [](i16 file) { return Replace_Background(file); });
+    }
+    {
+        SCOPED_TRACE("backdrop");
+        const auto bitmap = [&](u8 value) {
+            return write_file(restest::bmp_image(8, 20, 20, 0, [=](int, int) { return value; }),
+                              "b" + std::to_string(value) + ".bmp");
+        };
+        fail_each_write(
+            4011,
+            [&] {
+                open_tank();
+                EXPECT_EQ(Import_Background_Bitmap(bitmap(9)), 0);
+                return bitmap(40);
+            },
+            [](const std::string& path) { return Import_Background_Bitmap(path); });
+    }
 }
 
 TEST_F(DecorImport, Gravel_IsStoredAndEveryPlacedObjectFollowsTheNewBottom) {

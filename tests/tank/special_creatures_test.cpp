@@ -16,6 +16,7 @@
 #include "model/scene_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
+#include "platform/file.h"
 #include "simulation/fish_looks.h"
 #include "simulation/process_tick.h"
 #include "simulation/special/letters.h"
@@ -29,6 +30,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/res_records.h"
 #include "tank/special_loading.h"
+#include "tests/common/stored_resources.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/bytes.h"
@@ -243,6 +245,140 @@ TEST_F(SpecialCreatures, AnObjectWhoseTemplatesAreIncomplete_LeavesTankAndFileAs
         for (const char* type : {"FO_H", "FO_I", "FOPC", "FODP"})
             Remove_Res_By_Id(10400, code_of(type), Aquarium_File());
         Remove_Res_By_Id(10401, Four_CC("FODP"), Aquarium_File());
+    }
+}
+
+// A write failing anywhere while an object is added (beside one added before): the tank and its
+// file either hold the whole new accessory, or neither holds anything of it and the file is as
+// it was.
+TEST_F(SpecialCreatures, AnObjectWhoseWriteFails_IsAddedWholeOrNotAtAll) {
+    // Each object at depth 395, so that a second run stores the same bytes.
+    const auto add_at = [](i16 h) {
+        script({{390, 400, 395}});
+        Add_Tank_Object(10400, Point16{0, h}, 0);
+    };
+    const auto prepare = [&] {
+        object_templates(10400, 1, 128);
+        add_at(100);
+        ASSERT_EQ(world().accessories.count(), 1);
+    };
+    prepare();
+    plat::set_file_faults({});
+    add_at(300);
+    const i64 writes = plat::file_writes_counted();
+    ASSERT_EQ(world().accessories.count(), 2);
+    ASSERT_GT(writes, 0);
+    plat::clear_file_faults();
+    const auto added = stored_resources(tank_);
+    ASSERT_TRUE(added);
+    for (const bool full_disk : {false, true}) {
+        for (i64 at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
+            TearDown();
+            SetUp();
+            prepare();
+            const auto before = stored_resources(tank_);
+            const i16 processes = world().processes.count();
+            plat::FileFaults faults;
+            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
+            plat::set_file_faults(faults);
+            add_at(300);
+            plat::clear_file_faults();
+            const auto after = stored_resources(tank_);
+            if (world().accessories.count() == 2) {
+                EXPECT_EQ(after, added);
+                continue;
+            }
+            EXPECT_EQ(world().accessories.count(), 1);
+            EXPECT_EQ(world().processes.count(), processes);
+            EXPECT_EQ(special_table(SpecialTable::kA).count, 1);
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+// Now and then an accessory of special kind 3 takes on object 2000's look: its ten pictures are
+// stored over the accessory's own resources and the accessory keeps its place. A look that
+// cannot be stored whole (a template missing, or a write failing anywhere) is a failure the caller
+// sees, and the tank and its file stay exactly as they were.
+class ChangedLook : public SpecialCreatures {
+  protected:
+    // A tank with one accessory of kind 3 at 300 and the templates of object 2000, `drop` taken
+    // out of them; the next draw changes the accessory.
+    void prepare(const char* drop = nullptr) {
+        object_templates(10400, 1, 128);
+        object_templates(2000, 10, 0, 30, 50);
+        {
+            CurrentResFile current(Aquarium_File());
+            add(Four_CC("PlTH"), 4100, "", std::vector<u8>(8, 0));
+        }
+        if (drop != nullptr) Remove_Res_By_Id(2001, code_of(drop), Aquarium_File());
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+        script({{390, 400, 395}});  // the same depth in every run, so the same bytes
+        Add_Tank_Object(10400, Point16{0, 300}, 0);
+        ASSERT_EQ(world().accessories.count(), 1);
+        world().accessories[0].special_kind = 3;
+        script({{1, 51, 1}});  // one accessory: a draw of 1 in 51 changes it
+        before_ = stored_resources(tank_);
+        ASSERT_TRUE(before_);
+    }
+    // The accessory shows its first look and the file holds what it held before.
+    void expect_unchanged() {
+        EXPECT_EQ(world().accessories[0].pictures.count, 1);
+        EXPECT_EQ(sprite_of_accessory(0).rect.right - sprite_of_accessory(0).rect.left, 40);
+        EXPECT_EQ(stored_resources(tank_), before_);
+    }
+
+    std::optional<StoredResources> before_;
+};
+
+TEST_F(ChangedLook, IsStoredOverTheAccessory_OrWithATemplateMissingChangesNothing) {
+    prepare();
+    ASSERT_EQ(Update_Accessory_Pictures(), 0);
+    const Accessory_Record& a = world().accessories[0];
+    EXPECT_EQ(a.pictures.count, 10);
+    const Scene_Object& o = sprite_of_accessory(0);
+    EXPECT_EQ(o.rect.right - o.rect.left, 30);
+    EXPECT_EQ(o.rect.left, 300);
+    const auto stored = tank::read_by_id<disk::AccessoryDisk>(a.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->picture_count, 10);
+    EXPECT_EQ(stored->position_h, 300);
+    for (i16 i = 0; i < 10; ++i) EXPECT_TRUE(tank_holds("ACPC", static_cast<i16>(a.id + i)));
+
+    TearDown();
+    SetUp();
+    prepare("FODP");
+    EXPECT_NE(Update_Accessory_Pictures(), 0);
+    expect_unchanged();
+}
+
+TEST_F(ChangedLook, WithAWriteFailingAnywhere_ChangesAllOrNothing) {
+    prepare();
+    plat::set_file_faults({});
+    ASSERT_EQ(Update_Accessory_Pictures(), 0);
+    const i64 writes = plat::file_writes_counted();
+    plat::clear_file_faults();
+    const auto changed = stored_resources(tank_);
+    ASSERT_GT(writes, 0);
+    for (const bool full_disk : {false, true}) {
+        for (i64 at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
+            TearDown();
+            SetUp();
+            prepare();
+            plat::FileFaults faults;
+            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
+            plat::set_file_faults(faults);
+            const i16 e = Update_Accessory_Pictures();
+            plat::clear_file_faults();
+            if (e != 0) {
+                expect_unchanged();
+            } else {
+                EXPECT_EQ(world().accessories[0].pictures.count, 10);
+                EXPECT_EQ(stored_resources(tank_), changed);
+            }
+        }
     }
 }
 

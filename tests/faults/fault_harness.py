@@ -237,17 +237,15 @@ class Harness:
             counts = {}
             for op in ops:
                 found, problem = dry[op].result()
-                if problem:
-                    for fault in FAULTS:
-                        if (op, fault) in pairs:
-                            table.append((op, fault, "-", "-", "FAILED: " + problem))
-                            failed.add((op, fault))
-                    continue
-                tank, befores, after, calls = found
-                chosen = [] if self.args.dry else self.points(calls)
-                counts[op] = (len(calls), len(chosen), {c[0]: c for c in calls})
-                for fault in FAULTS:
-                    if (op, fault) in pairs:
+                if not problem:
+                    tank, befores, after, calls = found
+                    chosen = [] if self.args.dry else self.points(calls)
+                    counts[op] = (len(calls), len(chosen), {c[0]: c for c in calls})
+                for fault in (f for f in FAULTS if (op, f) in pairs):
+                    if problem:
+                        table.append((op, fault, "-", "-", "FAILED: " + problem))
+                        failed.add((op, fault))
+                    else:
                         cases[(op, fault)] = [
                             pool.submit(self.fault_case, op, fault, at, tank, befores, after)
                             for at in chosen]

@@ -13,6 +13,7 @@
 #include "presentation/placed_objects.h"
 #include "presentation/tank_picture.h"
 #include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/draw/picture_offscreen.h"
@@ -173,7 +174,8 @@ class DecorImport : public DecorTest {
         if (bits == 4) snapshot(picture.get(), "backdrop_import_4bit");
     }
     int boxes_asked() const { return plat::scripted_dialogs().asked - asked_before; }
-    // The decor resources (types 'Grvl', 'BAPC' and 'BADP' of `id`) the aquarium file holds on disk.
+    // The decor resources (types 'Grvl', 'BAPC' and 'BADP' of `id`) the aquarium file holds on
+    // disk.
     StoredResources stored_decor(i16 id) {
         plat::clear_file_faults();
         const auto stored = stored_resources(aquarium_path_);
@@ -181,7 +183,8 @@ class DecorImport : public DecorTest {
         StoredResources decor;
         if (!stored) return decor;
         for (const auto& [key, bytes] : *stored)
-            if (key.second == id && (key.first == kGrvl || key.first == kBapc || key.first == kBadp))
+            if (key.second == id &&
+                (key.first == kGrvl || key.first == kBapc || key.first == kBadp))
                 decor[key] = bytes;
         return decor;
     }
@@ -192,42 +195,37 @@ class DecorImport : public DecorTest {
     template <class Prepare, class Import>
     void fail_each_write(i16 id, Prepare prepare, Import import) {
         auto arg = prepare();
-        plat::set_file_faults({});
-        ASSERT_EQ(import(arg), 0);
-        const i64 writes = plat::file_writes_counted();
+        i16 counted = -1;
+        const i64 writes = test_support::count_writes([&] { counted = import(arg); });
+        ASSERT_EQ(counted, 0);
         const StoredResources after = stored_decor(id);
         ASSERT_GT(writes, 0);
-        for (const bool full_disk : {false, true}) {
-            for (i64 at = 0; at < writes; ++at) {
-                SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
-                TearDown();
-                SetUp();
-                arg = prepare();
-                const StoredResources before = stored_decor(id);
-                const OffscreenRef picture = world().tank_picture;
-                const u8 shown = pixel(picture, 150, 5), ground = pixel(picture, 199, 95);
-                const i16 height = world().display.gravel.height;
-                host.alert_kinds.clear();
-                plat::FileFaults faults;
-                (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
-                plat::set_file_faults(faults);
-                const i16 e = import(arg);
-                plat::clear_file_faults();
-                if (e == 0) {
-                    EXPECT_EQ(stored_decor(id), after);
-                    continue;
-                }
-                EXPECT_EQ(host.alert_kinds, std::vector<i16>{kAlertKindStop});
-                // What the open file holds in memory is what it held before, too: a later write-back
-                // stores nothing of the failed import.
-                EXPECT_EQ(Update_Res_File(aquarium_file()), 1);
-                EXPECT_EQ(stored_decor(id), before);
-                EXPECT_EQ(world().tank_picture, picture);
-                EXPECT_EQ(pixel(picture, 150, 5), shown);
-                EXPECT_EQ(pixel(picture, 199, 95), ground);
-                EXPECT_EQ(world().display.gravel.height, height);
+        test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+            TearDown();
+            SetUp();
+            arg = prepare();
+            const StoredResources before = stored_decor(id);
+            const OffscreenRef picture = world().tank_picture;
+            const u8 shown = pixel(picture, 150, 5), ground = pixel(picture, 199, 95);
+            const i16 height = world().display.gravel.height;
+            host.alert_kinds.clear();
+            plat::set_file_faults(faults);
+            const i16 e = import(arg);
+            plat::clear_file_faults();
+            if (e == 0) {
+                EXPECT_EQ(stored_decor(id), after);
+                return;
             }
-        }
+            EXPECT_EQ(host.alert_kinds, std::vector<i16>{kAlertKindStop});
+            // What the open file holds in memory is what it held before, too: a later write-back
+            // stores nothing of the failed import.
+            EXPECT_EQ(Update_Res_File(aquarium_file()), 1);
+            EXPECT_EQ(stored_decor(id), before);
+            EXPECT_EQ(world().tank_picture, picture);
+            EXPECT_EQ(pixel(picture, 150, 5), shown);
+            EXPECT_EQ(pixel(picture, 199, 95), ground);
+            EXPECT_EQ(world().display.gravel.height, height);
+        });
     }
 
     DecorHost host;

@@ -7,6 +7,7 @@
 #include "model/disk/fish_records.h"
 #include "platform/file.h"
 #include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/res/picture.h"
@@ -107,20 +108,19 @@ TEST_F(OldEggPictures, OldPicture_IsReplacedAndItsClutchesRedrawn) {
     EXPECT_EQ(Get_Cur_Res_File(), tank_);
 }
 
-// A write that fails anywhere: every clutch keeps a picture in the file, and as long as the egg
-// picture is the old one the next call does the whole work again; a failure is the result.
+// A write that fails anywhere, or every write from one on: every clutch keeps a picture in the
+// file, and as long as the egg picture is the old one the next call does the whole work again;
+// a failure is the result.
 TEST_F(OldEggPictures, FailedWrite_LeavesEveryPictureAndTheWorkToRepeat) {
     open_files(true);
-    plat::set_file_faults({});
-    ASSERT_EQ(Copy_Egg_Pictures(tank_, engine_), 0);
-    const i64 writes = plat::file_writes_counted();
+    i16 counted = -1;
+    const i64 writes =
+        test_support::count_writes([&] { counted = Copy_Egg_Pictures(tank_, engine_); });
+    ASSERT_EQ(counted, 0);
     ASSERT_GT(writes, 0);
     const Res_Type egg = Four_CC("EGPC"), clutch = Four_CC("EGPP");
-    for (i64 at = 0; at < writes; ++at) {
-        SCOPED_TRACE(testing::Message() << "write " << at);
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
         open_files(true);
-        plat::FileFaults faults;
-        faults.fail_write_at = at;
         plat::set_file_faults(faults);
         const i16 e = Copy_Egg_Pictures(tank_, engine_);
         plat::clear_file_faults();
@@ -136,7 +136,7 @@ TEST_F(OldEggPictures, FailedWrite_LeavesEveryPictureAndTheWorkToRepeat) {
             ASSERT_EQ(Copy_Egg_Pictures(tank_, engine_), 0);
             EXPECT_GE(eggs_drawn(900), 12);
         }
-    }
+    });
 }
 
 TEST_F(OldEggPictures, CurrentPictureOrNoType600_ChangesNothing) {

@@ -10,6 +10,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/host_services.h"
 #include "toolbox/res/res_file.h"
@@ -75,28 +76,23 @@ TEST_F(NewTank, AWriteFailingAnywhere_FailsWithAnAlertOrGivesAWholeTank) {
     ASSERT_GT(writes, 0);
     int failed = 0;
     int made = 0;
-    for (const bool full_disk : {false, true}) {
-        for (i64 at = 0; at < writes; ++at) {
-            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
-            plat::FileFaults faults;
-            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
-            const int alerts = alerts_.shown;
-            const auto [path, e] = make_tank(faults);
-            if (e != 0) {
-                EXPECT_GT(alerts_.shown, alerts);
-                ++failed;
-                continue;
-            }
-            ++made;
-            const auto on_disk = stored_resources(path);
-            ASSERT_TRUE(on_disk);
-            for (const std::pair<Res_Type, u16>& resource :
-                 {std::pair{Four_CC("LMCh"), u16{128}}, std::pair{Four_CC("AQUA"), u16{400}},
-                  std::pair{Four_CC("Watr"), u16{400}}, std::pair{Four_CC("Lig2"), u16{400}},
-                  std::pair{Four_CC("BAPC"), u16{4010}}})
-                EXPECT_EQ(on_disk->count(resource), 1u) << resource.second;
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        const int alerts = alerts_.shown;
+        const auto [path, e] = make_tank(faults);
+        if (e != 0) {
+            EXPECT_GT(alerts_.shown, alerts);
+            ++failed;
+            return;
         }
-    }
+        ++made;
+        const auto on_disk = stored_resources(path);
+        ASSERT_TRUE(on_disk);
+        for (const std::pair<Res_Type, u16>& resource :
+             {std::pair{Four_CC("LMCh"), u16{128}}, std::pair{Four_CC("AQUA"), u16{400}},
+              std::pair{Four_CC("Watr"), u16{400}}, std::pair{Four_CC("Lig2"), u16{400}},
+              std::pair{Four_CC("BAPC"), u16{4010}}})
+            EXPECT_EQ(on_disk->count(resource), 1u) << resource.second;
+    });
     EXPECT_GT(failed, 0);
     EXPECT_GT(made, 0);
 }

@@ -31,6 +31,7 @@
 #include "tank/res_records.h"
 #include "tank/special_loading.h"
 #include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/bytes.h"
@@ -106,7 +107,8 @@ class SpecialCreatures : public OpenTankTest {
                                  int h = 30) {
         CurrentResFile current(Aquarium_File());
         const std::string name = template_id ? "Special " + std::to_string(template_id) : "Thing";
-        add(Four_CC("FO_H"), id, "", header_named(name, static_cast<u8>(template_id ? template_id - 127 : 0)));
+        add(Four_CC("FO_H"), id, "",
+            header_named(name, static_cast<u8>(template_id ? template_id - 127 : 0)));
         disk::AccessoryDisk record;
         record.picture_count = static_cast<u16>(pictures);
         record.has_process = disk::flag_to_bool_word(1);
@@ -159,9 +161,7 @@ class SpecialCreatures : public OpenTankTest {
         const auto& gravel = world().display.gravel;
         return static_cast<int>(gravel.height + gravel.band - depth * (gravel.band / 400.0));
     }
-    static Scene_Object& sprite_of_fish(i16 fish) {
-        return world().scene[Find_Fish_Sprite(fish)];
-    }
+    static Scene_Object& sprite_of_fish(i16 fish) { return world().scene[Find_Fish_Sprite(fish)]; }
     static Scene_Object& sprite_of_accessory(i16 accessory) {
         return world().scene[Find_Accessory_Sprite(accessory)];
     }
@@ -263,38 +263,30 @@ TEST_F(SpecialCreatures, AnObjectWhoseWriteFails_IsAddedWholeOrNotAtAll) {
         ASSERT_EQ(world().accessories.count(), 1);
     };
     prepare();
-    plat::set_file_faults({});
-    add_at(300);
-    const i64 writes = plat::file_writes_counted();
+    const i64 writes = test_support::count_writes([&] { add_at(300); });
     ASSERT_EQ(world().accessories.count(), 2);
     ASSERT_GT(writes, 0);
-    plat::clear_file_faults();
     const auto added = stored_resources(tank_);
     ASSERT_TRUE(added);
-    for (const bool full_disk : {false, true}) {
-        for (i64 at = 0; at < writes; ++at) {
-            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
-            TearDown();
-            SetUp();
-            prepare();
-            const auto before = stored_resources(tank_);
-            const i16 processes = world().processes.count();
-            plat::FileFaults faults;
-            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
-            plat::set_file_faults(faults);
-            add_at(300);
-            plat::clear_file_faults();
-            const auto after = stored_resources(tank_);
-            if (world().accessories.count() == 2) {
-                EXPECT_EQ(after, added);
-                continue;
-            }
-            EXPECT_EQ(world().accessories.count(), 1);
-            EXPECT_EQ(world().processes.count(), processes);
-            EXPECT_EQ(special_table(SpecialTable::kA).count, 1);
-            EXPECT_EQ(after, before);
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        TearDown();
+        SetUp();
+        prepare();
+        const auto before = stored_resources(tank_);
+        const i16 processes = world().processes.count();
+        plat::set_file_faults(faults);
+        add_at(300);
+        plat::clear_file_faults();
+        const auto after = stored_resources(tank_);
+        if (world().accessories.count() == 2) {
+            EXPECT_EQ(after, added);
+            return;
         }
-    }
+        EXPECT_EQ(world().accessories.count(), 1);
+        EXPECT_EQ(world().processes.count(), processes);
+        EXPECT_EQ(special_table(SpecialTable::kA).count, 1);
+        EXPECT_EQ(after, before);
+    });
 }
 
 // Now and then an accessory of special kind 3 takes on object 2000's look: its ten pictures are
@@ -355,31 +347,25 @@ TEST_F(ChangedLook, IsStoredOverTheAccessory_OrWithATemplateMissingChangesNothin
 
 TEST_F(ChangedLook, WithAWriteFailingAnywhere_ChangesAllOrNothing) {
     prepare();
-    plat::set_file_faults({});
-    ASSERT_EQ(Update_Accessory_Pictures(), 0);
-    const i64 writes = plat::file_writes_counted();
-    plat::clear_file_faults();
+    i16 counted = -1;
+    const i64 writes = test_support::count_writes([&] { counted = Update_Accessory_Pictures(); });
+    ASSERT_EQ(counted, 0);
     const auto changed = stored_resources(tank_);
     ASSERT_GT(writes, 0);
-    for (const bool full_disk : {false, true}) {
-        for (i64 at = 0; at < writes; ++at) {
-            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
-            TearDown();
-            SetUp();
-            prepare();
-            plat::FileFaults faults;
-            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
-            plat::set_file_faults(faults);
-            const i16 e = Update_Accessory_Pictures();
-            plat::clear_file_faults();
-            if (e != 0) {
-                expect_unchanged();
-            } else {
-                EXPECT_EQ(world().accessories[0].pictures.count, 10);
-                EXPECT_EQ(stored_resources(tank_), changed);
-            }
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        TearDown();
+        SetUp();
+        prepare();
+        plat::set_file_faults(faults);
+        const i16 e = Update_Accessory_Pictures();
+        plat::clear_file_faults();
+        if (e != 0) {
+            expect_unchanged();
+        } else {
+            EXPECT_EQ(world().accessories[0].pictures.count, 10);
+            EXPECT_EQ(stored_resources(tank_), changed);
         }
-    }
+    });
 }
 
 TEST_F(SpecialCreatures, RemovingAnAccessory_KeepsTableEntriesOnTheirObjects) {
@@ -704,9 +690,8 @@ TEST_F(SpecialCreatures, ClutchesOf11000_SurviveByTheContactObjectAndAreCountedO
         i16 before, after;
     };
     const Case cases[] = {
-        {0.2, &on_it, 8, 4},  {0.1, &on_it, 8, 3}, {0.0, &on_it, 8, 1},
-        {0.2, &away, 8, 2},   {0.1, &away, 8, 1},  {0.0, &away, 8, 0},
-        {0.1, &on_it, 2, 2},  {0.2, &away, 1, 1},
+        {0.2, &on_it, 8, 4}, {0.1, &on_it, 8, 3}, {0.0, &on_it, 8, 1}, {0.2, &away, 8, 2},
+        {0.1, &away, 8, 1},  {0.0, &away, 8, 0},  {0.1, &on_it, 2, 2}, {0.2, &away, 1, 1},
     };
     u32 counted = 0;
     for (const Case& c : cases) {

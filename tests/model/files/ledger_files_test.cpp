@@ -14,6 +14,7 @@
 #include "platform/cp932.h"
 #include "platform/settings.h"
 #include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/context.h"
 
@@ -345,29 +346,23 @@ TEST_F(LedgerFilesTest, LedgerWriteFailingAnywhere_LeavesOldOrNewAndSaysDoneOnly
     };
     ASSERT_EQ(write({}), 0);
     ASSERT_GT(writes, 1);
-    const i64 counted = writes;
-    for (const bool full_disk : {false, true}) {
-        for (i64 at = 0; at < counted; ++at) {
-            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
-            plat::FileFaults faults;
-            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
-            const i16 e = write(faults);
-            int holding_new = 0;
-            for (const std::string& file : {global_path(), *ledger_path}) {
-                const auto stored = stored_resources(file);
-                ASSERT_TRUE(stored) << file;
-                const auto& ledger = stored->at({disk::kFishLedgerType, disk::kFishLedgerId});
-                EXPECT_TRUE(ledger == old_bytes || ledger == new_bytes) << file;
-                holding_new += ledger == new_bytes ? 1 : 0;
-            }
-            if (e == 0) {
-                EXPECT_EQ(holding_new, 2);
-            }
-            if (full_disk) {
-                EXPECT_NE(e, 0);
-            }
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        const i16 e = write(faults);
+        int holding_new = 0;
+        for (const std::string& file : {global_path(), *ledger_path}) {
+            const auto stored = stored_resources(file);
+            ASSERT_TRUE(stored) << file;
+            const auto& ledger = stored->at({disk::kFishLedgerType, disk::kFishLedgerId});
+            EXPECT_TRUE(ledger == old_bytes || ledger == new_bytes) << file;
+            holding_new += ledger == new_bytes ? 1 : 0;
         }
-    }
+        if (e == 0) {
+            EXPECT_EQ(holding_new, 2);
+        }
+        if (faults.fail_writes_from >= 0) {
+            EXPECT_NE(e, 0);
+        }
+    });
     files::Close_Ledger_Files(ledgers);
 }
 
@@ -486,8 +481,8 @@ TEST_F(LedgerFilesTest, FilledEntries_TakeIdentityParentsValuesAndPlaceFromTheRe
     fish.age = 2880;
     fish.mother = {*disk::Name34::from("Mum"), 3};
     fish.father = {*disk::Name34::from("Dad"), 4};
-    const auto entry = files::Fill_Fish_Ledger_Entry(fish, species, *disk::Name34::from("Nemo"),
-                                                     files::fish_ledger_place("/tanks/Home.lmn"), 1);
+    const auto entry = files::Fill_Fish_Ledger_Entry(
+        fish, species, *disk::Name34::from("Nemo"), files::fish_ledger_place("/tanks/Home.lmn"), 1);
     EXPECT_EQ(entry.key, (disk::Ledger_Key{2400, fish.name, 7}));
     EXPECT_EQ(entry.sex, 'F');
     EXPECT_EQ(entry.mother_id, 3u);

@@ -1,0 +1,38 @@
+// Runs an operation once per write it makes, that write failing: first each write alone, then
+// every write from each one on (a disk that stays full or has gone bad).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/file.h"
+
+namespace test_support {
+
+// The writes `operation` makes with no fault; the faults are cleared afterwards.
+template <class Operation>
+int64_t count_writes(Operation operation) {
+    plat::set_file_faults({});
+    operation();
+    const int64_t writes = plat::file_writes_counted();
+    plat::clear_file_faults();
+    return writes;
+}
+
+// Calls `run(faults)` for every one of `writes` writes failing alone, then for every write from
+// each one on failing; each case is traced. `run` sets and clears the faults itself, around the
+// part of its work that they are meant for.
+template <class Run>
+void for_each_failing_write(int64_t writes, Run run) {
+    for (const bool from_on : {false, true}) {
+        for (int64_t at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << (from_on ? "every write from " : "write ") << at);
+            plat::FileFaults faults;
+            (from_on ? faults.fail_writes_from : faults.fail_write_at) = at;
+            run(faults);
+        }
+    }
+}
+
+}  // namespace test_support

@@ -243,6 +243,9 @@ u32 Apply_Layout_Plan() {
     const WriteLockGuard lock;
     if (!lock.held()) return 0;
     Layout_Editor& ed = layout_editor();
+    // A stale mark (a gravel drag after the tank's own gravel was once removed) leaves nothing to
+    // free first: the backdrop and gravel pictures are read from the file for every composition
+    // of the tank picture and none is kept between them.
     bool all_found = true;
     {
         const Busy_Cursor_Scope busy;

@@ -33,6 +33,7 @@ using presentation::kTargetGravel;
 using presentation::kTargetNothing;
 using presentation::Layout_Editor;
 using presentation::layout_editor;
+using presentation::layout_marks;
 using presentation::Layout_Mouse;
 using presentation::Layout_Rect_Preset;
 using presentation::Layout_Rect_Preset_Win;
@@ -171,7 +172,8 @@ void button_up(plat::Window window, intptr_t lparam) {
     const WriteLockGuard lock;
     // Without the lock the drag goes on until a later release.
     if (!lock.held()) return;
-    drag_step(m.target, pointer_of(lparam));
+    // Only a gravel drag answers: true once the tank's own gravel was removed.
+    if (drag_step(m.target, pointer_of(lparam))) layout_marks().Backdrop_Pictures_Stale = 1;
     Reset_Layout_Mouse();
 }
 

@@ -236,6 +236,11 @@ Layout_Editor& layout_editor() {
     return editor;
 }
 
+Layout_Marks& layout_marks() {
+    static Layout_Marks marks;
+    return marks;
+}
+
 bool Layout_Point_In(const Rect16& r, Point16 p) {
     return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }

@@ -87,6 +87,16 @@ struct Layout_Editor {
 // The one editor (empty while closed).
 Layout_Editor& layout_editor();
 
+// Marks kept for as long as the engine library is loaded; they only ever go from 0 to 1, and
+// closing the editor leaves them.
+struct Layout_Marks {
+    // The user removed the tank's own gravel, in any opening of the editor.
+    u8 Gravel_Removed_Once = 0;
+    // A gravel drag ended while Gravel_Removed_Once was set.
+    u32 Backdrop_Pictures_Stale = 0;
+};
+Layout_Marks& layout_marks();
+
 // The plan rectangle of a tank object at (left h, width w, depth d), its top view of frame P, in
 // area A: across, tank x scaled onto A's width; down, depth 0 at A's top and 400 at its bottom,
 // the miniature's bottom marking its depth; it keeps the picture's proportions and stays in A.
@@ -110,7 +120,8 @@ void Paint_Layout_Area(const plat::Bounds& area);
 
 // The gestures. Each runs one step of its target for the mouse state's phase at `point`.
 void Drag_Floor_Item(toolbox::Point16 point);
-// False when the tank has no gravel of its own, true when it is removed (now or before).
+// False when the tank has no gravel of its own, true when it is removed; otherwise whether the
+// user removed the tank's own gravel in any opening of the editor (Gravel_Removed_Once).
 bool Drag_Layout_Gravel(toolbox::Point16 point);
 void Drag_Layout_Backdrop(toolbox::Point16 point);
 // Ends a drag: the mouse state goes back to idle.

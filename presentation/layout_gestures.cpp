@@ -200,11 +200,12 @@ bool Drag_Layout_Gravel(Point16 point) {
                 ed.gravel.picture = OffscreenRef(fallback, &Dispose_Offscreen);
                 Compose_Layout(ed.composition.get());
             }
+            layout_marks().Gravel_Removed_Once = 1;
         }
     }
     show_step(ed, point);
     if (m.phase == kPhaseReleased) m.outline.reset();
-    return ed.gravel.removed != 0;
+    return layout_marks().Gravel_Removed_Once != 0;
 }
 
 void Drag_Layout_Backdrop(Point16 point) {

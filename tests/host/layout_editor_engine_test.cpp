@@ -4,6 +4,7 @@
 // plants are on the plan and goes once they are off; a plan applied again to the tank it changed
 // removes nothing else and says so.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ struct Point {
 Point plan_corner(int h, int depth) {
     return {kFloorLeft + h * (kFloorRight - kFloorLeft) / kTankWidth,
             kFloorTop + depth * (kFloorBottom - kFloorTop) / 400};
+}
+
+// The tank place (h, depth) that a miniature whose bottom-left corner is `corner` stands for:
+// scaled back from the plan, rounded half away from zero.
+Point tank_place(Point corner) {
+    const auto scaled = [](int plan, int span, int tank) {
+        return static_cast<int>(std::lround(plan * double(tank) / span));
+    };
+    return {scaled(corner.x - kFloorLeft, kFloorRight - kFloorLeft, kTankWidth),
+            scaled(corner.y - kFloorTop, kFloorBottom - kFloorTop, 400)};
 }
 
 class LayoutEditorEngineTest : public EngineTest {
@@ -201,7 +212,16 @@ TEST_F(LayoutEditorEngineTest, GravelStaysWhilePlantsAreOnThePlan) {
     EXPECT_EQ(resource_ids(tank_).count(Four_CC("Grvl")), 1u);
 }
 
+// The gravel's going changes the floor under everything: the accessories nobody touched are
+// placed again from the plan too, each stored where its miniature marks (the miniatures are
+// coarser than the tank, so the place moves by the plan's rounding).
 TEST_F(LayoutEditorEngineTest, GravelGoesOnceThePlantsAreOff) {
+    std::vector<Point> untouched;
+    for (const i16 id : accessory_ids_) {
+        const disk::AccessoryDisk before = *read_accessory(tank_, id);
+        untouched.push_back(tank_place(plan_corner(before.position_h, before.depth)));
+        ASSERT_NE(untouched.back().y, before.depth) << "a depth the plan's rounding changes";
+    }
     ASSERT_EQ(layout(kLayoutOpen), 1u);
     drop_on_bin_ = true;
     drag(plant_grip(), {420, 90});
@@ -214,6 +234,13 @@ TEST_F(LayoutEditorEngineTest, GravelGoesOnceThePlantsAreOff) {
     const auto ids = resource_ids(tank_);
     EXPECT_EQ(ids.count(Four_CC("Grvl")), 0u);
     EXPECT_EQ(ids.count(kPlantType), 0u);
+    for (size_t i = 0; i < accessory_ids_.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto stored = read_accessory(tank_, accessory_ids_[i]);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->position_h, untouched[i].x);
+        EXPECT_EQ(stored->depth, untouched[i].y);
+    }
     // The tank opens again on the default gravel, its accessories re-seated on it.
     ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
     EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListAccessory), 2);

@@ -21,6 +21,11 @@ Examples:
   tools/mutate.py --file presentation/name_labels.cpp --lines 90-130
   tools/mutate.py --ctest-regex 'NameLabels|NameBalloons'
   tools/mutate.py --list                # only show the mutants
+  tools/mutate.py --file simulation/groups/broods.cpp --runner simulation_tests \
+                  --runner tank_tests --sample 0/4 --results broods.json
+                                        # every fourth mutant; tank_tests only where the first
+                                        # runner lets the mutant through
+  tools/mutate.py --rerun broods.json   # the survivors of that run again, after new tests
 
 The file being mutated is always put back: on success, on failure, on Ctrl-C, and at the next
 start when an earlier run was killed (its saved copy is found beside the build folder).
@@ -203,6 +208,44 @@ def mutants_of(path: Path, lines: set[int], operators: list[str]) -> list[Mutant
     return out
 
 
+def sample(mutants: list[Mutant], text: str) -> list[Mutant]:
+    """`I/K`: of each file's mutants in order, those whose index is I modulo K."""
+    index, _, every = text.partition("/")
+    index, every = int(index), int(every)
+    if every < 1 or not 0 <= index < every:
+        sys.exit(f"--sample {text}: want I/K with 0 <= I < K")
+    out, seen = [], {}
+    for m in mutants:
+        n = seen.get(m.path, 0)
+        seen[m.path] = n + 1
+        if n % every == index:
+            out.append(m)
+    return out
+
+
+def load_mutants(results: Path) -> list[Mutant]:
+    """The survivors a --results file lists, found again in the sources as they are now: the
+    same line text near the recorded line (other lines may have moved it)."""
+    out = []
+    for record in json.loads(results.read_text())["survivors"]:
+        path = Path(record["path"])
+        text = (ROOT / path).read_text(encoding="utf-8", errors="surrogateescape").split("\n")
+        matches = [i + 1 for i, line in enumerate(text) if line == record["before"]]
+        if not matches:
+            print(f"{path}:{record['line']}: the line is gone; not run again")
+            continue
+        line = min(matches, key=lambda n: abs(n - record["line"]))
+        out.append(Mutant(path, line, record["operator"], record["before"], record["after"]))
+    return out
+
+
+def write_results(results: Path, counts: dict[str, int], survivors: list[Mutant]) -> None:
+    results.write_text(json.dumps({
+        "counts": counts,
+        "survivors": [{"path": str(m.path), "line": m.line, "operator": m.operator,
+                       "before": m.before, "after": m.after} for m in survivors]}, indent=1))
+
+
 # --- applying, always reverting ------------------------------------------------------------
 
 class Workspace:
@@ -250,6 +293,30 @@ class Workspace:
 
 # --- building and testing ------------------------------------------------------------------
 
+def find_runner(build_dir: Path, name: str) -> Path:
+    found = sorted(p for p in build_dir.rglob(name) if p.is_file() and os.access(p, os.X_OK))
+    if not found:
+        sys.exit(f"no test program {name} in {build_dir}")
+    return found[0]
+
+
+def runners_pass(args, build_dir: Path) -> tuple[bool | None, str]:
+    """--runner: each program is built and run only when the ones before it passed, so that the
+    costly programs see only the mutants the cheap ones let through. False on the first that fails
+    or does not build (a mutant that builds for one program builds for all)."""
+    for name in args.runner:
+        status, out = run(["cmake", "--build", str(build_dir), "-j", str(args.jobs), "--target",
+                           name], timeout=args.build_timeout)
+        if status != 0:
+            return None, out
+        program = find_runner(build_dir, name)
+        status, out = run([str(program), "--gtest_brief=1"], timeout=args.test_timeout,
+                          cwd=program.parent)
+        if status != 0:
+            return False, out
+    return True, ""
+
+
 def test_command(args, mutant: Mutant, build_dir: Path) -> list[list[str]]:
     if args.ctest_regex or args.ctest_label:
         cmd = ["ctest", "--test-dir", str(build_dir), "-j", str(args.jobs),
@@ -275,6 +342,8 @@ def build(args, build_dir: Path) -> tuple[bool, str]:
 
 def tests_pass(args, mutant: Mutant, build_dir: Path) -> tuple[bool | None, str]:
     """True: every test passed; False: one failed; None: there was nothing to run."""
+    if args.runner:
+        return runners_pass(args, build_dir)
     commands = test_command(args, mutant, build_dir)
     if not commands:
         return None, "no tests found for " + str(mutant.path.parts[0])
@@ -299,6 +368,14 @@ def main() -> int:
                         help="build only these targets (repeatable); all by default")
     parser.add_argument("--ctest-regex", help="run ctest -R REGEX instead of the folder's runners")
     parser.add_argument("--ctest-label", help="run ctest -L LABEL instead of the folder's runners")
+    parser.add_argument("--runner", action="append", default=[],
+                        help="run this test program instead of the folder's runners (repeatable, "
+                             "cheapest first: each is built and run only if the ones before "
+                             "it passed)")
+    parser.add_argument("--sample", help="I/K: only every K-th mutant of each file, from the I-th")
+    parser.add_argument("--results", type=Path, help="write the counts and survivors here (JSON)")
+    parser.add_argument("--rerun", type=Path,
+                        help="run the survivors a --results file lists instead of new mutants")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--build-timeout", type=float, default=1800)
     parser.add_argument("--test-timeout", type=float, default=900)
@@ -313,7 +390,14 @@ def main() -> int:
     build_dir = args.build_dir.resolve()
     workspace = Workspace(build_dir)
 
-    if args.file:
+    if args.runner and (args.ctest_regex or args.ctest_label):
+        parser.error("--runner and --ctest-regex/--ctest-label exclude each other")
+    if args.runner and not args.target:
+        args.target = [args.runner[0]]
+
+    if args.rerun:
+        targets = {}
+    elif args.file:
         path = args.file if not args.file.is_absolute() else args.file.relative_to(ROOT)
         count = len((ROOT / path).read_text(errors="replace").split("\n"))
         targets = {path: parse_range(args.lines) if args.lines else set(range(1, count + 1))}
@@ -321,6 +405,10 @@ def main() -> int:
         targets = changed_lines(args.base)
     mutants = [m for path, lines in sorted(targets.items())
                for m in mutants_of(path, lines, operators)]
+    if args.rerun:
+        mutants = load_mutants(args.rerun)
+    if args.sample:
+        mutants = sample(mutants, args.sample)
     if args.max:
         mutants = mutants[:args.max]
     if args.list or not mutants:
@@ -345,6 +433,7 @@ def main() -> int:
     try:
         for index, mutant in enumerate(mutants, 1):
             print(f"[{index}/{len(mutants)}] {mutant.label()} ", end="", flush=True)
+            started = time.monotonic()
             workspace.apply(mutant)
             try:
                 built, _ = build(args, build_dir)
@@ -355,7 +444,11 @@ def main() -> int:
                 passed, _ = tests_pass(args, mutant, build_dir)
             finally:
                 workspace.revert()
-            if passed is None:
+            print(f"({time.monotonic() - started:.0f} s) ", end="")
+            if passed is None and args.runner:
+                unbuilt += 1
+                print("does not build")
+            elif passed is None:
                 untested += 1
                 print("no tests")
             elif passed:
@@ -368,6 +461,10 @@ def main() -> int:
         workspace.revert()
         # Leave the build matching the sources again.
         build(args, build_dir)
+        if args.results:
+            write_results(args.results, {"killed": killed, "survived": len(survivors),
+                                         "not_built": unbuilt, "untested": untested},
+                          survivors)
 
     print(f"\n{killed} killed, {len(survivors)} survived, {unbuilt} did not build, "
           f"{untested} without tests")

@@ -169,6 +169,34 @@ TEST_F(GroupBehaviour, Species2800_SchoolInTheirZoneWhenMany_FightAndHuntWhenFew
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// At load every fish of a zone species starts in its zone, its first target drawn across the zone
+// too; fish of species 2800 only while they school (mode 1); in any other mode they stay put.
+TEST_F(GroupBehaviour, AtLoad_ZoneFishStartInTheirZone_Species2800OnlyWhileSchooling) {
+    const i16 sumatra = add_species(2800);
+    zone_for(species, {150, 150}, 4);
+    zone_for(sumatra, {150, 450}, 4);
+    const Rect16 zone = world().species[species].zone->rect;
+    const Rect16 school_zone = world().species[sumatra].zone->rect;
+    std::vector<i16> shoal;
+    for (int i = 0; i < 6; ++i) shoal.push_back(adult(species, {350, 600}));
+    const i16 schooler = adult(sumatra, {350, 100});
+    for (u16 mode : {0, 2, 1}) {
+        social_groups().school_mode = mode;
+        Restore_Groups_After_Load();
+        EXPECT_EQ(near_rect(object_of(schooler).point, school_zone, 0), mode == 1) << mode;
+    }
+    bool a_target_above_the_bottom = false;
+    for (i16 f : shoal) {
+        const Scene_Object& o = object_of(f);
+        EXPECT_TRUE(near_rect(o.point, zone, 0));
+        EXPECT_TRUE(near_rect(o.target, zone, 0));
+        EXPECT_EQ(o.rect.bottom - o.rect.top, 20) << "the sprite moved with its point";
+        EXPECT_EQ(o.point.v - o.rect.top, 10);
+        a_target_above_the_bottom |= o.target.v < zone.bottom;
+    }
+    EXPECT_TRUE(a_target_above_the_bottom) << "targets are drawn over the whole zone";
+}
+
 TEST_F(GroupBehaviour, Zone_WandersOverMinutesOfRunning_AndItsFishFollow) {
     World& w = world();
     w.aquarium.speed = 1;

@@ -6,10 +6,12 @@
 #include "model/fish_setters.h"
 #include "simulation/fish_damage.h"
 #include "simulation/groups/aggression.h"
+#include "simulation/groups/fight_moves.h"
 #include "simulation/groups/fight_step.h"
 #include "simulation/groups/fights.h"
 #include "simulation/groups/group_encounters.h"
 #include "simulation/groups/group_tables.h"
+#include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
 #include "tests/common/group_indexes.h"
 #include "tests/simulation/food_fixture.h"
@@ -90,6 +92,7 @@ TEST_F(Social, Aggression_PointsByPowerStrengthSpeciesAndSpeed) {
         {false, 50, 40, 25, 1.0, 66, 2},  // (80 - 50) x 30 / 400 for the attacker
         {false, 50, 40, 0, 2.0, 22, 0},
         {false, 10, 90, 25, 1.0, 0, 12},  // the victim is the stronger: (180 - 10) x 30 / 400
+        {false, 20, 50, 0, 1.0, 1, 1},    // exactly one point each way: 10 x 5 / 50, 80 x 5 / 400
     };
     for (const Case& c : cases) {
         world().aquarium.speed = c.speed;
@@ -180,6 +183,33 @@ TEST_F(Social, CatchUp_TenElders_MeetOncePerSixSeconds) {
     EXPECT_EQ(social_groups().last_step[kElderGroup], 1065u);
 }
 
+// A counted encounter pairs two random members; a member drawn twice meets the next one in the
+// table instead. The older (superior) of the two attacks: of the elders aged 700, 710 and 720
+// days, the one the older attacks is the one that gets points.
+TEST_F(Social, CatchUp_AMemberDrawnTwiceMeetsTheNextOne) {
+    const i16 elders = add_species(2400);
+    struct Case {
+        i16 first, second, victim;
+    } cases[] = {{2, 1, 1}, {2, 2, 0}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        social_groups() = {};
+        std::vector<i16> group;
+        for (u32 days : {700, 710, 720}) {
+            group.push_back(adult_of(elders, 'M', days, 50));
+            Join_Elder_Group(group.back());
+        }
+        Set_Group_Time(kElderGroup, 1000);
+        toolbox::script_random({random_draw_for(0, 2, c.first), random_draw_for(0, 2, c.second),
+                                random_draw_for(1, 15, 2)});
+        Catch_Up_Social_Groups(1020);  // one encounter in 20 seconds among three
+        EXPECT_TRUE(toolbox::context().random.scripted.empty());
+        for (i16 i = 0; i < 3; ++i) {
+            EXPECT_EQ(fish(group[i]).aggression_points, i == c.victim ? 10 : 0)
+                << "drawn " << c.first << " and " << c.second << ", member " << i;
+        }
+    }
+}
+
 TEST_F(Social, CatchUp_ASingleMaleWithSpecies2800_IsOnlyHunted) {
     const i16 sumatra = add_species(2800);
     const i16 male = adult_of(species, 'M', 500, 0);
@@ -194,6 +224,33 @@ TEST_F(Social, CatchUp_ASingleMaleWithSpecies2800_IsOnlyHunted) {
     Catch_Up_Social_Groups(60);
     EXPECT_GT(fish(male).aggression_points, 0);
     EXPECT_EQ(social_groups().last_step[kMaleGroup], 60u);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// Species 2800 hunt only the male and female groups: a lone elder and a lone schooler meet no one.
+// The hunt ends with its last victim: a male that dies at the first of ten encounters due is
+// the last one attacked.
+TEST_F(Social, CatchUp_SchoolersHuntTheMalesAndFemalesOnly_AndStopWhenNoneIsLeft) {
+    const i16 elders = add_species(2400);
+    const i16 sumatra = add_species(2800);
+    const i16 elder = adult_of(elders, 'M', 700, 50);
+    Join_Elder_Group(elder);
+    const i16 schooler = adult_of(sumatra, 'M', 500, 40);
+    Count_Class_2800_Fish(schooler);
+    const i16 male = adult_of(species, 'M', 500, 100);
+    Join_Adult_Group(male);
+    fish(male).condition.health = 11;  // one above its lower limit
+    fish(male).aggression_points = 4999;
+    Update_Social_Mode();
+    for (i16 g = 0; g < kGroupCount; ++g) Set_Group_Time(g, 0);
+    // The first encounter at strength 0: the male gets (120 - 100) x 5 / 50 = 2 points, which
+    // kill it, and the schooler (200 - 40) x 5 / 400 = 2.
+    toolbox::script_random(
+        {random_draw_for(0, 0, 0), random_draw_for(0, 0, 0), random_draw_for(1, 15, 2)});
+    Catch_Up_Social_Groups(600);
+    EXPECT_NE(fish(male).death_time, 0u);
+    EXPECT_EQ(fish(schooler).aggression_points, 2);
+    EXPECT_EQ(fish(elder).aggression_points, 0);
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
@@ -274,6 +331,165 @@ TEST_F(Social, DeadFishOfSpecies2800_AreNoLongerCounted_AndTheSchoolModeFollows)
     Uncount_Class_2800_Fish(school[4]);
     EXPECT_EQ(social_groups().total_2800, 3);
     EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// The chaser aims at the tail of the fish it chases (the edge behind the way that fish faces), but
+// never at a point it would have to turn back for: heading right toward a target beyond that tail,
+// it aims one pixel behind itself; heading left, one pixel ahead.
+TEST_F(Social, ChaseTarget_AimsAtTheTailOfTheFleeingFish) {
+    struct Case {
+        u16 their_heading;
+        i16 my_h;
+        u16 my_heading;
+        i16 my_target_h, h;
+    } cases[] = {
+        {0, 100, 2, 100, 380},  // it faces right: its left edge
+        {1, 100, 2, 100, 380},
+        {5, 100, 2, 100, 380},
+        {2, 100, 2, 100, 420},  // it faces left: its right edge
+        {3, 100, 2, 100, 420},
+        {4, 100, 2, 100, 420},
+        {6, 100, 2, 100, 420},
+        {0, 100, 0, 380, 380},  // heading right to a target at the tail itself: the tail
+        {0, 100, 0, 500, 99},   // the target lies beyond the tail: behind the chaser
+        {3, 500, 3, 400, 501},  // heading left, mirrored
+        {3, 500, 4, 400, 420},  // heading down-left: the tail
+    };
+    for (const Case& c : cases) {
+        const i16 me = add_swimming_fish({150, c.my_h});
+        const i16 them = add_swimming_fish({200, 400});  // rect 380..420
+        fish(me).opponent = static_cast<u16>(them);
+        object_of(them).heading = c.their_heading;
+        object_of(me).heading = c.my_heading;
+        object_of(me).target.h = c.my_target_h;
+        const Point16 target = Chase_Target(object_of(me));
+        EXPECT_EQ(target.h, c.h) << "their heading " << c.their_heading << ", mine "
+                                 << c.my_heading;
+        EXPECT_EQ(target.v, 200);
+    }
+}
+
+// The fleeing fish swims 800 pixels the way it faces; within its own width of a side wall's margin
+// it swims away from that wall instead, and up or down as well. The margins are 15 pixels, the
+// fish 40 wide: the walls' zones begin right of 585 and left of 55.
+TEST_F(Social, FlightTarget_AwayTheWayItFaces_OrAwayFromANearWall) {
+    struct Case {
+        i16 h;
+        u16 orientation;
+        i16 target_h;
+        bool level;  // keeps its depth in the water
+    } cases[] = {
+        {300, 0, 625, true}, {300, 1, 625, true}, {300, 2, 15, true},  {300, 5, 15, true},
+        {300, 6, 625, true}, {585, 0, 625, true}, {586, 0, 15, false}, {586, 5, 15, false},
+        {55, 4, 15, true},   {54, 4, 625, false}, {54, 0, 625, false},
+    };
+    for (const Case& c : cases) {
+        const i16 f = add_swimming_fish({200, c.h});
+        object_of(f).orientation = c.orientation;
+        toolbox::script_random({random_draw_for(0, 500, 0)});  // 300 pixels up near a wall
+        const Point16 target = Flight_Target(object_of(f));
+        toolbox::context().random.scripted.clear();
+        EXPECT_EQ(target.h, c.target_h) << "at " << c.h << " facing " << c.orientation;
+        EXPECT_EQ(target.v, c.level ? 200 : 10) << "at " << c.h << " facing " << c.orientation;
+    }
+}
+
+// A pausing fish outside every group, even one not ready to fight, swims on when a chase comes
+// within its reach.
+TEST_F(Social, AFishOutsideTheGroups_IsWokenByANearChase) {
+    const i16 a = add_swimming_fish({200, 200});
+    const i16 b = add_swimming_fish({200, 260});
+    Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
+    const i16 c = add_swimming_fish({250, 230});
+    fish(c).fight_ready = 0;
+    ASSERT_EQ(fish(c).social_group, kNoIndex);
+    ASSERT_EQ(object_of(c).move_state, 1);
+    Compute_Follow_Target(object_of(c));
+    EXPECT_EQ(object_of(c).move_state, 2);
+}
+
+// A schooling fish hunts the first adult of the male and female groups in reach; one time in
+// fifteen it is picky and passes over a fish not ready to fight. A member without a sprite is
+// never chased.
+TEST_F(Social, SchoolPrey_PassesOverTheUnseen_AndWhenPickyTheUnready) {
+    const i16 sumatra = add_species(2800);
+    for (i16 draw : {1, 2}) {
+        const i16 hunter = add_swimming_fish({200, 200});
+        fish(hunter).species = sumatra;
+        const i16 unseen = add_fish();
+        const i16 tired = add_swimming_fish({200, 300});
+        fish(tired).fight_ready = 0;
+        social_groups() = {};
+        for (i16 f : {unseen, tired}) {
+            fish(f).sex = 'M';
+            Join_Adult_Group(f);
+        }
+        toolbox::script_random({random_draw_for(1, 15, draw)});
+        EXPECT_EQ(Find_School_Prey(object_of(hunter)), draw != 1) << "draw " << draw;
+        EXPECT_EQ(fish(tired).paired != 0, draw != 1) << "draw " << draw;
+        EXPECT_FALSE(fish(unseen).paired);
+        if (fish(tired).paired) {
+            EXPECT_TRUE(fish(hunter).leader);
+        }
+        Break_Chase(hunter);
+    }
+}
+
+// A fish picks a fight with one less than 400 pixels away across and 100 up or down; two fish of
+// species 2800 only within 200 by 50. A fish linked to food or a partner is left alone.
+TEST_F(Social, ChaseRange_400By100_BetweenSchoolers200By50) {
+    const i16 sumatra = add_species(2800);
+    struct Case {
+        bool schoolers;
+        i16 dh, dv;
+        u16 mover;
+        bool in_range;
+    } cases[] = {
+        {false, 399, 99, kMoverFree, true},   {false, 400, 0, kMoverFree, false},
+        {false, -399, -99, kMoverFree, true}, {false, 0, 100, kMoverFree, false},
+        {false, 0, -100, kMoverFree, false},  {true, 199, 49, kMoverFree, true},
+        {true, 200, 0, kMoverFree, false},    {true, 0, 50, kMoverFree, false},
+        {false, 10, 10, kMoverFood, false},   {false, 10, 10, kMoverPaired, false},
+    };
+    for (const Case& c : cases) {
+        const i16 a = add_swimming_fish({200, 300});
+        const i16 b =
+            add_swimming_fish({static_cast<i16>(200 + c.dv), static_cast<i16>(300 + c.dh)});
+        if (c.schoolers) fish(a).species = fish(b).species = sumatra;
+        object_of(b).mover = c.mover;
+        EXPECT_EQ(In_Chase_Range(object_of(a), object_of(b)), c.in_range)
+            << c.dh << " across, " << c.dv << " down";
+    }
+}
+
+// One chase in fifteen runs for 20..30 rounds, but only against a rival more than half the
+// leader's age; the others end when the chaser catches up. A caring leader never counts rounds.
+TEST_F(Social, ChaseCount_OneInFifteenAgainstARivalMoreThanHalfItsAge) {
+    struct Case {
+        u32 rival_days;
+        i16 draw;
+        bool caring;
+        i16 count;
+    } cases[] = {
+        {51, 1, false, 25},
+        {50, 1, false, 0},
+        {100, 2, false, 0},
+        {100, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        const i16 leader = add_swimming_fish({200, 200});
+        const i16 rival = add_swimming_fish({200, 260});
+        fish(leader).age = 100 * 1440;
+        fish(rival).age = c.rival_days * 1440;
+        if (c.caring) {
+            ASSERT_TRUE(Start_Care(leader, kCareClutch, 0));
+        }
+        toolbox::script_random({random_draw_for(1, 15, c.draw), random_draw_for(20, 30, 25)});
+        Begin_Chase(leader, rival);
+        toolbox::context().random.scripted.clear();
+        EXPECT_EQ(fish(leader).chase_count, c.count) << c.rival_days << " days, draw " << c.draw;
+        End_Chase(leader, rival);
+    }
 }
 
 TEST_F(Social, NinthChase_IsNotStarted) {

@@ -200,9 +200,13 @@ TEST_F(Broods, GroupStep_ZoneWandersWithin80PixelsOfDepthAndBroodDriftsInItsArea
     const i16 father = parent_fish(dad, 'M');
     Update_Broods();
     Brood_Record& brood = brood_table()[0];
+    bool above_the_floor_of_its_area = false;
     for (int i = 0; i < 10; ++i) {
         const Rect16 old = brood.area.rect;
+        const i16 lowest = std::min(
+            old.bottom, Inset_Tank_Rect(brood.area.base_width, brood.area.base_height).bottom);
         ASSERT_EQ(Group_Process_Step(kProcessBroodGroup, 0), kStepRan);
+        above_the_floor_of_its_area |= brood.area.centre.v < lowest;
         EXPECT_TRUE(point_in_rect(brood.area.centre,
                                   Rect16{old.top, old.left, static_cast<i16>(old.bottom + 1),
                                          static_cast<i16>(old.right + 1)}))
@@ -212,6 +216,31 @@ TEST_F(Broods, GroupStep_ZoneWandersWithin80PixelsOfDepthAndBroodDriftsInItsArea
                   (Rect16{static_cast<i16>(r.top - 10), static_cast<i16>(r.left - 10),
                           static_cast<i16>(r.bottom + 10), static_cast<i16>(r.right + 10)}))
             << "its guard keeps to the new area";
+    }
+    EXPECT_TRUE(above_the_floor_of_its_area) << "it drifts up and down, not along its floor";
+}
+
+// A zone's next depth falls in one of three bands cut at band_upper and band_lower parts of the
+// inset tank's height in band_scale (100 when the data give 0); the roll meets each weight on its
+// own, not their sum. The tank's inset for a 40 x 40 zone runs from 20 to 440, 420 high.
+TEST_F(Broods, ZoneCentre_DepthBandsCutByTheBandScale_TheRollMeetsEachWeightAlone) {
+    world().species[species].sprites.adult_swim_area = {2, 5, 3};
+    struct Case {
+        i16 upper, lower, scale, roll, lo, hi;
+    } cases[] = {
+        {10, 20, 50, 1, 20, 104},    // 10 x 420 / 50 + 20
+        {25, 90, 0, 2, 20, 125},     // scale 0 counts as 100: 25 x 420 / 100 + 20
+        {25, 90, 100, 5, 125, 398},  // the roll at the middle weight: the middle band
+        {25, 90, 100, 6, 398, 440}, {10, 20, 50, 6, 188, 440},
+    };
+    for (const Case& c : cases) {
+        toolbox::script_random({random_draw_for(20, 620, 300), random_draw_for(1, 10, c.roll),
+                                random_draw_for(c.lo, c.hi, c.hi)});
+        const Point16 centre =
+            Next_Zone_Centre(species, {c.hi, 300}, c.upper, c.lower, c.scale, 40, 40);
+        EXPECT_EQ(centre.v, c.hi) << "scale " << c.scale << ", roll " << c.roll;
+        EXPECT_EQ(centre.h, 300);
+        EXPECT_TRUE(toolbox::context().random.scripted.empty());
     }
 }
 
@@ -247,12 +276,24 @@ TEST_F(Broods, ClutchGuards_ParentsStartCareAndLeaveItAgain) {
     egg.father = dad;
     i16 e = -1;
     ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    Scene_Object clutch;
+    clutch.type = kSceneEgg;
+    clutch.index = e;
+    clutch.rect = Rect16{300, 200, 310, 230};
+    i16 clutch_scene = -1;
+    ASSERT_EQ(Insert_Sprite(clutch, clutch_scene), 0);
     Update_Egg_Guard(e);
     EXPECT_EQ(world().eggs[e].guard_flags, 3);
     ASSERT_TRUE(Has_Care_Record(father) && Has_Care_Record(mother));
     EXPECT_EQ(Care_Of(father)->kind, kCareClutch);
     EXPECT_EQ(Care_Of(father)->guard_state, kGuardReturning);
     EXPECT_FALSE(Has_Care_Record(passer_by));
+    // Their area lies around the clutch, and follows it when a new layout has moved it.
+    EXPECT_EQ(Care_Of(father)->area, (Rect16{290, 190, 320, 240}));
+    world().scene[Find_Egg_Sprite(e)].rect = Rect16{250, 100, 260, 130};
+    Retarget_Followers(kCareClutch);
+    for (i16 parent : {father, mother})
+        EXPECT_EQ(Care_Of(parent)->area, (Rect16{240, 90, 270, 140}));
 
     // Guarded clutches lose fewer eggs.
     for (auto [flags, factor] : {std::pair{0, 1.0}, {1, 0.9}, {2, 0.9}, {3, 0.7}}) {
@@ -285,6 +326,22 @@ TEST_F(Broods, CareArea_BelowTheSwimmableFloorIsAStripAtTheFloor) {
     EXPECT_EQ(Care_Of(father)->area, (Rect16{435, 90, 445, 150}));
     Set_Care_Area(father, Rect16{300, 100, 320, 140});
     EXPECT_EQ(Care_Of(father)->area, (Rect16{290, 90, 330, 150}));
+}
+
+// A guard heading back draws its target anywhere in its care area; inside the area it keeps its
+// target.
+TEST_F(Broods, AReturningGuard_AimsAtARandomPointOfItsArea) {
+    const i16 father = parent_fish(dad, 'M');
+    ASSERT_TRUE(Start_Care(father, kCareClutch, 0));
+    Set_Care_Area(father, Rect16{100, 200, 150, 300});  // grown by 10: 90..160 by 190..310
+    Scene_Object& o = *Find_Fish_Sprite_Handle(father);
+    o.target = {111, 222};
+    for (Point16 p : {Point16{90, 190}, Point16{160, 310}, Point16{120, 250}}) {
+        toolbox::script_random({random_draw_for(90, 160, p.v), random_draw_for(190, 310, p.h)});
+        EXPECT_EQ(Follow_Position(o), p);
+    }
+    Care_Of(father)->guard_state = kGuardInside;
+    EXPECT_EQ(Follow_Position(o), (Point16{111, 222}));
 }
 
 TEST_F(Broods, ImportedMother_GuardsHerClutchRatherThanHerBrood) {

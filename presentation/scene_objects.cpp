@@ -23,15 +23,17 @@
 #include "toolbox/draw/geometry.h"
 #include "toolbox/random.h"
 
+using sim::Begin_Pause;
 using sim::Begin_Turn;
+using sim::Choose_Swim_Target;
 using sim::Clamp_Sprite_To_Tank;
-using sim::Get_Fish_Frame;
 using sim::Get_Species_First_Frame;
 using sim::Get_Stage_Value;
 using sim::Go_To_Random_Food_Piece;
 using sim::Init_Fish_Movement;
 using sim::Is_Fish_Species_3400;
 using sim::Pick_Start_Swim_Point;
+using sim::Pick_Swim_Point_At_Level;
 using sim::Stage_From_Age;
 using sim::Staged_Pause_Frame;
 using sim::Start_Swim_Turn;
@@ -78,8 +80,6 @@ namespace {
 constexpr i16 kAdultStage = 3;
 constexpr i16 kMatingSubKind = 14;
 constexpr u16 kHiddenPose = 65535;
-constexpr i16 kSwimMargin = 15;
-constexpr i16 kPauseState = 1;
 constexpr i16 kHeadingDownRight = 5;
 constexpr i16 kImportMargin = 35;
 constexpr i16 kImportTop = 20;
@@ -112,19 +112,6 @@ Rect16 standing_rect(const Rect16& size, i16 left) {
 Rect16 centred_rect(Point16 p, i32 w, i32 h) {
     const i16 top = static_cast<i16>(p.v - h / 2), left = static_cast<i16>(p.h - w / 2);
     return {top, left, static_cast<i16>(top + h), static_cast<i16>(left + w)};
-}
-
-// A random place to swim: 15 pixels from the tank's sides and top, above the gravel band.
-Point16 swim_point() {
-    const World& w = world();
-    const Rect16& tank = w.aquarium.tank_rect;
-    const i16 low = static_cast<i16>(tank.bottom - w.display.gravel.height - w.display.gravel.band -
-                                     kSwimMargin);
-    const i16 top = static_cast<i16>(tank.top + kSwimMargin);
-    return {Ranged_Random(top, std::max(top, low)),
-            Ranged_Random(static_cast<i16>(tank.left + kSwimMargin),
-                          std::max(static_cast<i16>(tank.left + kSwimMargin),
-                                   static_cast<i16>(tank.right - kSwimMargin)))};
 }
 
 // The fish's first frame rectangle (its stage's for a staged fish) at its size, centred on the
@@ -254,20 +241,17 @@ i16 New_Fish_Scene_Object(i16 fish) {
         object.mover = kMoverDead;
     } else {
         object.mover = kMoverFree;
-        object.point = swim_point();
-        if (!staged) {
-            // A new fish starts with a pause at its place, facing its heading.
-            object.move_state = kPauseState;
-            object.step = 0;
-            object.step_limit = Ranged_Random(6, 63);
-            object.sideways = object.orientation == 0 || object.orientation == 4 ? 1 : 0;
-            Get_Fish_Frame(object.sprite, fish, object.orientation, 0);
+        // It starts at a height its species keeps to (a sick fish low down), with a pause.
+        object.point = Pick_Swim_Point_At_Level(object);
+        if (staged) {
+            object.rect = first_fish_rect(fish, object.point);
+            // A staged fish shows its stage's first pause frame until its first step.
+            object.picture = Staged_Pause_Frame(object);
+        } else {
+            Begin_Pause(object, object.sprite, object.rect);
         }
-        object.rect = first_fish_rect(fish, object.point);
-        // A staged fish shows its stage's first pause frame until its first step.
-        if (staged) object.picture = Staged_Pause_Frame(object);
-        object.target = object.point;
-        Keep_Sprite_In_Tank(object.rect, object.point, object.depth);
+        object.target = Choose_Swim_Target(object, 0);
+        Clamp_Sprite_To_Tank(world().aquarium.tank_rect, object.rect, object.point, object.depth);
         Go_To_Random_Food_Piece(object);
         if (record->life_stage == kAdultStage) object.colour_variant = record->colour_variant;
     }

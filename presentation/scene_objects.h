@@ -15,8 +15,9 @@ constexpr i16 kBubblesDepth = 401;
 i16 New_Background_Scene_Object(const model::OffscreenRef& tank_picture);
 // The filter's bubbles at its position with the first picture of its list (none without one).
 i16 New_Filter_Scene_Object(const model::Filter_Record& filter);
-// A fish at a random depth 1..400; a dead one lies on the gravel and is never stepped, a carried
-// one is hidden.
+// A fish at a random depth 1..400; a living one starts pausing at a height its species keeps to
+// (a sick one low down) with a target of its own, a dead one lies on the gravel and is never
+// stepped, a carried one is hidden.
 i16 New_Fish_Scene_Object(i16 fish);
 // An imported fish: it comes in at the top of the tank and swims down toward its start point
 // (a dead one lies on the gravel); 0, 18 or 21 as above.

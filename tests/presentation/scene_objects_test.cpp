@@ -227,6 +227,40 @@ TEST_F(SceneObjects, Fish_DeadOnesRestCarriedOnesHide) {
     EXPECT_EQ(hidden->pose, 65535);
 }
 
+// A new fish starts at a height its species keeps to (a sick one low down), pausing, with a
+// target of its own.
+TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPauseAndATarget) {
+    ASSERT_EQ(New_Background_Scene_Object(counted_picture()), 0);
+    const struct {
+        const char* what;
+        SwimArea area;
+        i16 sickness;
+        i16 lowest_top;  // 0.9 (0.8 when sick) of the shallowest swim bounds' height
+    } cases[] = {
+        {"bottom dweller", {0, 0, 100}, -1, 355},
+        {"sick surface swimmer", {100, 0, 0}, 0, 316},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 species = add_species(c.what);
+        world().species[species].sprites.adult_swim_area = c.area;
+        bool some_target_elsewhere = false;
+        for (int n = 0; n < 30; ++n) {
+            const i16 fish = add_fish(species, 100);
+            world().fish[fish].life_stage = 3;
+            world().fish[fish].condition.sickness = c.sickness;
+            ASSERT_EQ(New_Fish_Scene_Object(fish), 0);
+            const Scene_Object& o = *Find_Fish_Sprite_Handle(fish);
+            EXPECT_GE(o.point.v, c.lowest_top);
+            EXPECT_EQ(o.move_state, 1);
+            EXPECT_GE(o.step_limit, 6);
+            EXPECT_LE(o.step_limit, 63);
+            some_target_elsewhere |= o.target != o.point;
+        }
+        EXPECT_TRUE(some_target_elsewhere);
+    }
+}
+
 TEST_F(SceneObjects, Clutches_OnlyLaidOnesGetAnObject) {
     const i16 species = add_species("Guppy");
     Egg_Record egg;

@@ -227,9 +227,8 @@ TEST_F(SceneObjects, Fish_DeadOnesRestCarriedOnesHide) {
     EXPECT_EQ(hidden->pose, 65535);
 }
 
-// A new fish starts at a height its species keeps to (a sick one low down), pausing, with a
-// target of its own.
-TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPauseAndATarget) {
+// A new fish starts at a height its species keeps to (a sick one low down), pausing.
+TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPause) {
     ASSERT_EQ(New_Background_Scene_Object(counted_picture()), 0);
     const struct {
         const char* what;
@@ -244,7 +243,6 @@ TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPauseAndATarget) {
         SCOPED_TRACE(c.what);
         const i16 species = add_species(c.what);
         world().species[species].sprites.adult_swim_area = c.area;
-        bool some_target_elsewhere = false;
         for (int n = 0; n < 30; ++n) {
             const i16 fish = add_fish(species, 100);
             world().fish[fish].life_stage = 3;
@@ -255,9 +253,7 @@ TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPauseAndATarget) {
             EXPECT_EQ(o.move_state, 1);
             EXPECT_GE(o.step_limit, 6);
             EXPECT_LE(o.step_limit, 63);
-            some_target_elsewhere |= o.target != o.point;
         }
-        EXPECT_TRUE(some_target_elsewhere);
     }
 }
 

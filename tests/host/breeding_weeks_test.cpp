@@ -37,8 +37,9 @@ const std::set<Res_Type> kBredTypes = {
 constexpr const char* kEggLayer = "1000-zebra-danio";
 constexpr const char* kLiveBearer = "0400-platy";
 
+// The moment's seconds were chosen for the draws they seed (see the test below).
 plat::LocalTime june_ninth_at_nine() {
-    return {.year = 2026, .year_day = 159, .month = 6, .day = 9, .hour = 9};
+    return {.year = 2026, .year_day = 159, .month = 6, .day = 9, .hour = 9, .second = 18};
 }
 
 class BreedingWeeksTest : public EngineTest {
@@ -178,11 +179,13 @@ class BreedingWeeksTest : public EngineTest {
     bool name_written_ = true;
 };
 
-// From this date's draws: the zebra danios pair, spawn and their clutch hatches within the
+// From this moment's draws: the zebra danios pair, spawn and their clutch hatches within the
 // fortnight; the platies pair and the female carries their brood, born four weeks after
 // (in the days that follow the fortnight). Another draw order (a change in what the fortnight
 // draws) may well give no babies at all: each pairing ends a female's breeding for a month or
-// more.
+// more, and only a few moments in a hundred give this whole story. When a change of the draws
+// takes it away, count the events over many moments against the draws before (pairings,
+// conceptions, clutches laid and hatched should come as often) and choose another moment.
 TEST_F(BreedingWeeksTest, TwoClosedWeeksWithTheFeeder_EndWithNamedBabiesStoredAndEntered) {
     ASSERT_NE(register_engine("1.1", 32, 1), 0);
     const std::string path = stocked_tank();

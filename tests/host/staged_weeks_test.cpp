@@ -191,8 +191,13 @@ TEST_F(StagedWeeks, APairsClutchIsCarriedHatchesAndTheYoungGrowWhileAHunterEats)
     }
     tend_and_close();
 
-    // Five weeks later they have left his mouth and grown through the young stages.
-    open_after(35);
+    // Five weeks later they have left his mouth and grown through the young stages. The tank is
+    // looked after every week on the way: unfed for five weeks the parents may starve, and young
+    // left without their father die.
+    for (int week = 0; week < 5; ++week) {
+        if (week > 0) tend_and_close();
+        open_after(7);
+    }
     father = fish_with_id(father_id);
     EXPECT_EQ(w.fish[father].young_count, 0);
     i16 grown_young = 0;

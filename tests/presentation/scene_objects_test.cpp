@@ -6,6 +6,7 @@
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "presentation/sprite_sets.h"
+#include "simulation/fish_looks.h"
 #include "tests/model/model_fixture.h"
 #include "toolbox/random.h"
 
@@ -25,6 +26,12 @@ class SceneObjects : public model_test::ModelTest {
         ModelTest::SetUp();
         world().aquarium.tank_rect = {0, 0, 480, 640};
         world().display.gravel = {40, 40, {}};
+        // As the engine does: fish take their frames and rectangles from their sprite sets.
+        sim::Set_Fish_Frames(&Presentation_Fish_Frames());
+    }
+    void TearDown() override {
+        sim::Set_Fish_Frames(nullptr);
+        ModelTest::TearDown();
     }
 
     static std::vector<i16> types() {
@@ -227,8 +234,9 @@ TEST_F(SceneObjects, Fish_DeadOnesRestCarriedOnesHide) {
     EXPECT_EQ(hidden->pose, 65535);
 }
 
-// A new fish starts at a height its species keeps to (a sick one low down), pausing.
-TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPause) {
+// A new fish starts at a height its species keeps to (a sick one low down), pausing, with a
+// first target of its own at that height.
+TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPauseAndATarget) {
     ASSERT_EQ(New_Background_Scene_Object(counted_picture()), 0);
     const struct {
         const char* what;
@@ -243,6 +251,7 @@ TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPause) {
         SCOPED_TRACE(c.what);
         const i16 species = add_species(c.what);
         world().species[species].sprites.adult_swim_area = c.area;
+        int targets_elsewhere = 0;
         for (int n = 0; n < 30; ++n) {
             const i16 fish = add_fish(species, 100);
             world().fish[fish].life_stage = 3;
@@ -253,7 +262,10 @@ TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPause) {
             EXPECT_EQ(o.move_state, 1);
             EXPECT_GE(o.step_limit, 6);
             EXPECT_LE(o.step_limit, 63);
+            EXPECT_GE(o.target.v, c.lowest_top);
+            targets_elsewhere += o.target.h != o.point.h;
         }
+        EXPECT_GT(targets_elsewhere, 0);
     }
 }
 

@@ -6,8 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <optional>
 
 #include "res_fixture.h"
 #include "toolbox/context.h"
@@ -19,8 +17,6 @@ using toolbox::Four_CC;
 using toolbox::Get_Res;
 using toolbox::Get_Res_Error;
 using toolbox::Init_Res_Manager;
-using toolbox::kDskFulErr;
-using toolbox::List_Res_Entries;
 using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
 using toolbox::Release_Res;
@@ -39,43 +35,7 @@ namespace fs = std::filesystem;
 constexpr Res_Type kData = Four_CC("FshI");
 constexpr Res_Type kOther = Four_CC("EggI");
 
-// What a file holds as a reader sees it: (type, id) -> data.
-using Contents = std::map<std::pair<Res_Type, u16>, Bytes>;
-
-class ResCommit : public ResTest {
-  protected:
-    // A file with five resources stored, open and current.
-    i16 prepared() {
-        const i16 f = fresh("a.rez");
-        for (u16 id = 200; id < 205; ++id) add(kData, id, Bytes(100 + id, static_cast<u8>(id)));
-        EXPECT_EQ(Update_Res_File(f), 1);
-        return f;
-    }
-    // The file's contents read by a manager of its own; nothing when it does not open or a
-    // resource it lists cannot be read. The manager's state is started afresh.
-    std::optional<Contents> stored(const std::string& name) {
-        Close_Res_Manager();
-        Init_Res_Manager();
-        std::optional<Contents> contents;
-        const i16 f = Open_Res_File(path(name));
-        if (f >= 0) {
-            contents.emplace();
-            for (const auto& e : List_Res_Entries(f)) {
-                Mem_Handle h = Get_Res(e.type, e.id);
-                if (h == nullptr) return std::nullopt;
-                (*contents)[{e.type, e.id}] = data_of(h);
-            }
-        }
-        Close_Res_Manager();  // without a write-back: the file stays as it is
-        Init_Res_Manager();
-        return contents;
-    }
-    bool temporaries_left() const {
-        for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.path().extension() == ".tmp") return true;
-        return false;
-    }
-};
+using ResCommit = ResTest;
 
 // One change of the file made by a process of its own: opens a.rez and runs `change` on it,
 // ending (as if killed) at write `end_at` when that is not -1. The child's exit status.
@@ -143,7 +103,7 @@ const Change kChanges[] = {
 };
 
 TEST_F(ResCommit, KilledAtAnyWrite_TheFileOpensWithItsOldOrItsNewContent) {
-    prepared();
+    stocked();
     Close_Res_Manager();
     const Bytes original = read_file(path("a.rez"));
     const auto before = stored("a.rez");
@@ -163,7 +123,7 @@ TEST_F(ResCommit, KilledAtAnyWrite_TheFileOpensWithItsOldOrItsNewContent) {
             const auto now = stored("a.rez");
             ASSERT_TRUE(now) << "the file no longer opens";
             EXPECT_TRUE(*now == *before || *now == *after);
-            EXPECT_FALSE(temporaries_left());
+            EXPECT_FALSE(temporaries_in(dir_));
             if (status == 0) {
                 EXPECT_EQ(*now, *after);
                 break;
@@ -211,7 +171,7 @@ TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
         SCOPED_TRACE(c.what);
         i64 writes = 0;
         {
-            const i16 f = prepared();
+            const i16 f = stocked();
             c.prepare();
             plat::set_file_faults({});
             ASSERT_TRUE(c.change(f));
@@ -223,7 +183,7 @@ TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
         ASSERT_GE(writes, 2);
         for (i64 fault = 0; fault < writes + 2; ++fault) {
             SCOPED_TRACE(fault);
-            const i16 f = prepared();
+            const i16 f = stocked();
             const auto before = stored("a.rez");
             ASSERT_EQ(Open_Res_File(path("a.rez")), f);
             c.prepare();
@@ -246,7 +206,7 @@ TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
 }
 
 TEST_F(ResCommit, StoredMap_NeverNamesARecordThatWasNotWritten) {
-    const i16 f = prepared();
+    const i16 f = stocked();
     add(kData, 300, Bytes(10, 1));  // added, never written
     Mem_Handle written = add(kData, 301, Bytes(10, 2));
     Write_Res(written);
@@ -264,7 +224,7 @@ TEST_F(ResCommit, StoredMap_NeverNamesARecordThatWasNotWritten) {
 }
 
 TEST_F(ResCommit, Transaction_StoresEverythingAtItsCommitOnly) {
-    const i16 f = prepared();
+    const i16 f = stocked();
     const Bytes original = read_file(path("a.rez"));
     ResTransaction change(f);
     Mem_Handle added = add(kOther, 400, Bytes(70, 3));
@@ -291,7 +251,7 @@ TEST_F(ResCommit, Transaction_StoresEverythingAtItsCommitOnly) {
 }
 
 TEST_F(ResCommit, DroppedTransaction_PutsFileMapAndHandlesBack) {
-    const i16 f = prepared();
+    const i16 f = stocked();
     const Bytes original = read_file(path("a.rez"));
     Mem_Handle kept = Get_Res(kData, 200);
     Mem_Handle rewritten = Get_Res(kData, 201);
@@ -314,7 +274,7 @@ TEST_F(ResCommit, DroppedTransaction_PutsFileMapAndHandlesBack) {
 }
 
 TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {
-    const i16 f = prepared();
+    const i16 f = stocked();
     {
         ResTransaction outer(f);
         {
@@ -336,7 +296,7 @@ TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {
 }
 
 TEST_F(ResCommit, AddToFile_ReportsAFailedWrite) {
-    const i16 f = prepared();
+    const i16 f = stocked();
     plat::FileFaults faults;
     faults.fail_writes_from = 0;
     plat::set_file_faults(faults);

@@ -44,9 +44,7 @@ class ResFaults : public ResTest {
   protected:
     // A file with a few resources written, one of them changed in memory.
     i16 prepared() {
-        const i16 f = fresh("a.rez");
-        for (u16 id = 200; id < 205; ++id) add(kData, id, Bytes(100 + id, static_cast<u8>(id)));
-        EXPECT_EQ(Update_Res_File(f), 1);
+        const i16 f = stocked();
         Mem_Handle h = Get_Res(kData, 202);
         EXPECT_EQ(Set_Handle_Size(h, 500), 0);
         Set_Res_Changed(h);

@@ -6,18 +6,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
 #include "toolbox/bytes.h"
 #include "toolbox/memory.h"
+#include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
 namespace restest {
 
 using Bytes = std::vector<u8>;
+// What a file holds as a reader sees it: (type, id) -> data.
+using Contents = std::map<std::pair<toolbox::Res_Type, u16>, Bytes>;
 
 // A PString built from text, usable where the manager takes a name or a path.
 struct PStr {
@@ -104,6 +110,36 @@ class ResTest : public ::testing::Test {
         toolbox::Add_Res(h, type, id, PStr(name));
         EXPECT_EQ(toolbox::Get_Res_Error(), 0);
         return h;
+    }
+
+    // A new file `name` with five resources 'FshI' 200-204 stored (resource n holds 100 + n
+    // bytes of value n), open and current; its number.
+    i16 stocked(const std::string& name = "a.rez") {
+        const i16 f = fresh(name);
+        for (u16 id = 200; id < 205; ++id)
+            add(toolbox::Four_CC("FshI"), id, Bytes(100 + id, static_cast<u8>(id)));
+        EXPECT_EQ(toolbox::Update_Res_File(f), 1);
+        return f;
+    }
+
+    // The file's contents read by a manager of its own; nothing when it does not open or a
+    // resource it lists cannot be read. The manager's state is started afresh.
+    std::optional<Contents> stored(const std::string& name) {
+        toolbox::Close_Res_Manager();
+        toolbox::Init_Res_Manager();
+        std::optional<Contents> contents;
+        const i16 f = toolbox::Open_Res_File(path(name));
+        if (f >= 0) {
+            contents.emplace();
+            for (const auto& e : toolbox::List_Res_Entries(f)) {
+                toolbox::Mem_Handle h = toolbox::Get_Res(e.type, e.id);
+                if (h == nullptr) return std::nullopt;
+                (*contents)[{e.type, e.id}] = data_of(h);
+            }
+        }
+        toolbox::Close_Res_Manager();  // without a write-back: the file stays as it is
+        toolbox::Init_Res_Manager();
+        return contents;
     }
 
     std::string dir_;

@@ -4,8 +4,9 @@
 #   fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]   (default: every target)
 # The seeds are the release's data files (the shipped items, fish types, backdrops), the old
 # files and installations that RELEASE_BUILD/tests/fuzz_seeds writes, a few wave files and the
-# aquariums found in FUZZ_BUILD/tank-seeds (put tanks worth fuzzing there). A finding (a crash,
-# a leak or undefined behaviour) is saved in FUZZ_BUILD/findings/TARGET/; its log is in
+# aquariums found in FUZZ_BUILD/tank-seeds: fuzz_tank_seed.sh puts a stocked one there (clutches,
+# young fish, special objects, imported decor); more may be put there by hand. A finding (a
+# crash, a leak or undefined behaviour) is saved in FUZZ_BUILD/findings/TARGET/; its log is in
 # FUZZ_BUILD/logs/TARGET.log. Exit status 1 when any target found something.
 set -euo pipefail
 release=${1:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
@@ -38,6 +39,7 @@ seed() {
 }
 
 "$release/tests/fuzz_seeds" "$fuzz" >/dev/null
+"$(dirname "$0")/fuzz_tank_seed.sh" "$release" "$fuzz/tank-seeds"
 mapfile -t items < <(find "$data" -path "$data/pictures" -prune -o -type f \
                        \( -name '*.fsh' -o -name '*.fd' -o -name '*.med' -o -name '*.plt' \
                           -o -name '*.acc' -o -name '*.grv' -o -name '*.fty' \) -print)
@@ -65,11 +67,13 @@ for target in "${targets[@]}"; do
   corpus=$fuzz/corpus-$target findings=$fuzz/findings/$target log=$fuzz/logs/$target.log
   case $target in
     res_open) seed "$corpus" "${items[@]}" "${tanks[@]}" "$data"/*.rez ;;
-    item_import) seed "$corpus" "${items[@]}" ;;
+    item_import) seed "$corpus" "${items[@]}" "${tanks[@]}" ;;
     picture | bitmap) seed "$corpus" "${bitmaps[@]}" ;;
     riff_wave) seed "$corpus" "$waves"/*.wav ;;
-    old_file) seed "$corpus" "$fuzz"/corpus-old/* ;;
-    installation) corpus=$fuzz/corpus-installation ;;  # folders fuzz_seeds wrote, as files
+    old_file) seed "$corpus" "$fuzz"/corpus-old/* "${items[@]}" "${tanks[@]}" ;;
+    # The folders fuzz_seeds wrote, as files (settings, a zero byte, the program file); an item
+    # or a tank there is a program file after a short settings text.
+    installation) seed "$corpus" "${items[@]}" "${tanks[@]}" ;;
   esac
   mkdir -p "$findings" "$(dirname "$log")"
   rm -f "$findings"/*

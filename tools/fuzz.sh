@@ -77,15 +77,19 @@ for target in "${targets[@]}"; do
   esac
   mkdir -p "$findings" "$(dirname "$log")"
   rm -f "$findings"/*
-  /usr/bin/time -f '%U' -o "$TMPDIR/cpu" nice "$fuzz/fuzz/fuzz_$target" \
+  /usr/bin/time -f '%U %S' -o "$TMPDIR/cpu" nice "$fuzz/fuzz/fuzz_$target" \
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" >"$log" 2>&1 || true
-  found=$(find "$findings" -type f | wc -l)
+  # An input that merely took long (libFuzzer's slow-unit-*) is kept and named, not a finding.
+  found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)
   [ "$found" -eq 0 ] || status=1
   last=$(grep -E '^#[0-9]+' "$log" | tail -1)
   field() { sed -nE "s/.* $1: ([0-9]+[a-zA-Z]*).*/\\1/p" <<<"$last"; }
   printf '%-12s %10s %8s %8s %8s %8s  %s\n' "$target" \
     "$(sed -nE 's/^stat::number_of_executed_units: *//p' "$log")" \
-    "$(field cov)" "$(field ft)" "$(field corp)" "$(tail -1 "$TMPDIR/cpu")" "$found"
+    "$(field cov)" "$(field ft)" "$(field corp)" \
+    "$(tail -1 "$TMPDIR/cpu" | awk '{ printf "%.0f", $1 + $2 }')" \
+    "$found$([ "$slow" -eq 0 ] || echo " ($slow slow)")"
 done
 exit $status

@@ -1,5 +1,5 @@
 // Taking an item's resources out of one file: the first failure of a series of removals is kept
-// and the file is written once.
+// and the file changes once, all of the removals or none of them.
 #pragma once
 
 #include "model/family_members.h"
@@ -15,7 +15,7 @@ constexpr i16 kMaxPictureRun = 32;
 // Collects the first failure of a series of removals in one file and writes the file once.
 class FileRemoval {
   public:
-    explicit FileRemoval(i16 file) : file_(file) {}
+    explicit FileRemoval(i16 file) : file_(file), change_(file) {}
 
     // Takes out one resource; a resource that is not there is no failure.
     void one(i16 id, toolbox::Res_Type type) {
@@ -31,11 +31,13 @@ class FileRemoval {
             note(code);
         }
     }
-    // Writes the file: 0 or the first failure.
+    // Commits the removals when every one succeeded: 0, or the first failure, after which the
+    // file and its map are as they were.
     i16 finish() {
-        const bool written = toolbox::Update_Res_File(file_) == 1;
-        const toolbox::OsErr error = toolbox::Get_Res_Error();
-        if (!written) note(error != 0 ? error : toolbox::kDskFulErr);
+        if (failure_ == 0 && !change_.commit()) {
+            const toolbox::OsErr error = toolbox::Get_Res_Error();
+            note(error != 0 ? error : toolbox::kDskFulErr);
+        }
         return failure_;
     }
 
@@ -45,6 +47,8 @@ class FileRemoval {
         if (code < 0 && failure_ == 0) failure_ = code;
     }
     i16 file_;
+    // The removals reach the file together: a kill or a failure part-way leaves none of them.
+    toolbox::ResTransaction change_;
     i16 failure_ = 0;
 };
 

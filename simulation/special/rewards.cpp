@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "model/aquarium_file_source.h"
 #include "model/item_removal.h"
 #include "model/lookups.h"
 #include "model/special_objects.h"
@@ -22,6 +23,7 @@
 namespace sim {
 
 using model::Accessory_Record;
+using model::Open_Aquarium_File;
 using model::Plant_Record;
 using model::Plant_Type_Record;
 using model::Redraw_Tank_Area;
@@ -37,12 +39,14 @@ using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_String;
 using toolbox::kCodeStopped;
+using toolbox::kDskFulErr;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mem_Handle;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
+using toolbox::ResTransaction;
 
 namespace {
 
@@ -82,16 +86,24 @@ bool pstring_equals(const u8* p, const char* text) {
     return p[0] == n && std::memcmp(p + 1, text, n) == 0;
 }
 
-// Removes the visited object and adds the reward where it stood: 0, the removal's failure, or
-// 4001 when there is no such accessory.
+// Removes the visited object and adds the reward where it stood, both in one change of the
+// aquarium file: a failure or a kill part-way leaves the file holding the visited object. 0, the
+// removal's failure, -34 when the reward was not stored, or 4001 when there is no such accessory.
 i16 replace_object(i16 accessory, i16 object_id, i16 shift) {
     const Accessory_Record* a = world().accessories.get(accessory);
     if (a == nullptr) return kCodeStopped;
     const Point16 place{a->vertical, static_cast<i16>(a->horizontal - shift)};
     const i16 depth = a->depth;
+    const i16 file = Open_Aquarium_File();
+    ResTransaction replaced(file);
     if (const i16 r = Remove_Accessory(accessory); r != 0) return r;
-    Add_Tank_Object(object_id, place, depth);
-    return 0;
+    if (!Add_Tank_Object(object_id, place, depth)) return kDskFulErr;
+    if (replaced.commit()) return 0;
+    // Not stored: the reward leaves the tables again; its removal from the file is dropped with
+    // the rest, and the visited object is back at the next opening.
+    ResTransaction undone(file);
+    Remove_Accessory(static_cast<i16>(world().accessories.count() - 1));
+    return kDskFulErr;
 }
 
 }  // namespace

@@ -216,22 +216,22 @@ i16 Register_Tank_Object(i16 accessory, i16 object_id) {
     return 0;
 }
 
-void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
+bool Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
     World& w = world();
-    if (w.accessories.full()) return;
+    if (w.accessories.full()) return false;
     Mem_Handle h = nullptr;
-    if (Load_Res_By_Id(&h, kObjectRecord, object_id) != 0) return;
+    if (Load_Res_By_Id(&h, kObjectRecord, object_id) != 0) return false;
     const std::optional<disk::AccessoryDisk> d =
         disk::unpack<disk::AccessoryDisk>({*h, Get_Handle_Size(h)});
     Release_Res(h);
     Get_Res_Error();
-    if (!d) return;
+    if (!d) return false;
 
     Accessory_Record record = Init_Accessory_Record();
     const i16 count = static_cast<i16>(d->picture_count);
     if (Load_Picture_List(object_id, count, kObjectPicture, &record.pictures) != 0) {
         Free_Picture_List(record.pictures);
-        return;
+        return false;
     }
     record.id = New_Object_Id();
     record.horizontal = d->position_h;
@@ -244,7 +244,7 @@ void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
     const i16 file = Open_Aquarium_File();
     if (record.id >= kMaxAccessoryId || file < 0) {
         Free_Picture_List(record.pictures);
-        return;
+        return false;
     }
 
     // The object's resources, its place and its table entry reach the aquarium file in one commit
@@ -275,13 +275,14 @@ void Add_Tank_Object(i16 object_id, Point16 point, i16 depth) {
         if (e == 0) e = Save_Tank_Object(index);
     }
     if (e == 0) e = Register_Tank_Object(index, object_id);
-    if (e == 0 && stored.commit()) return;
+    if (e == 0 && stored.commit()) return true;
     if (index != kNoIndex) {
         Remove_Accessory(index);
     } else {
         Free_Picture_List(record.pictures);
     }
     Get_Res_Error();
+    return false;
 }
 
 i16 Update_Accessory_Pictures() {

@@ -11,8 +11,9 @@ namespace sim {
 
 // Adds object `object_id` at `point`: the rewards 10600 and 10800-10850 with their top-left
 // there at `depth`, every other object on the tank's bottom edge at point.h. Nothing is added
-// (and nothing reported) when the table is full or a template, picture or list slot is missing.
-void Add_Tank_Object(i16 object_id, toolbox::Point16 point, i16 depth);
+// (and nothing reported) when the table is full, a template, picture or list slot is missing or
+// the object cannot be stored. Whether it was added.
+bool Add_Tank_Object(i16 object_id, toolbox::Point16 point, i16 depth);
 // An object added to the tank joins its table (object 10400: A, object 10600: B) and reward
 // 10840 is a contact object: 0 or the failure to register it.
 i16 Register_Tank_Object(i16 accessory, i16 object_id);

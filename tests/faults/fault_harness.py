@@ -41,7 +41,11 @@ HELD = {
     ("new", "full"),
     ("open-close", "enospc"),
     ("write-back", "enospc"),
+    ("import-fish", "enospc"),
+    ("export-fish", "enospc"),
+    ("import-gravel", "enospc"),
     ("import-backdrop", "enospc"),
+    ("special-object", "enospc"),
     ("clutch-pictures", "enospc"),
     ("water-change", "enospc"),
 }
@@ -52,22 +56,17 @@ LOAD_IN_PLACE = ("the load writes records into the tank in place (record, map, h
 PENDING = {
     ("open-close", "kill"): LOAD_IN_PLACE,
     ("write-back", "kill"): LOAD_IN_PLACE,
-    ("import-fish", "kill"): LOAD_IN_PLACE + "; so are the fish's resources",
-    ("import-fish", "enospc"): "a failed write of the fish file's header after the fish came in: "
-                               "told done, the fish is in the tank and still in its file",
-    ("export-fish", "kill"): LOAD_IN_PLACE + "; so is the tank after the fish left",
-    ("export-fish", "enospc"): "a failed header write after the fish left: told done, the tank "
-                               "lists the fish without its data",
-    ("hatch", "kill"): LOAD_IN_PLACE + "; so are the newborns and the ledger",
-    ("hatch", "enospc"): "a failed write during the births leaves a clutch without its header "
-                         "or picture, and the next open asks to drop it",
-    ("import-gravel", "kill"): LOAD_IN_PLACE + "; so is the new gravel",
-    ("import-gravel", "enospc"): "a failed write of the new gravel's picture: told done, the "
-                                 "tank no longer opens (the picture is empty)",
-    ("import-backdrop", "kill"): LOAD_IN_PLACE + "; so is the new backdrop",
-    ("special-object", "kill"): LOAD_IN_PLACE + "; so is the object that replaces the old one",
-    ("special-object", "enospc"): "the old object is removed before its replacement is stored: "
-                                  "the accessory is lost, or the tank no longer opens",
+    ("import-fish", "kill"): LOAD_IN_PLACE + "; a kill between the aquarium's commit and the "
+                             "fish file's leaves the fish in both files",
+    ("export-fish", "kill"): LOAD_IN_PLACE + "; a kill between the fish file's commit and the "
+                             "aquarium's leaves the fish in both files",
+    ("hatch", "kill"): LOAD_IN_PLACE + "; each newborn is stored on its own, the clutch's leaving "
+                       "after them: a kill between stores some newborns and keeps the clutch",
+    ("hatch", "enospc"): "a birth that failed is tried again with new chances (sexes, names, "
+                         "birth date), so the state is never exactly the one after",
+    ("import-gravel", "kill"): LOAD_IN_PLACE,
+    ("import-backdrop", "kill"): LOAD_IN_PLACE,
+    ("special-object", "kill"): LOAD_IN_PLACE,
     ("clutch-pictures", "kill"): LOAD_IN_PLACE,
     ("water-change", "kill"): LOAD_IN_PLACE,
 }

@@ -17,6 +17,8 @@
 #include "simulation/staged/stage_frames.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_removal.h"
+#include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
@@ -483,6 +485,41 @@ TEST_F(RemovalFile, EachKindOfItem_TakesOutItsOwnResourcesAndNoOthers) {
             EXPECT_TRUE(Res_Exists_In_Cur_File(static_cast<i16>(r.id), type_of(r.type)))
                 << c.item << ": " << r.type << " " << r.id << " was taken out";
     }
+}
+
+// A write failing anywhere while a clutch's resources are taken out: the file on disk holds all
+// of them or none, never a clutch without its header or an orphaned picture.
+TEST_F(RemovalFile, AWriteFailingAnywhere_TakesOutAllOfTheResourcesOrNone) {
+    const i16 file = Aquarium_File();
+    const std::vector<Res> family = {{"EggI", 600}, {"EggH", 600}, {"EGPP", 600}, {"EgI2", 600}};
+    const auto put_back = [&] {
+        CurrentResFile current(file);
+        for (const Res& r : family) {
+            const Res_Type type = type_of(r.type);
+            if (Res_Exists_In_Cur_File(static_cast<i16>(r.id), type)) continue;
+            if (Is_Picture_Res_Type(type)) {
+                ASSERT_TRUE(fixtures::add_picture(type, static_cast<i16>(r.id), 4, 4));
+            } else {
+                add(type, static_cast<i16>(r.id), "", {1, 0});
+            }
+        }
+        ASSERT_EQ(Update_Res_File(file), 1);
+    };
+    put_back();
+    const i64 writes = test_support::count_writes([&] { Remove_Egg_Resources(600, file); });
+    ASSERT_GT(writes, 0);
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        put_back();
+        plat::set_file_faults(faults);
+        const i16 e = Remove_Egg_Resources(600, file);
+        plat::clear_file_faults();
+        const auto stored = stored_resources(tank_);
+        ASSERT_TRUE(stored);
+        size_t held = 0;
+        for (const Res& r : family)
+            held += stored->count({type_of(r.type), static_cast<u16>(r.id)});
+        EXPECT_EQ(held, e == 0 ? 0u : family.size());
+    });
 }
 
 }  // namespace

@@ -304,14 +304,16 @@ def runners_pass(args, build_dir: Path) -> tuple[bool | None, str]:
     """--runner: each program is built and run only when the ones before it passed, so that the
     costly programs see only the mutants the cheap ones let through. False on the first that fails
     or does not build (a mutant that builds for one program builds for all)."""
-    for name in args.runner:
+    for runner in args.runner:
+        name, _, only = runner.partition("=")
         status, out = run(["cmake", "--build", str(build_dir), "-j", str(args.jobs), "--target",
                            name], timeout=args.build_timeout)
         if status != 0:
             return None, out
         program = find_runner(build_dir, name)
-        status, out = run([str(program), "--gtest_brief=1"], timeout=args.test_timeout,
-                          cwd=program.parent)
+        status, out = run([str(program), "--gtest_brief=1"] +
+                          ([f"--gtest_filter={only}"] if only else []),
+                          timeout=args.test_timeout, cwd=program.parent)
         if status != 0:
             return False, out
     return True, ""
@@ -371,7 +373,8 @@ def main() -> int:
     parser.add_argument("--runner", action="append", default=[],
                         help="run this test program instead of the folder's runners (repeatable, "
                              "cheapest first: each is built and run only if the ones before "
-                             "it passed)")
+                             "it passed); NAME=FILTER runs only the tests the GoogleTest filter "
+                             "names")
     parser.add_argument("--sample", help="I/K: only every K-th mutant of each file, from the I-th")
     parser.add_argument("--results", type=Path, help="write the counts and survivors here (JSON)")
     parser.add_argument("--rerun", type=Path,
@@ -393,7 +396,7 @@ def main() -> int:
     if args.runner and (args.ctest_regex or args.ctest_label):
         parser.error("--runner and --ctest-regex/--ctest-label exclude each other")
     if args.runner and not args.target:
-        args.target = [args.runner[0]]
+        args.target = [args.runner[0].partition("=")[0]]
 
     if args.rerun:
         targets = {}

@@ -65,6 +65,12 @@ TEST_F(Social, Membership_ByAgeAndSpecies) {
     const i16 young = adult_of(elders, 'M', 560, 40);  // 600
     const i16 schooler = adult_of(sumatra, 'F', 360, 41);
     const i16 small = adult_of(sumatra, 'F', 10, 0);
+    // Whatever they carried in, they join as fresh fighters: not fighting, no points, ready.
+    for (i16 f : {old, schooler}) {
+        fish(f).paired = 1;
+        fish(f).aggression_points = 77;
+        fish(f).fight_ready = 0;
+    }
     for (i16 f : {old, young}) Join_Elder_Group(f);
     for (i16 f : {schooler, small}) Count_Class_2800_Fish(f);
     EXPECT_EQ(fish(old).social_group, kElderGroup);
@@ -73,6 +79,17 @@ TEST_F(Social, Membership_ByAgeAndSpecies) {
     EXPECT_EQ(fish(small).social_group, kNoIndex) << "counted, but too young for the school";
     EXPECT_EQ(social_groups().total_2800, 2);
     EXPECT_EQ(social_groups().females_2800, 2);
+    for (i16 f : {old, schooler}) {
+        EXPECT_EQ(fish(f).paired, 0);
+        EXPECT_EQ(fish(f).aggression_points, 0);
+        EXPECT_EQ(fish(f).fight_ready, 1);
+    }
+    // Adults of the caring species join the group of their sex.
+    const i16 male = adult_of(species, 'M'), female = adult_of(species, 'F');
+    for (i16 f : {male, female}) Join_Adult_Group(f);
+    EXPECT_EQ(fish(male).social_group, kMaleGroup);
+    EXPECT_EQ(fish(female).social_group, kFemaleGroup);
+    EXPECT_EQ(social_groups().groups[kFemaleGroup].count, 1);
     // A full table takes no more.
     for (int i = 0; i < 12; ++i) Join_Elder_Group(adult_of(elders, 'M', 700));
     EXPECT_EQ(social_groups().groups[kElderGroup].count, kGroupCapacity);
@@ -490,6 +507,25 @@ TEST_F(Social, ChaseCount_OneInFifteenAgainstARivalMoreThanHalfItsAge) {
         EXPECT_EQ(fish(leader).chase_count, c.count) << c.rival_days << " days, draw " << c.draw;
         End_Chase(leader, rival);
     }
+}
+
+// With the chase list full, a fish removed before all the fighters leaves all eight chases
+// running, each naming its leader one lower.
+TEST_F(Social, AFullChaseList_FollowsItsLeadersDownWhenAnEarlierFishIsRemoved) {
+    const i16 gone = add_swimming_fish({100, 100});
+    for (int i = 0; i < 8; ++i) {
+        const i16 a = add_swimming_fish({200, static_cast<i16>(20 + i * 60)});
+        const i16 b = add_swimming_fish({200, static_cast<i16>(50 + i * 60)});
+        Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
+    }
+    ASSERT_EQ(social_groups().chase_count, kChaseCapacity);
+    std::vector<u16> leaders(social_groups().chase.begin(), social_groups().chase.end());
+    Remove_Sprite_At(Find_Fish_Sprite(gone));
+    world().fish.remove(gone);
+    Remove_Fish_From_Social(gone);
+    EXPECT_EQ(social_groups().chase_count, kChaseCapacity);
+    for (int i = 0; i < kChaseCapacity; ++i) EXPECT_EQ(social_groups().chase[i], leaders[i] - 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
 TEST_F(Social, NinthChase_IsNotStarted) {

@@ -26,6 +26,7 @@
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/staged_moves.h"
 #include "simulation/staged/staged_swimming.h"
+#include "simulation/staged/staged_targets.h"
 #include "simulation/swim_moves.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/res/res_file.h"
@@ -225,6 +226,34 @@ TEST_F(StagedFamily, AFatherOfPower50TakesHisClutchAfterTenGuardedMinutes) {
     EXPECT_EQ(fish(father).guard_phase, 0);
     EXPECT_EQ(world().eggs[clutch].guard_state, kBeingTaken);
 
+    // He swims to it: down while above it, then to its level beside it, then onto it, mouth open.
+    Scene_Object him;
+    him.type = kSceneFish;
+    him.index = father;
+    him.rect = {100, 300, 250, 500};
+    him.point = {175, 400};
+    him.target = {200, 400};
+    Scene_Object eggs;
+    eggs.type = kSceneEgg;
+    eggs.index = clutch;
+    eggs.rect = {380, 100, 390, 140};
+    eggs.point = {385, 120};
+    i16 at = -1;
+    ASSERT_EQ(Insert_Sprite(him, at), 0);
+    ASSERT_EQ(Insert_Sprite(eggs, at), 0);
+    Scene_Object& o = *Find_Fish_Sprite_Handle(father);
+    const Rect16 bounds{0, 0, 420, 640};
+    toolbox::script_random({random_draw_for(1, 2, 2), random_draw_for(500, 640, 500)});
+    EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{225, 500})) << "50 pixels down";
+    EXPECT_EQ(fish(father).guard_phase, 0);
+    o.rect.bottom = 400;
+    EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{390, 640})) << "beside it, from the far side";
+    EXPECT_EQ(fish(father).guard_phase, 1);
+    fish(father).hunt_count = 3;
+    EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{390, 120})) << "onto it";
+    EXPECT_EQ(fish(father).guard_phase, 2);
+    EXPECT_EQ(fish(father).hunt_count, 0);
+
     // Reaching the clutch with the mouth open takes it in; its sprite goes at the next tick,
     // announced with the father and the clutch.
     Take_Clutch_Into_Mouth(father);
@@ -387,6 +416,68 @@ TEST_F(Predation, OnlySmallerFishOfOtherSpeciesCanBeEaten) {
     const i16 kin = add_staged(10 * kDay);
     add_object(kin, 10);
     EXPECT_FALSE(Can_Eat_Fish(hunter, kin));
+}
+
+// A hunter without prey swims toward the level of the nearest fish it could eat, above or below
+// (a tie goes up), at most 75 pixels at a time.
+TEST_F(Predation, PreyLevel_TheNearestPreyUpOrDownAtMost75Away) {
+    const i16 other = add_fish(species);
+    add_object(other, 20);
+    Scene_Object& me = *Find_Fish_Sprite_Handle(hunter);
+    me.point.v = 200;
+    struct Case {
+        i16 first, second, level;
+    } cases[] = {
+        {150, 150, 150}, {260, 260, 260}, {160, 240, 160}, {170, 220, 220},
+        {100, 100, 125}, {320, 320, 275}, {90, 250, 250},
+    };
+    for (const Case& c : cases) {
+        Find_Fish_Sprite_Handle(prey)->point.v = c.first;
+        Find_Fish_Sprite_Handle(other)->point.v = c.second;
+        EXPECT_EQ(Prey_Level(me), c.level) << c.first << " and " << c.second;
+    }
+}
+
+// A grown staged fish's free target: across, the far side of the tank ahead of it or, one time
+// in two with room to spare, 120 pixels or more behind it; up or down, within 50 pixels, or the
+// level of its prey while it hunts with none in view.
+TEST_F(Predation, FreeTarget_AheadOrBehindAndNearItsDepthOrItsPreysLevel) {
+    Scene_Object& me = *Find_Fish_Sprite_Handle(hunter);  // 100..250 by 100..200
+    me.point = {175, 150};
+    Find_Fish_Sprite_Handle(prey)->point.v = 150;
+    const Rect16 bounds{0, 0, 400, 640};
+    struct Case {
+        u16 orientation;
+        u8 hunting;
+        std::vector<i16> draws;  // values, each for the range the target is drawn from
+        Point16 target;
+    } cases[] = {
+        {0, 0, {200, 125}, {125, 200}},  // facing right, no room behind: ahead from its right
+        {7, 0, {640, 225}, {225, 640}},
+        {6, 0, {2, 0, 125}, {125, 0}},      // facing left: ahead, 0..100
+        {4, 0, {1, 320, 225}, {225, 320}},  // behind it: 320..640
+        {0, 1, {300}, {150, 300}},          // hunting: its prey's level
+    };
+    for (const Case& c : cases) {
+        me.orientation = c.orientation;
+        fish(hunter).hunting = c.hunting;
+        const bool right = c.orientation == 0 || c.orientation == 7;
+        std::vector<i16> raw;
+        size_t i = 0;
+        if (!right) raw.push_back(random_draw_for(1, 2, c.draws[i++]));
+        if (right) {
+            raw.push_back(random_draw_for(200, 640, c.draws[i++]));
+        } else {
+            const bool behind = c.draws[0] == 1;
+            raw.push_back(behind ? random_draw_for(320, 640, c.draws[i++])
+                                 : random_draw_for(0, 100, c.draws[i++]));
+        }
+        if (!c.hunting) raw.push_back(random_draw_for(125, 225, c.draws[i++]));
+        for (i16 r : raw) toolbox::script_random({r});
+        EXPECT_EQ(Guard_Egg_Target(me, bounds), c.target) << "orientation " << c.orientation;
+        EXPECT_TRUE(toolbox::context().random.scripted.empty());
+        toolbox::context().random.scripted.clear();
+    }
 }
 
 TEST_F(Predation, CatchUpEatsOncePerHourAndAnnouncesTheEatenFish) {
@@ -678,9 +769,9 @@ TEST_F(StagedMoves, ABeatenFighterTurnsOneStepAwayFromItsOpponent) {
         i16 state, orientation_after;
     };
     const Case cases[] = {
-        {0, 1000, kSwimTurn, 1}, {3, 1000, kSwimTurn, 4}, {5, 1000, kSwimTurn, 4},
+        {0, 1000, kSwimTurn, 1}, {3, 1000, kSwimTurn, 4},  {5, 1000, kSwimTurn, 4},
         {7, 1000, kSwimTurn, 6}, {4, 1000, kSwimPause, 4}, {4, 100, kSwimTurn, 3},
-        {1, 100, kSwimTurn, 0},  {5, 100, kSwimTurn, 6},  {0, 100, kSwimPause, 0},
+        {1, 100, kSwimTurn, 0},  {5, 100, kSwimTurn, 6},   {0, 100, kSwimPause, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.orientation << " " << c.opponent_h);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "model/item_removal.h"
 #include "simulation/breeding/breeding_services.h"
@@ -89,6 +90,68 @@ TEST_F(StageFrames, FishSharingAStageShareOneSetWhichTheLastToLeaveFrees) {
     EXPECT_EQ(Stage_Frame_Count(4), 0);
     EXPECT_EQ(Stage_Frames(4), nullptr);
     EXPECT_EQ(Stage_Frame_Count(5), 2);
+}
+
+// Each move shows the entry of its list on the side the fish faces: a young fish swims in rows by
+// its heading; a grown fish opens its mouth while it chases, approaches its clutch or swallows
+// (three swallowing frames, then the mouth closes), and turns with the hunting frames while it has
+// a prey; a dead fish floats on the side it faced.
+TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
+    const i16 young = add_staged(0);
+    const i16 grown = add_staged(40 * kDay);
+    Age_Fish(young, 0);
+    Age_Fish(grown, 0);
+    ASSERT_EQ(fish(young).frame_stage, 1);
+    ASSERT_EQ(fish(grown).frame_stage, 4);
+    const auto frame = [](i16 stage, int list, int entry) {
+        return (*Stage_Frames(stage))[static_cast<size_t>(list)]
+            .entries[static_cast<size_t>(entry)]
+            .picture;
+    };
+    Scene_Object o;
+    o.type = kSceneFish;
+    o.index = young;
+    o.step = 3;
+    // Young swimming: {heading, list, row}.
+    const std::tuple<u16, int, int> rows[] = {{0, 2, 0}, {1, 2, 1}, {2, 3, 1}, {3, 3, 0},
+                                              {4, 3, 2}, {5, 2, 2}, {6, 2, 0}};
+    for (const auto& [heading, list, row] : rows) {
+        o.heading = heading;
+        EXPECT_EQ(Staged_Swim_Frame(o), frame(1, list, 3 + 8 * row)) << "heading " << heading;
+    }
+    for (u16 orientation : {1, 2, 5, 6}) {
+        o.orientation = orientation;
+        o.step = 1;
+        const int side = orientation >= 2 && orientation <= 5 ? 1 : 0;
+        EXPECT_EQ(Staged_Float_Frame(o), frame(1, 6 + side, 1)) << orientation;
+    }
+
+    o.index = grown;
+    o.heading = 3;  // facing left: the second list of each pair
+    Fish_Record& f = fish(grown);
+    struct Mouth {
+        i16 hunt_phase, guard_phase, hunt_count;
+        int entry;
+        i16 phase_after, count_after;
+    } mouths[] = {
+        {1, -1, 0, 0, 1, 1}, {1, -1, 1, 1, 1, 2}, {0, 2, 0, 0, 0, 1},
+        {2, -1, 0, 2, 2, 1}, {2, -1, 2, 4, 2, 3}, {2, -1, 3, 5, 0, 0},
+    };
+    for (const Mouth& m : mouths) {
+        f.hunt_phase = m.hunt_phase;
+        f.guard_phase = m.guard_phase;
+        f.hunt_count = m.hunt_count;
+        EXPECT_EQ(Staged_Swim_Frame(o), frame(4, 11, m.entry))
+            << "phase " << m.hunt_phase << ", count " << m.hunt_count;
+        EXPECT_EQ(f.hunt_phase, m.phase_after);
+        EXPECT_EQ(f.hunt_count, m.count_after);
+    }
+    o.step = 9;
+    o.turn_dir = 1;  // backward: the first list of the pair
+    f.prey_fish = kNoIndex;
+    EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 4, 9));
+    f.prey_fish = young;
+    EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 12, 9));
 }
 
 // Fifty fish of every age grow, some die and some leave the tank; each stage's count is the

@@ -868,6 +868,49 @@ TEST_F(StagedMoves, AFighterTakesItsTargetFromTheFight) {
 // Turning in place to a new orientation, a grown fish goes the shorter way round over four
 // steps per orientation (a half turn either way, by chance) and shows one of its 32 turn frames
 // at every step; a young one turns over one step per orientation.
+// A move in a style swims on when the fish lies sideways facing the style's side and is on a
+// heading the style may follow; a diagonal passes to the opposite one through the level heading;
+// otherwise it turns to face the style's side first. An unknown style pauses.
+TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
+    struct Case {
+        i16 style, heading;
+        u8 sideways;
+        i16 orientation;
+        i16 state, heading_after, orientation_after;
+    } cases[] = {
+        {0, 0, 1, 0, kSwimMove, 0, 0}, {0, 1, 1, 0, kSwimMove, 0, 0},
+        {0, 5, 1, 0, kSwimMove, 0, 0}, {0, 3, 1, 0, kSwimTurn, 0, 0},
+        {0, 0, 0, 0, kSwimTurn, 0, 0}, {0, 0, 1, 1, kSwimTurn, 0, 0},
+        {1, 1, 1, 0, kSwimMove, 1, 0}, {1, 5, 1, 0, kSwimMove, 0, 0},
+        {5, 5, 1, 0, kSwimMove, 5, 0}, {5, 1, 1, 0, kSwimMove, 0, 0},
+        {3, 3, 1, 4, kSwimMove, 3, 4}, {3, 2, 1, 4, kSwimMove, 3, 4},
+        {3, 3, 1, 5, kSwimTurn, 3, 4}, {3, 0, 1, 4, kSwimTurn, 3, 4},
+        {2, 3, 1, 4, kSwimMove, 2, 4}, {2, 4, 1, 4, kSwimMove, 3, 4},
+        {4, 4, 1, 4, kSwimMove, 4, 4}, {4, 2, 1, 4, kSwimMove, 3, 4},
+        {4, 1, 1, 4, kSwimTurn, 3, 4}, {6, 0, 1, 0, kSwimPause, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const i16 f = add_grown({400, 600}, c.orientation);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.heading = static_cast<u16>(c.heading);
+        o.sideways = c.sideways;
+        o.target = {400, c.orientation == 4 ? i16{100} : i16{1100}};
+        OffscreenRef picture;
+        Rect16 rect;
+        Start_Swim_Segment(o, picture, rect, c.style);
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", heading " << c.heading
+                                        << ", orientation " << c.orientation);
+        EXPECT_EQ(o.move_state, c.state);
+        EXPECT_EQ(o.heading, c.heading_after);
+        if (c.state == kSwimTurn) {
+            EXPECT_EQ(o.orientation, c.orientation_after);
+        }
+        if (c.state == kSwimPause) {
+            EXPECT_EQ(o.need_move, 1);
+        }
+    }
+}
+
 TEST_F(StagedMoves, TurningInPlaceTakesTheShorterWay) {
     struct Case {
         i16 stage, from, to;

@@ -20,6 +20,7 @@
 #include "model/fish_links.h"
 #include "model/fish_setters.h"
 #include "model/lifecycle.h"
+#include "model/notices.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
@@ -63,11 +64,13 @@ using model::InheritBlock;
 using model::Init_Fish_Record;
 using model::Insert_Sprite;
 using model::Insert_Sprite_Redraw;
+using model::kChangeEgg;
 using model::kMoverFree;
 using model::kNoIndex;
 using model::kProcessFish;
 using model::kSceneFish;
 using model::Name33;
+using model::Post_Refresh_Notice;
 using model::Process_Entry;
 using model::Remove_Egg;
 using model::Remove_Process_At;
@@ -343,22 +346,27 @@ i16 Hatch_Egg(i16 egg) {
         redraw_removed(sprite);
         r = Create_Babies(egg, remembered.point, remembered.depth, in_mouth);
     }
+    i16 result = kStepRemoved;
     if (r == 0 || r == kBabiesGiveUp) {
         Remove_Egg(egg);
         Update_Broods();
-        return kStepRemoved;
-    }
-    Set_Egg_Count(egg, static_cast<u16>(before));
-    if (sprite >= 0 && !in_mouth) {
-        i16 at = kNoIndex;
-        const i16 e =
-            catching_up() ? Insert_Sprite(remembered, at) : Insert_Sprite_Redraw(remembered, at);
-        if (e != 0) {
-            Remove_Egg(egg);
-            return kStepRemoved;
+    } else {
+        // The babies failed: the clutch keeps its eggs and hatches again later.
+        Set_Egg_Count(egg, static_cast<u16>(before));
+        result = kStepNotDue;
+        if (sprite >= 0 && !in_mouth) {
+            i16 at = kNoIndex;
+            const i16 e = catching_up() ? Insert_Sprite(remembered, at)
+                                        : Insert_Sprite_Redraw(remembered, at);
+            if (e != 0) {
+                Remove_Egg(egg);
+                result = kStepRemoved;
+            }
         }
     }
-    return kStepNotDue;
+    // The egg dialogs refill, whichever way the hatching went.
+    Post_Refresh_Notice(kChangeEgg);
+    return result;
 }
 
 i16 Egg_Water_Loss(u32 minutes, i16 egg) {

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/lumarind_api.h"
 #include "model/fish_access.h"
 #include "model/fish_links.h"
 #include "simulation/breeding/breeding_services.h"
@@ -218,6 +219,60 @@ TEST_F(HatchingTest, CancelledNaming_KeepsTheClutchForALaterStep) {
     ASSERT_EQ(world().eggs.count(), 1);
     EXPECT_EQ(world().eggs[egg].count, 10);
     EXPECT_EQ(FakeLayers::registered, 0);
+}
+
+// Whichever way a hatching goes (the young born, the clutch lost, the naming cancelled so that the
+// clutch stays), the egg dialogs are told to refill once after it with a bare egg refresh (2702
+// without text); while the clock catches up nothing is posted.
+TEST_F(HatchingTest, EveryHatching_PostsOneBareEggRefresh) {
+    struct Refresh {
+        uintptr_t code;
+        bool text;
+        bool operator==(const Refresh&) const = default;
+    };
+    struct Program : simtest::RecordingHost {
+        bool connected() const override { return true; }
+        bool post_host_message(plat::Window, u32 message, uintptr_t wparam, intptr_t,
+                               plat::Payload payload) override {
+            if (message == lumarind_api::HOST_MSG_REFRESH)
+                refreshes.push_back({wparam, payload != nullptr});
+            return true;
+        }
+        std::vector<Refresh> refreshes;
+    } program;
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;  // "" cancels the naming
+        i16 living_chance;
+        bool catching_up;
+        i16 step;
+    } const cases[] = {
+        {"born", {"Ai", "Ren", "Sora"}, 50, false, kStepRemoved},
+        {"lost", {}, 0, false, kStepRemoved},
+        {"naming cancelled", {""}, 50, false, kStepNotDue},
+        {"catching up", {"Ai", "Ren", "Sora"}, 50, true, kStepRemoved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        toolbox::set_host_services(&program);
+        program.refreshes.clear();
+        add_adults(2);
+        world().species[species].breed.livingChance = c.living_chance;
+        const i16 egg = add_clutch(10);
+        world().eggs[egg].age = 1440;
+        world().run.Catch_Up_Flag = c.catching_up ? 1 : 0;
+        FakeLayers::names = c.names;
+        EXPECT_EQ(Hatch_Egg(egg), c.step);
+        const std::vector<Refresh> expected =
+            c.catching_up ? std::vector<Refresh>{} : std::vector<Refresh>{{2702, false}};
+        std::vector<Refresh> bare;
+        for (const Refresh& r : program.refreshes)
+            if (!r.text) bare.push_back(r);
+        EXPECT_EQ(bare, expected);
+        toolbox::set_host_services(&host);
+    }
 }
 
 TEST_F(HatchingTest, UnsuitableWater_CostsEggsOverAnHour) {

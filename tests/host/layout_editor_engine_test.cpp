@@ -2,10 +2,12 @@
 // applied lands there in the tank and its file; an accessory dropped on the host's bin leaves
 // both, as does the tank's own backdrop; cancelling leaves everything; the gravel stays while
 // plants are on the plan and goes once they are off; a plan applied again to the tank it changed
-// removes nothing else and says so.
+// removes nothing else and says so; a clutch on a plant that moved away or went is rebuilt for
+// the floor.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "tests/host/stored_tank.h"
 #include "tests/host/window_picture.h"
 #include "toolbox/clock.h"
+#include "tools/fixtures/tank_items.h"
 #include "tools/sample_tank/sample_tank.h"
 
 using toolbox::Four_CC;
@@ -34,6 +37,9 @@ namespace {
 
 constexpr Res_Type kPlantType = disk::PlantDisk::kType;
 constexpr Res_Type kAccessoryType = disk::AccessoryDisk::kType;
+// The picture of the first clutch put into a tank.
+constexpr Res_Type kClutchPicture = toolbox::Four_CC("EGPP");
+constexpr i16 kClutchId = 600;
 // The plan's floor area (top, left, bottom, right) and the tank's width.
 constexpr int kFloorTop = 26, kFloorLeft = 29, kFloorBottom = 156, kFloorRight = 354;
 constexpr int kTankWidth = 640;
@@ -370,6 +376,53 @@ TEST_F(LayoutEditorEngineTest, SecondOpenWhileOpen_RefusedAndTheFirstStaysWhole)
     EXPECT_EQ(plat::window_count(), windows);
     ASSERT_EQ(layout(kLayoutOpen), 1u) << "the class was left registered";
     EXPECT_EQ(layout(kLayoutClose), 1u);
+}
+
+// A clutch laid on a spawning plant is rebuilt for where it then lies once the plant has moved
+// away or gone: the floor's clutch picture, not the one on a plant; a plant nudged so that the
+// clutch still lies on it leaves the clutch as it was.
+TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedPlant_RebuiltForTheFloor) {
+    ASSERT_TRUE(close_tank());
+    disk::FishTypeDisk type = fixtures::hardy_fish_type(kStoredSpeciesId);
+    type.eggType = 2;  // lays on plants and accessories
+    ASSERT_EQ(put_fish(tank_, {stored_fish("Ann", 'F', 1, 100 * 1440)}, type, kStoredSpecies), "");
+    // On the plant, right of the clay pot that also takes eggs, in the lower half of its picture.
+    const int plant_width = plant_.picture_rect.right - plant_.picture_rect.left;
+    auto clutch = stored_clutch(kStoredSpecies, toolbox::Get_Current_Seconds(), 0, 2);
+    clutch.first.position_h = static_cast<i16>(plant_.position_h + plant_width - 5);
+    clutch.first.position_v = 375;
+    clutch.first.depth = plant_.depth;
+    ASSERT_EQ(put_clutches(tank_, {clutch}), "");
+    const std::string laid = path_in_work("laid.lmn");
+    fs::copy_file(tank_, laid);
+    const auto stored_picture = read_picture_size(tank_, kClutchPicture, kClutchId);
+    ASSERT_TRUE(stored_picture);
+
+    struct Case {
+        const char* what;
+        Point to;  // where the plant is let go, relative to where it was gripped
+        bool on_bin;
+        std::optional<PictureSize> clutch;  // none: as it was stored
+    } const cases[] = {
+        {"moved away", {150, 0}, false, PictureSize{40, 15}},
+        {"removed", {0, 0}, true, PictureSize{40, 15}},
+        {"nudged", {3, 0}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(laid, tank_, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+        ASSERT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListEgg), 1);
+        ASSERT_EQ(layout(kLayoutOpen), 1u);
+        drop_on_bin_ = c.on_bin;
+        const Point grip = plant_grip();
+        drag(grip, c.on_bin ? Point{420, 90} : Point{grip.x + c.to.x, grip.y + c.to.y});
+        ASSERT_EQ(layout(kLayoutApply), 1u);
+        EXPECT_EQ(layout(kLayoutClose), 1u);
+        ASSERT_TRUE(close_tank());
+        EXPECT_EQ(read_picture_size(tank_, kClutchPicture, kClutchId),
+                  c.clutch ? *c.clutch : *stored_picture);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/disk/stored_values.h"
 #include "model/disk/tank_records.h"
 #include "toolbox/memory.h"
+#include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
@@ -465,6 +466,26 @@ std::string accessory_name(const std::string& tank, u16 id) {
     std::string name(reinterpret_cast<const char*>(*h) + 1, (*h)[0]);
     Release_Res(h);
     return name;
+}
+
+std::ostream& operator<<(std::ostream& out, const PictureSize& size) {
+    return out << size.width << " x " << size.height;
+}
+
+std::optional<PictureSize> read_picture_size(const std::string& file, Res_Type type, i16 id) {
+    OpenFile open(file);
+    if (!open.ok()) return std::nullopt;
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, type, id) != 0) return std::nullopt;
+    // A loaded picture resource holds its Picture_Rec.
+    std::optional<PictureSize> size;
+    if (Get_Handle_Size(h) >= sizeof(toolbox::Picture_Rec)) {
+        const auto* picture = reinterpret_cast<const toolbox::Picture_Rec*>(*h);
+        size = PictureSize{picture->frame.right - picture->frame.left,
+                           picture->frame.bottom - picture->frame.top};
+    }
+    Release_Res(h);
+    return size;
 }
 
 }  // namespace host_test

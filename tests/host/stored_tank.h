@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,5 +102,15 @@ std::string set_light_timer(const std::string& tank, u32 next_switch, u16 speed_
 
 // The ids of every resource of the file by type (empty when it does not open).
 std::map<toolbox::Res_Type, std::vector<u16>> resource_ids(const std::string& file);
+
+// The width and height of a picture resource of the closed file; none when it is missing.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const PictureSize& size);
+std::optional<PictureSize> read_picture_size(const std::string& file, toolbox::Res_Type type,
+                                             i16 id);
 
 }  // namespace host_test

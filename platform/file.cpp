@@ -297,6 +297,14 @@ FileError finish_replace(const std::string& temp_path, const std::string& target
     return FileError::None;
 }
 
+FileError finish_create(const std::string& temp_path, const std::string& target) {
+    const FileError result =
+        ::link(temp_path.c_str(), target.c_str()) == 0 ? FileError::None : from_errno(errno);
+    ::unlink(temp_path.c_str());
+    if (result == FileError::None) sync_folder(target);
+    return result;
+}
+
 std::optional<File> create_temp(const std::string& temp_path, FileError* error) {
     FileError first = FileError::None;
     if (auto created = File::create_new(temp_path, &first)) return created;

@@ -83,6 +83,11 @@ void wait_for_background_syncs();
 // the target is untouched and the temporary file is removed.
 FileError finish_replace(const std::string& temp_path, const std::string& target);
 
+// Gives the synced temporary file at `temp_path` the name `target`, which must not exist yet
+// (Exists when it does), removes the temporary name and syncs the folder: a file made this way
+// appears whole or not at all. The temporary name is removed in every case.
+FileError finish_create(const std::string& temp_path, const std::string& target);
+
 // Creates `temp_path` anew for a replacement with O_EXCL, so that nothing else's file is ever
 // written through; only when the name is taken (a leftover file or a link) is it removed and the
 // file created again.

@@ -34,6 +34,7 @@ using toolbox::New_Handle;
 using toolbox::Release_Res;
 using toolbox::Replace_Res_From_File;
 using toolbox::Res_Exists;
+using toolbox::Res_Transaction_Open;
 using toolbox::Res_Type;
 using toolbox::ResTransaction;
 using toolbox::Update_Res_File;
@@ -80,9 +81,14 @@ i16 add_gift_marker() {
     return Update_Res_File(global) == 1 ? 0 : kDskFulErr;
 }
 
+// Set when the gift went into an aquarium whose change reaches the disk with the opening's own
+// commit: the installation is marked then (Mark_Given_Dated_Gift).
+bool g_marker_due = false;
+
 }  // namespace
 
 i16 Check_Dated_Gift() {
+    g_marker_due = false;
     if (Res_Exists(kGiftMarkerId, kGiftMarkerType) != 0) return 0;
     Date_Rec today;
     Get_Now_Date(&today);
@@ -102,6 +108,16 @@ i16 Give_Dated_Gift() {
     if (i16 e = Copy_Fish_Type_Resources(kGiftSpecies, engine, tank, 1); e != 0) return e;
     if (i16 e = Copy_Egg_Resources(kGiftSpecies, kGiftSpecies, engine, tank); e != 0) return e;
     if (!gift.commit()) return Map_Os_Error(Get_Res_Error());
+    if (Res_Transaction_Open(tank)) {
+        g_marker_due = true;
+        return 0;
+    }
+    return add_gift_marker();
+}
+
+i16 Mark_Given_Dated_Gift() {
+    if (!g_marker_due) return 0;
+    g_marker_due = false;
     return add_gift_marker();
 }
 

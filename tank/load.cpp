@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "model/files/version_files.h"
-#include "platform/file.h"
 #include "model/lifecycle.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "platform/file.h"
 #include "presentation/scene_objects.h"
 #include "presentation/sprite_sets.h"
 #include "presentation/tank_picture.h"
@@ -15,6 +15,8 @@
 #include "simulation/catch_up.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/resting_fish.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
@@ -23,20 +25,19 @@
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/item_loaders.h"
+#include "tank/special_loading.h"
 #include "tank/tank_res.h"
+#include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
+#include "toolbox/os_error.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/res/res_map.h"
-#include "toolbox/bytes.h"
 #include "toolbox/result_codes.h"
-#include "tank/special_loading.h"
-#include "simulation/special/letters.h"
-#include "simulation/special/resting_fish.h"
 
 using toolbox::Begin_Load_Progress;
 using toolbox::Count_Cur_File_Res;
@@ -45,13 +46,16 @@ using toolbox::CurrentResFile;
 using toolbox::End_Load_Progress;
 using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
+using toolbox::Get_Res_Error;
 using toolbox::kCodeCancelled;
 using toolbox::kCodeGenesFailed;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
+using toolbox::Map_Os_Error;
 using toolbox::Report_Error;
 using toolbox::Report_Progress;
 using toolbox::Res_Type;
+using toolbox::ResTransaction;
 using toolbox::Set_Random_Seed;
 using toolbox::Touch_LMCh_Res;
 
@@ -277,6 +281,10 @@ i16 Load_Aquarium() {
     }
     if (!records_intact(Aquarium_File_Record().path.view()))
         return Report_Error(kAlertLoadFailed, kCodeResFileDamaged, 0);
+    // What the load stores itself (the light's new period, records it derives or converts, a
+    // gift, a changed look) reaches the file in one step before the catch-up; a load that stops
+    // before then leaves the file exactly as it was.
+    ResTransaction derived(file);
     if (i16 e = load_tank_stage(); e != 0) return e;
     if (i16 e = load_table({kStageAccessories, Four_CC("AccI"), false, 2009, false,
                             by_index(Load_Accessory_Record)});
@@ -307,6 +315,8 @@ i16 Load_Aquarium() {
         return e;
     }
     if (i16 e = Arm_All_Timed_Letters(); e != 0) return e;
+    if (!derived.commit()) return Report_Error(kAlertLoadFailed, Map_Os_Error(Get_Res_Error()), 0);
+    if (i16 e = Mark_Given_Dated_Gift(); e != 0) return e;
     const i16 caught_up = Catch_Up_Simulation();
     // The new file's sync runs beside the rest of the load and the first turns of the worker,
     // which finishes the write-back; the file keeps its previous content, whole, until then.

@@ -27,6 +27,9 @@ void After_Tank_Shown();
 // aquarium opened in its week.
 i16 Check_Dated_Gift();
 i16 Give_Dated_Gift();
+// Marks the installation as given its gift when the gift went into the aquarium during an
+// opening, once the opening's changes are stored: 0 or the failure.
+i16 Mark_Given_Dated_Gift();
 i16 Expire_Gift_Fish();
 // Aquarium and item files whose species 2800 data is of the first version get the updated baby
 // movement table: 0 or the failure.

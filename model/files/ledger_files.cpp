@@ -16,6 +16,7 @@
 #include "toolbox/os_error.h"
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
+#include "toolbox/res/res_map.h"
 
 using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
@@ -61,10 +62,22 @@ i16 change_file(i16 file, Change change) {
     return written ? 0 : Map_Os_Error(kDskFulErr);
 }
 
-// Opens the ledger file at the default place, creating it first when there is none. An existing
-// file is opened, not refused: it is this installation's ledger whose record was lost (a new
-// global data file, a moved install folder), and refusing it would stop every later start.
+// Whether the file at `path` holds no more than a start of a new empty resource file: one whose
+// making was cut short (as an earlier version, which wrote it in place, left it when killed).
+// Such a file never held an entry; a file holding anything else may have, and is kept.
+bool unfinished_new_file(const std::string& path) {
+    const auto bytes = plat::read_file_bytes(path);
+    const std::vector<u8> empty = toolbox::resmap::new_file_image();
+    return bytes && bytes->size() < empty.size() &&
+           std::equal(bytes->begin(), bytes->end(), empty.begin());
+}
+
+// Opens the ledger file at the default place, creating it first when there is none (or only a
+// start of one that was never finished). An existing file is opened, not refused: it is this
+// installation's ledger whose record was lost (a new global data file, a moved install folder),
+// and refusing it would stop every later start.
 i16 open_default_ledger(const std::string& path, i16& file) {
+    if (File_Exists(path) && unfinished_new_file(path)) plat::remove_file(path);
     if (!File_Exists(path)) {
         Create_Res_File(path);
         if (Get_Res_Error() != 0) return kCodeNoLedgerPlace;

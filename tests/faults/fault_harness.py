@@ -39,7 +39,9 @@ HELD = {
     ("new", "kill"),
     ("new", "enospc"),
     ("new", "full"),
+    ("open-close", "kill"),
     ("open-close", "enospc"),
+    ("open-close", "full"),
     ("write-back", "enospc"),
     ("import-fish", "enospc"),
     ("export-fish", "enospc"),
@@ -50,11 +52,10 @@ HELD = {
     ("water-change", "enospc"),
 }
 # Each operation and fault that does not hold yet, with the reason (`--ops` runs them).
-LOAD_IN_PLACE = ("the load writes records into the tank in place (record, map, header): a kill "
-                 "between leaves it unreadable; a kill while the ledger file is first made "
-                 "leaves it empty, and the engine no longer registers")
+LOAD_IN_PLACE = ("not rerun since the opening stores what it derives in one commit and makes the "
+                 "ledger file whole or not at all (open-close holds every fault; write-back, "
+                 "water-change, clutch-pictures and import-backdrop then held kill and full)")
 PENDING = {
-    ("open-close", "kill"): LOAD_IN_PLACE,
     ("write-back", "kill"): LOAD_IN_PLACE,
     ("import-fish", "kill"): LOAD_IN_PLACE + "; a kill between the aquarium's commit and the "
                              "fish file's leaves the fish in both files",
@@ -70,8 +71,8 @@ PENDING = {
     ("clutch-pictures", "kill"): LOAD_IN_PLACE,
     ("water-change", "kill"): LOAD_IN_PLACE,
 }
-# A disk that stays full fails the load's writes in place, and later ones change nothing back.
-PENDING.update({(op, "full"): LOAD_IN_PLACE for op in OPERATIONS if op != "new"})
+# A disk that stays full: the operation's own writes, which later ones change nothing back.
+PENDING.update({(op, "full"): LOAD_IN_PLACE for op in OPERATIONS if op not in ("new", "open-close")})
 # The operations whose result tells whether their change was stored.
 TOLD_RESULT = {"new", "import-fish", "export-fish", "import-gravel", "import-backdrop"}
 # The operations whose change the state shows (the others may leave it as it was).

@@ -27,11 +27,12 @@
 #include "tank/aquarium_file.h"
 #include "tank/fish_removal.h"
 #include "tank/item_import.h"
+#include "tests/common/bench_ratios.h"
+#include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
-#include "tests/common/bench_ratios.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/host_pictures.h"
@@ -79,22 +80,11 @@ void add_res(Res_Type type, i16 id, std::string_view name, const std::vector<u8>
     fixtures::add_record(type, id, name, data);
 }
 
-constexpr std::string_view kBenchSpecies = "Bench Danio";
-
-// An adult fish of the bench species, a month old, with its header, added to the current file.
+// An adult fish of the stored species, a month old, with its header, added to the current file.
 void add_adult_fish(i16 id, const std::string& name, u32 own_id, char sex) {
-    disk::Fish_Info_Record fish;
-    fish.species_name = *disk::Name256::from(kBenchSpecies);
-    fish.size_v = fish.size_h = 100;
-    fish.sex = static_cast<u8>(sex);
+    disk::Fish_Info_Record fish =
+        host_test::stored_fish(name, static_cast<u8>(sex), own_id, 30 * 24 * 60);
     fish.birth_time = Get_Current_Seconds() - 30 * 24 * 3600;
-    fish.age = 30 * 24 * 60;
-    fish.condition = {100, 5, 30, 100, 20, 10, 20, 50, 50, 50, -1, 0, 0};
-    fish.inherited = {100, 5, 30, 100, 50, 20, 50, 50};
-    fish.name = *disk::Name34::from(name);
-    fish.own_id = own_id;
-    fish.lowest_speed = 2;
-    fish.highest_speed = 9;
     add_res(disk::Fish_Info_Record::kType, id, "", disk::pack(fish));
     disk::Fish_Header_Record header;
     header.name = fish.name;
@@ -103,14 +93,15 @@ void add_adult_fish(i16 id, const std::string& name, u32 own_id, char sex) {
 
 // A hardy species and `count` adult fish of it, half of each sex, added to a closed tank.
 bool add_fish(const std::string& tank, int count) {
-    const std::string species(kBenchSpecies);
+    const std::string species(host_test::kStoredSpecies);
     const i16 file = Open_Res_File(std::string_view(tank));
     if (file <= 0) return false;
     const i16 previous = Get_Cur_Res_File();
     Use_Res_File(file);
-    add_res(disk::FishTypeDisk::kType, 1400, species, disk::pack(fixtures::hardy_fish_type(1400)));
-    add_res(disk::WordListDisk::kPreferredFoodsType, 1400, "", *disk::pack_word_list({{1, 2}}));
-    if (!fixtures::add_species_pictures(1400, 40, 20)) return false;
+    const i16 type = host_test::kStoredSpeciesId;
+    add_res(disk::FishTypeDisk::kType, type, species, disk::pack(fixtures::hardy_fish_type(type)));
+    add_res(disk::WordListDisk::kPreferredFoodsType, type, "", *disk::pack_word_list({{1, 2}}));
+    if (!fixtures::add_species_pictures(type, 40, 20)) return false;
     for (int i = 0; i < count; ++i)
         add_adult_fish(static_cast<i16>(500 + i), "Fish " + std::to_string(i),
                        static_cast<u32>(i + 1), i % 2 == 0 ? 'M' : 'F');

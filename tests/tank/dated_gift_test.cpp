@@ -173,7 +173,10 @@ TEST_F(DatedGift, InItsWeek_TheEggArrivesOncePerInstallation) {
     EXPECT_EQ(gift_fish(), 0);
 }
 
-TEST_F(DatedGift, TheInstallationRemembersTheGiftAtOnce_EvenWhenTheOpeningFailsLater) {
+// An opening that stops after the gift was given stores nothing of it: the aquarium keeps no egg
+// and the installation is not marked, so the next opening gives the gift, once. The installation
+// is marked on disk as soon as an opening has stored the gift.
+TEST_F(DatedGift, AnOpeningThatStopsAfterTheGift_StoresNoneOfIt_TheNextOneGivesItOnce) {
     // A fish record the load cannot read stops the opening after the gift was given.
     {
         CurrentResFile current(Aquarium_File());
@@ -187,23 +190,33 @@ TEST_F(DatedGift, TheInstallationRemembersTheGiftAtOnce_EvenWhenTheOpeningFailsL
     ASSERT_GT(file, 0);
     EXPECT_NE(Open_Aquarium_File(record_of(file)), 0);
     if (Aquarium_File() > 0) Close_Tank_File();
-    // The marker is on disk already, not only in the open global file.
-    const auto copy = root_ / "installation-copy.bin";
-    std::filesystem::copy_file(root_ / "lumarind.bin", copy);
-    const i16 stored = Open_Res_File(std::string_view(copy.string()));
-    ASSERT_GT(stored, 0);
-    {
-        CurrentResFile current(stored);
-        EXPECT_NE(Res_Exists_In_Cur_File(128, Four_CC("****")), 0);
-    }
-    Close_Res_File(stored);
-    // The tank kept its egg: once it opens, it has the one gift (hatched by now: this load's
-    // catch-up ages it from the day it was laid) and gets no second.
+    EXPECT_FALSE(marked());
+    // What the disk holds, read from a copy so that the open files stay as they are.
+    const auto stored_has = [this](const std::filesystem::path& path, Res_Type type, i16 id) {
+        const auto copy = root_ / "stored-copy.bin";
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(path, copy);
+        const i16 stored = Open_Res_File(std::string_view(copy.string()));
+        if (stored <= 0) return false;
+        bool has = false;
+        {
+            CurrentResFile current(stored);
+            has = Res_Exists_In_Cur_File(id, type) != 0;
+        }
+        Close_Res_File(stored);
+        return has;
+    };
+    EXPECT_FALSE(stored_has(tank_, disk::Egg_Info_Record::kType, 10300));
+    // Once the tank opens, it gets the gift, the installation is marked on disk at once, and the
+    // gift comes no second time.
     const i16 reopened = Open_Res_File(std::string_view(tank_));
     ASSERT_GT(reopened, 0);
     Remove_Res_By_Id(900, disk::Fish_Info_Record::kType, reopened);
     ASSERT_EQ(Update_Res_File(reopened), 1);
     ASSERT_EQ(Open_Aquarium_File(record_of(reopened)), 0);
+    EXPECT_EQ(gift_eggs() + gift_fish(), 1);
+    EXPECT_TRUE(stored_has(root_ / "lumarind.bin", Four_CC("****"), 128));
+    reopen();
     EXPECT_EQ(gift_eggs() + gift_fish(), 1);
 }
 

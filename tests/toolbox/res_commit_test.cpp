@@ -304,6 +304,38 @@ TEST_F(ResCommit, AddToFile_ReportsAFailedWrite) {
     plat::clear_file_faults();
 }
 
+// A new file appears whole or not at all: a process ended at any of the creation's writes leaves
+// no file at the path or an empty resource file that opens; a path that is taken is refused.
+TEST_F(ResCommit, CreationKilledAtAnyWrite_LeavesNoFileOrAWholeEmptyOne) {
+    const std::string created = path("new.rez");
+    i64 end_at = 0;
+    for (; end_at < 20; ++end_at) {
+        SCOPED_TRACE(testing::Message() << "killed at write " << end_at);
+        fs::remove(created);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            plat::FileFaults faults;
+            faults.end_process_at_write = end_at;
+            plat::set_file_faults(faults);
+            toolbox::Create_Res_File(created);
+            _exit(Get_Res_Error() == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (fs::exists(created)) {
+            const auto now = stored("new.rez");
+            ASSERT_TRUE(now) << "a part-made file was left";
+            EXPECT_TRUE(now->empty());
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137);
+    }
+    EXPECT_GE(end_at, 1);
+    EXPECT_TRUE(fs::exists(created));
+    toolbox::Create_Res_File(created);
+    EXPECT_EQ(Get_Res_Error(), toolbox::kDupFNErr);
+}
+
 TEST_F(ResCommit, OpenFiles_AreKnownByWhatThePathLeadsTo) {
     const i16 a = fresh("tank.rez");
     fs::create_hard_link(path("tank.rez"), path("linked.rez"));

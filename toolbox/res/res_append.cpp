@@ -222,6 +222,11 @@ bool ResTransaction::reserve() {
     return true;
 }
 
+bool Res_Transaction_Open(i16 file) {
+    const ResFile* f = file_by_number(file);
+    return f != nullptr && f->transaction != nullptr;
+}
+
 void ResTransaction::roll_back() {
     open_ = false;
     ResFile* f = file_by_number(file_);

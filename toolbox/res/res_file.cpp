@@ -354,17 +354,17 @@ void Create_Res_File(const u8* path) {
 void Create_Res_File(std::string_view path) {
     set_error(0);
     const std::string p(path);
-    auto file = plat::File::create_new(p);
-    if (!file) {
-        set_error(kDupFNErr);
-        return;
-    }
+    // The empty file is written and synced under a name of its own, then given the path, which
+    // must be free: a kill or a full disk never leaves a part-made file at the path.
+    const std::string temp = plat::folder_of(p) + temp_name("MAKE");
+    auto file = plat::File::create_new(temp);
     const auto image = new_file_image();
-    if (!file->write_at(0, image) || !file->close()) {
+    const bool made = file && file->write_at(0, image) && file->sync() && file->close();
+    if (file && !made) {
         file->close();
-        plat::remove_file(p);  // no half-written file is left behind
-        set_error(kDupFNErr);
+        plat::remove_file(temp);
     }
+    if (!made || plat::finish_create(temp, p) != plat::FileError::None) set_error(kDupFNErr);
 }
 
 i16 Open_Res_File(const u8* path) {

@@ -124,6 +124,9 @@ class ResTransaction {
     bool open_ = false;
     std::vector<u8> snapshot_;  // the map in memory at the start
 };
+// Whether a transaction is open on `file`: what is committed now reaches the disk with the
+// outermost transaction's commit.
+bool Res_Transaction_Open(i16 file);
 // Finishes a write-back left to the background (ResWriteBatch::commit_in_background): waits for
 // its sync and renames the new file over the old. True when the file holds what its map
 // describes; false and -34 when the replacement failed: the file keeps its previous content,

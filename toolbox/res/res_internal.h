@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -73,6 +74,12 @@ bool append_record(ResFile& f, Appending& a, size_t te, size_t r);
 bool publish(ResFile& f, Appending& a);
 // Cuts off what was appended (after a failure or an abandoned transaction).
 void cut_back(ResFile& f, Appending& a);
+
+// A name for a temporary file beside the one being written ("~LM", `tag`, the process id, a
+// count): anything else may write another file of the folder meanwhile (this process or another
+// one), so each takes a name of its own; the name also tells whose it is when a killed process
+// leaves it behind (plat::remove_abandoned_temps). `tag` is "12345-" for a rewrite's.
+std::string temp_name(std::string_view tag);
 
 // Format recognition and conversion of old files: true when the file is usable as format 1500.
 bool check_and_convert(const std::string& path);

@@ -204,14 +204,6 @@ bool stored_at_same_place(const Map& stored, int t, int j, Res_Type type, u16 id
     return ref_id(stored, r) == id && ref_data_offset(stored, r) == offset;
 }
 
-// The temporary of a rewrite: anything else may write back another file of the folder meanwhile
-// (this process or another one), so it takes a name of its own instead of a shared one; the name
-// also tells whose it is when a killed process leaves it behind (plat::remove_abandoned_temps).
-std::string rewrite_temp_name() {
-    static std::atomic<u32> count{0};
-    return "~LM12345-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".tmp";
-}
-
 // Syncs the finished temporary and renames it over the file; on failure the file is untouched
 // and the temporary removed. The temporary's descriptor stays open: it reads the file from now on.
 bool replace_with(plat::File& temp, const std::string& temp_path, const std::string& path) {
@@ -287,7 +279,7 @@ std::optional<u64> write_packed(Map& m, plat::File& old, u64 old_size, const Map
 // (see settle).
 bool rewrite(ResFile& f, bool in_background) {
     const Map saved = f.map;
-    const std::string temp_path = plat::folder_of(f.path) + rewrite_temp_name();
+    const std::string temp_path = plat::folder_of(f.path) + temp_name("12345-");
     plat::File* old_file = reader_of(f);
     u8 head[kDataOffset];
     const std::optional<Map> stored =
@@ -363,6 +355,12 @@ bool res::settle_replacements() {
     for (auto& f : res_state().chain)
         if (f->pending && !settle(*f)) all = false;
     return all;
+}
+
+std::string res::temp_name(std::string_view tag) {
+    static std::atomic<u32> count{0};
+    return "~LM" + std::string(tag) + std::to_string(::getpid()) + "-" + std::to_string(++count) +
+           ".tmp";
 }
 
 i16 Update_Res_File(i16 number) {

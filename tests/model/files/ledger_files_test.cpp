@@ -130,7 +130,7 @@ class LedgerFilesTest : public filestest::FilesTest {
 
 TEST_F(LedgerFilesTest, OpeningSituations) {
     enum class Htap { None, Elsewhere, Vanished, Corrupt };
-    enum class Default { None, Ledger, Garbage };
+    enum class Default { None, Ledger, Garbage, NoBytes, Unfinished, CutShort };
     enum class Setting { None, Install, SecondFolder };
     enum class Recorded { Nothing, Default, Elsewhere };
     struct Case {
@@ -151,6 +151,11 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
         {"first start",                                 true,  Setting::Install,      Htap::None,      Default::None,     0, {0, 0},     0, Recorded::Default},
         {"ledger at the default place, not recorded",   true,  Setting::Install,      Htap::None,      Default::Ledger,   0, {0, 0},     1, Recorded::Default},
         {"not a resource file at the default place",    true,  Setting::Install,      Htap::None,      Default::Garbage, 88, {1083, 88}, 0, Recorded::Nothing},
+        // A ledger whose making was cut short holds only a start of the empty file: it is made
+        // again. One cut short after it held entries is never taken for an empty one.
+        {"a new ledger left without a byte",            true,  Setting::Install,      Htap::None,      Default::NoBytes,  0, {0, 0},     0, Recorded::Default},
+        {"a new ledger left unfinished",                true,  Setting::Install,      Htap::None,      Default::Unfinished, 0, {0, 0},   0, Recorded::Default},
+        {"a ledger with entries cut short",             true,  Setting::Install,      Htap::None,      Default::CutShort, 88, {1083, 88}, 0, Recorded::Nothing},
         {"recorded ledger elsewhere",                   true,  Setting::Install,      Htap::Elsewhere, Default::Ledger,   0, {0, 0},     2, Recorded::Elsewhere},
         {"recorded ledger vanished",                    true,  Setting::Install,      Htap::Vanished,  Default::None,     0, {0, 0},     0, Recorded::Default},
         {"recorded ledger vanished, one at the default",true,  Setting::Install,      Htap::Vanished,  Default::Ledger,   0, {0, 0},     1, Recorded::Default},
@@ -182,6 +187,16 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
         if (c.htap == Htap::Corrupt) record_raw(Bytes(20, 0xFF));
         if (c.at_default == Default::Ledger) write_ledger_file(default_ledger(), 1);
         if (c.at_default == Default::Garbage) std::ofstream(default_ledger()) << "not a ledger";
+        if (c.at_default == Default::NoBytes || c.at_default == Default::Unfinished) {
+            toolbox::Create_Res_File(default_ledger());
+            fs::resize_file(default_ledger(), c.at_default == Default::NoBytes ? 0 : 100);
+        }
+        if (c.at_default == Default::CutShort) {
+            write_ledger_file(default_ledger(), 1);
+            fs::resize_file(default_ledger(), 100);
+        }
+        const Bytes at_default_before =
+            fs::exists(default_ledger()) ? filestest::file_bytes(default_ledger()) : Bytes{};
 
         const i16 before = fresh(path(name + "/current.rez"));
         const size_t open_before = toolbox::context().res.chain.size();
@@ -203,8 +218,8 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
             EXPECT_EQ(ledgers.global_file, files::kNoFile);
             EXPECT_EQ(ledgers.ledger_file, files::kNoFile);
             EXPECT_EQ(toolbox::context().res.chain.size(), open_before);  // nothing stays open
-            if (c.at_default == Default::Garbage) {
-                EXPECT_EQ(filestest::file_bytes(default_ledger()).size(), 12u);
+            if (c.at_default != Default::None) {
+                EXPECT_EQ(filestest::file_bytes(default_ledger()), at_default_before);
             }
         } else {
             EXPECT_EQ(ledgers.fish.size(), c.fish);

@@ -1,0 +1,149 @@
+// What an opening stores itself (here the light's new period and the default backdrop it paints
+// for a tank without one) reaches the file together or not at all: a process killed at any write
+// of the opening, a failing write or a disk that stays full never leave one without the other,
+// and an opening whose own records were not stored says so.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/lifecycle.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tests/common/stored_resources.h"
+#include "tests/tank/open_tank_fixture.h"
+#include "toolbox/host_services.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+
+using namespace toolbox;
+using namespace tank;
+
+namespace {
+
+const std::pair<Res_Type, u16> kLight{Four_CC("Lig2"), 400};
+const std::pair<Res_Type, u16> kDefaultBackdrop{Four_CC("BAPC"), 4010};
+
+class StopAlerts : public HostServices {
+  public:
+    int shown = 0;
+    i16 show_alert(i16 kind) override {
+        if (kind == kAlertKindStop) ++shown;
+        return 0;
+    }
+};
+
+class LoadFaults : public OpenTankTest {
+  protected:
+    void SetUp() override {
+        clock_.set_local(plat::LocalTime{2026, 100, 4, 10, 10, 0, 0});
+        plat::set_clock_source(&clock_);
+        OpenTankTest::SetUp();
+        set_host_services(&alerts_);
+        // A tank without its default backdrop, opened a day later: the opening paints and stores
+        // the backdrop and stores the light's new period.
+        Remove_Res_By_Id(4010, kDefaultBackdrop.first, Aquarium_File());
+        Close_Tank_File();
+        model::Dispose_World();
+        model::Reset_Simulation();
+        clock_.set_local(plat::LocalTime{2026, 101, 4, 11, 10, 0, 0});
+        original_ = *plat::read_file_bytes(tank_);
+        const auto before = stored_resources(tank_);
+        ASSERT_TRUE(before);
+        ASSERT_EQ(before->count(kDefaultBackdrop), 0u);
+        light_before_ = before->at(kLight);
+    }
+    void TearDown() override {
+        plat::clear_file_faults();
+        set_host_services(nullptr);
+        OpenTankTest::TearDown();
+        plat::set_clock_source(nullptr);
+    }
+
+    // Opens the tank with the disk failing as `faults` say: the opening's result.
+    i16 open_with(const plat::FileFaults& faults) {
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        EXPECT_GT(file, 0);
+        plat::set_file_faults(faults);
+        const i16 r = Open_Aquarium_File(record_of(file));
+        writes_ = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return r;
+    }
+    // Whether the file on disk holds both of the opening's records, or neither (`stored` tells
+    // which); false when it holds one without the other or does not open.
+    bool together(bool& stored) {
+        const auto now = stored_resources(tank_);
+        if (!now) return false;
+        const bool backdrop = now->count(kDefaultBackdrop) == 1;
+        stored = now->at(kLight) != light_before_;
+        return backdrop == stored;
+    }
+    // The tank closed and its file as before the opening.
+    void put_back() {
+        if (Aquarium_File() > 0) Close_Tank_File();
+        model::Dispose_World();
+        model::Reset_Simulation();
+        ASSERT_TRUE(
+            plat::write_file_atomically(tank_, std::string(original_.begin(), original_.end())));
+    }
+
+    plat::ManualClock clock_;
+    StopAlerts alerts_;
+    std::vector<u8> original_;
+    std::vector<u8> light_before_;
+    i64 writes_ = 0;
+};
+
+TEST_F(LoadFaults, AnOpeningWhoseWritesFail_StoresItsRecordsTogetherOrStopsWithAnAlert) {
+    ASSERT_EQ(open_with({}), 0);
+    const i64 writes = writes_;
+    ASSERT_GT(writes, 0);
+    put_back();
+    for (const bool full_disk : {false, true}) {
+        for (i64 at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << (full_disk ? "every write from " : "write ") << at);
+            plat::FileFaults faults;
+            (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
+            const int alerts = alerts_.shown;
+            const i16 r = open_with(faults);
+            bool stored = false;
+            EXPECT_TRUE(together(stored));
+            if (r != 0) {
+                EXPECT_GT(alerts_.shown, alerts);
+            } else {
+                EXPECT_TRUE(stored) << "opened without storing what it derived";
+            }
+            put_back();
+        }
+    }
+}
+
+TEST_F(LoadFaults, AnOpeningKilledAtAnyWrite_LeavesBothOfItsRecordsOrNeither) {
+    for (i64 at = 0; at < 100; ++at) {
+        SCOPED_TRACE(testing::Message() << "killed at write " << at);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            plat::FileFaults faults;
+            faults.end_process_at_write = at;
+            const i16 r = open_with(faults);
+            if (r == 0) Close_Aquarium_File();
+            _exit(r == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        bool stored = false;
+        EXPECT_TRUE(together(stored));
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_TRUE(stored);
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 137);
+        put_back();
+    }
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "platform/module.h"
 #include "platform/window/headless_host.h"
 #include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
 #include "tank/fish_removal.h"
 #include "tank/item_import.h"
 #include "tests/common/bench_ratios.h"

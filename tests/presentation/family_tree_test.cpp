@@ -186,21 +186,34 @@ TEST(FamilyTree, NodeInfoComesFromTheEntry) {
     EXPECT_EQ(info.own_id, 5u);
 }
 
-using FamilyTreeDrawing = presentation_test::PresentationTest;
+class FamilyTreeDrawing : public presentation_test::PresentationTest {
+  protected:
+    // An engine file whose box pictures are each in a grey of its own (all engine palette
+    // colours): 4000 the box 0xEE, 4001 female 0x11, 4002 male 0x22, 4003 exported 0x44, 4004 not
+    // exported 0x55, 4005 alive 0x77, 4006 dead 0x88.
+    i16 grey_box_pictures() {
+        const std::vector<std::pair<i32, u8>> greys = {{4000, 0xEE}, {4001, 0x11}, {4002, 0x22},
+                                                       {4003, 0x44}, {4004, 0x55}, {4005, 0x77},
+                                                       {4006, 0x88}};
+        std::vector<rez::Entry> pictures;
+        for (const auto& [id, grey] : greys)
+            pictures.push_back(
+                presentation_test::entry("PICT", id, presentation_test::grey_picture(4, 4, grey)));
+        return open_file(pictures, "engine");
+    }
+    static uint8_t grey(u8 level) {
+        return toolbox::Engine_Colours().nearest({level, level, level});
+    }
+    static uint8_t pixel(const OffscreenRef& picture, int x, int y) {
+        return toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(picture.get())).at(x, y);
+    }
+};
 
 // Fish 1 (male, alive) with its father 2 (male, alive, exported) and its mother 3 (female, dead):
 // the father's box stands at the left, the mother's at the right, one row up, and every box shows
 // the pictures of its fish's sex, exported flag and life.
 TEST_F(FamilyTreeDrawing, ParentsSidesAndTheBoxPictures) {
-    // Each box picture in a grey of its own (all engine palette colours).
-    const std::vector<std::pair<i32, u8>> greys = {{4000, 0xEE}, {4001, 0x11}, {4002, 0x22},
-                                                   {4003, 0x44}, {4004, 0x55}, {4005, 0x77},
-                                                   {4006, 0x88}};
-    std::vector<rez::Entry> pictures;
-    for (const auto& [id, grey] : greys)
-        pictures.push_back(
-            presentation_test::entry("PICT", id, presentation_test::grey_picture(4, 4, grey)));
-    const i16 engine_file = open_file(pictures, "engine");
+    const i16 engine_file = grey_box_pictures();
     disk::Fish_Ledger_Entry father = entry(2, 'M');
     father.exported = 1;
     disk::Fish_Ledger_Entry mother = entry(3, 'F');
@@ -210,12 +223,7 @@ TEST_F(FamilyTreeDrawing, ParentsSidesAndTheBoxPictures) {
     Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
     ASSERT_TRUE(picture);
     snapshot(picture.get(), "family_tree_boxes");
-    const auto grey = [](u8 level) {
-        return toolbox::Engine_Colours().nearest({level, level, level});
-    };
-    const auto at = [&](int x, int y) {
-        return toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(picture.get())).at(x, y);
-    };
+    const auto at = [&](int x, int y) { return pixel(picture, x, y); };
     // Box corners: the father's (15, 10), the mother's (165, 10), the fish's (90, 120); the sex,
     // exported and life pictures fill the 20-pixel squares down the box's left side.
     const struct {
@@ -233,6 +241,33 @@ TEST_F(FamilyTreeDrawing, ParentsSidesAndTheBoxPictures) {
         EXPECT_EQ(at(b.left + 10, b.top + 30), grey(b.exported));
         EXPECT_EQ(at(b.left + 10, b.top + 50), grey(b.life));
         EXPECT_EQ(at(b.left + 100, b.top + 5), grey(0xEE));
+    }
+}
+
+// Fish 1 with its parents and grandparents: each generation's boxes stand half as far from the
+// child's as the generation below them, the parents 150 either side of the fish, the grandparents
+// 75 either side of their child; every box shows its fish's sex.
+TEST_F(FamilyTreeDrawing, EachGenerationUpStandsHalfAsFarApart) {
+    const i16 engine_file = grey_box_pictures();
+    const Fish_Ledger ledger = full_ancestry(2);
+    const Tree_Geometry g = Tree_Geometry_Of(Build_Family_Tree(key_of(1), ledger));
+    ASSERT_EQ(g.generations, 2);
+    OffscreenRef picture;
+    Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
+    ASSERT_TRUE(picture);
+    snapshot(picture.get(), "family_tree_grandparents");
+    // Box centre's offset from the fish's and generation; the box's corner is 70 left of its
+    // centre and 62 above its bottom.
+    const struct {
+        u32 id;
+        int offset, generation;
+    } boxes[] = {{1, 0, 0},   {2, -150, 1}, {3, 150, 1}, {4, -225, 2},
+                 {5, -75, 2}, {6, 75, 2},   {7, 225, 2}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.id);
+        const int left = g.x0 + b.offset - 70;
+        const int top = g.y0 - 110 * b.generation - 62;
+        EXPECT_EQ(pixel(picture, left + 10, top + 10), grey(b.id % 2 == 0 ? 0x22 : 0x11));
     }
 }
 

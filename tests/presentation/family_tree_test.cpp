@@ -271,4 +271,22 @@ TEST_F(FamilyTreeDrawing, EachGenerationUpStandsHalfAsFarApart) {
     }
 }
 
+// A fish with three children: the children hang from a red bar 24 above their boxes, joined to
+// the fish's box by a red line down from its bottom.
+TEST_F(FamilyTreeDrawing, ChildrenHangFromARedBar) {
+    const i16 engine_file = grey_box_pictures();
+    Fish_Ledger ledger = {entry(1, 'F')};
+    for (u32 child = 10; child < 13; ++child) ledger.push_back(entry(child, 'M', 1, 0));
+    const Tree_Geometry g = Tree_Geometry_Of(Build_Family_Tree(key_of(1), ledger));
+    OffscreenRef picture;
+    Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
+    ASSERT_TRUE(picture);
+    const uint8_t red = toolbox::Engine_Colours().nearest({0xFF, 0, 0});
+    // The boxes' tops are 110 - 62 below the fish's box bottom; the bar lies 24 above them.
+    const int bar = g.y0 + 110 - 62 - 24;
+    EXPECT_EQ(pixel(picture, g.x0 - 75, bar + 2), red) << "the bar between the first two children";
+    EXPECT_EQ(pixel(picture, g.x0 + 75, bar + 2), red) << "the bar between the last two children";
+    EXPECT_EQ(pixel(picture, g.x0 + 2, g.y0 + 12), red) << "the line down from the fish";
+}
+
 }  // namespace

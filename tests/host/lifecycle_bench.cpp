@@ -323,7 +323,8 @@ std::string write_item_file(const std::string& tank, u32 own_id) {
 void BM_ImportFish(benchmark::State& state) {
     if (Open(g_aquarium, tank_of(state).c_str()) != 1) state.SkipWithError("Open failed");
     host::WriteLockGuard lock;
-    u32 own_id = 100000;
+    // Each fish is new to the ledgers, across the runs of this function too.
+    static u32 own_id = 100000;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string path = write_item_file(tank_of(state), ++own_id);
@@ -332,7 +333,10 @@ void BM_ImportFish(benchmark::State& state) {
         Use_Res_File(previous);
         state.ResumeTiming();
         i16 id = 0;
-        if (tank::Import_Fish_From_File(500, item, id) != 0) state.SkipWithError("import failed");
+        if (const i16 e = tank::Import_Fish_From_File(500, item, id); e != 0) {
+            state.SkipWithError(("import failed with " + std::to_string(e)).c_str());
+            break;
+        }
         state.PauseTiming();
         Close_Res_File(item);
         Get_Res_Error();

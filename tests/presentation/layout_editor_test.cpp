@@ -1,10 +1,21 @@
-// Where the layout editor puts a tank object's miniature on its plan.
+// Where the layout editor puts a tank object's miniature on its plan, and what the plan shows as
+// it opens and after each gesture.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "model/scene_list.h"
 #include "model/world.h"
+#include "platform/window/headless_host.h"
 #include "presentation/layout_editor.h"
+#include "tests/presentation/presentation_fixture.h"
+#include "toolbox/draw/busy_cursor.h"
+#include "toolbox/draw/engine_palette.h"
 
 using toolbox::Rect16;
 
@@ -13,6 +24,8 @@ using namespace model;
 using namespace presentation;
 
 namespace {
+
+using namespace presentation_test;
 
 constexpr Rect16 kFloor{26, 29, 156, 354};  // 130 high, 325 wide
 constexpr Rect16 kTopView32{0, 0, 32, 32};
@@ -69,6 +82,291 @@ TEST(LayoutPlan, MiniatureOfATankObject) {
     EXPECT_EQ(r.right - r.left, 10);
     EXPECT_EQ(r.left, kFloor.left);
     w.aquarium.tank_rect = kept;
+}
+
+// Cursors named in `present` exist; the cursors shown and destroyed are recorded.
+struct FakeCursors : toolbox::CursorHooks {
+    std::map<std::string, u32> present;
+    std::vector<u32> shown;
+    std::vector<u32> destroyed;
+    u32 load(const std::string& name) override {
+        const auto it = present.find(name);
+        return it == present.end() ? 0 : it->second;
+    }
+    void show(u32 cursor) override { shown.push_back(cursor); }
+    void destroy(u32 cursor) override { destroyed.push_back(cursor); }
+};
+
+// The editor on a 650 x 480 tank of three accessories whose pictures are each one flat grey, in
+// a window of the editor's size. A drag is run as the editor window runs it: a press, moves and a
+// release, each step given to the function of what is being dragged.
+class LayoutEditing : public DecorTest {
+  protected:
+    static constexpr u8 kFrameGrey = 20, kOwnGravelGrey = 60, kDefaultGravelGrey = 90,
+                        kFilterTopGrey = 120, kHeaterTopGrey = 150;
+    static constexpr u8 kRockGreys[3] = {180, 200, 230};
+    static constexpr i16 kFirstRockId = 1000;
+    // Where the filter's and the heater's top views stand: on the back wall's line (top 7),
+    // across from their places in the tank (half a plan pixel per tank pixel).
+    static constexpr Rect16 kFilterPlace{7, 79, 27, 109}, kHeaterPlace{7, 279, 47, 289};
+    // The rocks' miniatures: rock 0 and rock 1 overlap (rock 1 on top, the deeper in front);
+    // rock 2 stands at the back over the heater.
+    static constexpr Rect16 kRockPlaces[3] = {
+        {71, 129, 91, 149}, {74, 139, 94, 159}, {26, 279, 46, 299}};
+    static constexpr Point16 kOnBothRocks{80, 143};  // (v, h)
+    static constexpr Point16 kBareFloor{150, 340};
+
+    struct Rock {
+        i16 left, width, depth;
+    };
+
+    void SetUp() override {
+        DecorTest::SetUp();
+        world().aquarium.tank_rect = {0, 0, 480, 650};
+        world().filter.picture_rect = {300, 100, 330, 160};
+        world().heater.picture_rect = {300, 500, 400, 520};
+        Scene_Object background;
+        background.type = kSceneBackground;
+        i16 at = 0;
+        ASSERT_EQ(Insert_Sprite(background, at), 0);
+        const Rock rocks[3] = {{200, 40, 200}, {220, 40, 210}, {500, 40, 0}};
+        for (i16 n = 0; n < 3; ++n) {
+            Accessory_Record rock;
+            rock.id = static_cast<i16>(kFirstRockId + n);
+            i16 index = 0;
+            ASSERT_EQ(world().accessories.append(rock, index), 0);
+            Scene_Object o;
+            o.type = kSceneAccessory;
+            o.index = index;
+            o.depth = rocks[n].depth;
+            o.rect = {380, rocks[n].left, 420, static_cast<i16>(rocks[n].left + rocks[n].width)};
+            ASSERT_EQ(Insert_Sprite(o, at), 0);
+        }
+        for (u32 id = 1000; id < 1008; ++id) cursors_.present["CRSR" + std::to_string(id)] = id;
+        toolbox::Set_Cursor_Hooks(&cursors_);
+        toolbox::Init_Busy_Cursor();
+        ASSERT_TRUE(plat::register_class({"LayoutTest", plat::default_procedure, ""}));
+        window_ = plat::create_window("LayoutTest", "", plat::kNoWindow, {0, 0, 385, 181}, true);
+        ASSERT_NE(window_, plat::kNoWindow);
+        const std::set<u8> colours{shown(kFrameGrey),         shown(kOwnGravelGrey),
+                                   shown(kDefaultGravelGrey), shown(kFilterTopGrey),
+                                   shown(kHeaterTopGrey),     shown(kRockGreys[0]),
+                                   shown(kRockGreys[1]),      shown(kRockGreys[2])};
+        ASSERT_EQ(colours.size(), 8u) << "each picture shows in a colour of its own";
+    }
+    void TearDown() override {
+        Free_Layout_Editor();
+        plat::destroy_window(window_);
+        plat::unregister_class("LayoutTest");
+        toolbox::Set_Cursor_Hooks(nullptr);
+        DecorTest::TearDown();
+    }
+
+    // The aquarium file with the editor's pictures, the tank's own gravel among them, less the
+    // one of type and id `missing`; then the editor opened on it: its status.
+    i16 open_editor(std::pair<toolbox::Res_Type, i32> missing = {0, 0}) {
+        std::vector<rez::Entry> pictures{
+            entry("PICT", 2000, grey_picture(385, 181, kFrameGrey)),
+            entry("BADP", 4002, grey_picture(325, 130, kDefaultGravelGrey)),
+            entry("BADP", 400, grey_picture(30, 20, kFilterTopGrey)),
+            entry("BADP", 1000, grey_picture(10, 40, kHeaterTopGrey)),
+            entry("BADP", 4020, grey_picture(325, 130, kOwnGravelGrey)),
+        };
+        for (i16 n = 0; n < 3; ++n)
+            pictures.push_back(
+                entry("ACDP", kFirstRockId + n + 1, grey_picture(20, 20, kRockGreys[n])));
+        std::erase_if(pictures, [&](const rez::Entry& e) {
+            return e.type == missing.first && e.id == missing.second;
+        });
+        open_aquarium(pictures);
+        return Init_Layout_Editor(window_);
+    }
+
+    // The editor freed and its aquarium file closed.
+    void close_editor() {
+        Free_Layout_Editor();
+        toolbox::Close_Res_File(aquarium_file());
+        aquarium_file() = -1;
+    }
+
+    static u8 shown(u8 grey) { return Engine_Colours().nearest({grey, grey, grey}); }
+
+    static Layout_Editor& ed() { return layout_editor(); }
+
+    // The plan item of rock n.
+    static const Layout_Item& rock(i16 n) {
+        for (const Layout_Item& item : ed().items)
+            if (item.object_id == static_cast<u16>(kFirstRockId + n)) return item;
+        throw std::logic_error("no such rock");
+    }
+
+    void step(Point16 point) {
+        switch (ed().mouse.target) {
+            case kTargetFloorItem:
+                Drag_Floor_Item(point);
+                break;
+            case kTargetGravel:
+                Drag_Layout_Gravel(point);
+                break;
+            case kTargetBackdrop:
+                Drag_Layout_Backdrop(point);
+                break;
+            default:
+                break;
+        }
+    }
+    void press(Point16 point, bool shift = false) {
+        Layout_Mouse& m = ed().mouse;
+        m.shift = shift ? 1 : 0;
+        m.drag_state = 1;
+        m.phase = kPhasePressed;
+        m.target = kTargetFloorItem;
+        step(point);
+    }
+    void move(Point16 point) {
+        ed().mouse.phase = kPhaseMoving;
+        step(point);
+    }
+    void release(Point16 point) {
+        ed().mouse.phase = kPhaseReleased;
+        step(point);
+        Reset_Layout_Mouse();
+    }
+
+    template <typename Read>
+    void read_window(Read read) {
+        ASSERT_TRUE(plat::read_surface(
+            window_, [&](const plat::Surface& s, const plat::Palette&) { read(s); }));
+    }
+
+    // The editor's composition is what composing the plan afresh from its model gives, and the
+    // window shows it.
+    void expect_plan_as_composed(const std::string& after) {
+        SCOPED_TRACE("after " + after);
+        const OffscreenRef fresh = offscreen(385, 181, 0);
+        Compose_Layout(fresh.get());
+        int differ = 0;
+        for (int y = 0; y < 181; ++y)
+            for (int x = 0; x < 385; ++x) {
+                if (pixel(fresh, x, y) != pixel(ed().composition, x, y) && differ++ == 0)
+                    ADD_FAILURE() << "the composition differs first at (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(differ, 0);
+        read_window([&](const plat::Surface& s) {
+            int unlike = 0;
+            for (int y = 0; y < 181; ++y)
+                for (int x = 0; x < 385; ++x) unlike += s.at(x, y) != pixel(fresh, x, y) ? 1 : 0;
+            EXPECT_EQ(unlike, 0) << "window pixels unlike the plan";
+        });
+    }
+
+    FakeCursors cursors_;
+    plat::HeadlessHost display_;
+    plat::Window window_ = plat::kNoWindow;
+};
+
+// The plan as it opens: the filter and the heater stand on the back wall's line, each drawn at
+// its place, the rocks over them; the busy cursor turns while the plan is set up and stops when
+// it is done, also when the set-up fails on a missing picture.
+TEST_F(LayoutEditing, OpensWithFilterAndHeaterOnTheBackLine_AndTheBusyCursorStopped) {
+    ASSERT_EQ(open_editor(), 0);
+    EXPECT_EQ(ed().active_count, 3);
+    for (const auto& [what, entry, place, grey] :
+         {std::tuple{"filter", &ed().filter, kFilterPlace, kFilterTopGrey},
+          std::tuple{"heater", &ed().heater, kHeaterPlace, kHeaterTopGrey}}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(entry->picture);
+        EXPECT_EQ(entry->rect, place);
+        // Its top rows, above the floor and the rocks.
+        EXPECT_EQ(pixel(ed().composition, place.left + 1, place.top + 2), shown(grey));
+    }
+    for (i16 n = 0; n < 3; ++n) EXPECT_EQ(rock(n).rect, kRockPlaces[n]) << n;
+    expect_plan_as_composed("opening");
+    EXPECT_EQ(cursors_.destroyed.size(), 8u) << "the busy cursor's frames freed";
+    ASSERT_GT(cursors_.shown.size(), 2u) << "the busy cursor turned";
+    EXPECT_EQ(cursors_.shown.back(), 0u) << "the window's own cursor back";
+
+    close_editor();
+    cursors_.shown.clear();
+    cursors_.destroyed.clear();
+    EXPECT_NE(open_editor({toolbox::Four_CC("BADP"), 1000}), 0) << "no heater picture";
+    EXPECT_EQ(cursors_.destroyed.size(), 8u);
+    ASSERT_FALSE(cursors_.shown.empty());
+    EXPECT_EQ(cursors_.shown.back(), 0u);
+}
+
+// A plain press where two rocks overlap picks the one on top, a Shift press the one below, which
+// is raised and shown on top at once; the rock picked lands where the release puts it, also when
+// the release comes at a point of its own after the last move.
+TEST_F(LayoutEditing, APressPicksTheTopRock_WithShiftTheOneBelow_WhichLandsWhereReleased) {
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "shift" : "plain");
+        ASSERT_EQ(open_editor(), 0);
+        const i16 picked = shift ? 0 : 1, other = shift ? 1 : 0;
+        press(kOnBothRocks, shift);
+        EXPECT_EQ(ed().items.back().object_id, kFirstRockId + picked) << "drawn topmost";
+        expect_plan_as_composed("the press");
+        EXPECT_EQ(pixel(ed().composition, kOnBothRocks.h, kOnBothRocks.v),
+                  shown(kRockGreys[picked]));
+        move({100, 143});
+        release({110, 173});  // 30 down and 30 across from the press
+        const Rect16 from = kRockPlaces[picked];
+        const Rect16 to{static_cast<i16>(from.top + 30), static_cast<i16>(from.left + 30),
+                        static_cast<i16>(from.bottom + 30), static_cast<i16>(from.right + 30)};
+        EXPECT_EQ(rock(picked).rect, to);
+        EXPECT_EQ(rock(picked).state, kLayoutMoved);
+        EXPECT_EQ(rock(other).rect, kRockPlaces[other]);
+        EXPECT_EQ(rock(other).state, kLayoutUntouched);
+        expect_plan_as_composed("the release");
+        close_editor();
+    }
+}
+
+// A rock taken away from over the heater, and one dropped on the bin: where they stood the plan
+// shows again what lies beneath, the heater's top view included.
+TEST_F(LayoutEditing, WhereADraggedOrRemovedRockStood_ThePlanShowsWhatLiesBeneath) {
+    ASSERT_EQ(open_editor(), 0);
+    const Point16 on_heater{30, 283};
+    ASSERT_EQ(pixel(ed().composition, on_heater.h, on_heater.v), shown(kRockGreys[2]));
+    press(on_heater);
+    move({120, 200});
+    release({120, 200});
+    expect_plan_as_composed("the rock left the heater");
+    EXPECT_EQ(pixel(ed().composition, on_heater.h, on_heater.v), shown(kHeaterTopGrey));
+
+    // The editor's parent asks for the deletion while it handles the release over its bin.
+    press(kOnBothRocks);
+    move({100, 420});
+    Toggle_Layout_Delete();
+    release({100, 420});
+    EXPECT_EQ(rock(1).state, kLayoutRemoved);
+    EXPECT_EQ(ed().active_count, 2);
+    expect_plan_as_composed("the top rock went to the bin");
+    EXPECT_EQ(pixel(ed().composition, kOnBothRocks.h, kOnBothRocks.v), shown(kRockGreys[0]));
+}
+
+// A press on bare floor drags the tank's own gravel: its outline follows the pointer, framed on
+// the window; dropped on the bin, the default gravel takes its place in the plan.
+TEST_F(LayoutEditing, TheGravelsOutlineFollowsThePointer_AndDroppedTheDefaultGravelShows) {
+    ASSERT_EQ(open_editor(), 0);
+    ASSERT_EQ(pixel(ed().composition, kBareFloor.h, kBareFloor.v), shown(kOwnGravelGrey));
+    press(kBareFloor);
+    EXPECT_EQ(ed().mouse.target, kTargetGravel);
+    // 10 up and 10 left: the gravel's outline from (19, 16) to (343, 145).
+    move({140, 330});
+    read_window([&](const plat::Surface& s) {
+        for (const auto& [x, y] :
+             {std::pair{19, 16}, {343, 16}, {19, 145}, {343, 145}, {200, 16}}) {
+            SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+            EXPECT_EQ(s.at(x, y), 0) << "framed in black";
+            EXPECT_NE(pixel(ed().composition, x, y), 0) << "the plan itself is not black there";
+        }
+    });
+    Toggle_Layout_Delete();
+    release({100, 420});
+    EXPECT_EQ(ed().gravel.removed, 1);
+    expect_plan_as_composed("the gravel went to the bin");
+    EXPECT_EQ(pixel(ed().composition, kBareFloor.h, kBareFloor.v), shown(kDefaultGravelGrey));
 }
 
 }  // namespace

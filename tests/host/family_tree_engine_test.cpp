@@ -2,6 +2,8 @@
 // parents, grandparents and children in the ledger file, shown in a window of the host, scrolled
 // and closed; a ledger that makes a fish its own mother, and an engine file without the tree's
 // pictures, refuse the tree with an alert and leave no window behind.
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,33 @@ TEST_F(FamilyTreeEngineTest, SecondOpenWhileShown_RefusedAndTheFirstStaysWhole) 
     EXPECT_EQ(tree(kTreeClose), 1u);
     EXPECT_EQ(plat::window_count(), windows);
     EXPECT_EQ(tree(kTreeOpen, tri), 1u) << "the class was left registered";
+    EXPECT_EQ(tree(kTreeClose), 1u);
+}
+
+// A fish without parents or children has a tree smaller than the view (170 x 82 in 323 x 159):
+// no scroll bars, and the tree shows in the middle of the view.
+TEST_F(FamilyTreeEngineTest, ATreeSmallerThanTheView_ShowsInItsMiddleWithoutScrollBars) {
+    use_real_engine_file();
+    const i32 tri = open_tank_with_tri({"none", 0}, {"none", 0}, {});
+    ASSERT_EQ(tree(kTreeOpen, tri), 1u);
+    const plat::Window window = tree_window();
+    for (const auto axis : {plat::ScrollAxis::Horizontal, plat::ScrollAxis::Vertical})
+        EXPECT_FALSE(plat::scroll_bar_of(window, axis).value_or(plat::ScrollBar{true}).shown);
+    int left = INT_MAX, right = -1, top = INT_MAX;
+    ASSERT_TRUE(plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& p) {
+        const u8 white = static_cast<u8>(p.nearest({255, 255, 255}));
+        for (int y = 0; y < 159; ++y)
+            for (int x = 0; x < 323; ++x) {
+                if (s.at(x, y) == white) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+            }
+    }));
+    ASSERT_GE(right, 0) << "the tree shows";
+    // The fish's box stands in the middle of the tree's picture across, 10 below its top.
+    EXPECT_NEAR((left + right) / 2.0, 323 / 2.0, 2.0);
+    EXPECT_NEAR(top, (159 - 82) / 2 + 10, 1);
     EXPECT_EQ(tree(kTreeClose), 1u);
 }
 

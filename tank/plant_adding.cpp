@@ -7,6 +7,7 @@
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/world.h"
+#include "presentation/plant_pictures.h"
 #include "presentation/scene_objects.h"
 #include "simulation/process_tick.h"
 #include "tank/added_entry.h"
@@ -45,6 +46,7 @@ using toolbox::Update_Res_File;
 namespace tank {
 
 using presentation::New_Plant_Scene_Object;
+using presentation::Write_Plant_Origin_Res;
 
 namespace {
 
@@ -122,7 +124,7 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     plant.picture_rect = rect;
     plant.picture = plant_number(plant_id, type_name.data());
 
-    i16 e = tank::add_record(disk::PlantOriginDisk{static_cast<u16>(plant.picture)}, id, nullptr);
+    i16 e = Write_Plant_Origin_Res(plant.picture, id);
     if (e == 0) e = Copy_Plant_Resources(plant_id, id, item_file, tank_file);
     i16 index = kNoIndex;
     if (e == 0) e = add_plant_entry(plant, index);

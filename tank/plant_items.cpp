@@ -56,6 +56,7 @@ using presentation::Build_Plant;
 using presentation::New_Plant_Scene_Object;
 using presentation::Plant_Class_For_Type;
 using presentation::Plant_Shape_For_Size;
+using presentation::Write_Plant_Origin_Res;
 using presentation::Write_Plant_Picture_Name_Res;
 using presentation::Write_Plant_Segment_Res;
 
@@ -85,7 +86,8 @@ u16 picture_class_of(u16 type_code, const Name255& name) {
                          : type_code;
     const u16 picture_class = static_cast<u16>(Plant_Class_For_Type(static_cast<i16>(code)));
     // A class that cannot be kept is derived again at the next load.
-    tank::add_record(disk::PlantClassDisk{picture_class}, static_cast<i16>(type_code), name.data());
+    Write_Plant_Picture_Name_Res(static_cast<i16>(type_code), static_cast<i16>(picture_class),
+                                 name.data());
     return picture_class;
 }
 
@@ -200,10 +202,9 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
     } else {
         // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its
         // records stay in the file for the next load.
-        const u16 entry = static_cast<u16>(Plant_Shape_For_Size(plant.picture_rect));
-        if (i16 e = tank::add_record(disk::PlantOriginDisk{entry}, own_id, nullptr); e != 0)
-            return e;
-        plant.picture = static_cast<i16>(entry);
+        const i16 entry = Plant_Shape_For_Size(plant.picture_rect);
+        if (i16 e = Write_Plant_Origin_Res(entry, own_id); e != 0) return e;
+        plant.picture = entry;
     }
 
     i16 slot = kNoIndex;

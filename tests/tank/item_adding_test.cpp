@@ -34,6 +34,10 @@ TEST_F(ItemAdding, APlant_BringsItsTypeAndStandsOnTheBottomUnderANewId) {
     EXPECT_EQ(plant.picture, 1);  // its number within its type
     const i16 tank = Aquarium_File();
     for (const char* type : {"PlPI", "PlPH", "PlPO"}) EXPECT_TRUE(holds(tank, type, plant.id));
+    // The stored entry is the one it shows, so a reopened tank shows the same size.
+    const auto origin = tank::read_by_id<disk::PlantOriginDisk>(static_cast<i16>(plant.id));
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->picture_entry, 1);
     for (const char* type : {"PlTI", "PlTH", "PLPC", "PLDP"})
         EXPECT_TRUE(holds(tank, type, kPlantType)) << type;
     EXPECT_TRUE(holds(tank, "PLDP", kPlantType + 1));

@@ -13,8 +13,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tests/common/stored_resources.h"
-#include "tests/tank/open_tank_fixture.h"
-#include "toolbox/host_services.h"
+#include "tests/tank/stop_alerts_tank.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -26,22 +25,12 @@ namespace {
 const std::pair<Res_Type, u16> kLight{Four_CC("Lig2"), 400};
 const std::pair<Res_Type, u16> kDefaultBackdrop{Four_CC("BAPC"), 4010};
 
-class StopAlerts : public HostServices {
-  public:
-    int shown = 0;
-    i16 show_alert(i16 kind) override {
-        if (kind == kAlertKindStop) ++shown;
-        return 0;
-    }
-};
-
-class LoadFaults : public OpenTankTest {
+class LoadFaults : public StopAlertsTankTest {
   protected:
     void SetUp() override {
         clock_.set_local(plat::LocalTime{2026, 100, 4, 10, 10, 0, 0});
         plat::set_clock_source(&clock_);
-        OpenTankTest::SetUp();
-        set_host_services(&alerts_);
+        StopAlertsTankTest::SetUp();
         // A tank without its default backdrop, opened a day later: the opening paints and stores
         // the backdrop and stores the light's new period.
         Remove_Res_By_Id(4010, kDefaultBackdrop.first, Aquarium_File());
@@ -57,8 +46,7 @@ class LoadFaults : public OpenTankTest {
     }
     void TearDown() override {
         plat::clear_file_faults();
-        set_host_services(nullptr);
-        OpenTankTest::TearDown();
+        StopAlertsTankTest::TearDown();
         plat::set_clock_source(nullptr);
     }
 
@@ -91,7 +79,6 @@ class LoadFaults : public OpenTankTest {
     }
 
     plat::ManualClock clock_;
-    StopAlerts alerts_;
     std::vector<u8> original_;
     std::vector<u8> light_before_;
     i64 writes_ = 0;

@@ -11,8 +11,7 @@
 #include "tank/aquarium_state.h"
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
-#include "tests/tank/open_tank_fixture.h"
-#include "toolbox/host_services.h"
+#include "tests/tank/stop_alerts_tank.h"
 #include "toolbox/res/res_file.h"
 
 using namespace toolbox;
@@ -21,25 +20,8 @@ using namespace tank;
 
 namespace {
 
-class StopAlerts : public HostServices {
-  public:
-    int shown = 0;
-    i16 show_alert(i16 kind) override {
-        if (kind == kAlertKindStop) ++shown;
-        return 0;
-    }
-};
-
-class NewTank : public OpenTankTest {
+class NewTank : public StopAlertsTankTest {
   protected:
-    void SetUp() override {
-        OpenTankTest::SetUp();
-        set_host_services(&alerts_);
-    }
-    void TearDown() override {
-        set_host_services(nullptr);
-        OpenTankTest::TearDown();
-    }
     // Closes the open tank and makes a new one in a file of its own, with the disk failing as
     // `faults` say: the path and New_Aquarium_File's result.
     std::pair<std::string, i16> make_tank(const plat::FileFaults& faults) {
@@ -61,7 +43,6 @@ class NewTank : public OpenTankTest {
         return {path, e};
     }
 
-    StopAlerts alerts_;
     i64 writes_ = 0;  // by the last make_tank
     int made_ = 0;
 };

@@ -1,0 +1,27 @@
+// A tank test that counts the stop alerts the engine shows while it runs, for tests in which a
+// failure must be told to the keeper.
+#pragma once
+
+#include "tests/tank/open_tank_fixture.h"
+#include "toolbox/host_services.h"
+
+class StopAlertsTankTest : public OpenTankTest {
+  protected:
+    void SetUp() override {
+        OpenTankTest::SetUp();
+        toolbox::set_host_services(&alerts_);
+    }
+    void TearDown() override {
+        toolbox::set_host_services(nullptr);
+        OpenTankTest::TearDown();
+    }
+
+    struct StopAlerts : toolbox::HostServices {
+        int shown = 0;
+        i16 show_alert(i16 kind) override {
+            if (kind == toolbox::kAlertKindStop) ++shown;
+            return 0;
+        }
+    };
+    StopAlerts alerts_;
+};

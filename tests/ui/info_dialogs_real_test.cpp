@@ -129,6 +129,10 @@ class InfoDialogsRealTest : public QObject {
                      [] { return ui::FindListItem("Nami", kListFish, kDetailName) >= 3; },
                      kEventLimitMs),
                  "the named newborn is not in the fish list");
+        // The other newborns' names are asked while the worker holds the engine; the windows
+        // below change the tank only once every name is answered.
+        QVERIFY2(QTest::qWaitFor([] { return ui::EngineWriteLock().held(); }, kEventLimitMs),
+                 "the engine stays held after the naming");
 
         // The fish window of Ann, renamed through it under the engine's lock.
         const int32_t ann = ui::FindListItem("Ann", kListFish, kDetailName);

@@ -18,6 +18,21 @@
 
 using namespace lumarind_api;
 
+// Marks the time a widget spends in its paint event.
+class PaintWatch : public QObject {
+  public:
+    bool painting = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || painting) return false;
+        painting = true;
+        QCoreApplication::sendEvent(watched, event);
+        painting = false;
+        return true;
+    }
+};
+
 class InfoWidgetsTest : public QObject {
     Q_OBJECT
   private slots:
@@ -79,11 +94,34 @@ class InfoWidgetsTest : public QObject {
         QCOMPARE(fake_engine::PicturesDrawn(), 1);
         fake_engine::Pictures()[{0, kListFish, 1, kPictureDisplay}] = 0xFF000000u;
         view.redraw();
-        QCOMPARE(view.grab().toImage().pixel(5, 5), 0xFF000000u);
+        QCOMPARE(view.picture().pixel(5, 5), 0xFF000000u);
         QCOMPARE(fake_engine::PicturesDrawn(), 2);
         view.setItem(0, kListFish, -1);
         QCOMPARE(view.picture().pixel(0, 0), 0xFFFFFFFFu);
         QCOMPARE(fake_engine::PicturesDrawn(), 2);
+    }
+
+    // The engine is never asked for the picture while the box paints: a picture that fails to
+    // load answers with an alert, and its modal box opened inside a paint crashed the program.
+    void list_picture_outside_paint() {
+        ui::ListPictureView view(QSize(20, 10), nullptr);
+        PaintWatch watch;
+        view.installEventFilter(&watch);
+        int asked_in_paint = 0;
+        view.setItem(0, kListFish, [&] {
+            if (watch.painting) ++asked_in_paint;
+            return 1;
+        });
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.repaint();
+        QTRY_COMPARE(fake_engine::PicturesDrawn(), 1);
+        view.redraw();
+        view.repaint();
+        QTRY_COMPARE(fake_engine::PicturesDrawn(), 2);
+        view.repaint();
+        QCOMPARE(asked_in_paint, 0);
+        QCOMPARE(view.grab().toImage().pixel(5, 5), fake_engine::PictureColour());
     }
 
     // Lengths count CP932 bytes: two for a kanji or kana, one for ASCII and half-width kana.

@@ -1,6 +1,7 @@
 #include "ui/core/list_picture_view.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include "ui/core/list_access.h"
 
@@ -27,7 +28,21 @@ void ListPictureView::setItem(int32_t source, int32_t kind, IndexLookup index,
 
 void ListPictureView::redraw() {
     pending_ = true;
-    update();
+    QueueDraw();
+}
+
+// The engine is asked on the next turn of the event loop, never inside a paint: it may answer
+// with an alert, whose modal box cannot open while the window is being painted. A box not on
+// screen waits for its first paint.
+void ListPictureView::QueueDraw() {
+    if (draw_queued_) return;
+    draw_queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        draw_queued_ = false;
+        if (!pending_ || !isVisible()) return;
+        Draw();
+        update();
+    });
 }
 
 const QImage& ListPictureView::picture() {
@@ -43,8 +58,9 @@ void ListPictureView::Draw() {
 }
 
 void ListPictureView::paintEvent(QPaintEvent*) {
+    if (pending_) QueueDraw();
     QPainter painter(this);
-    painter.drawImage(rect(), picture());
+    painter.drawImage(rect(), image_);
     // A thin frame, so that a white picture still shows where it is.
     painter.setPen(QColor(160, 160, 160));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

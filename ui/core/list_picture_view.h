@@ -1,5 +1,6 @@
 // An item's picture as the engine draws it (ListPicture), shown in a fixed-size box. The picture
-// is drawn again from the engine when the item changes or when asked to, never at every paint.
+// is drawn again from the engine when the item changes or when asked to, never at every paint and
+// never inside one.
 #pragma once
 
 #include <QImage>
@@ -25,7 +26,8 @@ class ListPictureView : public QWidget {
     using IndexLookup = std::function<int32_t()>;
     void setItem(int32_t source, int32_t kind, IndexLookup index,
                  int32_t picture_kind = lumarind_api::kPictureDisplay);
-    // Draws the picture again at the next paint (the item's looks may have changed).
+    // Draws the picture again once the events waiting now are handled (the item's looks may have
+    // changed).
     void redraw();
 
     // The picture as it is shown now (drawn first when pending).
@@ -37,6 +39,7 @@ class ListPictureView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void QueueDraw();
     void Draw();
 
     QImage image_;
@@ -45,6 +48,7 @@ class ListPictureView : public QWidget {
     IndexLookup index_;
     int32_t picture_kind_ = lumarind_api::kPictureDisplay;
     bool pending_ = true;
+    bool draw_queued_ = false;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "host/program_messages.h"
@@ -59,6 +60,9 @@ class RecordingHost : public host::ProgramMessages, public toolbox::AquariumEven
         events.push_back({index, code, extra});
         return code;
     }
+    // The (fish, clutch) pairs named for "clutch taken with its fish" events.
+    std::vector<std::pair<i16, i16>> fish_eggs;
+    void set_event_fish_egg(i16 fish, i16 egg) override { fish_eggs.push_back({fish, egg}); }
     i32 get_language() const override { return language; }
     // The kinds of the alerts shown.
     std::vector<i16> alerts;

@@ -10,6 +10,7 @@
 #include "simulation/groups/fight_step.h"
 #include "simulation/groups/fights.h"
 #include "simulation/groups/group_encounters.h"
+#include "simulation/groups/group_membership.h"
 #include "simulation/groups/group_tables.h"
 #include "simulation/groups/parental_care.h"
 #include "simulation/groups/social_groups.h"
@@ -93,6 +94,30 @@ TEST_F(Social, Membership_ByAgeAndSpecies) {
     // A full table takes no more.
     for (int i = 0; i < 12; ++i) Join_Elder_Group(adult_of(elders, 'M', 700));
     EXPECT_EQ(social_groups().groups[kElderGroup].count, kGroupCapacity);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// A fish loaded with the tank, or imported into it, joins the groups its species and age give:
+// an old fish of species 2400 the elders, a grown schooler of 2800 the school, counted.
+TEST_F(Social, Membership_AtLoadAndAtImport) {
+    const i16 elders = add_species(2400);
+    const i16 sumatra = add_species(2800);
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "imported");
+        const i16 old = adult_of(elders, 'M', 560, 41);
+        const i16 schooler = adult_of(sumatra, 'F', 360, 41);
+        const i16 total = social_groups().total_2800;
+        for (i16 f : {old, schooler}) {
+            if (loaded) {
+                Join_Loaded_Fish_Groups(f);
+            } else {
+                Join_Imported_Fish_Groups(f);
+            }
+        }
+        EXPECT_EQ(fish(old).social_group, kElderGroup);
+        EXPECT_EQ(fish(schooler).social_group, kSchoolGroup);
+        EXPECT_EQ(social_groups().total_2800, total + 1);
+    }
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 

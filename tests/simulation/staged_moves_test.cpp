@@ -1,0 +1,425 @@
+// The staged species' movers: a beaten fighter, a fish heading for food or reaching it, a level
+// swim, pauses and turns under way, a linked fish stopped in a turn, a dead fish floating, a
+// fighter's targets, moves in a style, turns in place and the poses of stage 6.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "model/fish_access.h"
+#include "model/lifecycle.h"
+#include "model/scene_list.h"
+#include "simulation/staged/growth_stages.h"
+#include "simulation/staged/stage_frames.h"
+#include "simulation/staged/staged_moves.h"
+#include "simulation/staged/staged_swimming.h"
+#include "simulation/swim_moves.h"
+#include "tests/simulation/staged_fixture.h"
+
+namespace {
+
+using namespace stagedtest;
+using toolbox::random_draw_for;
+
+// The movers of a grown staged fish in a fight and on its way to food.
+class StagedMoves : public Staged {
+  protected:
+    void SetUp() override {
+        Staged::SetUp();
+        world().aquarium.tank_rect = {0, 0, 800, 1200};
+        Scene_Object background;
+        background.type = kSceneBackground;
+        i16 at = -1;
+        ASSERT_EQ(Insert_Sprite(background, at), 0);
+    }
+    // A fish of the stage (grown by default) with its object at the point, facing `orientation`.
+    i16 add_grown(Point16 point, i16 orientation, i16 stage = 4) {
+        const i16 f = add_staged(100 * kDay);
+        EXPECT_EQ(Set_Fish_Growth_Stage(f, stage), 0);
+        Scene_Object o;
+        o.type = kSceneFish;
+        o.index = f;
+        o.active = 1;
+        o.depth = 10;
+        o.mover = kMoverFree;
+        o.point = point;
+        o.target = point;
+        o.orientation = orientation;
+        o.rect = {static_cast<i16>(point.v - 15), static_cast<i16>(point.h - 50),
+                  static_cast<i16>(point.v + 15), static_cast<i16>(point.h + 50)};
+        i16 at = -1;
+        EXPECT_EQ(Insert_Sprite(o, at), 0);
+        return f;
+    }
+    static void tick(i16 f) {
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        OffscreenRef picture;
+        Rect16 rect = o.rect;
+        Fish_Behaviour_Tick_Staged(o, picture, rect, 0);
+    }
+};
+
+// A beaten fighter that has not been caught, choosing its next move, turns one orientation away
+// from its opponent; facing away already, it pauses.
+TEST_F(StagedMoves, ABeatenFighterTurnsOneStepAwayFromItsOpponent) {
+    struct Case {
+        i16 orientation, opponent_h;
+        i16 state, orientation_after;
+    };
+    const Case cases[] = {
+        {0, 1000, kSwimTurn, 1}, {3, 1000, kSwimTurn, 4},  {5, 1000, kSwimTurn, 4},
+        {7, 1000, kSwimTurn, 6}, {4, 1000, kSwimPause, 4}, {4, 100, kSwimTurn, 3},
+        {1, 100, kSwimTurn, 0},  {5, 100, kSwimTurn, 6},   {0, 100, kSwimPause, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.orientation << " " << c.opponent_h);
+        const i16 loser = add_grown({300, 600}, c.orientation);
+        const i16 winner = add_grown({300, c.opponent_h}, 0);
+        fish(loser).paired = 1;
+        fish(loser).leader = 0;
+        fish(loser).opponent = winner;
+        fish(winner).paired = 1;
+        fish(winner).leader = 1;
+        fish(winner).opponent = loser;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(loser);
+        o.need_move = 1;  // its swim has ended
+        o.move_state = kSwimMove;
+        tick(loser);
+        EXPECT_EQ(o.move_state, c.state);
+        EXPECT_EQ(o.orientation, c.orientation_after);
+    }
+}
+
+// Heading level for a food piece, a grown staged fish covers five times the step it swims
+// toward anything else.
+TEST_F(StagedMoves, TowardFoodAGrownFishSwimsFiveTimesItsStep) {
+    Food_Piece piece;
+    piece.active = 1;
+    piece.position = {300, 1100};
+    i32 moved[2] = {};
+    for (const bool to_food : {false, true}) {
+        const i16 f = add_grown({300, 300}, 0);
+        fish(f).speed.lowest_speed = 2;
+        fish(f).speed.highest_speed = 2;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        o.heading = 0;
+        o.step = 0;
+        o.step_limit = 64;
+        o.target = piece.position;
+        o.approach_rect = {290, 1090, 310, 1110};
+        if (to_food) {
+            o.mover = kMoverFood;
+            o.held_piece = &piece;
+        }
+        tick(f);
+        moved[to_food] = o.point.h - 300;
+    }
+    EXPECT_GT(moved[0], 0);
+    EXPECT_EQ(moved[1], 5 * moved[0]);
+}
+
+// On a level heading a grown fish covers its whole step, to the right heading 0 and to the left
+// heading 3.
+TEST_F(StagedMoves, OnALevelHeadingAGrownFishCoversItsWholeStepEitherWay) {
+    i32 moved[2] = {};
+    for (const i16 heading : {0, 3}) {
+        const i16 f = add_grown({300, 600}, heading == 0 ? 0 : 4);
+        fish(f).speed.lowest_speed = 2;
+        fish(f).speed.highest_speed = 2;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        o.heading = heading;
+        o.step = 0;
+        o.step_limit = 64;
+        o.target = {300, heading == 0 ? i16{1100} : i16{100}};
+        tick(f);
+        moved[heading != 0] = o.point.h - 600;
+    }
+    EXPECT_GT(moved[0], 0);
+    EXPECT_EQ(moved[1], -moved[0]);
+}
+
+// A pause or a turn in place that is under way goes on step by step even when its fish is due a
+// new move: each step shows the frame of that step, sized by the fish and centred on its point
+// (a young fish pausing, a grown one turning).
+TEST_F(StagedMoves, APauseOrTurnUnderWay_ShowsEachStepsFrameAroundThePoint) {
+    for (const i16 state : {kSwimPause, kSwimTurn}) {
+        SCOPED_TRACE(state == kSwimPause ? "pause" : "turn");
+        const i16 f = add_grown({400, 600}, 0, state == kSwimPause ? 2 : 4);
+        fish(f).size_v = fish(f).size_h = 100;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 1;
+        o.move_state = state;
+        o.turn_dir = 1;
+        o.step = 5;
+        o.step_limit = 20;
+        o.target = {400, 1100};
+        o.picture = nullptr;
+        o.rect = {0, 0, 0, 0};
+        OffscreenRef picture;
+        Rect16 rect;
+        Fish_Behaviour_Tick_Staged(o, picture, rect, 0);
+        EXPECT_EQ(o.move_state, state);
+        EXPECT_EQ(o.step, 6);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture, state == kSwimPause ? Staged_Pause_Frame(o) : Staged_Turn_Frame(o));
+        const Rect16 frame = picture->port_rect;
+        const i16 height = static_cast<i16>(frame.bottom - frame.top);
+        const i16 width = static_cast<i16>(frame.right - frame.left);
+        EXPECT_EQ(rect.bottom - rect.top, height);
+        EXPECT_EQ(rect.right - rect.left, width);
+        EXPECT_EQ(rect.top, o.point.v - height / 2);
+        EXPECT_EQ(rect.left, o.point.h - width / 2);
+    }
+}
+
+// A paired fish whose turn is cut short pauses facing the orientation its turn had reached:
+// forward by the steps taken, backward by as many the other way round.
+TEST_F(StagedMoves, APairedFishStoppedInATurn_FacesWhereTheTurnHadReached) {
+    struct Case {
+        i16 stage, turn_dir;
+        u16 step;
+        i16 orientation;
+    };
+    const Case cases[] = {
+        {2, 0, 3, 3}, {2, 1, 3, 5}, {2, 1, 6, 2}, {4, 0, 12, 3}, {4, 1, 12, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "stage " << c.stage << " turn " << c.turn_dir << " step " << c.step);
+        const i16 f = add_grown({400, 600}, 0, c.stage);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverPaired;
+        o.need_move = 1;
+        o.move_state = kSwimTurn;
+        o.turn_dir = c.turn_dir;
+        o.step = static_cast<u16>(c.step - 1);
+        o.step_limit = static_cast<i16>(c.step);  // the next step ends the turn
+        tick(f);
+        EXPECT_EQ(o.move_state, kSwimPause);
+        EXPECT_EQ(o.orientation, c.orientation);
+    }
+}
+
+// At its food piece a staged fish eats what it likes and leaves what it does not; either way it
+// pauses there, and it may fight again.
+TEST_F(StagedMoves, AtItsFoodPiece_ItEatsWhatItLikesLeavesTheRestAndPauses) {
+    world().species[staged].preferred_foods.count = 1;
+    world().species[staged].preferred_foods.codes[0] = 2;
+    for (const i16 code : {2, 3}) {
+        SCOPED_TRACE(code == 2 ? "liked" : "not liked");
+        Food_Record food;
+        food.type_code = code;
+        i16 kind = -1;
+        ASSERT_EQ(Add_Food_Record(food, kind), 0);
+        Food_Piece piece;
+        piece.active = 1;
+        piece.food = kind;
+        piece.amount = 5;
+        piece.position = {400, 600};
+        piece.eaters = 1;
+        const i16 f = add_grown({400, 600}, 0);
+        fish(f).condition.stomach_capacity = 60;
+        fish(f).condition.eaten = 0;
+        fish(f).fight_ready = 0;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverFood;
+        o.held_piece = &piece;
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        tick(f);
+        const bool liked = code == 2;
+        EXPECT_EQ(piece.amount, liked ? 0 : 5);
+        EXPECT_EQ(fish(f).condition.eaten, liked ? 5 : 0);
+        EXPECT_EQ(piece.eaters, 0);
+        EXPECT_EQ(o.held_piece, nullptr);
+        EXPECT_EQ(o.move_state, kSwimPause);
+        EXPECT_EQ(fish(f).fight_ready, 1);
+    }
+}
+
+// A dead fish floating at the surface stays there until its time runs out, then sinks.
+TEST_F(StagedMoves, ADeadFishAtTheSurfaceSinksWhenItsTimeThereRunsOut) {
+    const i16 f = add_grown({350, 600}, 0);
+    Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+    o.mover = kMoverDead;
+    o.move_state = kFloatAtSurface;
+    o.step_limit = 2;
+    OffscreenRef frame;
+    Rect16 rect;
+    Staged_Float_Step(o, frame, rect);
+    EXPECT_EQ(o.move_state, kFloatAtSurface);
+    Staged_Float_Step(o, frame, rect);
+    EXPECT_EQ(o.move_state, kFloatSinking);
+}
+
+// A dead staged fish rising under the filter floats there, as if it had reached the top.
+TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
+    for (const bool filter : {false, true}) {
+        SCOPED_TRACE(filter ? "under the filter" : "open water");
+        auto picture = std::make_shared<Offscreen_Port>();
+        picture->port_rect = {0, 0, 400, 700};
+        world().filter.working_picture = filter ? picture : nullptr;
+        const i16 f = add_grown({350, 600}, 0);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverDead;
+        o.move_state = kSwimRising;
+        o.step = 0;
+        OffscreenRef frame;
+        Rect16 rect;
+        Staged_Float_Step(o, frame, rect);
+        EXPECT_EQ(o.move_state, filter ? kFloatAtSurface : kSwimRising);
+    }
+}
+
+// A staged fish in a fight takes its targets from the fight: the chaser makes for the side of
+// its opponent it faces, the chased fish flees 800 pixels ahead (held inside the tank).
+TEST_F(StagedMoves, AFighterTakesItsTargetFromTheFight) {
+    const i16 chaser = add_grown({300, 300}, 0);
+    const i16 chased = add_grown({300, 900}, 0);
+    fish(chaser).paired = fish(chased).paired = 1;
+    fish(chaser).leader = 1;
+    fish(chased).leader = 0;
+    fish(chaser).opponent = chased;
+    fish(chased).opponent = chaser;
+    fish(chaser).chase_count = 0;
+    Find_Fish_Sprite_Handle(chased)->heading = 0;
+    const std::pair<i16, Point16> cases[] = {{chaser, {300, 850}}, {chased, {300, 1185}}};
+    for (const auto& [f, target] : cases) {
+        SCOPED_TRACE(f);
+        fish(chaser).chase_count = 0;  // its chase has not counted yet: the chased fish flees
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        OffscreenRef picture;
+        Rect16 rect;
+        Choose_Staged_Target(o, picture, rect);
+        EXPECT_EQ(o.target, target);
+    }
+}
+
+// A move in a style swims on when the fish lies sideways facing the style's side and is on a
+// heading the style may follow; a diagonal passes to the opposite one through the level heading;
+// otherwise it turns to face the style's side first. An unknown style pauses.
+TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
+    struct Case {
+        i16 style, heading;
+        u8 sideways;
+        i16 orientation;
+        i16 state, heading_after, orientation_after;
+    } cases[] = {
+        {0, 0, 1, 0, kSwimMove, 0, 0}, {0, 1, 1, 0, kSwimMove, 0, 0},
+        {0, 5, 1, 0, kSwimMove, 0, 0}, {0, 3, 1, 0, kSwimTurn, 0, 0},
+        {0, 0, 0, 0, kSwimTurn, 0, 0}, {0, 0, 1, 1, kSwimTurn, 0, 0},
+        {1, 1, 1, 0, kSwimMove, 1, 0}, {1, 5, 1, 0, kSwimMove, 0, 0},
+        {5, 5, 1, 0, kSwimMove, 5, 0}, {5, 1, 1, 0, kSwimMove, 0, 0},
+        {3, 3, 1, 4, kSwimMove, 3, 4}, {3, 2, 1, 4, kSwimMove, 3, 4},
+        {3, 3, 1, 5, kSwimTurn, 3, 4}, {3, 0, 1, 4, kSwimTurn, 3, 4},
+        {2, 3, 1, 4, kSwimMove, 2, 4}, {2, 4, 1, 4, kSwimMove, 3, 4},
+        {4, 4, 1, 4, kSwimMove, 4, 4}, {4, 2, 1, 4, kSwimMove, 3, 4},
+        {4, 1, 1, 4, kSwimTurn, 3, 4}, {6, 0, 1, 0, kSwimPause, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const i16 f = add_grown({400, 600}, c.orientation);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.heading = static_cast<u16>(c.heading);
+        o.sideways = c.sideways;
+        o.target = {400, c.orientation == 4 ? i16{100} : i16{1100}};
+        OffscreenRef picture;
+        Rect16 rect;
+        Start_Swim_Segment(o, picture, rect, c.style);
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", heading " << c.heading
+                                        << ", orientation " << c.orientation);
+        EXPECT_EQ(o.move_state, c.state);
+        EXPECT_EQ(o.heading, c.heading_after);
+        if (c.state == kSwimTurn) {
+            EXPECT_EQ(o.orientation, c.orientation_after);
+        }
+        if (c.state == kSwimPause) {
+            EXPECT_EQ(o.need_move, 1);
+        }
+    }
+}
+
+// Turning in place to a new orientation, a grown fish goes the shorter way round over four
+// steps per orientation (a half turn either way, by chance) and shows one of its 32 turn frames
+// at every step; a young one turns over one step per orientation.
+TEST_F(StagedMoves, TurningInPlaceTakesTheShorterWay) {
+    struct Case {
+        i16 stage, from, to;
+        i16 roll;  // the chance draw of a half turn, else 0
+        i16 turn_dir;
+        u16 step;
+        i16 step_limit;
+    };
+    const Case cases[] = {
+        {4, 0, 1, 0, 0, 0, 4},   {4, 0, 7, 0, 1, 32, 36},  {4, 2, 1, 0, 1, 24, 28},
+        {4, 6, 1, 0, 0, 24, 36}, {4, 0, 4, 50, 1, 32, 48}, {4, 0, 4, 51, 0, 0, 16},
+        {6, 3, 5, 0, 0, 12, 20}, {2, 0, 4, 0, 1, 8, 12},   {2, 1, 3, 0, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " " << c.from << " to " << c.to);
+        const i16 f = add_grown({300, 600}, c.from, c.stage);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        if (c.roll != 0) toolbox::context().random.scripted = {random_draw_for(1, 100, c.roll)};
+        OffscreenRef picture;
+        Rect16 rect;
+        Start_Swim_Straight(o, picture, rect, c.to);
+        toolbox::context().random.scripted.clear();
+        EXPECT_EQ(o.move_state, kSwimTurn);
+        EXPECT_EQ(o.orientation, c.to);
+        EXPECT_EQ(o.turn_dir, c.turn_dir);
+        EXPECT_EQ(o.step, c.step);
+        EXPECT_EQ(o.step_limit, c.step_limit);
+        for (; o.step < o.step_limit; ++o.step) EXPECT_NE(Staged_Turn_Frame(o), nullptr) << o.step;
+    }
+}
+
+// A stage-6 fish holds its mouth open in a pause 8 times in 100 while it carries a clutch or
+// young, 2 times in 100 otherwise; with young in its mouth it shakes them in 5 swims in 100.
+// Other stages leave the pose as it was.
+TEST_F(StagedMoves, AStage6FishTakesItsPosesByChance) {
+    struct Case {
+        bool pause;
+        i16 stage;
+        bool clutch;
+        u16 young;
+        i16 roll;  // 0: no chance drawn
+        u16 pose;
+    };
+    const Case cases[] = {
+        {true, 6, false, 1, 8, 1},  {true, 6, false, 1, 9, 0},  {true, 6, true, 0, 8, 1},
+        {true, 6, false, 0, 2, 1},  {true, 6, false, 0, 3, 0},  {true, 5, false, 1, 0, 0},
+        {false, 6, false, 1, 5, 2}, {false, 6, false, 1, 6, 0}, {false, 6, false, 0, 5, 0},
+        {false, 5, false, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pause ? "pause" : "swim") << " stage " << c.stage
+                                        << " young " << c.young << " roll " << c.roll);
+        const i16 f = add_grown({300, 600}, 0, c.stage);
+        fish(f).young_count = c.young;
+        if (c.clutch) fish(f).mouth_clutch = 0;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.pose = 7;
+        o.target = {300, 900};
+        std::deque<i16> draws;
+        if (c.pause) draws.push_back(random_draw_for(6, 63, 20));
+        if (c.roll != 0) draws.push_back(random_draw_for(1, 100, c.roll));
+        toolbox::context().random.scripted = draws;
+        OffscreenRef picture;
+        Rect16 rect;
+        if (c.pause) {
+            Start_Swim_Pause(o, picture, rect);
+        } else {
+            Start_Swim_Turn(o, picture, rect, 0);
+        }
+        toolbox::context().random.scripted.clear();
+        EXPECT_EQ(o.pose, c.stage == 6 ? c.pose : 7);
+        if (c.pose == 2) {
+            EXPECT_NE(picture, nullptr);  // a mouth frame, shaking the young
+        }
+    }
+}
+
+}  // namespace

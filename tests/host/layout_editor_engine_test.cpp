@@ -155,6 +155,14 @@ TEST_F(LayoutEditorEngineTest, PlantDraggedAndAppliedLandsThereAndIsSaved) {
     EXPECT_EQ(plan.width, 385);
     EXPECT_EQ(plan.height, 181);
     EXPECT_GT(plan.colours, 16) << "the plan shows its pictures";
+    // In the engine's colours, as the tank is.
+    plat::Palette tank_colours;
+    plat::read_surface(static_cast<plat::Window>(aquarium_),
+                       [&](const plat::Surface&, const plat::Palette& p) { tank_colours = p; });
+    EXPECT_NE(tank_colours, plat::Palette{});
+    EXPECT_EQ(plan.palette, tank_colours);
+    EXPECT_EQ(plat::send(editor(), plat::kMsgQueryNewPalette, 0, 0), 256)
+        << "the engine palette's colours realized";
 
     const Point from = plant_grip();
     const Point to{from.x + 150, from.y + 30};
@@ -301,6 +309,22 @@ TEST_F(LayoutEditorEngineTest, CommandsOutsideTheRangeAndClosingTwice) {
     EXPECT_EQ(layout(kLayoutClose), 1u);
     ASSERT_EQ(layout(kLayoutOpen), 1u) << "the class was unregistered";
     EXPECT_EQ(layout(kLayoutClose), 1u);
+}
+
+// A rock whose top view is missing from the tank's file: the editor is refused with stop alert
+// 1048, and its window stays until the program closes the editor.
+TEST_F(LayoutEditorEngineTest, ATopViewMissing_RefusedWithAlert1048UntilClosed) {
+    ASSERT_TRUE(close_tank());
+    ASSERT_EQ(remove_res(tank_, Four_CC("ACDP"), static_cast<i16>(accessory_ids_[0] + 1)), "");
+    ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+    pictures_->clear_messages();
+    const size_t windows = plat::window_count();
+    EXPECT_EQ(layout(kLayoutOpen), 0u);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop));
+    EXPECT_NE(editor(), plat::kNoWindow);
+    EXPECT_EQ(layout(kLayoutClose), 1u);
+    EXPECT_EQ(editor(), plat::kNoWindow);
+    EXPECT_EQ(plat::window_count(), windows);
 }
 
 // With several items under the pointer a Shift press picks the bottom-most and raises it: the rock

@@ -111,6 +111,16 @@ i16 equipment_picture_id(Res_Type type, i16* id) {
     return fits ? 0 : kMsgEmptyPicture;
 }
 
+// The drawing error that `draw` alone leaves. The slot keeps a failure until someone reads it,
+// and drawing that failed earlier unread (an offscreen not made while memory ran out) must not
+// fail this picture.
+template <class Draw>
+i16 draw_failure_of(Draw draw) {
+    Get_Draw_Error();
+    draw();
+    return Get_Draw_Error();
+}
+
 // Reads the equipment's record and picture, places it and draws it transparently.
 i16 draw_equipment(Offscreen_Port* target, Res_Type type, i16 read_alert, i16 draw_alert,
                    Rect16 (*place)(i16 width, i16 height, Offscreen_Port* target), Rect16* placed) {
@@ -127,8 +137,9 @@ i16 draw_equipment(Offscreen_Port* target, Res_Type type, i16 read_alert, i16 dr
     const Rect16 frame = picture->port_rect;
     const Rect16 rect = place(width_of(frame), height_of(frame), target);
     if (placed != nullptr) *placed = rect;
-    Copy_Offscreen(rect, picture.get(), target, kCopyTransparent, nullptr);
-    if (const i16 e = Get_Draw_Error(); e != 0) {
+    const i16 e = draw_failure_of(
+        [&] { Copy_Offscreen(rect, picture.get(), target, kCopyTransparent, nullptr); });
+    if (e != 0) {
         Report_Error(draw_alert, e, 0);
         return e;
     }
@@ -255,8 +266,8 @@ i16 Draw_Gravel(Offscreen_Port* picture) {
     }
     Spin_Busy_Cursor();
     const Rect16 at = Calc_Gravel_Position(gravel->port_rect, picture->port_rect);
-    Paste_Offscreen(gravel.release(), picture, at);
-    if (e = Get_Draw_Error(); e != 0) {
+    e = draw_failure_of([&] { Paste_Offscreen(gravel.release(), picture, at); });
+    if (e != 0) {
         Report_Error(kAlertGravelPaste, e, 0);
         return e;
     }

@@ -34,6 +34,8 @@ namespace {
 
 constexpr i16 kStopped = 4001;
 constexpr i16 kNoteLoadFailed = 3011;
+constexpr i16 kStageTank = 1;
+constexpr i16 kStageFoods = 9;
 
 void put(toolbox::Res_Type type, i16 id, const std::string& name, const std::vector<u8>& data) {
     ASSERT_TRUE(fixtures::add_record(type, id, name, data));
@@ -185,6 +187,22 @@ TEST_F(LoadQuestions, AClutchWhoseGenesFailTheirCheck_StopsTheLoad) {
     EXPECT_EQ(host.shown, (std::vector<ShownAlert>{{1096, 2}, {kNoteLoadFailed, 2}}));
 }
 
+// The program, and memory that runs out once the load reports reaching `stage`: the allocation
+// after `after` more successful ones fails.
+struct FailingFromStage : AnsweringHost {
+    FailingFromStage(i16 stage, long after) : stage(stage), after(after) {}
+    i16 report_progress(i16 reached) override {
+        if (reached == stage && !armed) {
+            armed = true;
+            toolbox::pool().fail_after(after);
+        }
+        return 0;
+    }
+    i16 stage;
+    long after;
+    bool armed = false;
+};
+
 // Memory that runs out while a food loads: an allocation of the record's read asks the food
 // question; the first that the loader itself finds out of memory (its picture) stops the load
 // with its own alert.
@@ -195,23 +213,11 @@ TEST_F(LoadQuestions, MemoryRunningOutInATable_StopsTheLoad) {
         put(Four_CC("Fd_I"), 900, "Flakes", disk::pack(food));
         ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), 900, 4, 3));
     });
-    struct FailingAtFoods : AnsweringHost {
-        explicit FailingAtFoods(long after) : after(after) {}
-        i16 report_progress(i16 stage) override {
-            if (stage == 9 && !armed) {
-                armed = true;
-                toolbox::pool().fail_after(after);
-            }
-            return 0;
-        }
-        long after;
-        bool armed = false;
-    };
-    // A failed allocation elsewhere in the load can leave the drawing layer's process-wide
-    // state unusable for later tests: the search runs in a child process of its own.
+    // The search runs in a child process of its own, so that whatever a failed allocation
+    // might leave in the process cannot reach later tests.
     const auto out_of_memory_stops = [this] {
         for (long after = 0; after < 40; ++after) {
-            FailingAtFoods host(after);
+            FailingFromStage host(kStageFoods, after);
             host.stop_at.insert(2010);
             const i16 r = open_again();
             toolbox::pool().fail_after(-1);
@@ -223,6 +229,42 @@ TEST_F(LoadQuestions, MemoryRunningOutInATable_StopsTheLoad) {
         return false;
     };
     EXPECT_EXIT(std::_Exit(out_of_memory_stops() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// One allocation failing anywhere in a load, however that load ends (stopped with an alert, or
+// open with the failure absorbed), leaves nothing behind that troubles the next load.
+TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole) {
+    fill_tank([] {
+        add_species(kSpeciesId, kSpeciesName);
+        add_fish(500, fish_info("Ann", 1, -1));
+        disk::PlantTypeDisk fern;
+        fern.picture_count = 1;
+        fern.type_code = 3400;
+        put(Four_CC("PlTI"), 3400, "Java Fern", disk::pack(fern));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
+        disk::PlantDisk plant;
+        plant.type_name = *disk::Name256::from("Java Fern");
+        plant.picture_rect = {0, 0, 80, 40};
+        put(Four_CC("PlPI"), 800, "", disk::pack(plant));
+        disk::FoodDisk food;
+        food.picture_count = 1;
+        put(Four_CC("Fd_I"), 900, "Flakes", disk::pack(food));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), 900, 4, 3));
+    });
+    // Each run fails one allocation later than the run before, until the failure lies beyond
+    // the load's end: loads that open untouched many times in a row.
+    int untouched = 0;
+    for (long after = 0; untouched < 40; ++after) {
+        {
+            FailingFromStage host(kStageTank, after);
+            const i16 r = open_again();
+            toolbox::pool().fail_after(-1);
+            untouched = r == 0 && host.shown.empty() ? untouched + 1 : 0;
+        }
+        AnsweringHost next;
+        ASSERT_EQ(open_again(), 0) << "after a failure at allocation " << after;
+        ASSERT_TRUE(next.shown.empty()) << "after a failure at allocation " << after;
+    }
 }
 
 // A mating pair that cannot be linked again asks whether to go on.

@@ -38,8 +38,8 @@ std::vector<Extension> extensions() {
     return out;
 }
 
-// Every set added six times or more, with how often the tables give it. Four sets are wanted more
-// often (29, 11, 10 and 6 times) than the tables give them: the counts below are the tables', and
+// Every set added six times or more, with how often the tables give it. Three sets are wanted more
+// often (29, 11 and 10 times) than the tables give them: the counts below are the tables', and
 // each of those rows says which tables carry the set and why no more do. The wanted counts agree
 // with one another and with the tables given pair by pair (551 and 610): the rows make 205
 // extensions, and the 219 wanted in all leave 14 for rarer sets, 6 of them with odd indices only.
@@ -73,8 +73,7 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         // 320-339, where 337 adds six odd pairs of its own.
         {"15>50", 9},
         {"9>10 15>16 17>16 51>52", 10},
-        // 6 wanted: 509, 518, 600, 602 and 806 carry it.
-        {"1>2 7>9 9>16 15>22 57>59 59>95", 5},
+        {"1>2 7>9 9>16 15>22 57>59 59>95", 6},
     };
     int odd_only = 0;
     for (const auto& [added, n] : times) {
@@ -95,10 +94,10 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         const Pairs set = pair_list(r.added);
         EXPECT_EQ(times[Pair_List(set.begin(), set.end())], r.times) << r.added;
     }
-    // 219 wanted, 211 of them with odd indices only: the rows above give 11 fewer, the rarer sets
+    // 219 wanted, 211 of them with odd indices only: the rows above give 10 fewer, the rarer sets
     // with odd indices only one more (7: 322, 337, 343, 346, 680, 683, 1056).
-    EXPECT_EQ(all.size(), 209u);
-    EXPECT_EQ(odd_only, 201);
+    EXPECT_EQ(all.size(), 210u);
+    EXPECT_EQ(odd_only, 202);
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ void Set_Egg_Relation_Hooks(EggRelationHooks* hooks) {
     g_egg_relations = hooks != nullptr ? hooks : &g_no_relations;
 }
 
-void Remove_Egg(i16 egg) {
+namespace {
+
+void remove_egg(i16 egg, bool with_resources) {
     World& w = world();
     const Egg_Record* record = w.eggs.get(egg);
     if (record == nullptr) return;
@@ -101,12 +103,22 @@ void Remove_Egg(i16 egg) {
     }
     g_egg_removal->leaving(egg);
     const i16 species = record->species;
-    Report_Resource_Removal(Remove_Egg_Resources_By_Index(egg));
+    if (with_resources) Report_Resource_Removal(Remove_Egg_Resources_By_Index(egg));
     w.eggs.remove(egg);
     Renumber_After_Egg(egg);
     g_egg_removal->removed(egg);
     g_egg_relations->left(egg);
     if (species >= 0 && Is_Species_Unused(species)) Remove_Species(species);
+}
+
+}  // namespace
+
+void Remove_Egg(i16 egg) {
+    remove_egg(egg, true);
+}
+
+void Remove_Hatched_Egg(i16 egg) {
+    remove_egg(egg, false);
 }
 
 }  // namespace model

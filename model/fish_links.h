@@ -19,6 +19,9 @@ void Undo_Fish_Links(i16 fish, i16 link_state);
 // a species that nothing uses any more leaves with it.
 // A negative or unknown index does nothing.
 void Remove_Egg(i16 egg);
+// The same for a clutch whose resources already left the aquarium file (a hatching stores its
+// young and the clutch's leaving in one change): the file is not touched.
+void Remove_Hatched_Egg(i16 egg);
 
 // Steps of the higher floors that keep clutch indexes of their own (the parents' care): `leaving`
 // runs while the clutch is still in its table, `removed` once the table was compacted. The

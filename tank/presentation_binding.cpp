@@ -23,12 +23,14 @@
 #include "tank/fish_items.h"
 #include "tank/fish_removal.h"
 #include "tank/newborn_records.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "simulation/special/special_links.h"
 #include "simulation/special/tank_objects.h"
 
 using sim::Add_Tank_Object;
+using sim::AquariumChange;
 using sim::BreedingServices;
 using sim::Drop_Egg_From_Guards;
 using sim::Fish_Behaviour_Tick;
@@ -53,12 +55,15 @@ using model::Set_Egg_Removal_Steps;
 using model::Set_Tank_Picture_Services;
 using model::world;
 using toolbox::CurrentResFile;
+using toolbox::Get_Res_Error;
+using toolbox::Map_Os_Error;
 using toolbox::New_Res_Id;
 using toolbox::Offscreen_Port;
 using toolbox::OsErr;
 using toolbox::Packed_Sprite;
 using toolbox::Point16;
 using toolbox::Rect16;
+using toolbox::ResTransaction;
 
 namespace tank {
 
@@ -100,6 +105,15 @@ class SimulationMovers : public TankMovers {
 };
 SimulationMovers g_simulation_movers;
 
+// A change of the aquarium file is one transaction of it.
+class AquariumTransaction : public AquariumChange {
+  public:
+    i16 commit() override { return stored_.commit() ? 0 : Map_Os_Error(Get_Res_Error()); }
+
+  private:
+    ResTransaction stored_{Aquarium_File()};
+};
+
 // The breeding finds spawning places and makes clutch pictures here, and writes new clutches
 // into the aquarium file and the egg ledger.
 class TankBreedingServices : public BreedingServices {
@@ -140,6 +154,9 @@ class TankBreedingServices : public BreedingServices {
     }
     i16 register_fish(i16 fish) override { return Register_Fish(fish); }
     OsErr delete_fish(i16 fish) override { return Delete_Fish_Everywhere(fish); }
+    std::unique_ptr<AquariumChange> begin_change() override {
+        return std::make_unique<AquariumTransaction>();
+    }
 };
 TankBreedingServices g_breeding_services;
 

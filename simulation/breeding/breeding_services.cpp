@@ -12,6 +12,14 @@ FishNamer* g_namer = &g_no_namer;
 
 }  // namespace
 
+std::unique_ptr<AquariumChange> BreedingServices::begin_change() {
+    class NoChange : public AquariumChange {
+      public:
+        i16 commit() override { return toolbox::kResFNotFound; }
+    };
+    return std::make_unique<NoChange>();
+}
+
 void Set_Breeding_Services(BreedingServices* services) {
     g_services = services != nullptr ? services : &g_no_services;
 }

@@ -5,6 +5,7 @@
 // no clutch or fish (-193), enter nothing in a ledger and name no newborn.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "model/fish_records.h"
@@ -18,6 +19,16 @@ namespace sim {
 constexpr i16 kNoClutchPicture = 64;
 // ask_fish_name's code when the user cancelled the naming.
 constexpr i16 kNamingCancelled = 4001;
+
+// One change of the aquarium file: what is written while it is open reaches the file together, at
+// its commit, or not at all (ended without a commit, or after a failed one, the file is as
+// before). A change begun while another is open joins it: only the outer commit stores.
+class AquariumChange {
+  public:
+    virtual ~AquariumChange() = default;
+    // 0, or the code of the commit's failure.
+    virtual i16 commit() = 0;
+};
 
 class BreedingServices {
   public:
@@ -62,6 +73,9 @@ class BreedingServices {
     virtual i16 register_fish(i16 /*fish*/) { return toolbox::kResFNotFound; }
     // Takes a fish out of the tank everywhere: 0 or the code.
     virtual toolbox::OsErr delete_fish(i16 /*fish*/) { return toolbox::kResFNotFound; }
+    // Begins a change of the aquarium file (the quiet default's stores nothing: its commit fails
+    // with -193).
+    virtual std::unique_ptr<AquariumChange> begin_change();
 };
 
 // Installs the services (nullptr: the quiet default); they outlive their installation.

@@ -73,6 +73,7 @@ using model::Name33;
 using model::Post_Refresh_Notice;
 using model::Process_Entry;
 using model::Remove_Egg;
+using model::Remove_Hatched_Egg;
 using model::Remove_Process_At;
 using model::Remove_Processes_Of;
 using model::Remove_Sprite_At;
@@ -348,7 +349,11 @@ i16 Hatch_Egg(i16 egg) {
     }
     i16 result = kStepRemoved;
     if (r == 0 || r == kBabiesGiveUp) {
-        Remove_Egg(egg);
+        if (r == 0) {
+            Remove_Hatched_Egg(egg);
+        } else {
+            Remove_Egg(egg);
+        }
         Update_Broods();
     } else {
         // The babies failed: the clutch keeps its eggs and hatches again later.
@@ -439,21 +444,39 @@ i16 Create_Babies(i16 egg, Point16 point, i16 depth, bool in_mouth) {
     const u32 own_id = Sim_Clock();
     const i16 count = world().eggs[egg].count;
     const i16 species = world().eggs[egg].species;
+    const bool zoned = species_of(species) && species_of(species)->zone_flag;
+    BreedingServices& s = breeding_services();
     std::vector<i16> babies;
-    for (i16 i = 0; i < count; ++i) {
-        // Each baby its own id: siblings named alike stay apart in the ledger.
-        const u32 id = own_id + static_cast<u32>(i);
-        if (const i16 r = Create_Fish_From_Egg(egg, id, point, depth, in_mouth, babies); r != 0) {
+    {
+        // The babies' records and the clutch's leaving reach the aquarium file in one change: a
+        // kill or a failed write part-way leaves the clutch without any of its young, to hatch
+        // again, never young beside a clutch that hatches once more.
+        const auto change = s.begin_change();
+        i16 r = 0;
+        for (i16 i = 0; i < count && r == 0; ++i) {
+            // Each baby its own id: siblings named alike stay apart in the ledger.
+            const u32 id = own_id + static_cast<u32>(i);
+            r = Create_Fish_From_Egg(egg, id, point, depth, in_mouth, babies);
+        }
+        if (r == 0) {
+            r = s.remove_egg_resources(world().eggs[egg].id);
+            if (r == 0) r = change->commit();
+            if (r != 0)
+                r = Report_Error(kAlertBabyNotMade, r, 0) == 0 ? kBabiesRetry : kBabiesGiveUp;
+        }
+        if (r != 0) {
+            // Nothing was stored: the babies leave the tables again (and the zone, which their
+            // deletion leaves); their removal from the file is dropped with the rest.
+            const auto undone = s.begin_change();
+            if (zoned) Adjust_Species_Zone(species, static_cast<i16>(babies.size()));
             Remove_Fish_List(babies);
             return r;
         }
     }
-    BreedingServices& s = breeding_services();
     for (i16 baby : babies) {
         s.register_fish(baby);
     }
-    if (species_of(species) && species_of(species)->zone_flag)
-        Adjust_Species_Zone(species, static_cast<i16>(babies.size()));
+    if (zoned) Adjust_Species_Zone(species, static_cast<i16>(babies.size()));
     for (i16 baby : babies) Join_Brood(baby);
     if (in_mouth) {
         const i16 father = world().eggs[egg].egg_carrier;
@@ -525,7 +548,11 @@ i16 Give_Birth(Process_Entry& entry, i16 egg) {
         Set_Egg_Count(egg, static_cast<u16>(before));
         return kStepNotDue;
     }
-    Remove_Egg(egg);
+    if (r == 0) {
+        Remove_Hatched_Egg(egg);
+    } else {
+        Remove_Egg(egg);
+    }
     End_Carried_Brood(entry);
     return kStepRan;
 }

@@ -76,6 +76,21 @@ struct FakeLayers {
         world().fish.remove(fish);
         return 0;
     }
+    // The aquarium file's changes: what the commits answer, and the clutches whose resources
+    // left it in a change that was committed.
+    static inline i16 commit_result = 0;
+    static inline std::vector<u16> pending_removals;
+    static inline std::vector<u16> clutches_removed;
+    struct Change : AquariumChange {
+        i16 commit() override {
+            if (commit_result == 0) {
+                clutches_removed.insert(clutches_removed.end(), pending_removals.begin(),
+                                        pending_removals.end());
+            }
+            pending_removals.clear();
+            return commit_result;
+        }
+    };
     struct Services : BreedingServices {
         i16 find_spawning_plant(Rect16& rect) override { return spawning(rect); }
         bool point_in_plant_or_accessory(Point16 point) override { return hidden(point); }
@@ -88,6 +103,13 @@ struct FakeLayers {
         }
         i16 register_fish(i16 fish) override { return FakeLayers::register_fish(fish); }
         OsErr delete_fish(i16 fish) override { return FakeLayers::delete_fish(fish); }
+        i16 remove_egg_resources(u16 id) override {
+            pending_removals.push_back(id);
+            return 0;
+        }
+        std::unique_ptr<AquariumChange> begin_change() override {
+            return std::make_unique<Change>();
+        }
     };
     static inline Services services;
     struct Namer : FishNamer {
@@ -108,6 +130,9 @@ class HatchingTest : public simtest::SimTank {
         FakeLayers::hiding_place_exists = false;
         FakeLayers::point_hidden = false;
         FakeLayers::delete_releases = false;
+        FakeLayers::commit_result = 0;
+        FakeLayers::pending_removals.clear();
+        FakeLayers::clutches_removed.clear();
         Set_Breeding_Services(&FakeLayers::services);
         Set_Fish_Namer(&FakeLayers::namer);
         Species_Record& s = world().species[species];
@@ -271,6 +296,78 @@ TEST_F(HatchingTest, EveryHatching_PostsOneBareEggRefresh) {
         for (const Refresh& r : program.refreshes)
             if (!r.text) bare.push_back(r);
         EXPECT_EQ(bare, expected);
+        toolbox::set_host_services(&host);
+    }
+}
+
+// The young of a hatching or a birth and the clutch's leaving are stored in one change of the
+// aquarium file. When it is not stored the user is asked (question 2014): going on leaves the
+// tank as it was, the clutch with all its eggs and none of its young, to be born later; giving up
+// removes the clutch without young.
+TEST_F(HatchingTest, YoungThatCannotBeStored_AreAskedAboutAndLeaveTheClutchOrNothing) {
+    struct Answering : simtest::RecordingHost {
+        bool go_on = true;
+        int questions = 0;
+        intptr_t send_host_message(plat::Window window, u32 message, uintptr_t wparam,
+                                   intptr_t lparam) override {
+            if (message != lumarind_api::HOST_MSG_ALERT)
+                return RecordingHost::send_host_message(window, message, wparam, lparam);
+            ++questions;
+            return go_on ? lumarind_api::kHostAnswerGoOn : 0;
+        }
+    } program;
+    struct Case {
+        const char* what;
+        bool carried;
+        i16 commit;
+        bool go_on;
+        bool clutch_stays;
+        i16 fish_after;
+    } const cases[] = {
+        {"hatched", false, 0, true, false, 2 + 3},
+        {"born", true, 0, true, false, 2 + 3},
+        {"hatching not stored, tried again", false, 47, true, true, 2},
+        {"birth not stored, tried again", true, 47, true, true, 2},
+        {"hatching not stored, given up", false, 47, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        toolbox::set_host_services(&program);
+        program.go_on = c.go_on;
+        program.questions = 0;
+        const i16 mother = add_fish();
+        fish(mother).sex = 'F';
+        add_fish_object(mother);
+        add_adults(1);
+        const i16 egg = add_clutch(10, c.carried ? 0 : 1);
+        world().eggs[egg].id = 601;
+        world().eggs[egg].age = 1440;
+        FakeLayers::commit_result = c.commit;
+        i16 step = 0;
+        if (c.carried) {
+            fish(mother).pregnancy = {1, now(), egg, 0};
+            const i16 entry = add_process(kProcessFish, kFishCarriedBrood, mother, now());
+            step = Give_Birth(world().processes[entry], egg);
+            EXPECT_EQ(world().processes[entry].sub_kind,
+                      c.clutch_stays ? kFishCarriedBrood : kFishMating);
+        } else {
+            step = Hatch_Egg(egg);
+        }
+        EXPECT_EQ(step == kStepNotDue, c.clutch_stays);
+        EXPECT_EQ(program.questions, c.commit != 0 ? 1 : 0);
+        EXPECT_EQ(world().fish.count(), c.fish_after);
+        EXPECT_EQ(FakeLayers::registered, c.fish_after - 2);
+        ASSERT_EQ(world().eggs.count(), c.clutch_stays ? 1 : 0);
+        if (c.clutch_stays) {
+            EXPECT_EQ(world().eggs[egg].count, 10);
+            EXPECT_EQ(fish(mother).pregnancy.carried_egg, c.carried ? egg : kNoIndex);
+        }
+        // The clutch's resources left the file with the young, or not at all; a clutch given up
+        // leaves on its own.
+        EXPECT_EQ(FakeLayers::clutches_removed,
+                  c.commit == 0 ? std::vector<u16>{601} : std::vector<u16>{});
         toolbox::set_host_services(&host);
     }
 }

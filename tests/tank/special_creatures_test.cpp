@@ -266,6 +266,13 @@ TEST_F(SpecialCreatures, RemovingAnAccessory_KeepsTableEntriesOnTheirObjects) {
     EXPECT_FALSE(Process_Exists(kProcessFish, visitor));
 }
 
+// The end of the accessories' load gives a changing object its chance to change too.
+TEST_F(ChangedLook, AtTheEndOfTheAccessoriesLoad_TheObjectMayChange) {
+    prepare();
+    ASSERT_EQ(After_Accessories_Loaded(), 0);
+    EXPECT_EQ(world().accessories[0].pictures.count, 10);
+}
+
 TEST_F(SpecialCreatures, SavingTheTables_WritesEachPointsOrReportsTheMissingRecord) {
     object_templates(10400, 1, 128);
     object_templates(10600, 1, 129);
@@ -296,6 +303,32 @@ TEST_F(SpecialCreatures, SavingTheTables_WritesEachPointsOrReportsTheMissingReco
         Remove_Res_By_Id(id1, Four_CC("P512"), Aquarium_File());
         EXPECT_NE(c.save(), 0) << c.object;
         ASSERT_EQ(Add_Special_Res(kPointsType, id1, 0, 4), 0);
+    }
+}
+
+// The tank opened again: each object comes back into its own table with the points earned on it.
+TEST_F(SpecialCreatures, OpenedAgain_EachObjectIsBackInItsTableWithItsPoints) {
+    object_templates(10400, 1, 128);
+    object_templates(10600, 1, 129);
+    Add_Tank_Object(10400, Point16{0, 100}, 0);
+    Add_Tank_Object(10600, Point16{0, 200}, 0);
+    const i16 dropped = world().accessories[0].id, visited = world().accessories[1].id;
+    special_table(SpecialTable::kA).entries[0].points = 1234;
+    special_table(SpecialTable::kB).entries[0].points = 2345;
+    ASSERT_EQ(Save_All_Records(), 0);
+    reopen();
+    struct Case {
+        SpecialTable table;
+        i16 id;
+        u32 points;
+    };
+    for (const Case& c :
+         {Case{SpecialTable::kA, dropped, 1234}, Case{SpecialTable::kB, visited, 2345}}) {
+        SCOPED_TRACE(c.id);
+        const Special_Object_Table& t = special_table(c.table);
+        ASSERT_EQ(t.count, 1);
+        EXPECT_EQ(world().accessories[static_cast<i16>(t.entries[0].accessory)].id, c.id);
+        EXPECT_EQ(t.entries[0].points, c.points);
     }
 }
 

@@ -666,7 +666,9 @@ TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtT
     EXPECT_EQ(eggs(), 0);
     EXPECT_EQ(stored_word("P512", object.id), 5u);
     world().filter.dirtiness = 0.75;
+    const u32 before = Get_Current_Seconds();
     ASSERT_EQ(Classify_Special_Accessory(0), 0);
+    const u32 after = Get_Current_Seconds();
     EXPECT_EQ(world().pending_gift, 0);
     ASSERT_EQ(eggs(), 1);
     Mem_Handle h = nullptr;
@@ -681,7 +683,9 @@ TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtT
     const auto header =
         tank::read_by_id<disk::Fish_Header_Record>(disk::Fish_Header_Record::kEggType, egg_id);
     ASSERT_TRUE(egg && header);
-    EXPECT_EQ(egg->laid_time, Get_Current_Seconds());
+    // Laid when it was given (the clock may pass a second meanwhile).
+    EXPECT_GE(egg->laid_time, before);
+    EXPECT_LE(egg->laid_time, after);
     EXPECT_EQ(egg->position_h, object.horizontal);
     EXPECT_EQ(egg->position_v, object.vertical);
     EXPECT_EQ(egg->depth, object.depth);

@@ -8,6 +8,13 @@
 # young fish, special objects, imported decor); more may be put there by hand. A finding (a
 # crash, a leak or undefined behaviour) is saved in FUZZ_BUILD/findings/TARGET/; its log is in
 # FUZZ_BUILD/logs/TARGET.log. Exit status 1 when any target found something.
+# Each seed is offered to a corpus once (FUZZ_BUILD/corpus-TARGET.seeded lists those offered), so
+# that a minimised corpus stays small. In the environment:
+#   FUZZ_MERGE=1  first minimises each corpus (libFuzzer's -merge=1 into a fresh folder, which
+#                 then replaces it): the inputs that add no coverage go, and every later run
+#                 replays only what is left. Its log is FUZZ_BUILD/logs/TARGET-merge.log.
+#   FUZZ_FORKS=N  fuzzes (and minimises) each target in N processes that share its corpus
+#                 (libFuzzer's -fork=N), for the same wall time.
 set -euo pipefail
 release=${1:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
 fuzz=${2:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
@@ -26,16 +33,59 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ALSOFT_DRIVERS=null LUMARIND_FUZZ_DATA=$PWD/$data
 export LUMARIND_FUZZ_UPDATER_REZ=$PWD/$fuzz/Updater.rez
 
-# seed CORPUS FILE...: copies the files into the corpus under names of their content, so that a
-# second run adds nothing twice.
+# seed CORPUS FILE...: copies the files into the corpus under names of their content, each only
+# the first time it is offered: a second run adds nothing twice, and a seed that minimising took
+# out (it added nothing) is not put back.
 seed() {
-  local corpus=$1 file
+  local corpus=$1 file name
   shift
   mkdir -p "$corpus"
+  touch "$corpus.seeded"
   for file in "$@"; do
-    [ -f "$file" ] && cp "$file" "$corpus/seed-$(sha1sum <"$file" | cut -c1-16)"
+    [ -f "$file" ] || continue
+    name=seed-$(sha1sum <"$file" | cut -c1-16)
+    grep -qxF "$name" "$corpus.seeded" && continue
+    cp "$file" "$corpus/$name"
+    echo "$name" >>"$corpus.seeded"
   done
   return 0
+}
+
+# minimise TARGET CORPUS LOG: replaces the corpus by the smallest part of it that keeps its
+# coverage, and prints the corpus before and after (files, kilobytes). With FUZZ_FORKS=N the
+# corpus is first cut into N shares minimised side by side, then what is left of them together.
+minimise() {
+  local target=$1 corpus=$2 log=$3 fresh=$2.merging shares=${FUZZ_FORKS:-1} i file
+  local program=$fuzz/fuzz/fuzz_$target before after
+  before="$(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
+  rm -rf "$fresh" "$corpus".share-*
+  mkdir -p "$fresh"
+  local inputs=("$corpus")
+  if [ "$shares" -gt 1 ]; then
+    i=0
+    for file in "$corpus"/*; do
+      mkdir -p "$corpus.share-$((i % shares))/in"
+      ln "$file" "$corpus.share-$((i % shares))/in/"
+      i=$((i + 1))
+    done
+    inputs=()
+    for ((i = 0; i < shares; i++)); do
+      [ -d "$corpus.share-$i/in" ] || continue
+      mkdir -p "$corpus.share-$i/out"
+      nice "$program" -merge=1 "$corpus.share-$i/out" "$corpus.share-$i/in" >"$log.$i" 2>&1 &
+      inputs+=("$corpus.share-$i/out")
+    done
+    wait
+  fi
+  if ! nice "$program" -merge=1 "$fresh" "${inputs[@]}" >"$log" 2>&1; then
+    echo "fuzz.sh: minimising $target failed, its corpus is kept (see $log)" >&2
+    rm -rf "$fresh" "$corpus".share-*
+    return 0
+  fi
+  rm -rf "$corpus" "$corpus".share-*
+  mv "$fresh" "$corpus"
+  after="$(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
+  echo "$target corpus minimised: $before -> $after"
 }
 
 "$release/tests/fuzz_seeds" "$fuzz" >/dev/null
@@ -77,17 +127,27 @@ for target in "${targets[@]}"; do
   esac
   mkdir -p "$findings" "$(dirname "$log")"
   rm -f "$findings"/*
-  /usr/bin/time -f '%U %S' -o "$TMPDIR/cpu" nice "$fuzz/fuzz/fuzz_$target" \
+  [ "${FUZZ_MERGE:-0}" != 1 ] || minimise "$target" "$corpus" "$fuzz/logs/$target-merge.log"
+  forks=()
+  [ "${FUZZ_FORKS:-1}" -le 1 ] || forks=(-fork="$FUZZ_FORKS")
+  /usr/bin/time -f '%U %S' -o "$TMPDIR/cpu" nice "$fuzz/fuzz/fuzz_$target" "${forks[@]}" \
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" >"$log" 2>&1 || true
   # An input that merely took long (libFuzzer's slow-unit-*) is kept and named, not a finding.
   found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
   slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)
   [ "$found" -eq 0 ] || status=1
-  last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+  # A forked run's own status lines read "#N: cov: ..." (the log also holds the output of a
+  # process that found something, whose lines and statistics count that process alone).
+  if [ ${#forks[@]} -gt 0 ]; then
+    last=$(grep -E '^#[0-9]+: ' "$log" | tail -1)
+    executions=$(sed -nE 's/^#([0-9]+):.*/\1/p' <<<"$last")
+  else
+    last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+    executions=$(sed -nE 's/^stat::number_of_executed_units: *//p' "$log")
+  fi
   field() { sed -nE "s/.* $1: ([0-9]+[a-zA-Z]*).*/\\1/p" <<<"$last"; }
-  printf '%-12s %10s %8s %8s %8s %8s  %s\n' "$target" \
-    "$(sed -nE 's/^stat::number_of_executed_units: *//p' "$log")" \
+  printf '%-12s %10s %8s %8s %8s %8s  %s\n' "$target" "$executions" \
     "$(field cov)" "$(field ft)" "$(field corp)" \
     "$(tail -1 "$TMPDIR/cpu" | awk '{ printf "%.0f", $1 + $2 }')" \
     "$found$([ "$slow" -eq 0 ] || echo " ($slow slow)")"

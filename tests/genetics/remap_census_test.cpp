@@ -55,9 +55,9 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         {"15>16 17>22", 39},
         {"9>7 15>10 51>52", 33},
         // 29 wanted. 1003 and 1004 carry the five pairs over 915 and 916 but lack or add 214, as
-        // the kin of their block require; 3063 carries them over 580 and its twin 530, 3064 over
-        // 564. Three more tables would have to carry the set exactly.
-        {"9>44 15>7 17>50 51>87 93>128", 26},
+        // the kin of their block require; 3063 carries them over 580 and its twin 530, 3064, 3066
+        // and 3068 over 564, 569 and 588. One more table would have to carry the set exactly.
+        {"9>44 15>7 17>50 51>87 93>128", 28},
         {"7>8 9>15 51>52", 18},
         {"51>14 87>50", 15},
         {"7>9 9>16 15>22 57>59 59>95", 12},
@@ -94,10 +94,10 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         const Pairs set = pair_list(r.added);
         EXPECT_EQ(times[Pair_List(set.begin(), set.end())], r.times) << r.added;
     }
-    // 219 wanted, 211 of them with odd indices only: the rows above give 10 fewer, the rarer sets
+    // 219 wanted, 211 of them with odd indices only: the rows above give 8 fewer, the rarer sets
     // with odd indices only one more (7: 322, 337, 343, 346, 680, 683, 1056).
-    EXPECT_EQ(all.size(), 210u);
-    EXPECT_EQ(odd_only, 202);
+    EXPECT_EQ(all.size(), 212u);
+    EXPECT_EQ(odd_only, 204);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <string>
 
+#include "model/item_removal.h"
+#include "model/scene_list.h"
 #include "model/world.h"
+#include "simulation/breeding/breeding_services.h"
+#include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/random.h"
@@ -16,6 +20,19 @@ using namespace sim;
 using namespace toolbox;
 
 constexpr u32 kDay = 1440;
+
+// A fish leaves the tank as the tank's removal takes it: its sprite, its record, and the scene's
+// and the staged relations' indexes of the fish after it.
+struct StagedRemoval : BreedingServices {
+    static OsErr remove(i16 f) {
+        Remove_Sprite_At(Find_Fish_Sprite(f));
+        world().fish.remove(f);
+        Renumber_Scene_Objects(kSceneFish, f);
+        Renumber_Fish_Relations(f);
+        return 0;
+    }
+    OsErr delete_fish(i16 f) override { return remove(f); }
+};
 
 class Staged : public simtest::SimTank {
   protected:

@@ -18,6 +18,7 @@
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/stage_table.h"
 #include "tests/simulation/sim_fixture.h"
+#include "tests/simulation/staged_fixture.h"
 #include "toolbox/res/res_file.h"
 
 using toolbox::Close_Res_Manager;
@@ -36,17 +37,8 @@ const std::string kFrameFolder = std::string(LUMARIND_PATTERN_DIR) + "/";
 
 class StageFrames : public simtest::SimTank {
   protected:
-    static OsErr delete_fish(i16 f) {
-        Remove_Sprite_At(Find_Fish_Sprite(f));
-        world().fish.remove(f);
-        Renumber_Scene_Objects(kSceneFish, f);
-        Renumber_Fish_Relations(f);
-        return 0;
-    }
-    struct Removal : BreedingServices {
-        OsErr delete_fish(i16 f) override { return StageFrames::delete_fish(f); }
-    };
-    static inline Removal removal_services;
+    static OsErr delete_fish(i16 f) { return stagedtest::StagedRemoval::remove(f); }
+    static inline stagedtest::StagedRemoval removal_services;
     void SetUp() override {
         SimTank::SetUp();
         Init_Res_Manager();

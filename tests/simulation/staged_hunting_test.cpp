@@ -27,17 +27,8 @@ using toolbox::random_draw_for;
 // fish leave the tables as the tank's removal takes them.
 class Predation : public Staged {
   protected:
-    static OsErr delete_fish(i16 f) {
-        Remove_Sprite_At(Find_Fish_Sprite(f));
-        world().fish.remove(f);
-        Renumber_Scene_Objects(kSceneFish, f);
-        Renumber_Fish_Relations(f);
-        return 0;
-    }
-    struct Removal : BreedingServices {
-        OsErr delete_fish(i16 f) override { return Predation::delete_fish(f); }
-    };
-    static inline Removal removal_services;
+    static OsErr delete_fish(i16 f) { return StagedRemoval::remove(f); }
+    static inline StagedRemoval removal_services;
     void TearDown() override {
         Set_Breeding_Services(nullptr);
         Staged::TearDown();

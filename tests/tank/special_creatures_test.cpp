@@ -426,12 +426,7 @@ TEST_F(SpecialCreatures, TheRewardFollowsWhatLiesInTheTank) {
     Add_Tank_Object(500, Point16{0, 400}, 0);
     EXPECT_EQ(match(), 10);
     // A plant named "Silver Reed" 310..326 above and 72..92 left of the visited object.
-    Plant_Type_Record type;
-    const std::string reed = "Silver Reed";
-    type.name[0] = static_cast<u8>(reed.size());
-    std::copy(reed.begin(), reed.end(), type.name.begin() + 1);
-    i16 t = -1;
-    ASSERT_EQ(Add_Plant_Type_Record(type, t), 0);
+    const i16 t = add_reed_type();
     Plant_Record plant;
     plant.type = t;
     plant.vertical = 350 - 320;

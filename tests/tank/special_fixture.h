@@ -68,6 +68,17 @@ inline void script(std::initializer_list<Draw> draws) {
     for (const Draw& d : draws) scripted.push_back(toolbox::random_draw_for(d.lo, d.hi, d.value));
 }
 
+// The plant type "Silver Reed", whose plants make the rewards 20, 30 and 40.
+inline i16 add_reed_type() {
+    Plant_Type_Record type;
+    const std::string reed = "Silver Reed";
+    type.name[0] = static_cast<u8>(reed.size());
+    std::copy(reed.begin(), reed.end(), type.name.begin() + 1);
+    i16 t = -1;
+    EXPECT_EQ(Add_Plant_Type_Record(type, t), 0);
+    return t;
+}
+
 class SpecialCreatures : public OpenTankTest {
   protected:
     void SetUp() override {

@@ -12,6 +12,7 @@
 #include "model/scene_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
+#include "platform/file.h"
 #include "simulation/fish_looks.h"
 #include "simulation/process_registry.h"
 #include "simulation/special/resting_fish.h"
@@ -21,6 +22,8 @@
 #include "simulation/special/tank_objects.h"
 #include "simulation/special/visit_steps.h"
 #include "simulation/special/visits.h"
+#include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/tank/special_fixture.h"
 #include "toolbox/host_services.h"
 
@@ -249,18 +252,48 @@ TEST_F(SpecialCreatures, TheRewardCommand_PostsTheLettersOfReward40Only) {
     EXPECT_FALSE(tank_holds("Mail", 10803));
 }
 
+// A reward that cannot be stored is not given: the file keeps the visited object (it is back
+// at the next opening) and the tank holds no reward that its file does not.
+TEST_F(SpecialCreatures, ARewardWhoseWriteFails_IsGivenWholeOrNotAtAll) {
+    const auto prepare = [] {
+        object_templates(10400, 1, 128);
+        object_templates(10600, 9, 129);
+        script({{390, 400, 395}});
+        Add_Tank_Object(10400, Point16{0, 300}, 0);
+        ASSERT_EQ(world().accessories.count(), 1);
+    };
+    prepare();
+    i16 given = -1;
+    const i64 writes = test_support::count_writes([&] { given = Give_Special_Reward_A(0); });
+    ASSERT_EQ(given, 0);
+    ASSERT_GT(writes, 0);
+    ASSERT_EQ(special_table(SpecialTable::kB).count, 1);
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        TearDown();
+        SetUp();
+        prepare();
+        const auto before = stored_resources(tank_);
+        plat::set_file_faults(faults);
+        const i16 e = Give_Special_Reward_A(0);
+        plat::clear_file_faults();
+        if (e == 0) {
+            EXPECT_EQ(special_table(SpecialTable::kB).count, 1);
+            return;
+        }
+        EXPECT_EQ(stored_resources(tank_), before);
+        EXPECT_EQ(special_table(SpecialTable::kB).count, 0);
+        for (i16 i = 0; i < world().accessories.count(); ++i)
+            EXPECT_EQ(world().accessories[i].pictures.count, 1) << "the reward of 9 pictures";
+    });
+}
+
 // The reed that makes reward 20 stands 310..326 above and 72..92 to the left of the visited
 // object, both ends included.
 TEST_F(SpecialCreatures, TheReedOfReward20_StandsWithinItsOffsetsOfTheVisitedObject) {
     object_templates(10600, 9, 129);
     Add_Tank_Object(10600, Point16{350, 120}, 200);
     const Accessory_Record& visited = world().accessories[0];
-    Plant_Type_Record type;
-    const std::string reed = "Silver Reed";
-    type.name[0] = static_cast<u8>(reed.size());
-    std::copy(reed.begin(), reed.end(), type.name.begin() + 1);
-    i16 t = -1;
-    ASSERT_EQ(Add_Plant_Type_Record(type, t), 0);
+    const i16 t = add_reed_type();
     struct Case {
         i16 dv, dh, reward;
     };
@@ -363,9 +396,9 @@ TEST_F(SpecialCreatures, ALaidClutch_MarksTheNestBuildersOrPostsTheLetterOf11200
     EXPECT_FALSE(tank_holds("M6Wk", 645));
 }
 
-// In the Japanese program a newborn of species 10300 is named "Inorganic Fish"; no other species
-// and no other language.
-TEST_F(SpecialCreatures, ANewbornOf10300_IsNamedInTheJapaneseProgramOnly) {
+// In the English edition (language 1) a newborn of species 10300 is named "Inorganic Fish"; no
+// other species, and no newborn in the other edition.
+TEST_F(SpecialCreatures, ANewbornOf10300_IsNamedInTheEnglishEditionOnly) {
     NoticeHost host;
     struct Case {
         i32 language;

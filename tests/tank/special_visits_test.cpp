@@ -311,6 +311,19 @@ TEST_F(SpecialCreatures, TheReedOfReward20_StandsWithinItsOffsetsOfTheVisitedObj
         script({{1, 1000, 2}});
         EXPECT_EQ(Match_Special_Accessory(0), c.reward);
     }
+    // A reed taken out of the tank no longer counts, though it stood in the right place.
+    while (world().plants.count() > 0) world().plants.remove(0);
+    for (const i16 dv : {300, 320}) {
+        Plant_Record plant;
+        plant.type = t;
+        plant.vertical = static_cast<i16>(visited.vertical - dv);
+        plant.horizontal = static_cast<i16>(visited.horizontal - 80);
+        i16 p = -1;
+        ASSERT_EQ(Add_Plant_Record(plant, p), 0);
+    }
+    world().plants.remove(1);
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Match_Special_Accessory(0), 0);
 }
 
 // Sickness 7 comes with an adult of species 11000, dead or alive; old age of 11200 picks a living

@@ -140,18 +140,43 @@ TEST_F(StagedMoves, OnALevelHeadingAGrownFishCoversItsWholeStepEitherWay) {
     }
     EXPECT_GT(moved[0], 0);
     EXPECT_EQ(moved[1], -moved[0]);
+    // On a diagonal heading it rises or sinks on its way.
+    for (const i16 heading : {1, 5}) {
+        SCOPED_TRACE(testing::Message() << "heading " << heading);
+        const i16 f = add_grown({300, 600}, 0);
+        fish(f).speed.lowest_speed = 20;
+        fish(f).speed.highest_speed = 20;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        o.heading = heading;
+        o.step = 0;
+        o.step_limit = 64;
+        o.target = {heading == 1 ? i16{100} : i16{700}, 1100};
+        tick(f);
+        EXPECT_GT(o.point.h, 600);
+        EXPECT_EQ(o.point.v < 300, heading == 1);
+        EXPECT_EQ(o.point.v > 300, heading == 5);
+    }
 }
 
 // A pause or a turn in place that is under way goes on step by step even when its fish is due a
-// new move: each step shows the frame of that step, sized by the fish and centred on its point
-// (a young fish pausing, a grown one turning).
+// new move, and so does a turn toward its target: each step shows the frame of that step, sized
+// by the fish and centred on its point (a young fish pausing, a grown one turning).
 TEST_F(StagedMoves, APauseOrTurnUnderWay_ShowsEachStepsFrameAroundThePoint) {
-    for (const i16 state : {kSwimPause, kSwimTurn}) {
-        SCOPED_TRACE(state == kSwimPause ? "pause" : "turn");
+    struct Case {
+        const char* what;
+        i16 state;
+        u8 need_move;
+    };
+    for (const Case& c : {Case{"pause", kSwimPause, 1}, Case{"turn in place", kSwimTurn, 1},
+                          Case{"turn toward the target", kSwimTurn, 0}}) {
+        SCOPED_TRACE(c.what);
+        const i16 state = c.state;
         const i16 f = add_grown({400, 600}, 0, state == kSwimPause ? 2 : 4);
         fish(f).size_v = fish(f).size_h = 100;
         Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.need_move = 1;
+        o.need_move = c.need_move;
         o.move_state = state;
         o.turn_dir = 1;
         o.step = 5;
@@ -369,6 +394,7 @@ TEST_F(StagedMoves, TurningInPlaceTakesTheShorterWay) {
         toolbox::context().random.scripted.clear();
         EXPECT_EQ(o.move_state, kSwimTurn);
         EXPECT_EQ(o.orientation, c.to);
+        EXPECT_EQ(o.sideways, c.to == 0 || c.to == 4 ? 1 : 0);  // lying on its side to 0 or 4
         EXPECT_EQ(o.turn_dir, c.turn_dir);
         EXPECT_EQ(o.step, c.step);
         EXPECT_EQ(o.step_limit, c.step_limit);

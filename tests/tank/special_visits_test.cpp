@@ -287,6 +287,17 @@ TEST_F(SpecialCreatures, ARewardWhoseWriteFails_IsGivenWholeOrNotAtAll) {
     });
 }
 
+// In a tank without accessories the changed look has nothing to choose from, and changes
+// nothing.
+TEST_F(SpecialCreatures, TheChangedLookInATankWithoutAccessories_DoesNothing) {
+    {
+        CurrentResFile current(Aquarium_File());
+        add(Four_CC("PlTH"), 4100, "", std::vector<u8>(8, 0));
+    }
+    EXPECT_EQ(Update_Accessory_Pictures(), 0);
+    EXPECT_EQ(world().accessories.count(), 0);
+}
+
 // The reed that makes reward 20 stands 310..326 above and 72..92 to the left of the visited
 // object, both ends included.
 TEST_F(SpecialCreatures, TheReedOfReward20_StandsWithinItsOffsetsOfTheVisitedObject) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -33,6 +35,23 @@ void for_each_failing_write(int64_t writes, Run run) {
             run(faults);
         }
     }
+}
+
+// Runs `operation` in a forked process that ends, as if killed, when it is about to make its
+// write `at`: its exit status (137 when it ended there, 0 when it made fewer writes), -1 when it
+// did not exit.
+template <class Operation>
+int exit_when_killed_at_write(int64_t at, Operation operation) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        plat::FileFaults faults;
+        faults.end_process_at_write = at;
+        operation(faults);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace test_support

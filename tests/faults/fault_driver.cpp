@@ -207,6 +207,9 @@ std::string stock(Engine& engine, const fs::path& folder) {
         clutches.push_back(host_test::stored_clutch(host_test::kStoredSpecies, laid,
                                                     laid == 0 ? 0 : kEggTime - 60, 40 + laid % 7));
     }
+    // The young are named after their clutch's header ("-" for a carried brood's), which tells
+    // whose young a fish is.
+    clutches[1].second.name = *disk::Name34::from("Lia");
     if (failure.empty()) failure = put_species_members(tank);
     if (failure.empty()) failure = host_test::put_clutches(tank, clutches);
     // A jewel box (named and tagged as the engine's reference header of table B's objects), the

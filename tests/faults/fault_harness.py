@@ -5,13 +5,16 @@ operation or as after it, and every fish must be in exactly one place (the tank 
 
 The calls are numbered by a preloaded library (fault_shim) over the files of the run's folder: a
 dry run counts and logs them, then one run per call kills the process there (SIGKILL, before the
-call is made), one run fails it (ENOSPC) and one run fails every write from it on (a disk that
-stays full). An operation that tells its result must not say done when its change was not
-stored. An operation with more than --bound calls has every call up to the bound covered, and
-beyond it every call that is not a plain write (sync, rename, truncation, removal), every write
-into a file's 256-byte resource header and the first and the last of each run of writes to one
-file (a run ends at any other call: the records of a run are followed by the map and then the
-header, each its own run or its last write).
+call is made), one run fails it (ENOSPC) and one run fails every write from it on that would make
+a file longer (a disk that stays full). An operation that tells its result must not say done when
+its change was not stored. An operation with more than --bound calls has every call up to the
+bound covered, and beyond it every call that is not a plain write (sync, rename, truncation,
+removal), every write into a file's 256-byte resource header and the first and the last of each
+run of writes to one file (a run ends at any other call: the records of a run are followed by the
+map and then the header, each its own run or its last write). Kills are sampled that way from the
+first call on; a kill right after a sync and a full disk from a call that makes no file longer are
+left out, as they end like the kill before the sync and the full disk from the next growing write.
+A hatching is compared by its clutches and their young (see hatch_problems).
 
 The suite runs the held operations and faults (HELD); `--ops` runs others, PENDING says why each
 does not hold yet.
@@ -34,51 +37,23 @@ OPERATIONS = ["new", "open-close", "write-back", "import-fish", "export-fish", "
               "import-gravel", "import-backdrop", "special-object", "clutch-pictures",
               "water-change"]
 FAULTS = ("kill", "enospc", "full")
-# The operations and faults that hold: the suite runs these and fails when one does not hold.
-HELD = {
-    ("new", "kill"),
-    ("new", "enospc"),
-    ("new", "full"),
-    ("open-close", "kill"),
-    ("open-close", "enospc"),
-    ("open-close", "full"),
-    ("write-back", "enospc"),
-    ("import-fish", "enospc"),
-    ("export-fish", "enospc"),
-    ("import-gravel", "enospc"),
-    ("import-backdrop", "enospc"),
-    ("special-object", "enospc"),
-    ("clutch-pictures", "enospc"),
-    ("water-change", "enospc"),
-}
 # Each operation and fault that does not hold yet, with the reason (`--ops` runs them).
-LOAD_IN_PLACE = ("not rerun since the opening stores what it derives in one commit and makes the "
-                 "ledger file whole or not at all (open-close holds every fault; write-back, "
-                 "water-change, clutch-pictures and import-backdrop then held kill and full)")
 PENDING = {
-    ("write-back", "kill"): LOAD_IN_PLACE,
-    ("import-fish", "kill"): LOAD_IN_PLACE + "; a kill between the aquarium's commit and the "
-                             "fish file's leaves the fish in both files",
-    ("export-fish", "kill"): LOAD_IN_PLACE + "; a kill between the fish file's commit and the "
-                             "aquarium's leaves the fish in both files",
-    ("hatch", "kill"): LOAD_IN_PLACE + "; each newborn is stored on its own, the clutch's leaving "
-                       "after them: a kill between stores some newborns and keeps the clutch",
-    ("hatch", "enospc"): "a birth that failed is tried again with new chances (sexes, names, "
-                         "birth date), so the state is never exactly the one after",
-    ("import-gravel", "kill"): LOAD_IN_PLACE,
-    ("import-backdrop", "kill"): LOAD_IN_PLACE,
-    ("special-object", "kill"): LOAD_IN_PLACE,
-    ("clutch-pictures", "kill"): LOAD_IN_PLACE,
-    ("water-change", "kill"): LOAD_IN_PLACE,
+    ("import-fish", "kill"): "a kill between the aquarium's commit and the fish file's leaves "
+                             "the fish in both files",
+    ("export-fish", "kill"): "a kill between the fish file's commit and the aquarium's leaves "
+                             "the fish in both files",
 }
-# A disk that stays full: the operation's own writes, which later ones change nothing back.
-PENDING.update({(op, "full"): LOAD_IN_PLACE for op in OPERATIONS if op not in ("new", "open-close")})
+# The operations and faults that hold: the suite runs these and fails when one does not hold.
+HELD = {(op, fault) for op in OPERATIONS for fault in FAULTS} - set(PENDING)
 # The operations whose result tells whether their change was stored.
 TOLD_RESULT = {"new", "import-fish", "export-fish", "import-gravel", "import-backdrop"}
 # The operations whose change the state shows (the others may leave it as it was).
 CHANGING = TOLD_RESULT | {"hatch", "special-object", "water-change"}
 HEADER_BYTES = 256
 WRITES = ("write", "pwrite", "writev", "pwritev", "copy_file_range", "fallocate")
+SYNCS = ("fsync", "fdatasync")
+TRUNCATIONS = ("ftruncate", "truncate")
 OP_TIMEOUT = 120
 
 
@@ -186,9 +161,15 @@ class Harness:
         befores = [before] if op == "new" else [before, opened]
         return (tank, befores, after, calls), None
 
-    def points(self, calls):
-        """The calls to fault: all up to the bound, and the telling ones beyond it."""
-        chosen = {c[0] for c in calls[:self.args.bound]}
+    def points(self, calls, fault):
+        """The calls to fault: all up to the bound, and the telling ones beyond it; for a kill
+        the telling ones only, from the first call on. Then those whose fault ends like a
+        neighbour's are left out, so that every outcome is still tried once: a kill right after
+        a sync (a sync changes nothing that a killed process leaves behind, so it ends like the
+        kill before the sync), and a full disk from a call that makes no file longer (it fails
+        the same writes as a full disk from the next call that does)."""
+        bound = 0 if fault == "kill" else self.args.bound
+        chosen = {c[0] for c in calls[:bound]}
         for i, (number, call, offset, length, size, path) in enumerate(calls):
             if call not in WRITES or 0 <= offset < HEADER_BYTES:
                 chosen.add(number)
@@ -197,6 +178,12 @@ class Harness:
                           calls[i + 1] if i + 1 < len(calls) else None)
             if any(n is None or n[1] not in WRITES or n[5] != path for n in neighbours):
                 chosen.add(number)  # the first or the last write of a run
+        by_number = {c[0]: c for c in calls}
+        if fault == "kill":
+            chosen = {n for n in chosen if n - 1 not in by_number or
+                      by_number[n - 1][1] not in SYNCS}
+        elif fault == "full":
+            chosen = {n for n in chosen if grows(by_number[n])}
         return sorted(chosen)
 
     def fault_case(self, op, mode, at, tank, befores, after):
@@ -214,7 +201,9 @@ class Harness:
         problems = []
         if code is None:
             problems.append("the operation hung")
-        if state not in befores + [after]:
+        if op == "hatch":
+            problems += hatch_problems(state, befores, after, exact=mode == "kill")
+        elif state not in befores + [after]:
             problems.append("neither the state before nor after: " +
                             difference(befores + [after], state))
         problems += misplaced_fish(befores[0], after, state)
@@ -239,18 +228,19 @@ class Harness:
                 found, problem = dry[op].result()
                 if not problem:
                     tank, befores, after, calls = found
-                    chosen = [] if self.args.dry else self.points(calls)
-                    counts[op] = (len(calls), len(chosen), {c[0]: c for c in calls})
+                    counts[op] = (len(calls), {c[0]: c for c in calls})
                 for fault in (f for f in FAULTS if (op, f) in pairs):
                     if problem:
                         table.append((op, fault, "-", "-", "FAILED: " + problem))
                         failed.add((op, fault))
                     else:
+                        chosen = [] if self.args.dry else self.points(calls, fault)
                         cases[(op, fault)] = [
                             pool.submit(self.fault_case, op, fault, at, tank, befores, after)
                             for at in chosen]
             for (op, fault), futures in cases.items():
-                total, tried, by_number = counts[op]
+                total, by_number = counts[op]
+                tried = len(futures)
                 bad = [f.result() for f in futures if f.result()[3]]
                 table.append((op, fault, total, tried,
                               "ok" if not bad else "FAILED at " + " ".join(str(r[2]) for r in bad)))
@@ -270,6 +260,14 @@ class Harness:
         return failed
 
 
+def grows(call):
+    """Whether a logged call made its file longer (what a full disk refuses)."""
+    number, name, offset, length, size, path = call
+    if name in WRITES:
+        return offset < 0 or offset + length > size
+    return name in TRUNCATIONS and offset > size
+
+
 def difference(allowed, state):
     """How `state` differs from the nearest allowed state: its first lines that it holds more
     (+), then those it lacks (-)."""
@@ -280,6 +278,62 @@ def difference(allowed, state):
                if line[:1] in "+-" and line[:3] not in ("+++", "---")]
     changed.sort(key=lambda line: line[0] != "+")
     return "; ".join(changed[:6])
+
+
+# The hatch's clutches (see the driver's fixture) by id, with the name their young are given: the
+# carried brood's "-", the laid clutch's its header's name.
+HATCH_BROODS = {"600": "-", "601": "Lia"}
+# What a hatching changes: the fish and clutch lists, the counts and the records of fish and
+# clutches; and the water, which a day of the tank's life changes by how many fish lived in it
+# for how long (young born later after a failure, a fish the user let the opening leave out).
+HATCHED = re.compile(r"^(tank [24] |fish \d+, clutches \d+$|water |  |"
+                     r"tank\.lmn (FsI3|FshH|FshI|EGPP|EggH|EggI)( |$))")
+LISTED_NAME = re.compile(r"^tank 2 \d+ 100 (.*)$")
+
+
+def hatch_view(state):
+    """The state apart from what a hatching changes; the clutches the tank holds; how many of its
+    fish bear each name."""
+    lines = state.splitlines()
+    rest = [line for line in lines if not HATCHED.match(line)]
+    clutches = set()
+    names = collections.Counter()
+    for line in lines:
+        if line.startswith("tank.lmn EggI "):
+            clutches = set(line.split()[2:])
+        match = LISTED_NAME.match(line)
+        if match:
+            names[match.group(1)] += 1
+    return rest, clutches, names
+
+
+def hatch_problems(state, befores, after, exact):
+    """A hatching or birth retried after a failure draws new sexes and names, so its state is
+    compared by what must hold: the rest as before or after, and each clutch either still there
+    with none of its young or gone with its young (as many as after the hatch when `exact`, that
+    is when no hatching could be tried again). A clutch hatched beside young of its own would
+    hatch again; one gone without young lost them."""
+    rest, clutches, names = hatch_view(state)
+    rests = [hatch_view(allowed)[0] for allowed in befores + [after]]
+    if rest not in rests:
+        return ["neither the state before nor after, apart from the fish and clutches: " +
+                difference(["\n".join(r) for r in rests], "\n".join(rest))]
+    _, clutches_before, names_before = hatch_view(befores[0])
+    _, _, names_after = hatch_view(after)
+    problems = []
+    if clutches - set(HATCH_BROODS) != clutches_before - set(HATCH_BROODS):
+        problems.append(f"other clutches changed: {' '.join(sorted(clutches))}")
+    for name in names_before:
+        if name not in HATCH_BROODS.values() and names[name] != names_before[name]:
+            problems.append(f"{names[name]} fish named {name}, {names_before[name]} before")
+    for clutch, name in HATCH_BROODS.items():
+        young = names[name] - names_before[name]
+        hatched = names_after[name] - names_before[name]
+        if clutch in clutches and young != 0:
+            problems.append(f"clutch {clutch} is there beside {young} of its young")
+        elif clutch not in clutches and (young < 1 or (exact and young != hatched)):
+            problems.append(f"clutch {clutch} is gone, {young} of its {hatched} young are there")
+    return problems
 
 
 FISH_NAME = re.compile(r"^(tank|fish\.fsh|out\.fsh) 2 \d+ 100 (.*)$")

@@ -4,8 +4,10 @@
 //   FAULT_DIR   the folder whose files count (absolute); nothing counts without it
 //   FAULT_MODE  "count" (every call is logged), "kill" (SIGKILL at call FAULT_AT, before it is
 //               made), "enospc" (call FAULT_AT fails with ENOSPC; a removal with EIO) or "full"
-//               (every write from call FAULT_AT on fails with ENOSPC, as on a disk that stays
-//               full; syncs, renames and removals still succeed)
+//               (from call FAULT_AT on, every write that would make a file longer fails with
+//               ENOSPC, as on a disk that stays full; writes inside a file's length, into room
+//               taken before, and truncations that shorten, as well as syncs, renames and
+//               removals, still succeed)
 //   FAULT_AT    the number of the call, from 0
 //   FAULT_LOG   count: one line per call, "NUMBER CALL OFFSET LENGTH SIZE PATH", where SIZE is
 //               the file's size before the call; kill and enospc: the hit call's line
@@ -91,13 +93,28 @@ static void log_call(long number, const char* call, long long offset, size_t len
     if (n > 0) real_write(g_log, line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1);
 }
 
-// Counts one call on `path` (`writes` when it writes data); 0 to make it, or the errno it must
-// fail with. Kills the process at the chosen call.
+// Whether a write of `length` bytes at `offset` (-2: the descriptor's position) or a truncation
+// to `offset` makes the file longer, which a full disk refuses. A file whose size cannot be
+// told is taken to grow.
+static int grows(const char* path, int fd, long long offset, size_t length) {
+    struct stat st;
+    if (fd >= 0 ? fstat(fd, &st) != 0 : stat(path, &st) != 0) return 1;
+    if (fd >= 0) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_APPEND)) return 1;
+        if (offset == -2) offset = lseek(fd, 0, SEEK_CUR);
+    }
+    return offset < 0 || offset + (long long)length > (long long)st.st_size;
+}
+
+// Counts one call on `path` (`writes` when it writes data or sets a length); 0 to make it, or
+// the errno it must fail with. Kills the process at the chosen call.
 static int count_call(const char* call, const char* path, int fd, long long offset, size_t length,
                       int error, int writes) {
     if (g_mode == kOff || !under_test(path)) return 0;
     const long number = atomic_fetch_add(&g_calls, 1);
-    if (g_mode == kFull) return writes && number >= g_at ? ENOSPC : 0;
+    if (g_mode == kFull)
+        return writes && number >= g_at && grows(path, fd, offset, length) ? ENOSPC : 0;
     if (g_mode == kCount || number == g_at) {
         struct stat st;
         const long long size = fd >= 0 && fstat(fd, &st) == 0 ? (long long)st.st_size : -1;
@@ -117,7 +134,9 @@ static int count_fd_call(const char* call, int fd, long long offset, size_t leng
     return count_call(call, path, fd, offset, length, error, writes);
 }
 
-static int count_path_call(const char* call, int dirfd, const char* path, int error) {
+// A call on a path; `length` is the length a truncation sets (-1 for the other calls).
+static int count_path_call(const char* call, int dirfd, const char* path, int error,
+                           long long length) {
     if (g_mode == kOff || path == NULL) return 0;
     char full[PATH_MAX];
     if (path[0] != '/' && dirfd != AT_FDCWD) {
@@ -127,7 +146,7 @@ static int count_path_call(const char* call, int dirfd, const char* path, int er
     } else if (!absolute(path, full, sizeof full)) {
         return 0;
     }
-    return count_call(call, full, -1, -1, 0, error, 0);
+    return count_call(call, full, -1, length, 0, error, length >= 0);
 }
 
 #define NEXT(name, type) ((type)dlsym(RTLD_NEXT, name))
@@ -198,39 +217,39 @@ int fallocate(int fd, int mode, off_t offset, off_t length) {
 }
 
 int rename(const char* from, const char* to) {
-    FAIL_IF(count_path_call("rename", AT_FDCWD, to, ENOSPC));
+    FAIL_IF(count_path_call("rename", AT_FDCWD, to, ENOSPC, -1));
     return NEXT("rename", int (*)(const char*, const char*))(from, to);
 }
 
 int renameat(int from_dir, const char* from, int to_dir, const char* to) {
-    FAIL_IF(count_path_call("rename", to_dir, to, ENOSPC));
+    FAIL_IF(count_path_call("rename", to_dir, to, ENOSPC, -1));
     return NEXT("renameat", int (*)(int, const char*, int, const char*))(from_dir, from, to_dir,
                                                                          to);
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
-    FAIL_IF(count_path_call("rename", to_dir, to, ENOSPC));
+    FAIL_IF(count_path_call("rename", to_dir, to, ENOSPC, -1));
     return NEXT("renameat2", int (*)(int, const char*, int, const char*, unsigned))(
         from_dir, from, to_dir, to, flags);
 }
 
 int unlink(const char* path) {
-    FAIL_IF(count_path_call("unlink", AT_FDCWD, path, EIO));
+    FAIL_IF(count_path_call("unlink", AT_FDCWD, path, EIO, -1));
     return NEXT("unlink", int (*)(const char*))(path);
 }
 
 int unlinkat(int dirfd, const char* path, int flags) {
-    FAIL_IF(count_path_call("unlink", dirfd, path, EIO));
+    FAIL_IF(count_path_call("unlink", dirfd, path, EIO, -1));
     return NEXT("unlinkat", int (*)(int, const char*, int))(dirfd, path, flags);
 }
 
 int remove(const char* path) {
-    FAIL_IF(count_path_call("unlink", AT_FDCWD, path, EIO));
+    FAIL_IF(count_path_call("unlink", AT_FDCWD, path, EIO, -1));
     return NEXT("remove", int (*)(const char*))(path);
 }
 
 int truncate(const char* path, off_t length) {
-    FAIL_IF(count_path_call("truncate", AT_FDCWD, path, ENOSPC));
+    FAIL_IF(count_path_call("truncate", AT_FDCWD, path, ENOSPC, length));
     return NEXT("truncate", int (*)(const char*, off_t))(path, length);
 }
 

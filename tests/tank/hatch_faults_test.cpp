@@ -4,8 +4,6 @@
 // or with all of its young and no clutch, never young beside a clutch that hatches once more;
 // young that were not stored are asked about, never passed over as born.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -201,18 +199,12 @@ TEST_F(HatchFaults, AProcessKilledAtAnyWrite_LeavesTheClutchOrAllOfItsYoung) {
         put_back(original_);
         for (int64_t at = 0; at < writes; ++at) {
             SCOPED_TRACE(testing::Message() << "killed at write " << at);
-            const pid_t pid = fork();
-            if (pid == 0) {
-                plat::FileFaults faults;
-                faults.end_process_at_write = at;
-                plat::set_file_faults(faults);
-                hatch(b);
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_EQ(WEXITSTATUS(status), 137) << "the hatching made fewer writes";
+            const int status =
+                test_support::exit_when_killed_at_write(at, [&](const plat::FileFaults& faults) {
+                    plat::set_file_faults(faults);
+                    hatch(b);
+                });
+            ASSERT_EQ(status, 137) << "the hatching made fewer writes";
             const auto disk = on_disk(b.clutch_id);
             ASSERT_TRUE(disk) << "the file does not open";
             EXPECT_TRUE(whole(*disk, young));

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "res_fixture.h"
+#include "tests/common/write_faults.h"
 #include "toolbox/context.h"
 #include "toolbox/res/res_access.h"
 
@@ -40,20 +41,13 @@ using ResCommit = ResTest;
 // One change of the file made by a process of its own: opens a.rez and runs `change` on it,
 // ending (as if killed) at write `end_at` when that is not -1. The child's exit status.
 int in_child(const std::function<void(i16)>& change, const std::string& file, i64 end_at) {
-    const pid_t pid = fork();
-    if (pid == 0) {
+    return test_support::exit_when_killed_at_write(end_at, [&](const plat::FileFaults& faults) {
         Close_Res_Manager();
         Init_Res_Manager();
         const i16 f = Open_Res_File(file);
-        plat::FileFaults faults;
-        faults.end_process_at_write = end_at;
         plat::set_file_faults(faults);
         change(f);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
 }
 
 struct Change {

@@ -121,6 +121,10 @@ i16 Mark_Given_Dated_Gift() {
     return add_gift_marker();
 }
 
+bool Dated_Gift_Marker_Due() {
+    return g_marker_due;
+}
+
 i16 Expire_Gift_Fish() {
     World& w = world();
     i16 i = 0;

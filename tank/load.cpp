@@ -315,7 +315,11 @@ i16 Load_Aquarium() {
         return e;
     }
     if (i16 e = Arm_All_Timed_Letters(); e != 0) return e;
-    if (!derived.commit()) return Report_Error(kAlertLoadFailed, Map_Os_Error(Get_Res_Error()), 0);
+    // The write-back after the catch-up rewrites and syncs the whole file, so the switch to this
+    // change is synced now only when the installation's gift marker must wait for it.
+    const bool committed =
+        Dated_Gift_Marker_Due() ? derived.commit() : derived.commit_unsynced_switch();
+    if (!committed) return Report_Error(kAlertLoadFailed, Map_Os_Error(Get_Res_Error()), 0);
     if (i16 e = Mark_Given_Dated_Gift(); e != 0) return e;
     const i16 caught_up = Catch_Up_Simulation();
     // The new file's sync runs beside the rest of the load and the first turns of the worker,

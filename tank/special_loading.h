@@ -30,6 +30,8 @@ i16 Give_Dated_Gift();
 // Marks the installation as given its gift when the gift went into the aquarium during an
 // opening, once the opening's changes are stored: 0 or the failure.
 i16 Mark_Given_Dated_Gift();
+// Whether the opening gave the gift and marks the installation once its changes are stored.
+bool Dated_Gift_Marker_Due();
 i16 Expire_Gift_Fish();
 // Aquarium and item files whose species 2800 data is of the first version get the updated baby
 // movement table: 0 or the failure.

@@ -25,8 +25,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
             Figures& f = figures_[run.run_name.str()];
             if (f.from_median && !median) continue;  // repetitions: the median stands
             f.from_median = median;
-            f.real_time = run.GetAdjustedRealTime();
-            f.cpu_time = run.GetAdjustedCPUTime();
+            // In seconds: benchmarks compared may report in different units.
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            f.real_time = run.GetAdjustedRealTime() / unit;
+            f.cpu_time = run.GetAdjustedCPUTime() / unit;
             auto it = run.counters.find("bytes_per_second");
             if (it != run.counters.end()) f.rate = it->second.value;
         }

@@ -134,6 +134,13 @@ bool add_food(const std::string& tank) {
     return ok;
 }
 
+// Puts the tank back as main() made it. Every open catches up a closed week, so without this
+// the fish of each run would be a week older than in the run before: measured over hundreds of
+// weeks they die of age, and the benchmark measures another tank with every repetition.
+void restore_as_made(const std::string& tank) {
+    fs::copy_file(tank + ".made", tank, fs::copy_options::overwrite_existing);
+}
+
 // Sets the stored tank clock back a week, through the engine's own resource manager (the tank is
 // closed meanwhile).
 void close_the_tank_a_week_ago(const std::string& tank) {
@@ -229,10 +236,14 @@ BENCHMARK(BM_WriteFileSafelyOnce)->Arg(0)->Arg(kFishCount);
 void BM_OpenAfterClosedWeek(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
+        restore_as_made(tank_of(state));
         close_the_tank_a_week_ago(tank_of(state));
         g_pictures->clear_messages();  // else the growing record of answers is timed as well
         state.ResumeTiming();
-        if (Open(g_aquarium, tank_of(state).c_str()) != 1) state.SkipWithError("Open failed");
+        if (Open(g_aquarium, tank_of(state).c_str()) != 1) {
+            state.SkipWithError("Open failed");
+            break;
+        }
         state.PauseTiming();
         Close(g_aquarium);
         state.ResumeTiming();
@@ -256,6 +267,7 @@ std::string deaths_in_open_tank() {
 // As above, on a tank whose fish live through the week: the catch-up simulates living fish.
 void BM_OpenAfterClosedWeek_Living(benchmark::State& state) {
     const std::string& tank = g_living_tank;
+    restore_as_made(tank);
     close_the_tank_a_week_ago(tank);
     if (!feed_through_the_week(tank)) {
         state.SkipWithError("cannot set up the feeder");
@@ -273,11 +285,18 @@ void BM_OpenAfterClosedWeek_Living(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
+        restore_as_made(tank);
         close_the_tank_a_week_ago(tank);
-        if (!feed_through_the_week(tank)) state.SkipWithError("cannot set up the feeder");
+        if (!feed_through_the_week(tank)) {
+            state.SkipWithError("cannot set up the feeder");
+            break;
+        }
         g_pictures->clear_messages();
         state.ResumeTiming();
-        if (Open(g_aquarium, tank.c_str()) != 1) state.SkipWithError("Open failed");
+        if (Open(g_aquarium, tank.c_str()) != 1) {
+            state.SkipWithError("Open failed");
+            break;
+        }
         state.PauseTiming();
         Close(g_aquarium);
         state.ResumeTiming();
@@ -391,11 +410,15 @@ int main(int argc, char** argv) {
     if (!add_fish(g_living_tank, kFishCount) || !add_food(g_living_tank)) {
         return fail("cannot add the fish and their food");
     }
+    for (const std::string* tank : {&g_tank, &g_fish_tank, &g_living_tank})
+        fs::copy_file(*tank, *tank + ".made", fs::copy_options::overwrite_existing);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_time_ratios({
         {"BM_OpenAfterClosedWeek/100", "BM_OpenAfterClosedWeek/0"},
         {"BM_OpenAfterClosedWeek_Living/100", "BM_OpenAfterClosedWeek/0"},
+        {"BM_OpenAfterClosedWeek/100", "BM_WriteFileSafelyOnce/100"},
+        {"BM_OpenAfterClosedWeek_Living/100", "BM_WriteFileSafelyOnce/100"},
         {"BM_WriteBack/100", "BM_WriteFileBytesOnce/100"},
         {"BM_WriteBack/100", "BM_WriteFileSafelyOnce/100"},
         {"BM_ImportFish/100", "BM_WriteFileSafelyOnce/100"},

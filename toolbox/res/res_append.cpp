@@ -111,7 +111,7 @@ bool append_record(ResFile& f, Appending& a, size_t te, size_t r) {
     return true;
 }
 
-bool publish(ResFile& f, Appending& a) {
+bool publish(ResFile& f, Appending& a, bool sync_switch) {
     if (!a.file) return false;
     Map image = image_to_store(f.map, a.stored);
     if (a.end + image.size() > std::numeric_limits<u32>::max()) return false;
@@ -126,7 +126,7 @@ bool publish(ResFile& f, Appending& a) {
         std::numeric_limits<i32>::max());
     bytes::store_i32_le(wasted_at, static_cast<i32>(wasted));
     a.switch_tried = true;
-    if (!a.file->write_at(0, head) || !a.file->sync()) {
+    if (!a.file->write_at(0, head) || (sync_switch && !a.file->sync())) {
         // Whether the new header reached the disk is not known: the old one is put back.
         if (a.file->write_at(0, a.head) && a.file->sync()) a.switch_tried = false;
         return false;
@@ -174,6 +174,14 @@ ResTransaction::~ResTransaction() {
 }
 
 bool ResTransaction::commit() {
+    return commit_synced(true);
+}
+
+bool ResTransaction::commit_unsynced_switch() {
+    return commit_synced(false);
+}
+
+bool ResTransaction::commit_synced(bool sync_switch) {
     ResFile* f = open_ ? file_by_number(file_) : nullptr;
     if (f == nullptr || !f->transaction) {
         open_ = false;
@@ -188,7 +196,7 @@ bool ResTransaction::commit() {
             if (!changed) break;
             ok = append_record(*f, a, changed->first, changed->second);
         }
-        ok = ok && publish(*f, a);
+        ok = ok && publish(*f, a, sync_switch);
     }
     if (!ok) {
         roll_back();

@@ -115,8 +115,15 @@ class ResTransaction {
     // transaction that only removes), so a full disk cannot make it fail. False (and -34) when
     // the room cannot be had; the transaction goes on all the same.
     bool reserve();
+    // As commit(), but the header's switch is not synced: whatever happens the file opens with
+    // all of its old or all of its new content (the new records and map are synced before the
+    // switch), yet a power cut before the system writes the switch out, or before the file's
+    // next commit or write-back, may bring back the old content. For changes that a write-back
+    // made at once stores again: it spares one of the commit's two syncs.
+    bool commit_unsynced_switch();
 
   private:
+    bool commit_synced(bool sync_switch);
     void roll_back();
 
     i16 file_;

@@ -70,8 +70,10 @@ bool append_record(ResFile& f, Appending& a, size_t te, size_t r);
 // still marked changed is stored as the old map had it, or left out when the old map has none:
 // the stored map names only records on disk. False on failure; the file then opens as before
 // (a failed switch puts the old header back; only when that fails too may the file open with
-// the new map, whole).
-bool publish(ResFile& f, Appending& a);
+// the new map, whole). With `sync_switch` false the switch itself is left unsynced: the file still
+// opens with its old or its new content, but a power cut may bring back the old until the file's
+// next sync.
+bool publish(ResFile& f, Appending& a, bool sync_switch = true);
 // Cuts off what was appended (after a failure or an abandoned transaction).
 void cut_back(ResFile& f, Appending& a);
 

@@ -18,6 +18,8 @@
 #include "simulation/fish_life.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/process_tick.h"
+#include "simulation/special/resting_fish.h"
+#include "simulation/special/visits.h"
 #include "simulation/staged/relations.h"
 #include "simulation/swim_zones.h"
 #include "tank/added_entry.h"
@@ -25,15 +27,14 @@
 #include "tank/fish_items.h"
 #include "tank/item_adding.h"
 #include "tank/item_import.h"
+#include "tank/pending_move.h"
 #include "tank/relation_records.h"
 #include "tank/res_records.h"
-#include "toolbox/clock.h"
-#include "toolbox/res/res_access.h"
-#include "toolbox/os_error.h"
-#include "toolbox/res/res_file.h"
 #include "tank/special_loading.h"
-#include "simulation/special/resting_fish.h"
-#include "simulation/special/visits.h"
+#include "toolbox/clock.h"
+#include "toolbox/os_error.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
 
 using sim::Add_Fish_Processes;
 using sim::Age_Fish;
@@ -184,6 +185,20 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         e = add_imported_fish(fish, index);
         in_table = e == 0;
     }
+    // The aquarium's change names the move until the item file has let the fish go: an opening
+    // after a process ended between the two commits finishes it.
+    i16 move_record = 0;
+    if (e == 0) {
+        PendingMove move;
+        move.tank_fish = static_cast<u16>(id);
+        move.tank_clutch = clutch.new_id > 0 ? static_cast<u16>(clutch.new_id) : 0;
+        move.item_fish = static_cast<u16>(fish_id);
+        move.item_clutch = clutch.file_id > 0 ? static_cast<u16>(clutch.file_id) : 0;
+        move.own_id = info->own_id;
+        move.name = info->name;
+        move.item_path = toolbox::Get_Res_File_Path(item_file);
+        e = Note_Pending_Move(move, move_record);
+    }
     // The item file's side is made ready before the aquarium's is stored.
     std::optional<ResTransaction> item_change;
     if (e == 0) {
@@ -200,6 +215,9 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     item_change.reset();  // not committed: the item file as before
 
     if (e == 0) {
+        // The move is done: the record's removal needs no commit of its own, and should the
+        // file keep the record, the next opening drops it, the item file no longer holding her.
+        Drop_Pending_Move(move_record);
         new_id = id;
         Register_Fish(index);
         if (clutch.index != kNoIndex) Finish_Egg_Move(clutch.index, clutch.file_id, item_file);
@@ -217,7 +235,12 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));
     if (clutch.index != kNoIndex) Remove_Egg(clutch.index);
     Drop_Imported_Species(fish.species, added);
-    if (tank_stored && !take_back.commit()) Report_Resource_Removal(Get_Res_Error());
+    if (tank_stored) {
+        // Should this fail too, the record keeps naming the move and the next opening finishes
+        // it: the fish then lives in the tank and no longer in the item file.
+        Drop_Pending_Move(move_record);
+        if (!take_back.commit()) Report_Resource_Removal(Get_Res_Error());
+    }
     return e;
 }
 

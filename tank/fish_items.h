@@ -46,6 +46,10 @@ void Register_All_Fish();
 // entry's code or the write's code; 0 without ledgers.
 i16 Register_Exported_Fish(i16 fish, std::string_view place);
 i16 Register_Exported_Egg(i16 egg, std::string_view place);
+// The same for a fish or clutch whose move out of the tank is found done when the tank opens,
+// from its record of that id in the item file at `place`, which is the current file.
+i16 Register_Moved_Out_Fish(u16 id, std::string_view place);
+i16 Register_Moved_Out_Egg(u16 id, std::string_view place);
 void Register_All_Eggs();
 // The ledgers Register_All_Fish and Register_All_Eggs fill: the registration's, installed while
 // the engine is registered (null: the registration functions do nothing).

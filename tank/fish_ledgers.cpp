@@ -62,21 +62,25 @@ class SpeciesIds {
 // A fish or a clutch: its table, its stored record, its ledger and how its entry is made.
 struct FishKind {
     using Entry = disk::Fish_Ledger_Entry;
+    using Info = disk::Fish_Info_Record;
     static constexpr Res_Type kHeaderType = disk::Fish_Header_Record::kFishType;
     static constexpr auto info = &Fish_Info_Of;
     static constexpr auto place = &files::fish_ledger_place;
     static constexpr auto fill = &files::Fill_Fish_Ledger_Entry;
     static constexpr auto enter = &files::Register_Fish_Ledger_Entry;
+    static constexpr auto write = &files::Write_Fish_Ledger;
     static auto& table() { return world().fish; }
     static std::vector<Entry>& ledger() { return g_ledgers->fish; }
 };
 struct EggKind {
     using Entry = disk::Egg_Ledger_Entry;
+    using Info = disk::Egg_Info_Record;
     static constexpr Res_Type kHeaderType = disk::Fish_Header_Record::kEggType;
     static constexpr auto info = &Egg_Info_Of;
     static constexpr auto place = &files::egg_ledger_place;
     static constexpr auto fill = &files::Fill_Egg_Ledger_Entry;
     static constexpr auto enter = &files::Register_Egg_Ledger_Entry;
+    static constexpr auto write = &files::Write_Egg_Ledger;
     static auto& table() { return world().eggs; }
     static std::vector<Entry>& ledger() { return g_ledgers->eggs; }
 };
@@ -102,6 +106,21 @@ i16 register_one(i16 index, std::string_view path, i16 exported) {
     const auto [entry, lookup] = entry_of<Kind>(*record, species_id, Kind::place(path), exported);
     const i16 e = Kind::enter(Kind::ledger(), entry);
     return e != 0 ? e : lookup;
+}
+
+// The entry of a fish or clutch from its record of id `id` in the current file, marked exported
+// to `place`, and the ledger written: 0, the entry's, the lookup's or the write's code.
+template <class Kind>
+i16 register_moved_out(u16 id, std::string_view place) {
+    if (g_ledgers == nullptr) return 0;
+    const auto info = tank::read_by_id<typename Kind::Info>(static_cast<i16>(id));
+    if (!info) return kCodeRecordMissing;
+    const SpeciesId species = species_id(info->species_name.view());
+    const typename Kind::Entry entry =
+        Kind::fill(*info, species.id, header_name(Kind::kHeaderType, id), Kind::place(place), 1);
+    i16 e = Kind::enter(Kind::ledger(), entry);
+    if (e == 0) e = species.code;
+    return e != 0 ? e : Kind::write(*g_ledgers);
 }
 
 // Every fish or clutch of the tank, as register_one gives each in turn; the place, each species
@@ -148,6 +167,14 @@ i16 Register_Exported_Egg(i16 egg, std::string_view place) {
     if (g_ledgers == nullptr || world().eggs.get(egg) == nullptr) return 0;
     const i16 e = register_one<EggKind>(egg, place, 1);
     return e != 0 ? e : files::Write_Egg_Ledger(*g_ledgers);
+}
+
+i16 Register_Moved_Out_Fish(u16 id, std::string_view place) {
+    return register_moved_out<FishKind>(id, place);
+}
+
+i16 Register_Moved_Out_Egg(u16 id, std::string_view place) {
+    return register_moved_out<EggKind>(id, place);
 }
 
 i16 Check_Egg_Ledger(const disk::Egg_Info_Record& clutch, u16 species_id) {

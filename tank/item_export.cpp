@@ -17,6 +17,7 @@
 #include "tank/fish_items.h"
 #include "tank/fish_removal.h"
 #include "tank/fish_type_copy.h"
+#include "tank/pending_move.h"
 #include "tank/res_records.h"
 #include "tank/sibling_path.h"
 #include "toolbox/clock.h"
@@ -139,15 +140,16 @@ void revert_file(i16 file, const Item_File_Commit& commit, i16 fish_id, i16 egg_
     flush(file);
 }
 
-// The tank's side of an export, in one change of the aquarium file: the individual's current state
-// written into it and its copies taken from it, then, once the item file holds the individual,
-// its resources removed. Until commit() the aquarium file stays as it was, and a record whose
-// state was written keeps its changed byte for the next write-back.
+// The tank's side of an export, in changes of the aquarium file: the individual's current state
+// written into it, with the record of the move, before the item file is committed; then, once
+// the item file holds the individual, its resources and the record removed. Until the first
+// commit the aquarium file stays as it was, and a record whose state was written keeps its
+// changed byte for the next write-back.
 class TankSide {
   public:
-    TankSide() : change_(Aquarium_File()) {}
+    TankSide() : change_(std::in_place, Aquarium_File()) {}
     ~TankSide() {
-        if (committed_) return;
+        if (stored_) return;
         for (i16 fish : fish_)
             if (Fish_Record* f = world().fish.get(fish)) f->changed = 1;
         for (i16 egg : eggs_) {
@@ -158,23 +160,53 @@ class TankSide {
     TankSide& operator=(const TankSide&) = delete;
     void saved_fish(i16 fish) { fish_.push_back(fish); }
     void saved_egg(i16 egg) { eggs_.push_back(egg); }
+    // Stores the state written so far with the record of the move: 0 or the failure's code,
+    // after which the aquarium file is as before.
+    i16 announce(const PendingMove& move) {
+        i16 e = Note_Pending_Move(move, record_);
+        if (e == 0 && !change_->commit()) e = Map_Os_Error(Get_Res_Error());
+        if (e != 0) return e;
+        stored_ = true;
+        change_.emplace(Aquarium_File());
+        return 0;
+    }
+    // The item file was not committed: the record goes again. Should that fail, the next opening
+    // drops it, the item file not holding the individual.
+    void withdraw() {
+        if (Drop_Pending_Move(record_) == 0) change_->commit();
+    }
     // Takes the resources of the fish (object id, 0 for none) and the clutch out of the aquarium
-    // file and commits: 0 or the failure's code, after which the aquarium file is as before.
-    i16 leave(u16 fish_id, u16 egg_id) {
+    // file, with the record of the move once the ledger holds the individual as exported (else
+    // the next opening marks it so), and commits: 0 or the failure's code, after which the
+    // aquarium file is as before.
+    i16 leave(u16 fish_id, u16 egg_id, bool ledger_written) {
         const i16 tank = Aquarium_File();
         OsErr e = fish_id != 0 ? Remove_Fish_Resources(fish_id, tank) : 0;
         if (e == 0 && egg_id != 0) e = Remove_Egg_Resources(egg_id, tank);
         if (e != 0) return Map_Os_Error(e);
-        if (!change_.commit()) return Map_Os_Error(Get_Res_Error());
-        committed_ = true;
+        if (ledger_written) {
+            if (const i16 r = Drop_Pending_Move(record_); r != 0) return r;
+        }
+        if (!change_->commit()) return Map_Os_Error(Get_Res_Error());
         return 0;
     }
 
   private:
-    ResTransaction change_;
+    std::optional<ResTransaction> change_;
     std::vector<i16> fish_, eggs_;
-    bool committed_ = false;
+    i16 record_ = 0;
+    bool stored_ = false;
 };
+
+// Where the item file is once committed.
+std::string item_path(i16 file, const Item_File_Commit& commit) {
+    return commit.path.empty() ? toolbox::Get_Res_File_Path(file) : commit.path;
+}
+
+disk::Name34 name_of(const model::Name33& name) {
+    return *disk::Name34::from(std::string_view(reinterpret_cast<const char*>(name.data() + 1),
+                                                std::min<size_t>(name[0], name.size() - 1)));
+}
 
 Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Commit& commit) {
     // The item file is searched first: its own fish type and the new records are found there.
@@ -214,19 +246,33 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
         return {e, false};
     }
     e = Fix_Exported_Fish_Record(new_clutch_id, new_id, carries);
+    if (e == 0) {
+        PendingMove move;
+        move.into_tank = false;
+        move.tank_fish = record->id;
+        move.tank_clutch = carries ? world().eggs[clutch].id : u16{0};
+        move.item_fish = static_cast<u16>(new_id);
+        move.item_clutch = static_cast<u16>(new_clutch_id);
+        move.own_id = record->own_id;
+        move.name = name_of(record->name);
+        move.item_path = item_path(file, commit);
+        e = tank.announce(move);
+    }
     if (e != 0) {
         remove_copies(file, new_id, new_clutch_id);
         return {e, false};
     }
     if (e = commit_file(file, commit); e != 0) {
         if (!commit.commit) remove_copies(file, new_id, new_clutch_id);
+        tank.withdraw();
         return {e, false};
     }
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const std::string place = Get_Import_Path();
     i16 status = Register_Exported_Fish(fish, place);
     if (status == 0 && carries) status = Register_Exported_Egg(clutch, place);
-    if (e = tank.leave(record->id, carries ? world().eggs[clutch].id : u16{0}); e != 0) {
+    if (e = tank.leave(record->id, carries ? world().eggs[clutch].id : u16{0}, status == 0);
+        e != 0) {
         revert_file(file, commit, new_id, new_clutch_id);
         Register_Fish(fish);
         if (carries) Register_Egg(clutch);
@@ -255,13 +301,25 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     i16 new_id = 0;
     i16 e = Export_Egg_Into_File(egg, file, new_id);
     if (e == 0) {
+        PendingMove move;
+        move.into_tank = false;
+        move.tank_clutch = record->id;
+        move.item_clutch = static_cast<u16>(new_id);
+        move.own_id = record->own_id;
+        move.name = name_of(record->name);
+        move.item_path = item_path(file, commit);
+        e = tank.announce(move);
+        if (e != 0) remove_copies(file, 0, new_id);
+    }
+    if (e == 0) {
         e = commit_file(file, commit);
         if (e != 0 && !commit.commit) remove_copies(file, 0, new_id);
+        if (e != 0) tank.withdraw();
     }
     if (e != 0) return {e, false};
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const i16 status = Register_Exported_Egg(egg, Get_Import_Path());
-    if (e = tank.leave(0, record->id); e != 0) {
+    if (e = tank.leave(0, record->id, status == 0); e != 0) {
         revert_file(file, commit, 0, new_id);
         Register_Egg(egg);
         return {e, false};
@@ -355,6 +413,7 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
     const std::optional<std::string> old_copy =
         result.existing ? Fresh_Sibling_Path(path, "OLD") : std::nullopt;
     Item_File_Commit commit;
+    commit.path = path;
     // The copy is written back and closed, then takes the file's place in one step.
     commit.commit = [&]() -> i16 {
         if (const i16 e = flush(file); e != 0) return e;

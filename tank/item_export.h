@@ -29,6 +29,7 @@ struct Export_Outcome {
 struct Item_File_Commit {
     std::function<i16()> commit;
     std::function<void()> revert;
+    std::string path;  // where the item file is once committed; empty: where it is open
 };
 
 // Into a new item file (the fish type is copied along) or into an existing one that already

@@ -25,6 +25,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/item_loaders.h"
+#include "tank/pending_move.h"
 #include "tank/special_loading.h"
 #include "tank/tank_res.h"
 #include "toolbox/bytes.h"
@@ -281,6 +282,9 @@ i16 Load_Aquarium() {
     }
     if (!records_intact(Aquarium_File_Record().path.view()))
         return Report_Error(kAlertLoadFailed, kCodeResFileDamaged, 0);
+    // A move to or from an item file that a process ended half-way is finished first, so that
+    // the tables load the fish where it lives.
+    if (i16 e = Settle_Pending_Moves(); e != 0) return Report_Error(kAlertLoadFailed, e, 0);
     // What the load stores itself (the light's new period, records it derives or converts, a
     // gift, a changed look) reaches the file in one step before the catch-up; a load that stops
     // before then leaves the file exactly as it was.

@@ -1,5 +1,6 @@
 // Runs an operation once per write it makes, that write failing: first each write alone, then
-// every write from each one on (a disk that stays full or has gone bad).
+// every write from each one on (a disk that stays full or has gone bad); or in a child process
+// killed at that write.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -52,6 +53,36 @@ int exit_when_killed_at_write(int64_t at, Operation operation) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// How a child process that ran an operation ended.
+enum class ChildEnd { Killed, Done, Failed };
+
+// Runs `operation()`, which answers whether its work was done, in a child process. This process
+// must hold none of the files open that the child writes: their state in its memory would no
+// longer be the disk's.
+template <class Operation>
+ChildEnd run_in_child(Operation operation) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(operation() ? 0 : 1);
+    int status = 0;
+    const bool ended = waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    const int code = ended ? WEXITSTATUS(status) : -1;
+    EXPECT_TRUE(code == 0 || code == 1 || code == 137) << "the child ended with " << code;
+    return code == 137 ? ChildEnd::Killed : code == 0 ? ChildEnd::Done : ChildEnd::Failed;
+}
+
+// For every one of `writes` writes: `operation(faults)` in a child process whose faults end it at
+// that write, as a kill would, then `check(end)` here. `operation` sets the faults itself around
+// the part of its work they are meant for.
+template <class Operation, class Check>
+void for_each_killed_write(int64_t writes, Operation operation, Check check) {
+    for (int64_t at = 0; at < writes; ++at) {
+        SCOPED_TRACE(testing::Message() << "killed at write " << at);
+        plat::FileFaults faults;
+        faults.end_process_at_write = at;
+        check(run_in_child([&] { return operation(faults); }));
+    }
 }
 
 }  // namespace test_support

@@ -98,16 +98,6 @@ class ItemExport : public LinkedTankTest {
         Reset_Palette_Settings();
         LinkedTankTest::TearDown();
     }
-    // The members of the fish type that the tank fixture lacks.
-    void add_type_family() {
-        CurrentResFile current(Aquarium_File());
-        disk::Fish_Header_Record header;
-        add(Four_CC("FsTH"), kSpeciesId, "", disk::pack(header));
-        for (Res_Type type : {Four_CC("EGDP"), Four_CC("FADP"), Four_CC("FBDP")})
-            ASSERT_TRUE(fixtures::add_picture(type, kSpeciesId, 8, 8));
-        add(Four_CC("FiVe"), kSpeciesId, "", {160, 0});
-        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
-    }
     i16 fish_named(const std::string& name) const {
         for (i16 i = 0; i < world().fish.count(); ++i)
             if (world().fish[i].name[0] == name.size() &&

@@ -9,6 +9,7 @@
 
 using toolbox::CurrentResFile;
 using toolbox::Four_CC;
+using toolbox::Res_Type;
 using toolbox::Get_Current_Seconds;
 using toolbox::Update_Res_File;
 
@@ -88,6 +89,16 @@ void LinkedTankTest::fill_tank() {
         add(id < 600 ? disk::Fish_Header_Record::kFishType : disk::Fish_Header_Record::kEggType, id,
             "", disk::pack(header));
     }
+    ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+}
+
+void LinkedTankTest::add_type_family() {
+    CurrentResFile current(Aquarium_File());
+    disk::Fish_Header_Record header;
+    add(Four_CC("FsTH"), 1400, "", disk::pack(header));
+    for (Res_Type type : {Four_CC("EGDP"), Four_CC("FADP"), Four_CC("FBDP")})
+        ASSERT_TRUE(fixtures::add_picture(type, 1400, 8, 8));
+    add(Four_CC("FiVe"), 1400, "", {160, 0});
     ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
 }
 

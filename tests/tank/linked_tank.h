@@ -36,6 +36,8 @@ class LinkedTankTest : public OpenTankTest {
     void TearDown() override;
     // Writes the tank's fish and clutches into the aquarium file (reopen() loads them).
     void fill_tank();
+    // Adds the members of the fish type that fill_tank leaves out and an export copies along.
+    void add_type_family();
 };
 
 }  // namespace linked_tank

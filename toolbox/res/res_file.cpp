@@ -434,6 +434,11 @@ bool Is_Res_File_Open(i16 file) {
     return file_by_number(file) != nullptr;
 }
 
+std::string Get_Res_File_Path(i16 file) {
+    const ResFile* f = file_by_number(file);
+    return f != nullptr ? f->path : std::string();
+}
+
 void Use_Res_File(i16 file) {
     res_state().current = file;
 }

@@ -50,6 +50,8 @@ i16 Update_Res_File(i16 file);
 i16 Get_Cur_Res_File();
 // Whether `file` is the number of an open file.
 bool Is_Res_File_Open(i16 file);
+// The path the open file was opened by; empty for a number that no open file has.
+std::string Get_Res_File_Path(i16 file);
 void Use_Res_File(i16 file);
 // Makes `file` the current resource file for a scope and restores the previous one on every path.
 class CurrentResFile {

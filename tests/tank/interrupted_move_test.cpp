@@ -1,0 +1,291 @@
+// A fish moving between the tank and an item file changes the two files one after the other. A
+// process killed at any write of an export or an import, or whose writes fail at one or from one
+// on, leaves the fish (with the clutch she carries), once the tank is opened again, in exactly one
+// of the two files, and the ledger lets her be imported from the item file when she is there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "engine/lumarind_api.h"
+#include "host/program_messages.h"
+#include "model/disk/fish_records.h"
+#include "model/files/ledger_files.h"
+#include "model/files/res_scope.h"
+#include "model/lifecycle.h"
+#include "model/world.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "tank/aquarium_file.h"
+#include "tank/aquarium_state.h"
+#include "tank/fish_items.h"
+#include "tank/item_export.h"
+#include "tank/item_import.h"
+#include "tests/common/write_faults.h"
+#include "tests/tank/linked_tank.h"
+#include "toolbox/engine_values.h"
+#include "toolbox/res/res_access.h"
+#include "toolbox/res/res_file.h"
+#include "tools/fixtures/tank_items.h"
+
+using toolbox::Close_Res_File;
+using toolbox::Count_Cur_File_Res;
+using toolbox::Create_Res_File;
+using toolbox::CurrentResFile;
+using toolbox::Four_CC;
+using toolbox::Get_Cur_Res_File;
+using toolbox::Get_Res_Error;
+using toolbox::Open_Res_File;
+using toolbox::Res_Type;
+using toolbox::Set_Import_Path;
+using toolbox::Update_Res_File;
+using toolbox::Use_Res_File;
+
+using namespace model;
+using namespace tank;
+
+namespace {
+
+using namespace linked_tank;
+using test_support::ChildEnd;
+namespace fs = std::filesystem;
+
+const char* const kAnn = "Ann";
+
+// Answers every question by going on.
+class GoOnHost : public host::ProgramMessages {
+  public:
+    intptr_t send_host_message(plat::Window, u32 message, uintptr_t, intptr_t) override {
+        return message == lumarind_api::HOST_MSG_ALERT ? lumarind_api::kHostAnswerGoOn : 0;
+    }
+};
+
+// What an item file holds on disk: whether Ann is among its fish (and her id), and its clutches.
+struct ItemOnDisk {
+    i16 ann_id = 0;  // 0 when she is not there
+    i16 clutches = 0;
+};
+
+// The fixture's states, each kept as copies of the files: the tank with Ann, who carries clutch
+// 600, before an export into a new item file; the same with out.fsh already holding clutch 601,
+// for an export into an existing one; and Ann exported into ann.fsh, for an import.
+class InterruptedMove : public LinkedTankTest {
+  protected:
+    void SetUp() override {
+        // Every opening at the same moment: a catch-up of the time a run takes would let the
+        // pair breed and the clutches hatch.
+        clock_.set_local(plat::LocalTime{2026, 100, 4, 10, 10, 0, 0});
+        plat::set_clock_source(&clock_);
+        LinkedTankTest::SetUp();
+        fill_tank();
+        add_type_family();
+        reopen();
+        for (const char* name : {"global.bin", "ledger.ljn"}) {
+            Create_Res_File(std::string_view((root_ / name).string()));
+            ASSERT_EQ(Get_Res_Error(), 0);
+        }
+        toolbox::set_host_services(&host_);
+        close_all();
+        keep("export-new");
+        ASSERT_EQ(open_all(), 0);
+        ASSERT_EQ(export_to("out.fsh", false), 0);
+        close_all();
+        keep("export-existing");
+        ASSERT_EQ(open_all(), 0);
+        ASSERT_EQ(export_to("ann.fsh", true), 0);
+        close_all();
+        keep("import");
+    }
+    void TearDown() override {
+        plat::clear_file_faults();
+        close_all();
+        toolbox::set_host_services(nullptr);
+        LinkedTankTest::TearDown();
+        plat::set_clock_source(nullptr);
+    }
+
+    // Opens the ledgers from their files and then the tank, as the engine does: the opening's code.
+    i16 open_all() {
+        ledgers_ = {};
+        ledgers_.global_file = Open_Res_File(std::string_view((root_ / "global.bin").string()));
+        ledgers_.ledger_file = Open_Res_File(std::string_view((root_ / "ledger.ljn").string()));
+        files::Load_Fish_Ledger(ledgers_);
+        files::Load_Egg_Ledger(ledgers_);
+        Set_Tank_Ledgers(&ledgers_);
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        return Open_Aquarium_File(record_of(file));
+    }
+    // Closes the tank and the ledgers' files, writing them back.
+    void close_all() {
+        if (Aquarium_File() > 0) Close_Tank_File();
+        Dispose_World();
+        Reset_Simulation();
+        Set_Tank_Ledgers(nullptr);
+        for (i16 file : {ledgers_.global_file, ledgers_.ledger_file})
+            if (file > 0) Close_Res_File(file);
+        ledgers_ = {};
+        Get_Res_Error();
+        Use_Res_File(engine_);
+    }
+    void keep(const std::string& state) {
+        fs::create_directories(root_ / state);
+        for (const char* name : {"tank.lmn", "global.bin", "ledger.ljn", "out.fsh", "ann.fsh"}) {
+            if (fs::exists(root_ / name)) fs::copy_file(root_ / name, root_ / state / name);
+        }
+    }
+    void restore(const std::string& state) {
+        for (const char* name : {"out.fsh", "ann.fsh"}) fs::remove(root_ / name);
+        for (const auto& entry : fs::directory_iterator(root_ / state))
+            fs::copy_file(entry.path(), root_ / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+
+    static i16 fish_named(const std::string& name) {
+        for (i16 i = 0; i < world().fish.count(); ++i) {
+            const auto& n = world().fish[i].name;
+            if (std::string_view(reinterpret_cast<const char*>(n.data() + 1), n[0]) == name)
+                return i;
+        }
+        return -1;
+    }
+    // Exports Ann (with her clutch) or the laid clutch 601 into the item file `name`.
+    i16 export_to(const std::string& name, bool ann) {
+        const std::string path = (root_ / name).string();
+        Set_Import_Path(path);
+        i16 item = fish_named(kAnn);
+        if (!ann) {
+            for (i16 i = 0; i < world().eggs.count(); ++i)
+                if (world().eggs[i].id == 601) item = i;
+        }
+        const Item_File_Export out = Export_To_Item_File(ann, item, path, {});
+        toolbox::Reset_Palette_Settings();
+        return out.outcome.status;
+    }
+    // Imports Ann from the item file `name`: the import's code (-1 when she is not there).
+    i16 import_ann(const std::string& name) {
+        const std::string path = (root_ / name).string();
+        const i16 previous = Get_Cur_Res_File();
+        const i16 item = Open_Res_File(std::string_view(path));
+        Use_Res_File(previous);
+        const i16 id = on_disk(name).ann_id;
+        i16 new_id = 0;
+        const i16 e = id != 0 ? Import_Fish_From_File(id, item, new_id) : -1;
+        Close_Res_File(item);
+        Get_Res_Error();
+        return e;
+    }
+    ItemOnDisk on_disk(const std::string& name) {
+        ItemOnDisk out;
+        if (!fs::exists(root_ / name)) return out;
+        const fs::path copy = root_ / ("copy-" + name);
+        fs::copy_file(root_ / name, copy, fs::copy_options::overwrite_existing);
+        const i16 previous = Get_Cur_Res_File();
+        const i16 file = Open_Res_File(std::string_view(copy.string()));
+        EXPECT_GT(file, 0) << name << " does not open";
+        if (file > 0) {
+            const Res_Type fish = disk::Fish_Info_Record::kType;
+            for (i16 i = 1; i <= Count_Cur_File_Res(fish); ++i) {
+                files::LoadedRes res;
+                i16 id = 0;
+                if (toolbox::Load_Cur_File_Res_By_Index(res.out(), fish, i) != 0) continue;
+                toolbox::Get_Res_Id(&id, res.get());
+                const auto info = disk::unpack<disk::Fish_Info_Record>(res.bytes());
+                if (info && info->name.view() == kAnn) out.ann_id = id;
+            }
+            out.clutches = Count_Cur_File_Res(disk::Egg_Info_Record::kType);
+            Close_Res_File(file);
+        }
+        Get_Res_Error();
+        Use_Res_File(previous);
+        fs::remove(copy);
+        return out;
+    }
+
+    plat::ManualClock clock_;
+    files::Ledgers ledgers_;
+    GoOnHost host_;
+};
+
+// One move: the state it starts from, the item file, what it does, and the clutches the item file
+// holds without Ann's; and whether the runs are killed or have their writes fail.
+struct Move {
+    const char* state;
+    const char* item;
+    bool into_tank;
+    i16 other_clutches;
+    bool killed;
+};
+
+void PrintTo(const Move& move, std::ostream* out) {
+    *out << move.state << (move.killed ? " killed" : " failing");
+}
+
+// Each move and way of failing runs as a test of its own, side by side with the others.
+class InterruptedMoveShard : public InterruptedMove, public ::testing::WithParamInterface<Move> {};
+
+TEST_P(InterruptedMoveShard, KilledOrFailingAtAnyWrite_TheNextOpeningFindsTheFishInOnePlace) {
+    const Move& move = GetParam();
+    restore(move.state);
+    ASSERT_EQ(open_all(), 0);
+    const i16 tank_eggs = world().eggs.count();
+    i64 writes = 0;
+    const auto run = [&](const plat::FileFaults& faults) {
+        plat::set_file_faults(faults);
+        const i16 e = move.into_tank ? import_ann(move.item) : export_to(move.item, true);
+        writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return e == 0;
+    };
+    ASSERT_TRUE(run({}));
+    ASSERT_GT(writes, 10);
+    close_all();
+    restore(move.state);
+    // After the run: the tank opened again, Ann in exactly one place, her clutch with her, and,
+    // when she is in the item file, the ledger letting her be imported from it.
+    const auto check = [&](ChildEnd end) {
+        ASSERT_EQ(open_all(), 0);
+        const bool in_tank = fish_named(kAnn) >= 0;
+        const ItemOnDisk item = on_disk(move.item);
+        const bool in_item = item.ann_id != 0;
+        EXPECT_NE(in_tank, in_item) << (in_tank ? "in both" : "in neither");
+        EXPECT_EQ(world().eggs.count(), tank_eggs + (in_tank ? 1 : 0) - (move.into_tank ? 0 : 1));
+        EXPECT_EQ(item.clutches, move.other_clutches + (in_item ? 1 : 0));
+        if (end == ChildEnd::Done) {
+            EXPECT_EQ(in_tank, move.into_tank) << "done but not moved";
+        }
+        if (in_item && !in_tank) {
+            EXPECT_EQ(import_ann(move.item), 0) << "the ledger refuses her";
+            EXPECT_GE(fish_named(kAnn), 0);
+        }
+        close_all();
+        restore(move.state);
+    };
+    const auto in_child = [&](const plat::FileFaults& faults) {
+        return open_all() == 0 && run(faults);
+    };
+    if (move.killed) {
+        test_support::for_each_killed_write(writes, in_child, check);
+    } else {
+        // A child whose writes fail ends after the move without closing anything, as a kill
+        // right after it would.
+        test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+            check(test_support::run_in_child([&] { return in_child(faults); }));
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, InterruptedMoveShard,
+                         ::testing::Values(Move{"export-new", "out.fsh", false, 0, true},
+                                           Move{"export-new", "out.fsh", false, 0, false},
+                                           Move{"export-existing", "out.fsh", false, 1, true},
+                                           Move{"export-existing", "out.fsh", false, 1, false},
+                                           Move{"import", "ann.fsh", true, 0, true},
+                                           Move{"import", "ann.fsh", true, 0, false}),
+                         [](const ::testing::TestParamInfo<Move>& info) {
+                             std::string name = info.param.state;
+                             std::erase(name, '-');
+                             return name + (info.param.killed ? "_Killed" : "_WritesFailing");
+                         });
+
+}  // namespace

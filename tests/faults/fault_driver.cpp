@@ -317,10 +317,13 @@ void print_list(Engine& engine, int32_t source, int32_t kind, const char* label)
     }
 }
 
-// Prints the resources of a file by type, as "FILE TYPE ID...".
+// Prints the resources of a file by type, as "FILE TYPE ID...". The record of a fish's move
+// ('MvPd') is left out: an opening finishes or drops it, and the lists, taken once the tank is
+// open, show where the fish is.
 void print_resources(const fs::path& path) {
     if (!fs::exists(path)) return;
     for (const auto& [type, ids] : host_test::resource_ids(path.string())) {
+        if (type == toolbox::Four_CC("MvPd")) continue;
         std::string line = path.filename().string() + " ";
         for (int shift = 24; shift >= 0; shift -= 8)
             line += static_cast<char>(type >> shift & 0xFF);

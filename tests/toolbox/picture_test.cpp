@@ -279,8 +279,10 @@ TEST_F(Pictures, PictureResources_RoundTripThroughAFile) {
     Mem_Handle h = Get_Res(Four_CC("PICT"), 200);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(Picture_To_Bmp_Image(rec(h)), image);
+    const i32 stored_map = bytes::load_i32_le(read_file(path("a.rez")).data() + 12);
     Remove_Res(h);
-    EXPECT_EQ(wasted_of(path("a.rez")), 1114);
+    ASSERT_EQ(Update_Res_File(toolbox::Get_Cur_Res_File()), 1);
+    EXPECT_EQ(wasted_of(path("a.rez")), 1114 + stored_map);
     Dispose_Picture(h);
 }
 

@@ -199,6 +199,102 @@ TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
     }
 }
 
+// A removal outside a transaction writes nothing itself: the removed data joins the wasted-bytes
+// count in the header write that stores the map without it. Killed at any write of the removal
+// and the write that stores it, the file holds its old resources and count or its new ones; with a
+// write failing, the change is reported done only when the file holds the new ones.
+TEST_F(ResCommit, RemovalOutsideAChange_IsStoredWithItsWastedCountOrNotAtAll) {
+    struct Case {
+        const char* what;
+        std::function<bool(i16)> change;  // true when the change reports success
+    };
+    const Case cases[] = {
+        {"written back",
+         [](i16 f) {
+             Remove_Res(Get_Res(kData, 202));
+             return Update_Res_File(f) == 1;
+         }},
+        {"stored by another resource's write",
+         [](i16) {
+             Remove_Res(Get_Res(kData, 202));
+             Mem_Handle h = Get_Res(kData, 201);
+             (*h)[0] = 9;
+             Set_Res_Changed(h);
+             Write_Res(h);
+             return Get_Res_Error() == 0;
+         }},
+        {"stored by a later transaction",
+         [](i16 f) {
+             Remove_Res(Get_Res(kData, 202));
+             ResTransaction change(f);
+             Mem_Handle added = handle_of(Bytes(70, 3));
+             toolbox::Add_Res(added, kOther, 400, PStr(""));
+             Write_Res(added);
+             return change.commit();
+         }},
+        {"two removed, the file packed at its close",
+         [](i16 f) {
+             Remove_Res(Get_Res(kData, 202));
+             Remove_Res(Get_Res(kData, 203));
+             toolbox::Close_Res_File(f);
+             return Get_Res_Error() == 0;
+         }},
+    };
+    using State = std::pair<Contents, i32>;  // the resources and the wasted-bytes count
+    auto state = [&]() -> std::optional<State> {
+        const auto contents = stored("a.rez");
+        if (!contents) return std::nullopt;
+        return State{*contents, wasted_of(path("a.rez"))};
+    };
+    stocked();
+    Close_Res_Manager();
+    const Bytes original = read_file(path("a.rez"));
+    const auto before = state();
+    ASSERT_TRUE(before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Opens the file afresh and makes the change with `faults` set.
+        auto run = [&](const plat::FileFaults& faults) {
+            Close_Res_Manager();
+            Init_Res_Manager();
+            const i16 f = Open_Res_File(path("a.rez"));
+            plat::set_file_faults(faults);
+            return f >= 0 && c.change(f);
+        };
+        write_file(path("a.rez"), original);
+        const int64_t writes = test_support::count_writes([&] { EXPECT_TRUE(run({})); });
+        const auto after = state();
+        ASSERT_TRUE(after);
+        ASSERT_NE(after->first, before->first);
+        ASSERT_GT(writes, 0);
+
+        test_support::for_each_killed_write(
+            writes,
+            [&](const plat::FileFaults& faults) {
+                return run(faults);
+            },
+            [&](test_support::ChildEnd end) {
+                const auto now = state();
+                ASSERT_TRUE(now) << "the file no longer opens";
+                EXPECT_TRUE(*now == *before || *now == *after);
+                if (end == test_support::ChildEnd::Done) {
+                    EXPECT_EQ(*now, *after);
+                }
+                write_file(path("a.rez"), original);
+            });
+        // A write that fails may be tried again; what is reported is what the file holds.
+        test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+            write_file(path("a.rez"), original);
+            const bool done = run(faults);
+            plat::clear_file_faults();
+            const auto now = state();
+            ASSERT_TRUE(now) << "the file no longer opens";
+            EXPECT_EQ(*now, done ? *after : *before);
+        });
+        write_file(path("a.rez"), original);
+    }
+}
+
 TEST_F(ResCommit, StoredMap_NeverNamesARecordThatWasNotWritten) {
     const i16 f = stocked();
     add(kData, 300, Bytes(10, 1));  // added, never written

@@ -345,15 +345,17 @@ TEST_F(ResManager, RemoveThenUpdate_AppendsTheShorterMapAndKeepsTheData) {
     Mem_Handle h = Get_Res(kOther, 300);
     Remove_Res(h);
     ASSERT_EQ(Get_Res_Error(), 0);
-    EXPECT_EQ(wasted_of(path("a.rez")), 20);
+    EXPECT_EQ(read_file(path("a.rez")), before);  // nothing written until the map is
     Dispose_Handle(h);
     ASSERT_EQ(Update_Res_File(f), 1);
     const Bytes after = read_file(path("a.rez"));
-    // The old file stays as it was, the shorter map follows it and the header names that.
+    // The old file stays as it was, the shorter map follows it and the header names that; the
+    // removed data and the old map are counted wasted.
     EXPECT_TRUE(std::equal(before.begin() + 256, before.end(), after.begin() + 256));
     EXPECT_EQ(bytes::load_u32_le(after.data() + 4), before.size());
     EXPECT_EQ(bytes::load_u32_le(after.data() + 4) + bytes::load_u32_le(after.data() + 12),
               after.size());
+    EXPECT_EQ(wasted_of(path("a.rez")), 20 + bytes::load_i32_le(before.data() + 12));
     Remove_Res(h);
     EXPECT_EQ(Get_Res_Error(), kRmvResFailed);
 }
@@ -388,7 +390,6 @@ TEST_F(ResManager, CompactingAFileWithoutTypes_WritesItsEmptyMapInPlace) {
     Mem_Handle h = add(kData, 200, Bytes(10, 1));
     ASSERT_EQ(Update_Res_File(f), 1);
     Remove_Res(h);
-    ASSERT_EQ(wasted_of(path("a.rez")), 10);
     ASSERT_EQ(Update_Res_File(f), 1);
     Close_Res_File(f);
     Open_Res_File(path("a.rez"));

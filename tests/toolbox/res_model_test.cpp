@@ -61,7 +61,8 @@ struct Model {
     std::map<u64, i64> stored;   // the map on disk: key -> record offset
     std::map<i64, u32> records;  // length word at each record offset of the data area
     i64 data_end = 0;
-    i64 wasted = 0;
+    i64 wasted = 0;   // the count on disk
+    i64 removed = 0;  // data removed since the map was stored: counted when the next one is
     bool map_changed = false;  // a stored resource removed since the map was last written
 
     void add(Res_Type type, u16 id, Bytes data, std::string name) {
@@ -75,7 +76,7 @@ struct Model {
         refs[k] = {std::move(data), std::move(name), 0, true};
     }
     void remove(u64 k) {
-        wasted += refs[k].data.size();
+        removed += refs[k].data.size();
         refs.erase(k);
         auto it = std::find_if(order.begin(), order.end(),
                                [&](auto& e) { return e.first == type_of(k); });
@@ -93,6 +94,8 @@ struct Model {
         }
         stored = std::move(now);
         map_changed = false;
+        wasted += removed;
+        removed = 0;
     }
     // Writes one resource: its record and the map appended, `stored_map` bytes of old map and
     // the record replaced becoming waste.
@@ -111,11 +114,13 @@ struct Model {
     int update(u64 file_size, u32 stored_map) {
         bool changed = false;
         for (auto& [k, r] : refs) changed |= r.changed;
+        const i64 counted = wasted + removed;
         const bool due =
-            wasted != 0 && (wasted > 350000 || file_size / static_cast<u32>(wasted) < 5);
+            counted != 0 && (counted > 350000 || file_size / static_cast<u32>(counted) < 5);
         // Without anything to pack, a changed map is appended and replaces the stored one.
         if ((!changed && !due) || order.empty()) {
             if (map_changed) wasted += stored_map;
+            if (!map_changed) removed = 0;  // only resources never stored were removed
             map_written();
             return 1;
         }
@@ -131,8 +136,8 @@ struct Model {
             }
         }
         data_end = pos;
-        wasted = 0;
         map_written();
+        wasted = 0;
         return 1;
     }
 };

@@ -122,7 +122,8 @@ bool publish(ResFile& f, Appending& a, bool sync_switch) {
     std::memcpy(head.data(), image.data(), kHeaderSize);
     u8* wasted_at = head.data() + kInfoOffset + kInfoWastedAt;
     const i64 wasted = std::min<i64>(
-        std::max(0, bytes::load_i32_le(wasted_at)) + static_cast<i64>(a.stored.size()) + a.wasted,
+        std::max(0, bytes::load_i32_le(wasted_at)) + static_cast<i64>(a.stored.size()) + a.wasted +
+            f.removed_bytes,
         std::numeric_limits<i32>::max());
     bytes::store_i32_le(wasted_at, static_cast<i32>(wasted));
     a.switch_tried = true;
@@ -132,6 +133,7 @@ bool publish(ResFile& f, Appending& a, bool sync_switch) {
         return false;
     }
     a.switch_tried = false;
+    f.removed_bytes = 0;
     set_header(f.map, static_cast<u32>(a.end), static_cast<u32>(a.end - kDataOffset));
     // Further appends build on what is now stored.
     a.head = head;
@@ -166,6 +168,7 @@ ResTransaction::ResTransaction(i16 file) : file_(file) {
         outermost_ = true;
     }
     snapshot_ = f->map;
+    removed_bytes_ = f->removed_bytes;
     open_ = true;
 }
 
@@ -246,6 +249,7 @@ void ResTransaction::roll_back() {
         if (ref_slot(f->map, r) != 0) now[ref_slot(f->map, r)] = ref_data_offset(f->map, r);
     });
     f->map = std::move(snapshot_);
+    f->removed_bytes = removed_bytes_;
     f->lookup.clear();
     Map& m = f->map;
     for_each_ref(m, [&](size_t, size_t r) {

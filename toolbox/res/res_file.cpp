@@ -125,15 +125,6 @@ std::optional<Map> read_stored_map(plat::File& file, u64 size, std::span<u8> hea
     return m;
 }
 
-bool add_wasted(plat::File& file, i64 amount) {
-    u8 info[kInfoSize];
-    if (!file.read_at(kInfoOffset, info)) return false;
-    i64 wasted = std::max<i32>(0, bytes::load_i32_le(info + kInfoWastedAt));
-    wasted = std::min<i64>(wasted + amount, std::numeric_limits<i32>::max());
-    bytes::store_i32_le(info + kInfoWastedAt, static_cast<i32>(wasted));
-    return file.write_at(kInfoOffset, info);
-}
-
 plat::File* reader_of(ResFile& f) {
     if (!f.reader || !f.reader->is_open()) {
         f.reader = plat::File::open(f.path, plat::OpenMode::Read);
@@ -650,20 +641,8 @@ void Remove_Res(Mem_Handle handle) {
                      ? Picture_Image_Size(*reinterpret_cast<const Picture_Rec*>(*handle))
                      : 0;
     }
-    if (found->file->transaction) {
-        found->file->transaction->wasted += length;  // counted by the commit
-        remove_ref(m, found->type_entry, found->ref);
-        found->file->lookup.clear();
-        set_error(0);
-        return;
-    }
-    // The wasted count is written first: when it cannot be, nothing has changed.
-    settle_replacements();
-    auto file = plat::File::open(found->file->path, plat::OpenMode::ReadWrite);
-    if (!file || !add_wasted(*file, length)) {
-        set_error(kRmvResFailed);
-        return;
-    }
+    // Nothing is written now: the count reaches the disk with the map that leaves the resource out.
+    found->file->removed_bytes += length;
     remove_ref(m, found->type_entry, found->ref);
     found->file->lookup.clear();
     set_error(0);

@@ -132,6 +132,7 @@ class ResTransaction {
     bool outermost_ = false;
     bool open_ = false;
     std::vector<u8> snapshot_;  // the map in memory at the start
+    i64 removed_bytes_ = 0;     // the file's count of removed bytes at the start
 };
 // Whether a transaction is open on `file`: what is committed now reaches the disk with the
 // outermost transaction's commit.
@@ -168,6 +169,9 @@ void Set_Res_Changed(Mem_Handle handle);
 void Write_Res(Mem_Handle handle);
 void Release_Res(Mem_Handle handle);
 void Detach_Res(Mem_Handle handle);
+// Takes the resource out of the map in memory and writes nothing: the stored map names it until
+// the next map is stored, and its data length joins the wasted-bytes count in that same header
+// write. -196 for a handle that is no resource.
 void Remove_Res(Mem_Handle handle);
 
 // String `index` (0 and 1 give the first) of 'STR#' `list_id` as a PString plus a zero byte in

@@ -47,8 +47,6 @@ std::optional<resmap::Map> read_stored_map(plat::File& file, u64 size, std::span
 // The descriptor kept for reading the file's content (opened on first use; `reader_size` is its
 // size); null when the file cannot be opened.
 plat::File* reader_of(ResFile& f);
-// Adds `amount` to the wasted-bytes count in the file's information block (negative taken as 0).
-bool add_wasted(plat::File& file, i64 amount);
 
 // Finishes the background replacements of every open file (waiting for their syncs, then
 // renaming): called before anything else writes an open file, so that writes reach the files in

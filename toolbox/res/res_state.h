@@ -64,6 +64,10 @@ struct ResFile {
     bool unstored = false;
     // The open ResTransaction's appends; null when none is open on this file.
     std::unique_ptr<Appending> transaction;
+    // Data bytes of the resources removed from the map since it was last stored: the stored map
+    // still names their records, which become waste only when a new map is (so the count goes
+    // into the header with it, never before).
+    i64 removed_bytes = 0;
 
     // Forgets the descriptor and what was read through it (after the file was written).
     void drop_reader() {

@@ -35,10 +35,12 @@ bool compaction_due(ResFile& f) {
     plat::File* file = reader_of(f);
     u8 wasted_word[4];
     if (!file || !file->read_at(kInfoOffset + kInfoWastedAt, wasted_word)) return false;
-    const i32 wasted = bytes::load_i32_le(wasted_word);
+    const i32 stored = bytes::load_i32_le(wasted_word);
+    if (stored < 0) return true;
+    // The removals the next map stores count as they will once it is.
+    const i64 wasted = i64{stored} + f.removed_bytes;
     if (wasted == 0) return false;
-    // A negative count, taken unsigned, makes the quotient 0: due.
-    return wasted > kCompactionWasted || f.reader_size / static_cast<u32>(wasted) < 5;
+    return wasted > kCompactionWasted || f.reader_size / static_cast<u64>(wasted) < 5;
 }
 
 // True when the file already holds this header and map, so there is nothing to write: a file
@@ -55,7 +57,10 @@ bool already_stored(ResFile& f) {
 // Stores the map in memory, which names no changed resource, without tearing the file: appended
 // after the old one, synced, and the header switched to it.
 bool write_in_place(ResFile& f) {
-    if (already_stored(f)) return true;
+    if (already_stored(f)) {
+        f.removed_bytes = 0;  // what was removed was never stored
+        return true;
+    }
     const Map saved = f.map;
     Appending a = begin_append(f);
     if (publish(f, a)) return true;
@@ -303,6 +308,7 @@ bool rewrite(ResFile& f, bool in_background) {
         return false;
     }
     f.drop_reader();  // the old descriptor reads the replaced content
+    f.removed_bytes = 0;  // packed away
     f.reader = std::move(*temp);
     f.reader_size = *size;
     if (sync) f.pending = ResFile::PendingReplace{temp_path, std::move(sync)};

@@ -39,10 +39,16 @@ std::vector<Extension> extensions() {
 }
 
 // Every set added six times or more, with how often the tables give it. Three sets are wanted more
-// often (29, 11 and 10 times) than the tables give them: the counts below are the tables', and
-// each of those rows says which tables carry the set and why no more do. The wanted counts agree
-// with one another and with the tables given pair by pair (551 and 610): the rows make 205
-// extensions, and the 219 wanted in all leave 14 for rarer sets, 6 of them with odd indices only.
+// often (29, 11 and 10 times) than the tables give them, and the relations in all 219 times (211
+// with odd indices only) against 212 (204): the counts below are the tables', and each short row
+// says which tables carry the set. No wanted figure contradicts another or a table given pair by
+// pair (551 and 610): the rows make 205 relations, leaving 14 for rarer sets, 6 of them with odd
+// indices only. The shortfall is in the data, and it lies outside 300-383: every id of 300-383 is
+// the table a hundred up plus its pairs for the odd indices 7 9 15 17 23 51 57 59 95 99, so each
+// such id with those pairs is one relation over it and each without them is its twin. All 60 ids
+// there that are no twin are such relations, so moving sets among them trades one row for another;
+// the 219 need 159 more, and the tables hold 152, all carried outside 300-383.
+// tools/remap_census.py prints each row's carriers and the budgets that a rework must keep.
 TEST(RemapCensus, AddedSetsRecurAsOften) {
     const auto all = extensions();
     std::map<Pair_List, int> times;
@@ -62,15 +68,18 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         {"51>14 87>50", 15},
         {"7>9 9>16 15>22 57>59 59>95", 12},
         {"7>44 17>11 95>89 99>101", 12},
-        // 11 wanted: 309-311, 339 and 340 carry it. In 300-383 a carrier is the table a hundred
-        // up plus these pairs, so it lists 23: 370-379 list nine odd indices without 23, and of
-        // 340-349 (whose odd indices are these five) 341 carries 15>50 alone and 343 and 346
-        // four of the indices with targets of their own.
+        // 11 wanted: 309-311, 339 and 340 carry it. In 300-383 a carrier lists 23, which
+        // 350-383 do not (370-379 list nine odd indices: the 78 of their block less the 69 of
+        // 470-479, those of 370, 372 and 375), nor 300-308 and 312-319. 320-323 lie on tables of
+        // 70 pairs with 74 at most, so of 320-329 only 327-329 have room; 330-339 hold 29 pairs
+        // more than 430-439 (707 against 678), 3 of them 330's, so at most five of 331, 332 and
+        // 336-339 carry five pairs; in 340-349 341, and 343 with 346 (they list the same indices).
+        // That makes room for 15 carriers, but 327-329 and those of 330-339 also carry the
+        // 7>9 ... and 7>44 ... sets, and 341 15>50: 11 needs those carried outside 300-383.
         {"9>7 15>50 23>58 51>87 57>93", 5},
         {"137>135 173>207 217>170 219>171 221>143", 10},
-        // 10 wanted: 312-314, 341, 342, 344, 345, 347 and 504 carry it. 343 and 346 list the
-        // same sources, so they would carry it together (11); a tenth would have to be in
-        // 320-339, where 337 adds six odd pairs of its own.
+        // 10 wanted: 312-314, 341, 342, 344, 345, 347 and 504 carry it. A tenth in 300-383 takes
+        // an id that carries another set today (343 and 346 only together, and would make 11).
         {"15>50", 9},
         {"9>10 15>16 17>16 51>52", 10},
         {"1>2 7>9 9>16 15>22 57>59 59>95", 6},

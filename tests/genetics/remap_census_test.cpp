@@ -73,13 +73,19 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         // 470-479, those of 370, 372 and 375), nor 300-308 and 312-319. 320-323 lie on tables of
         // 70 pairs with 74 at most, so of 320-329 only 327-329 have room; 330-339 hold 29 pairs
         // more than 430-439 (707 against 678), 3 of them 330's, so at most five of 331, 332 and
-        // 336-339 carry five pairs; in 340-349 341, and 343 with 346 (they list the same indices).
-        // That makes room for 15 carriers, but 327-329 and those of 330-339 also carry the
-        // 7>9 ... and 7>44 ... sets, and 341 15>50: 11 needs those carried outside 300-383.
+        // 336-339 carry five pairs. In 340-349 only 340 and 341 can. Were 343 and 346 carriers
+        // (they list the same indices, as 342, 344, 345 and 347 do), let 341 add n odd pairs,
+        // g = |442| = |444| = |445| = |447|, s = |443| = |446| (at most 68, as 343 has at most 73),
+        // c = |448|, d = |449|, all at least 67. 440 and 441 have 67 and 68 pairs (3516 and 3517,
+        // 72 and 73, are they plus five pairs), so the block's 693 give n + 4g + 2s + c + d = 539.
+        // 440-449 need a table of 69: g = 69 leaves n + 2s + c + d = 263 < 268, so c or d is 69,
+        // 4g + 2s <= 403, g = s = 67 and n <= 1; then no remap of 340-349 has the 73 pairs of its
+        // largest. So 300-383 have room for 13 carriers; each of the six more than today takes an
+        // id that carries another set, which must then be carried outside 300-383.
         {"9>7 15>50 23>58 51>87 57>93", 5},
         {"137>135 173>207 217>170 219>171 221>143", 10},
         // 10 wanted: 312-314, 341, 342, 344, 345, 347 and 504 carry it. A tenth in 300-383 takes
-        // an id that carries another set today (343 and 346 only together, and would make 11).
+        // an id that carries another set today.
         {"15>50", 9},
         {"9>10 15>16 17>16 51>52", 10},
         {"1>2 7>9 9>16 15>22 57>59 59>95", 6},

@@ -66,7 +66,9 @@ def relations(tables):
 
 
 def main():
-    tables = load_tables(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+    build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+    os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    tables = load_tables(build_dir)
     rels = relations(tables)
     carriers = defaultdict(list)
     for a, b, added in rels:

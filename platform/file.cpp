@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <condition_variable>
@@ -26,6 +27,8 @@ FileFaults g_faults;
 int64_t g_writes = 0;
 int64_t g_syncs = 0;
 int64_t g_renames = 0;
+// Read apart from the other faults: every read asks, and takes no lock for it.
+std::atomic<bool> g_fail_reads = false;
 
 FileError from_errno(int err) {
     switch (err) {
@@ -148,6 +151,10 @@ std::optional<File> File::create_new(const std::string& path, FileError* error) 
 }
 
 bool File::read_at(uint64_t offset, std::span<uint8_t> out) {
+    if (g_fail_reads.load(std::memory_order_relaxed)) {
+        error_ = FileError::Io;
+        return false;
+    }
     size_t done = 0;
     while (done < out.size()) {
         const ssize_t n =
@@ -508,6 +515,7 @@ std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
 void set_file_faults(const FileFaults& faults) {
     std::lock_guard lock(g_faults_mutex);
     g_faults = faults;
+    g_fail_reads.store(faults.fail_reads, std::memory_order_relaxed);
     g_writes = 0;
     g_syncs = 0;
     g_renames = 0;

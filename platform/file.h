@@ -151,6 +151,7 @@ struct FileFaults {
     // The process ends at once, as if killed, when it is about to make the write of this index
     // (0 = the next one): what the disk holds then is what a kill at that moment leaves. -1 none.
     int64_t end_process_at_write = -1;
+    bool fail_reads = false;  // every read fails with Io (a disk that can no longer be read)
 };
 void set_file_faults(const FileFaults& faults);
 void clear_file_faults();

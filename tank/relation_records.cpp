@@ -14,6 +14,7 @@ using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
 using toolbox::Four_CC;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
@@ -49,8 +50,12 @@ i16 Read_FsI3(Fish_Record& fish) {
     {
         CurrentResFile current(Aquarium_File());
         files::LoadedRes res;
-        if (Load_Cur_File_Res_By_Id(res.out(), Fish_Relation_Record::kType,
-                                    static_cast<i16>(fish.id)) == 0) {
+        const i16 load = Load_Cur_File_Res_By_Id(res.out(), Fish_Relation_Record::kType,
+                                                 static_cast<i16>(fish.id));
+        // A record that is there but cannot be read (no memory, a read error) is kept as stored:
+        // only a missing one gets the default.
+        if (load != 0 && load != kMsgResMissing) return load;
+        if (load == 0) {
             stored = disk::unpack<Fish_Relation_Record>(res.bytes());
             if (!stored) return kCodeRecordMissing;
         }
@@ -65,10 +70,11 @@ i16 Read_FsI3(Fish_Record& fish) {
 i16 Save_Fish_Record_3(const Fish_Record& fish) {
     const i16 id = static_cast<i16>(fish.id);
     files::LoadedRes res;
-    if (Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id) != 0) {
-        // A fish without one gets a new record first.
-        if (i16 e = Write_FsI3(fish.id, Aquarium_File()); e != 0) return e;
-        if (i16 e = Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id); e != 0) return e;
+    if (i16 e = Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id); e != 0) {
+        // A fish without one gets a new record first; one that cannot be read stays as stored.
+        if (e != kMsgResMissing) return e;
+        if (e = Write_FsI3(fish.id, Aquarium_File()); e != 0) return e;
+        if (e = Load_Res_By_Id(res.out(), Fish_Relation_Record::kType, id); e != 0) return e;
     }
     Fish_Relation_Record record;
     record.gather_count = fish.gather_count;

@@ -397,4 +397,50 @@ TEST_F(ResFaults, FailedConversionOfAFormat1000File_IsRefusedAndTheFileStaysOpen
     }
 }
 
+// A resource the map lists but that cannot be loaded is told apart from one that is not there:
+// a caller that adds a missing one must not put it over a stored one it could not read.
+TEST_F(ResFaults, AResourceThatCannotBeLoaded_IsNotReportedMissing) {
+    stocked();
+    constexpr u16 kMissing = 299;
+    enum class Fault { None, NoMemory, ReadsFail };
+    struct Case {
+        const char* what;
+        u16 id;
+        Fault fault;
+        toolbox::OsErr error;
+    };
+    const Case cases[] = {
+        {"not there", kMissing, Fault::None, toolbox::kResNotFound},
+        {"memory runs out", 202, Fault::NoMemory, toolbox::kMemFullErr},
+        {"the file cannot be read", 202, Fault::ReadsFail, toolbox::kIoErr},
+    };
+    using Find = Mem_Handle (*)(u16 id);
+    const std::pair<const char*, Find> finders[] = {
+        {"by id", [](u16 id) { return Get_Res(kData, id); }},
+        {"by id in the current file", [](u16 id) { return toolbox::Get_Cur_File_Res(kData, id); }},
+        {"by index",
+         [](u16 id) { return toolbox::Get_Res_By_Index(kData, id == kMissing ? 99 : 3); }},
+    };
+    for (const auto& [how, find] : finders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << how << ", " << c.what);
+            // Opened afresh: nothing of the file is in memory yet.
+            Close_Res_Manager();
+            Init_Res_Manager();
+            ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+            plat::FileFaults faults;
+            faults.fail_reads = c.fault == Fault::ReadsFail;
+            plat::set_file_faults(faults);
+            if (c.fault == Fault::NoMemory) toolbox::pool().fail_after(0);
+            EXPECT_EQ(find(c.id), nullptr);
+            EXPECT_EQ(Get_Res_Error(), c.error);
+            toolbox::pool().fail_after(-1);
+            plat::clear_file_faults();
+            if (c.id != kMissing) {
+                EXPECT_NE(find(c.id), nullptr) << "not loaded once the fault is gone";
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -12,7 +12,8 @@ constexpr i16 kMsgIdTooLow = 24;
 constexpr i16 kMinEngineResId = 128;
 
 // Loading: the handle stays owned by the manager until released. Results: 0, 24 (id below 128,
-// handle untouched), 3 (missing) or the mapped manager error.
+// handle untouched), 3 (missing) or the mapped manager error (18 when memory ran out, 53 when the
+// stored resource could not be read: it is there, and must not be replaced by a default).
 i16 Load_Res_By_Id(Mem_Handle* handle, Res_Type type, i16 id);
 i16 Load_Cur_File_Res_By_Id(Mem_Handle* handle, Res_Type type, i16 id);
 i16 Load_Res_By_Index(Mem_Handle* handle, Res_Type type, i16 index);

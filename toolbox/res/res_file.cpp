@@ -169,18 +169,26 @@ bool read_cached(ResFile& f, plat::File& file, u64 at, std::span<u8> out) {
     return true;
 }
 
-// Loads the data of reference `r` into a new handle and stores it in the slot; null on failure.
-Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
+// Loads the data of reference `r` into a new handle and stores it in the slot. Null on failure,
+// with the reason in `why`: -108 when memory ran out, -36 when the file could not be read, -192
+// when the stored bytes are not a record of the type (the map names bytes outside the data area,
+// or a picture that cannot be decoded).
+Mem_Handle load_data(ResFile& f, Res_Type type, size_t r, OsErr& why) {
+    why = kIoErr;
     plat::File* file = reader_of(f);
     if (file == nullptr) return nullptr;
+    why = kResNotFound;
     const i32 offset = ref_data_offset(f.map, r);
     const std::optional<u64> size = f.reader_size;
     const u64 area_end = u64{kDataOffset} + data_length(f.map);
     if (offset < 0 || !size) return nullptr;
     const u64 at = u64{kDataOffset} + static_cast<u64>(offset);
+    if (at + 4 > area_end || at + 4 > *size) return nullptr;
     u8 word[4];
-    if (at + 4 > area_end || at + 4 > *size || !read_cached(f, *file, at, word)) return nullptr;
+    why = kIoErr;
+    if (!read_cached(f, *file, at, word)) return nullptr;
     const u32 length = bytes::load_u32_le(word);
+    why = kResNotFound;
     if (length > area_end - at - 4 || length > *size - at - 4) return nullptr;
     Mem_Handle handle = nullptr;
     if (Is_Picture_Res_Type(type)) {
@@ -189,33 +197,40 @@ Mem_Handle load_data(ResFile& f, Res_Type type, size_t r) {
         thread_local std::vector<u8> stored_picture;
         if (stored_picture.size() < length) stored_picture.resize(length);
         const std::span<u8> image(stored_picture.data(), length);
+        why = kIoErr;
         if (!read_cached(f, *file, at + 4, image)) return nullptr;
+        why = kMemFullErr;
         handle = New_Handle(sizeof(Picture_Rec));
         if (handle == nullptr) return nullptr;
-        if (Load_Picture_Data(image, handle) != 0) {
+        if (const i16 decoded = Load_Picture_Data(image, handle); decoded != 0) {
+            why = decoded == 1 ? kMemFullErr : kResNotFound;
             Dispose_Handle(handle);
             return nullptr;
         }
     } else {
+        why = kMemFullErr;
         handle = New_Handle(static_cast<i32>(length));
         if (handle == nullptr) return nullptr;
         if (length > 0 && !read_cached(f, *file, at + 4, {*handle, length})) {
+            why = kIoErr;
             Dispose_Handle(handle);
             return nullptr;
         }
     }
+    why = 0;
     set_ref_slot(f.map, r, Handle_Id(handle));
     return handle;
 }
 
-// The loaded data of reference `r`, loading it on first use.
-Mem_Handle data_of(ResFile& f, Res_Type type, size_t r) {
+// The loaded data of reference `r`, loading it on first use; null and the reason in `why`.
+Mem_Handle data_of(ResFile& f, Res_Type type, size_t r, OsErr& why) {
+    why = 0;
     if (Mem_Handle h = Handle_From_Id(ref_slot(f.map, r))) {
         std::erase(res_state().gathering_released, ref_slot(f.map, r));  // held again
         return h;
     }
     set_ref_slot(f.map, r, 0);  // a slot whose handle was disposed by its holder
-    return load_data(f, type, r);
+    return load_data(f, type, r, why);
 }
 
 // Open files, oldest first; the searches below walk them from the end, newest first.
@@ -249,9 +264,10 @@ Mem_Handle get_in(FileList files, Res_Type type, u16 id) {
     for (const auto& f : NewestFirst{files}) {
         const auto found = f->lookup.find(f->map, type, id);
         if (!found) continue;
-        Mem_Handle h = data_of(*f, type, found->ref);
+        OsErr why = 0;
+        Mem_Handle h = data_of(*f, type, found->ref, why);
         if (h != nullptr) remember(*f, found->type_entry, found->ref);
-        if (h == nullptr) set_error(kResNotFound);
+        set_error(why);
         return h;
     }
     set_error(kResNotFound);
@@ -268,9 +284,10 @@ Mem_Handle get_by_index(FileList files, Res_Type type, i16 index) {
         const int count = ref_count(f->map, *te);
         if (remaining <= count) {
             const size_t r = ref_pos(f->map, *te, remaining - 1);
-            Mem_Handle h = data_of(*f, type, r);
+            OsErr why = 0;
+            Mem_Handle h = data_of(*f, type, r, why);
             if (h != nullptr) remember(*f, *te, r);
-            if (h == nullptr) set_error(kResNotFound);
+            set_error(why);
             return h;
         }
         remaining -= count;
@@ -396,7 +413,8 @@ i16 Open_Res_File(std::string_view path) {
     });
     ResFile& added = *s.chain.emplace_back(std::move(f));
     for_each_ref(m, [&](size_t te, size_t r) {
-        if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r);
+        OsErr ignored = 0;  // a preload that fails is tried again at the first use
+        if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r, ignored);
     });
     s.current = added.ref_num;
     plat::remove_abandoned_temps(plat::folder_of(p));
@@ -468,8 +486,9 @@ Mem_Handle Get_Named_Res(Res_Type type, const u8* name) {
         for (int j = 0; j < ref_count(f->map, *te); ++j) {
             const size_t r = ref_pos(f->map, *te, j);
             if (ref_name_offset(f->map, r) < 0 || ref_name(f->map, r) != wanted) continue;
-            Mem_Handle h = data_of(*f, type, r);
-            set_error(h == nullptr ? kResNotFound : 0);
+            OsErr why = 0;
+            Mem_Handle h = data_of(*f, type, r, why);
+            set_error(why);
             return h;
         }
     }

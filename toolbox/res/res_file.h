@@ -14,7 +14,8 @@ namespace toolbox {
 // Error codes of the manager (the resource-error slot).
 constexpr OsErr kDskFulErr = -34;      // no room on the disk, or a data write failed
 constexpr OsErr kDupFNErr = -48;       // the file could not be created (exists)
-constexpr OsErr kResNotFound = -192;   // resource or handle not found, or loading failed
+constexpr OsErr kIoErr = -36;          // a stored resource could not be read
+constexpr OsErr kResNotFound = -192;   // resource or handle not found, or its stored bytes damaged
 constexpr OsErr kResFNotFound = -193;  // unknown file number, or the file could not be opened
 constexpr OsErr kAddResFailed = -194;  // the resource could not be added or marked changed
 constexpr OsErr kRmvResFailed = -196;  // removal failed
@@ -146,6 +147,9 @@ bool Settle_Res_File(i16 file);
 void Set_Res_Write_Mode(i32 mode);
 void Set_Res_Load(u8 flag);
 
+// Finding a resource loads its data on first use. Null with -192 when no file holds it (or its
+// stored bytes are damaged); a resource that is there but cannot be loaded gives -108 (no memory)
+// or -36 (a read failed), so that a caller never takes it for a missing one.
 Mem_Handle Get_Res(Res_Type type, u16 id);
 Mem_Handle Get_Cur_File_Res(Res_Type type, u16 id);
 Mem_Handle Get_Named_Res(Res_Type type, const u8* name);

@@ -2,7 +2,8 @@
 // open as a resource file: the item's resources are copied into the aquarium file under a new id,
 // its record is appended, its processes started and its scene object placed. Whatever fails
 // undoes what the operation added (copied resources, table entries, processes, a plant type or
-// species brought along for it); the aquarium file is written back in every case.
+// species brought along for it); the aquarium file is written back in every case, but for a
+// plant, whose records are stored in one change.
 #pragma once
 
 #include "model/lifecycle.h"
@@ -17,7 +18,9 @@ constexpr i16 kCodeAccessoryTooWide = 49;
 constexpr i16 kCodeClutchInTank = 39;
 
 // The plant whose 'PlPI' has id `plant_id`, with its plant type when the tank has none of that
-// name: 0, 37 (table full), 48 (wider or higher than the tank), or the failing step's code.
+// name: 0, 37 (table full), 48 (wider or higher than the tank), or the failing step's code. Its
+// records and its type's are committed to the aquarium file together; on any failure the file and
+// the tables are as before. The item file is only read.
 i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file);
 // The item file's first accessory: 0, 32 (table full), 49 (its picture does not fit the tank), or
 // the failing step's code.

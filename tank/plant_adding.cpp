@@ -16,6 +16,7 @@
 #include "tank/item_loaders.h"
 #include "tank/res_records.h"
 #include "toolbox/draw/geometry.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -31,17 +32,16 @@ using model::kScenePlant;
 using model::Name255;
 using model::Plant_Record;
 using model::PlantTable;
-using model::Remove_Plant_Resources;
 using model::Remove_Plant_Type;
-using model::Report_Resource_Removal;
 using model::World;
 using model::world;
 using toolbox::CurrentResFile;
 using toolbox::Get_Res_Error;
+using toolbox::Map_Os_Error;
 using toolbox::New_Res_Id;
 using toolbox::Offset_Rect_To_Origin;
 using toolbox::Rect16;
-using toolbox::Update_Res_File;
+using toolbox::ResTransaction;
 
 namespace tank {
 
@@ -106,6 +106,10 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
                       d.picture_rect.right};
     if (!Fits_Tank(Offset_Rect_To_Origin(rect))) return kCodePlantTooWide;
 
+    // The plant's records, and its type's when it brings one, reach the aquarium file in one
+    // change: a failure or a kill at any moment leaves the file with all of them or none.
+    const i16 tank_file = Aquarium_File();
+    ResTransaction change(tank_file);
     Name255 type_name;
     tank::copy_name(type_name, d.type_name);
     i16 type = kNoIndex;
@@ -115,7 +119,6 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
             return e;
     }
 
-    const i16 tank_file = Aquarium_File();
     const i16 id = New_Res_Id(disk::PlantDisk::kType);
     Plant_Record plant;
     Init_Plant_Record(plant);
@@ -128,17 +131,14 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     if (e == 0) e = Copy_Plant_Resources(plant_id, id, item_file, tank_file);
     i16 index = kNoIndex;
     if (e == 0) e = add_plant_entry(plant, index);
-    if (e == 0) {
-        e = tank::write_record(id, stored_plant(w.plants[index], d));
-        if (e != 0) Take_Back_Added_Entry(w.plants, index, kScenePlant, kProcessPlant);
-    }
+    const bool in_table = e == 0;
+    if (e == 0) e = tank::write_record(id, stored_plant(w.plants[index], d));
+    if (e == 0 && !change.commit()) e = Map_Os_Error(Get_Res_Error());
     if (e != 0) {
-        Report_Resource_Removal(Remove_Plant_Resources(static_cast<u16>(id), tank_file));
+        if (in_table) Take_Back_Added_Entry(w.plants, index, kScenePlant, kProcessPlant);
         if (new_type && !type_has_plants(type)) Remove_Plant_Type(type);
     }
-    Update_Res_File(tank_file);
-    Get_Res_Error();
-    return e;
+    return e;  // a change not committed is dropped: the aquarium file as before
 }
 
 }  // namespace tank

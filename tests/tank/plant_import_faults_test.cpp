@@ -1,0 +1,140 @@
+// A plant imported from an item file (with the plant type the tank lacks) reaches the aquarium file
+// whole or not at all: a process killed at any write of the import, or a write failing once or
+// from one on, leaves a file that opens with all of the plant's and its type's records or none,
+// and an import that says it failed has stored nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "model/lifecycle.h"
+#include "platform/atomic_file.h"
+#include "platform/file.h"
+#include "tank/aquarium_file.h"
+#include "tank/item_adding.h"
+#include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
+#include "tests/tank/item_file_fixture.h"
+
+using toolbox::Close_Res_File;
+using toolbox::Open_Res_File;
+using toolbox::Res_Type;
+
+using namespace tank;
+
+namespace {
+
+using test_support::ChildEnd;
+using Keys = std::set<std::pair<Res_Type, u16>>;
+
+class PlantImportFaults : public ItemFileTest {
+  protected:
+    void SetUp() override {
+        ItemFileTest::SetUp();
+        Close_Res_File(item_file("fern.fsh", fern));
+        close_tank();
+        original_ = *plat::read_file_bytes(tank_);
+        before_ = keys_on_disk().value_or(Keys{});
+        ASSERT_FALSE(before_.empty());
+    }
+    void TearDown() override {
+        plat::clear_file_faults();
+        if (item_ > 0) Close_Res_File(item_);
+        ItemFileTest::TearDown();
+    }
+
+    void close_tank() {
+        if (item_ > 0) Close_Res_File(item_);
+        item_ = -1;
+        if (Aquarium_File() > 0) Close_Tank_File();
+        model::Dispose_World();
+        model::Reset_Simulation();
+        toolbox::Get_Res_Error();
+    }
+    // The tank closed and its file as before the import.
+    void put_back() {
+        close_tank();
+        ASSERT_TRUE(
+            plat::write_file_atomically(tank_, std::string(original_.begin(), original_.end())));
+    }
+    // Opens the tank and the item file: whether the tank opened.
+    bool open_both() {
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        if (file <= 0 || Open_Aquarium_File(record_of(file)) != 0) return false;
+        item_ = Open_Res_File(std::string_view((root_ / "fern.fsh").string()));
+        toolbox::Use_Res_File(Aquarium_File());
+        return item_ > 0;
+    }
+    // Imports the fern with the disk failing as `faults` say: the import's code.
+    i16 import_with(const plat::FileFaults& faults) {
+        plat::set_file_faults(faults);
+        const i16 e = Add_Plant_From_Resource(kItemPlant, item_);
+        writes_ = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return e;
+    }
+    // The resources the tank's file holds on disk; nothing when it does not open or names a
+    // resource it does not hold.
+    std::optional<Keys> keys_on_disk() const {
+        const auto stored = stored_resources(tank_);
+        if (!stored) return std::nullopt;
+        Keys keys;
+        for (const auto& [key, bytes] : *stored) keys.insert(key);
+        return keys;
+    }
+    // After a run that ended as `end`: the file holds the plant whole (with its type) or none of
+    // it, as the run's end says when it ended at all, and the tank opens with it or without it.
+    void check(ChildEnd end) {
+        [&] {
+            const auto now = keys_on_disk();
+            ASSERT_TRUE(now) << "the tank's file does not open whole";
+            const bool stored = *now == after_;
+            EXPECT_TRUE(stored || *now == before_) << "part of the plant is stored";
+            if (end != ChildEnd::Killed) {
+                EXPECT_EQ(stored, end == ChildEnd::Done)
+                    << (stored ? "stored but told as failed" : "told as done but not stored");
+            }
+            ASSERT_TRUE(open_both()) << "the tank does not open";
+            EXPECT_EQ(model::world().plants.count(), stored ? 1 : 0);
+            EXPECT_EQ(model::world().plant_types.count(), stored ? 1 : 0);
+        }();
+        put_back();
+    }
+
+    std::vector<u8> original_;
+    Keys before_;
+    Keys after_;
+    i16 item_ = -1;
+    i64 writes_ = 0;
+};
+
+TEST_F(PlantImportFaults, KilledOrFailingAtAnyWrite_TheTankHoldsThePlantWholeOrNotAtAll) {
+    ASSERT_TRUE(open_both());
+    ASSERT_EQ(import_with({}), 0);
+    const i64 writes = writes_;
+    ASSERT_GT(writes, 0);
+    after_ = keys_on_disk().value_or(Keys{});
+    ASSERT_GT(after_.size(), before_.size());
+    put_back();
+
+    const auto in_child = [&](const plat::FileFaults& faults) {
+        return open_both() && import_with(faults) == 0;
+    };
+    test_support::for_each_killed_write(writes, in_child, [&](ChildEnd end) { check(end); });
+    // A failed import is also undone in the tables of the process that made it.
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        ASSERT_TRUE(open_both());
+        const Counts tables = counts();
+        const i16 e = import_with(faults);
+        if (e != 0) {
+            EXPECT_EQ(counts(), tables) << "code " << e;
+        }
+        close_tank();
+        check(e == 0 ? ChildEnd::Done : ChildEnd::Failed);
+    });
+}
+
+}  // namespace

@@ -12,9 +12,12 @@ namespace {
 // One converter per thread and direction: iconv descriptors carry state and are not shared.
 class Converter {
   public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    // `closed`, when given, is set once the descriptor is closed.
+    Converter(const char* to, const char* from, bool* closed = nullptr)
+        : cd_(iconv_open(to, from)), closed_(closed) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+        if (closed_ != nullptr) *closed_ = true;
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -42,26 +45,28 @@ class Converter {
 
   private:
     iconv_t cd_;
+    bool* closed_;
 };
 
-Converter& to_utf8() {
-    thread_local Converter c("UTF-8", "CP932");
-    return c;
-}
-
-Converter& to_cp932() {
-    thread_local Converter c("CP932", "UTF-8");
-    return c;
-}
+// A thread's objects are destroyed in the reverse order of their making, so the destructor of one
+// made before the thread's first conversion runs after the thread's converter is closed: a
+// conversion then opens a descriptor of its own. The flags are trivially destructible and so
+// readable until the thread ends.
+thread_local bool t_to_utf8_closed = false;
+thread_local bool t_to_cp932_closed = false;
 
 }  // namespace
 
 std::optional<std::string> cp932_to_utf8(std::string_view cp932) {
-    return to_utf8().convert(cp932);
+    if (t_to_utf8_closed) return Converter("UTF-8", "CP932").convert(cp932);
+    thread_local Converter c("UTF-8", "CP932", &t_to_utf8_closed);
+    return c.convert(cp932);
 }
 
 std::optional<std::string> utf8_to_cp932(std::string_view utf8) {
-    return to_cp932().convert(utf8);
+    if (t_to_cp932_closed) return Converter("CP932", "UTF-8").convert(utf8);
+    thread_local Converter c("CP932", "UTF-8", &t_to_cp932_closed);
+    return c.convert(utf8);
 }
 
 std::string cp932_to_utf8_lossy(std::string_view cp932) {

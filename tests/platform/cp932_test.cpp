@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+
 namespace {
 
 TEST(Cp932, RoundTrip_JapaneseAndAscii) {
@@ -27,6 +31,33 @@ TEST(Cp932, InvalidInput_GivesNothing) {
     EXPECT_FALSE(plat::utf8_to_cp932("\xff\xfe"));          // not UTF-8
     EXPECT_FALSE(plat::utf8_to_cp932("\xf0\x9f\x90\x9f"));  // a fish emoji has no CP932 code
     EXPECT_EQ(plat::cp932_to_utf8_lossy("a\x82"), "a?");
+}
+
+// A thread's objects are destroyed in the reverse order of their making, so one made before the
+// thread's first conversion (an engine stopped as its thread ends) is destroyed after the thread's
+// converters, and may convert text then. Such a conversion once used a closed descriptor, and the
+// iconv state it wrote into freed memory corrupted the heap at exit (a fuzzing finding).
+TEST(Cp932, ConvertsInTheDestructorOfAThreadsEarlierObject) {
+    struct ConvertsAtThreadEnd {
+        std::optional<std::string>* to_utf8;
+        std::optional<std::string>* to_cp932;
+        ~ConvertsAtThreadEnd() {
+            for (int i = 0; i < 2; ++i) {
+                *to_utf8 = plat::cp932_to_utf8("\x82\xa0\x61");
+                *to_cp932 = plat::utf8_to_cp932("あa");
+            }
+        }
+    };
+    std::optional<std::string> to_utf8;
+    std::optional<std::string> to_cp932;
+    std::thread([&] {
+        thread_local ConvertsAtThreadEnd late{&to_utf8, &to_cp932};
+        (void)late;
+        EXPECT_EQ(plat::cp932_to_utf8("\x82\xa0"), "あ");
+        EXPECT_EQ(plat::utf8_to_cp932("あ"), "\x82\xa0");
+    }).join();
+    EXPECT_EQ(to_utf8, "あa");
+    EXPECT_EQ(to_cp932, "\x82\xa0\x61");  // "あa"
 }
 
 TEST(Cp932, CutLength_NeverSplitsACharacter) {

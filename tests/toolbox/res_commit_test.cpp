@@ -269,10 +269,7 @@ TEST_F(ResCommit, RemovalOutsideAChange_IsStoredWithItsWastedCountOrNotAtAll) {
         ASSERT_GT(writes, 0);
 
         test_support::for_each_killed_write(
-            writes,
-            [&](const plat::FileFaults& faults) {
-                return run(faults);
-            },
+            writes, [&](const plat::FileFaults& faults) { return run(faults); },
             [&](test_support::ChildEnd end) {
                 const auto now = state();
                 ASSERT_TRUE(now) << "the file no longer opens";

@@ -121,10 +121,10 @@ bool publish(ResFile& f, Appending& a, bool sync_switch) {
     std::array<u8, kDataOffset> head = a.head;
     std::memcpy(head.data(), image.data(), kHeaderSize);
     u8* wasted_at = head.data() + kInfoOffset + kInfoWastedAt;
-    const i64 wasted = std::min<i64>(
-        std::max(0, bytes::load_i32_le(wasted_at)) + static_cast<i64>(a.stored.size()) + a.wasted +
-            f.removed_bytes,
-        std::numeric_limits<i32>::max());
+    const i64 wasted =
+        std::min<i64>(std::max(0, bytes::load_i32_le(wasted_at)) +
+                          static_cast<i64>(a.stored.size()) + a.wasted + f.removed_bytes,
+                      std::numeric_limits<i32>::max());
     bytes::store_i32_le(wasted_at, static_cast<i32>(wasted));
     a.switch_tried = true;
     if (!a.file->write_at(0, head) || (sync_switch && !a.file->sync())) {

@@ -15,6 +15,7 @@
 #include "tank/item_loaders.h"
 #include "tank/res_records.h"
 #include "toolbox/draw/geometry.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -30,15 +31,15 @@ using model::kNoIndex;
 using model::kProcessAccessory;
 using model::kSceneAccessory;
 using model::New_Object_Id;
-using model::Remove_Accessory_Resources;
-using model::Report_Resource_Removal;
 using model::World;
 using model::world;
 using toolbox::CurrentResFile;
 using toolbox::Get_Res_Error;
+using toolbox::Map_Os_Error;
 using toolbox::Offscreen_Port;
 using toolbox::Offset_Rect_To_Origin;
 using toolbox::Rect16;
+using toolbox::ResTransaction;
 using toolbox::Update_Res_File;
 
 namespace tank {
@@ -72,6 +73,23 @@ i16 add_accessory_entry(Accessory_Record record, i16& index) {
     return e;
 }
 
+// Copies the accessory's resources from the item file under the record's id, adds its entry and
+// stores its place, all in one change of the aquarium file: 0 with all of it stored, or the code
+// with none of it stored and nothing of it in the tables.
+i16 store_accessory(const Accessory_Record& record, i16 item_id, u16 pictures, i16 item_file,
+                    i16 tank_file) {
+    ResTransaction stored(tank_file);
+    i16 e = Copy_Accessory_Resources(item_id, record.id, static_cast<i16>(pictures), item_file,
+                                     tank_file);
+    i16 index = kNoIndex;
+    if (e == 0) e = add_accessory_entry(record, index);
+    if (e == 0 && !stored.commit()) {
+        e = Map_Os_Error(Get_Res_Error());
+        Take_Back_Added_Entry(world().accessories, index, kSceneAccessory, kProcessAccessory);
+    }
+    return e;
+}
+
 }  // namespace
 
 i16 Import_Accessory(i16 item_file) {
@@ -81,6 +99,10 @@ i16 Import_Accessory(i16 item_file) {
     tank::FoundRecord<disk::AccessoryDisk> found;
     if (i16 e = tank::first_record(found); e != 0) return e;
     const disk::AccessoryDisk& d = *found.record;
+    // Its pictures take the ids from its own up to the next accessory's: more would be stored over
+    // another accessory's pictures.
+    if (d.picture_count == 0 || d.picture_count > model::kAccessoryIdStep)
+        return kCodeAccessoryTooManyPictures;
 
     Accessory_Record record = Init_Accessory_Record();
     record.id = found.id;
@@ -100,13 +122,7 @@ i16 Import_Accessory(i16 item_file) {
     record.spawning_place = disk::bool_word_to_flag(d.spawning_place);
 
     const i16 tank_file = Aquarium_File();
-    i16 e = Copy_Accessory_Resources(found.id, id, static_cast<i16>(d.picture_count), item_file,
-                                     tank_file);
-    i16 index = kNoIndex;
-    if (e == 0) {
-        e = add_accessory_entry(record, index);
-        if (e != 0) Report_Resource_Removal(Remove_Accessory_Resources(id, tank_file));
-    }
+    const i16 e = store_accessory(record, found.id, d.picture_count, item_file, tank_file);
     if (e != 0) Free_Picture_List(record.pictures);
     Update_Res_File(tank_file);
     Get_Res_Error();

@@ -15,6 +15,8 @@ namespace tank {
 
 constexpr i16 kCodePlantTooWide = 48;
 constexpr i16 kCodeAccessoryTooWide = 49;
+// "The file's contents are not valid.": an accessory with more pictures than its ids hold.
+constexpr i16 kCodeAccessoryTooManyPictures = 66;
 constexpr i16 kCodeClutchInTank = 39;
 
 // The plant whose 'PlPI' has id `plant_id`, with its plant type when the tank has none of that
@@ -22,8 +24,9 @@ constexpr i16 kCodeClutchInTank = 39;
 // records and its type's are committed to the aquarium file together; on any failure the file and
 // the tables are as before. The item file is only read.
 i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file);
-// The item file's first accessory: 0, 32 (table full), 49 (its picture does not fit the tank), or
-// the failing step's code.
+// The item file's first accessory: 0, 32 (table full), 49 (its picture does not fit the tank),
+// 66 (more pictures than the ids from its own to the next accessory's hold, or a count of 0, which
+// would read up to 32), or the failing step's code.
 i16 Import_Accessory(i16 item_file);
 // The fish type named `name` (a PString) from the item file, with its whole family copied into
 // the aquarium file: 0 and its index, 33 (table full) or the failing step's code.

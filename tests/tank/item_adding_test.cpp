@@ -3,6 +3,8 @@
 #include "tank/item_adding.h"
 
 #include "model/files/res_scope.h"
+#include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/tank/item_file_fixture.h"
 #include "toolbox/bytes.h"
 
@@ -10,6 +12,7 @@ using toolbox::Close_Res_File;
 using toolbox::Get_Current_Seconds;
 using toolbox::kMsgResMissing;
 using toolbox::Rect16;
+using toolbox::Update_Res_File;
 
 using namespace model;
 
@@ -17,7 +20,12 @@ using namespace tank;
 
 namespace {
 
-class ItemAdding : public ItemFileTest {};
+class ItemAdding : public ItemFileTest {
+  protected:
+    static void rock_of_ten() { rock(60, 10); }
+    static void rock_of_eleven() { rock(60, 11); }
+    static void rock_counting_none() { rock(60, 2, 0); }
+};
 
 TEST_F(ItemAdding, APlant_BringsItsTypeAndStandsOnTheBottomUnderANewId) {
     const i16 item = item_file("fern.fsh", fern);
@@ -148,8 +156,71 @@ TEST_F(ItemAdding, AFailedAccessory_LeavesTheTankAndItsFileAsTheyWere) {
         {"no header", small_rock, "AccH 700", kMsgResMissing},
         {"its second picture missing", small_rock, "ACPC 701", 0},
         {"a display picture missing", small_rock, "ACDP 701", kMsgResMissing},
+        // Its pictures would reach the next accessory's ids.
+        {"eleven pictures", rock_of_eleven, "", kCodeAccessoryTooManyPictures},
+        {"a picture count of 0 (as many as are found)", rock_counting_none, "",
+         kCodeAccessoryTooManyPictures},
     };
     expect_failures_change_nothing(cases, [](i16 item) { return Import_Accessory(item); });
+}
+
+// The accessory's resources and its place reach the aquarium file in one change: with a write
+// failing, or every write from one on, the import stores all of it or fails and leaves the file
+// (and what a later write-back would store) and the tables as they were.
+TEST_F(ItemAdding, AnAccessoryImportWithAWriteFailingAnywhere_StoresItWholeOrNothing) {
+    const i16 item = item_file("rock.fsh", small_rock);
+    const auto stored_keys = [&] {
+        std::set<std::pair<toolbox::Res_Type, u16>> keys;
+        const auto stored = stored_resources(tank_);
+        EXPECT_TRUE(stored) << "the aquarium file does not open";
+        if (stored)
+            for (const auto& [key, bytes] : *stored) keys.insert(key);
+        return keys;
+    };
+    const auto before = stored_keys();
+    const Counts tables = counts();
+    i16 code = -1;
+    const i64 writes = test_support::count_writes([&] { code = Import_Accessory(item); });
+    ASSERT_EQ(code, 0);
+    const auto after = stored_keys();
+    ASSERT_NE(after, before);
+    const auto take_out = [&] {
+        Remove_Accessory(0);
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+        ASSERT_EQ(stored_keys(), before);
+    };
+    take_out();
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        plat::set_file_faults(faults);
+        const i16 e = Import_Accessory(item);
+        plat::clear_file_faults();
+        if (e == 0) {
+            EXPECT_EQ(stored_keys(), after);
+            take_out();
+            return;
+        }
+        EXPECT_EQ(stored_keys(), before);
+        EXPECT_EQ(counts(), tables);
+        EXPECT_EQ(Update_Res_File(Aquarium_File()), 1);
+        EXPECT_EQ(stored_keys(), before);
+    });
+}
+
+TEST_F(ItemAdding, AnAccessoryWithTenPictures_KeepsThemApartFromTheNextAccessorys) {
+    for (auto fill : {rock_of_ten, small_rock}) {
+        const i16 item = item_file("rock.fsh", fill);
+        ASSERT_EQ(Import_Accessory(item), 0);
+        Close_Res_File(item);
+        std::filesystem::remove(root_ / "rock.fsh");
+    }
+    const Contents tank = contents_of(Aquarium_File());
+    EXPECT_EQ(tank.at("ACPC"),
+              (std::set<u16>{200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211}));
+    reopen();
+    const World& w = world();
+    ASSERT_EQ(w.accessories.count(), 2);
+    EXPECT_EQ(w.accessories[0].pictures.count, 10);
+    EXPECT_EQ(w.accessories[1].pictures.count, 2);
 }
 
 TEST_F(ItemAdding, AClutch_MovesIntoTheTankWithItsSpecies) {

@@ -168,14 +168,15 @@ class ItemFileTest : public OpenTankTest {
     static void fern() { plant(40); }
     static void wide_fern() { plant(700); }
 
-    static void rock(i16 width) {
+    // A rock with `pictures` pictures, its 'AccI' saying `counted` (the same when -1).
+    static void rock(i16 width, i16 pictures = 2, i16 counted = -1) {
         disk::AccessoryDisk a;
-        a.picture_count = 2;
+        a.picture_count = static_cast<u16>(counted == -1 ? pictures : counted);
         a.spawning_place = disk::flag_to_bool_word(1);
         fixtures::add_record(disk::AccessoryDisk::kType, kItemAccessory, "Rock", disk::pack(a));
         fixtures::add_record(toolbox::Four_CC("AccH"), kItemAccessory, "Rock", bytes_of(40));
-        fixtures::add_picture(toolbox::Four_CC("ACPC"), kItemAccessory, width, 40);
-        fixtures::add_picture(toolbox::Four_CC("ACPC"), kItemAccessory + 1, width, 40);
+        for (i16 k = 0; k < pictures; ++k)
+            fixtures::add_picture(toolbox::Four_CC("ACPC"), kItemAccessory + k, width, 40);
         fixtures::add_picture(toolbox::Four_CC("ACDP"), kItemAccessory, 20, 20);
         fixtures::add_picture(toolbox::Four_CC("ACDP"), kItemAccessory + 1, 20, 20);
     }

@@ -178,7 +178,10 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
 i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
     i16 index = kNoIndex;
     const i16 e = Add_Egg_From_File(egg_id, item_file, new_id, index);
-    if (e == 0) Finish_Egg_Move(index, egg_id, item_file);
+    if (e == 0) {
+        Finish_Egg_Move(index, egg_id, item_file);
+        Store_Imported_In_Ledgers(false, true);
+    }
     return e;
 }
 

@@ -221,6 +221,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         new_id = id;
         Register_Fish(index);
         if (clutch.index != kNoIndex) Finish_Egg_Move(clutch.index, clutch.file_id, item_file);
+        Store_Imported_In_Ledgers(true, clutch.index != kNoIndex);
         // Counted in its zone only now that it lives here.
         Join_Loaded_Fish(index);
         Join_Imported_Fish_Groups(index);

@@ -51,6 +51,11 @@ i16 Register_Exported_Egg(i16 egg, std::string_view place);
 i16 Register_Moved_Out_Fish(u16 id, std::string_view place);
 i16 Register_Moved_Out_Egg(u16 id, std::string_view place);
 void Register_All_Eggs();
+// After an import registered its fish (`fish`) and clutch (`eggs`): writes those ledgers to both
+// of their files at once, so that a crash before the next ledger write cannot let a copy of the
+// item file in again. A failure shows stop alert 1084 with its code; the import stays done (the
+// ledgers in memory hold it, and their next write stores it). 0 or that code; 0 without ledgers.
+i16 Store_Imported_In_Ledgers(bool fish, bool eggs);
 // The ledgers Register_All_Fish and Register_All_Eggs fill: the registration's, installed while
 // the engine is registered (null: the registration functions do nothing).
 void Set_Tank_Ledgers(files::Ledgers* ledgers);

@@ -10,6 +10,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/res_records.h"
+#include "toolbox/errors.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -19,6 +20,7 @@ using model::Fish_Record;
 using model::world;
 
 using toolbox::CurrentResFile;
+using toolbox::Report_Error;
 using toolbox::Res_Type;
 
 namespace tank {
@@ -167,6 +169,15 @@ i16 Register_Exported_Egg(i16 egg, std::string_view place) {
     if (g_ledgers == nullptr || world().eggs.get(egg) == nullptr) return 0;
     const i16 e = register_one<EggKind>(egg, place, 1);
     return e != 0 ? e : files::Write_Egg_Ledger(*g_ledgers);
+}
+
+i16 Store_Imported_In_Ledgers(bool fish, bool eggs) {
+    if (g_ledgers == nullptr) return 0;
+    const i16 fish_code = fish ? files::Write_Fish_Ledger(*g_ledgers) : 0;
+    const i16 egg_code = eggs ? files::Write_Egg_Ledger(*g_ledgers) : 0;
+    const i16 e = fish_code != 0 ? fish_code : egg_code;
+    if (e != 0) Report_Error(files::kAlertLedgerWriteFailed, e, 0);
+    return e;
 }
 
 i16 Register_Moved_Out_Fish(u16 id, std::string_view place) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "tank/fish_items.h"
 #include "tank/item_export.h"
 #include "tank/item_import.h"
+#include "tank/res_records.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/linked_tank.h"
 #include "toolbox/engine_values.h"
@@ -105,14 +107,18 @@ class InterruptedMove : public LinkedTankTest {
         plat::set_clock_source(nullptr);
     }
 
-    // Opens the ledgers from their files and then the tank, as the engine does: the opening's code.
-    i16 open_all() {
+    // Opens the ledgers from their files, as registration does.
+    void open_ledgers() {
         ledgers_ = {};
         ledgers_.global_file = Open_Res_File(std::string_view((root_ / "global.bin").string()));
         ledgers_.ledger_file = Open_Res_File(std::string_view((root_ / "ledger.ljn").string()));
         files::Load_Fish_Ledger(ledgers_);
         files::Load_Egg_Ledger(ledgers_);
         Set_Tank_Ledgers(&ledgers_);
+    }
+    // Opens the ledgers and then the tank, as the engine does: the opening's code.
+    i16 open_all() {
+        open_ledgers();
         const i16 file = Open_Res_File(std::string_view(tank_));
         return Open_Aquarium_File(record_of(file));
     }
@@ -174,6 +180,20 @@ class InterruptedMove : public LinkedTankTest {
         Close_Res_File(item);
         Get_Res_Error();
         return e;
+    }
+    // Ann's record and the record of the clutch she carries in the item file `name`.
+    std::pair<std::optional<disk::Fish_Info_Record>, std::optional<disk::Egg_Info_Record>>
+    ann_and_clutch_in(const std::string& name) {
+        const i16 previous = Get_Cur_Res_File();
+        const i16 file = Open_Res_File(std::string_view((root_ / name).string()));
+        Use_Res_File(file);
+        auto ann = tank::read_by_id<disk::Fish_Info_Record>(on_disk(name).ann_id);
+        auto clutch =
+            ann ? tank::read_by_id<disk::Egg_Info_Record>(ann->carried_egg_id) : std::nullopt;
+        Close_Res_File(file);
+        Get_Res_Error();
+        Use_Res_File(previous);
+        return {ann, clutch};
     }
     ItemOnDisk on_disk(const std::string& name) {
         ItemOnDisk out;
@@ -273,6 +293,36 @@ TEST_P(InterruptedMoveShard, KilledOrFailingAtAnyWrite_TheNextOpeningFindsTheFis
             check(test_support::run_in_child([&] { return in_child(faults); }));
         });
     }
+}
+
+// A process that ends right after an import (a crash, before the ledgers' write at
+// unregistration) leaves ledgers on disk that know where Ann and her clutch now live: the next
+// session, before it opens the tank, refuses them from a copy of the item file taken before.
+TEST_F(InterruptedMove, AProcessEndedRightAfterAnImport_LeavesLedgersThatRefuseACopyOfTheItemFile) {
+    restore("import");
+    fs::copy_file(root_ / "ann.fsh", root_ / "copy.fsh");
+    const auto [ann, clutch] = ann_and_clutch_in("copy.fsh");
+    ASSERT_TRUE(ann && clutch);
+    ASSERT_EQ(
+        test_support::run_in_child([&] { return open_all() == 0 && import_ann("ann.fsh") == 0; }),
+        ChildEnd::Done);
+    ASSERT_EQ(on_disk("ann.fsh").ann_id, 0);
+
+    open_ledgers();
+    const disk::Fish_Ledger_Entry* fish = nullptr;
+    for (const auto& entry : ledgers_.fish)
+        if (entry.key.name == ann->name && entry.key.own_id == ann->own_id) fish = &entry;
+    const disk::Egg_Ledger_Entry* eggs = nullptr;
+    for (const auto& entry : ledgers_.eggs)
+        if (entry.key.name == clutch->name && entry.key.own_id == clutch->own_id) eggs = &entry;
+    ASSERT_TRUE(fish && eggs);
+    EXPECT_EQ(fish->exported, 0);
+    EXPECT_EQ(eggs->exported, 0);
+    EXPECT_NE(disk::check_fish_in_ledger(ledgers_.fish, fish->key, ann->condition.health, ann->age)
+                  .status,
+              0);
+    EXPECT_NE(
+        disk::check_egg_in_ledger(ledgers_.eggs, eggs->key, clutch->count, clutch->age).status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, InterruptedMoveShard,

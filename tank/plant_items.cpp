@@ -1,6 +1,7 @@
 // Loading the plant types and plants of the aquarium file.
 #include <array>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -46,6 +47,7 @@ using model::world;
 using toolbox::Count_Cur_File_Res;
 using toolbox::CurrentResFile;
 using toolbox::Four_CC;
+using toolbox::kMsgResMissing;
 using toolbox::Load_Picture_List;
 using toolbox::OsErr;
 using toolbox::Res_Type;
@@ -75,20 +77,26 @@ std::string_view view_of(const Name255& name) {
     return {reinterpret_cast<const char*>(name.data() + 1), name[0]};
 }
 
-// The number of size variants of the type: its 'PTSN', else the default of its code, kept as a
-// new 'PTSN' in the aquarium file.
-u16 picture_class_of(u16 type_code, const Name255& name) {
-    if (const auto stored = tank::read_by_id<disk::PlantClassDisk>(static_cast<i16>(type_code))) {
-        return stored->picture_class;
+// The number of size variants of the type into `picture_class`: its 'PTSN', else the default of
+// its code, kept as a new 'PTSN' in the aquarium file. 0, or the load's code when a stored 'PTSN'
+// cannot be read (it is not replaced by the default).
+i16 picture_class_of(u16 type_code, const Name255& name, u16& picture_class) {
+    std::optional<disk::PlantClassDisk> stored;
+    const i16 read =
+        tank::read_stored(disk::PlantClassDisk::kType, static_cast<i16>(type_code), stored);
+    if (read != 0 && read != kMsgResMissing) return read;
+    if (stored) {
+        picture_class = stored->picture_class;
+        return 0;
     }
     const u16 code = type_code == kSharedTypeCode && view_of(name) == kSharedTypeName
                          ? kSharedTypeOwnCode
                          : type_code;
-    const u16 picture_class = static_cast<u16>(Plant_Class_For_Type(static_cast<i16>(code)));
+    picture_class = static_cast<u16>(Plant_Class_For_Type(static_cast<i16>(code)));
     // A class that cannot be kept is derived again at the next load.
     Write_Plant_Picture_Name_Res(static_cast<i16>(type_code), static_cast<i16>(picture_class),
                                  name.data());
-    return picture_class;
+    return 0;
 }
 
 // The type record of a 'PlTI' named `name`, without its pictures.
@@ -147,8 +155,10 @@ i16 Load_Plant_Type(i16 id, const u8* name, i16 index) {
         type_name = found.name;
     }
     Plant_Type_Record type = plant_type_from(*d, type_name);
+    u16 variants = 0;
+    if (i16 e = picture_class_of(d->type_code, type.name, variants); e != 0) return e;
     i16 slot = kNoIndex;
-    return build_and_add(type, *d, picture_class_of(d->type_code, type.name), slot);
+    return build_and_add(type, *d, variants, slot);
 }
 
 i16 Load_Plant_Type_From(i16 plant_id, const u8* name, i16 source, i16& index) {
@@ -197,7 +207,11 @@ i16 Load_Plant(i16 id, const u8* name, i16 index) {
     plant.horizontal = d->position_h;
     plant.vertical = d->position_v;
     plant.depth = d->depth;
-    if (const auto origin = tank::read_by_id<disk::PlantOriginDisk>(own_id)) {
+    std::optional<disk::PlantOriginDisk> origin;
+    const i16 read = tank::read_stored(disk::PlantOriginDisk::kType, own_id, origin);
+    // A stored entry that cannot be read is reported, never derived again over it.
+    if (read != 0 && read != kMsgResMissing) return read;
+    if (origin) {
         plant.picture = static_cast<i16>(origin->picture_entry);
     } else {
         // Derived once and kept; a plant whose entry cannot be kept is not loaded, but its

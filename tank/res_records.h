@@ -43,12 +43,24 @@ std::optional<D> unpack_record(std::span<const u8> bytes) {
     }
 }
 
+// The resource of type `type` and id `id` through the open-file chain, read as `D` into `out`
+// (nothing when the data is too short or corrupt): 0, 3 when no open file holds it, or the load's
+// code when one is stored but cannot be read (18, 53), which a caller must not put a new one over.
+template <class D>
+i16 read_stored(toolbox::Res_Type type, i16 id, std::optional<D>& out) {
+    out.reset();
+    files::LoadedRes res;
+    if (i16 e = toolbox::Load_Res_By_Id(res.out(), type, id); e != 0) return e;
+    out = unpack_record<D>(res.bytes());
+    return 0;
+}
+
 // The resource of type `type` and id `id` through the open-file chain, read as `D`.
 template <class D>
 std::optional<D> read_by_id(toolbox::Res_Type type, i16 id) {
-    files::LoadedRes res;
-    if (toolbox::Load_Res_By_Id(res.out(), type, id) != 0) return std::nullopt;
-    return unpack_record<D>(res.bytes());
+    std::optional<D> out;
+    read_stored(type, id, out);
+    return out;
 }
 template <class D>
 std::optional<D> read_by_id(i16 id) {

@@ -14,6 +14,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/presentation_binding.h"
+#include "tests/common/stored_resources.h"
 #include "tests/tank/answering_host.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "tests/tank/tank_contents.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr i16 kStopped = 4001;
 constexpr i16 kNoteLoadFailed = 3011;
 constexpr i16 kStageTank = 1;
+constexpr i16 kStageFish = 4;
 constexpr i16 kStageFoods = 9;
 
 void put(toolbox::Res_Type type, i16 id, const std::string& name, const std::vector<u8>& data) {
@@ -264,6 +266,67 @@ TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole)
         AnsweringHost next;
         ASSERT_EQ(open_again(), 0) << "after a failure at allocation " << after;
         ASSERT_TRUE(next.shown.empty()) << "after a failure at allocation " << after;
+    }
+}
+
+// Records the load reads and would make when missing: a fish's 'FsI3', a plant type's number of
+// size variants 'PTSN', a plant's picture entry 'PlPO'. Memory that runs out at any allocation
+// of a table's load never has one replaced by a default or a derived one.
+TEST_F(LoadQuestions, AStoredRecordThatCannotBeRead_IsNeverReplacedByOneTheLoadMakes) {
+    // Each stored unlike the one the load would make: the 'FsI3' with its unmapped words set, one
+    // size variant where the type's code has two, entry 0 where the plant's size gives 1.
+    auto relation_array = disk::new_fish_relation_bytes();
+    std::vector<u8> relation(relation_array.begin(), relation_array.end());
+    for (size_t i = 4; i < 28; ++i) relation[i] = static_cast<u8>(0x30 + i);
+    const std::pair<toolbox::Res_Type, u16> kept[] = {
+        {Four_CC("FsI3"), 500}, {Four_CC("PTSN"), 3400}, {Four_CC("PlPO"), 800}};
+    fill_tank([&] {
+        add_species(kSpeciesId, kSpeciesName);
+        const disk::Fish_Info_Record ann = fish_info("Ann", 1, -1);
+        put(Four_CC("FshI"), 500, "", disk::pack(ann));
+        disk::Fish_Header_Record header;
+        header.name = ann.name;
+        put(Four_CC("FshH"), 500, "", disk::pack(header));
+        put(Four_CC("FsI3"), 500, "", relation);
+        disk::PlantTypeDisk fern;
+        fern.picture_count = 1;
+        fern.type_code = 3400;
+        put(Four_CC("PlTI"), 3400, "Java Fern", disk::pack(fern));
+        put(Four_CC("PTSN"), 3400, "Java Fern", disk::pack(disk::PlantClassDisk{1}));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
+        disk::PlantDisk plant;
+        plant.type_name = *disk::Name256::from("Java Fern");
+        plant.picture_rect = {0, 0, 40, 120};
+        put(Four_CC("PlPI"), 800, "", disk::pack(plant));
+        put(Four_CC("PlPO"), 800, "", disk::pack(disk::PlantOriginDisk{0}));
+    });
+    {
+        AnsweringHost host;
+        ASSERT_EQ(open_again(), 0);
+        ASSERT_TRUE(host.shown.empty());
+        ASSERT_EQ(world().plants.count(), 1);
+        EXPECT_EQ(world().plants[0].picture, 0);
+    }
+    const auto stored = [&] {
+        std::vector<std::vector<u8>> out;
+        const auto on_disk = stored_resources(tank_);
+        EXPECT_TRUE(on_disk);
+        for (const auto& key : kept) out.push_back(on_disk ? on_disk->at(key) : std::vector<u8>{});
+        return out;
+    };
+    const auto before = stored();
+    ASSERT_EQ(before.at(0), relation);
+    // Each run fails one allocation later than the one before, counted from the fish table's
+    // load on, until the failure lies beyond the load's end: loads that open untouched many times
+    // in a row.
+    int untouched = 0;
+    for (long after = 0; untouched < 20; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        FailingFromStage host(kStageFish, after);
+        const i16 r = open_again();
+        toolbox::pool().fail_after(-1);
+        untouched = r == 0 && host.shown.empty() ? untouched + 1 : 0;
+        ASSERT_EQ(stored(), before);
     }
 }
 

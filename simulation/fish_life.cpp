@@ -94,6 +94,13 @@ double emission(u32 minutes, i32 mass, double factor) {
     return minutes * (mass * factor) * 0.05 / 1440.0;
 }
 
+// The power, stomach and speed updates on a fish's frame looked up once by the caller: the
+// ageing runs them for every fish at every catch-up step, and the frame stays the same across
+// them (they change the fish's condition and speeds, never its looks or size).
+i16 update_power(i16 fish, u32 age, u32 life_span, const FishFrameSize& size);
+i16 update_stomach_capacity(i16 fish, const FishFrameSize& size);
+void update_speed(i16 fish, u32 age, u32 life_span, const FishFrameSize& size);
+
 }  // namespace
 
 i16 Hunger_Step(u32 minutes, Process_Entry& entry) {
@@ -209,8 +216,9 @@ void Age_Fish(i16 fish, u32 minutes) {
     if (staged && Set_Fish_Growth_Stage(fish, Stage_From_Age(fish, age)) != 0) {
         Report_Error(1072, 2, 0);
     }
-    Update_Fish_Power(fish, age, previous, grow.lifeSpan, minutes);
-    Update_Fish_Speed(fish, age, grow.lifeSpan);
+    const FishFrameSize size(fish);
+    update_power(fish, age, grow.lifeSpan, size);
+    update_speed(fish, age, grow.lifeSpan, size);
     if (f.life_stage == 3) Set_Fish_Colour_Variant(fish, f.colour_variant);
 
     if (staged) {
@@ -279,6 +287,20 @@ i32 Adult_Start_Size(i16 fish) {
 }
 
 i16 Update_Fish_Power(i16 fish, u32 age, u32 /*previous_age*/, u32 life_span, u32 /*minutes*/) {
+    return update_power(fish, age, life_span, FishFrameSize(fish));
+}
+
+i16 Update_Stomach_Capacity(i16 fish) {
+    return update_stomach_capacity(fish, FishFrameSize(fish));
+}
+
+void Update_Fish_Speed(i16 fish, u32 age, u32 life_span) {
+    update_speed(fish, age, life_span, FishFrameSize(fish));
+}
+
+namespace {
+
+i16 update_power(i16 fish, u32 age, u32 life_span, const FishFrameSize& size) {
     const Fish_Record& f = fish_at(fish);
     Fish_Condition condition = f.condition;
     const i32 base = f.inherited.power_base;
@@ -294,15 +316,15 @@ i16 Update_Fish_Power(i16 fish, u32 age, u32 /*previous_age*/, u32 life_span, u3
     }
     condition.power = static_cast<i16>(std::clamp<i64>(power, -32768, 32767));
     Set_Fish_Condition(fish, condition);
-    return Update_Stomach_Capacity(fish);
+    return update_stomach_capacity(fish, size);
 }
 
-i16 Update_Stomach_Capacity(i16 fish) {
-    if (!Fish_Frame_Known(fish)) return 0;
+i16 update_stomach_capacity(i16 fish, const FishFrameSize& size) {
+    if (!size.known()) return 0;
     const Fish_Record& f = fish_at(fish);
     Fish_Condition condition = f.condition;
     const bool staged = Is_Fish_Species_3400(fish);
-    i32 mass = Fish_Mass(fish);
+    i32 mass = size.mass();
     if (staged && f.growth_stage == 6) mass = sim::trunc_i32(mass * 1.1);
     i32 capacity = sim::round_i32(mass * 0.2);
     if (capacity < 1) capacity = 2;
@@ -312,12 +334,12 @@ i16 Update_Stomach_Capacity(i16 fish) {
     return Set_Fish_Condition(fish, condition);
 }
 
-void Update_Fish_Speed(i16 fish, u32 age, u32 life_span) {
-    if (!Fish_Frame_Known(fish)) return;
+void update_speed(i16 fish, u32 age, u32 life_span, const FishFrameSize& size) {
+    if (!size.known()) return;
     const Fish_Record& f = fish_at(fish);
     SpeedInfo speed;
     Get_Fish_Speed_Info(fish, speed);
-    const double width = Fish_Scaled_Width(fish);
+    const double width = size.scaled_width();
     const u32 adult = adult_age(life_span);
     i32 lowest = 0;
     i32 highest = 0;
@@ -347,6 +369,8 @@ void Update_Fish_Speed(i16 fish, u32 age, u32 life_span) {
     Set_Fish_Motion(fish, static_cast<u32>(lowest) | static_cast<u32>(highest) << 16, acceleration,
                     acceleration * 1.6);
 }
+
+}  // namespace
 
 i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
     const i16 fish = entry.index;

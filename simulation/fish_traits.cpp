@@ -39,22 +39,39 @@ Rect16 first_frame(i16 fish) {
 
 }  // namespace
 
-i16 Fish_Scaled_Width(i16 fish) {
-    const Rect16 frame = first_frame(fish);
-    return sim::trunc_i16(frame.right * static_cast<double>(fish_at(fish).size_h) / 100.0);
+FishFrameSize::FishFrameSize(i16 fish)
+    : frame_(first_frame(fish)), size_h_(fish_at(fish).size_h) {}
+
+bool FishFrameSize::known() const {
+    return frame_.right > frame_.left && frame_.bottom > frame_.top;
 }
 
-i32 Fish_Scaled_Area(i16 fish) {
-    const Rect16 frame = first_frame(fish);
-    const double h = fish_at(fish).size_h;
-    return sim::trunc_i32(frame.right * h / 100.0) * sim::trunc_i32(frame.bottom * h / 100.0);
+i16 FishFrameSize::scaled_width() const {
+    return sim::trunc_i16(frame_.right * size_h_ / 100.0);
 }
 
-i32 Fish_Mass(i16 fish) {
-    i32 area = Fish_Scaled_Area(fish);
+i32 FishFrameSize::scaled_area() const {
+    return sim::trunc_i32(frame_.right * size_h_ / 100.0) *
+           sim::trunc_i32(frame_.bottom * size_h_ / 100.0);
+}
+
+i32 FishFrameSize::mass() const {
+    i32 area = scaled_area();
     if (area <= 0) area = 1;
     const i32 mass = sim::round_i32(std::sqrt(static_cast<double>(area)));
     return mass <= 0 ? 1 : mass;
+}
+
+i16 Fish_Scaled_Width(i16 fish) {
+    return FishFrameSize(fish).scaled_width();
+}
+
+i32 Fish_Scaled_Area(i16 fish) {
+    return FishFrameSize(fish).scaled_area();
+}
+
+i32 Fish_Mass(i16 fish) {
+    return FishFrameSize(fish).mass();
 }
 
 bool Is_Fish_Species_3400(i16 fish) {
@@ -63,8 +80,7 @@ bool Is_Fish_Species_3400(i16 fish) {
 }
 
 bool Fish_Frame_Known(i16 fish) {
-    const Rect16 frame = first_frame(fish);
-    return frame.right > frame.left && frame.bottom > frame.top;
+    return FishFrameSize(fish).known();
 }
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/fish_records.h"
+#include "toolbox/draw/draw_types.h"
 #include "toolbox/types.h"
 
 namespace sim {
@@ -19,6 +20,21 @@ i32 Fish_Mass(i16 fish);
 // the fish's size on screen, and so its mass, stomach capacity and speeds, are unknown: those
 // stay as stored.
 bool Fish_Frame_Known(i16 fish);
+
+// The fish's first frame, looked up once, and what the functions above read of it: for a
+// caller that needs several of them while the fish's looks and size stay as they are.
+class FishFrameSize {
+  public:
+    explicit FishFrameSize(i16 fish);
+    bool known() const;
+    i16 scaled_width() const;
+    i32 scaled_area() const;
+    i32 mass() const;
+
+  private:
+    toolbox::Rect16 frame_;
+    double size_h_;
+};
 
 // A father holding a clutch or young in his mouth.
 bool is_mouth_brooding(const model::Fish_Record& fish);

@@ -172,6 +172,22 @@ TEST_F(Predation, AFullHunterEatsNothingAndABackwardClockEndsAtOnce) {
     EXPECT_EQ(w.fish.count(), 2);
 }
 
+// Without a hunter, or with the hunter alone in the tank, the passes are skipped: catching up
+// draws no numbers, so the draws of the rest of the simulation stay as they were.
+TEST_F(Predation, WithoutAHunterOrAnythingToEat_CatchingUpDrawsNothing) {
+    world().aquarium.speed = 1.0;
+    for (const bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "the hunter alone" : "no hunter");
+        fish(hunter).hunting = alone ? 1 : 0;
+        if (alone) delete_fish(prey);
+        Set_Predation_Time(now());
+        toolbox::script_random({random_draw_for(1, 12, 1)});
+        Catch_Up_Predation(now() + 12 * 60);
+        EXPECT_EQ(toolbox::context().random.scripted.size(), 1u);
+        toolbox::context().random.scripted.clear();
+    }
+}
+
 TEST_F(Predation, ThreeSlotsHoldTheCatchesOfOnePassAndAFourthStaysInTheTank) {
     std::vector<i16> prey_list{prey};
     for (int i = 0; i < 3; ++i) {
@@ -212,6 +228,7 @@ TEST_F(Predation, TheHuntStartsByFillAndCourage) {
     };
     const Case cases[] = {
         {17, 0, 100, 0, 1},                      // 28 %: certain
+        {18, 0, 1, 0, 0},                        // 30 %: by courage, here none
         {30, 60, 30, 0, 1},                      // 50 % at courage 60: 30 in 100
         {30, 60, 31, 0, 0}, {30, 60, 31, 1, 1},  // never cleared
         {60, 100, 1, 0, 0},                      // full
@@ -263,6 +280,12 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
          {d(1, 12, 1), d(0, 2, 0), d(60, 85, 60), d(0, 2, 1),   // the hour eats one
           d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(0, 1, 1)},  // the minute the other
          1},
+        {"one pass, two prey: a hunter eats once a pass",
+         12,
+         0,
+         2,
+         {d(1, 12, 1), d(0, 2, 0), d(60, 85, 60), d(0, 2, 1)},
+         2},
     };
     World& w = world();
     w.aquarium.speed = 1.0;
@@ -362,7 +385,7 @@ class Hunting : public Predation {
 };
 
 // Swimming, the hunter spots a prey level with it (strictly between its top and 30 above its
-// bottom) within 150 pixels ahead.
+// bottom) within 150 pixels ahead; rising or sinking, ahead the way it faces.
 TEST_F(Hunting, SwimmingSpotsAPreyAhead) {
     struct Case {
         i16 heading, left, v;
@@ -372,6 +395,8 @@ TEST_F(Hunting, SwimmingSpotsAPreyAhead) {
         {0, 621, 300, true}, {0, 620, 300, false}, {0, 769, 300, true},  {0, 770, 300, false},
         {0, 621, 369, true}, {0, 621, 370, false}, {0, 621, 200, false}, {0, 20, 300, false},
         {3, 39, 300, true},  {3, 40, 300, false},  {3, -109, 300, true}, {3, -110, 300, false},
+        {1, 621, 300, true}, {5, 621, 300, true},  {2, 39, 300, true},   {4, 39, 300, true},
+        {1, 39, 300, false}, {2, 621, 300, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.heading << " " << c.left << " " << c.v);
@@ -388,7 +413,8 @@ TEST_F(Hunting, SwimmingSpotsAPreyAhead) {
 }
 
 // Swimming after its prey, the hunter catches it at its mouth edge (20 pixels sooner when the
-// prey swims toward it) and gives up once the prey lies 60 pixels behind that edge.
+// prey swims toward it, never when it swims away, on a diagonal too) and gives up once the prey
+// lies 60 pixels behind that edge.
 TEST_F(Hunting, SwimmingCatchesOrGivesUp) {
     struct Case {
         i16 orientation, left, v;
@@ -403,7 +429,8 @@ TEST_F(Hunting, SwimmingCatchesOrGivesUp) {
         {6, 620, 300, -1, kCaught},  // orientation 6 faces right
         {5, 40, 300, -1, kCaught},   // and 5 left
         {0, 640, 300, 2, kCaught},  {0, 640, 300, 4, kCaught},  {4, 20, 300, 5, kCaught},
-        {4, 20, 300, 1, kCaught},
+        {4, 20, 300, 1, kCaught},   {0, 640, 300, 1, kChased},  {0, 640, 300, 5, kChased},
+        {4, 20, 300, 2, kChased},   {4, 20, 300, 3, kChased},   {4, 20, 300, 4, kChased},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -439,6 +466,10 @@ TEST_F(Hunting, TurningSpotsAndCatchesInTheBandOfItsMouth) {
             };
             const i32 inside = row.side == 1 ? base + row.xa : base + row.xb;
             const i32 outside = row.side == 1 ? base + row.xa - 1 : base + row.xb + 1;
+            // Spotting, the band reaches on to the hunter's far edge.
+            const Rect16& r = hunter_object().rect;
+            const i32 far_inside = row.side == 1 ? r.right : r.left;
+            const i32 far_outside = row.side == 1 ? r.right + 1 : r.left - 1;
             const i32 late_catch = row.side == 1 ? base + row.xb + 20 : base + row.xa - 20;
             const i32 too_late = row.side == 1 ? base + row.xb + 21 : base + row.xa - 21;
             struct Case {
@@ -447,8 +478,10 @@ TEST_F(Hunting, TurningSpotsAndCatchesInTheBandOfItsMouth) {
                 Outcome outcome;
             };
             const Case cases[] = {
-                {false, inside, kChased},  {false, outside, kFree}, {true, late_catch, kCaught},
-                {true, too_late, kChased}, {true, outside, kFree},
+                {false, inside, kChased},     {false, outside, kFree},
+                {false, far_inside, kChased}, {false, far_outside, kFree},
+                {true, late_catch, kCaught},  {true, too_late, kChased},
+                {true, outside, kFree},
             };
             for (const Case& c : cases) {
                 SCOPED_TRACE(testing::Message() << c.chasing << " edge " << c.edge);

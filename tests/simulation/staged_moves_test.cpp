@@ -266,6 +266,72 @@ TEST_F(StagedMoves, AtItsFoodPiece_ItEatsWhatItLikesLeavesTheRestAndPauses) {
     }
 }
 
+// A free fish swimming for its target arrives where the target lies within its rectangle (and 5
+// pixels round it), or only across when it set out level; there it sets out somewhere else. Short
+// of its target it keeps it.
+TEST_F(StagedMoves, AtItsTarget_AFreeFishSetsOutAgain_ArrivingAcrossOnlyWhenItSetOutLevel) {
+    world().species[staged].move_percent = 0;  // it acts rather than wanders
+    struct Case {
+        const char* what;
+        Point16 target;
+        u8 level_only;
+        bool arrived;
+    };
+    const Case cases[] = {
+        {"at its point", {300, 600}, 0, true},
+        {"below it", {600, 600}, 0, false},
+        {"below it, set out level", {600, 600}, 1, true},
+        {"ahead of it, set out level", {300, 900}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 f = add_grown({300, 600}, 0);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        o.heading = 0;
+        o.step = 5;
+        o.step_limit = 64;
+        o.target = c.target;
+        o.level_only = c.level_only;
+        // Acting, a roll of 1 makes it go somewhere.
+        toolbox::script_random({random_draw_for(1, 100, 50), random_draw_for(1, 100, 1)});
+        tick(f);
+        toolbox::context().random.scripted.clear();
+        if (c.arrived) {
+            EXPECT_EQ(o.need_move, 0);
+            EXPECT_EQ(o.level_only, 0);
+            EXPECT_NE(o.target, c.target);
+        } else {
+            EXPECT_EQ(o.target, c.target);
+            EXPECT_EQ(o.level_only, c.level_only);
+        }
+    }
+}
+
+// A wandering fish is due a new move once its count of steps has run out, also when the count
+// stood at 0 already (a hunter that looked around as its wander ended): it wanders anew.
+TEST_F(StagedMoves, AWanderingFishWhoseCountRanOut_WandersAnew) {
+    world().species[staged].move_percent = 100;  // wanders rather than acts
+    for (const u16 count : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        const i16 f = add_grown({300, 600}, 0);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverWandering;
+        o.wander_count = count;
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        o.heading = 0;
+        o.step = 5;
+        o.step_limit = 64;
+        o.target = {300, 1100};
+        tick(f);
+        EXPECT_NE(o.target, (Point16{300, 1100}));
+        EXPECT_GE(o.wander_count, 1);
+        EXPECT_LE(o.wander_count, 4);
+    }
+}
+
 // A dead fish floating at the surface stays there until its time runs out, then sinks.
 TEST_F(StagedMoves, ADeadFishAtTheSurfaceSinksWhenItsTimeThereRunsOut) {
     const i16 f = add_grown({350, 600}, 0);

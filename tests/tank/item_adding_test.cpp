@@ -54,11 +54,18 @@ TEST_F(ItemAdding, APlant_BringsItsTypeAndStandsOnTheBottomUnderANewId) {
     const auto variants = tank::read_by_id<disk::PlantClassDisk>(kPlantType);
     ASSERT_TRUE(variants);
     EXPECT_EQ(variants->picture_class, 3);
-    {
+    // Each size variant keeps the size of its plant in the item file, not its type's picture's.
+    for (const auto& [id, width, height] : {std::array<i16, 3>{kPlantType, 60, 100},
+                                            {kItemPlant, 40, 80},
+                                            {kPlantType + 2, 30, 50}}) {
+        SCOPED_TRACE(id);
         files::LoadedRes size;  // 'PlPS': top, left, bottom, right
-        ASSERT_EQ(toolbox::Load_Res_By_Id(size.out(), toolbox::Four_CC("PlPS"), kItemPlant), 0);
+        ASSERT_EQ(toolbox::Load_Res_By_Id(size.out(), toolbox::Four_CC("PlPS"), id), 0);
         ASSERT_EQ(size.bytes().size(), 8u);
-        EXPECT_EQ(bytes::load_i16_le(&size.bytes()[4]) - bytes::load_i16_le(&size.bytes()[0]), 80);
+        EXPECT_EQ(bytes::load_i16_le(&size.bytes()[4]) - bytes::load_i16_le(&size.bytes()[0]),
+                  height);
+        EXPECT_EQ(bytes::load_i16_le(&size.bytes()[6]) - bytes::load_i16_le(&size.bytes()[2]),
+                  width);
     }
     const Picture_List& pictures = w.plant_types[0].pictures;
     ASSERT_EQ(pictures.count, 3);

@@ -23,8 +23,9 @@ namespace {
 class NewTank : public StopAlertsTankTest {
   protected:
     // Closes the open tank and makes a new one in a file of its own, with the disk failing as
-    // `faults` say: the path and New_Aquarium_File's result.
-    std::pair<std::string, i16> make_tank(const plat::FileFaults& faults) {
+    // `faults` say: the path and New_Aquarium_File's result. With `open` false only the file is
+    // made, as `new` makes it before opening the tank, and closed again.
+    std::pair<std::string, i16> make_tank(const plat::FileFaults& faults, bool open = true) {
         if (Aquarium_File() > 0) Close_Tank_File();
         model::Dispose_World();
         model::Reset_Simulation();
@@ -37,10 +38,23 @@ class NewTank : public StopAlertsTankTest {
         record.path = *disk::Name256::from(path);
         record.file_ref = file;
         plat::set_file_faults(faults);
-        const i16 e = New_Aquarium_File(record, Point16{0, 0}, Point16{480, 640});
+        const i16 e = open ? New_Aquarium_File(record, Point16{0, 0}, Point16{480, 640})
+                           : Create_Aquarium_File(file, Point16{0, 0}, Point16{480, 640});
         writes_ = plat::file_writes_counted();
         plat::clear_file_faults();
+        if (!open) Close_Res_File(file);
         return {path, e};
+    }
+    // The file on disk at `path` holds each record of a whole new tank once: its marker, tank
+    // record, water, light and default backdrop.
+    static void expect_whole_tank(const std::string& path) {
+        const auto on_disk = stored_resources(path);
+        ASSERT_TRUE(on_disk);
+        for (const std::pair<Res_Type, u16>& resource :
+             {std::pair{Four_CC("LMCh"), u16{128}}, std::pair{Four_CC("AQUA"), u16{400}},
+              std::pair{Four_CC("Watr"), u16{400}}, std::pair{Four_CC("Lig2"), u16{400}},
+              std::pair{Four_CC("BAPC"), u16{4010}}})
+            EXPECT_EQ(on_disk->count(resource), 1u) << resource.second;
     }
 
     i64 writes_ = 0;  // by the last make_tank
@@ -66,16 +80,18 @@ TEST_F(NewTank, AWriteFailingAnywhere_FailsWithAnAlertOrGivesAWholeTank) {
             return;
         }
         ++made;
-        const auto on_disk = stored_resources(path);
-        ASSERT_TRUE(on_disk);
-        for (const std::pair<Res_Type, u16>& resource :
-             {std::pair{Four_CC("LMCh"), u16{128}}, std::pair{Four_CC("AQUA"), u16{400}},
-              std::pair{Four_CC("Watr"), u16{400}}, std::pair{Four_CC("Lig2"), u16{400}},
-              std::pair{Four_CC("BAPC"), u16{4010}}})
-            EXPECT_EQ(on_disk->count(resource), 1u) << resource.second;
+        expect_whole_tank(path);
     });
     EXPECT_GT(failed, 0);
     EXPECT_GT(made, 0);
+}
+
+// The new file holds the whole tank, its default backdrop included, before the tank is first
+// opened: the opening does not have to add any of it.
+TEST_F(NewTank, TheNewFileHoldsTheWholeTankBeforeItIsFirstOpened) {
+    const auto [path, e] = make_tank({}, false);
+    ASSERT_EQ(e, 0);
+    expect_whole_tank(path);
 }
 
 }  // namespace

@@ -52,14 +52,14 @@ class EngineSoundTest : public EngineTest {
         recorder_.close();
     }
 
-    // Puts `library` into the engine folder as the sound library.
-    void install_sound_library(const char* library) {
-        fs::copy_file(library, engine_dir_ / "LMDSOUND.so");
+    // Puts `library` into the engine folder as the sound library, named `name`.
+    void install_sound_library(const char* library, const char* name = "LMDSOUND.so") {
+        fs::copy_file(library, engine_dir_ / name);
     }
     // The recording library, also opened here (the same loaded copy the engine uses).
-    void install_recorder() {
-        install_sound_library(FAKE_SOUND_LIBRARY);
-        recorder_ = plat::Module::open(engine_dir_ / "LMDSOUND.so");
+    void install_recorder(const char* name = "LMDSOUND.so") {
+        install_sound_library(FAKE_SOUND_LIBRARY, name);
+        recorder_ = plat::Module::open(engine_dir_ / name);
         ASSERT_TRUE(recorder_.is_open()) << recorder_.error();
         take_ = recorder_.function<size_t(uint32_t*, size_t)>("Fake_Sound_Take_Calls");
         refuse_ = recorder_.function<void(uint32_t)>("Fake_Sound_Refuse");
@@ -171,6 +171,17 @@ TEST_F(EngineSoundTest, Recorder_CommandsThroughTheEngine) {
     for (auto it = shut_down + 1; it != calls.end(); ++it) {
         EXPECT_TRUE(*it == kStopAmbient || *it == kUnloadAmbient || (*it)[0] == kSoundStopAll);
     }
+}
+
+// The engine folder may hold the sound library under its name written in another case (a folder
+// copied from a system that ignores case): Register binds it all the same.
+TEST_F(EngineSoundTest, TheSoundLibraryIsFoundWhateverTheCaseOfItsName) {
+    install_recorder("lmdsound.SO");
+    ASSERT_NE(register_engine(), 0);
+    const Calls calls = take_calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0][0], kSoundStart);
+    unregister_engine();
 }
 
 // Binding again unloads the library the worker may be playing through: Init_Play_Sound waits for

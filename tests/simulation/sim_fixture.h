@@ -14,6 +14,7 @@
 #include "model/world.h"
 #include "platform/clock.h"
 #include "simulation/process_tick.h"
+#include "tests/common/healthy_fish.h"
 #include "tests/simulation/runner_of.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/context.h"
@@ -124,20 +125,12 @@ class SimTank : public ::testing::Test {
 
     // A live, healthy fish of `species_index`.
     i16 add_fish(i16 species_index = 0) {
-        model::Fish_Record f;
-        f.species = species_index;
-        f.life_stage = 3;
+        model::Fish_Record f = test_support::healthy_adult_fish(species_index);
         f.size_v = 100;
         f.size_h = 100;
-        f.condition.health = 80;
-        f.condition.death_limit = 10;
         f.condition.sick_threshold = 30;
-        f.condition.health_max = 100;
         f.condition.stomach_capacity = 10;
         f.condition.inertia = 20;
-        f.condition.vigour = 50;
-        f.condition.power = 50;
-        f.condition.courage = 50;
         i16 index = -1;
         EXPECT_EQ(model::Add_Fish_Record(f, index), 0);
         return index;

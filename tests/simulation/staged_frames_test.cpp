@@ -85,9 +85,9 @@ TEST_F(StageFrames, FishSharingAStageShareOneSetWhichTheLastToLeaveFrees) {
 }
 
 // Each move shows the entry of its list on the side the fish faces: a young fish swims in rows by
-// its heading; a grown fish opens its mouth while it chases, approaches its clutch or swallows
-// (three swallowing frames, then the mouth closes), and turns with the hunting frames while it has
-// a prey; a dead fish floats on the side it faced.
+// its heading; a grown fish opens its mouth while it chases (however long: its count never wraps),
+// approaches its clutch or food or swallows (three swallowing frames, then the mouth closes), and
+// turns with the hunting frames while it has a prey; a dead fish floats on the side it faced.
 TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
     const i16 young = add_staged(0);
     const i16 grown = add_staged(40 * kDay);
@@ -126,8 +126,8 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
         int entry;
         i16 phase_after, count_after;
     } mouths[] = {
-        {1, -1, 0, 0, 1, 1}, {1, -1, 1, 1, 1, 2}, {0, 2, 0, 0, 0, 1},
-        {2, -1, 0, 2, 2, 1}, {2, -1, 2, 4, 2, 3}, {2, -1, 3, 5, 0, 0},
+        {1, -1, 0, 0, 1, 1}, {1, -1, 1, 1, 1, 2}, {0, 2, 0, 0, 0, 1},          {2, -1, 0, 2, 2, 1},
+        {2, -1, 2, 4, 2, 3}, {2, -1, 3, 5, 0, 0}, {1, -1, 32767, 1, 1, 32767},
     };
     for (const Mouth& m : mouths) {
         f.hunt_phase = m.hunt_phase;
@@ -138,6 +138,23 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
         EXPECT_EQ(f.hunt_phase, m.phase_after);
         EXPECT_EQ(f.hunt_count, m.count_after);
     }
+    // On its way to a food piece it opens its mouth once the piece is within 30 pixels of its
+    // height.
+    f.hunt_phase = 0;
+    f.guard_phase = -1;
+    o.rect = {100, 100, 130, 200};
+    const OffscreenRef closed = Staged_Swim_Frame(o);
+    Food_Piece piece;
+    o.mover = kMoverFood;
+    o.held_piece = &piece;
+    for (const auto& [v, open] : {std::pair<i16, bool>{70, true}, {160, true}, {69, false}}) {
+        f.hunt_count = 0;
+        piece.position = {v, 150};
+        EXPECT_EQ(Staged_Swim_Frame(o), open ? frame(4, 11, 0) : closed) << "food at " << v;
+    }
+    o.mover = kMoverFree;
+    o.held_piece = nullptr;
+
     o.step = 9;
     o.turn_dir = 1;  // backward: the first list of the pair
     f.prey_fish = kNoIndex;

@@ -78,7 +78,7 @@ TEST_F(Predation, OnlySmallerFishOfOtherSpeciesCanBeEaten) {
 }
 
 // A hunter without prey swims toward the level of the nearest fish it could eat, above or below
-// (a tie goes up), at most 75 pixels at a time.
+// (a tie goes up; of two on one side the nearer), at most 75 pixels at a time.
 TEST_F(Predation, PreyLevel_TheNearestPreyUpOrDownAtMost75Away) {
     const i16 other = add_fish(species);
     add_object(other, 20);
@@ -87,8 +87,8 @@ TEST_F(Predation, PreyLevel_TheNearestPreyUpOrDownAtMost75Away) {
     struct Case {
         i16 first, second, level;
     } cases[] = {
-        {150, 150, 150}, {260, 260, 260}, {160, 240, 160}, {170, 220, 220},
-        {100, 100, 125}, {320, 320, 275}, {90, 250, 250},
+        {150, 150, 150}, {260, 260, 260}, {160, 240, 160}, {170, 220, 220}, {100, 100, 125},
+        {320, 320, 275}, {90, 250, 250},  {150, 180, 180}, {260, 230, 230},
     };
     for (const Case& c : cases) {
         Find_Fish_Sprite_Handle(prey)->point.v = c.first;

@@ -51,6 +51,19 @@ class StagedMoves : public Staged {
         EXPECT_EQ(Insert_Sprite(o, at), 0);
         return f;
     }
+    // The fish's object at the first of 64 steps of a swim on `heading` toward `target`, at
+    // `speed` (0: its own).
+    Scene_Object& swimming(i16 f, i16 heading, Point16 target, i16 speed = 0) {
+        if (speed != 0) fish(f).speed.lowest_speed = fish(f).speed.highest_speed = speed;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        o.heading = heading;
+        o.step = 0;
+        o.step_limit = 64;
+        o.target = target;
+        return o;
+    }
     static void tick(i16 f) {
         Scene_Object& o = *Find_Fish_Sprite_Handle(f);
         OffscreenRef picture;
@@ -99,15 +112,7 @@ TEST_F(StagedMoves, TowardFoodAGrownFishSwimsFiveTimesItsStep) {
     i32 moved[2] = {};
     for (const bool to_food : {false, true}) {
         const i16 f = add_grown({300, 300}, 0);
-        fish(f).speed.lowest_speed = 2;
-        fish(f).speed.highest_speed = 2;
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.need_move = 0;
-        o.move_state = kSwimMove;
-        o.heading = 0;
-        o.step = 0;
-        o.step_limit = 64;
-        o.target = piece.position;
+        Scene_Object& o = swimming(f, 0, piece.position, 2);
         o.approach_rect = {290, 1090, 310, 1110};
         if (to_food) {
             o.mover = kMoverFood;
@@ -126,15 +131,7 @@ TEST_F(StagedMoves, OnALevelHeadingAGrownFishCoversItsWholeStepEitherWay) {
     i32 moved[2] = {};
     for (const i16 heading : {0, 3}) {
         const i16 f = add_grown({300, 600}, heading == 0 ? 0 : 4);
-        fish(f).speed.lowest_speed = 2;
-        fish(f).speed.highest_speed = 2;
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.need_move = 0;
-        o.move_state = kSwimMove;
-        o.heading = heading;
-        o.step = 0;
-        o.step_limit = 64;
-        o.target = {300, heading == 0 ? i16{1100} : i16{100}};
+        Scene_Object& o = swimming(f, heading, {300, heading == 0 ? i16{1100} : i16{100}}, 2);
         tick(f);
         moved[heading != 0] = o.point.h - 600;
     }
@@ -144,15 +141,7 @@ TEST_F(StagedMoves, OnALevelHeadingAGrownFishCoversItsWholeStepEitherWay) {
     for (const i16 heading : {1, 5}) {
         SCOPED_TRACE(testing::Message() << "heading " << heading);
         const i16 f = add_grown({300, 600}, 0);
-        fish(f).speed.lowest_speed = 20;
-        fish(f).speed.highest_speed = 20;
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.need_move = 0;
-        o.move_state = kSwimMove;
-        o.heading = heading;
-        o.step = 0;
-        o.step_limit = 64;
-        o.target = {heading == 1 ? i16{100} : i16{700}, 1100};
+        Scene_Object& o = swimming(f, heading, {heading == 1 ? i16{100} : i16{700}, 1100}, 20);
         tick(f);
         EXPECT_GT(o.point.h, 600);
         EXPECT_EQ(o.point.v < 300, heading == 1);
@@ -286,13 +275,7 @@ TEST_F(StagedMoves, AtItsTarget_AFreeFishSetsOutAgain_ArrivingAcrossOnlyWhenItSe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const i16 f = add_grown({300, 600}, 0);
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.need_move = 0;
-        o.move_state = kSwimMove;
-        o.heading = 0;
-        o.step = 5;
-        o.step_limit = 64;
-        o.target = c.target;
+        Scene_Object& o = swimming(f, 0, c.target);
         o.level_only = c.level_only;
         // Acting, a roll of 1 makes it go somewhere.
         toolbox::script_random({random_draw_for(1, 100, 50), random_draw_for(1, 100, 1)});
@@ -316,15 +299,9 @@ TEST_F(StagedMoves, AWanderingFishWhoseCountRanOut_WandersAnew) {
     for (const u16 count : {1, 0}) {
         SCOPED_TRACE(testing::Message() << "count " << count);
         const i16 f = add_grown({300, 600}, 0);
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        Scene_Object& o = swimming(f, 0, {300, 1100});
         o.mover = kMoverWandering;
         o.wander_count = count;
-        o.need_move = 0;
-        o.move_state = kSwimMove;
-        o.heading = 0;
-        o.step = 5;
-        o.step_limit = 64;
-        o.target = {300, 1100};
         tick(f);
         EXPECT_NE(o.target, (Point16{300, 1100}));
         EXPECT_GE(o.wander_count, 1);

@@ -16,6 +16,7 @@
 
 #include "model/aquarium_file_source.h"
 #include "model/fish_access.h"
+#include "model/fish_links.h"
 #include "model/scene_list.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
@@ -247,6 +248,23 @@ TEST_F(StagedFamily, AFatherOfPower50TakesHisClutchAfterTenGuardedMinutes) {
     EXPECT_EQ(host.events.back(), (simtest::Event{clutch, -38, 0}));
 }
 
+// While the closed time is caught up there is no swim to the clutch: the father that has
+// guarded it long enough takes it into his mouth at once, and that is announced.
+TEST_F(StagedFamily, CatchingUp_AFatherTakesHisClutchIntoHisMouthAtOnce) {
+    fish(father).condition.power = 50;
+    fish(father).gather_count = 0;
+    world().eggs[clutch].guard_state = kGuarded;
+    world().run.Catch_Up_Flag = 1;
+    Assign_Egg_To_Mother(clutch, 10);
+    world().run.Catch_Up_Flag = 0;
+    EXPECT_EQ(fish(father).mouth_clutch, clutch);
+    EXPECT_EQ(fish(father).gathered_clutch, kNoIndex);
+    EXPECT_EQ(world().eggs[clutch].guard_state, kInMouth);
+    EXPECT_EQ(world().eggs[clutch].egg_carrier, father);
+    ASSERT_FALSE(host.events.empty());
+    EXPECT_EQ(host.events.back(), (simtest::Event{clutch, -38, 0}));
+}
+
 // A clutch's guard record lives in the open aquarium's file (here the first file opened, number
 // 0): added holding 1 when the clutch is laid, rewritten with the clutch's state when it is
 // saved, read back with 2 as 1, and taken out when the guard ends.
@@ -283,6 +301,38 @@ TEST_F(StagedFamily, TheGuardRecordIsAddedSavedReadBackAndRemovedInTheAquariumFi
     Set_Open_Aquarium_File_Source(nullptr);
     Close_Res_File(file);
     fs::remove_all(folder);
+}
+
+// At a load a clutch held in a mouth is linked to its father again, and a guarded clutch whose
+// father is no longer in the tank loses its guard.
+TEST_F(StagedFamily, AtALoad_AClutchInAMouthFindsItsFather_AnOrphanedOneLosesItsGuard) {
+    Egg_Record orphaned = world().eggs[clutch];
+    orphaned.father.own_id = 99;
+    orphaned.guard_state = kGuarded;
+    i16 other = -1;
+    ASSERT_EQ(Add_Egg_Record(orphaned, other), 0);
+    world().eggs[clutch].guard_state = kInMouth;
+    Relink_Egg_Guards();
+    EXPECT_EQ(world().eggs[clutch].egg_carrier, father);
+    EXPECT_EQ(fish(father).mouth_clutch, clutch);
+    EXPECT_EQ(world().eggs[clutch].guard_state, kInMouth);
+    EXPECT_EQ(world().eggs[other].guard_state, kNoIndex);
+}
+
+// While the staged fish are bound, a clutch leaving the tank takes itself off its father's mouth;
+// once they are unbound, a clutch's removal touches no fish.
+TEST_F(StagedFamily, AClutchLeavingIsTakenOffItsFather_OnlyWhileTheStagedFishAreBound) {
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound ? "bound" : "unbound");
+        if (!bound) Unbind_Staged_Fish();
+        Egg_Record carried = world().eggs[clutch];
+        carried.guard_state = kInMouth;
+        i16 egg = -1;
+        ASSERT_EQ(Add_Egg_Record(carried, egg), 0);
+        fish(father).mouth_clutch = egg;
+        Remove_Egg(egg);
+        EXPECT_EQ(fish(father).mouth_clutch, bound ? kNoIndex : egg);
+    }
 }
 
 TEST_F(StagedFamily, WithoutItsFatherAClutchLosesItsGuard) {
@@ -449,9 +499,9 @@ TEST_F(StagedFamily, AHatchlingStartsAtItsFathersMouth) {
     EXPECT_EQ(world().eggs[clutch].guard_state, kInMouth);
 }
 
-// A young fish old enough to leave the mouth appears at its father's mouth, keeping its size;
-// at a load, a carried young whose father is no longer in the tank is shown at once, one whose
-// father is there stays hidden in his mouth.
+// A young fish old enough to leave the mouth, or released at its father's death, appears at his
+// mouth, keeping its size; at a load, a carried young whose father is no longer in the tank is
+// shown at once, one whose father is there stays hidden in his mouth.
 TEST_F(StagedFamily, AYoungFishLeavesTheMouthAtItAndIsShownWhenItsFatherIsGone) {
     add_sprite_of(father);
     const auto hidden_young = [&](bool ours) {
@@ -476,6 +526,14 @@ TEST_F(StagedFamily, AYoungFishLeavesTheMouthAtItAndIsShownWhenItsFatherIsGone) 
     EXPECT_EQ(out.rect, (Rect16{150, 540, 170, 580}));
     EXPECT_EQ(out.target, out.point);
     EXPECT_EQ(Find_Fish_Sprite_Handle(father)->pose, 0);
+    EXPECT_EQ(Find_Fish_Sprite_Handle(father)->point, (Point16{175, 360}));
+
+    // At his death the young he carries likewise come out at his mouth.
+    const i16 released = hidden_young(true);
+    ASSERT_EQ(Set_Carrier_Fish(released, father), 0);
+    Release_Young_On_Death(father);
+    EXPECT_EQ(Find_Fish_Sprite_Handle(released)->pose, 0);
+    EXPECT_EQ(Find_Fish_Sprite_Handle(released)->point, (Point16{160, 560}));
     EXPECT_EQ(Find_Fish_Sprite_Handle(father)->point, (Point16{175, 360}));
 
     const i16 carried = hidden_young(true);

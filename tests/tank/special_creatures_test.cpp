@@ -445,6 +445,31 @@ TEST_F(SpecialCreatures, TheRewardFollowsWhatLiesInTheTank) {
     EXPECT_EQ(Match_Special_Accessory(0), 50);
 }
 
+// The reference accessory counts under its name in the other edition too: the name the second
+// name list holds, with the reference's tag.
+TEST_F(SpecialCreatures, TheReferenceAccessoryCountsUnderItsSecondName) {
+    object_templates(10600, 9, 129);
+    Add_Tank_Object(10600, Point16{350, 120}, 200);
+    object_templates(500, 1, 130);
+    {
+        CurrentResFile current(Aquarium_File());
+        ASSERT_EQ(Remove_Res_By_Id(500, Four_CC("FO_H"), Aquarium_File()), 0);
+        add(Four_CC("FO_H"), 500, "", header_named("Shipwreck", 3));
+    }
+    Add_Tank_Object(500, Point16{0, 400}, 0);
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Match_Special_Accessory(0), 0) << "a name of its own";
+    {
+        CurrentResFile current(Aquarium_File());
+        const std::string second = "Shipwreck";
+        std::vector<u8> list{1, 0, static_cast<u8>(second.size())};
+        list.insert(list.end(), second.begin(), second.end());
+        add(Four_CC("STR#"), 133, "", list);
+    }
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Match_Special_Accessory(0), 10) << "the second name";
+}
+
 TEST_F(SpecialCreatures, LettersArriveInOrderAfterTheirDelays) {
     object_templates(1000, 1);
     object_templates(1100, 1);
@@ -484,6 +509,36 @@ TEST_F(SpecialCreatures, LettersArriveInOrderAfterTheirDelays) {
     // Posting again while a letter is pending changes nothing.
     Send_Letter(10602);
     EXPECT_EQ(stored_word("Mail", 10602), posted);
+}
+
+// Every reward of 10800 to 10850 stands where the object it replaces stood, at its depth, as 10600
+// does; any other object goes onto the bottom, at the back.
+TEST_F(SpecialCreatures, EachRewardFrom10800To10850_StandsWhereTheObjectItReplacesStood) {
+    for (const i16 id : {10810, 10850, 500}) {
+        SCOPED_TRACE(id);
+        object_templates(id, 1);
+        ASSERT_TRUE(Add_Tank_Object(id, Point16{350, 120}, 200));
+        const Accessory_Record& a = world().accessories[world().accessories.count() - 1];
+        const bool reward = id != 500;
+        EXPECT_EQ(a.vertical == 350, reward);
+        EXPECT_EQ(a.depth == 200, reward);
+        EXPECT_EQ(a.horizontal, 120);
+    }
+}
+
+// The special species are those from 10000 on: a living fish of 10000 touching a contact object
+// sets it moving, one of 9999 does not.
+TEST_F(SpecialCreatures, AContactObject_CountsTheSpeciesFrom10000On) {
+    object_templates(10840, 10, 131);
+    Add_Tank_Object(10840, Point16{300, 300}, 200);
+    const Rect16 rect = sprite_of_accessory(0).rect;
+    world().aquarium.speed = 0;  // the animation alone, no harm
+    for (const auto& [code, moving] : {std::pair<u16, u8>{9999, 0}, {10000, 1}}) {
+        const i16 f = fish(species(code), rect);
+        Step_Special_Object_Contact(sprite_of_accessory(0));
+        EXPECT_EQ(sprite_of_accessory(0).active, moving) << code;
+        world().fish[f].death_time = 1;  // out of the way of the next case
+    }
 }
 
 TEST_F(SpecialCreatures, AContactObject_IsAnimatedWhileASpecialFishTouchesIt) {
@@ -627,6 +682,30 @@ TEST_F(SpecialCreatures, ALayingFishOf11000_IsMarkedOnceAndGoesToRest) {
     EXPECT_EQ(world().fish[f].special_state, 0u);
     Place_Resting_Fish();
     EXPECT_EQ(world().fish[f].special_state, 2u);
+}
+
+// A marked fish of species 11000 seeking its rest comes to rest where it reaches the floor (within
+// 10 pixels); short of it, or not seeking, it goes on as it was.
+TEST_F(SpecialCreatures, AMarkedFishOf11000_RestsOnceItReachesTheFloor) {
+    const i16 f = fish(species(11000), {300, 300, 320, 340}, 150);
+    Scene_Object& o = sprite_of_fish(f);
+    const i16 floor = static_cast<i16>(world().aquarium.tank_rect.bottom -
+                                       world().display.gravel.height - Bottom_Limit_For_Depth(150));
+    struct Case {
+        u32 before;
+        i16 bottom;
+        u32 after;
+    };
+    const Case cases[] = {
+        {1, static_cast<i16>(floor - 9), 2}, {1, static_cast<i16>(floor - 10), 1}, {0, floor, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.before << ", bottom " << c.bottom);
+        o.rect.top = static_cast<i16>(c.bottom - 20);
+        o.rect.bottom = c.bottom;
+        world().fish[f].special_state = c.before;
+        Special_Fish_At_Target(o);
+        EXPECT_EQ(world().fish[f].special_state, c.after);
+    }
 }
 
 // A contact object on which enough clutches of species 11000 hatched turns, at the load, into an

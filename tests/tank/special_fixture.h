@@ -16,6 +16,7 @@
 #include "model/world.h"
 #include "tank/aquarium_file.h"
 #include "tank/res_records.h"
+#include "tests/common/healthy_fish.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/aquarium_events.h"
 #include "toolbox/context.h"
@@ -121,16 +122,9 @@ class SpecialCreatures : public OpenTankTest {
 
     // An adult, living fish with a scene object whose rect is `rect`, at `depth`.
     static i16 fish(i16 species_index, Rect16 rect = {300, 300, 320, 340}, i16 depth = 200) {
-        Fish_Record f;
-        f.species = species_index;
-        f.life_stage = 3;
+        Fish_Record f = test_support::healthy_adult_fish(species_index);
         f.own_id = static_cast<u32>(7000 + world().fish.count());
-        f.condition.health = 80;
-        f.condition.death_limit = 10;
-        f.condition.health_max = 100;
         f.condition.power = 60;
-        f.condition.vigour = 50;
-        f.condition.courage = 50;
         i16 index = -1;
         EXPECT_EQ(Add_Fish_Record(f, index), 0);
         Scene_Object o;

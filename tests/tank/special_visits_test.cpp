@@ -92,7 +92,7 @@ TEST_F(SpecialCreatures, AtALoadInTheDark_AnAdult10400BehindRestsOnItsFloor) {
 }
 
 // A fish seeking or holding its rest place swims to a point on its floor; a visitor of species
-// 10600 to a point by its object; any other fish has no special target.
+// 10600, or of 10800 on its visit, to a point by its object; any other fish has no special target.
 TEST_F(SpecialCreatures, ARestingFishSwimsToItsFloor_AVisitorToItsObject) {
     const i16 keeper = fish(species(10400), {300, 300, 320, 340}, 150);
     Point16 target{};
@@ -110,6 +110,20 @@ TEST_F(SpecialCreatures, ARestingFishSwimsToItsFloor_AVisitorToItsObject) {
     EXPECT_LE(target.v, object.vertical + 40);
     EXPECT_GE(target.h, object.horizontal);
     EXPECT_LE(target.h, object.horizontal + 40);
+    // A visitor of species 10800 on its visit swims by the object of its own table, and is on its
+    // visit no more once it has that target.
+    object_templates(10600, 1, 129);
+    Add_Tank_Object(10600, Point16{300, 600}, 200);
+    const i16 b_visitor = fish(species(10800));
+    world().fish[b_visitor].special_target_b = 0;
+    world().fish[b_visitor].visiting = 1;
+    ASSERT_TRUE(Special_Swim_Target(sprite_of_fish(b_visitor), target));
+    const Accessory_Record& visited = world().accessories[1];
+    EXPECT_GE(target.v, visited.vertical);
+    EXPECT_LE(target.v, visited.vertical + 40);
+    EXPECT_GE(target.h, visited.horizontal);
+    EXPECT_LE(target.h, visited.horizontal + 40);
+    EXPECT_EQ(world().fish[b_visitor].visiting, 0);
 }
 
 // The visitors waiting in the tank get their targets and visiting processes when the first

@@ -29,6 +29,8 @@
 #include "platform/window/headless_host.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/res/res_access.h"
+#include "toolbox/memory.h"
+#include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/host_pictures.h"
@@ -317,24 +319,69 @@ void print_list(Engine& engine, int32_t source, int32_t kind, const char* label)
     }
 }
 
-// Prints the resources of a file by type, as "FILE TYPE ID...". The record of a fish's move
-// ('MvPd') is left out: an opening finishes or drops it, and the lists, taken once the tank is
-// open, show where the fish is.
+std::string type_name(toolbox::Res_Type type) {
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) name += static_cast<char>(type >> shift & 0xFF);
+    return name;
+}
+
+// The decor's records and pictures, which a gravel or backdrop import replaces under the same
+// ids: their content tells the old decor from the new.
+const toolbox::Res_Type kDecorTypes[] = {toolbox::Four_CC("Grvl"), toolbox::Four_CC("BAPC"),
+                                         toolbox::Four_CC("BADP")};
+
+// A digest (FNV-1a) of the stored content of the current file's resource, a picture's as its
+// image; 0 when it cannot be read.
+uint64_t content_digest(toolbox::Res_Type type, u16 id) {
+    toolbox::Mem_Handle h = nullptr;
+    if (toolbox::Load_Cur_File_Res_By_Id(&h, type, static_cast<i16>(id)) != 0) return 0;
+    std::vector<u8> bytes;
+    if (toolbox::Is_Picture_Res_Type(type) != 0) {
+        bytes = toolbox::Picture_To_Bmp_Image(*reinterpret_cast<const toolbox::Picture_Rec*>(*h));
+    } else {
+        const auto* data = static_cast<const u8*>(*h);
+        bytes.assign(data, data + toolbox::Get_Handle_Size(h));
+    }
+    toolbox::Release_Res(h);
+    uint64_t digest = 14695981039346656037ull;
+    for (const u8 b : bytes) digest = (digest ^ b) * 1099511628211ull;
+    return digest;
+}
+
+// Prints the resources of a file by type, as "FILE TYPE ID...", then the decor's content by id.
 void print_resources(const fs::path& path) {
     if (!fs::exists(path)) return;
+    const std::string file = path.filename().string();
     for (const auto& [type, ids] : host_test::resource_ids(path.string())) {
-        if (type == toolbox::Four_CC("MvPd")) continue;
-        std::string line = path.filename().string() + " ";
-        for (int shift = 24; shift >= 0; shift -= 8)
-            line += static_cast<char>(type >> shift & 0xFF);
+        std::string line = file + " " + type_name(type);
         for (const u16 id : ids) line += " " + std::to_string(id);
         std::printf("%s\n", line.c_str());
     }
+    toolbox::Init_Res_Manager();
+    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
+    if (open >= 0) {
+        toolbox::Use_Res_File(open);
+        for (const toolbox::Res_Type type : kDecorTypes) {
+            for (const toolbox::Res_Entry_Info& entry : toolbox::List_Res_Entries(open)) {
+                if (entry.type == type)
+                    std::printf("%s %s %u content %016llx\n", file.c_str(),
+                                type_name(type).c_str(), entry.id,
+                                static_cast<unsigned long long>(content_digest(type, entry.id)));
+            }
+        }
+        toolbox::Close_Res_File(open);
+    }
+    toolbox::Get_Res_Error();
+    toolbox::Close_Res_Manager();
 }
 
-// Prints the tank's stored records, its resources and those of the fish files, then what the engine
-// lists of the tank and of each fish file, opened at the tank's own stored clock so that no time
-// passes; the engine's alerts and questions come last. 0 when the tank opened.
+// Prints what the engine lists of the tank and of each fish file, opened at the tank's own stored
+// clock so that no time passes, then the tank's stored records, its resources and those of the
+// fish files once the engine has closed the tank again; the engine's alerts and questions come
+// last. Taken after an opening, the files show where a fish is once the opening has finished or
+// dropped a move that a process ended half-way (the files are read while no engine holds them:
+// reading closes a file by writing it back). A tank that does not open is printed as it lies.
+// 0 when the tank opened.
 int print_state(const std::string& engine_path, const fs::path& folder, const std::string& name) {
     const std::string tank = (folder / name).string();
     if (!fs::exists(tank)) {
@@ -346,9 +393,6 @@ int print_state(const std::string& engine_path, const fs::path& folder, const st
         std::printf("tank unreadable\n");
         return 1;
     }
-    std::fflush(stdout);
-    driver::print_tank_info(tank, stdout);
-    for (const char* file : {name.c_str(), "fish.fsh", "out.fsh"}) print_resources(folder / file);
     StillCalendar calendar(plat::local_time_since_1904(info->aquarium->clock), 1.0);
     plat::set_clock_source(&calendar);
     int status = 1;
@@ -374,6 +418,9 @@ int print_state(const std::string& engine_path, const fs::path& folder, const st
             }
             engine.api().Close(engine.aquarium());
         }
+        std::fflush(stdout);
+        driver::print_tank_info(tank, stdout);
+        for (const char* file : {name.c_str(), "fish.fsh", "out.fsh"}) print_resources(folder / file);
         for (const auto& m : engine.messages()) {
             if (m.message == HOST_MSG_ALERT || m.message == HOST_MSG_NAME_FISH)
                 std::printf("message %u %zu %s\n", m.message, static_cast<size_t>(m.code),

@@ -14,11 +14,12 @@ run of writes to one file (a run ends at any other call: the records of a run ar
 map and then the header, each its own run or its last write). Kills are sampled that way from the
 first call on; a kill right after a sync and a full disk from a call that makes no file longer are
 left out, as they end like the kill before the sync and the full disk from the next growing write.
-A hatching is compared by its clutches and their young (see hatch_problems).
+A hatching is compared by its clutches and their young (see hatch_problems). The state is taken
+once the tank has been opened and closed again, so it shows where a fish is after the opening has
+finished or dropped a move between two files that a kill ended half-way.
 
-The suite runs the held operations and faults (HELD); `--ops` runs others, PENDING says why each
-does not hold yet.
-  fault_harness.py --driver D --shim S --bin BIN --data DATA --setup SETUP [--ops a,b] [--jobs N]
+The suite runs every operation with every fault; `--ops` and `--faults` choose some of them.
+  fault_harness.py --driver D --shim S --bin BIN --data DATA --setup SETUP [--ops a,b] [--faults f,g] [--jobs N]
 """
 import argparse
 import collections
@@ -37,15 +38,6 @@ OPERATIONS = ["new", "open-close", "write-back", "import-fish", "export-fish", "
               "import-gravel", "import-backdrop", "special-object", "clutch-pictures",
               "water-change"]
 FAULTS = ("kill", "enospc", "full")
-# Each operation and fault that does not hold yet, with the reason (`--ops` runs them).
-PENDING = {
-    ("import-fish", "kill"): "a kill between the aquarium's commit and the fish file's leaves "
-                             "the fish in both files",
-    ("export-fish", "kill"): "a kill between the fish file's commit and the aquarium's leaves "
-                             "the fish in both files",
-}
-# The operations and faults that hold: the suite runs these and fails when one does not hold.
-HELD = {(op, fault) for op in OPERATIONS for fault in FAULTS} - set(PENDING)
 # The operations whose result tells whether their change was stored.
 TOLD_RESULT = {"new", "import-fish", "export-fish", "import-gravel", "import-backdrop"}
 # The operations whose change the state shows (the others may leave it as it was).
@@ -368,24 +360,19 @@ def main():
     parser.add_argument("--bin", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--setup", required=True)
-    parser.add_argument("--ops", help="comma-separated operations to run with every fault "
-                                      "(default: the held operations and faults)")
+    parser.add_argument("--ops", help="comma-separated operations (default: all)")
     parser.add_argument("--faults", default=",".join(FAULTS),
-                        help="comma-separated faults for --ops (default: all)")
+                        help="comma-separated faults (default: all)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--bound", type=int, default=60)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--dry", action="store_true", help="only count the calls")
     args = parser.parse_args()
-    if args.ops:
-        unknown = [op for op in args.ops.split(",") if op not in OPERATIONS]
-        if unknown:
-            sys.exit(f"unknown operation(s): {' '.join(unknown)}")
-        pairs = {(op, fault) for op in args.ops.split(",") for fault in args.faults.split(",")}
-    else:
-        pairs = HELD
-        for (op, fault), reason in sorted(PENDING.items()):
-            print(f"not run: {op} {fault}: {reason}")
+    ops = args.ops.split(",") if args.ops else OPERATIONS
+    unknown = [op for op in ops if op not in OPERATIONS]
+    if unknown:
+        sys.exit(f"unknown operation(s): {' '.join(unknown)}")
+    pairs = {(op, fault) for op in ops for fault in args.faults.split(",")}
     work = tempfile.mkdtemp(prefix="lumarind-faults-")
     started = time.monotonic()
     try:

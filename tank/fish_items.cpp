@@ -343,7 +343,10 @@ i16 Load_Egg_Record(i16 index) {
     if (Species_Has_Genes(egg.species)) {
         if (i16 e = Check_Egg_Genes(id, Aquarium_File()); e != 0) return e;
     }
-    Read_EgI3(egg);
+    if (i16 e = Read_EgI3(egg); e != 0) {
+        Dispose_Picture_Entry(egg.picture);
+        return e;
+    }
     const i16 e = Add_Loaded_Egg(egg);
     if (e != 0) Dispose_Picture_Entry(egg.picture);
     return e;

@@ -10,6 +10,7 @@
 using toolbox::Add_Res_To_File;
 using toolbox::CurrentResFile;
 using toolbox::kCodeStopped;
+using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
@@ -53,16 +54,21 @@ i16 Write_EgI3(i16 egg, i16 father) {
     return 0;
 }
 
-void Read_EgI3(Egg_Record& egg) {
+i16 Read_EgI3(Egg_Record& egg) {
     const i16 file = Open_Aquarium_File();
-    if (file < 0) return;
+    if (file < 0) return 0;
     CurrentResFile current(file);
     files::LoadedRes res;
-    if (Load_Cur_File_Res_By_Id(res.out(), kEggGuardType, static_cast<i16>(egg.id)) != 0) return;
+    const i16 load = Load_Cur_File_Res_By_Id(res.out(), kEggGuardType, static_cast<i16>(egg.id));
+    // A record that is there but cannot be read is reported: the clutch would otherwise go on
+    // unguarded and its write-back would store that over the record.
+    if (load == kMsgResMissing) return 0;
+    if (load != 0) return load;
     const auto bytes = res.bytes();
-    if (bytes.size() < 2) return;
+    if (bytes.size() < 2) return 0;
     const i16 state = static_cast<i16>(bytes[0] | bytes[1] << 8);
     egg.guard_state = state == kBeingTaken ? kGuarded : state;
+    return 0;
 }
 
 i16 Update_EgI3(i16 egg) {

@@ -20,8 +20,9 @@ constexpr i16 kInMouth = 3;
 // an egg or father that is not in the tank gives 4001.
 i16 Write_EgI3(i16 egg, i16 father);
 // The clutch's stored guard state from the aquarium file (2 reads as 1); without a record the
-// clutch stays unguarded.
-void Read_EgI3(model::Egg_Record& egg);
+// clutch stays unguarded: 0. A record that is stored but cannot be read gives the load's code
+// (18, 53) and leaves the clutch as it was.
+i16 Read_EgI3(model::Egg_Record& egg);
 // Rewrites the clutch's 'EgI3' (in any open file) with its guard state: 0 when it has none, else
 // the write's status.
 i16 Update_EgI3(i16 egg);

@@ -36,6 +36,7 @@ namespace {
 constexpr i16 kStopped = 4001;
 constexpr i16 kNoteLoadFailed = 3011;
 constexpr i16 kStageTank = 1;
+constexpr i16 kStageEggs = 3;
 constexpr i16 kStageFish = 4;
 constexpr i16 kStageFoods = 9;
 
@@ -270,19 +271,29 @@ TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole)
 }
 
 // Records the load reads and would make when missing: a fish's 'FsI3', a plant type's number of
-// size variants 'PTSN', a plant's picture entry 'PlPO'. Memory that runs out at any allocation
-// of a table's load never has one replaced by a default or a derived one.
+// size variants 'PTSN', a plant's picture entry 'PlPO'; and a clutch's guard record 'EgI3',
+// whose clutch would otherwise be written back unguarded. Memory that runs out at any
+// allocation of a table's load never has one replaced by a default or a derived one.
 TEST_F(LoadQuestions, AStoredRecordThatCannotBeRead_IsNeverReplacedByOneTheLoadMakes) {
     // Each stored unlike the one the load would make: the 'FsI3' with its unmapped words set, one
-    // size variant where the type's code has two, entry 0 where the plant's size gives 1.
+    // size variant where the type's code has two, entry 0 where the plant's size gives 1, and a
+    // clutch held in the mouth of its father.
     auto relation_array = disk::new_fish_relation_bytes();
     std::vector<u8> relation(relation_array.begin(), relation_array.end());
     for (size_t i = 4; i < 28; ++i) relation[i] = static_cast<u8>(0x30 + i);
-    const std::pair<toolbox::Res_Type, u16> kept[] = {
-        {Four_CC("FsI3"), 500}, {Four_CC("PTSN"), 3400}, {Four_CC("PlPO"), 800}};
+    const std::vector<u8> in_mouth = {3, 0};
+    const std::pair<toolbox::Res_Type, u16> kept[] = {{Four_CC("FsI3"), 500},
+                                                      {Four_CC("PTSN"), 3400},
+                                                      {Four_CC("PlPO"), 800},
+                                                      {Four_CC("EgI3"), 600}};
     fill_tank([&] {
         add_species(kSpeciesId, kSpeciesName);
         const disk::Fish_Info_Record ann = fish_info("Ann", 1, -1);
+        disk::Egg_Info_Record clutch = clutch_of(kSpeciesName);
+        clutch.father = {ann.name, ann.own_id};
+        put(Four_CC("EggI"), 600, "", disk::pack(clutch));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 600, 40, 15));
+        put(Four_CC("EgI3"), 600, "", in_mouth);
         put(Four_CC("FshI"), 500, "", disk::pack(ann));
         disk::Fish_Header_Record header;
         header.name = ann.name;
@@ -316,16 +327,22 @@ TEST_F(LoadQuestions, AStoredRecordThatCannotBeRead_IsNeverReplacedByOneTheLoadM
     };
     const auto before = stored();
     ASSERT_EQ(before.at(0), relation);
-    // Each run fails one allocation later than the one before, counted from the fish table's
-    // load on, until the failure lies beyond the load's end: loads that open untouched many times
-    // in a row.
+    ASSERT_EQ(before.at(3), in_mouth);
+    // Each run fails one allocation later than the one before, counted from the clutches' load
+    // on, until the failure lies beyond the load's end: loads that open untouched many times in a
+    // row.
     int untouched = 0;
     for (long after = 0; untouched < 20; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
-        FailingFromStage host(kStageFish, after);
+        FailingFromStage host(kStageEggs, after);
         const i16 r = open_again();
         toolbox::pool().fail_after(-1);
         untouched = r == 0 && host.shown.empty() ? untouched + 1 : 0;
+        // A clutch changes while the tank is open (it ages): its write-back stores its guard too.
+        if (r == 0) {
+            for (i16 i = 0; i < world().eggs.count(); ++i) world().eggs[i].changed = 1;
+            ASSERT_EQ(Save_All_Records(), 0);
+        }
         ASSERT_EQ(stored(), before);
     }
 }

@@ -2,6 +2,8 @@
 # `make fuzz`: runs each libFuzzer target of the fuzz tree for a given time, one after another,
 # each on a corpus of its own that grows from run to run, and prints a table of what each did.
 #   fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]   (default: every target)
+# SECONDS is CPU time (user and system, of all the target's processes together): on a loaded
+# machine a run takes longer but does the same amount of work.
 # The seeds are the release's data files (the shipped items, fish types, backdrops), the old
 # files and installations that RELEASE_BUILD/tests/fuzz_seeds writes, a few wave files and the
 # aquariums found in FUZZ_BUILD/tank-seeds: fuzz_tank_seed.sh puts a stocked one there (clutches,
@@ -14,14 +16,14 @@
 #                 then replaces it): the inputs that add no coverage go, and every later run
 #                 replays only what is left. Its log is FUZZ_BUILD/logs/TARGET-merge.log.
 #   FUZZ_FORKS=N  fuzzes (and minimises) each target in N processes that share its corpus
-#                 (libFuzzer's -fork=N), for the same wall time.
+#                 (libFuzzer's -fork=N), which share its CPU time.
 set -euo pipefail
 release=${1:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
 fuzz=${2:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
 seconds=${3:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
 shift 3
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(res_open picture riff_wave bitmap item_import old_file installation)
+[ ${#targets[@]} -gt 0 ] || targets=(res_open picture riff_wave bitmap item_import old_file installation settings)
 data=$release/data
 
 # The targets that write and sync files for every input run thirty times faster on a memory
@@ -49,6 +51,31 @@ seed() {
     echo "$name" >>"$corpus.seeded"
   done
   return 0
+}
+
+# cpu_ticks GROUP: the clock ticks of user and system time used by the processes of a process
+# group, with those of their children that have ended.
+cpu_ticks() {
+  cat /proc/[0-9]*/stat 2>/dev/null | sed 's/.*) //' |
+    awk -v group="$1" '$3 == group { ticks += $12 + $13 + $14 + $15 } END { print ticks + 0 }'
+}
+
+# run_for_cpu SECONDS COMMAND...: runs the command in a process group of its own and interrupts
+# the group (SIGINT, on which libFuzzer prints its statistics and stops) once it has used SECONDS
+# of CPU time.
+run_for_cpu() {
+  local budget=$(($1 * $(getconf CLK_TCK))) pid
+  shift
+  setsid "$@" &
+  pid=$!
+  while [ -e "/proc/$pid" ] && [ "$(sed 's/.*) //' "/proc/$pid/stat" | cut -d' ' -f1)" != Z ]; do
+    if [ "$(cpu_ticks "$pid")" -ge "$budget" ]; then
+      kill -INT -- "-$pid" 2>/dev/null || true
+      break
+    fi
+    sleep 2
+  done
+  wait "$pid" || true
 }
 
 # minimise TARGET CORPUS LOG: replaces the corpus by the smallest part of it that keeps its
@@ -110,6 +137,16 @@ for name, channels, width, rate in (("mono8", 1, 1, 11025), ("stereo16", 2, 2, 2
             frames += sample * channels
         w.writeframes(bytes(frames))
 EOF
+# Settings files as the program, the installer and the upgrade write them, and one by hand.
+settings=$TMPDIR/settings
+mkdir -p "$settings"
+printf '%s\n' '# Lumarind settings. Bytes shown as %XX; edit only while no program runs.' '' \
+  '[Software\VB and VBA Program Settings\Lumarind\Lumarind.exe]' \
+  'Path=text:/opt/lumarind;/opt/lumarind/program' 'Version=number:1700' '' \
+  '[SOFTWARE\Vantrel\LUMARIND\1.5\UPDATER]' 'HDPathForRez=text:/srv/a%3B;/srv/b' \
+  'PathForRez=text:Q:%5C' >"$settings/stores.txt"
+printf '# by hand\r\n[Key\\Sub%%5D]\r\nName%%3D=text:%%E6%%97%%A5 \x82\xa0\r\n%%23=number:0\r\n' \
+  >"$settings/by-hand.txt"
 
 printf '%-12s %10s %8s %8s %8s %8s  %s\n' target executions cov ft corpus cpu_s findings
 status=0
@@ -124,15 +161,16 @@ for target in "${targets[@]}"; do
     # The folders fuzz_seeds wrote, as files (settings, a zero byte, the program file); an item
     # or a tank there is a program file after a short settings text.
     installation) seed "$corpus" "${items[@]}" "${tanks[@]}" ;;
+    settings) seed "$corpus" "$settings"/* ;;
   esac
   mkdir -p "$findings" "$(dirname "$log")"
   rm -f "$findings"/*
   [ "${FUZZ_MERGE:-0}" != 1 ] || minimise "$target" "$corpus" "$fuzz/logs/$target-merge.log"
   forks=()
   [ "${FUZZ_FORKS:-1}" -le 1 ] || forks=(-fork="$FUZZ_FORKS")
-  /usr/bin/time -f '%U %S' -o "$TMPDIR/cpu" nice "$fuzz/fuzz/fuzz_$target" "${forks[@]}" \
-    -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$corpus" >"$log" 2>&1 || true
+  run_for_cpu "$seconds" /usr/bin/time -f '%U %S' -o "$TMPDIR/cpu" \
+    nice "$fuzz/fuzz/fuzz_$target" "${forks[@]}" -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1
   # An input that merely took long (libFuzzer's slow-unit-*) is kept and named, not a finding.
   found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
   slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)

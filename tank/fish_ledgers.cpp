@@ -173,9 +173,7 @@ i16 Register_Exported_Egg(i16 egg, std::string_view place) {
 
 i16 Store_Imported_In_Ledgers(bool fish, bool eggs) {
     if (g_ledgers == nullptr) return 0;
-    const i16 fish_code = fish ? files::Write_Fish_Ledger(*g_ledgers) : 0;
-    const i16 egg_code = eggs ? files::Write_Egg_Ledger(*g_ledgers) : 0;
-    const i16 e = fish_code != 0 ? fish_code : egg_code;
+    const i16 e = files::Write_Ledgers(*g_ledgers, fish, eggs);
     if (e != 0) Report_Error(files::kAlertLedgerWriteFailed, e, 0);
     return e;
 }

@@ -22,8 +22,11 @@ using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
 using toolbox::Create_Res_File;
 using toolbox::CurrentResFile;
+using toolbox::Dispose_Handle;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
+using toolbox::Get_Res_File_Path;
+using toolbox::Get_Res_Home_File;
 using toolbox::Get_Res_Id;
 using toolbox::kDskFulErr;
 using toolbox::kFileNameBufferSize;
@@ -41,6 +44,7 @@ using toolbox::Open_Res_File;
 using toolbox::Path_File_Name;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
+using toolbox::ResTransaction;
 using toolbox::ResWriteBatch;
 
 namespace files {
@@ -157,14 +161,92 @@ i16 write_copy(i16 file, Res_Type type, i16 id, std::span<const u8> bytes) {
     return e;
 }
 
-// Both copies are always written; the ledger file's failure is the result, else the global data
-// file's.
-i16 write_ledger(const Ledgers& ledgers, Res_Type type, i16 id,
-                 const std::optional<std::vector<u8>>& bytes) {
-    if (!bytes) return Map_Os_Error(kMemFullErr);
-    const i16 global = write_copy(ledgers.global_file, type, id, *bytes);
-    const i16 ledger = write_copy(ledgers.ledger_file, type, id, *bytes);
-    return ledger != 0 ? ledger : global;
+// A ledger to store: its type, id and packed entries.
+struct LedgerCopy {
+    Res_Type type = 0;
+    i16 id = 0;
+    std::span<const u8> bytes;
+};
+
+// A ledger's file is packed once it holds this many times the bytes of its records: each write
+// appends the new ledgers and leaves the old ones unused.
+constexpr u64 kMostGrowth = 8;
+// Room for the other records of a ledger's file and for the maps.
+constexpr u64 kOtherBytes = 4096;
+
+// The bytes a ledger's file holds when packed, about.
+u64 packed_size(const Ledgers& ledgers) {
+    return 2 + disk::Fish_Ledger_Entry::kSize * u64{ledgers.fish.size()} + 2 +
+           disk::Egg_Ledger_Entry::kSize * u64{ledgers.eggs.size()} + kOtherBytes;
+}
+
+// Whether `file` is packed instead of appended to: it has grown to several times `packed` bytes,
+// or appending `copies` would take its records beyond where data offsets reach.
+bool packing_due(i16 file, std::span<const LedgerCopy> copies, u64 packed) {
+    std::error_code error;
+    const u64 size = std::filesystem::file_size(Get_Res_File_Path(file), error);
+    if (error) return true;  // the full rewrite tells what is wrong with the file
+    u64 appended = kOtherBytes;
+    for (const LedgerCopy& copy : copies) appended += 4 + copy.bytes.size();
+    return size > kMostGrowth * packed ||
+           size + appended > u64{toolbox::resmap::kDataOffset} + toolbox::resmap::kMaxDataOffset;
+}
+
+// The copies added to `file` (each replacing the resource of its type and id), and the file
+// rewritten whole through a new file, packed: 0 or the failure (the file keeps its old content).
+i16 rewrite_with(i16 file, std::span<const LedgerCopy> copies) {
+    std::vector<Mem_Handle> added;
+    const i16 e = change_file(file, [&] {
+        for (const LedgerCopy& copy : copies) {
+            Mem_Handle handle = new_handle_of(copy.bytes);
+            if (handle == nullptr) return Map_Os_Error(kMemFullErr);
+            // A failed add frees the handle.
+            const i16 add = Add_Res_To_File(handle, copy.type, copy.id, kEmptyName, file);
+            if (add != 0) return add;
+            added.push_back(handle);
+        }
+        return i16{0};
+    });
+    if (e == 0)
+        for (Mem_Handle handle : added) Release_Res(handle);
+    Get_Res_Error();
+    return e;
+}
+
+// The copies written after the stored map of `file` and the map after them, synced, then the
+// header switched to that map, synced: one change that a kill leaves whole or not made, without a
+// new file, a rename or a folder sync. 0 or the failure (the file keeps its old content).
+i16 append_to(i16 file, std::span<const LedgerCopy> copies) {
+    Mem_Handle dropped = nullptr;  // an added handle that a dropped change takes off the map
+    i16 e = 0;
+    {
+        ResTransaction change(file);
+        for (const LedgerCopy& copy : copies) {
+            Mem_Handle handle = new_handle_of(copy.bytes);
+            if (handle == nullptr) {
+                e = Map_Os_Error(kMemFullErr);
+                break;
+            }
+            e = Add_Res_To_File(handle, copy.type, copy.id, kEmptyName, file);
+            if (e != 0) {
+                // A failed add frees the handle; one whose record could not be written is held
+                // by the map until the change is dropped.
+                if (Get_Res_Home_File(handle) >= 0) dropped = handle;
+                break;
+            }
+            Release_Res(handle);  // its record is on disk already, after the stored map
+        }
+        if (e == 0 && !change.commit()) e = Map_Os_Error(kDskFulErr);
+    }
+    if (dropped != nullptr && Get_Res_Home_File(dropped) < 0) Dispose_Handle(dropped);
+    Get_Res_Error();
+    return e;
+}
+
+// Stores the copies in `file` as one change: appended, or the file packed when due.
+i16 store_copies(i16 file, std::span<const LedgerCopy> copies, u64 packed) {
+    if (file == kNoFile) return Map_Os_Error(kResFNotFound);
+    return packing_due(file, copies, packed) ? rewrite_with(file, copies) : append_to(file, copies);
 }
 
 template <class Entry>
@@ -283,22 +365,35 @@ i16 Load_Egg_Ledger(Ledgers& ledgers) {
 }
 
 i16 Write_Fish_Ledger(const Ledgers& ledgers) {
-    return write_ledger(ledgers, disk::kFishLedgerType, disk::kFishLedgerId,
-                        disk::pack_fish_ledger(ledgers.fish));
+    return Write_Ledgers(ledgers, true, false);
 }
 
 i16 Write_Egg_Ledger(const Ledgers& ledgers) {
-    return write_ledger(ledgers, disk::kEggLedgerType, disk::kEggLedgerId,
-                        disk::pack_egg_ledger(ledgers.eggs));
+    return Write_Ledgers(ledgers, false, true);
+}
+
+i16 Write_Ledgers(const Ledgers& ledgers, bool fish, bool eggs) {
+    const auto fish_bytes = fish ? disk::pack_fish_ledger(ledgers.fish) : std::nullopt;
+    const auto egg_bytes = eggs ? disk::pack_egg_ledger(ledgers.eggs) : std::nullopt;
+    std::vector<LedgerCopy> copies;
+    if (fish_bytes) copies.push_back({disk::kFishLedgerType, disk::kFishLedgerId, *fish_bytes});
+    if (egg_bytes) copies.push_back({disk::kEggLedgerType, disk::kEggLedgerId, *egg_bytes});
+    // A ledger that cannot be made into bytes is left out; the others are written all the same.
+    const bool all_made = fish_bytes.has_value() == fish && egg_bytes.has_value() == eggs;
+    const i16 made = all_made ? 0 : Map_Os_Error(kMemFullErr);
+    if (copies.empty()) return made;
+    const u64 packed = packed_size(ledgers);
+    const i16 global = store_copies(ledgers.global_file, copies, packed);
+    const i16 ledger = store_copies(ledgers.ledger_file, copies, packed);
+    return ledger != 0 ? ledger : global != 0 ? global : made;
 }
 
 i16 Close_Ledgers(Ledgers& ledgers, const std::function<void()>& register_tank) {
     if (register_tank) register_tank();
-    const i16 fish = Write_Fish_Ledger(ledgers);
-    const i16 eggs = Write_Egg_Ledger(ledgers);
+    const i16 written = Write_Ledgers(ledgers, true, true);
     ledgers.fish.clear();
     ledgers.eggs.clear();
-    return fish != 0 ? fish : eggs;
+    return written;
 }
 
 void Close_Ledger_Files(Ledgers& ledgers) {

@@ -79,17 +79,24 @@ i16 Open_Ledgers(Ledgers& ledgers, const ReportAlert& report);
 i16 Load_Fish_Ledger(Ledgers& ledgers);
 i16 Load_Egg_Ledger(Ledgers& ledgers);
 
-// Writes the ledger into the global data file, then into the ledger file, each written back at
-// once in one crash-safe step (a new file, synced, renamed over the old), so a failure leaves
-// the old copy. Both are always written; the result is the ledger file's failure, else the global
-// data file's: 0, the add's error, or 47 when a file could not be written back.
+// Writes the chosen ledgers into the global data file, then into the ledger file, one change to
+// each file for all of them that reaches the disk whole or not at all: the new records and a new
+// map are appended after the file's stored map and synced, then the header is switched to them
+// and synced, so a kill or a failure leaves each file with its old ledgers or the new ones. A
+// file grown by such writes to several times what it holds packed (or near where its data
+// offsets end) is rewritten whole and packed instead (a new file, synced, renamed over the old).
+// Both files are always written, and a ledger that cannot be made into bytes is left out while
+// the other is written; the result is the ledger file's failure, else the global data file's,
+// else that of making the bytes: 0, the add's error, or 47 when a file could not be written.
+i16 Write_Ledgers(const Ledgers& ledgers, bool fish, bool eggs);
+// Write_Ledgers of one ledger.
 i16 Write_Fish_Ledger(const Ledgers& ledgers);
 i16 Write_Egg_Ledger(const Ledgers& ledgers);
 
 // Unregistration's step, before the open tank is closed: `register_tank` enters every fish and
 // clutch of the open tank in the ledgers (as they are now: health, age, place), then both ledgers
-// are written and emptied. The first non-zero result of the two writes (both are always made);
-// the caller raises stop alert 1084 on failure.
+// are written together (Write_Ledgers) and emptied. Its result; the caller raises stop alert 1084
+// on failure.
 i16 Close_Ledgers(Ledgers& ledgers, const std::function<void()>& register_tank);
 
 // Closes the ledger file and the global data file.

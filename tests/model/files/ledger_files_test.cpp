@@ -381,6 +381,157 @@ TEST_F(LedgerFilesTest, LedgerWriteFailingAnywhere_LeavesOldOrNewAndSaysDoneOnly
     files::Close_Ledger_Files(ledgers);
 }
 
+// Both ledgers written together, killed at each write: each file holds both old ledgers or both
+// new ones, keeps its other records, and holds the new ones when the write said done. Once with
+// files that take the change appended, once with files that earlier writes of a larger fish
+// ledger have grown so far that this write packs them.
+TEST_F(LedgerFilesTest, LedgersWrittenTogether_KilledAtAnyWrite_LeaveEachFileOldOrNew) {
+    struct Case {
+        const char* what;
+        int earlier_fish;  // entries of the fish ledger written twice before, in the session
+        bool packs;        // the killed write makes the files smaller
+    };
+    const Case cases[] = {
+        {"appended", 20, false},
+        {"packed", 300, true},
+    };
+    std::vector<disk::Egg_Ledger_Entry> old_eggs = {egg_entry(2400, "Clutch", 1)};
+    std::vector<disk::Egg_Ledger_Entry> new_eggs = old_eggs;
+    new_eggs.push_back(egg_entry(2400, "Clutch", 2));
+    const Bytes new_fish = *disk::pack_fish_ledger(fish_entries(21));
+    const Bytes old_egg_bytes = *disk::pack_egg_ledger(old_eggs);
+    const Bytes new_egg_bytes = *disk::pack_egg_ledger(new_eggs);
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes old_fish = *disk::pack_fish_ledger(fish_entries(c.earlier_fish));
+        // The ledgers opened, the old ones written twice; the session's ledgers.
+        const auto begin_session = [&](files::Ledgers& ledgers) {
+            if (files::Open_Ledger_Files(ledgers) != 0) return false;
+            ledgers.fish = fish_entries(c.earlier_fish);
+            ledgers.eggs = old_eggs;
+            for (int i = 0; i < 2; ++i)
+                if (files::Write_Ledgers(ledgers, true, true) != 0) return false;
+            ledgers.fish = fish_entries(21);
+            ledgers.eggs = new_eggs;
+            return true;
+        };
+        // A session whose write of the new ledgers meets `faults`: whether it said done.
+        const auto session = [&](const plat::FileFaults& faults) {
+            files::Ledgers ledgers;
+            if (!begin_session(ledgers)) return false;
+            plat::set_file_faults(faults);
+            const bool done = files::Write_Ledgers(ledgers, true, true) == 0;
+            plat::clear_file_faults();
+            return done;
+        };
+        // A fresh installation whose files hold ledgers, closed; the path of its ledger file.
+        const auto install = [&](const std::string& name) {
+            Close_Res_Manager();
+            Init_Res_Manager();
+            prepare(name);
+            EXPECT_EQ(files::Create_Global_Data_File(), 0);
+            set_path_setting(install_);
+            files::Ledgers ledgers;
+            EXPECT_EQ(files::Open_Ledger_Files(ledgers), 0);
+            ledgers.fish = fish_entries(20);
+            ledgers.eggs = old_eggs;
+            EXPECT_EQ(files::Write_Ledgers(ledgers, true, true), 0);
+            files::Close_Ledger_Files(ledgers);
+            return *files::Default_Ledger_Path();
+        };
+
+        const std::string counted = install("count" + std::to_string(row));
+        int64_t writes = 0;
+        std::uintmax_t grown = 0;
+        {
+            files::Ledgers ledgers;
+            ASSERT_TRUE(begin_session(ledgers));
+            grown = fs::file_size(counted);
+            writes = test_support::count_writes(
+                [&] { EXPECT_EQ(files::Write_Ledgers(ledgers, true, true), 0); });
+            EXPECT_EQ(fs::file_size(counted) < grown, c.packs);
+            Close_Res_File(ledgers.ledger_file);
+            Close_Res_File(ledgers.global_file);
+        }
+        ASSERT_GT(writes, 2);
+
+        for (int64_t at = 0; at <= writes; ++at) {
+            SCOPED_TRACE(testing::Message() << "killed at write " << at);
+            const std::string ledger_path =
+                install("kill" + std::to_string(row) + "-" + std::to_string(at));
+            const auto before = stored_resources(global_path());
+            ASSERT_TRUE(before);
+            plat::FileFaults faults;
+            faults.end_process_at_write = at;
+            const auto end = test_support::run_in_child([&] { return session(faults); });
+            EXPECT_EQ(end == test_support::ChildEnd::Killed, at < writes);
+            for (const std::string& file : {global_path(), ledger_path}) {
+                const auto stored = stored_resources(file);
+                ASSERT_TRUE(stored) << file;
+                const auto& fish = stored->at({disk::kFishLedgerType, disk::kFishLedgerId});
+                const auto& eggs = stored->at({disk::kEggLedgerType, disk::kEggLedgerId});
+                const bool old_ones = fish == old_fish && eggs == old_egg_bytes;
+                const bool new_ones = fish == new_fish && eggs == new_egg_bytes;
+                EXPECT_TRUE(old_ones || new_ones) << file;
+                if (end == test_support::ChildEnd::Done) {
+                    EXPECT_TRUE(new_ones) << file;
+                }
+            }
+            const auto after = stored_resources(global_path());
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->at({disk::kLedgerPathType, disk::kLedgerPathId}),
+                      before->at({disk::kLedgerPathType, disk::kLedgerPathId}));
+        }
+        ++row;
+    }
+}
+
+// Many ledger writes in one session, small ledgers and ones so large that a few of their copies
+// reach where a file's data offsets end: every write is stored, and the files stay within a few
+// times what they hold.
+TEST_F(LedgerFilesTest, RepeatedLedgerWrites_AreAllStoredAndKeepTheFilesNearTheirContent) {
+    struct Case {
+        const char* what;
+        int entries;
+        int writes;
+    };
+    const Case cases[] = {
+        {"small ledgers, often", 40, 40},
+        {"large ledgers", 4000, 6},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close_Res_Manager();
+        Init_Res_Manager();
+        prepare("repeat" + std::to_string(row++));
+        ASSERT_EQ(files::Create_Global_Data_File(), 0);
+        set_path_setting(install_);
+        files::Ledgers ledgers;
+        ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+        const std::uintmax_t content = 2 + 422u * static_cast<std::uintmax_t>(c.entries + c.writes);
+        for (int i = 0; i < c.writes; ++i) {
+            SCOPED_TRACE(testing::Message() << "write " << i);
+            ledgers.fish = fish_entries(c.entries + i);
+            ASSERT_EQ(files::Write_Fish_Ledger(ledgers), 0);
+            for (const std::string& file : {global_path(), *files::Default_Ledger_Path()})
+                EXPECT_LT(fs::file_size(file), 12 * content + 65536) << file;
+        }
+        const i16 ledger_file = ledgers.ledger_file;
+        EXPECT_EQ(
+            disk::unpack_fish_ledger(*get(ledger_file, disk::kFishLedgerType, disk::kFishLedgerId)),
+            fish_entries(c.entries + c.writes - 1));
+        files::Close_Ledger_Files(ledgers);
+        Close_Res_Manager();
+        Init_Res_Manager();
+        files::Ledgers again;
+        ASSERT_EQ(files::Open_Ledger_Files(again), 0);
+        EXPECT_EQ(again.fish, fish_entries(c.entries + c.writes - 1));
+        files::Close_Ledger_Files(again);
+    }
+}
+
 TEST_F(LedgerFilesTest, Entries_UpdateByKeyAppendOtherwiseAndStopAtTheCountLimit) {
     std::vector<disk::Fish_Ledger_Entry> fish;
     auto nemo = fish_entry(2400, "Nemo", 7);

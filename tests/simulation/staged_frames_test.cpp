@@ -14,6 +14,7 @@
 #include "simulation/fish_damage.h"
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
+#include "simulation/fish_looks.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/stage_table.h"
@@ -58,6 +59,12 @@ class StageFrames : public simtest::SimTank {
         fish(f).age = age;
         return f;
     }
+    // Entry `entry` of list `list` of the stage's loaded set.
+    static OffscreenRef frame(i16 stage, int list, int entry) {
+        return (*Stage_Frames(stage))[static_cast<size_t>(list)]
+            .entries[static_cast<size_t>(entry)]
+            .picture;
+    }
     i16 staged = -1;
 };
 
@@ -95,11 +102,6 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
     Age_Fish(grown, 0);
     ASSERT_EQ(fish(young).frame_stage, 1);
     ASSERT_EQ(fish(grown).frame_stage, 4);
-    const auto frame = [](i16 stage, int list, int entry) {
-        return (*Stage_Frames(stage))[static_cast<size_t>(list)]
-            .entries[static_cast<size_t>(entry)]
-            .picture;
-    };
     Scene_Object o;
     o.type = kSceneFish;
     o.index = young;
@@ -161,6 +163,55 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
     EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 4, 9));
     f.prey_fish = young;
     EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 12, 9));
+}
+
+// A grown fish pauses and swims on the entries its species' idle and swim move tables give for
+// the step. In stage 6 it holds its mouth open in a pause (pose 1: the pose list) and shakes its
+// young while swimming (pose 2: the mouth list from entry 6 on); in stage 5 neither pose changes
+// the frame.
+TEST_F(StageFrames, AGrownFishPausesAndSwimsByItsMoveTables_Stage6ByItsPoses) {
+    struct MoveTables : FishFrames {
+        i16 adult_step_frame(i16, i16 table, i16 step) override {
+            return static_cast<i16>(table == 0 ? (step * 3) % 8 : (step * 5) % 16);
+        }
+    } tables;
+    const i16 five = add_staged(200 * kDay);
+    const i16 six = add_staged(800 * kDay);
+    Age_Fish(five, 0);
+    Age_Fish(six, 0);
+    ASSERT_EQ(fish(five).frame_stage, 5);
+    ASSERT_EQ(fish(six).frame_stage, 6);
+    Set_Fish_Frames(&tables);
+    struct Case {
+        i16 fish;
+        u16 pose;
+        int pause_list, swim_list;  // the right-facing list of the pair
+        int swim_first;             // -1: the swim table's entry for the step
+    };
+    const Case cases[] = {
+        {five, 0, 0, 2, -1}, {five, 1, 0, 2, -1}, {five, 2, 0, 2, -1},
+        {six, 0, 0, 2, -1},  {six, 1, 8, 2, -1},  {six, 2, 0, 10, 6},
+    };
+    Scene_Object o;
+    o.type = kSceneFish;
+    for (const Case& c : cases) {
+        const i16 stage = fish(c.fish).frame_stage;
+        o.index = c.fish;
+        o.pose = c.pose;
+        for (const u16 step : {1, 3, 10}) {
+            for (const int side : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "stage " << stage << " pose " << c.pose
+                                                << " step " << step << " side " << side);
+                o.step = step;
+                o.orientation = side == 1 ? 3 : 7;
+                o.heading = side == 1 ? 3 : 6;
+                EXPECT_EQ(Staged_Pause_Frame(o), frame(stage, c.pause_list + side, (step * 3) % 8));
+                const int swim = c.swim_first < 0 ? (step * 5) % 16 : c.swim_first + step % 16;
+                EXPECT_EQ(Staged_Swim_Frame(o), frame(stage, c.swim_list + side, swim));
+            }
+        }
+    }
+    Set_Fish_Frames(nullptr);
 }
 
 // Fifty fish of every age grow, some die and some leave the tank; each stage's count is the

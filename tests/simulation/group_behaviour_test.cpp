@@ -186,6 +186,7 @@ TEST_F(GroupBehaviour, AtLoad_ZoneFishStartInTheirZone_Species2800OnlyWhileSchoo
         EXPECT_EQ(near_rect(object_of(schooler).point, school_zone, 0), mode == 1) << mode;
     }
     bool a_target_above_the_bottom = false;
+    bool a_target_left_of_the_right_edge = false;
     for (i16 f : shoal) {
         const Scene_Object& o = object_of(f);
         EXPECT_TRUE(near_rect(o.point, zone, 0));
@@ -193,8 +194,10 @@ TEST_F(GroupBehaviour, AtLoad_ZoneFishStartInTheirZone_Species2800OnlyWhileSchoo
         EXPECT_EQ(o.rect.bottom - o.rect.top, 20) << "the sprite moved with its point";
         EXPECT_EQ(o.point.v - o.rect.top, 10);
         a_target_above_the_bottom |= o.target.v < zone.bottom;
+        a_target_left_of_the_right_edge |= o.target.h < zone.right;
     }
     EXPECT_TRUE(a_target_above_the_bottom) << "targets are drawn over the whole zone";
+    EXPECT_TRUE(a_target_left_of_the_right_edge) << "targets are drawn over the whole zone";
 }
 
 TEST_F(GroupBehaviour, Zone_WandersOverMinutesOfRunning_AndItsFishFollow) {

@@ -162,6 +162,11 @@ TEST_F(Social, AggressionPoints_CostHealthInStepsOf5000_ThenSicknessThenDeath) {
     Add_Aggression_Points(weak, 5000);
     EXPECT_EQ(fish(weak).condition.health, 29);
     EXPECT_TRUE(Is_Fish_Sick(weak)) << "a fight made the weak fish sick";
+    const i16 at_limit = adult_of(species);
+    fish(at_limit).condition.health = 31;
+    Add_Aggression_Points(at_limit, 5000);
+    EXPECT_EQ(fish(at_limit).condition.health, 30);
+    EXPECT_FALSE(Is_Fish_Sick(at_limit)) << "health at the limit itself is not yet sick";
 
     const i16 dying = adult_of(species);
     fish(dying).condition.health = 11;  // one above its lower limit
@@ -394,7 +399,10 @@ TEST_F(Social, ChaseTarget_AimsAtTheTailOfTheFleeingFish) {
         {6, 100, 2, 100, 420},
         {0, 100, 0, 380, 380},  // heading right to a target at the tail itself: the tail
         {0, 100, 0, 500, 99},   // the target lies beyond the tail: behind the chaser
+        {0, 380, 0, 500, 379},  // ... also with the chaser at the tail itself
         {3, 500, 3, 400, 501},  // heading left, mirrored
+        {3, 420, 3, 400, 421},
+        {3, 500, 3, 420, 420},
         {3, 500, 4, 400, 420},  // heading down-left: the tail
     };
     for (const Case& c : cases) {
@@ -408,6 +416,29 @@ TEST_F(Social, ChaseTarget_AimsAtTheTailOfTheFleeingFish) {
         EXPECT_EQ(target.h, c.h) << "their heading " << c.their_heading << ", mine "
                                  << c.my_heading;
         EXPECT_EQ(target.v, 200);
+    }
+}
+
+// Outside a fight a fish hunting another swims five times as far per step, a hunted one twice as
+// far; fish 0 is a prey or hunter like any other.
+TEST_F(Social, OutsideAFight_AHunterSwimsFiveTimesAsFar_ItsPreyTwice) {
+    const i16 first = add_swimming_fish({200, 100});
+    ASSERT_EQ(first, 0);
+    const i16 other = add_swimming_fish({200, 300});
+    const i16 me = add_swimming_fish({200, 500});
+    struct Case {
+        i16 prey, hunter;
+        i32 distance;
+    } cases[] = {
+        {kNoIndex, kNoIndex, 4}, {first, kNoIndex, 20}, {other, kNoIndex, 20},
+        {kNoIndex, first, 8},    {kNoIndex, other, 8},
+    };
+    for (const Case& c : cases) {
+        fish(me).prey_fish = c.prey;
+        fish(me).hunter_fish = c.hunter;
+        i32 distance = 4;
+        EXPECT_FALSE(Apply_Social_Speed(object_of(me), distance));
+        EXPECT_EQ(distance, c.distance) << "prey " << c.prey << ", hunter " << c.hunter;
     }
 }
 

@@ -201,12 +201,14 @@ TEST_F(Broods, GroupStep_ZoneWandersWithin80PixelsOfDepthAndBroodDriftsInItsArea
     Update_Broods();
     Brood_Record& brood = brood_table()[0];
     bool above_the_floor_of_its_area = false;
+    bool left_of_its_right_edge = false;
     for (int i = 0; i < 10; ++i) {
         const Rect16 old = brood.area.rect;
         const i16 lowest = std::min(
             old.bottom, Inset_Tank_Rect(brood.area.base_width, brood.area.base_height).bottom);
         ASSERT_EQ(Group_Process_Step(kProcessBroodGroup, 0), kStepRan);
         above_the_floor_of_its_area |= brood.area.centre.v < lowest;
+        left_of_its_right_edge |= brood.area.centre.h < old.right;
         EXPECT_TRUE(point_in_rect(brood.area.centre,
                                   Rect16{old.top, old.left, static_cast<i16>(old.bottom + 1),
                                          static_cast<i16>(old.right + 1)}))
@@ -218,6 +220,7 @@ TEST_F(Broods, GroupStep_ZoneWandersWithin80PixelsOfDepthAndBroodDriftsInItsArea
             << "its guard keeps to the new area";
     }
     EXPECT_TRUE(above_the_floor_of_its_area) << "it drifts up and down, not along its floor";
+    EXPECT_TRUE(left_of_its_right_edge) << "it drifts to and fro, not along its right edge";
 }
 
 // A zone's next depth falls in one of three bands cut at band_upper and band_lower parts of the
@@ -227,18 +230,22 @@ TEST_F(Broods, ZoneCentre_DepthBandsCutByTheBandScale_TheRollMeetsEachWeightAlon
     world().species[species].sprites.adult_swim_area = {2, 5, 3};
     struct Case {
         i16 upper, lower, scale, roll, lo, hi;
+        bool top_of_band;  // drawn at the band's top rather than its bottom
     } cases[] = {
-        {10, 20, 50, 1, 20, 104},    // 10 x 420 / 50 + 20
-        {25, 90, 0, 2, 20, 125},     // scale 0 counts as 100: 25 x 420 / 100 + 20
-        {25, 90, 100, 5, 125, 398},  // the roll at the middle weight: the middle band
-        {25, 90, 100, 6, 398, 440}, {10, 20, 50, 6, 188, 440},
+        {10, 20, 50, 1, 20, 104, false},    // 10 x 420 / 50 + 20
+        {25, 90, 0, 2, 20, 125, false},     // scale 0 counts as 100: 25 x 420 / 100 + 20
+        {25, 90, 100, 5, 125, 398, false},  // the roll at the middle weight: the middle band
+        {25, 90, 100, 6, 398, 440, false}, {10, 20, 50, 6, 188, 440, false},
+        {10, 20, 50, 1, 20, 104, true},    {25, 90, 100, 5, 125, 398, true},
+        {25, 90, 100, 6, 398, 440, true},
     };
     for (const Case& c : cases) {
+        const i16 v = c.top_of_band ? c.lo : c.hi;
         toolbox::script_random({random_draw_for(20, 620, 300), random_draw_for(1, 10, c.roll),
-                                random_draw_for(c.lo, c.hi, c.hi)});
+                                random_draw_for(c.lo, c.hi, v)});
         const Point16 centre =
-            Next_Zone_Centre(species, {c.hi, 300}, c.upper, c.lower, c.scale, 40, 40);
-        EXPECT_EQ(centre.v, c.hi) << "scale " << c.scale << ", roll " << c.roll;
+            Next_Zone_Centre(species, {v, 300}, c.upper, c.lower, c.scale, 40, 40);
+        EXPECT_EQ(centre.v, v) << "scale " << c.scale << ", roll " << c.roll;
         EXPECT_EQ(centre.h, 300);
         EXPECT_TRUE(toolbox::context().random.scripted.empty());
     }
@@ -387,7 +394,7 @@ TEST_F(Broods, ImportedFish_JoinTheirBroodsGroupsAndGuardDuties) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
-TEST_F(Broods, Guard_ChasesAnAdultOfAnotherSpeciesAndLetsItGoFarFromTheArea) {
+TEST_F(Broods, Guard_ChasesAnAdultOfAnotherSpecies_TillFarFromTheAreaOrGuardingFarAway) {
     const i16 father = parent_fish(dad, 'M', {300, 300});
     Egg_Record egg;
     egg.species = species;
@@ -415,6 +422,23 @@ TEST_F(Broods, Guard_ChasesAnAdultOfAnotherSpeciesAndLetsItGoFarFromTheArea) {
     away.rect = Rect16{100, 580, 120, 620};
     EXPECT_FALSE(Can_Follow(object_of(father), father)) << "gone beyond 200 pixels of the area";
     EXPECT_FALSE(fish(father).paired || fish(intruder).paired);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+
+    // Chased again, the intruder comes to guard a clutch of its own far from its chaser: the
+    // chase ends from its side too.
+    away.rect = Rect16{290, 400, 310, 440};
+    Follow_Target(object_of(father));
+    ASSERT_TRUE(fish(intruder).paired && !fish(intruder).leader);
+    ASSERT_EQ(social_groups().chase_count, 1);
+    Egg_Record own;
+    own.species = other_species;
+    i16 own_egg = -1;
+    ASSERT_EQ(Add_Egg_Record(own, own_egg), 0);
+    ASSERT_TRUE(Start_Care(intruder, kCareClutch, own_egg));
+    Care_Of(intruder)->area = Rect16{20, 20, 40, 40};
+    EXPECT_FALSE(Can_Follow(object_of(intruder), intruder));
+    EXPECT_FALSE(fish(father).paired || fish(intruder).paired);
+    EXPECT_EQ(social_groups().chase_count, 0);
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 

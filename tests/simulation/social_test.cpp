@@ -2,6 +2,8 @@
 // points, and the counted encounters while the tank catches up.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "model/fish_access.h"
 #include "model/fish_setters.h"
 #include "simulation/fish_damage.h"
@@ -98,7 +100,8 @@ TEST_F(Social, Membership_ByAgeAndSpecies) {
 }
 
 // A fish loaded with the tank, or imported into it, joins the groups its species and age give:
-// an old fish of species 2400 the elders, a grown schooler of 2800 the school, counted.
+// an old fish of species 2400 the elders, a grown schooler of 2800 the school, counted, and a
+// young fish with a known father its brood.
 TEST_F(Social, Membership_AtLoadAndAtImport) {
     const i16 elders = add_species(2400);
     const i16 sumatra = add_species(2800);
@@ -106,8 +109,11 @@ TEST_F(Social, Membership_AtLoadAndAtImport) {
         SCOPED_TRACE(loaded ? "loaded" : "imported");
         const i16 old = adult_of(elders, 'M', 560, 41);
         const i16 schooler = adult_of(sumatra, 'F', 360, 41);
+        const i16 fry = adult_of(species, 'M', 5, 0);
+        fish(fry).life_stage = 2;
+        fish(fry).father.own_id = loaded ? 8 : 9;
         const i16 total = social_groups().total_2800;
-        for (i16 f : {old, schooler}) {
+        for (i16 f : {old, schooler, fry}) {
             if (loaded) {
                 Join_Loaded_Fish_Groups(f);
             } else {
@@ -116,6 +122,7 @@ TEST_F(Social, Membership_AtLoadAndAtImport) {
         }
         EXPECT_EQ(fish(old).social_group, kElderGroup);
         EXPECT_EQ(fish(schooler).social_group, kSchoolGroup);
+        EXPECT_NE(fish(fry).brood, kNoIndex) << "a young fish with a known father";
         EXPECT_EQ(social_groups().total_2800, total + 1);
     }
     EXPECT_EQ(Stale_Group_Indexes(), "");
@@ -199,6 +206,56 @@ TEST_F(Social, Superior_ByThreeDaysOfAgeElsePowerAndCourage) {
         fish(b).condition.power = c.b_sum;
         fish(b).condition.courage = 0;
         EXPECT_EQ(Is_Superior(a, b), c.superior) << c.a_age << " vs " << c.b_age;
+    }
+}
+
+// Two members of a group meet once per 30 seconds; one encounter in fifteen is fought at strength
+// 25. Schooling fish that fight among themselves (mode 2) meet only on a coin's head, and every
+// draw comes from the generator's sequence in that order.
+TEST_F(Social, CatchUp_TwoMembersMeet_OneEncounterInFifteenAtStrength25) {
+    const i16 elders = add_species(2400);
+    const i16 sumatra = add_species(2800);
+    struct Case {
+        bool schooling;
+        i16 coin;  // 0: none drawn
+        i16 roll;  // 0: no encounter
+        u16 victim, attacker;
+    } cases[] = {
+        {false, 0, 2, 10, 0},  // (150 - 50) x 5 / 50, 50 x 5 / 400
+        {false, 0, 1, 60, 3},  // (150 - 50) x 30 / 50, 50 x 30 / 400
+        {true, 1, 1, 60, 3},
+        {true, 2, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.schooling ? "schooling" : "elders") << ", coin "
+                                        << c.coin << ", roll " << c.roll);
+        social_groups() = {};
+        const i16 older = adult_of(c.schooling ? sumatra : elders, 'M', 710, 50);
+        const i16 younger = adult_of(c.schooling ? sumatra : elders, 'M', 700, 50);
+        for (i16 f : {older, younger}) {
+            Join_Imported_Fish_Groups(f);
+            Set_Fish_Follow_Flag(f, 1);
+        }
+        const i16 group = c.schooling ? kSchoolGroup : kElderGroup;
+        ASSERT_EQ(social_groups().groups[group].count, 2);
+        if (c.schooling) {
+            ASSERT_EQ(social_groups().school_mode, 2);
+        }
+        for (i16 g = 0; g < kGroupCount; ++g) Set_Group_Time(g, 1000);
+        std::deque<i16> draws;
+        if (c.coin != 0) draws.push_back(random_draw_for(1, 2, c.coin));
+        if (c.roll != 0) {
+            draws.insert(draws.end(), {random_draw_for(0, 1, 0), random_draw_for(0, 1, 1),
+                                       random_draw_for(1, 15, c.roll)});
+        }
+        toolbox::context().random.scripted = draws;
+        const u32 generator = toolbox::context().random.generator;
+        Catch_Up_Social_Groups(1030);
+        EXPECT_TRUE(toolbox::context().random.scripted.empty());
+        EXPECT_EQ(toolbox::context().random.generator, generator) << "nothing more drawn";
+        EXPECT_EQ(fish(younger).aggression_points, c.victim);
+        EXPECT_EQ(fish(older).aggression_points, c.attacker);
+        EXPECT_EQ(social_groups().last_step[group], 1030u);
     }
 }
 
@@ -333,6 +390,58 @@ TEST_F(Social, Fights_CaringOrSuperiorFishLeads_TheChaseEndsWithAggression) {
     EXPECT_FALSE(fish(a).paired);
     EXPECT_EQ(social_groups().chase_count, 0);
     EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// The fish led in a fight is caught once its leader is within its reach and swims on. A fish
+// whose opponent vanished without leaving the fight ends its own side: it rests, and if it led,
+// its chase leaves the list.
+TEST_F(Social, Fights_TheLedFishIsCaughtInReach_AFishWithoutItsOpponentEndsItsSide) {
+    const i16 a = add_swimming_fish({200, 200});
+    const i16 b = add_swimming_fish({200, 230});
+    fish(a).age = 100 * 1440;
+    fish(b).age = 110 * 1440;  // b leads
+    Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
+    ASSERT_TRUE(fish(b).leader);
+    object_of(a).move_state = 1;  // pausing
+    Compute_Follow_Target(object_of(a));
+    EXPECT_EQ(fish(a).caught, 1);
+    EXPECT_EQ(object_of(a).move_state, 2) << "it swims";
+    Break_Chase(a);
+
+    for (const bool leads : {true, false}) {
+        SCOPED_TRACE(leads ? "the leader" : "the led fish");
+        const i16 c = add_swimming_fish({300, 200});
+        const i16 d = add_swimming_fish({300, 230});
+        fish(c).age = 100 * 1440;
+        fish(d).age = 110 * 1440;  // d leads
+        Start_Fight(c, d, object_of(c), Find_Fish_Sprite(d));
+        const i16 me = leads ? d : c;
+        const i16 chases = social_groups().chase_count;
+        Set_Fish_Follow_Flag(me, 1);
+        fish(me).opponent = kNoIndex;
+        Compute_Follow_Target(object_of(me));
+        EXPECT_FALSE(fish(me).paired);
+        EXPECT_EQ(fish(me).fight_ready, 0);
+        EXPECT_EQ(social_groups().chase_count, leads ? chases - 1 : chases);
+    }
+}
+
+// A member of a group, ready to fight and in no fight, picks one with a ready member within its
+// reach; the elders are a group like the others.
+TEST_F(Social, AReadyMember_PicksAFightWithAReadyMemberInReach) {
+    const i16 elders = add_species(2400);
+    const i16 rival = add_swimming_fish({200, 260});
+    const i16 me = add_swimming_fish({200, 200});
+    for (i16 f : {rival, me}) {
+        fish(f).species = elders;
+        fish(f).age = 560 * 1440;
+        Join_Elder_Group(f);
+        Set_Fish_Follow_Flag(f, 1);
+    }
+    ASSERT_EQ(fish(me).social_group, kElderGroup);
+    Compute_Follow_Target(object_of(me));
+    EXPECT_TRUE(fish(me).paired);
+    EXPECT_EQ(fish(me).opponent, rival);
 }
 
 TEST_F(Social, AnEarlierFishRemoved_FightersAndMembersFollowTheirFishDown) {

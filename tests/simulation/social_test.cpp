@@ -210,41 +210,60 @@ TEST_F(Social, Superior_ByThreeDaysOfAgeElsePowerAndCourage) {
 }
 
 // Two members of a group meet once per 30 seconds; one encounter in fifteen is fought at strength
-// 25. Schooling fish that fight among themselves (mode 2) meet only on a coin's head, and every
+// 25. Two males beside schooling fish are hunted by them on a coin's head and meet each other on
+// its tail; schooling fish that fight among themselves (mode 2) meet only on a coin's head. Every
 // draw comes from the generator's sequence in that order.
 TEST_F(Social, CatchUp_TwoMembersMeet_OneEncounterInFifteenAtStrength25) {
     const i16 elders = add_species(2400);
     const i16 sumatra = add_species(2800);
+    enum Kind { kElders, kMales, kMalesBesideASchooler, kSchooling };
     struct Case {
-        bool schooling;
+        Kind kind;
         i16 coin;  // 0: none drawn
         i16 roll;  // 0: no encounter
         u16 victim, attacker;
     } cases[] = {
-        {false, 0, 2, 10, 0},  // (150 - 50) x 5 / 50, 50 x 5 / 400
-        {false, 0, 1, 60, 3},  // (150 - 50) x 30 / 50, 50 x 30 / 400
-        {true, 1, 1, 60, 3},
-        {true, 2, 0, 0, 0},
+        {kElders, 0, 2, 10, 0},  // (150 - 50) x 5 / 50, 50 x 5 / 400
+        {kElders, 0, 1, 60, 3},  // (150 - 50) x 30 / 50, 50 x 30 / 400
+        {kMales, 0, 2, 1, 0},    // a caring species: a tenth
+        {kMalesBesideASchooler, 2, 2, 1, 0},
+        {kMalesBesideASchooler, 1, 2, 22, 0},  // the schooler's (270 - 50) x 5 / 50
+        {kSchooling, 1, 1, 60, 3},
+        {kSchooling, 2, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.schooling ? "schooling" : "elders") << ", coin "
-                                        << c.coin << ", roll " << c.roll);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << c.kind << ", coin " << c.coin << ", roll " << c.roll);
         social_groups() = {};
-        const i16 older = adult_of(c.schooling ? sumatra : elders, 'M', 710, 50);
-        const i16 younger = adult_of(c.schooling ? sumatra : elders, 'M', 700, 50);
+        const i16 kind_species = c.kind == kElders      ? elders
+                                 : c.kind == kSchooling ? sumatra
+                                                        : species;
+        const i16 older = adult_of(kind_species, 'M', 710, 50);
+        const i16 younger = adult_of(kind_species, 'M', 700, 50);
         for (i16 f : {older, younger}) {
             Join_Imported_Fish_Groups(f);
+            Join_Adult_Group(f);
             Set_Fish_Follow_Flag(f, 1);
         }
-        const i16 group = c.schooling ? kSchoolGroup : kElderGroup;
+        const bool hunted = c.kind == kMalesBesideASchooler && c.coin == 1;
+        if (c.kind == kMalesBesideASchooler) {
+            Join_Imported_Fish_Groups(adult_of(sumatra, 'M', 500, 90));
+            ASSERT_EQ(social_groups().groups[kSchoolGroup].count, 1);
+        }
+        const i16 group = c.kind == kElders      ? kElderGroup
+                          : c.kind == kSchooling ? kSchoolGroup
+                                                 : kMaleGroup;
         ASSERT_EQ(social_groups().groups[group].count, 2);
-        if (c.schooling) {
+        if (c.kind == kSchooling) {
             ASSERT_EQ(social_groups().school_mode, 2);
         }
         for (i16 g = 0; g < kGroupCount; ++g) Set_Group_Time(g, 1000);
         std::deque<i16> draws;
         if (c.coin != 0) draws.push_back(random_draw_for(1, 2, c.coin));
-        if (c.roll != 0) {
+        if (hunted) {
+            draws.insert(draws.end(), {random_draw_for(0, 0, 0), random_draw_for(0, 1, 1),
+                                       random_draw_for(1, 15, c.roll)});
+        } else if (c.roll != 0) {
             draws.insert(draws.end(), {random_draw_for(0, 1, 0), random_draw_for(0, 1, 1),
                                        random_draw_for(1, 15, c.roll)});
         }

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "model/item_removal.h"
 #include "simulation/breeding/breeding_services.h"
@@ -130,6 +131,7 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
     } mouths[] = {
         {1, -1, 0, 0, 1, 1}, {1, -1, 1, 1, 1, 2}, {0, 2, 0, 0, 0, 1},          {2, -1, 0, 2, 2, 1},
         {2, -1, 2, 4, 2, 3}, {2, -1, 3, 5, 0, 0}, {1, -1, 32767, 1, 1, 32767},
+        {1, -1, 32766, 1, 1, 32767},
     };
     for (const Mouth& m : mouths) {
         f.hunt_phase = m.hunt_phase;
@@ -263,6 +265,13 @@ TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {
     ASSERT_EQ(fish(f).growth_stage, 3);
     Set_Stage_File_Folder(folder.string() + "/");
     host.alerts.clear();
+    const auto open_files = [] {
+        std::vector<i16> open;
+        for (i16 file = 0; file < 256; ++file)
+            if (toolbox::Is_Res_File_Open(file)) open.push_back(file);
+        return open;
+    };
+    const std::vector<i16> open_before = open_files();
     Age_Fish(f, 10 * kDay);  // into stage 4, whose load fails
     // It lives by the rules of a grown fish, no longer harmed as young outside a mouth ...
     EXPECT_EQ(fish(f).growth_stage, 4);
@@ -272,6 +281,7 @@ TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {
     EXPECT_EQ(Stage_Frames(4), nullptr);
     EXPECT_EQ(Stage_Frame_Count(3), 1);
     EXPECT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(open_files(), open_before) << "the frame files opened before the missing one";
     Age_Fish(f, 60);
     EXPECT_EQ(host.alerts.size(), 1u);  // not again
 

@@ -422,15 +422,20 @@ TEST_F(Hunting, SwimmingCatchesOrGivesUp) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {0, 620, 300, -1, kCaught}, {0, 621, 300, -1, kChased}, {0, 640, 300, 3, kCaught},
-        {0, 641, 300, 3, kChased},  {0, 640, 300, 0, kChased},  {0, 559, 300, -1, kFree},
-        {0, 620, 350, -1, kChased}, {0, 620, 349, -1, kCaught}, {4, 40, 300, -1, kCaught},
-        {4, 20, 300, 0, kCaught},   {4, 19, 300, 0, kChased},   {4, 101, 300, -1, kFree},
+        {0, 620, 300, -1, kCaught}, {0, 621, 300, -1, kChased},
+        {0, 640, 300, 3, kCaught},  {0, 641, 300, 3, kChased},
+        {0, 640, 300, 0, kChased},  {0, 559, 300, -1, kFree},
+        {0, 560, 300, -1, kCaught}, {4, 100, 300, -1, kCaught},
+        {0, 620, 350, -1, kChased}, {0, 620, 349, -1, kCaught},
+        {4, 40, 300, -1, kCaught},  {4, 20, 300, 0, kCaught},
+        {4, 19, 300, 0, kChased},   {4, 101, 300, -1, kFree},
         {6, 620, 300, -1, kCaught},  // orientation 6 faces right
         {5, 40, 300, -1, kCaught},   // and 5 left
-        {0, 640, 300, 2, kCaught},  {0, 640, 300, 4, kCaught},  {4, 20, 300, 5, kCaught},
-        {4, 20, 300, 1, kCaught},   {0, 640, 300, 1, kChased},  {0, 640, 300, 5, kChased},
-        {4, 20, 300, 2, kChased},   {4, 20, 300, 3, kChased},   {4, 20, 300, 4, kChased},
+        {0, 640, 300, 2, kCaught},  {0, 640, 300, 4, kCaught},
+        {4, 20, 300, 5, kCaught},   {4, 20, 300, 1, kCaught},
+        {0, 640, 300, 1, kChased},  {0, 640, 300, 5, kChased},
+        {4, 20, 300, 2, kChased},   {4, 20, 300, 3, kChased},
+        {4, 20, 300, 4, kChased},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -3,6 +3,8 @@
 // fighter's targets, moves in a style, turns in place and the poses of stage 6.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <memory>
 
@@ -324,6 +326,41 @@ TEST_F(StagedMoves, ADeadFishAtTheSurfaceSinksWhenItsTimeThereRunsOut) {
     EXPECT_EQ(o.move_state, kFloatSinking);
 }
 
+// A dead fish rising shows the next of its four float frames every eight steps, and the last one
+// from then on.
+TEST_F(StagedMoves, ARisingDeadFishTurnsItsFloatFramesEveryEightSteps) {
+    const i16 f = add_grown({350, 600}, 0);
+    Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+    o.mover = kMoverDead;
+    o.move_state = kSwimRising;
+    o.step = 0;
+    o.speed = 0;
+    OffscreenRef frame;
+    Rect16 rect;
+    for (int n = 1; n <= 40; ++n) {
+        Staged_Float_Step(o, frame, rect);
+        ASSERT_EQ(o.move_state, kSwimRising) << n;
+        EXPECT_EQ(o.step, std::min(n / 8, 3)) << "after " << n << " steps";
+    }
+}
+
+// Its pause over, a fish holding a food piece sets out for the piece.
+TEST_F(StagedMoves, ItsPauseOver_AFishHoldingAFoodPieceSetsOutForIt) {
+    Food_Piece piece;
+    piece.active = 1;
+    piece.position = {350, 900};
+    const i16 f = add_grown({300, 600}, 0);
+    Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+    o.mover = kMoverFood;
+    o.held_piece = &piece;
+    o.move_state = kSwimPause;
+    o.step = 0;
+    o.step_limit = 1;
+    tick(f);
+    EXPECT_EQ(o.target, piece.position);
+    EXPECT_NE(o.move_state, kSwimPause);
+}
+
 // A dead staged fish rising under the filter floats there, as if it had reached the top.
 TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
     for (const bool filter : {false, true}) {
@@ -425,6 +462,7 @@ TEST_F(StagedMoves, TurningInPlaceTakesTheShorterWay) {
         {4, 0, 1, 0, 0, 0, 4},   {4, 0, 7, 0, 1, 32, 36},  {4, 2, 1, 0, 1, 24, 28},
         {4, 6, 1, 0, 0, 24, 36}, {4, 0, 4, 50, 1, 32, 48}, {4, 0, 4, 51, 0, 0, 16},
         {6, 3, 5, 0, 0, 12, 20}, {2, 0, 4, 0, 1, 8, 12},   {2, 1, 3, 0, 0, 1, 3},
+        {4, 1, 0, 0, 1, 28, 32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " " << c.from << " to " << c.to);

@@ -319,12 +319,17 @@ TEST_F(StagedFamily, AtALoad_AClutchInAMouthFindsItsFather_AnOrphanedOneLosesIts
     EXPECT_EQ(world().eggs[other].guard_state, kNoIndex);
 }
 
-// While the staged fish are bound, a clutch leaving the tank takes itself off its father's mouth;
-// once they are unbound, a clutch's removal touches no fish.
+// While the staged fish are bound, a clutch leaving the tank takes itself off its father's mouth
+// and a staged fish swims at its stage's speeds; once they are unbound, a clutch's removal touches
+// no fish and a fish swims at its species' speeds.
 TEST_F(StagedFamily, AClutchLeavingIsTakenOffItsFather_OnlyWhileTheStagedFishAreBound) {
+    world().species[staged].speed.angle = 33;
     for (const bool bound : {true, false}) {
         SCOPED_TRACE(bound ? "bound" : "unbound");
         if (!bound) Unbind_Staged_Fish();
+        SpeedInfo speed;
+        Get_Fish_Speed_Info(father, speed);
+        EXPECT_EQ(speed.angle, bound ? 10 : 33);
         Egg_Record carried = world().eggs[clutch];
         carried.guard_state = kInMouth;
         i16 egg = -1;

@@ -129,9 +129,9 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
         int entry;
         i16 phase_after, count_after;
     } mouths[] = {
-        {1, -1, 0, 0, 1, 1}, {1, -1, 1, 1, 1, 2}, {0, 2, 0, 0, 0, 1},          {2, -1, 0, 2, 2, 1},
-        {2, -1, 2, 4, 2, 3}, {2, -1, 3, 5, 0, 0}, {1, -1, 32767, 1, 1, 32767},
-        {1, -1, 32766, 1, 1, 32767},
+        {1, -1, 0, 0, 1, 1},         {1, -1, 1, 1, 1, 2},         {0, 2, 0, 0, 0, 1},
+        {2, -1, 0, 2, 2, 1},         {2, -1, 2, 4, 2, 3},         {2, -1, 3, 5, 0, 0},
+        {1, -1, 32767, 1, 1, 32767}, {1, -1, 32766, 1, 1, 32767},
     };
     for (const Mouth& m : mouths) {
         f.hunt_phase = m.hunt_phase;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/fish_access.h"
+#include "model/food_lists.h"
 #include "model/lifecycle.h"
 #include "model/scene_list.h"
 #include "simulation/staged/growth_stages.h"
@@ -139,6 +140,22 @@ TEST_F(StagedMoves, OnALevelHeadingAGrownFishCoversItsWholeStepEitherWay) {
     }
     EXPECT_GT(moved[0], 0);
     EXPECT_EQ(moved[1], -moved[0]);
+    // ... also when its target lies ahead within its step (but outside where it arrives).
+    for (const i16 heading : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "heading " << heading);
+        const i16 sign = heading == 0 ? 1 : -1;
+        i32 step[2] = {};
+        for (const bool near : {false, true}) {
+            const i16 f = add_grown({300, 600}, heading == 0 ? 0 : 4);
+            const Rect16& r = Find_Fish_Sprite_Handle(f)->rect;
+            const i32 ahead = near ? (r.right - r.left) / 2 + 10 : 500;
+            Scene_Object& o = swimming(f, heading, {300, static_cast<i16>(600 + sign * ahead)}, 20);
+            tick(f);
+            step[near] = o.point.h - 600;
+        }
+        EXPECT_GT(sign * step[1], 10);
+        EXPECT_EQ(step[1], step[0]);
+    }
     // On a diagonal heading it rises or sinks on its way.
     for (const i16 heading : {1, 5}) {
         SCOPED_TRACE(testing::Message() << "heading " << heading);
@@ -254,6 +271,38 @@ TEST_F(StagedMoves, AtItsFoodPiece_ItEatsWhatItLikesLeavesTheRestAndPauses) {
         EXPECT_EQ(o.held_piece, nullptr);
         EXPECT_EQ(o.move_state, kSwimPause);
         EXPECT_EQ(fish(f).fight_ready, 1);
+    }
+    // Not yet full, it makes for another liked piece; 9 times in 100 it is due a new move at once.
+    Food_Piece other;
+    other.active = 1;
+    other.food = 0;  // the liked food
+    other.amount = 5;
+    other.position = {300, 900};
+    i16 other_index = -1;
+    ASSERT_EQ(Add_Food_Piece(other, other_index), 0);
+    for (const i16 roll : {9, 10}) {
+        SCOPED_TRACE(testing::Message() << "roll " << roll);
+        Food_Piece piece;
+        piece.active = 1;
+        piece.food = 0;
+        piece.amount = 5;
+        piece.position = {400, 600};
+        piece.eaters = 1;
+        const i16 f = add_grown({400, 600}, 0);
+        fish(f).condition.stomach_capacity = 60;
+        fish(f).condition.eaten = 0;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverFood;
+        o.held_piece = &piece;
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        toolbox::context().random.scripted = {random_draw_for(1, 1, 1),
+                                              random_draw_for(1, 100, roll)};
+        tick(f);
+        toolbox::context().random.scripted.clear();
+        ASSERT_EQ(o.held_piece, &world().food_pieces[other_index]);
+        EXPECT_EQ(o.need_move, roll < 10 ? 1 : 0);
+        EXPECT_EQ(o.move_state, kSwimPause);
     }
 }
 

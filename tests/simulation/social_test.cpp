@@ -50,8 +50,8 @@ TEST_F(Social, SchoolMode_FollowsTheCountsOfSpecies2800) {
     struct Case {
         int males, females;
         i16 mode;
-    } cases[] = {{1, 0, 0}, {1, 1, 2}, {2, 1, 2}, {4, 0, 2}, {2, 2, 0},
-                 {2, 3, 1}, {4, 1, 0}, {5, 1, 1}, {0, 6, 1}};
+    } cases[] = {{1, 0, 0}, {1, 1, 2}, {2, 1, 2}, {4, 0, 2}, {0, 4, 2}, {2, 2, 0},
+                 {2, 3, 1}, {3, 2, 1}, {4, 1, 0}, {5, 1, 1}, {0, 6, 1}};
     for (const Case& c : cases) {
         social_groups() = {};
         for (int i = 0; i < c.males; ++i) Count_Class_2800_Fish(adult_of(sumatra, 'M'));

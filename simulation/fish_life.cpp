@@ -219,7 +219,10 @@ void Age_Fish(i16 fish, u32 minutes) {
     const FishFrameSize size(fish);
     update_power(fish, age, grow.lifeSpan, size);
     update_speed(fish, age, grow.lifeSpan, size);
-    if (f.life_stage == 3) Set_Fish_Colour_Variant(fish, f.colour_variant);
+    // Every scene object of a fish takes the fish's colour variant or none, so the object of a
+    // fish without one has none either: only a variant is set, sparing the search of the scene.
+    if (f.life_stage == 3 && f.colour_variant != kNoIndex)
+        Set_Fish_Colour_Variant(fish, f.colour_variant);
 
     if (staged) {
         const i32 leave_age = 47520 - 44 * f.condition.courage;
@@ -370,6 +373,23 @@ void update_speed(i16 fish, u32 age, u32 life_span, const FishFrameSize& size) {
                     acceleration * 1.6);
 }
 
+// Use_Oxygen; `mass` receives the fish's mass when it was worked out (the fish took oxygen and
+// was not harmed, so the mass still holds).
+i16 use_oxygen(u32 minutes, i16 fish, double factor, std::optional<i32>& mass) {
+    if (factor == 0.0) return 0;
+    const Water_Record& water = world().water;
+    if (water.oxygen > 0.0) {
+        mass = Fish_Mass(fish);
+        const double change =
+            (water.temperature * 0.0076 + 0.00496) / 60.0 * minutes * (*mass * factor);
+        // No water: nothing to take oxygen from (no division by a volume of 0).
+        Set_Water_O2(water.oxygen + sim::ratio_or(change, water.volume, 0.0));
+    } else {
+        Damage_Fish(fish, 60.0, kCauseNoOxygen);
+    }
+    return 0;
+}
+
 }  // namespace
 
 i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
@@ -380,14 +400,15 @@ i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
     } else {
         Get_Species_Live_Water_Effect(fish, factors);
     }
-    Use_Oxygen(minutes, fish, factors[0]);
     // The ten emissions take the mass the fish has after the oxygen's damage, worked out once
-    // and only for a factor that is not 0 (an emission of factor 0 changes nothing).
+    // (the oxygen's own, when it took oxygen and so did no damage) and only for a factor that is
+    // not 0 (an emission of factor 0 changes nothing).
+    std::optional<i32> mass;
+    use_oxygen(minutes, fish, factors[0], mass);
     using Emission = i16 (*)(u32, i32, double);
     static constexpr Emission kEmissions[10] = {
         Emit_Carbon_Dioxide, Emit_Nitric_Acid, Emit_Ammonia,      Emit_Chlorine, Emit_Calcium,
         Emit_Magnesium,      Emit_Protein,     Emit_Carbohydrate, Emit_Fat,      Emit_Vitamin};
-    std::optional<i32> mass;
     for (int k = 0; k < 10; ++k) {
         const double factor = factors[k + 1];
         if (factor == 0.0) continue;
@@ -398,17 +419,8 @@ i16 Metabolism_Step(u32 minutes, Process_Entry& entry) {
 }
 
 i16 Use_Oxygen(u32 minutes, i16 fish, double factor) {
-    if (factor == 0.0) return 0;
-    const Water_Record& water = world().water;
-    if (water.oxygen > 0.0) {
-        const double change =
-            (water.temperature * 0.0076 + 0.00496) / 60.0 * minutes * (Fish_Mass(fish) * factor);
-        // No water: nothing to take oxygen from (no division by a volume of 0).
-        Set_Water_O2(water.oxygen + sim::ratio_or(change, water.volume, 0.0));
-    } else {
-        Damage_Fish(fish, 60.0, kCauseNoOxygen);
-    }
-    return 0;
+    std::optional<i32> mass;
+    return use_oxygen(minutes, fish, factor, mass);
 }
 
 i16 Emit_Carbon_Dioxide(u32 minutes, i32 mass, double factor) {

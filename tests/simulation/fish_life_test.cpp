@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "sim_fixture.h"
 #include "simulation/fish_traits.h"
 #include "simulation/process_tick.h"
@@ -104,6 +107,73 @@ TEST_F(FishLife, AgeFish_WithoutAFrame_KeepsTheStoredCapacityAndSpeeds) {
     EXPECT_EQ(fish(f).condition.stomach_capacity, 20);
     EXPECT_EQ(fish(f).speed.lowest_speed, 2);
     EXPECT_EQ(fish(f).speed.highest_speed, 9);
+}
+
+// A step of ageing that changes the fish's size, or its life stage and so its frames, sets its
+// stomach and speeds from the size and frame it has at the end of the step: the same as a second
+// step that reaches no further age finds.
+TEST_F(FishLife, AgeFish_AcrossASizeChange_SetsStomachAndSpeedsFromTheNewSize) {
+    // Young fish show a smaller first frame than adults.
+    struct FramesByStage : FishFrames {
+        void fish_frame(Packed_Sprite& out, i16 fish, i16, i16) override {
+            out = Packed_Sprite{};
+            out.frame =
+                world().fish[fish].life_stage == 2 ? Rect16{0, 0, 12, 24} : Rect16{0, 0, 20, 40};
+        }
+    } frames;
+    Set_Fish_Frames(&frames);
+    const i16 s3200 = add_species(3200);
+    world().species[s3200].speed.speed_factor_min = 0.5;
+    world().species[s3200].speed.speed_factor_max = 2.0;
+    const u32 start = 20 * 1440;  // the adult start of the species
+    struct Case {
+        const char* what;
+        u32 age;
+        u32 minutes;
+    };
+    const Case cases[] = {
+        {"a young fish grows", start / 4, start / 2},
+        {"a young fish becomes adult", start - 1440, 2 * 1440},
+        {"an adult grows", start, 40 * 1440},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 f = add_fish(s3200);
+        fish(f).condition.eaten = 0;
+        Grow_Fish(f, c.age);
+        fish(f).age = c.age;
+        Age_Fish(f, 0);
+        const Fish_Record before = fish(f);
+        Age_Fish(f, c.minutes);
+        const Fish_Record after = fish(f);
+        ASSERT_NE(after.size_h, before.size_h);
+        Age_Fish(f, 0);
+        EXPECT_EQ(after.condition.stomach_capacity, fish(f).condition.stomach_capacity);
+        EXPECT_EQ(after.speed.lowest_speed, fish(f).speed.lowest_speed);
+        EXPECT_EQ(after.speed.highest_speed, fish(f).speed.highest_speed);
+        EXPECT_NE(after.speed.highest_speed, before.speed.highest_speed);
+    }
+    Set_Fish_Frames(nullptr);
+}
+
+// A fish that grows up shows its colour variant from then on; a young fish shows none yet.
+TEST_F(FishLife, AgeFish_AnAdultShowsItsColourVariant) {
+    struct Recorded : FishColourVariants {
+        std::vector<std::pair<i16, i16>> set;
+        void set_variant(i16 fish, i16 variant) override { set.push_back({fish, variant}); }
+    } variants;
+    Set_Fish_Colour_Variants(&variants);
+    const u32 start = 20 * 1440;  // the adult start of the fixture's species
+    const i16 f = add_fish();
+    fish(f).colour_variant = 7;
+    fish(f).age = start - 2 * 1440;
+    Age_Fish(f, 1440);
+    EXPECT_EQ(fish(f).life_stage, 2);
+    EXPECT_TRUE(variants.set.empty());
+    Age_Fish(f, 2 * 1440);
+    EXPECT_EQ(fish(f).life_stage, 3);
+    EXPECT_EQ(variants.set, (std::vector<std::pair<i16, i16>>{{f, 7}}));
+    Set_Fish_Colour_Variants(nullptr);
 }
 
 TEST_F(FishLife, Digestion) {

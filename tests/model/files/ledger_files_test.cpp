@@ -82,6 +82,16 @@ class LedgerFilesTest : public filestest::FilesTest {
         std::ofstream(install_ + "/Lumarind.so") << "engine";
     }
 
+    // The manager started afresh on a new system root and install folder under `name`, with a
+    // global data file and the install folder as the program's path setting.
+    void fresh_installation(const std::string& name) {
+        Close_Res_Manager();
+        Init_Res_Manager();
+        prepare(name);
+        ASSERT_EQ(files::Create_Global_Data_File(), 0);
+        set_path_setting(install_);
+    }
+
     void set_path_setting(const std::string& folders) {
         auto key =
             plat::SettingsKey::create(plat::SettingsHive::CurrentUser, files::kProgramSettingsKey);
@@ -305,11 +315,7 @@ TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldLedger) {
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Close_Res_Manager();
-        Init_Res_Manager();
-        prepare("case" + std::to_string(row++));
-        ASSERT_EQ(files::Create_Global_Data_File(), 0);
-        set_path_setting(install_);
+        fresh_installation("case" + std::to_string(row++));
         files::Ledgers ledgers;
         ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
         ledgers.fish = fish_entries(2);
@@ -427,11 +433,7 @@ TEST_F(LedgerFilesTest, LedgersWrittenTogether_KilledAtAnyWrite_LeaveEachFileOld
         };
         // A fresh installation whose files hold ledgers, closed; the path of its ledger file.
         const auto install = [&](const std::string& name) {
-            Close_Res_Manager();
-            Init_Res_Manager();
-            prepare(name);
-            EXPECT_EQ(files::Create_Global_Data_File(), 0);
-            set_path_setting(install_);
+            fresh_installation(name);
             files::Ledgers ledgers;
             EXPECT_EQ(files::Open_Ledger_Files(ledgers), 0);
             ledgers.fish = fish_entries(20);
@@ -503,11 +505,7 @@ TEST_F(LedgerFilesTest, RepeatedLedgerWrites_AreAllStoredAndKeepTheFilesNearThei
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Close_Res_Manager();
-        Init_Res_Manager();
-        prepare("repeat" + std::to_string(row++));
-        ASSERT_EQ(files::Create_Global_Data_File(), 0);
-        set_path_setting(install_);
+        fresh_installation("repeat" + std::to_string(row++));
         files::Ledgers ledgers;
         ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
         const std::uintmax_t content = 2 + 422u * static_cast<std::uintmax_t>(c.entries + c.writes);

@@ -35,6 +35,7 @@
 using toolbox::Close_Res_File;
 using toolbox::Create_Res_File;
 using toolbox::Get_Res_Error;
+using toolbox::kCodeCannotOpenFile;
 using toolbox::kCodeStopped;
 using toolbox::kNoteSoundFailed;
 using toolbox::kPStringMaxLength;
@@ -261,9 +262,9 @@ Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
     const bool existing = fs::exists(path, ec);
     const std::string tank = Get_Tank_Name();
     if (is_engine_own_path(path) || (!tank.empty() && fs::equivalent(path, tank, ec))) {
-        Report_Error(existing ? kAlertExportExistingFile : kAlertExportNewFile,
-                     kCodeExportCannotOpen, 0);
-        return {kCodeExportCannotOpen, false};
+        Report_Error(existing ? kAlertExportExistingFile : kAlertExportNewFile, kCodeCannotOpenFile,
+                     0);
+        return {kCodeCannotOpenFile, false};
     }
     const Item_File_Export done = Export_To_Item_File(
         fish, item, path, [&] { fish ? Break_Fish_Relations(item) : Break_Egg_Relations(item); });
@@ -273,8 +274,8 @@ Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
             return {kCodeCannotCreate, false};
         case Item_File_Problem::CannotOpen:
             Report_Error(done.existing ? kAlertExportExistingFile : kAlertExportNewFile,
-                         kCodeExportCannotOpen, 0);
-            return {kCodeExportCannotOpen, false};
+                         kCodeCannotOpenFile, 0);
+            return {kCodeCannotOpenFile, false};
         case Item_File_Problem::None:
             break;
     }

@@ -22,7 +22,6 @@ constexpr i16 kAlertExportExistingFile = 1039;
 constexpr i16 kAlertFishExport = 1040;
 constexpr i16 kAlertEggExport = 1041;
 constexpr i16 kAlertExportNewFile = 1059;
-constexpr i16 kCodeExportCannotOpen = 45;
 constexpr u16 kSoundExported = 2671;
 // The import handle of a picture file.
 constexpr i32 kImportPictureHandle = 999;

@@ -31,6 +31,7 @@ using toolbox::CurrentResFile;
 using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
+using toolbox::kCodeCannotOpenFile;
 using toolbox::kCodeStopped;
 using toolbox::kPStringMaxLength;
 using toolbox::Open_Res_File;
@@ -69,7 +70,6 @@ constexpr i16 kAlertNotImportable = 1047;
 constexpr i16 kAlertNoSuchItem = 1072;
 constexpr i16 kAlertPlantHeader = 1035;
 constexpr i16 kAlertPlantId = 1034;
-constexpr i16 kCodeNotImportable = 45;
 constexpr i16 kCodeNoGravel = 80;
 constexpr i16 kAskReplaceBackdrop = 2026;
 constexpr i16 kCodeQuestion = 2;
@@ -236,7 +236,7 @@ int32_t OpenImport(int32_t, const char* path) {
         Set_Import_Picture_Path(text);
         return host::kImportPictureHandle;
     }
-    Report_Error(kAlertNotImportable, kCodeNotImportable, 0);
+    Report_Error(kAlertNotImportable, kCodeCannotOpenFile, 0);
     return -1;
 }
 

@@ -1,4 +1,6 @@
 // Adding a fish type and a clutch of eggs from an item file.
+#include <optional>
+
 #include "genetics/apply_genes.h"
 #include "genetics/genes_records.h"
 #include "model/disk/fish_records.h"
@@ -22,6 +24,7 @@
 #include "tank/fish_items.h"
 #include "tank/fish_type_copy.h"
 #include "tank/item_adding.h"
+#include "tank/pending_move.h"
 #include "tank/res_records.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -45,6 +48,7 @@ using model::kNoIndex;
 using model::kProcessEgg;
 using model::kSceneEgg;
 using model::Name255;
+using model::Remove_Egg;
 using model::Remove_Egg_Resources;
 using model::Remove_Species;
 using model::Report_Resource_Removal;
@@ -56,8 +60,8 @@ using toolbox::CurrentResFile;
 using toolbox::Get_Res_Error;
 using toolbox::New_Res_Id;
 using toolbox::Point16;
+using toolbox::ResTransaction;
 using toolbox::Touch_LMCh_Res;
-using toolbox::Update_Res_File;
 
 namespace tank {
 
@@ -125,7 +129,7 @@ i16 Import_Fish_Type_By_Name(const u8* name, i16 item_file, i16& species) {
     return e;
 }
 
-i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
+i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index, bool& species_added) {
     World& w = world();
     if (w.eggs.full()) return EggTable::kFullCode;
     if (i16 e = Touch_LMCh_Res(item_file); e != 0) return e;
@@ -142,8 +146,9 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
     i16 found = kNoIndex;
     if (Find_Egg(found, key) == 0) return kCodeClutchInTank;
 
-    bool added = false;
-    if (i16 e = Species_For_Import(species_name.data(), item_file, egg.species, added); e != 0)
+    species_added = false;
+    if (i16 e = Species_For_Import(species_name.data(), item_file, egg.species, species_added);
+        e != 0)
         return e;
     const u16 species_id = w.species[egg.species].id;
     const i16 tank_file = Aquarium_File();
@@ -168,26 +173,49 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index) {
         new_id = id;
     } else {
         if (copied) Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(id), tank_file));
-        Drop_Imported_Species(egg.species, added);
+        Drop_Imported_Species(egg.species, species_added);
     }
-    Update_Res_File(tank_file);
-    Get_Res_Error();
     return e;
 }
 
 i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id) {
+    // The clutch and the record of its move reach the aquarium file in one change before the
+    // item file lets the clutch go.
+    MoveIntoTank move(item_file);
     i16 index = kNoIndex;
-    const i16 e = Add_Egg_From_File(egg_id, item_file, new_id, index);
-    if (e == 0) {
-        Finish_Egg_Move(index, egg_id, item_file);
-        Store_Imported_In_Ledgers(false, true);
+    bool added = false;
+    i16 e = Add_Egg_From_File(egg_id, item_file, new_id, index, added);
+    if (e != 0) return e;
+    std::optional<disk::Egg_Info_Record> info;
+    {
+        const CurrentResFile current(item_file);
+        info = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
     }
+    const i16 species = world().eggs[index].species;
+    e = info ? 0 : kCodeRecordMissing;
+    if (e == 0) {
+        PendingMove pending;
+        pending.tank_clutch = static_cast<u16>(new_id);
+        pending.item_clutch = static_cast<u16>(egg_id);
+        pending.own_id = info->own_id;
+        pending.name = info->name;
+        pending.item_path = toolbox::Get_Res_File_Path(item_file);
+        e = move.store(pending, added ? species : -1);
+    }
+    if (e == 0) {
+        Finish_Egg_Move(index);
+        Store_Imported_In_Ledgers(false, true);
+        return 0;
+    }
+    // Taken out of the tables again; as for a fish, nothing is left to store.
+    ResTransaction take_back(Aquarium_File());
+    Remove_Egg(index);
+    Drop_Imported_Species(species, added);
     return e;
 }
 
-void Finish_Egg_Move(i16 egg, i16 egg_id, i16 item_file) {
+void Finish_Egg_Move(i16 egg) {
     Register_Egg(egg);
-    Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(egg_id), item_file));
     Update_Egg_Guard(egg);
 }
 

@@ -1,13 +1,10 @@
 // Moving a fish, with the clutch it carries, from an item file into the tank.
-#include <optional>
-
 #include "genetics/apply_genes.h"
 #include "genetics/genes_records.h"
 #include "genetics/pattern_cache.h"
 #include "model/disk/fish_records.h"
 #include "model/fish_links.h"
 #include "model/item_families.h"
-#include "model/item_removal.h"
 #include "model/lifecycle.h"
 #include "model/lookups.h"
 #include "model/process_list.h"
@@ -32,7 +29,6 @@
 #include "tank/res_records.h"
 #include "tank/special_loading.h"
 #include "toolbox/clock.h"
-#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -55,16 +51,11 @@ using model::kProcessFish;
 using model::kSceneFish;
 using model::Name255;
 using model::Remove_Egg;
-using model::Remove_Egg_Resources;
-using model::Remove_Fish_Resources;
-using model::Report_Resource_Removal;
 using model::World;
 using model::world;
 
 using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
-using toolbox::Get_Res_Error;
-using toolbox::Map_Os_Error;
 using toolbox::New_Res_Id;
 using toolbox::Res_Exists_In_Cur_File;
 using toolbox::ResTransaction;
@@ -103,16 +94,6 @@ void take_nest_marker(Fish_Record& fish, i16 tank_file) {
         fish.special_state = sim::kSpecialStateSeeking;
 }
 
-// Takes the fish and the clutch it carries (`clutch_id`, -1 for none) out of the item file
-// within `change`, and takes the room its commit needs, so that once the aquarium holds the fish
-// a full disk cannot keep the item file from letting it go: 0 or the failure's code.
-i16 prepare_leaving(ResTransaction& change, i16 fish_id, i16 clutch_id, i16 item_file) {
-    i16 e = Remove_Fish_Resources(static_cast<u16>(fish_id), item_file);
-    if (e == 0 && clutch_id != -1) e = Remove_Egg_Resources(static_cast<u16>(clutch_id), item_file);
-    if (e != 0) return Map_Os_Error(e);
-    return change.reserve() ? 0 : Map_Os_Error(Get_Res_Error());
-}
-
 // The carried clutch brought along for the fish; undone when the fish is not accepted.
 struct CarriedClutch {
     i16 file_id = -1;  // its id in the item file, -1 for none
@@ -142,7 +123,7 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     // The aquarium's side is stored whole and checked before the item file is touched; until
     // then every change to the aquarium file can still be dropped.
     const i16 tank_file = Aquarium_File();
-    std::optional<ResTransaction> tank_change(std::in_place, tank_file);
+    MoveIntoTank move(item_file);
     bool added = false;
     if (i16 e = Species_For_Import(species_name.data(), item_file, fish.species, added); e != 0)
         return e;
@@ -153,7 +134,9 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     CarriedClutch clutch;
     if (e == 0 && disk::bool_word_to_flag(info->pregnant) && info->carried_egg_id != -1) {
         clutch.file_id = info->carried_egg_id;
-        e = Add_Egg_From_File(clutch.file_id, item_file, clutch.new_id, clutch.index);
+        bool species_added = false;  // the fish's species is there by now
+        e = Add_Egg_From_File(clutch.file_id, item_file, clutch.new_id, clutch.index,
+                              species_added);
         if (e == 0) info->carried_egg_id = clutch.new_id;
     }
     const i16 id = New_Res_Id(disk::Fish_Info_Record::kType);
@@ -187,40 +170,21 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
     }
     // The aquarium's change names the move until the item file has let the fish go: an opening
     // after a process ended between the two commits finishes it.
-    i16 move_record = 0;
     if (e == 0) {
-        PendingMove move;
-        move.tank_fish = static_cast<u16>(id);
-        move.tank_clutch = clutch.new_id > 0 ? static_cast<u16>(clutch.new_id) : 0;
-        move.item_fish = static_cast<u16>(fish_id);
-        move.item_clutch = clutch.file_id > 0 ? static_cast<u16>(clutch.file_id) : 0;
-        move.own_id = info->own_id;
-        move.name = info->name;
-        move.item_path = toolbox::Get_Res_File_Path(item_file);
-        e = Note_Pending_Move(move, move_record);
+        PendingMove pending;
+        pending.tank_fish = static_cast<u16>(id);
+        pending.tank_clutch = clutch.new_id > 0 ? static_cast<u16>(clutch.new_id) : 0;
+        pending.item_fish = static_cast<u16>(fish_id);
+        pending.item_clutch = clutch.file_id > 0 ? static_cast<u16>(clutch.file_id) : 0;
+        pending.own_id = info->own_id;
+        pending.name = info->name;
+        pending.item_path = toolbox::Get_Res_File_Path(item_file);
+        e = move.store(pending, added ? fish.species : -1);
     }
-    // The item file's side is made ready before the aquarium's is stored.
-    std::optional<ResTransaction> item_change;
     if (e == 0) {
-        item_change.emplace(item_file);
-        e = prepare_leaving(*item_change, fish_id, clutch.file_id, item_file);
-    }
-    bool tank_stored = false;
-    if (e == 0) {
-        tank_stored = tank_change->commit();
-        if (!tank_stored) e = Map_Os_Error(Get_Res_Error());
-    }
-    tank_change.reset();  // not committed: whatever reached the aquarium file is dropped
-    if (e == 0 && !item_change->commit()) e = Map_Os_Error(Get_Res_Error());
-    item_change.reset();  // not committed: the item file as before
-
-    if (e == 0) {
-        // The move is done: the record's removal needs no commit of its own, and should the
-        // file keep the record, the next opening drops it, the item file no longer holding her.
-        Drop_Pending_Move(move_record);
         new_id = id;
         Register_Fish(index);
-        if (clutch.index != kNoIndex) Finish_Egg_Move(clutch.index, clutch.file_id, item_file);
+        if (clutch.index != kNoIndex) Finish_Egg_Move(clutch.index);
         Store_Imported_In_Ledgers(true, clutch.index != kNoIndex);
         // Counted in its zone only now that it lives here.
         Join_Loaded_Fish(index);
@@ -229,19 +193,14 @@ i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id) {
         Join_Special_Visits(index);
         return 0;
     }
-    // Taken out of the tables again, and out of the aquarium file when its change was stored.
+    // Taken out of the tables again. The aquarium file holds nothing of the import by now, or its
+    // change is still open and goes with `move`: the steps' removals, kept from writing by a
+    // change that is never committed, find nothing to store.
     ResTransaction take_back(tank_file);
     if (in_table) Take_Back_Added_Entry(w.fish, index, kSceneFish, kProcessFish);
     if (holds_pattern) Release_Pattern_Set(fish.sprite_set);
-    if (copied) Report_Resource_Removal(Remove_Fish_Resources(static_cast<u16>(id), tank_file));
     if (clutch.index != kNoIndex) Remove_Egg(clutch.index);
     Drop_Imported_Species(fish.species, added);
-    if (tank_stored) {
-        // Should this fail too, the record keeps naming the move and the next opening finishes
-        // it: the fish then lives in the tank and no longer in the item file.
-        Drop_Pending_Move(move_record);
-        if (!take_back.commit()) Report_Resource_Removal(Get_Res_Error());
-    }
     return e;
 }
 

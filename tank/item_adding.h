@@ -32,15 +32,18 @@ i16 Import_Accessory(i16 item_file);
 // the aquarium file: 0 and its index, 33 (table full) or the failing step's code.
 i16 Import_Fish_Type_By_Name(const u8* name, i16 item_file, i16& species);
 // The clutch whose 'EggI' has id `egg_id`, under a new id that `new_id` receives; it then leaves
-// the item file. 0, 35 (table full), 39 (already in the tank), the ledger's 90 / 91, or the
-// failing step's code.
+// the item file. The aquarium file holds it, with the record of its move, before the item file
+// lets it go (see MoveIntoTank). 0, 35 (table full), 39 (already in the tank), the ledger's
+// 90 / 91, or the failing step's code, after which both files are as before.
 i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id);
 
-// Import_Egg's work up to the move: the clutch is in the tank (at `index`, under `new_id`) but
-// still in the item file and not yet in the ledger; Finish_Egg_Move completes the move (the fish
-// import does so once the fish that carries it is accepted).
-i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index);
-void Finish_Egg_Move(i16 egg, i16 egg_id, i16 item_file);
+// Import_Egg's work up to the move, inside the caller's change of the aquarium file: the clutch
+// is in the tank (at `index`, under `new_id`) but still in the item file and not yet in the
+// ledger; `species_added` tells whether its species came along. Finish_Egg_Move completes the
+// move in the tables once both files are committed (the fish import does so once the fish that
+// carries it is accepted).
+i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index, bool& species_added);
+void Finish_Egg_Move(i16 egg);
 
 // The species named `name` (a PString) for an imported fish or clutch: the tank's, or imported
 // from the item file with its zone chosen and its zone process started. 0 and its index,

@@ -27,6 +27,7 @@
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 
 using toolbox::Close_Res_File;
 using toolbox::Create_Res_File;
@@ -37,6 +38,7 @@ using toolbox::Get_Current_Seconds;
 using toolbox::Get_Import_Path;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_Home_File;
+using toolbox::kCodeCannotOpenFile;
 using toolbox::Load_Res_By_Id;
 using toolbox::Load_Res_By_Name;
 using toolbox::Map_Os_Error;
@@ -72,7 +74,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr i16 kCodeFileNotWritten = 47;
 constexpr i16 kCodeCannotCreate = 44;
-constexpr i16 kCodeCannotOpen = 45;
 
 const Species_Record* species_of(i16 species) {
     return world().species.get(species);
@@ -390,7 +391,7 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
         if (work) fs::remove(*work, ec);
         result.problem = problem;
         result.outcome.status =
-            problem == Item_File_Problem::CannotCreate ? kCodeCannotCreate : kCodeCannotOpen;
+            problem == Item_File_Problem::CannotCreate ? kCodeCannotCreate : kCodeCannotOpenFile;
         return result;
     };
     if (!work) return fail(Item_File_Problem::CannotCreate);

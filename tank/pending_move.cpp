@@ -14,6 +14,7 @@
 #include "model/item_removal.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
+#include "toolbox/errors.h"
 #include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -21,6 +22,7 @@
 
 using model::Remove_Egg_Resources;
 using model::Remove_Fish_Resources;
+using model::Remove_Fish_Type_Resources_By_Index;
 
 using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
@@ -36,6 +38,7 @@ using toolbox::Map_Os_Error;
 using toolbox::New_Res_Id;
 using toolbox::Open_Res_File;
 using toolbox::Remove_Res_By_Id_No_Update;
+using toolbox::Report_Error;
 using toolbox::Res_Type;
 using toolbox::ResTransaction;
 using toolbox::Use_Res_File;
@@ -44,7 +47,8 @@ namespace tank {
 
 namespace {
 
-constexpr i16 kCodeCannotOpenItemFile = 45;
+// An import that stands although its item file could not let the individual go.
+constexpr i16 kNoteItemFileOwed = 3022;
 constexpr u8 kNoName[1] = {0};
 
 // 'MvPd': the fixed part; the item file's path follows it to the record's end, as the file system
@@ -148,7 +152,7 @@ i16 finish(const PendingMove& move) {
     Get_Res_Error();
     if (item <= 0) {
         Use_Res_File(previous);
-        return kCodeCannotOpenItemFile;
+        return toolbox::kCodeCannotOpenFile;
     }
     i16 e = 0;
     const i16 tank = Aquarium_File();
@@ -216,6 +220,51 @@ i16 Settle_Pending_Moves() {
         if (i16 e = Drop_Pending_Move(id); e != 0) return e;
     }
     return settled.commit() ? 0 : Map_Os_Error(Get_Res_Error());
+}
+
+MoveIntoTank::MoveIntoTank(i16 item_file)
+    : item_file_(item_file), tank_change_(std::in_place, Aquarium_File()) {}
+
+i16 MoveIntoTank::store(const PendingMove& move, i16 brought_species) {
+    i16 record = 0;
+    i16 e = Note_Pending_Move(move, record);
+    // The item file's side is made ready before the aquarium's is stored, its room taken, so that
+    // once the aquarium holds the individual a full disk cannot keep the item file from letting
+    // it go.
+    std::optional<ResTransaction> item_change;
+    if (e == 0) {
+        item_change.emplace(item_file_);
+        e = remove_individual(move.item_fish, move.item_clutch, item_file_);
+        if (e == 0 && !item_change->reserve()) e = Map_Os_Error(Get_Res_Error());
+    }
+    bool tank_stored = false;
+    if (e == 0) {
+        tank_stored = tank_change_->commit();
+        if (!tank_stored) e = Map_Os_Error(Get_Res_Error());
+    }
+    tank_change_.reset();  // not committed: whatever reached the aquarium file is dropped
+    if (e == 0 && !item_change->commit()) e = Map_Os_Error(Get_Res_Error());
+    item_change.reset();  // not committed: the item file as before
+    if (e == 0) {
+        // The move is done: the record's removal needs no commit of its own, and should the
+        // file keep the record, the next opening drops it, the item file no longer holding it.
+        Drop_Pending_Move(record);
+        return 0;
+    }
+    if (!tank_stored || withdraw(move, record, brought_species)) return e;
+    // The aquarium file keeps the individual and its files cannot be told apart otherwise: the
+    // move stands, and the record has the next opening finish it.
+    Report_Error(kNoteItemFileOwed, e, 0);
+    return 0;
+}
+
+bool MoveIntoTank::withdraw(const PendingMove& move, i16 record, i16 brought_species) {
+    const i16 tank = Aquarium_File();
+    ResTransaction withdrawal(tank);
+    i16 e = remove_individual(move.tank_fish, move.tank_clutch, tank);
+    if (e == 0 && brought_species >= 0) e = Remove_Fish_Type_Resources_By_Index(brought_species);
+    if (e == 0) e = Drop_Pending_Move(record);
+    return e == 0 && withdrawal.commit();
 }
 
 }  // namespace tank

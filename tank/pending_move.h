@@ -4,9 +4,11 @@
 // leaves the next opening what it needs to finish the move, or to see that it was finished.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/disk/pstring_field.h"
+#include "toolbox/res/res_file.h"
 #include "toolbox/types.h"
 
 namespace tank {
@@ -38,5 +40,31 @@ i16 Drop_Pending_Move(i16 record_id);
 // entry marked exported), and its record dropped. 0, or the code of the first step that failed;
 // the aquarium file is then as before and the next opening tries again.
 i16 Settle_Pending_Moves();
+
+// An import's two commits around the record of its move. Everything the import stores in the
+// aquarium file joins one change of it, opened when this is made and dropped when this goes
+// unless store() committed it.
+class MoveIntoTank {
+  public:
+    explicit MoveIntoTank(i16 item_file);
+    MoveIntoTank(const MoveIntoTank&) = delete;
+    MoveIntoTank& operator=(const MoveIntoTank&) = delete;
+
+    // Names `move` in the aquarium's change, makes the item file's change ready (the individual
+    // taken out, the room of its commit reserved), commits the aquarium's change and then the
+    // item file's. Should a step fail, the item file is as before and so is the aquarium file:
+    // its change is dropped, or, once stored, the individual, the species brought along for it
+    // (its index, -1 for none) and the record leave it again in one change. Only when that change
+    // cannot be stored either does the import stand, told by a note: the aquarium file holds the
+    // individual and the record, and the next opening takes the individual out of the item file.
+    // 0 when the individual lives in the tank now, else the failing step's code.
+    i16 store(const PendingMove& move, i16 brought_species);
+
+  private:
+    bool withdraw(const PendingMove& move, i16 record, i16 brought_species);
+
+    i16 item_file_;
+    std::optional<toolbox::ResTransaction> tank_change_;
+};
 
 }  // namespace tank

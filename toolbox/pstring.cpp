@@ -2,6 +2,8 @@
 #include "toolbox/pstring.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cp932.h"
 
@@ -98,6 +100,21 @@ std::string record_path(std::string_view utf8_path, size_t max_bytes) {
     path.erase(0, file_name_start(path));
     path.resize(plat::cp932_cut_length(path, max_bytes));
     return path;
+}
+
+std::optional<std::string> stored_path(std::string_view utf8_path) {
+    return plat::utf8_to_cp932(utf8_path);
+}
+
+std::string path_of_record(std::string_view stored) {
+    const std::string raw(stored);
+    const std::optional<std::string> path = plat::cp932_to_utf8(stored);
+    if (!path) return raw;
+    if (*path != raw) {
+        std::error_code ec;
+        if (!std::filesystem::exists(*path, ec) && std::filesystem::exists(raw, ec)) return raw;
+    }
+    return *path;
 }
 
 bool set_pstring(u8* field, size_t field_size, std::string_view text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,13 @@ char* Path_File_Name(const char* path, char* dst);
 // character code page 932 lacks becomes '?'). A path longer than `max_bytes` keeps its file name,
 // cut at a character boundary when even that is too long, so a record never loses its place.
 std::string record_path(std::string_view utf8_path, size_t max_bytes = kPStringMaxLength);
+// A path that a record keeps to open the file again: its code page 932 bytes, or nothing when
+// one of its characters has none (a '?' in its place would name another file).
+std::optional<std::string> stored_path(std::string_view utf8_path);
+// The path of the file system for a path a record keeps (code page 932). A record written before
+// paths were converted holds the file system's own bytes: when those name a file and the
+// converted path names none, they are taken as they are (an ASCII path reads the same either way).
+std::string path_of_record(std::string_view stored);
 
 // The characters of a PString; none for a null one.
 inline std::string_view pstring_view(const u8* s) {

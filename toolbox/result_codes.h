@@ -14,6 +14,9 @@ constexpr i16 kCodeCancelled = -1;
 constexpr i16 kCodeOutOfMemory = 18;
 // The note shown when the sound library refused to play a sound.
 constexpr i16 kNoteSoundFailed = 3002;
+// A file cannot be opened or is not one of the system's files (an item or import file, an
+// export's target).
+constexpr i16 kCodeCannotOpenFile = 45;
 // The genes of a fish or clutch could not be read; also the stop alert that says so.
 constexpr i16 kCodeGenesFailed = 1096;
 

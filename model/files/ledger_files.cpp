@@ -93,10 +93,13 @@ i16 open_default_ledger(const std::string& path, i16& file) {
     return 0;
 }
 
+// The record names the ledger by its path in code page 932; a path that has no such form or does
+// not fit is left out (an empty path: the ledger is looked for at its default place again).
 disk::File_Record ledger_record(const disk::File_Record& base, i16 file, const std::string& path) {
     disk::File_Record record = base;
     record.file_ref = file;
-    if (const auto field = disk::Name256::from(path)) record.path = *field;
+    const std::optional<std::string> stored = toolbox::stored_path(path);
+    record.path = (stored ? disk::Name256::from(*stored) : std::nullopt).value_or(disk::Name256{});
     return record;
 }
 
@@ -106,7 +109,7 @@ i16 open_ledger_file(i16 global_file, i16& file) {
     if (Load_Cur_File_Res_By_Id(stored.out(), disk::kLedgerPathType, disk::kLedgerPathId) == 0) {
         record = disk::unpack<disk::File_Record>(stored.bytes());
         if (record && !record->path.empty()) {
-            const i16 opened = Open_Res_File(record->path.view());
+            const i16 opened = Open_Res_File(toolbox::path_of_record(record->path.view()));
             Get_Res_Error();
             if (opened >= 0) {
                 file = opened;

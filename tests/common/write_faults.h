@@ -1,6 +1,6 @@
 // Runs an operation once per write it makes, that write failing: first each write alone, then
 // every write from each one on (a disk that stays full or has gone bad); or in a child process
-// killed at that write.
+// that ends at that write as if killed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,29 +38,13 @@ void for_each_failing_write(int64_t writes, Run run) {
     }
 }
 
-// Runs `operation` in a forked process that ends, as if killed, when it is about to make its
-// write `at`: its exit status (137 when it ended there, 0 when it made fewer writes), -1 when it
-// did not exit.
-template <class Operation>
-int exit_when_killed_at_write(int64_t at, Operation operation) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        plat::FileFaults faults;
-        faults.end_process_at_write = at;
-        operation(faults);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // How a child process that ran an operation ended.
 enum class ChildEnd { Killed, Done, Failed };
 
-// Runs `operation()`, which answers whether its work was done, in a child process. This process
-// must hold none of the files open that the child writes: their state in its memory would no
-// longer be the disk's.
+// Runs `operation()`, which answers whether its work was done, in a child process; file faults
+// that end the process at a write (plat::FileFaults::end_process_at_write) end it as a kill
+// would. This process must hold none of the files open that the child writes: their state in its
+// memory would no longer be the disk's.
 template <class Operation>
 ChildEnd run_in_child(Operation operation) {
     const pid_t pid = fork();

@@ -197,19 +197,20 @@ TEST_F(HatchFaults, AProcessKilledAtAnyWrite_LeavesTheClutchOrAllOfItsYoung) {
         const int64_t writes = test_support::count_writes([&] { hatch(b); });
         const int young = world().fish.count() - 2;
         put_back(original_);
-        for (int64_t at = 0; at < writes; ++at) {
-            SCOPED_TRACE(testing::Message() << "killed at write " << at);
-            const int status =
-                test_support::exit_when_killed_at_write(at, [&](const plat::FileFaults& faults) {
-                    plat::set_file_faults(faults);
-                    hatch(b);
-                });
-            ASSERT_EQ(status, 137) << "the hatching made fewer writes";
-            const auto disk = on_disk(b.clutch_id);
-            ASSERT_TRUE(disk) << "the file does not open";
-            EXPECT_TRUE(whole(*disk, young));
-            EXPECT_TRUE(whole(reopened(b.clutch_id), young)) << "reopened";
-        }
+        test_support::for_each_killed_write(
+            writes,
+            [&](const plat::FileFaults& faults) {
+                plat::set_file_faults(faults);
+                hatch(b);
+                return true;
+            },
+            [&](test_support::ChildEnd end) {
+                ASSERT_EQ(end, test_support::ChildEnd::Killed) << "the hatching made fewer writes";
+                const auto disk = on_disk(b.clutch_id);
+                ASSERT_TRUE(disk) << "the file does not open";
+                EXPECT_TRUE(whole(*disk, young));
+                EXPECT_TRUE(whole(reopened(b.clutch_id), young)) << "reopened";
+            });
     }
 }
 

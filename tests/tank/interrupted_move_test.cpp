@@ -1,7 +1,9 @@
-// A fish moving between the tank and an item file changes the two files one after the other. A
-// process killed at any write of an export or an import, or whose writes fail at one or from one
-// on, leaves the fish (with the clutch she carries), once the tank is opened again, in exactly one
-// of the two files, and the ledger lets her be imported from the item file when she is there.
+// A fish or a clutch moving between the tank and an item file changes the two files one after the
+// other. A process killed at any write of an export or an import, or whose writes fail at one or
+// from one on, leaves the fish (with the clutch she carries) or the clutch, once the tank is
+// opened again, in exactly one of the two files: where the move put it when it was told done, and
+// after a failed import where it was; the ledger lets it be imported from the item file when it is
+// there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
+#include "tank/item_adding.h"
 #include "tank/item_export.h"
 #include "tank/item_import.h"
 #include "tank/res_records.h"
@@ -67,7 +70,11 @@ class GoOnHost : public host::ProgramMessages {
 struct ItemOnDisk {
     i16 ann_id = 0;  // 0 when she is not there
     i16 clutches = 0;
+    i16 last_clutch_id = 0;
 };
+
+// The laid clutch 601's own id.
+constexpr u32 kLaidClutch = 22;
 
 // The fixture's states, each kept as copies of the files: the tank with Ann, who carries clutch
 // 600, before an export into a new item file; the same with out.fsh already holding clutch 601,
@@ -168,15 +175,21 @@ class InterruptedMove : public LinkedTankTest {
         toolbox::Reset_Palette_Settings();
         return out.outcome.status;
     }
-    // Imports Ann from the item file `name`: the import's code (-1 when she is not there).
-    i16 import_ann(const std::string& name) {
+    // Imports Ann, or the item file's clutch, from the item file `name`: the import's code (-1
+    // when it is not there).
+    i16 import_from(const std::string& name, bool clutch) {
         const std::string path = (root_ / name).string();
+        const ItemOnDisk held = on_disk(name);
         const i16 previous = Get_Cur_Res_File();
         const i16 item = Open_Res_File(std::string_view(path));
         Use_Res_File(previous);
-        const i16 id = on_disk(name).ann_id;
         i16 new_id = 0;
-        const i16 e = id != 0 ? Import_Fish_From_File(id, item, new_id) : -1;
+        i16 e = -1;
+        if (clutch && held.last_clutch_id != 0) {
+            e = Import_Egg(held.last_clutch_id, item, new_id);
+        } else if (!clutch && held.ann_id != 0) {
+            e = Import_Fish_From_File(held.ann_id, item, new_id);
+        }
         Close_Res_File(item);
         Get_Res_Error();
         return e;
@@ -194,6 +207,11 @@ class InterruptedMove : public LinkedTankTest {
         Get_Res_Error();
         Use_Res_File(previous);
         return {ann, clutch};
+    }
+    static bool laid_clutch_in_tank() {
+        for (i16 i = 0; i < world().eggs.count(); ++i)
+            if (world().eggs[i].own_id == kLaidClutch) return true;
+        return false;
     }
     ItemOnDisk on_disk(const std::string& name) {
         ItemOnDisk out;
@@ -213,7 +231,13 @@ class InterruptedMove : public LinkedTankTest {
                 const auto info = disk::unpack<disk::Fish_Info_Record>(res.bytes());
                 if (info && info->name.view() == kAnn) out.ann_id = id;
             }
-            out.clutches = Count_Cur_File_Res(disk::Egg_Info_Record::kType);
+            const Res_Type clutch = disk::Egg_Info_Record::kType;
+            out.clutches = Count_Cur_File_Res(clutch);
+            for (i16 i = 1; i <= out.clutches; ++i) {
+                files::LoadedRes res;
+                if (toolbox::Load_Cur_File_Res_By_Index(res.out(), clutch, i) == 0)
+                    toolbox::Get_Res_Id(&out.last_clutch_id, res.get());
+            }
             Close_Res_File(file);
         }
         Get_Res_Error();
@@ -227,18 +251,21 @@ class InterruptedMove : public LinkedTankTest {
     GoOnHost host_;
 };
 
-// One move: the state it starts from, the item file, what it does, and the clutches the item file
-// holds without Ann's; and whether the runs are killed or have their writes fail.
+// One move: its name, the state it starts from, the item file, what it does, whether it moves the
+// laid clutch 601 (else Ann with hers), and the clutches the item file holds without the moving
+// one; and whether the runs are killed or have their writes fail.
 struct Move {
+    const char* name;
     const char* state;
     const char* item;
     bool into_tank;
+    bool clutch;
     i16 other_clutches;
     bool killed;
 };
 
 void PrintTo(const Move& move, std::ostream* out) {
-    *out << move.state << (move.killed ? " killed" : " failing");
+    *out << move.name << (move.killed ? " killed" : " failing");
 }
 
 // Each move and way of failing runs as a test of its own, side by side with the others.
@@ -252,7 +279,8 @@ TEST_P(InterruptedMoveShard, KilledOrFailingAtAnyWrite_TheNextOpeningFindsTheFis
     i64 writes = 0;
     const auto run = [&](const plat::FileFaults& faults) {
         plat::set_file_faults(faults);
-        const i16 e = move.into_tank ? import_ann(move.item) : export_to(move.item, true);
+        const i16 e =
+            move.into_tank ? import_from(move.item, move.clutch) : export_to(move.item, true);
         writes = plat::file_writes_counted();
         plat::clear_file_faults();
         return e == 0;
@@ -261,22 +289,29 @@ TEST_P(InterruptedMoveShard, KilledOrFailingAtAnyWrite_TheNextOpeningFindsTheFis
     ASSERT_GT(writes, 10);
     close_all();
     restore(move.state);
-    // After the run: the tank opened again, Ann in exactly one place, her clutch with her, and,
-    // when she is in the item file, the ledger letting her be imported from it.
+    // After the run: the tank opened again, the individual in exactly one place (Ann's clutch
+    // with her) and where the run said, and, when it is in the item file, the ledger letting it
+    // be imported from it.
+    const auto in_tank_now = [&] {
+        return move.clutch ? laid_clutch_in_tank() : fish_named(kAnn) >= 0;
+    };
     const auto check = [&](ChildEnd end) {
         ASSERT_EQ(open_all(), 0);
-        const bool in_tank = fish_named(kAnn) >= 0;
+        const bool in_tank = in_tank_now();
         const ItemOnDisk item = on_disk(move.item);
-        const bool in_item = item.ann_id != 0;
+        const bool in_item = move.clutch ? item.clutches > move.other_clutches : item.ann_id != 0;
         EXPECT_NE(in_tank, in_item) << (in_tank ? "in both" : "in neither");
         EXPECT_EQ(world().eggs.count(), tank_eggs + (in_tank ? 1 : 0) - (move.into_tank ? 0 : 1));
         EXPECT_EQ(item.clutches, move.other_clutches + (in_item ? 1 : 0));
         if (end == ChildEnd::Done) {
             EXPECT_EQ(in_tank, move.into_tank) << "done but not moved";
         }
+        if (end == ChildEnd::Failed && move.into_tank) {
+            EXPECT_FALSE(in_tank) << "the import failed, yet the tank holds it";
+        }
         if (in_item && !in_tank) {
-            EXPECT_EQ(import_ann(move.item), 0) << "the ledger refuses her";
-            EXPECT_GE(fish_named(kAnn), 0);
+            EXPECT_EQ(import_from(move.item, move.clutch), 0) << "the ledger refuses it";
+            EXPECT_TRUE(in_tank_now());
         }
         close_all();
         restore(move.state);
@@ -303,9 +338,9 @@ TEST_F(InterruptedMove, AProcessEndedRightAfterAnImport_LeavesLedgersThatRefuseA
     fs::copy_file(root_ / "ann.fsh", root_ / "copy.fsh");
     const auto [ann, clutch] = ann_and_clutch_in("copy.fsh");
     ASSERT_TRUE(ann && clutch);
-    ASSERT_EQ(
-        test_support::run_in_child([&] { return open_all() == 0 && import_ann("ann.fsh") == 0; }),
-        ChildEnd::Done);
+    ASSERT_EQ(test_support::run_in_child(
+                  [&] { return open_all() == 0 && import_from("ann.fsh", false) == 0; }),
+              ChildEnd::Done);
     ASSERT_EQ(on_disk("ann.fsh").ann_id, 0);
 
     open_ledgers();
@@ -325,17 +360,19 @@ TEST_F(InterruptedMove, AProcessEndedRightAfterAnImport_LeavesLedgersThatRefuseA
         disk::check_egg_in_ledger(ledgers_.eggs, eggs->key, clutch->count, clutch->age).status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, InterruptedMoveShard,
-                         ::testing::Values(Move{"export-new", "out.fsh", false, 0, true},
-                                           Move{"export-new", "out.fsh", false, 0, false},
-                                           Move{"export-existing", "out.fsh", false, 1, true},
-                                           Move{"export-existing", "out.fsh", false, 1, false},
-                                           Move{"import", "ann.fsh", true, 0, true},
-                                           Move{"import", "ann.fsh", true, 0, false}),
-                         [](const ::testing::TestParamInfo<Move>& info) {
-                             std::string name = info.param.state;
-                             std::erase(name, '-');
-                             return name + (info.param.killed ? "_Killed" : "_WritesFailing");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shards, InterruptedMoveShard,
+    ::testing::Values(Move{"exportnew", "export-new", "out.fsh", false, false, 0, true},
+                      Move{"exportnew", "export-new", "out.fsh", false, false, 0, false},
+                      Move{"exportexisting", "export-existing", "out.fsh", false, false, 1, true},
+                      Move{"exportexisting", "export-existing", "out.fsh", false, false, 1, false},
+                      Move{"import", "import", "ann.fsh", true, false, 0, true},
+                      Move{"import", "import", "ann.fsh", true, false, 0, false},
+                      // The clutch that the existing file took in.
+                      Move{"clutchimport", "export-existing", "out.fsh", true, true, 0, true},
+                      Move{"clutchimport", "export-existing", "out.fsh", true, true, 0, false}),
+    [](const ::testing::TestParamInfo<Move>& info) {
+        return std::string(info.param.name) + (info.param.killed ? "_Killed" : "_WritesFailing");
+    });
 
 }  // namespace

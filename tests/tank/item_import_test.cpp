@@ -3,6 +3,7 @@
 // and the item file as they were; foods and medicines add their stock.
 #include "tank/item_import.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "genetics/pattern_cache.h"
@@ -10,6 +11,7 @@
 #include "model/disk/layout_io.h"
 #include "platform/file.h"
 #include "tank/item_adding.h"
+#include "tests/tank/answering_host.h"
 #include "tests/tank/item_file_fixture.h"
 
 using toolbox::Close_Res_File;
@@ -25,6 +27,8 @@ using namespace genetics;
 namespace {
 
 constexpr i16 kGuppy = 3200;
+// The note of an import that stands while its item file still holds the fish.
+constexpr i16 kNoteItemFileOwed = 3022;
 
 class ItemImport : public ItemFileTest {
   protected:
@@ -35,6 +39,17 @@ class ItemImport : public ItemFileTest {
     static i16 import_fish(i16 item) {
         i16 id = 0;
         return Import_Fish_From_File(kItemFish, item, id);
+    }
+    // Imports the fish of `item`, which is to fail: its code. The item file keeps the fish and
+    // her brood, and the aquarium file is not written at all (a change with nothing in it would
+    // still store a new map).
+    i16 import_refused(i16 item) const {
+        const Contents before = contents_of(item);
+        const auto tank_bytes = plat::read_file_bytes(tank_);
+        const i16 code = import_fish(item);
+        EXPECT_EQ(contents_of(item), before);
+        EXPECT_EQ(plat::read_file_bytes(tank_), tank_bytes) << "the aquarium file was written";
+        return code;
     }
     // What the file at `path` holds on disk (a copy of it opened apart from the open file).
     static Contents on_disk(const std::string& path) {
@@ -110,6 +125,52 @@ TEST_F(ItemImport, AFullDiskOrFailingWriteAnywhere_LeavesBothFilesAsTheyWere) {
         }
         EXPECT_TRUE(imported);
     }
+}
+
+// A disk that fails every write from some point of an import on: the import is undone whole, or,
+// when the tank already holds the fish and neither the item file's change nor the tank's
+// take-back can be stored, it stands and a note says that the item file still holds her until
+// the next opening. Either way the tank holds her once, in its tables and in its file's map, and
+// importing her again from the same item file never adds her a second time.
+TEST_F(ItemImport, ADiskFailingFromAnyWriteOn_NeverLeavesTheFishTwiceInTheTankAfterARetry) {
+    bool stood_with_note = false;
+    bool imported = false;
+    for (i64 at = 0; at < 300 && !imported; ++at) {
+        SCOPED_TRACE(testing::Message() << "writes failing from " << at);
+        const std::string name = "failing" + std::to_string(at) + ".fsh";
+        const std::string item_path = (root_ / name).string();
+        const i16 item = item_file(name, mother);
+        const std::size_t tank_fish = contents_of(Aquarium_File())["FshI"].size();
+        const Counts tables = counts();
+        AnsweringHost host;
+        plat::FileFaults f;
+        f.fail_writes_from = at;
+        f.write_error = plat::FileError::Io;
+        plat::set_file_faults(f);
+        const i16 code = import_fish(item);
+        plat::clear_file_faults();
+        const bool still_in_item = on_disk(item_path).count("FshI") != 0;
+        const bool noted = std::ranges::count(host.shown, kNoteItemFileOwed, &ShownAlert::alert);
+        if (code == 0) {
+            imported = !still_in_item;
+            EXPECT_EQ(noted, still_in_item) << "told the keeper: " << noted;
+            stood_with_note = stood_with_note || noted;
+            EXPECT_EQ(world().fish.count(), tables.fish + 1);
+        } else {
+            EXPECT_EQ(counts(), tables);
+            EXPECT_FALSE(noted);
+        }
+        const i16 again = import_fish(item);
+        EXPECT_EQ(again == 0, code != 0) << "the retry's code " << again;
+        EXPECT_EQ(world().fish.count(), tables.fish + 1);
+        EXPECT_EQ(contents_of(Aquarium_File())["FshI"].size(), tank_fish + 1);
+        Close_Res_File(item);
+        // The next case starts from a tank without her.
+        TearDown();
+        SetUp();
+    }
+    EXPECT_TRUE(stood_with_note);
+    EXPECT_TRUE(imported);
 }
 
 TEST_F(ItemImport, AFish_MovesIntoTheTankAloneAndUnderANewId) {
@@ -214,12 +275,7 @@ TEST_F(ItemImport, AFailedOrRefusedFish_LeavesEverythingWhereItWas) {
         {"a species record missing", mother, "FiVe 1400", kMsgResMissing},
         {"no fish record", lone_fish, "FshI 500", kCodeRecordMissing},
     };
-    expect_failures_change_nothing(cases, [](i16 item) {
-        const Contents before = contents_of(item);
-        const i16 code = import_fish(item);
-        EXPECT_EQ(contents_of(item), before);  // the item file keeps the fish and its brood
-        return code;
-    });
+    expect_failures_change_nothing(cases, [&](i16 item) { return import_refused(item); });
 }
 
 TEST_F(ItemImport, AFishTheLedgerKnowsToLiveInATank_IsRefusedWithItsBrood) {
@@ -233,12 +289,7 @@ TEST_F(ItemImport, AFishTheLedgerKnowsToLiveInATank_IsRefusedWithItsBrood) {
     const FailureCase cases[] = {
         {"living in a tank", mother, "", disk::kCodeFishAlreadyInTank},
     };
-    expect_failures_change_nothing(cases, [](i16 item) {
-        const Contents before = contents_of(item);
-        const i16 code = import_fish(item);
-        EXPECT_EQ(contents_of(item), before);
-        return code;
-    });
+    expect_failures_change_nothing(cases, [&](i16 item) { return import_refused(item); });
     Set_Tank_Ledgers(nullptr);
 }
 

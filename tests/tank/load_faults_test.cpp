@@ -3,8 +3,6 @@
 // of the opening, a failing write or a disk that stays full never leave one without the other,
 // and an opening whose own records were not stored says so.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "model/lifecycle.h"
 #include "platform/atomic_file.h"
@@ -13,6 +11,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tests/common/stored_resources.h"
+#include "tests/common/write_faults.h"
 #include "tests/tank/stop_alerts_tank.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -111,24 +110,20 @@ TEST_F(LoadFaults, AnOpeningWhoseWritesFail_StoresItsRecordsTogetherOrStopsWithA
 TEST_F(LoadFaults, AnOpeningKilledAtAnyWrite_LeavesBothOfItsRecordsOrNeither) {
     for (i64 at = 0; at < 100; ++at) {
         SCOPED_TRACE(testing::Message() << "killed at write " << at);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            plat::FileFaults faults;
-            faults.end_process_at_write = at;
+        plat::FileFaults faults;
+        faults.end_process_at_write = at;
+        const test_support::ChildEnd end = test_support::run_in_child([&] {
             const i16 r = open_with(faults);
             if (r == 0) Close_Aquarium_File();
-            _exit(r == 0 ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
+            return r == 0;
+        });
         bool stored = false;
         EXPECT_TRUE(together(stored));
-        if (WEXITSTATUS(status) == 0) {
+        if (end == test_support::ChildEnd::Done) {
             EXPECT_TRUE(stored);
             break;
         }
-        ASSERT_EQ(WEXITSTATUS(status), 137);
+        ASSERT_EQ(end, test_support::ChildEnd::Killed);
         put_back();
     }
 }

@@ -2,8 +2,11 @@
 #include "toolbox/pstring.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,31 @@ TEST(PString, RecordPath_ConvertsOnceAndKeepsTheFileNameOfALongPath) {
         EXPECT_EQ(toolbox::record_path(c.path), c.stored) << c.path;
     }
     EXPECT_EQ(toolbox::record_path("/a/b/tank.lmn", 10), "tank.lmn");
+}
+
+// A path kept to open its file again is stored as code page 932 and read back as the same path;
+// one holding a character that code page 932 lacks is refused, not stored with a '?' that would
+// name another file; a record written before paths were converted (the file system's UTF-8
+// bytes) still leads to its file.
+TEST(PString, StoredPath_RoundTripsAndAnOlderRecordStillLeadsToItsFile) {
+    for (const std::string path : {"/home/user/fish.fsh", "/home/ユーザー/水槽/表の魚.fsh"}) {
+        const auto stored = toolbox::stored_path(path);
+        ASSERT_TRUE(stored) << path;
+        EXPECT_EQ(*stored, cp932(path));
+        EXPECT_EQ(toolbox::path_of_record(*stored), path);
+    }
+    EXPECT_FALSE(toolbox::stored_path("/home/u/한국.fsh"));
+    EXPECT_FALSE(toolbox::stored_path("/home/u/\xF0\x9F\x90\x9F.fsh"));  // a fish emoji
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pstring-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // Its UTF-8 bytes also read as code page 932, naming another path.
+    const std::string older = (folder / "水槽.fsh").string();
+    ASSERT_TRUE(plat::cp932_to_utf8(older));
+    std::ofstream(older) << "fish";
+    EXPECT_EQ(toolbox::path_of_record(older), older);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PString, SetPString_RefusesTextBeyondTheField) {

@@ -38,15 +38,20 @@ constexpr Res_Type kOther = Four_CC("EggI");
 
 using ResCommit = ResTest;
 
+using test_support::ChildEnd;
+
 // One change of the file made by a process of its own: opens a.rez and runs `change` on it,
-// ending (as if killed) at write `end_at` when that is not -1. The child's exit status.
-int in_child(const std::function<void(i16)>& change, const std::string& file, i64 end_at) {
-    return test_support::exit_when_killed_at_write(end_at, [&](const plat::FileFaults& faults) {
+// ending (as if killed) at write `end_at` when that is not -1.
+ChildEnd in_child(const std::function<void(i16)>& change, const std::string& file, i64 end_at) {
+    plat::FileFaults faults;
+    faults.end_process_at_write = end_at;
+    return test_support::run_in_child([&] {
         Close_Res_Manager();
         Init_Res_Manager();
         const i16 f = Open_Res_File(file);
         plat::set_file_faults(faults);
         change(f);
+        return true;
     });
 }
 
@@ -104,7 +109,7 @@ TEST_F(ResCommit, KilledAtAnyWrite_TheFileOpensWithItsOldOrItsNewContent) {
     ASSERT_TRUE(before);
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.what);
-        ASSERT_EQ(in_child(change.run, path("a.rez"), -1), 0);
+        ASSERT_EQ(in_child(change.run, path("a.rez"), -1), ChildEnd::Done);
         const auto after = stored("a.rez");
         ASSERT_TRUE(after);
         ASSERT_NE(*after, *before);
@@ -113,16 +118,16 @@ TEST_F(ResCommit, KilledAtAnyWrite_TheFileOpensWithItsOldOrItsNewContent) {
         for (; end_at < 100; ++end_at) {
             SCOPED_TRACE(testing::Message() << "killed at write " << end_at);
             write_file(path("a.rez"), original);
-            const int status = in_child(change.run, path("a.rez"), end_at);
+            const ChildEnd end = in_child(change.run, path("a.rez"), end_at);
             const auto now = stored("a.rez");
             ASSERT_TRUE(now) << "the file no longer opens";
             EXPECT_TRUE(*now == *before || *now == *after);
             EXPECT_FALSE(temporaries_in(dir_));
-            if (status == 0) {
+            if (end == ChildEnd::Done) {
                 EXPECT_EQ(*now, *after);
                 break;
             }
-            ASSERT_EQ(status, 137);
+            ASSERT_EQ(end, ChildEnd::Killed);
         }
         EXPECT_GE(end_at, 2);  // at least the new data and the switch to it
         write_file(path("a.rez"), original);
@@ -399,23 +404,20 @@ TEST_F(ResCommit, CreationKilledAtAnyWrite_LeavesNoFileOrAWholeEmptyOne) {
     for (; end_at < 20; ++end_at) {
         SCOPED_TRACE(testing::Message() << "killed at write " << end_at);
         fs::remove(created);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            plat::FileFaults faults;
-            faults.end_process_at_write = end_at;
+        plat::FileFaults faults;
+        faults.end_process_at_write = end_at;
+        const ChildEnd end = test_support::run_in_child([&] {
             plat::set_file_faults(faults);
             toolbox::Create_Res_File(created);
-            _exit(Get_Res_Error() == 0 ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+            return Get_Res_Error() == 0;
+        });
         if (fs::exists(created)) {
             const auto now = stored("new.rez");
             ASSERT_TRUE(now) << "a part-made file was left";
             EXPECT_TRUE(now->empty());
         }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137);
+        if (end == ChildEnd::Done) break;
+        ASSERT_EQ(end, ChildEnd::Killed);
     }
     EXPECT_GE(end_at, 1);
     EXPECT_TRUE(fs::exists(created));

@@ -110,7 +110,8 @@ class LedgerFilesTest : public filestest::FilesTest {
         Close_Res_File(f);
     }
 
-    // Adds 'HTAP' 199 naming `ledger_path` (or raw bytes) to the global data file.
+    // Adds 'HTAP' 199 naming `ledger_path` (the record's bytes as they are) to the global data
+    // file.
     void record_ledger_path(const std::string& ledger_path) {
         disk::File_Record record = disk::Reset_File_Record();
         record.path = *disk::Name256::from(ledger_path);
@@ -245,6 +246,36 @@ TEST_F(LedgerFilesTest, OpeningSituations) {
             EXPECT_EQ(recorded_path(), expected);
         }
     }
+}
+
+// The ledger's place is recorded in code page 932 and found again by it, in a folder named in
+// Japanese too; a record of the file system's own bytes, as older versions wrote it, still leads to
+// its ledger; a place that code page 932 cannot hold is not recorded, and the ledger is looked for
+// at its default place again.
+TEST_F(LedgerFilesTest, LedgerPlace_IsRecordedInCodePage932AndFoundAgainByIt) {
+    const auto no_alert = [](i16, i16) { return i16{4001}; };
+    files::Ledgers ledgers;
+    prepare("水槽");
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    ASSERT_EQ(files::Open_Ledgers(ledgers, no_alert), 0);
+    files::Close_Ledger_Files(ledgers);
+    EXPECT_EQ(recorded_path(), *plat::utf8_to_cp932(default_ledger()));
+
+    write_ledger_file(elsewhere_, 2);
+    for (const std::string& stored : {*plat::utf8_to_cp932(elsewhere_), elsewhere_}) {
+        SCOPED_TRACE(stored == elsewhere_ ? "older record" : "converted record");
+        record_ledger_path(stored);
+        ASSERT_EQ(files::Open_Ledgers(ledgers, no_alert), 0);
+        EXPECT_EQ(ledgers.fish.size(), 2u);
+        files::Close_Ledger_Files(ledgers);
+    }
+
+    prepare("한국");
+    ASSERT_EQ(files::Create_Global_Data_File(), 0);
+    ASSERT_EQ(files::Open_Ledgers(ledgers, no_alert), 0);
+    files::Close_Ledger_Files(ledgers);
+    EXPECT_EQ(recorded_path(), "");
+    EXPECT_TRUE(files::File_Exists(default_ledger()));
 }
 
 TEST_F(LedgerFilesTest, Ledgers_AreWrittenToBothFilesAndReadBack) {

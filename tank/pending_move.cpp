@@ -16,6 +16,7 @@
 #include "tank/fish_items.h"
 #include "toolbox/errors.h"
 #include "toolbox/os_error.h"
+#include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
@@ -51,8 +52,7 @@ namespace {
 constexpr i16 kNoteItemFileOwed = 3022;
 constexpr u8 kNoName[1] = {0};
 
-// 'MvPd': the fixed part; the item file's path follows it to the record's end, as the file system
-// takes it.
+// 'MvPd': the fixed part; the item file's path follows it to the record's end, in code page 932.
 struct PendingMoveDisk {
     static constexpr Res_Type kType = Four_CC("MvPd");
     static constexpr std::size_t kSize = 48;
@@ -77,7 +77,8 @@ struct PendingMoveDisk {
     }
 };
 
-std::vector<u8> pack_move(const PendingMove& move) {
+// The record's bytes, the item file's path given in its code page 932 form.
+std::vector<u8> pack_move(const PendingMove& move, const std::string& stored_path) {
     PendingMoveDisk d;
     d.direction = move.into_tank ? PendingMoveDisk::kIntoTank : PendingMoveDisk::kOutOfTank;
     d.tank_fish = move.tank_fish;
@@ -87,7 +88,7 @@ std::vector<u8> pack_move(const PendingMove& move) {
     d.own_id = move.own_id;
     d.name = move.name;
     std::vector<u8> bytes = disk::pack(d);
-    bytes.insert(bytes.end(), move.item_path.begin(), move.item_path.end());
+    bytes.insert(bytes.end(), stored_path.begin(), stored_path.end());
     return bytes;
 }
 
@@ -102,7 +103,9 @@ std::optional<PendingMove> unpack_move(std::span<const u8> bytes) {
     move.item_clutch = d->item_clutch;
     move.own_id = d->own_id;
     move.name = d->name;
-    move.item_path.assign(bytes.begin() + PendingMoveDisk::kSize, bytes.end());
+    const auto path = bytes.subspan(PendingMoveDisk::kSize);
+    move.item_path = toolbox::path_of_record(
+        std::string_view(reinterpret_cast<const char*>(path.data()), path.size()));
     return move;
 }
 
@@ -180,11 +183,14 @@ i16 finish(const PendingMove& move) {
 }  // namespace
 
 i16 Note_Pending_Move(const PendingMove& move, i16& record_id) {
+    // A path the record cannot hold would lead the next opening to no file, or to another one.
+    const std::optional<std::string> path = toolbox::stored_path(move.item_path);
+    if (!path) return toolbox::kCodeBadFileName;
     const i16 tank = Aquarium_File();
     CurrentResFile current(tank);
     const i16 id = New_Res_Id(PendingMoveDisk::kType);
-    const i16 e = Add_Res_To_File(files::new_handle_of(pack_move(move)), PendingMoveDisk::kType, id,
-                                  kNoName, tank);
+    const i16 e = Add_Res_To_File(files::new_handle_of(pack_move(move, *path)),
+                                  PendingMoveDisk::kType, id, kNoName, tank);
     if (e == 0) record_id = id;
     return e;
 }

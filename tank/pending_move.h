@@ -27,7 +27,8 @@ struct PendingMove {
 };
 
 // Adds the record to the aquarium file, inside the caller's change of it: 0 and its id in
-// `record_id`, or the add's code.
+// `record_id`, 56 when the item file's path has a character that code page 932 lacks (the record
+// keeps the path in that code page), or the add's code.
 i16 Note_Pending_Move(const PendingMove& move, i16& record_id);
 // Takes the record out of the aquarium file's map, within the caller's change of the file when
 // one is open; else its removal reaches the file with the file's next commit or write-back. 0 or

@@ -17,6 +17,8 @@ constexpr i16 kNoteSoundFailed = 3002;
 // A file cannot be opened or is not one of the system's files (an item or import file, an
 // export's target).
 constexpr i16 kCodeCannotOpenFile = 45;
+// A file's name cannot be used: a record that keeps it cannot hold one of its characters.
+constexpr i16 kCodeBadFileName = 56;
 // The genes of a fish or clutch could not be read; also the stop alert that says so.
 constexpr i16 kCodeGenesFailed = 1096;
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/lumarind_api.h"
 #include "host/program_messages.h"
@@ -19,6 +20,7 @@
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "platform/clock.h"
+#include "platform/cp932.h"
 #include "platform/file.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
@@ -32,6 +34,7 @@
 #include "toolbox/engine_values.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 #include "tools/fixtures/tank_items.h"
 
 using toolbox::Close_Res_File;
@@ -213,10 +216,34 @@ class InterruptedMove : public LinkedTankTest {
             if (world().eggs[i].own_id == kLaidClutch) return true;
         return false;
     }
+    // The item file paths that the records of moves in the file at `path` hold, as stored.
+    std::vector<std::string> moves_recorded_in(const std::string& path) {
+        std::vector<std::string> out;
+        const fs::path copy = root_ / "copy-moves";
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+        const i16 previous = Get_Cur_Res_File();
+        const i16 file = Open_Res_File(std::string_view(copy.string()));
+        if (file > 0) {
+            const Res_Type type = Four_CC("MvPd");
+            for (i16 i = 1; i <= Count_Cur_File_Res(type); ++i) {
+                files::LoadedRes res;
+                if (toolbox::Load_Cur_File_Res_By_Index(res.out(), type, i) != 0) continue;
+                const auto bytes = res.bytes();
+                constexpr std::size_t kFixedPart = 48;
+                if (bytes.size() > kFixedPart)
+                    out.emplace_back(bytes.begin() + kFixedPart, bytes.end());
+            }
+            Close_Res_File(file);
+        }
+        Get_Res_Error();
+        Use_Res_File(previous);
+        fs::remove(copy);
+        return out;
+    }
     ItemOnDisk on_disk(const std::string& name) {
         ItemOnDisk out;
         if (!fs::exists(root_ / name)) return out;
-        const fs::path copy = root_ / ("copy-" + name);
+        const fs::path copy = root_ / ("copy-" + fs::path(name).filename().string());
         fs::copy_file(root_ / name, copy, fs::copy_options::overwrite_existing);
         const i16 previous = Get_Cur_Res_File();
         const i16 file = Open_Res_File(std::string_view(copy.string()));
@@ -358,6 +385,61 @@ TEST_F(InterruptedMove, AProcessEndedRightAfterAnImport_LeavesLedgersThatRefuseA
               0);
     EXPECT_NE(
         disk::check_egg_in_ledger(ledgers_.eggs, eggs->key, clutch->count, clutch->age).status, 0);
+}
+
+// The record of a move keeps the item file's path in code page 932: an import from a folder named
+// in Japanese that a kill interrupts between its two files is finished by the next opening, the
+// fish in one place; an item file whose path has a character code page 932 lacks is refused
+// before anything moves, with the code of a file name that cannot be used, and without a write
+// to the aquarium file.
+TEST_F(InterruptedMove, TheMovesRecordKeepsTheItemFilesPathInCodePage932) {
+    const std::string item = "水槽/ann.fsh";
+    const auto put_back = [&] {
+        restore("import");
+        fs::create_directories(root_ / "水槽");
+        fs::rename(root_ / "ann.fsh", root_ / item);
+    };
+    put_back();
+    ASSERT_EQ(open_all(), 0);
+    i64 writes = 0;
+    const auto run = [&](const plat::FileFaults& faults) {
+        plat::set_file_faults(faults);
+        const i16 e = import_from(item, false);
+        writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return e == 0;
+    };
+    ASSERT_TRUE(run({}));
+    close_all();
+    put_back();
+    const std::string stored = *plat::utf8_to_cp932((root_ / item).string());
+    int interrupted = 0;
+    test_support::for_each_killed_write(
+        writes, [&](const plat::FileFaults& faults) { return open_all() == 0 && run(faults); },
+        [&](ChildEnd) {
+            for (const std::string& path : moves_recorded_in(tank_)) {
+                EXPECT_EQ(path, stored);
+                ++interrupted;
+            }
+            ASSERT_EQ(open_all(), 0);
+            EXPECT_NE(fish_named(kAnn) >= 0, on_disk(item).ann_id != 0) << "in both or neither";
+            close_all();
+            put_back();
+        });
+    EXPECT_GT(interrupted, 0) << "no kill fell between the two files' commits";
+
+    restore("import");
+    fs::create_directories(root_ / "한국");
+    fs::rename(root_ / "ann.fsh", root_ / "한국" / "ann.fsh");
+    ASSERT_EQ(open_all(), 0);
+    // The opening's own records stored first: from here on, only an import writes the file.
+    ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    Get_Res_Error();
+    const auto tank_bytes = plat::read_file_bytes(tank_);
+    EXPECT_EQ(import_from("한국/ann.fsh", false), toolbox::kCodeBadFileName);
+    EXPECT_EQ(plat::read_file_bytes(tank_), tank_bytes) << "the refused import wrote the tank";
+    EXPECT_LT(fish_named(kAnn), 0);
+    EXPECT_NE(on_disk("한국/ann.fsh").ann_id, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,14 +40,14 @@ std::vector<Extension> extensions() {
 
 // Every set added six times or more, with how often the tables give it. Two sets are wanted more
 // often (29 and 11 times) than the tables give them, and the relations in all 219 times (211 with
-// odd indices only) against 213 (205): the counts below are the tables', and each short row says
+// odd indices only) against 216 (208): the counts below are the tables', and each short row says
 // which tables carry the set. No wanted figure contradicts another or a table given pair by
 // pair (551 and 610): the rows make 205 relations, leaving 14 for rarer sets, 6 of them with odd
 // indices only. The shortfall is in the data, and it lies outside 300-383: every id of 300-383 is
 // the table a hundred up plus its pairs for the odd indices 7 9 15 17 23 51 57 59 95 99, so each
 // such id with those pairs is one relation over it and each without them is its twin. All 60 ids
 // there that are no twin are such relations, so moving sets among them trades one row for another;
-// the 219 need 159 more, and the tables hold 153, all carried outside 300-383. Of the rarer sets,
+// the 219 need 159 more, and the tables hold 156, all carried outside 300-383. Of the rarer sets,
 // 6 may have odd indices only, and 7 do: a search over the loose tables must also break one of
 // those (1056 over 718 breaks when 1056 gives one of its even indices, say 10, another colour).
 // tools/remap_census.py prints each row's carriers and the budgets that a rework must keep.
@@ -82,9 +82,11 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         // 72 and 73, are they plus five pairs), so the block's 693 give n + 4g + 2s + c + d = 539.
         // 440-449 need a table of 69: g = 69 leaves n + 2s + c + d = 263 < 268, so c or d is 69,
         // 4g + 2s <= 403, g = s = 67 and n <= 1; then no remap of 340-349 has the 73 pairs of its
-        // largest. So 300-383 have room for 13 carriers; each of the six more than today takes an
-        // id that carries another set, which must then be carried outside 300-383.
-        {"9>7 15>50 23>58 51>87 57>93", 5},
+        // largest. So 300-383 have room for 13 carriers, each of them taking an id that carries
+        // another set today. Outside 300-383, 677 carries the set over 61 and its twin 777 (674
+        // lists eleven odd colours more, keeping 670-679 at 814 pairs), and 2562 over 2561 (2569
+        // lists 44 for 15, keeping 129 tables of the third quarter with odd indices). 8 in all.
+        {"9>7 15>50 23>58 51>87 57>93", 8},
         {"137>135 173>207 217>170 219>171 221>143", 10},
         // 312-314, 341, 342, 344, 345, 347 and 504 carry it, and 2568 over 2600.
         {"15>50", 10},
@@ -110,10 +112,10 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         const Pairs set = pair_list(r.added);
         EXPECT_EQ(times[Pair_List(set.begin(), set.end())], r.times) << r.added;
     }
-    // 219 wanted, 211 of them with odd indices only: the rows above give 7 fewer, the rarer sets
+    // 219 wanted, 211 of them with odd indices only: the rows above give 4 fewer, the rarer sets
     // with odd indices only one more (7: 322, 337, 343, 346, 680, 683, 1056).
-    EXPECT_EQ(all.size(), 213u);
-    EXPECT_EQ(odd_only, 205);
+    EXPECT_EQ(all.size(), 216u);
+    EXPECT_EQ(odd_only, 208);
 }
 
 }  // namespace

@@ -81,6 +81,19 @@ TEST_F(SpecialCreatures, AFloatingObject_StandsOnTheBottomEdgeAsAnAccessoryWithI
     EXPECT_EQ(stored_word("P512", a.id), 0u);
 }
 
+// A dropped object stands at a depth drawn from 390 to 400, both ends included.
+TEST_F(SpecialCreatures, AFloatingObject_StandsAtADepthDrawnFrom390To400) {
+    object_templates(10400, 1, 128);
+    for (i16 depth : {390, 400}) {
+        SCOPED_TRACE(depth);
+        script({{390, 400, depth}});
+        ASSERT_TRUE(Add_Tank_Object(10400, Point16{0, 300}, 0));
+        const i16 added = static_cast<i16>(world().accessories.count() - 1);
+        EXPECT_EQ(sprite_of_accessory(added).depth, depth);
+        EXPECT_EQ(world().accessories[added].depth, depth);
+    }
+}
+
 TEST_F(SpecialCreatures, ARewardStandsWhereTheObjectItReplacesStood) {
     object_templates(10600, 9, 129);
     object_templates(10840, 10, 131);
@@ -262,6 +275,14 @@ TEST_F(SpecialCreatures, RemovingAnAccessory_KeepsTableEntriesOnTheirObjects) {
     // Its visitors lose their target and their process.
     ASSERT_EQ(Add_Special_Object_Process(visitor), 0);
     ASSERT_EQ(Remove_Accessory(4), 0);
+    EXPECT_EQ(world().fish[visitor].special_target_a, -1);
+    EXPECT_FALSE(Process_Exists(kProcessFish, visitor));
+    // So do those of the last entry: none is left on the slot past the table's end.
+    const i16 last = static_cast<i16>(a.count - 1);
+    world().fish[visitor].special_target_a = last;
+    ASSERT_EQ(Add_Special_Object_Process(visitor), 0);
+    ASSERT_EQ(Remove_Accessory(static_cast<i16>(a.entries[last].accessory)), 0);
+    EXPECT_EQ(a.count, last);
     EXPECT_EQ(world().fish[visitor].special_target_a, -1);
     EXPECT_FALSE(Process_Exists(kProcessFish, visitor));
 }

@@ -57,6 +57,19 @@ i16 floor_for(i16 depth) {
                             Bottom_Limit_For_Depth(depth));
 }
 
+// The fish has a special target, and it lies on the object: at most 40 below and right of the
+// object's place.
+testing::AssertionResult swims_by(const Scene_Object& fish, const Accessory_Record& object) {
+    Point16 target{};
+    if (!Special_Swim_Target(fish, target)) return testing::AssertionFailure() << "no target";
+    if (target.v < object.vertical || target.v > object.vertical + 40 ||
+        target.h < object.horizontal || target.h > object.horizontal + 40)
+        return testing::AssertionFailure()
+               << "target " << target.v << "," << target.h << " off the object at "
+               << object.vertical << "," << object.horizontal;
+    return testing::AssertionSuccess();
+}
+
 // At a load in the dark an adult of species 10400 swimming behind (depth 100 or more) is put to
 // rest on its floor; a young one, one in front, or any while the lamp is on is not.
 TEST_F(SpecialCreatures, AtALoadInTheDark_AnAdult10400BehindRestsOnItsFloor) {
@@ -104,12 +117,7 @@ TEST_F(SpecialCreatures, ARestingFishSwimsToItsFloor_AVisitorToItsObject) {
     Add_Tank_Object(10400, Point16{0, 300}, 0);
     const i16 visitor = fish(species(10600));
     world().fish[visitor].special_target_a = 0;
-    ASSERT_TRUE(Special_Swim_Target(sprite_of_fish(visitor), target));
-    const Accessory_Record& object = world().accessories[0];
-    EXPECT_GE(target.v, object.vertical);
-    EXPECT_LE(target.v, object.vertical + 40);
-    EXPECT_GE(target.h, object.horizontal);
-    EXPECT_LE(target.h, object.horizontal + 40);
+    EXPECT_TRUE(swims_by(sprite_of_fish(visitor), world().accessories[0]));
     // A visitor of species 10800 on its visit swims by the object of its own table, and is on its
     // visit no more once it has that target.
     object_templates(10600, 1, 129);
@@ -117,12 +125,7 @@ TEST_F(SpecialCreatures, ARestingFishSwimsToItsFloor_AVisitorToItsObject) {
     const i16 b_visitor = fish(species(10800));
     world().fish[b_visitor].special_target_b = 0;
     world().fish[b_visitor].visiting = 1;
-    ASSERT_TRUE(Special_Swim_Target(sprite_of_fish(b_visitor), target));
-    const Accessory_Record& visited = world().accessories[1];
-    EXPECT_GE(target.v, visited.vertical);
-    EXPECT_LE(target.v, visited.vertical + 40);
-    EXPECT_GE(target.h, visited.horizontal);
-    EXPECT_LE(target.h, visited.horizontal + 40);
+    EXPECT_TRUE(swims_by(sprite_of_fish(b_visitor), world().accessories[1]));
     EXPECT_EQ(world().fish[b_visitor].visiting, 0);
 }
 

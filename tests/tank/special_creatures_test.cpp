@@ -382,6 +382,10 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObj
     EXPECT_EQ(a.count, 0);
     EXPECT_EQ(special_table(SpecialTable::kB).count, 1);
     for (i16 id : {10600, 10601, 10602}) EXPECT_TRUE(tank_holds("Mail", id)) << id;
+    // Its visitor has no object left to visit, nor a point to swim to for one.
+    EXPECT_EQ(world().fish[visitor].special_target_a, -1);
+    Point16 target{};
+    EXPECT_FALSE(Special_Swim_Target(sprite_of_fish(visitor), target));
 }
 
 TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
@@ -689,10 +693,12 @@ TEST_F(SpecialCreatures, ClutchesOf11000_SurviveByTheContactObjectAndAreCountedO
 }
 
 // The mark is keyed by the fish's object id, the id of its other resources in the file; the next
-// load finds it there and puts the fish to rest.
+// load finds it there and puts the fish to rest; an adult of 11000 without a mark swims on.
 TEST_F(SpecialCreatures, ALayingFishOf11000_IsMarkedOnceAndGoesToRest) {
     const i16 f = fish(species(11000), {300, 300, 320, 340}, 50);
     world().fish[f].id = 640;
+    const i16 unmarked = fish(species(11000), {300, 400, 320, 440}, 50);
+    world().fish[unmarked].id = 641;
     Mark_Nest_Fish(f);
     EXPECT_TRUE(tank_holds("M6Wk", 640));
     EXPECT_FALSE(tank_holds("M6Wk", static_cast<i16>(world().fish[f].own_id)));
@@ -703,6 +709,7 @@ TEST_F(SpecialCreatures, ALayingFishOf11000_IsMarkedOnceAndGoesToRest) {
     EXPECT_EQ(world().fish[f].special_state, 0u);
     Place_Resting_Fish();
     EXPECT_EQ(world().fish[f].special_state, 2u);
+    EXPECT_EQ(world().fish[unmarked].special_state, 0u);
 }
 
 // A marked fish of species 11000 seeking its rest comes to rest where it reaches the floor (within

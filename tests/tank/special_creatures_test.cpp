@@ -62,6 +62,10 @@ TEST_F(SpecialCreatures, AFloatingObject_StandsOnTheBottomEdgeAsAnAccessoryWithI
     const Accessory_Record& a = w.accessories[0];
     const Scene_Object& o = sprite_of_accessory(0);
     EXPECT_EQ(o.rect.left, 300);
+    // Drawn with its one picture.
+    ASSERT_EQ(a.pictures.count, 1);
+    EXPECT_NE(o.picture, nullptr);
+    EXPECT_EQ(o.picture, a.pictures.entries[0].picture);
     // On the bottom edge, raised to the floor of its depth as every accessory is.
     EXPECT_EQ(o.rect.bottom, w.aquarium.tank_rect.bottom - depth_shift(o.depth));
     EXPECT_GE(o.depth, 390);

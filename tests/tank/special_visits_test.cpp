@@ -355,8 +355,11 @@ TEST_F(SpecialCreatures, TheReedOfReward20_StandsWithinItsOffsetsOfTheVisitedObj
 }
 
 // Sickness 7 comes with an adult of species 11000, dead or alive; old age of 11200 picks a living
-// adult of species 10000 or 10200, and no other.
+// adult of species 10000 or 10200, and no other; the tank's only fish too.
 TEST_F(SpecialCreatures, TheAdultsThatSicknessAndOldAgeLookFor) {
+    const i16 alone = fish(species(10000));
+    EXPECT_EQ(Pick_Adult_10000_Fish(), alone);
+    world().fish[alone].death_time = 1;  // out of the way of what follows
     EXPECT_FALSE(Has_Adult_Species_11000());
     const i16 young = fish(species(11000));
     world().fish[young].life_stage = 2;

@@ -16,6 +16,7 @@
 #include "model/scene_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "platform/file.h"
 #include "simulation/fish_looks.h"
 #include "simulation/process_tick.h"
@@ -379,7 +380,18 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObj
     const Rect16 place = sprite_of_accessory(0).rect;
     EXPECT_EQ(Special_Object_Step(12, world().processes[at], at), kStepNotDue);
     world().processes[at].last_run = 0;
-    EXPECT_EQ(Special_Object_Step(61, world().processes[at], at), kStepRemoved);
+    {
+        // The whole tank is drawn again, so that the reward shows in the object's place.
+        struct RecordedRedraws : TankPictureServices {
+            RecordedRedraws() { Set_Tank_Picture_Services(this); }
+            ~RecordedRedraws() override { Set_Tank_Picture_Services(nullptr); }
+            void redraw_tank_area(const Rect16& area) override { areas.push_back(area); }
+            std::vector<Rect16> areas;
+        } redraws;
+        EXPECT_EQ(Special_Object_Step(61, world().processes[at], at), kStepRemoved);
+        EXPECT_NE(std::find(redraws.areas.begin(), redraws.areas.end(), world().aquarium.tank_rect),
+                  redraws.areas.end());
+    }
     ASSERT_EQ(world().accessories.count(), 1);
     EXPECT_EQ(sprite_of_accessory(0).rect.top, place.top);
     EXPECT_EQ(sprite_of_accessory(0).rect.left, place.left);

@@ -668,6 +668,10 @@ TEST_F(SpecialCreatures, ATapMovesARestingFishAlongTheFloorAwayFromIt) {
     Shift_Resting_Fish(o, Point16{410, 330});  // to the right of its centre (320)
     EXPECT_GE(o.target.h, t.left + 5);
     EXPECT_LE(o.target.h, 300 - 5);
+    // The draw reaches the wall's margin itself.
+    script({{static_cast<i16>(t.left + 5), 295, static_cast<i16>(t.left + 5)}});
+    Shift_Resting_Fish(o, Point16{410, 330});
+    EXPECT_EQ(o.target.h, t.left + 5);
     Shift_Resting_Fish(o, Point16{410, 310});
     EXPECT_GE(o.target.h, 340 + 5);
     EXPECT_LE(o.target.h, t.right - 5);

@@ -15,8 +15,10 @@ constexpr i16 kMaxImportedStock = 30000;
 // tank), the ledger's 86 / 87, or the failing step's code; on failure nothing of it stays in the
 // tank or its file and the item file keeps it. The aquarium file is written back in every case.
 i16 Import_Fish_From_File(i16 fish_id, i16 item_file, i16& new_id);
-// The item file's first food / medicine: a new entry with its resources, or its stock added to
-// the tank's of the same id (at most 30,000). 0, 20 / 31 (table full) or the step's code.
+// The item file's first food / medicine: a new entry with its resources, stored in one change of
+// the aquarium file, or its stock added to the tank's of the same id (at most 30,000; stored by
+// the next write-back). 0; 20 / 31 (table full) or the step's code, with the tank, its file and
+// its tables as they were. The item file is only read.
 i16 Import_Food(i16 item_file);
 i16 Import_Drug(i16 item_file);
 

@@ -3,13 +3,13 @@
 
 #include "model/disk/item_records.h"
 #include "model/item_families.h"
-#include "model/item_removal.h"
 #include "model/lookups.h"
 #include "model/world.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/item_import.h"
 #include "tank/res_records.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -20,14 +20,13 @@ using model::Find_Drug_By_Id;
 using model::Find_Food_By_Id;
 using model::FoodTable;
 using model::kNoIndex;
-using model::Remove_Drug_Resources;
-using model::Remove_Food_Resources;
-using model::Report_Resource_Removal;
 using model::World;
 using model::world;
 
 using toolbox::CurrentResFile;
 using toolbox::Get_Res_Error;
+using toolbox::Map_Os_Error;
+using toolbox::ResTransaction;
 using toolbox::Update_Res_File;
 
 namespace tank {
@@ -41,16 +40,19 @@ void add_stock(Record& record, i16 stock) {
     record.changed = 1;
 }
 
-// The new entry: the item's resources copied into the aquarium file, then loaded from there as
-// the tank's own, without a process (the stock waits in its tin); a failed load takes the copies
-// out again.
-template <class Copy, class Load, class Remove>
-i16 add_new(Copy copy, Load load, Remove remove) {
+// The new entry: the item's resources copied into the aquarium file and the entry loaded from
+// there as the tank's own, without a process (the stock waits in its tin), in one change of the
+// file: 0 with all of it stored, or the code with none of it stored and no entry in the table.
+template <class Table, class Copy, class Load>
+i16 add_new(Table& table, Copy copy, Load load) {
     const i16 tank_file = Aquarium_File();
+    ResTransaction stored(tank_file);
     i16 e = copy(tank_file);
-    if (e == 0) {
-        e = load();
-        if (e != 0) Report_Resource_Removal(remove(tank_file));
+    i16 slot = kNoIndex;
+    if (e == 0) e = load(slot);
+    if (e == 0 && !stored.commit()) {
+        e = Map_Os_Error(Get_Res_Error());
+        table.remove(slot);
     }
     return e;
 }
@@ -75,11 +77,9 @@ i16 Import_Food(i16 item_file) {
         return finish(0);
     }
     const auto pictures = static_cast<i16>(found.record->picture_count);
-    i16 slot = kNoIndex;
-    return finish(
-        add_new([&](i16 tank) { return Copy_Food_Resources(id, pictures, item_file, tank); },
-                [&] { return Add_Food_Entry(id, nullptr, 0, slot); },
-                [&](i16 tank) { return Remove_Food_Resources(id, tank); }));
+    return finish(add_new(
+        w.foods, [&](i16 tank) { return Copy_Food_Resources(id, pictures, item_file, tank); },
+        [&](i16& slot) { return Add_Food_Entry(id, nullptr, 0, slot); }));
 }
 
 i16 Import_Drug(i16 item_file) {
@@ -93,10 +93,9 @@ i16 Import_Drug(i16 item_file) {
         add_stock(w.drugs[drug], found.record->stock);
         return finish(0);
     }
-    i16 slot = kNoIndex;
-    return finish(add_new([&](i16 tank) { return Copy_Drug_Resources(id, item_file, tank); },
-                          [&] { return Add_Drug_Entry(id, nullptr, 0, slot); },
-                          [&](i16 tank) { return Remove_Drug_Resources(id, tank); }));
+    return finish(add_new(
+        w.drugs, [&](i16 tank) { return Copy_Drug_Resources(id, item_file, tank); },
+        [&](i16& slot) { return Add_Drug_Entry(id, nullptr, 0, slot); }));
 }
 
 }  // namespace tank

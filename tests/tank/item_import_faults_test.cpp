@@ -1,7 +1,7 @@
-// A plant imported from an item file (with the plant type the tank lacks) reaches the aquarium file
-// whole or not at all: a process killed at any write of the import, or a write failing once or
-// from one on, leaves a file that opens with all of the plant's and its type's records or none,
-// and an import that says it failed has stored nothing.
+// A plant (with the plant type the tank lacks), a food or a medicine imported from an item file
+// reaches the aquarium file whole or not at all: a process killed at any write of the import, or
+// a write failing once or from one on, leaves a file that opens with all of the item's records or
+// none, and an import that says it failed has stored nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "platform/file.h"
 #include "tank/aquarium_file.h"
 #include "tank/item_adding.h"
+#include "tank/item_import.h"
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/item_file_fixture.h"
@@ -30,11 +31,37 @@ namespace {
 using test_support::ChildEnd;
 using Keys = std::set<std::pair<Res_Type, u16>>;
 
-class PlantImportFaults : public ItemFileTest {
+// An item the tank does not hold yet, how it is imported and how many entries of the tables it
+// brings.
+struct ImportedItem {
+    const char* name;
+    void (*fill)();
+    i16 (*import)(i16 item_file);
+    int (*entries)();
+};
+
+void PrintTo(const ImportedItem& item, std::ostream* out) {
+    *out << item.name;
+}
+
+struct Items : ItemFileTest {
+    static void fill_plant() { fern(); }
+    static void fill_food() { food(100); }
+    static void fill_drug() { drug(7); }
+};
+
+const ImportedItem kItems[] = {
+    {"plant", Items::fill_plant, [](i16 item) { return Add_Plant_From_Resource(kItemPlant, item); },
+     [] { return model::world().plants.count() + model::world().plant_types.count(); }},
+    {"food", Items::fill_food, Import_Food, [] { return int{model::world().foods.count()}; }},
+    {"medicine", Items::fill_drug, Import_Drug, [] { return int{model::world().drugs.count()}; }},
+};
+
+class ImportFaults : public ItemFileTest, public ::testing::WithParamInterface<ImportedItem> {
   protected:
     void SetUp() override {
         ItemFileTest::SetUp();
-        Close_Res_File(item_file("fern.fsh", fern));
+        Close_Res_File(item_file(kItemFileName, GetParam().fill));
         close_tank();
         original_ = *plat::read_file_bytes(tank_);
         before_ = keys_on_disk().value_or(Keys{});
@@ -64,14 +91,14 @@ class PlantImportFaults : public ItemFileTest {
     bool open_both() {
         const i16 file = Open_Res_File(std::string_view(tank_));
         if (file <= 0 || Open_Aquarium_File(record_of(file)) != 0) return false;
-        item_ = Open_Res_File(std::string_view((root_ / "fern.fsh").string()));
+        item_ = Open_Res_File(std::string_view((root_ / kItemFileName).string()));
         toolbox::Use_Res_File(Aquarium_File());
         return item_ > 0;
     }
-    // Imports the fern with the disk failing as `faults` say: the import's code.
+    // Imports the item with the disk failing as `faults` say: the import's code.
     i16 import_with(const plat::FileFaults& faults) {
         plat::set_file_faults(faults);
-        const i16 e = Add_Plant_From_Resource(kItemPlant, item_);
+        const i16 e = GetParam().import(item_);
         writes_ = plat::file_writes_counted();
         plat::clear_file_faults();
         return e;
@@ -85,35 +112,41 @@ class PlantImportFaults : public ItemFileTest {
         for (const auto& [key, bytes] : *stored) keys.insert(key);
         return keys;
     }
-    // After a run that ended as `end`: the file holds the plant whole (with its type) or none of
-    // it, as the run's end says when it ended at all, and the tank opens with it or without it.
+    // After a run that ended as `end`: the file holds the item whole or none of it, as the run's
+    // end says when it ended at all, and the tank opens with it or without it.
     void check(ChildEnd end) {
         [&] {
             const auto now = keys_on_disk();
             ASSERT_TRUE(now) << "the tank's file does not open whole";
             const bool stored = *now == after_;
-            EXPECT_TRUE(stored || *now == before_) << "part of the plant is stored";
+            EXPECT_TRUE(stored || *now == before_) << "part of the item is stored";
             if (end != ChildEnd::Killed) {
                 EXPECT_EQ(stored, end == ChildEnd::Done)
                     << (stored ? "stored but told as failed" : "told as done but not stored");
             }
             ASSERT_TRUE(open_both()) << "the tank does not open";
-            EXPECT_EQ(model::world().plants.count(), stored ? 1 : 0);
-            EXPECT_EQ(model::world().plant_types.count(), stored ? 1 : 0);
+            EXPECT_EQ(GetParam().entries(), stored ? entries_after_ : entries_before_);
         }();
         put_back();
     }
 
+    static constexpr const char* kItemFileName = "item.fsh";
+
     std::vector<u8> original_;
     Keys before_;
     Keys after_;
+    int entries_before_ = 0;
+    int entries_after_ = 0;
     i16 item_ = -1;
     i64 writes_ = 0;
 };
 
-TEST_F(PlantImportFaults, KilledOrFailingAtAnyWrite_TheTankHoldsThePlantWholeOrNotAtAll) {
+TEST_P(ImportFaults, KilledOrFailingAtAnyWrite_TheTankHoldsTheItemWholeOrNotAtAll) {
     ASSERT_TRUE(open_both());
+    entries_before_ = GetParam().entries();
     ASSERT_EQ(import_with({}), 0);
+    entries_after_ = GetParam().entries();
+    ASSERT_GT(entries_after_, entries_before_);
     const i64 writes = writes_;
     ASSERT_GT(writes, 0);
     after_ = keys_on_disk().value_or(Keys{});
@@ -136,5 +169,10 @@ TEST_F(PlantImportFaults, KilledOrFailingAtAnyWrite_TheTankHoldsThePlantWholeOrN
         check(e == 0 ? ChildEnd::Done : ChildEnd::Failed);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(EachItem, ImportFaults, ::testing::ValuesIn(kItems),
+                         [](const ::testing::TestParamInfo<ImportedItem>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

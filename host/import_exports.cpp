@@ -33,10 +33,11 @@ using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeCannotOpenFile;
 using toolbox::kCodeStopped;
+using toolbox::kMsgResMissing;
 using toolbox::kPStringMaxLength;
 using toolbox::Open_Res_File;
 using toolbox::Report_Error;
-using toolbox::Res_Exists;
+using toolbox::Res_Presence;
 using toolbox::Set_Import_Path;
 
 using tank::Add_Plant_From_Resource;
@@ -138,8 +139,8 @@ i32 import_fish_or_egg(i16 file, i32 kind, i32 index) {
 }
 
 i32 import_plant(i16 file, i32 index) {
-    if (Res_Exists(kGravelId, Four_CC("BAPC")) == 0) {
-        Report_Error(kAlertImportPlant, kCodeNoGravel, 0);
+    if (const i16 gravel = Res_Presence(kGravelId, Four_CC("BAPC")); gravel != 0) {
+        Report_Error(kAlertImportPlant, gravel == kMsgResMissing ? kCodeNoGravel : gravel, 0);
         return 0;
     }
     const auto id = host::Import_Item_Id(kListPlant, index, kAlertPlantHeader);
@@ -206,7 +207,8 @@ i32 import_item(i16 file, i32 kind, i32 index) {
 i32 import_backdrop() {
     const std::string& path = Get_Import_Picture_Path();
     if (path.empty()) return 0;
-    if (Res_Exists(kCustomBackdropId, Four_CC("BAPC")) != 0 &&
+    // A backdrop that is stored but cannot be read now is the keeper's too: asked about alike.
+    if (Res_Presence(kCustomBackdropId, Four_CC("BAPC")) != kMsgResMissing &&
         Report_Error(kAskReplaceBackdrop, kCodeQuestion, 0) == kCodeStopped) {
         return 0;
     }

@@ -118,16 +118,20 @@ Special_Object_Table& special_table(SpecialTable table) {
 }
 
 bool Read_Special_Word(Res_Type type, i16 id, u32& value) {
+    return Load_Special_Word(type, id, value) == 0;
+}
+
+i16 Load_Special_Word(Res_Type type, i16 id, u32& value) {
     Mem_Handle h = nullptr;
-    if (Load_Res_By_Id(&h, type, id) != 0) return false;
+    if (const i16 e = Load_Res_By_Id(&h, type, id); e != 0) return e;
     const u32 size = Get_Handle_Size(h);
-    bool read = true;
+    i16 read = 0;
     if (*h != nullptr && size >= 4) {
         value = bytes::load_u32_le(*h);
     } else if (*h != nullptr && size >= 2) {
         value = static_cast<u32>(static_cast<i16>(bytes::load_u16_le(*h)));
     } else {
-        read = false;
+        read = kMsgResMissing;
     }
     Release_Res(h);
     Get_Res_Error();

@@ -32,6 +32,10 @@ Special_Object_Table& special_table(SpecialTable table);
 // file and written into the open aquarium's file with an empty name.
 bool Read_Special_Word(toolbox::Res_Type type, i16 id,
                        u32& value);  // u32, or i16 widened for 2 bytes
+// As Read_Special_Word, for a caller that adds the resource when it is missing: 0 when read, 3
+// when it is not there or holds fewer than 2 bytes, or the load's code (18, 53) when it is stored
+// but cannot be read (`value` then untouched).
+i16 Load_Special_Word(toolbox::Res_Type type, i16 id, u32& value);
 i16 Add_Special_Res(toolbox::Res_Type type, i16 id, u32 value, u32 size);
 // Stores `value` into the aquarium file's own resource and writes it: 0 or the failure.
 i16 Write_Special_Res(toolbox::Res_Type type, i16 id, u32 value);

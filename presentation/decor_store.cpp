@@ -26,14 +26,15 @@ using toolbox::CurrentResFile;
 using toolbox::Detach_Res;
 using toolbox::Four_CC;
 using toolbox::Get_Res_Error;
-using toolbox::kDskFulErr;
-using toolbox::Map_Os_Error;
 using toolbox::kCodeOutOfMemory;
+using toolbox::kDskFulErr;
+using toolbox::kMsgResMissing;
 using toolbox::kPStringBufferSize;
+using toolbox::Map_Os_Error;
 using toolbox::Mem_Handle;
 using toolbox::Rect16;
 using toolbox::Remove_Res_By_Id;
-using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Presence_In_Cur_File;
 using toolbox::Res_Type;
 using toolbox::ResTransaction;
 
@@ -160,7 +161,7 @@ i16 Remove_Custom_Gravel() {
 }
 
 bool Custom_Gravel_Exists(i16 id, Res_Type type) {
-    return Res_Exists_In_Cur_File(id, type) != 0;
+    return Res_Presence_In_Cur_File(id, type) != kMsgResMissing;
 }
 
 }  // namespace presentation

@@ -27,7 +27,8 @@ i16 Save_Custom_Gravel(toolbox::Offscreen_Port* gravel, toolbox::Mem_Handle top_
 i16 Remove_Custom_Background();
 // 'Grvl', 'BAPC' and 'BADP' 4020 in that order; stops at the first error.
 i16 Remove_Custom_Gravel();
-// Whether the current resource file holds the resource.
+// Whether the current resource file holds the resource, readable or not (the keeper is asked
+// before it is replaced).
 bool Custom_Gravel_Exists(i16 id, toolbox::Res_Type type);
 
 }  // namespace presentation

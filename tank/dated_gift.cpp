@@ -33,7 +33,7 @@ using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Release_Res;
 using toolbox::Replace_Res_From_File;
-using toolbox::Res_Exists;
+using toolbox::Res_Presence;
 using toolbox::Res_Transaction_Open;
 using toolbox::Res_Type;
 using toolbox::ResTransaction;
@@ -89,7 +89,8 @@ bool g_marker_due = false;
 
 i16 Check_Dated_Gift() {
     g_marker_due = false;
-    if (Res_Exists(kGiftMarkerId, kGiftMarkerType) != 0) return 0;
+    // A marker that is stored but cannot be read counts as given: never a second gift.
+    if (Res_Presence(kGiftMarkerId, kGiftMarkerType) != kMsgResMissing) return 0;
     Date_Rec today;
     Get_Now_Date(&today);
     if (!in_gift_week(today)) return 0;

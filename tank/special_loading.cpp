@@ -26,8 +26,8 @@ using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
 using toolbox::Get_Unique_Res_Id;
 using toolbox::kMsgResMissing;
-using toolbox::Res_Exists;
-using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Presence;
+using toolbox::Res_Presence_In_Cur_File;
 using toolbox::Res_Type;
 
 using sim::Accessory_Matches_Template;
@@ -43,6 +43,7 @@ using model::Add_Special_Object_B;
 using model::Copy_Egg_Resources;
 using model::kNoIndex;
 using model::kPointsType;
+using model::Load_Special_Word;
 using model::Read_Special_Word;
 using model::Remove_Accessory;
 using model::Remove_Egg_Resources;
@@ -79,13 +80,17 @@ bool join_table(SpecialTable which, i16 accessory, i16 template_id, i16& status)
     if (t.full() || !Accessory_Matches_Template(accessory, template_id)) return false;
     const i16 id = world().accessories[accessory].id;
     u32 stored = 0;
-    if (Read_Special_Word(kPointsType, id, stored)) {
+    const i16 read = Load_Special_Word(kPointsType, id, stored);
+    if (read == 0) {
         if (which == SpecialTable::kA) Set_Special_Object_A(t.count, accessory, stored);
         else Set_Special_Object_B(t.count, accessory, stored);
         status = 0;
-    } else {
+    } else if (read == kMsgResMissing) {
         status = which == SpecialTable::kA ? Add_Special_Object_A(t.count, accessory, id)
                                            : Add_Special_Object_B(t.count, accessory, id);
+    } else {
+        // Points that are stored but cannot be read are never replaced by a new count of 0.
+        status = read;
     }
     if (status == 0) ++t.count;
     return true;
@@ -115,9 +120,9 @@ i16 stamp_gift_egg(i16 egg_id, const Accessory_Record& object) {
 i16 Classify_Special_Accessory(i16 accessory) {
     Accessory_Record* a = world().accessories.get(accessory);
     if (a == nullptr) return 0;
-    if (Res_Exists(a->id, kHeaderType) == 0) return kMsgResMissing;
+    if (i16 e = Res_Presence(a->id, kHeaderType); e != 0) return e;
     for (i16 id = kTableATemplate; id <= kHealingTemplate; ++id) {
-        if (Res_Exists(id, kTemplateType) == 0) return kMsgResMissing;
+        if (i16 e = Res_Presence(id, kTemplateType); e != 0) return e;
     }
     i16 status = 0;
     if (join_table(SpecialTable::kA, accessory, kTableATemplate, status)) return status;
@@ -160,7 +165,9 @@ bool Give_Egg_Gift_11200(i16 accessory) {
     }
     {
         CurrentResFile current(tank_file);
-        if (Res_Exists_In_Cur_File(kSpecies11200, Four_CC("FsTI")) == 0)
+        // Only a tank without the species gets the engine's: one that is stored but cannot be
+        // read now is the tank's own and stays.
+        if (Res_Presence_In_Cur_File(kSpecies11200, Four_CC("FsTI")) == kMsgResMissing)
             Copy_Fish_Type_Resources(kSpecies11200, engine_file, tank_file, 11);
     }
     Remove_Special_Res(kPointsType, a->id);

@@ -25,7 +25,7 @@ using toolbox::Map_Os_Error;
 using toolbox::Mark_And_Write_Res;
 using toolbox::Mem_Handle;
 using toolbox::Remove_Res_By_Id_No_Update;
-using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Presence_In_Cur_File;
 using toolbox::Res_Type;
 
 namespace files {
@@ -155,10 +155,11 @@ i16 Read_Light_Res(i16 aquarium_file, u32 now, double sim_speed, disk::LightDisk
             return Load_Cur_File_Res_By_Id(h, disk::LightDisk::kType, disk::kTankRecordId);
         },
         out);
-    if (code != kMsgResMissing ||
-        Res_Exists_In_Cur_File(disk::kTankRecordId, disk::LightDisk::kType)) {
-        return code;
-    }
+    if (code != kMsgResMissing) return code;
+    // Only a tank without the light record gets one from the old record: a stored one that is
+    // damaged or cannot be read now is never replaced.
+    const i16 there = Res_Presence_In_Cur_File(disk::kTankRecordId, disk::LightDisk::kType);
+    if (there != kMsgResMissing) return there == 0 ? code : there;
     return convert_old_light(aquarium_file, now, sim_speed, out);
 }
 

@@ -30,11 +30,12 @@ using model::Remove_Process_At;
 using model::Remove_Special_Res;
 using model::world;
 using toolbox::Get_Current_Seconds;
+using toolbox::kMsgResMissing;
 using toolbox::Point16;
 using toolbox::Ranged_Random;
 using toolbox::Rect16;
 using toolbox::Report_Simulation_Event;
-using toolbox::Res_Exists;
+using toolbox::Res_Presence;
 
 namespace {
 
@@ -63,8 +64,10 @@ const LetterFamily* family_of(i16 family) {
     return nullptr;
 }
 
+// A letter whose record is stored but cannot be read counts as pending: it is neither posted
+// again over its stamp nor passed by the next letter of its family.
 bool pending(i16 id) {
-    return Res_Exists(id, kMailType) != 0;
+    return Res_Presence(id, kMailType) != kMsgResMissing;
 }
 
 }  // namespace

@@ -20,9 +20,11 @@
 
 using toolbox::Four_CC;
 using toolbox::Get_Language;
+using toolbox::kMsgResMissing;
 using toolbox::Ranged_Random;
 using toolbox::Rect16;
 using toolbox::Res_Exists;
+using toolbox::Res_Presence;
 
 namespace sim {
 
@@ -36,8 +38,8 @@ using model::kNestMarkType;
 using model::kNoIndex;
 using model::kPointsType;
 using model::kSceneAccessory;
+using model::Load_Special_Word;
 using model::Post_Fish_Changed;
-using model::Read_Special_Word;
 using model::Scene_Object;
 using model::Set_Fish_Condition;
 using model::Set_Fish_Special_State;
@@ -102,7 +104,9 @@ void Mark_Nest_Fish(i16 fish) {
     // Keyed by the fish's object id, like the fish's other resources: the mark travels with an
     // exported fish and goes with a removed one.
     const auto id = static_cast<i16>(f->id);
-    if (Res_Exists(id, kNestMarkType) != 0) return;
+    // Only a fish without a mark gets a new one: a mark that is stored but cannot be read now is
+    // kept.
+    if (Res_Presence(id, kNestMarkType) != kMsgResMissing) return;
     Add_Special_Res(kNestMarkType, id, 0, 2);
     Set_Fish_Special_State(fish, kSpecialStateSeeking);
     if (Scene_Object* sprite = Find_Fish_Sprite_Handle(fish); sprite && sprite->depth < kFrontDepth)
@@ -135,11 +139,13 @@ void Count_Special_Visit(i16 accessory) {
     const Accessory_Record* a = world().accessories.get(accessory);
     if (a == nullptr) return;
     u32 clutches = 0;
-    if (Read_Special_Word(kPointsType, a->id, clutches)) {
+    const i16 read = Load_Special_Word(kPointsType, a->id, clutches);
+    if (read == 0) {
         Write_Special_Res(kPointsType, a->id, clutches + 1);
-    } else {
+    } else if (read == kMsgResMissing) {
         Add_Special_Res(kPointsType, a->id, 1, 4);
     }
+    // A count that is stored but cannot be read is left as it is: this clutch goes uncounted.
 }
 
 bool Dated_Gift_Flag() {

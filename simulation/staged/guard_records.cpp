@@ -16,7 +16,7 @@ using toolbox::Load_Res_By_Id;
 using toolbox::Mark_And_Write_Res;
 using toolbox::Mem_Handle;
 using toolbox::Remove_Res_By_Id_No_Update;
-using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Presence_In_Cur_File;
 
 namespace sim {
 
@@ -88,7 +88,8 @@ i16 Remove_EgI3(u16 egg_id) {
     const i16 file = Open_Aquarium_File();
     if (file < 0) return 0;
     CurrentResFile current(file);
-    if (!Res_Exists_In_Cur_File(static_cast<i16>(egg_id), kEggGuardType)) return 0;
+    if (Res_Presence_In_Cur_File(static_cast<i16>(egg_id), kEggGuardType) == kMsgResMissing)
+        return 0;
     return Remove_Res_By_Id_No_Update(static_cast<i16>(egg_id), kEggGuardType, file);
 }
 
@@ -96,7 +97,8 @@ i16 Remove_FsI3(u16 fish_id) {
     const i16 file = Open_Aquarium_File();
     if (file < 0) return 0;
     CurrentResFile current(file);
-    if (!Res_Exists_In_Cur_File(static_cast<i16>(fish_id), kFishRelationType)) return 0;
+    if (Res_Presence_In_Cur_File(static_cast<i16>(fish_id), kFishRelationType) == kMsgResMissing)
+        return 0;
     return Remove_Res_By_Id_No_Update(static_cast<i16>(fish_id), kFishRelationType, file);
 }
 

@@ -26,7 +26,8 @@ i16 Read_EgI3(model::Egg_Record& egg);
 // Rewrites the clutch's 'EgI3' (in any open file) with its guard state: 0 when it has none, else
 // the write's status.
 i16 Update_EgI3(i16 egg);
-// Takes the record out of the aquarium file without writing the file: 0 or the removal's code.
+// Takes the record out of the aquarium file without writing the file: 0 (also when there is
+// none) or the removal's code (the load's when it is stored but cannot be read).
 i16 Remove_EgI3(u16 egg_id);
 i16 Remove_FsI3(u16 fish_id);
 

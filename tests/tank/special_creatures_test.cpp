@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -758,20 +760,24 @@ TEST_F(SpecialCreatures, AMarkedFishOf11000_RestsOnceItReachesTheFloor) {
 
 // A contact object on which enough clutches of species 11000 hatched turns, at the load, into an
 // egg of species 11200 where it lay, and the nest builders' letters are posted.
+// The engine's egg of species 11200, which a contact object with enough clutches gives.
+void add_engine_egg_of_11200(i16 engine) {
+    CurrentResFile current(engine);
+    disk::Egg_Info_Record egg;
+    egg.species_name = *disk::Name256::from("Nest Child");
+    egg.count = 3;
+    egg.name = *disk::Name34::from("Nest Egg");
+    ASSERT_TRUE(fixtures::add_record(disk::Egg_Info_Record::kType, 11200, "", disk::pack(egg)));
+    disk::Fish_Header_Record header;
+    header.name = egg.name;
+    ASSERT_TRUE(
+        fixtures::add_record(disk::Fish_Header_Record::kEggType, 11200, "", disk::pack(header)));
+    ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 11200, 20, 10));
+    ASSERT_EQ(Update_Res_File(engine), 1);
+}
+
 TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtTheLoad) {
-    {
-        CurrentResFile current(engine_);
-        disk::Egg_Info_Record egg;
-        egg.species_name = *disk::Name256::from("Nest Child");
-        egg.count = 3;
-        egg.name = *disk::Name34::from("Nest Egg");
-        add(disk::Egg_Info_Record::kType, 11200, "", disk::pack(egg));
-        disk::Fish_Header_Record header;
-        header.name = egg.name;
-        add(disk::Fish_Header_Record::kEggType, 11200, "", disk::pack(header));
-        ASSERT_TRUE(fixtures::add_picture(Four_CC("EGPP"), 11200, 20, 10));
-        ASSERT_EQ(Update_Res_File(engine_), 1);
-    }
+    add_engine_egg_of_11200(engine_);
     object_templates(10840, 1, 131);
     Add_Tank_Object(10840, Point16{350, 120}, 200);
     ASSERT_EQ(world().accessories.count(), 1);
@@ -819,6 +825,139 @@ TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtT
     ASSERT_EQ(After_Accessories_Loaded(), 0);
     EXPECT_EQ(world().accessories.count(), 0);
     EXPECT_EQ(world().pending_gift, kNoIndex);
+}
+
+// A resource the special creatures add when it is missing, stored in the aquarium file and let go
+// of in memory, so that the next read of it reads the disk.
+void store_unloaded(Res_Type type, i16 id, const std::vector<u8>& bytes) {
+    Mem_Handle h = New_Handle(static_cast<i32>(bytes.size()));
+    ASSERT_NE(h, nullptr);
+    std::copy(bytes.begin(), bytes.end(), *h);
+    const u8 no_name[1] = {0};
+    ASSERT_EQ(Add_Res_To_File(h, type, id, no_name, Aquarium_File()), 0);
+    Release_Res(h);
+}
+
+// The data of (type, id) as the tank holds it in memory; nothing when it holds none.
+std::optional<std::vector<u8>> held(Res_Type type, i16 id) {
+    CurrentResFile current(Aquarium_File());
+    Mem_Handle h = nullptr;
+    if (Load_Cur_File_Res_By_Id(&h, type, id) != 0) return std::nullopt;
+    return std::vector<u8>(*h, *h + Get_Handle_Size(h));
+}
+
+// Adding a nest mark, counting a clutch on a contact object, registering an object with its
+// points at the load and posting or delivering a letter each write a new resource when the one
+// they look for is missing. One that is stored but cannot be read (the disk fails) is there: it
+// is never replaced, in memory or on disk.
+TEST_F(SpecialCreatures, ARecordThatCannotBeRead_IsNeverReplacedByANewOne) {
+    object_templates(10400, 1, 128);
+    object_templates(10840, 1, 131);
+    object_templates(1000, 1);
+    const std::vector<u8> stored = {0x39, 0x30, 0x5A, 0x00};
+    struct Case {
+        const char* what;
+        Res_Type type;
+        std::function<i16()> prepare;  // the id of the record
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a fish's nest mark", kNestMarkType,
+         [] {
+             const i16 f = fish(species(11000));
+             world().fish[f].id = 640;
+             return i16{640};
+         },
+         [] {
+             const i16 f = static_cast<i16>(world().fish.count() - 1);
+             Mark_Nest_Fish(f);
+             EXPECT_EQ(world().fish[f].special_state, 0u);
+         }},
+        {"the clutches counted on a contact object", kPointsType,
+         [] {
+             Add_Tank_Object(10840, Point16{300, 300}, 200);
+             return world().accessories[static_cast<i16>(world().accessories.count() - 1)].id;
+         },
+         [] { Count_Special_Visit(static_cast<i16>(world().accessories.count() - 1)); }},
+        {"the points of an object found at the load", kPointsType,
+         [] {
+             Add_Tank_Object(10400, Point16{0, 100}, 0);
+             const i16 a = static_cast<i16>(world().accessories.count() - 1);
+             // As at a load: the object is not in its table yet; its other records are read.
+             special_table(SpecialTable::kA).count = 0;
+             EXPECT_EQ(Res_Exists(world().accessories[a].id, Four_CC("AccH")), 1);
+             for (i16 t = 128; t <= 133; ++t) EXPECT_EQ(Res_Exists(t, Four_CC("AcH*")), 1);
+             return world().accessories[a].id;
+         },
+         [] {
+             const i16 a = static_cast<i16>(world().accessories.count() - 1);
+             EXPECT_EQ(Classify_Special_Accessory(a), 53);
+             EXPECT_EQ(special_table(SpecialTable::kA).count, 0);
+         }},
+        {"a letter posted again", kMailType, [] { return i16{10600}; }, [] { Send_Letter(10600); }},
+        {"the letter before the one due", kMailType,
+         [] {
+             EXPECT_EQ(Add_Special_Res(kMailType, 10601, 1, 4), 0);
+             return i16{10600};
+         },
+         [] {
+             const i16 before = world().accessories.count();
+             Process_Entry due;
+             due.kind = kProcessLetter;
+             due.sub_kind = 1;
+             due.index = 10600;
+             Timed_Letter_Step(20000, kNoIndex, due);
+             EXPECT_EQ(world().accessories.count(), before);
+             EXPECT_TRUE(held(kMailType, 10601)) << "delivered before the letter ahead of it";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 id = c.prepare();
+        store_unloaded(c.type, id, stored);
+        plat::FileFaults faults;
+        faults.fail_reads = true;
+        plat::set_file_faults(faults);
+        c.run();
+        plat::clear_file_faults();
+        EXPECT_EQ(held(c.type, id), stored) << "in memory";
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+        const auto on_disk = stored_resources(tank_);
+        ASSERT_TRUE(on_disk);
+        EXPECT_EQ(on_disk->at({c.type, static_cast<u16>(id)}), stored) << "on disk";
+    }
+}
+
+// A contact object's gift copies species 11200 into the tank only when the tank has none: with
+// memory running out at any allocation of the gift, the tank's own species, stored unlike the
+// engine's, is never replaced by it.
+TEST_F(SpecialCreatures, TheGiftOf11200_NeverPutsTheEnginesSpeciesOverTheTanks) {
+    add_engine_egg_of_11200(engine_);
+    const std::vector<u8> engines = disk::pack(fixtures::hardy_fish_type(11200));
+    std::vector<u8> tanks = engines;
+    tanks.back() ^= 0x5A;
+    {
+        CurrentResFile current(engine_);
+        add(Four_CC("FsTI"), 11200, "Nest Child", engines);
+        ASSERT_EQ(Update_Res_File(engine_), 1);
+    }
+    object_templates(10840, 1, 131);
+    Add_Tank_Object(10840, Point16{350, 120}, 200);
+    const i16 object = world().accessories[0].id;
+    world().filter.dirtiness = 0.75;
+    int given_in_a_row = 0;
+    for (long after = 0; given_in_a_row < 5; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 400);
+        store_unloaded(Four_CC("FsTI"), 11200, tanks);
+        if (!Res_Exists(object, kPointsType))
+            ASSERT_EQ(Add_Special_Res(kPointsType, object, 5, 4), 0);
+        pool().fail_after(after);
+        const bool given = Give_Egg_Gift_11200(0);
+        pool().fail_after(-1);
+        given_in_a_row = given ? given_in_a_row + 1 : 0;
+        ASSERT_EQ(held(Four_CC("FsTI"), 11200), tanks);
+    }
 }
 
 }  // namespace

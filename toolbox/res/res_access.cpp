@@ -126,13 +126,21 @@ Mem_Handle Get_Picture_Res(i16 id) {
 }
 
 u8 Res_Exists(i16 id, Res_Type type) {
-    Mem_Handle h = nullptr;
-    return Load_Res_By_Id(&h, type, id) == 0 && h != nullptr ? 1 : 0;
+    return Res_Presence(id, type) == 0 ? 1 : 0;
 }
 
 u8 Res_Exists_In_Cur_File(i16 id, Res_Type type) {
+    return Res_Presence_In_Cur_File(id, type) == 0 ? 1 : 0;
+}
+
+i16 Res_Presence(i16 id, Res_Type type) {
     Mem_Handle h = nullptr;
-    return Load_Cur_File_Res_By_Id(&h, type, id) == 0 && h != nullptr ? 1 : 0;
+    return Load_Res_By_Id(&h, type, id);
+}
+
+i16 Res_Presence_In_Cur_File(i16 id, Res_Type type) {
+    Mem_Handle h = nullptr;
+    return Load_Cur_File_Res_By_Id(&h, type, id);
 }
 
 i16 Get_Res_Id(i16* id, Mem_Handle handle) {

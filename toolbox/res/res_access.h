@@ -22,8 +22,14 @@ i16 Load_Res_By_Name(Mem_Handle* handle, Res_Type type, const u8* name);
 // By id when id != 0, else by name when given, else by index.
 i16 Load_Res(i16 id, const u8* name, i16 index, Res_Type type, Mem_Handle* handle);
 Mem_Handle Get_Picture_Res(i16 id);
+// 1 when (type, id) loads, else 0: a resource that is listed but cannot be read gives 0 too.
 u8 Res_Exists(i16 id, Res_Type type);
 u8 Res_Exists_In_Cur_File(i16 id, Res_Type type);
+// For a caller that adds or writes a resource only when it is missing: 0 when (type, id) loads
+// (its data stays loaded), 3 when it is not there, 24 for an id below 128, or the load's code
+// (18, 53) when it is listed but cannot be read: that one is there and must not be replaced.
+i16 Res_Presence(i16 id, Res_Type type);
+i16 Res_Presence_In_Cur_File(i16 id, Res_Type type);
 i16 Get_Res_Id(i16* id, Mem_Handle handle);
 // `name` receives a PString (256 bytes).
 i16 Get_Res_Name(u8* name, Mem_Handle handle);

@@ -25,6 +25,7 @@
 #include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/host_services.h"
+#include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
@@ -260,6 +261,25 @@ INSTANTIATE_TEST_SUITE_P(
                     GiftDay{"Sep15", {1997, 257, 9, 15, 23, 59, 59}, true},
                     GiftDay{"Sep16", {1997, 258, 9, 16, 0, 0, 0}, false}),
     [](const testing::TestParamInfo<GiftDay>& info) { return std::string(info.param.name); });
+
+// A marker that is stored but cannot be read when the aquarium opens in the gift's week (memory
+// runs out as it is loaded) counts as given: no second gift is stored over the tank's.
+TEST_F(DatedGift, AMarkerThatCannotBeRead_CountsAsGiven) {
+    reopen();
+    ASSERT_TRUE(marked());
+    {
+        CurrentResFile current(ledgers_.global_file);
+        Mem_Handle marker = nullptr;
+        ASSERT_EQ(Load_Cur_File_Res_By_Id(&marker, Four_CC("****"), 128), 0);
+        Release_Res(marker);
+    }
+    toolbox::pool().fail_after(0);
+    const i16 status = Check_Dated_Gift();
+    toolbox::pool().fail_after(-1);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(Dated_Gift_Flag()) << "given again";
+    EXPECT_TRUE(marked());
+}
 
 // A marker that cannot be written is the gift's failure, not a success: the installation is
 // not marked on disk, while the aquarium file, written first, holds the gift.

@@ -4,6 +4,8 @@
 // frames never taken past the end of a list.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <random>
@@ -255,7 +257,9 @@ TEST_F(StageFrames, FiftyFishKeepTheCountsRightAsTheyGrowDieAndLeave) {
 }
 
 TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {
-    const fs::path folder = fs::temp_directory_path() / "lumarind-stage-frames";
+    // One folder per process: suites of several checkouts run side by side on one machine.
+    const fs::path folder =
+        fs::temp_directory_path() / ("lumarind-stage-frames-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* name : kStageFrameFiles)

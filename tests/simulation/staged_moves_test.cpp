@@ -242,6 +242,23 @@ TEST_F(StagedMoves, APairedFishStoppedInATurn_FacesWhereTheTurnHadReached) {
 TEST_F(StagedMoves, AtItsFoodPiece_ItEatsWhatItLikesLeavesTheRestAndPauses) {
     world().species[staged].preferred_foods.count = 1;
     world().species[staged].preferred_foods.codes[0] = 2;
+    // A grown fish with room for 60 arriving at `piece`, 5 of `food` that it alone eats.
+    const auto arriving_at = [&](Food_Piece& piece, i16 food) {
+        piece.active = 1;
+        piece.food = food;
+        piece.amount = 5;
+        piece.position = {400, 600};
+        piece.eaters = 1;
+        const i16 f = add_grown({400, 600}, 0);
+        fish(f).condition.stomach_capacity = 60;
+        fish(f).condition.eaten = 0;
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverFood;
+        o.held_piece = &piece;
+        o.need_move = 0;
+        o.move_state = kSwimMove;
+        return f;
+    };
     for (const i16 code : {2, 3}) {
         SCOPED_TRACE(code == 2 ? "liked" : "not liked");
         Food_Record food;
@@ -249,20 +266,9 @@ TEST_F(StagedMoves, AtItsFoodPiece_ItEatsWhatItLikesLeavesTheRestAndPauses) {
         i16 kind = -1;
         ASSERT_EQ(Add_Food_Record(food, kind), 0);
         Food_Piece piece;
-        piece.active = 1;
-        piece.food = kind;
-        piece.amount = 5;
-        piece.position = {400, 600};
-        piece.eaters = 1;
-        const i16 f = add_grown({400, 600}, 0);
-        fish(f).condition.stomach_capacity = 60;
-        fish(f).condition.eaten = 0;
+        const i16 f = arriving_at(piece, kind);
         fish(f).fight_ready = 0;
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.mover = kMoverFood;
-        o.held_piece = &piece;
-        o.need_move = 0;
-        o.move_state = kSwimMove;
+        const Scene_Object& o = *Find_Fish_Sprite_Handle(f);
         tick(f);
         const bool liked = code == 2;
         EXPECT_EQ(piece.amount, liked ? 0 : 5);
@@ -283,19 +289,8 @@ TEST_F(StagedMoves, AtItsFoodPiece_ItEatsWhatItLikesLeavesTheRestAndPauses) {
     for (const i16 roll : {9, 10}) {
         SCOPED_TRACE(testing::Message() << "roll " << roll);
         Food_Piece piece;
-        piece.active = 1;
-        piece.food = 0;
-        piece.amount = 5;
-        piece.position = {400, 600};
-        piece.eaters = 1;
-        const i16 f = add_grown({400, 600}, 0);
-        fish(f).condition.stomach_capacity = 60;
-        fish(f).condition.eaten = 0;
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.mover = kMoverFood;
-        o.held_piece = &piece;
-        o.need_move = 0;
-        o.move_state = kSwimMove;
+        const i16 f = arriving_at(piece, 0);
+        const Scene_Object& o = *Find_Fish_Sprite_Handle(f);
         toolbox::context().random.scripted = {random_draw_for(1, 1, 1),
                                               random_draw_for(1, 100, roll)};
         tick(f);

@@ -211,6 +211,17 @@ class InterruptedMove : public LinkedTankTest {
         Use_Res_File(previous);
         return {ann, clutch};
     }
+    // The record of clutch `id` in the item file `name`.
+    std::optional<disk::Egg_Info_Record> clutch_in(const std::string& name, i16 id) {
+        const i16 previous = Get_Cur_Res_File();
+        const i16 file = Open_Res_File(std::string_view((root_ / name).string()));
+        Use_Res_File(file);
+        auto clutch = tank::read_by_id<disk::Egg_Info_Record>(id);
+        Close_Res_File(file);
+        Get_Res_Error();
+        Use_Res_File(previous);
+        return clutch;
+    }
     static bool laid_clutch_in_tank() {
         for (i16 i = 0; i < world().eggs.count(); ++i)
             if (world().eggs[i].own_id == kLaidClutch) return true;
@@ -358,33 +369,54 @@ TEST_P(InterruptedMoveShard, KilledOrFailingAtAnyWrite_TheNextOpeningFindsTheFis
 }
 
 // A process that ends right after an import (a crash, before the ledgers' write at
-// unregistration) leaves ledgers on disk that know where Ann and her clutch now live: the next
-// session, before it opens the tank, refuses them from a copy of the item file taken before.
+// unregistration) leaves ledgers on disk that know where the individual now lives: the next
+// session, before it opens the tank, refuses it from a copy of the item file taken before. Ann
+// comes with the clutch she carries; the laid clutch comes alone.
 TEST_F(InterruptedMove, AProcessEndedRightAfterAnImport_LeavesLedgersThatRefuseACopyOfTheItemFile) {
-    restore("import");
-    fs::copy_file(root_ / "ann.fsh", root_ / "copy.fsh");
-    const auto [ann, clutch] = ann_and_clutch_in("copy.fsh");
-    ASSERT_TRUE(ann && clutch);
-    ASSERT_EQ(test_support::run_in_child(
-                  [&] { return open_all() == 0 && import_from("ann.fsh", false) == 0; }),
-              ChildEnd::Done);
-    ASSERT_EQ(on_disk("ann.fsh").ann_id, 0);
+    struct Case {
+        const char* what;
+        const char* state;
+        const char* item;
+        bool clutch_alone;
+    };
+    const Case cases[] = {{"fish with clutch", "import", "ann.fsh", false},
+                          {"clutch alone", "export-existing", "out.fsh", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore(c.state);
+        fs::copy_file(root_ / c.item, root_ / "copy.fsh", fs::copy_options::overwrite_existing);
+        auto [ann, clutch] = ann_and_clutch_in("copy.fsh");
+        if (c.clutch_alone) clutch = clutch_in("copy.fsh", on_disk("copy.fsh").last_clutch_id);
+        ASSERT_TRUE(clutch);
+        ASSERT_EQ(ann.has_value(), !c.clutch_alone);
+        ASSERT_EQ(test_support::run_in_child(
+                      [&] { return open_all() == 0 && import_from(c.item, c.clutch_alone) == 0; }),
+                  ChildEnd::Done);
+        const ItemOnDisk left = on_disk(c.item);
+        ASSERT_EQ(c.clutch_alone ? left.clutches : left.ann_id, 0);
 
-    open_ledgers();
-    const disk::Fish_Ledger_Entry* fish = nullptr;
-    for (const auto& entry : ledgers_.fish)
-        if (entry.key.name == ann->name && entry.key.own_id == ann->own_id) fish = &entry;
-    const disk::Egg_Ledger_Entry* eggs = nullptr;
-    for (const auto& entry : ledgers_.eggs)
-        if (entry.key.name == clutch->name && entry.key.own_id == clutch->own_id) eggs = &entry;
-    ASSERT_TRUE(fish && eggs);
-    EXPECT_EQ(fish->exported, 0);
-    EXPECT_EQ(eggs->exported, 0);
-    EXPECT_NE(disk::check_fish_in_ledger(ledgers_.fish, fish->key, ann->condition.health, ann->age)
-                  .status,
-              0);
-    EXPECT_NE(
-        disk::check_egg_in_ledger(ledgers_.eggs, eggs->key, clutch->count, clutch->age).status, 0);
+        open_ledgers();
+        if (ann) {
+            const disk::Fish_Ledger_Entry* fish = nullptr;
+            for (const auto& entry : ledgers_.fish)
+                if (entry.key.name == ann->name && entry.key.own_id == ann->own_id) fish = &entry;
+            ASSERT_TRUE(fish);
+            EXPECT_EQ(fish->exported, 0);
+            EXPECT_NE(disk::check_fish_in_ledger(ledgers_.fish, fish->key, ann->condition.health,
+                                                 ann->age)
+                          .status,
+                      0);
+        }
+        const disk::Egg_Ledger_Entry* eggs = nullptr;
+        for (const auto& entry : ledgers_.eggs)
+            if (entry.key.name == clutch->name && entry.key.own_id == clutch->own_id) eggs = &entry;
+        ASSERT_TRUE(eggs);
+        EXPECT_EQ(eggs->exported, 0);
+        EXPECT_NE(
+            disk::check_egg_in_ledger(ledgers_.eggs, eggs->key, clutch->count, clutch->age).status,
+            0);
+        close_all();
+    }
 }
 
 // The record of a move keeps the item file's path in code page 932: an import from a folder named

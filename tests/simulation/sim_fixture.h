@@ -61,6 +61,9 @@ class RecordingHost : public host::ProgramMessages, public toolbox::AquariumEven
         events.push_back({index, code, extra});
         return code;
     }
+    // The fish whose age the next "fish taken out" event names.
+    std::vector<i16> fish_ages;
+    void set_event_fish_age(i16 fish) override { fish_ages.push_back(fish); }
     // The (fish, clutch) pairs named for "clutch taken with its fish" events.
     std::vector<std::pair<i16, i16>> fish_eggs;
     void set_event_fish_egg(i16 fish, i16 egg) override { fish_eggs.push_back({fish, egg}); }

@@ -40,6 +40,8 @@ class Staged : public simtest::SimTank {
         SimTank::SetUp();
         Init_Res_Manager();
         Bind_Staged_Fish(std::string(LUMARIND_PATTERN_DIR) + "/");  // the built frame files
+        // No catches of an earlier test: the engine resets the world after binding.
+        world().part(WorldPartSlot::kEatenSlots)->reset();
         staged = add_species(3400);
         world().species[staged].breed.livingChance = 50;
     }

@@ -18,6 +18,7 @@
 #include "simulation/fish_health.h"
 #include "simulation/fish_life.h"
 #include "simulation/fish_looks.h"
+#include "simulation/staged/growth_stages.h"
 #include "simulation/staged/relations.h"
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/stage_table.h"
@@ -92,6 +93,23 @@ TEST_F(StageFrames, FishSharingAStageShareOneSetWhichTheLastToLeaveFrees) {
     EXPECT_EQ(Stage_Frame_Count(4), 0);
     EXPECT_EQ(Stage_Frames(4), nullptr);
     EXPECT_EQ(Stage_Frame_Count(5), 2);
+}
+
+// At a load every staged fish takes the stage of its age and the frames of that stage; a fish of
+// another species is left alone. (A fish was taken out before: nothing past the table is read.)
+TEST_F(StageFrames, AtALoad_EveryStagedFishTakesTheStageOfItsAge) {
+    const i16 other = add_fish(add_species(600));
+    const i16 other_stage = fish(other).growth_stage;
+    const i16 a = add_staged(30 * kDay);
+    const i16 b = add_staged(190 * kDay);
+    delete_fish(add_staged(30 * kDay));
+    EXPECT_EQ(Update_Fish_Stages(), 0);
+    EXPECT_EQ(fish(a).growth_stage, 3);
+    EXPECT_EQ(fish(a).frame_stage, 3);
+    EXPECT_EQ(fish(b).growth_stage, 5);
+    EXPECT_EQ(fish(b).frame_stage, 5);
+    EXPECT_EQ(fish(other).growth_stage, other_stage);
+    EXPECT_EQ(Stage_Frame_Count(3), 1);
 }
 
 // Each move shows the entry of its list on the side the fish faces: a young fish swims in rows by
@@ -286,8 +304,17 @@ TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {
     EXPECT_EQ(Stage_Frame_Count(3), 1);
     EXPECT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(open_files(), open_before) << "the frame files opened before the missing one";
+    EXPECT_EQ(Open_Aw_Files(), -1);
+    EXPECT_EQ(open_files(), open_before);
     Age_Fish(f, 60);
     EXPECT_EQ(host.alerts.size(), 1u);  // not again
+    // Nor when another fish reaches the stage: the files are not tried again.
+    const i16 g = add_staged(30 * kDay);
+    Age_Fish(g, 0);
+    Age_Fish(g, 10 * kDay);
+    EXPECT_EQ(fish(g).growth_stage, 4);
+    EXPECT_EQ(fish(g).frame_stage, 3);
+    EXPECT_EQ(host.alerts.size(), 1u);
 
     // ... and still shows its stage-3 frames.
     Scene_Object o;

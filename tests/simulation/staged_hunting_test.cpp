@@ -75,6 +75,12 @@ TEST_F(Predation, OnlySmallerFishOfOtherSpeciesCanBeEaten) {
     const i16 kin = add_staged(10 * kDay);
     add_object(kin, 10);
     EXPECT_FALSE(Can_Eat_Fish(hunter, kin));
+    // Nor a special creature, from the first of their species numbers on.
+    for (const auto& [id, edible] : {std::pair<u16, bool>{9999, true}, {10000, false}}) {
+        const i16 creature = add_fish(add_species(id));
+        add_object(creature, 10);
+        EXPECT_EQ(Can_Eat_Fish(hunter, creature), edible) << "species " << id;
+    }
 }
 
 // A hunter without prey swims toward the level of the nearest fish it could eat, above or below
@@ -88,7 +94,8 @@ TEST_F(Predation, PreyLevel_TheNearestPreyUpOrDownAtMost75Away) {
         i16 first, second, level;
     } cases[] = {
         {150, 150, 150}, {260, 260, 260}, {160, 240, 160}, {170, 220, 220}, {100, 100, 125},
-        {320, 320, 275}, {90, 250, 250},  {150, 180, 180}, {260, 230, 230},
+        {320, 320, 275}, {90, 250, 250},  {150, 180, 180}, {260, 230, 230}, {200, 150, 200},
+        {150, 200, 200},
     };
     for (const Case& c : cases) {
         Find_Fish_Sprite_Handle(prey)->point.v = c.first;
@@ -137,6 +144,13 @@ TEST_F(Predation, FreeTarget_AheadOrBehindAndNearItsDepthOrItsPreysLevel) {
         EXPECT_TRUE(toolbox::context().random.scripted.empty());
         toolbox::context().random.scripted.clear();
     }
+    // Exactly 120 pixels behind it are no room to spare: it swims ahead, drawing no side.
+    me.orientation = 4;
+    fish(hunter).hunting = 0;
+    toolbox::script_random({random_draw_for(0, 100, 50), random_draw_for(125, 225, 125)});
+    EXPECT_EQ(Guard_Egg_Target(me, Rect16{0, 0, 400, 320}), (Point16{125, 50}));
+    EXPECT_TRUE(toolbox::context().random.scripted.empty());
+    toolbox::context().random.scripted.clear();
 }
 
 TEST_F(Predation, CatchUpEatsOncePerHourAndAnnouncesTheEatenFish) {
@@ -152,6 +166,7 @@ TEST_F(Predation, CatchUpEatsOncePerHourAndAnnouncesTheEatenFish) {
     EXPECT_EQ(fish(hunter).hunt_phase, kNoIndex);  // no swallowing frames while catching up
     ASSERT_FALSE(host.events.empty());
     EXPECT_EQ(host.events.back().code, -39);
+    EXPECT_EQ(host.fish_ages, std::vector<i16>{prey});  // the notice tells the eaten fish's age
 }
 
 TEST_F(Predation, AFullHunterEatsNothingAndABackwardClockEndsAtOnce) {
@@ -203,6 +218,24 @@ TEST_F(Predation, ThreeSlotsHoldTheCatchesOfOnePassAndAFourthStaysInTheTank) {
     EXPECT_EQ(slots[1], prey_list[1]);
     EXPECT_EQ(slots[2], prey_list[2]);
     EXPECT_EQ(fish(hunter).hunt_phase, 2);
+    // A caught fish taken out of the tank before the slots are emptied is forgotten; the later
+    // ones follow their records down the table.
+    delete_fish(prey_list[0]);
+    const auto renumbered = Eaten_Fish_Slots();
+    EXPECT_EQ(renumbered[0], kNoIndex);
+    EXPECT_EQ(renumbered[1], prey_list[1] - 1);
+    EXPECT_EQ(renumbered[2], prey_list[2] - 1);
+}
+
+// A tank closed with catches not yet taken out leaves none for the next tank.
+TEST_F(Predation, TheSlotsAreEmptiedWithTheWorld) {
+    fish(hunter).prey_fish = prey;
+    Swallow_Prey(hunter, prey);
+    Set_Eaten_Clutch(0);
+    ASSERT_EQ(Eaten_Fish_Slots()[0], prey);
+    Reset_Simulation();
+    for (const i16 slot : Eaten_Fish_Slots()) EXPECT_EQ(slot, kNoIndex);
+    EXPECT_EQ(Eaten_Clutch_Slot(), kNoIndex);
 }
 
 // The prey, 20 high against the hunter's 150, fills 60 x 20 / 150 = 8, a grown hunter's nine
@@ -225,6 +258,7 @@ TEST_F(Predation, TheHuntStartsByFillAndCourage) {
     struct Case {
         i16 eaten, courage, roll;
         u8 before, after;
+        i16 capacity = 60;
     };
     const Case cases[] = {
         {17, 0, 100, 0, 1},                      // 28 %: certain
@@ -232,10 +266,13 @@ TEST_F(Predation, TheHuntStartsByFillAndCourage) {
         {30, 60, 30, 0, 1},                      // 50 % at courage 60: 30 in 100
         {30, 60, 31, 0, 0}, {30, 60, 31, 1, 1},  // never cleared
         {60, 100, 1, 0, 0},                      // full
+        {0, 0, 100, 0, 1, 1},                    // a stomach of 1, empty: certain
+        {0, 100, 1, 0, 0, 0},                    // a capacity not known yet counts as full
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "eaten " << c.eaten << " courage " << c.courage << " roll " << c.roll);
+        SCOPED_TRACE(testing::Message() << "eaten " << c.eaten << " of " << c.capacity
+                                        << " courage " << c.courage << " roll " << c.roll);
+        fish(hunter).condition.stomach_capacity = c.capacity;
         fish(hunter).condition.eaten = c.eaten;
         fish(hunter).condition.courage = c.courage;
         fish(hunter).hunting = c.before;
@@ -256,6 +293,7 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
         i16 eaten, prey_count;
         std::vector<i16> draws;  // raw draws, in the order the passes take them
         i16 left;                // fish in the tank afterwards
+        size_t untaken = 0;      // draws left over
     };
     const auto d = [](i16 lo, i16 hi, i16 value) { return random_draw_for(lo, hi, value); };
     const Case cases[] = {
@@ -286,6 +324,13 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
          2,
          {d(1, 12, 1), d(0, 2, 0), d(60, 85, 60), d(0, 2, 1)},
          2},
+        {"70 % full, a draw of 60 %: not tried again in the pass",
+         12,
+         42,
+         1,
+         {d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(60, 85, 85), d(0, 1, 1)},
+         2,
+         2},
     };
     World& w = world();
     w.aquarium.speed = 1.0;
@@ -299,7 +344,7 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
         scripted.assign(c.draws.begin(), c.draws.end());
         Set_Predation_Time(now());
         Catch_Up_Predation(now() + static_cast<u32>(c.minutes) * 60);
-        EXPECT_TRUE(scripted.empty()) << scripted.size() << " draws not taken";
+        EXPECT_EQ(scripted.size(), c.untaken) << "draws not taken";
         scripted.clear();
         EXPECT_EQ(w.fish.count(), c.left);
     }

@@ -168,6 +168,24 @@ TEST_F(StagedMoves, OnALevelHeadingAGrownFishCoversItsWholeStepEitherWay) {
     }
 }
 
+// A swim keeps its heading for its first step; from the second on, the fish takes the style its
+// target asks for, here down and to the right for a target far below ahead.
+TEST_F(StagedMoves, ASwimKeepsItsHeadingForItsFirstStep_ThenFollowsItsTarget) {
+    const i16 f = add_grown({300, 600}, 0);
+    Scene_Object& o = swimming(f, 0, {700, 1100}, 20);
+    o.sideways = 1;
+    tick(f);
+    EXPECT_EQ(o.move_state, kSwimMove);
+    EXPECT_EQ(o.heading, 0);
+    EXPECT_EQ(o.step, 1);
+    EXPECT_EQ(o.point.v, 300);
+    EXPECT_GT(o.point.h, 600);
+    tick(f);
+    EXPECT_EQ(o.move_state, kSwimMove);
+    EXPECT_EQ(o.heading, 5);
+    EXPECT_EQ(o.step, 0);  // a new swim
+}
+
 // A pause or a turn in place that is under way goes on step by step even when its fish is due a
 // new move, and so does a turn toward its target: each step shows the frame of that step, sized
 // by the fish and centred on its point (a young fish pausing, a grown one turning).
@@ -210,28 +228,36 @@ TEST_F(StagedMoves, APauseOrTurnUnderWay_ShowsEachStepsFrameAroundThePoint) {
 }
 
 // A paired fish whose turn is cut short pauses facing the orientation its turn had reached:
-// forward by the steps taken, backward by as many the other way round.
-TEST_F(StagedMoves, APairedFishStoppedInATurn_FacesWhereTheTurnHadReached) {
+// forward by the steps taken, backward by as many the other way round. So does a free fish that
+// settles rather than going somewhere.
+TEST_F(StagedMoves, AFishStoppedInATurn_PausesFacingWhereTheTurnHadReached) {
+    world().species[staged].move_percent = 0;  // a free fish acts rather than wanders
     struct Case {
-        i16 stage, turn_dir;
+        i16 mover, stage, turn_dir;
         u16 step;
         i16 orientation;
     };
     const Case cases[] = {
-        {2, 0, 3, 3}, {2, 1, 3, 5}, {2, 1, 6, 2}, {4, 0, 12, 3}, {4, 1, 12, 5},
+        {kMoverPaired, 2, 0, 3, 3},  {kMoverPaired, 2, 1, 3, 5}, {kMoverPaired, 2, 1, 6, 2},
+        {kMoverPaired, 4, 0, 12, 3}, {kMoverPaired, 4, 1, 12, 5}, {kMoverFree, 2, 1, 3, 5},
+        {kMoverFree, 4, 0, 12, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "stage " << c.stage << " turn " << c.turn_dir << " step " << c.step);
+        SCOPED_TRACE(testing::Message() << "mover " << c.mover << " stage " << c.stage << " turn "
+                                        << c.turn_dir << " step " << c.step);
         const i16 f = add_grown({400, 600}, 0, c.stage);
         Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.mover = kMoverPaired;
+        o.mover = c.mover;
         o.need_move = 1;
         o.move_state = kSwimTurn;
         o.turn_dir = c.turn_dir;
         o.step = static_cast<u16>(c.step - 1);
         o.step_limit = static_cast<i16>(c.step);  // the next step ends the turn
+        // Acting, a roll of 100 sends a free fish nowhere.
+        if (c.mover == kMoverFree)
+            toolbox::script_random({random_draw_for(1, 100, 50), random_draw_for(1, 100, 100)});
         tick(f);
+        toolbox::context().random.scripted.clear();
         EXPECT_EQ(o.move_state, kSwimPause);
         EXPECT_EQ(o.orientation, c.orientation);
     }
@@ -397,12 +423,14 @@ TEST_F(StagedMoves, ItsPauseOver_AFishHoldingAFoodPieceSetsOutForIt) {
     Scene_Object& o = *Find_Fish_Sprite_Handle(f);
     o.mover = kMoverFood;
     o.held_piece = &piece;
+    o.need_move = 1;  // due a new move once its pause is over
     o.move_state = kSwimPause;
     o.step = 0;
     o.step_limit = 1;
     tick(f);
     EXPECT_EQ(o.target, piece.position);
     EXPECT_NE(o.move_state, kSwimPause);
+    EXPECT_EQ(o.need_move, 0);
 }
 
 // A dead staged fish rising under the filter floats there, as if it had reached the top.

@@ -380,6 +380,12 @@ TEST_F(StagedFamily, CarriedYoungAreCountedReleasedAndRelinked) {
     EXPECT_EQ(fish(young).carrier_fish, kNoIndex);
     EXPECT_EQ(fish(sibling).carrier_fish, kNoIndex);
     EXPECT_EQ(fish(father).young_count, 0);
+
+    // A count short of the young he carries (as a file may hold it) stops at 0.
+    for (i16 y : {young, sibling}) fish(y).carrier_fish = father;
+    fish(father).young_count = 1;
+    Release_All_Young(father);
+    EXPECT_EQ(fish(father).young_count, 0);
 }
 
 TEST_F(StagedFamily, YoungOutsideAMouthAreHurt) {
@@ -562,6 +568,20 @@ TEST_F(StagedFamily, AClutchTakenIntoAMouthIsAnnouncedWithItsCarrier) {
     ASSERT_FALSE(host.fish_eggs.empty());
     EXPECT_EQ(host.fish_eggs.back(), (std::pair<i16, i16>{father, later}));
     EXPECT_EQ(host.events.back(), (simtest::Event{later, -38, 0}));
+}
+
+// An imported young that was carried in a mouth (its relation record's flag 1) is carried by its
+// father again and counted; one swimming free stays free.
+TEST_F(StagedFamily, AnImportedCarriedYoungFindsItsFather_AFreeOneStaysFree) {
+    const i16 carried = add_young(10 * kDay);
+    fish(carried).carrier_fish = 1;
+    Join_Imported_Staged_Fish(carried);
+    EXPECT_EQ(fish(carried).carrier_fish, father);
+    EXPECT_EQ(fish(father).young_count, 1);
+    const i16 free = add_young(10 * kDay);
+    Join_Imported_Staged_Fish(free);
+    EXPECT_EQ(fish(free).carrier_fish, kNoIndex);
+    EXPECT_EQ(fish(father).young_count, 1);
 }
 
 // An imported grown staged fish may start hunting at once while time runs; a young one, or any

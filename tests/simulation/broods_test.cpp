@@ -325,6 +325,25 @@ TEST_F(Broods, ClutchGuards_ParentsStartCareAndLeaveItAgain) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// A guard that no clutch of its own names any more ends its care and leaves the other clutches'
+// guards as they were (a clutch was taken out before: nothing past the table is read).
+TEST_F(Broods, EndingTheCareOfAGuardNoClutchNames_LeavesTheClutchesAlone) {
+    const i16 father = parent_fish(dad, 'M');
+    ASSERT_TRUE(Start_Care(father, kCareClutch, 0));
+    Egg_Record egg;
+    egg.species = species;
+    egg.count = 30;
+    egg.father = parent("Other", 99);
+    egg.guard_flags = 1;  // guarded by its own father
+    i16 other = -1, gone = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, other), 0);
+    ASSERT_EQ(Add_Egg_Record(egg, gone), 0);
+    world().eggs.remove(gone);
+    End_Fish_Care(father);
+    EXPECT_FALSE(Has_Care_Record(father));
+    EXPECT_EQ(world().eggs[other].guard_flags, 1);
+}
+
 TEST_F(Broods, CareArea_BelowTheSwimmableFloorIsAStripAtTheFloor) {
     const i16 father = parent_fish(dad, 'M');
     ASSERT_TRUE(Start_Care(father, kCareClutch, 0));

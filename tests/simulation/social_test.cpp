@@ -481,6 +481,23 @@ TEST_F(Social, AnEarlierFishRemoved_FightersAndMembersFollowTheirFishDown) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// A fish taken out of the tank leaves its group and is counted off; the members after it follow
+// their fish down the table.
+TEST_F(Social, AFishTakenOut_LeavesItsGroupAndIsCountedOff) {
+    const i16 sumatra = add_species(2800);
+    const i16 gone = adult_of(sumatra, 'M');
+    const i16 stays = adult_of(sumatra, 'F');
+    for (i16 f : {gone, stays}) Count_Class_2800_Fish(f);
+    ASSERT_EQ(social_groups().groups[kSchoolGroup].count, 2);
+    Removed_Fish_Leaves_Groups(gone);
+    world().fish.remove(gone);
+    Renumber_Groups_After_Fish(gone);
+    EXPECT_EQ(social_groups().total_2800, 1);
+    EXPECT_EQ(social_groups().groups[kSchoolGroup].count, 1);
+    EXPECT_EQ(social_groups().groups[kSchoolGroup].members[0], stays - 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Social, DeadFishOfSpecies2800_AreNoLongerCounted_AndTheSchoolModeFollows) {
     const i16 sumatra = add_species(2800);
     std::vector<i16> school;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/common/write_faults.h"
 #include "tests/model/files/files_fixture.h"
 #include "toolbox/context.h"
+#include "toolbox/memory.h"
 
 using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
@@ -29,6 +31,7 @@ using toolbox::kMsgResMissing;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
 using toolbox::Open_Res_File;
+using toolbox::Res_Type;
 using toolbox::Use_Res_File;
 
 namespace {
@@ -374,8 +377,9 @@ TEST_F(LedgerFilesTest, FailedLedgerWrite_IsReportedAndKeepsTheOldLedger) {
     }
 }
 
-// One write failing, or every write from one on: each file keeps its old ledger or holds the new
-// one whole, and the write says done only when both files hold the new one.
+// One write failing, or every write from one on, for the fish ledger and for the egg ledger:
+// each file keeps its old ledger or holds the new one whole, the write says done only when both
+// files hold the new one, and a failed write holds no memory afterwards.
 TEST_F(LedgerFilesTest, LedgerWriteFailingAnywhere_LeavesOldOrNewAndSaysDoneOnlyWhenStored) {
     ASSERT_EQ(files::Create_Global_Data_File(), 0);
     set_path_setting(install_);
@@ -383,45 +387,76 @@ TEST_F(LedgerFilesTest, LedgerWriteFailingAnywhere_LeavesOldOrNewAndSaysDoneOnly
     ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
     const auto ledger_path = files::Default_Ledger_Path();
     ASSERT_TRUE(ledger_path);
-    const auto old_bytes = *disk::pack_fish_ledger(fish_entries(2));
-    const auto new_bytes = *disk::pack_fish_ledger(fish_entries(5));
-    i64 writes = 0;
-    const auto write = [&](const plat::FileFaults& faults) {
-        ledgers.fish = fish_entries(2);
-        EXPECT_EQ(files::Write_Fish_Ledger(ledgers), 0);
-        ledgers.fish = fish_entries(5);
-        plat::set_file_faults(faults);
-        const i16 e = files::Write_Fish_Ledger(ledgers);
-        writes = plat::file_writes_counted();
-        plat::clear_file_faults();
-        return e;
+    const auto clutches = [](int n) {
+        std::vector<disk::Egg_Ledger_Entry> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(egg_entry(2400, "Clutch", static_cast<u32>(i + 1)));
+        return out;
     };
-    ASSERT_EQ(write({}), 0);
-    ASSERT_GT(writes, 1);
-    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
-        const i16 e = write(faults);
-        int holding_new = 0;
-        for (const std::string& file : {global_path(), *ledger_path}) {
-            const auto stored = stored_resources(file);
-            ASSERT_TRUE(stored) << file;
-            const auto& ledger = stored->at({disk::kFishLedgerType, disk::kFishLedgerId});
-            EXPECT_TRUE(ledger == old_bytes || ledger == new_bytes) << file;
-            holding_new += ledger == new_bytes ? 1 : 0;
-        }
-        if (e == 0) {
-            EXPECT_EQ(holding_new, 2);
-        }
-        if (faults.fail_writes_from >= 0) {
-            EXPECT_NE(e, 0);
-        }
-    });
+    struct Case {
+        const char* what;
+        Res_Type type;
+        i16 id;
+        Bytes old_bytes, new_bytes;
+        // Gives the ledger `n` entries and writes it.
+        std::function<i16(files::Ledgers&, int n)> write;
+    };
+    const Case cases[] = {
+        {"fish", disk::kFishLedgerType, disk::kFishLedgerId,
+         *disk::pack_fish_ledger(fish_entries(2)), *disk::pack_fish_ledger(fish_entries(5)),
+         [](files::Ledgers& l, int n) {
+             l.fish = fish_entries(n);
+             return files::Write_Fish_Ledger(l);
+         }},
+        {"eggs", disk::kEggLedgerType, disk::kEggLedgerId, *disk::pack_egg_ledger(clutches(2)),
+         *disk::pack_egg_ledger(clutches(5)),
+         [&](files::Ledgers& l, int n) {
+             l.eggs = clutches(n);
+             return files::Write_Egg_Ledger(l);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        i64 writes = 0;
+        std::size_t blocks_before = 0, blocks_after = 0;
+        const auto write = [&](const plat::FileFaults& faults) {
+            EXPECT_EQ(c.write(ledgers, 2), 0);
+            blocks_before = toolbox::pool().live_blocks();
+            plat::set_file_faults(faults);
+            const i16 e = c.write(ledgers, 5);
+            writes = plat::file_writes_counted();
+            plat::clear_file_faults();
+            blocks_after = toolbox::pool().live_blocks();
+            return e;
+        };
+        ASSERT_EQ(write({}), 0);
+        ASSERT_GT(writes, 1);
+        test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+            const i16 e = write(faults);
+            int holding_new = 0;
+            for (const std::string& file : {global_path(), *ledger_path}) {
+                const auto stored = stored_resources(file);
+                ASSERT_TRUE(stored) << file;
+                const auto& ledger = stored->at({c.type, c.id});
+                EXPECT_TRUE(ledger == c.old_bytes || ledger == c.new_bytes) << file;
+                holding_new += ledger == c.new_bytes ? 1 : 0;
+            }
+            if (e == 0) {
+                EXPECT_EQ(holding_new, 2);
+            }
+            if (faults.fail_writes_from >= 0) {
+                EXPECT_NE(e, 0);
+            }
+            EXPECT_EQ(blocks_after, blocks_before);
+        });
+    }
     files::Close_Ledger_Files(ledgers);
 }
 
 // Both ledgers written together, killed at each write: each file holds both old ledgers or both
 // new ones, keeps its other records, and holds the new ones when the write said done. Once with
 // files that take the change appended, once with files that earlier writes of a larger fish
-// ledger have grown so far that this write packs them.
+// ledger have grown so far that this write packs them; only the packing write needs a rename.
 TEST_F(LedgerFilesTest, LedgersWrittenTogether_KilledAtAnyWrite_LeaveEachFileOldOrNew) {
     struct Case {
         const char* what;
@@ -488,6 +523,28 @@ TEST_F(LedgerFilesTest, LedgersWrittenTogether_KilledAtAnyWrite_LeaveEachFileOld
             Close_Res_File(ledgers.global_file);
         }
         ASSERT_GT(writes, 2);
+
+        // Only packing replaces a file: with every rename failing, an appended write is stored
+        // all the same, a packing one fails and each file still holds the old ledgers.
+        {
+            const std::string ledger_path = install("rename" + std::to_string(row));
+            files::Ledgers ledgers;
+            ASSERT_TRUE(begin_session(ledgers));
+            plat::FileFaults faults;
+            faults.fail_rename = true;
+            plat::set_file_faults(faults);
+            const i16 e = files::Write_Ledgers(ledgers, true, true);
+            plat::clear_file_faults();
+            EXPECT_EQ(e == 0, !c.packs);
+            for (const std::string& file : {global_path(), ledger_path}) {
+                const auto stored = stored_resources(file);
+                ASSERT_TRUE(stored) << file;
+                EXPECT_EQ(stored->at({disk::kFishLedgerType, disk::kFishLedgerId}),
+                          c.packs ? old_fish : new_fish)
+                    << file;
+            }
+            files::Close_Ledger_Files(ledgers);
+        }
 
         for (int64_t at = 0; at <= writes; ++at) {
             SCOPED_TRACE(testing::Message() << "killed at write " << at);

@@ -1,6 +1,7 @@
 // Loading an aquarium: the tank stage, the item tables, the catch-up and the write-back after it.
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "model/files/version_files.h"
 #include "model/lifecycle.h"
@@ -242,26 +243,44 @@ i16 load_fish_and_eggs() {
 // Whether every record that the stored map of the file at `path` names lies within the file's
 // data. A record whose length word runs past the data can be neither read nor copied, and the
 // write-back copies every record, so every save of such a file would fail. A file that cannot be
-// read here has already been read by the resource manager, which judges it.
+// read here has already been read by the resource manager, which judges it. The length words are
+// read in ascending order through one window of the file: a read each would cost a tank of a few
+// hundred records as many system calls.
 bool records_intact(std::string_view path) {
     namespace rm = toolbox::resmap;
+    constexpr u64 kWindowBytes = 64 * 1024;
     auto file = plat::File::open(std::string(path), plat::OpenMode::Read);
     u8 header[rm::kHeaderSize];
-    if (!file || !file->read_at(0, header)) return true;
+    const auto file_size = file ? file->size() : std::nullopt;
+    if (!file_size || !file->read_at(0, header)) return true;
     const u64 data_end = u64{rm::kDataOffset} + bytes::load_u32_le(header + 8);
     rm::Map map(bytes::load_u32_le(header + 12));
     if (map.size() < rm::kMapHeaderSize ||
         !file->read_at(bytes::load_u32_le(header + 4), map) || !rm::validate(map)) {
         return true;
     }
-    const bool damaged = rm::for_each_ref(map, [&](size_t, size_t r) {
-        const i32 offset = rm::ref_data_offset(map, r);
-        const u64 at = u64{rm::kDataOffset} + static_cast<u64>(std::max(offset, 0));
-        u8 word[4];
-        if (offset < 0 || at + 4 > data_end || !file->read_at(at, word)) return true;
-        return bytes::load_u32_le(word) > data_end - at - 4;
+    std::vector<i32> offsets;
+    rm::for_each_ref(map, [&](size_t, size_t r) {
+        offsets.push_back(rm::ref_data_offset(map, r));
+        return false;
     });
-    return !damaged;
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    // Length words past the end of the file cannot be read, as those past the data.
+    const u64 readable_end = std::min(data_end, *file_size);
+    std::vector<u8> window;
+    u64 window_at = 0;
+    for (const i32 offset : offsets) {
+        const u64 at = u64{rm::kDataOffset} + static_cast<u64>(std::max(offset, 0));
+        if (offset < 0 || at + 4 > readable_end) return false;
+        if (at + 4 > window_at + window.size()) {
+            window.resize(std::min(kWindowBytes, readable_end - at));
+            window_at = at;
+            if (!file->read_at(at, window)) return false;
+        }
+        if (bytes::load_u32_le(window.data() + (at - window_at)) > data_end - at - 4) return false;
+    }
+    return true;
 }
 
 // Loaders by id, name or index: the loaders of the tables take the index-th record.

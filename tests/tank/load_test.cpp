@@ -1,19 +1,27 @@
 // Loading an aquarium in-process: what the load itself writes back into the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "model/process_list.h"
 #include "model/world.h"
+#include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/res_records.h"
 #include "tank/tank_res.h"
 #include "tests/tank/open_tank_fixture.h"
+#include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/context.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/res/res_map.h"
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/tank_info.h"
 
@@ -129,6 +137,66 @@ TEST_F(LoadTest, AFoodOrMedicineWhoseProcessDoesNotFit_LeavesNoEntry) {
         const i16 before = c.count();
         EXPECT_EQ(c.load(), ProcessList::kFullCode);
         EXPECT_EQ(c.count(), before);
+    }
+}
+
+// A record whose length word runs past the file's data would make every save fail: the opening
+// refuses the tank, wherever among many records that record lies; a record ending exactly where
+// the data ends is whole.
+TEST_F(LoadTest, ARecordRunningPastTheData_IsRefusedWhereverItLies) {
+    constexpr int kRecords = 120;  // 1,504 bytes each: the data reaches well past 64 KiB
+    const auto tag = [](int i) { return "record " + std::to_string(1000 + i); };
+    {
+        CurrentResFile current(Aquarium_File());
+        for (int i = 0; i < kRecords; ++i) {
+            std::vector<u8> data(1500, static_cast<u8>(i));
+            const std::string text = tag(i);
+            std::copy(text.begin(), text.end(), data.begin());
+            add(Four_CC("Junk"), static_cast<i16>(200 + i), "", data);
+        }
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    Close_Tank_File();
+    Dispose_World();
+    Reset_Simulation();
+    const std::vector<u8> made = *plat::read_file_bytes(tank_);
+    const u64 data_end = toolbox::resmap::kDataOffset + bytes::load_u32_le(made.data() + 8);
+    // Where each record's length word lies, in the order of the file.
+    std::vector<u64> words;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string text = tag(i);
+        const auto found = std::search(made.begin(), made.end(), text.begin(), text.end());
+        ASSERT_NE(found, made.end());
+        words.push_back(static_cast<u64>(found - made.begin()) - 4);
+    }
+    std::sort(words.begin(), words.end());
+    ASSERT_GT(words.back() - words.front(), 64u * 1024);
+    const struct {
+        const char* what;
+        u64 word;  // 0: the file as made
+        u32 past_the_end;
+        bool opens;
+    } cases[] = {
+        {"as made", 0, 0, true},
+        {"the first record", words.front(), 1, false},
+        {"a record far into the file", words[kRecords * 3 / 4], 1, false},
+        {"the last record", words.back(), 1, false},
+        {"a record ending where the data ends", words[kRecords * 3 / 4], 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> bytes = made;
+        if (c.word != 0) {
+            bytes::store_u32_le(bytes.data() + c.word,
+                                static_cast<u32>(data_end - c.word - 4 + c.past_the_end));
+        }
+        ASSERT_TRUE(plat::write_file_atomically(tank_, std::string(bytes.begin(), bytes.end())));
+        const i16 file = toolbox::Open_Res_File(std::string_view(tank_));
+        ASSERT_GT(file, 0);
+        EXPECT_EQ(Open_Aquarium_File(record_of(file)) == 0, c.opens);
+        Close_Tank_File();
+        Dispose_World();
+        Reset_Simulation();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/engine_palette.h"
+#include "toolbox/host_services.h"
 
 using toolbox::Rect16;
 
@@ -163,8 +164,9 @@ class LayoutEditing : public DecorTest {
     }
 
     // The aquarium file with the editor's pictures, the tank's own gravel among them, less the
-    // one of type and id `missing`; then the editor opened on it: its status.
-    i16 open_editor(std::pair<toolbox::Res_Type, i32> missing = {0, 0}) {
+    // one of type and id `missing`, and `more`; then the editor opened on it: its status.
+    i16 open_editor(std::pair<toolbox::Res_Type, i32> missing = {0, 0},
+                    std::vector<rez::Entry> more = {}) {
         std::vector<rez::Entry> pictures{
             entry("PICT", 2000, grey_picture(385, 181, kFrameGrey)),
             entry("BADP", 4002, grey_picture(325, 130, kDefaultGravelGrey)),
@@ -178,6 +180,7 @@ class LayoutEditing : public DecorTest {
         std::erase_if(pictures, [&](const rez::Entry& e) {
             return e.type == missing.first && e.id == missing.second;
         });
+        pictures.insert(pictures.end(), more.begin(), more.end());
         open_aquarium(pictures);
         return Init_Layout_Editor(window_);
     }
@@ -215,12 +218,12 @@ class LayoutEditing : public DecorTest {
                 break;
         }
     }
-    void press(Point16 point, bool shift = false) {
+    void press(Point16 point, bool shift = false, i16 target = kTargetFloorItem) {
         Layout_Mouse& m = ed().mouse;
         m.shift = shift ? 1 : 0;
         m.drag_state = 1;
         m.phase = kPhasePressed;
-        m.target = kTargetFloorItem;
+        m.target = target;
         step(point);
     }
     void move(Point16 point) {
@@ -258,6 +261,14 @@ class LayoutEditing : public DecorTest {
                 for (int x = 0; x < 385; ++x) unlike += s.at(x, y) != pixel(fresh, x, y) ? 1 : 0;
             EXPECT_EQ(unlike, 0) << "window pixels unlike the plan";
         });
+    }
+
+    // A drag from `from` to `to` that the editor's parent ends over its bin.
+    void drop_on_bin(Point16 from, Point16 to, i16 target = kTargetFloorItem) {
+        press(from, false, target);
+        move(to);
+        Toggle_Layout_Delete();
+        release(to);
     }
 
     FakeCursors cursors_;
@@ -367,6 +378,69 @@ TEST_F(LayoutEditing, TheGravelsOutlineFollowsThePointer_AndDroppedTheDefaultGra
     EXPECT_EQ(ed().gravel.removed, 1);
     expect_plan_as_composed("the gravel went to the bin");
     EXPECT_EQ(pixel(ed().composition, kBareFloor.h, kBareFloor.v), shown(kDefaultGravelGrey));
+}
+
+// Installed while it lives: records the sounds played and the alerts shown; every sound gets
+// the answer `sound_result`.
+struct SoundHost : toolbox::HostServices {
+    SoundHost() { toolbox::set_host_services(this); }
+    ~SoundHost() override { toolbox::set_host_services(nullptr); }
+    i16 sound_result = 0;
+    std::vector<u16> sounds;
+    std::vector<i16> alerts;
+    i16 play_sound(u16 id) override {
+        sounds.push_back(id);
+        return sound_result;
+    }
+    i16 show_alert(i16 kind) override {
+        alerts.push_back(kind);
+        return 0;
+    }
+};
+
+// A rock, the tank's own gravel and its own backdrop dropped on the bin each play the removal
+// sound once; only a sound that the sound library refuses is told, in a note. The backdrop's
+// outline, from its strip down to the floor's top edge, follows the pointer.
+TEST_F(LayoutEditing, EachThingDroppedOnTheBin_PlaysTheRemovalSound_ARefusedOneIsToldInANote) {
+    for (const i16 refused : {i16{0}, i16{69}}) {
+        SCOPED_TRACE(testing::Message() << "the sound library answers " << refused);
+        SoundHost host;
+        host.sound_result = refused;
+        ASSERT_EQ(open_editor({0, 0}, {entry("BADP", 4011, grey_picture(368, 19, 100))}), 0);
+        ASSERT_EQ(ed().backdrop.present, 1);
+        const size_t notes_each = refused != 0 ? 1 : 0;
+
+        drop_on_bin(kOnBothRocks, {100, 420});
+        EXPECT_EQ(rock(1).state, kLayoutRemoved);
+        EXPECT_EQ(host.sounds, std::vector<u16>{kSoundLayoutRemoved});
+        EXPECT_EQ(host.alerts.size(), notes_each);
+
+        drop_on_bin(kBareFloor, {100, 420}, kTargetGravel);
+        EXPECT_EQ(ed().gravel.removed, 1);
+        EXPECT_EQ(host.sounds, std::vector<u16>(2, kSoundLayoutRemoved));
+        EXPECT_EQ(host.alerts.size(), 2 * notes_each);
+
+        // The strip spans (8, 7) to (376, 26); pressed in it and moved 10 down and 5 across, its
+        // outline's top edge runs along row 17.
+        press({15, 200}, false, kTargetBackdrop);
+        move({25, 205});
+        read_window([&](const plat::Surface& s) {
+            for (const int x : {14, 200, 370}) {
+                SCOPED_TRACE(testing::Message() << "(" << x << ", 17)");
+                EXPECT_EQ(s.at(x, 17), 0) << "framed in black";
+                EXPECT_NE(pixel(ed().composition, x, 17), 0) << "the plan itself is not black";
+            }
+        });
+        Toggle_Layout_Delete();
+        release({25, 205});
+        EXPECT_EQ(ed().backdrop.removed, 1);
+        EXPECT_EQ(host.sounds, std::vector<u16>(3, kSoundLayoutRemoved));
+        for (const i16 kind : host.alerts) EXPECT_EQ(kind, toolbox::kAlertKindNote);
+        EXPECT_EQ(host.alerts.size(), 3 * notes_each);
+        expect_plan_as_composed("all three went to the bin");
+
+        close_editor();
+    }
 }
 
 }  // namespace

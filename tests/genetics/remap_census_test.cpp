@@ -40,16 +40,15 @@ std::vector<Extension> extensions() {
 
 // Every set added six times or more, with how often the tables give it. Two sets are wanted more
 // often (29 and 11 times) than the tables give them, and the relations in all 219 times (211 with
-// odd indices only) against 216 (208): the counts below are the tables', and each short row says
+// odd indices only) against 215 (207): the counts below are the tables', and each short row says
 // which tables carry the set. No wanted figure contradicts another or a table given pair by
 // pair (551 and 610): the rows make 205 relations, leaving 14 for rarer sets, 6 of them with odd
 // indices only. The shortfall is in the data, and it lies outside 300-383: every id of 300-383 is
 // the table a hundred up plus its pairs for the odd indices 7 9 15 17 23 51 57 59 95 99, so each
 // such id with those pairs is one relation over it and each without them is its twin. All 60 ids
 // there that are no twin are such relations, so moving sets among them trades one row for another;
-// the 219 need 159 more, and the tables hold 156, all carried outside 300-383. Of the rarer sets,
-// 6 may have odd indices only, and 7 do: a search over the loose tables must also break one of
-// those (1056 over 718 breaks when 1056 gives one of its even indices, say 10, another colour).
+// the 219 need 159 more, and the tables hold 155, all carried outside 300-383. Of the rarer sets,
+// 6 may have odd indices only, and 6 do.
 // tools/remap_census.py prints each row's carriers and the budgets that a rework must keep.
 TEST(RemapCensus, AddedSetsRecurAsOften) {
     const auto all = extensions();
@@ -112,10 +111,11 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         const Pairs set = pair_list(r.added);
         EXPECT_EQ(times[Pair_List(set.begin(), set.end())], r.times) << r.added;
     }
-    // 219 wanted, 211 of them with odd indices only: the rows above give 4 fewer, the rarer sets
-    // with odd indices only one more (7: 322, 337, 343, 346, 680, 683, 1056).
-    EXPECT_EQ(all.size(), 216u);
-    EXPECT_EQ(odd_only, 208);
+    // 219 wanted, 211 of them with odd indices only: the rows above give 4 fewer. The rarer sets
+    // give the 14 that the rows leave, 6 of them with odd indices only (322, 337, 343, 346, 680,
+    // 683), as wanted.
+    EXPECT_EQ(all.size(), 215u);
+    EXPECT_EQ(odd_only, 207);
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ std::vector<Extension> extensions() {
 
 // Every set added six times or more, with how often the tables give it. Two sets are wanted more
 // often (29 and 11 times) than the tables give them, and the relations in all 219 times (211 with
-// odd indices only) against 215 (207): the counts below are the tables', and each short row says
+// odd indices only) against 216 (208): the counts below are the tables', and each short row says
 // which tables carry the set. No wanted figure contradicts another or a table given pair by
 // pair (551 and 610): the rows make 205 relations, leaving 14 for rarer sets, 6 of them with odd
 // indices only. The shortfall is in the data, and it lies outside 300-383: every id of 300-383 is
 // the table a hundred up plus its pairs for the odd indices 7 9 15 17 23 51 57 59 95 99, so each
 // such id with those pairs is one relation over it and each without them is its twin. All 60 ids
 // there that are no twin are such relations, so moving sets among them trades one row for another;
-// the 219 need 159 more, and the tables hold 155, all carried outside 300-383. Of the rarer sets,
+// the 219 need 159 more, and the tables hold 156, all carried outside 300-383. Of the rarer sets,
 // 6 may have odd indices only, and 6 do.
 // tools/remap_census.py prints each row's carriers and the budgets that a rework must keep.
 TEST(RemapCensus, AddedSetsRecurAsOften) {
@@ -62,8 +62,9 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         {"15>16 17>22", 39},
         {"9>7 15>10 51>52", 33},
         // 29 wanted. 1003 and 1004 carry the five pairs over 915 and 916 but lack or add 214, as
-        // the kin of their block require; 3063 carries them over 580 and its twin 530, 3064, 3066
-        // and 3068 over 564, 569 and 588. One more table would have to carry the set exactly.
+        // the kin of their block require (1003 lists no 214, while 815 gives 214 193 and 915
+        // keeps the pairs of 815 at its art); 3063 carries them over 580 and its twin 530, 3064,
+        // 3066 and 3068 over 564, 569 and 588. One more table would have to carry the set exactly.
         {"9>44 15>7 17>50 51>87 93>128", 28},
         {"7>8 9>15 51>52", 18},
         {"51>14 87>50", 15},
@@ -84,8 +85,11 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         // largest. So 300-383 have room for 13 carriers, each of them taking an id that carries
         // another set today. Outside 300-383, 677 carries the set over 61 and its twin 777 (674
         // lists eleven odd colours more, keeping 670-679 at 814 pairs), and 2562 over 2561 (2569
-        // lists 44 for 15, keeping 129 tables of the third quarter with odd indices). 8 in all.
-        {"9>7 15>50 23>58 51>87 57>93", 8},
+        // lists 44 for 15, keeping 129 tables of the third quarter with odd indices), and 539 over
+        // 589 (539 gave up sixteen odd pairs, and 533-538 list thirteen odd colours more, each
+        // taking the new colour of its nearest listed colour, keeping the first share's 14,751
+        // pairs and 4,657 different pairs). 9 in all.
+        {"9>7 15>50 23>58 51>87 57>93", 9},
         {"137>135 173>207 217>170 219>171 221>143", 10},
         // 312-314, 341, 342, 344, 345, 347 and 504 carry it, and 2568 over 2600.
         {"15>50", 10},
@@ -111,11 +115,11 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         const Pairs set = pair_list(r.added);
         EXPECT_EQ(times[Pair_List(set.begin(), set.end())], r.times) << r.added;
     }
-    // 219 wanted, 211 of them with odd indices only: the rows above give 4 fewer. The rarer sets
+    // 219 wanted, 211 of them with odd indices only: the rows above give 3 fewer. The rarer sets
     // give the 14 that the rows leave, 6 of them with odd indices only (322, 337, 343, 346, 680,
     // 683), as wanted.
-    EXPECT_EQ(all.size(), 215u);
-    EXPECT_EQ(odd_only, 207);
+    EXPECT_EQ(all.size(), 216u);
+    EXPECT_EQ(odd_only, 208);
 }
 
 }  // namespace

@@ -38,17 +38,12 @@ std::vector<Extension> extensions() {
     return out;
 }
 
-// Every set added six times or more, with how often the tables give it. Two sets are wanted more
-// often (29 and 11 times) than the tables give them, and the relations in all 219 times (211 with
-// odd indices only) against 216 (208): the counts below are the tables', and each short row says
-// which tables carry the set. No wanted figure contradicts another or a table given pair by
-// pair (551 and 610): the rows make 205 relations, leaving 14 for rarer sets, 6 of them with odd
-// indices only. The shortfall is in the data, and it lies outside 300-383: every id of 300-383 is
-// the table a hundred up plus its pairs for the odd indices 7 9 15 17 23 51 57 59 95 99, so each
-// such id with those pairs is one relation over it and each without them is its twin. All 60 ids
-// there that are no twin are such relations, so moving sets among them trades one row for another;
-// the 219 need 159 more, and the tables hold 156, all carried outside 300-383. Of the rarer sets,
-// 6 may have odd indices only, and 6 do.
+// Every set added six times or more, with how often the tables give it, and the relations in all:
+// 219, 211 of them with odd indices only. In 300-383 every id is the table a hundred up plus its
+// pairs for the odd indices 7 9 15 17 23 51 57 59 95 99, so each such id with those pairs is one
+// relation over it and each without them is its twin: the 60 ids there that are no twin carry 60
+// relations, and moving a set among them trades one row for another. The other 159 are carried
+// outside 300-383. The comment above each row names its carriers (carrier/base).
 // tools/remap_census.py prints each row's carriers and the budgets that a rework must keep.
 TEST(RemapCensus, AddedSetsRecurAsOften) {
     const auto all = extensions();
@@ -59,41 +54,41 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         const char* added;
         int times;
     } recurring[] = {
+        // 1000-1002/906-908, 1009-1011/933-935, 1018-1020/960-962, 1024-1026/975-977, 1059/727,
+        // 1060/728, 1061/729, 1064/741, 1065-1067/736-738, 1068/754, 1069/756, 1070/752,
+        // 1072/755, 1073/753, 1075/770, 3050/550, 3053/559, 3058/568, 3059/582, 3500-3502/400-402,
+        // 3508/420, 3510/428, 3511/429, 3521-3523/454-456, 508/558.
         {"15>16 17>22", 39},
+        // 1008/926, 1021/963, 1023/965, 1027-1029/978-980, 1050-1052/700-702, 1054/710,
+        // 1055/711, 1057/719, 1058/720, 1071/751, 1074/769, 1076/771, 1077-1079/766-768,
+        // 3052/556, 3057/567, 3060/572, 3067/574, 3506/418, 3507/419, 3509/427,
+        // 3518-3520/451-453, 3525/467, 3526/468, 523/573, 525/575.
         {"9>7 15>10 51>52", 33},
-        // 29 wanted. 1003 and 1004 carry the five pairs over 915 and 916 but lack or add 214, as
-        // the kin of their block require (1003 lists no 214, while 815 gives 214 193 and 915
-        // keeps the pairs of 815 at its art); 3063 carries them over 580 and its twin 530, 3064,
-        // 3066 and 3068 over 564, 569 and 588. One more table would have to carry the set exactly.
-        {"9>44 15>7 17>50 51>87 93>128", 28},
+        // 1005/917, 1012-1017/945-950, 1053/709, 1062/739, 1063/740, 3051/553, 3054/562,
+        // 3055/563, 3056/578, 3063 over 580 and its twin 530, 3064/564, 3066/569, 3068/588,
+        // 3503-3505/409-411, 3512-3517/436-441, 660/760. (1003 and 1004 hold the set over 915
+        // and 916 but lack or add 214, as the kin of their blocks require.)
+        {"9>44 15>7 17>50 51>87 93>128", 29},
+        // 303-305, 321, 323, 330, 331, 351-353 and 366-368 over the ids a hundred up, 500/550,
+        // 501/551, 503/553, 603/703, 604/704.
         {"7>8 9>15 51>52", 18},
+        // 200-205/0-5, 2596-2598/2564-2566, 87-92/171-176.
         {"51>14 87>50", 15},
+        // 300-302, 327-329, 354-356 and 369-371 over the ids a hundred up.
         {"7>9 9>16 15>22 57>59 59>95", 12},
+        // 332, 336, 338, 360-362 and 373-375 over the ids a hundred up, 507/557, 520/570,
+        // 524/574.
         {"7>44 17>11 95>89 99>101", 12},
-        // 11 wanted: 309-311, 339 and 340 carry it. In 300-383 a carrier lists 23, which
-        // 350-383 do not (370-379 list nine odd indices: the 78 of their block less the 69 of
-        // 470-479, those of 370, 372 and 375), nor 300-308 and 312-319. 320-323 lie on tables of
-        // 70 pairs with 74 at most, so of 320-329 only 327-329 have room; 330-339 hold 29 pairs
-        // more than 430-439 (707 against 678), 3 of them 330's, so at most five of 331, 332 and
-        // 336-339 carry five pairs. In 340-349 only 340 and 341 can. Were 343 and 346 carriers
-        // (they list the same indices, as 342, 344, 345 and 347 do), let 341 add n odd pairs,
-        // g = |442| = |444| = |445| = |447|, s = |443| = |446| (at most 68, as 343 has at most 73),
-        // c = |448|, d = |449|, all at least 67. 440 and 441 have 67 and 68 pairs (3516 and 3517,
-        // 72 and 73, are they plus five pairs), so the block's 693 give n + 4g + 2s + c + d = 539.
-        // 440-449 need a table of 69: g = 69 leaves n + 2s + c + d = 263 < 268, so c or d is 69,
-        // 4g + 2s <= 403, g = s = 67 and n <= 1; then no remap of 340-349 has the 73 pairs of its
-        // largest. So 300-383 have room for 13 carriers, each of them taking an id that carries
-        // another set today. Outside 300-383, 677 carries the set over 61 and its twin 777 (674
-        // lists eleven odd colours more, keeping 670-679 at 814 pairs), and 2562 over 2561 (2569
-        // lists 44 for 15, keeping 129 tables of the third quarter with odd indices), and 539 over
-        // 589 (539 gave up sixteen odd pairs, and 533-538 list thirteen odd colours more, each
-        // taking the new colour of its nearest listed colour, keeping the first share's 14,751
-        // pairs and 4,657 different pairs). 9 in all.
-        {"9>7 15>50 23>58 51>87 57>93", 9},
+        // 309-311, 339 and 340 over the ids a hundred up, 539/589, 661/761, 662/762, 2562/2561,
+        // 677 over 61 and its twin 777.
+        {"9>7 15>50 23>58 51>87 57>93", 11},
+        // 96-99/177-180, 100/181, 101/182, 206/9, 208/11, 210/13, 211/14.
         {"137>135 173>207 217>170 219>171 221>143", 10},
-        // 312-314, 341, 342, 344, 345, 347 and 504 carry it, and 2568 over 2600.
+        // 312-314, 341, 342, 344, 345 and 347 over the ids a hundred up, 504/554, 2568/2600.
         {"15>50", 10},
+        // 318-320, 357-359, 372, 376 and 377 over the ids a hundred up, 519/569.
         {"9>10 15>16 17>16 51>52", 10},
+        // 509/559, 518/568, 600/700, 602/702, 620/720, 806/906.
         {"1>2 7>9 9>16 15>22 57>59 59>95", 6},
     };
     int odd_only = 0;
@@ -115,11 +110,10 @@ TEST(RemapCensus, AddedSetsRecurAsOften) {
         const Pairs set = pair_list(r.added);
         EXPECT_EQ(times[Pair_List(set.begin(), set.end())], r.times) << r.added;
     }
-    // 219 wanted, 211 of them with odd indices only: the rows above give 3 fewer. The rarer sets
-    // give the 14 that the rows leave, 6 of them with odd indices only (322, 337, 343, 346, 680,
-    // 683), as wanted.
-    EXPECT_EQ(all.size(), 216u);
-    EXPECT_EQ(odd_only, 208);
+    // The rows make 205 relations; the rarer sets the other 14, six of them with odd indices only
+    // (322, 337, 343 and 346 over the ids a hundred up, 680/780, 683/783).
+    EXPECT_EQ(all.size(), 219u);
+    EXPECT_EQ(odd_only, 211);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/disk/fish_records.h"
 #include "model/fish_records.h"
 #include "platform/file.h"
+#include "simulation/staged/guard_records.h"
 #include "tank/aquarium_state.h"
 #include "tank/relation_records.h"
 #include "tests/common/stored_resources.h"
@@ -166,6 +167,44 @@ TEST_F(RelationRecords, AStoredRecordThatCannotBeRead_IsReportedAndStaysAsStored
         ASSERT_EQ(Load_Res_By_Id(&h, disk::Fish_Relation_Record::kType, kFishId), 0);
         EXPECT_EQ(std::vector<u8>(*h, *h + Get_Handle_Size(h)), stored) << "in memory";
         Release_Res(h);
+    }
+}
+
+// A fish's 'FsI3' and a clutch's guard record 'EgI3' leave the file through their removal, which
+// must not take a record it could not read for a missing one: it says done only once the record is
+// out of the tank's map, and otherwise reports why and leaves it stored.
+TEST_F(RelationRecords, RemovingAStoredRecordThatCannotBeRead_SaysDoneOnlyOnceItIsGone) {
+    struct Removal {
+        const char* what;
+        Res_Type type;
+        i16 (*remove)(u16);
+    };
+    const Removal removals[] = {
+        {"a fish's relation record", sim::kFishRelationType, &sim::Remove_FsI3},
+        {"a clutch's guard record", sim::kEggGuardType, &sim::Remove_EgI3},
+    };
+    const std::vector<u8> stored = {1, 0};
+    for (const Removal& removal : removals) {
+        for (const FailingRead& c : kFailingReads) {
+            SCOPED_TRACE(testing::Message() << removal.what << ", " << c.what);
+            Mem_Handle h = New_Handle(static_cast<i32>(stored.size()));
+            ASSERT_NE(h, nullptr);
+            std::copy(stored.begin(), stored.end(), *h);
+            const u8 no_name[1] = {0};
+            ASSERT_EQ(Add_Res_To_File(h, removal.type, kFishId, no_name, Aquarium_File()), 0);
+            Release_Res(h);  // the removal's look-up reads the file
+
+            const i16 r = with_fault(c.fault, [&] { return removal.remove(kFishId); });
+            const CurrentResFile current(Aquarium_File());
+            const bool gone = Res_Presence_In_Cur_File(kFishId, removal.type) == kMsgResMissing;
+            EXPECT_EQ(r == 0, gone) << "result " << r;
+            if (!gone) {
+                ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+                const auto on_disk = stored_resources(tank_);
+                ASSERT_TRUE(on_disk);
+                EXPECT_EQ(on_disk->at({removal.type, kFishId}), stored);
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/disk/codes.h"
 #include "model/files/version_files.h"
 #include "tests/model/files/files_fixture.h"
+#include "toolbox/memory.h"
 #include "toolbox/result_codes.h"
 
 using toolbox::Four_CC;
@@ -249,6 +250,28 @@ TEST_F(TankFilesTest, LightRecord_MissingBothGives3AndOtherFilesDoNotCount) {
     EXPECT_EQ(files::Read_Light_Res(aquarium_, kNow, 1.0, light), kMsgResMissing);
     put_record(engine_, kTank, disk::LightDisk{});
     EXPECT_EQ(files::Read_Light_Res(aquarium_, kNow, 1.0, light), kMsgResMissing);
+}
+
+// Only a tank without a 'Lig2' gets one from its old light record. One that is stored but cannot
+// be read (too short here) is kept, also when memory runs out at any allocation of the read,
+// where the look that tells it from a missing one would otherwise take it for none.
+TEST_F(TankFilesTest, AStoredLightRecordThatCannotBeRead_IsNeverReplacedByTheOldOnesConversion) {
+    put_record(aquarium_, kTank, disk::OldLightDisk{});
+    const Bytes damaged(disk::LightDisk::kSize - 1, 0x5A);
+    put(aquarium_, disk::LightDisk::kType, kTank, damaged);
+    int undisturbed = 0;  // reads in a row that no failing allocation reached
+    for (long after = 0; undisturbed < 10; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 200);
+        disk::LightDisk light;
+        toolbox::pool().fail_after(after);
+        const i16 r = files::Read_Light_Res(aquarium_, kNow, 1.0, light);
+        toolbox::pool().fail_after(-1);
+        undisturbed = r == kMsgResMissing ? undisturbed + 1 : 0;
+        EXPECT_NE(r, 0);
+        ASSERT_EQ(get(aquarium_, disk::LightDisk::kType, kTank), damaged);
+        ASSERT_TRUE(get(aquarium_, disk::OldLightDisk::kType, kTank));
+    }
 }
 
 TEST_F(TankFilesTest, Sickness_IsReadFromWhicheverFileHoldsIt) {

@@ -352,7 +352,8 @@ std::vector<std::string_view> folder_list(std::string_view list) {
     std::vector<std::string_view> entries;
     while (true) {
         const size_t end = list.find(';');
-        if (end != 0 && !list.empty()) entries.push_back(list.substr(0, end));
+        const std::string_view entry = list.substr(0, end);
+        if (!entry.empty() && entry.find('\0') == std::string_view::npos) entries.push_back(entry);
         if (end == std::string_view::npos) return entries;
         list.remove_prefix(end + 1);
     }

@@ -102,7 +102,8 @@ std::string folder_of(std::string_view path);
 std::optional<std::string> resolve_in_folder(std::string_view folder, std::string_view name);
 
 // The non-empty entries of a ';'-separated folder list, in order: an empty entry (";;", a leading
-// or trailing ';') would otherwise name the current folder or glue two entries together.
+// or trailing ';') would otherwise name the current folder or glue two entries together. An entry
+// holding a zero byte is left out too: the system would read its path cut short at that byte.
 std::vector<std::string_view> folder_list(std::string_view list);
 
 // Free bytes available to us on the volume holding `path` (a file or a folder).

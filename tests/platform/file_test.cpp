@@ -179,6 +179,7 @@ TEST_F(PlatFile, FolderOf_TakesBothSeparators) {
 }
 
 TEST(FolderList, SkipsEmptyEntriesSoNoneGluesOrNamesTheCurrentFolder) {
+    using namespace std::string_view_literals;
     using List = std::vector<std::string_view>;
     const struct {
         std::string_view list;
@@ -193,6 +194,9 @@ TEST(FolderList, SkipsEmptyEntriesSoNoneGluesOrNamesTheCurrentFolder) {
         {";/a", {"/a"}},
         {"/a;", {"/a"}},
         {"C:\\x y;/b", {"C:\\x y", "/b"}},
+        // A zero byte would cut the path short: "/a\0x" would name "/a".
+        {"/a\0x;/b"sv, {"/b"}},
+        {"\0;/b;/a/f\0"sv, {"/b"}},
     };
     for (const auto& c : cases) EXPECT_EQ(plat::folder_list(c.list), c.expected) << c.list;
 }

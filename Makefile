@@ -76,7 +76,7 @@ test-tsan: build-tsan
 # building; `make fuzz` runs each for FUZZ_SECONDS (`make fuzz FUZZ_TARGETS='item_import'` runs
 # one) and fails when any of them found something (see tools/fuzz.sh).
 FUZZ_PROGRAMS := fuzz_res_open fuzz_picture fuzz_riff_wave fuzz_bitmap fuzz_item_import \
-                 fuzz_old_file fuzz_installation fuzz_settings
+                 fuzz_old_file fuzz_installation fuzz_settings fuzz_folder_list
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?=
 build-fuzz: deps

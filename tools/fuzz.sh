@@ -5,11 +5,12 @@
 # SECONDS is CPU time (user and system, of all the target's processes together): on a loaded
 # machine a run takes longer but does the same amount of work.
 # The seeds are the release's data files (the shipped items, fish types, backdrops), the old
-# files and installations that RELEASE_BUILD/tests/fuzz_seeds writes, a few wave files and the
-# aquariums found in FUZZ_BUILD/tank-seeds: fuzz_tank_seed.sh puts a stocked one there (clutches,
-# young fish, special objects, imported decor); more may be put there by hand. A finding (a
-# crash, a leak or undefined behaviour) is saved in FUZZ_BUILD/findings/TARGET/; its log is in
-# FUZZ_BUILD/logs/TARGET.log. Exit status 1 when any target found something.
+# files and installations that RELEASE_BUILD/tests/fuzz_seeds writes, a few wave and settings
+# files and folder lists, and the aquariums found in FUZZ_BUILD/tank-seeds: fuzz_tank_seed.sh
+# puts a stocked one there (clutches, young fish, special objects, imported decor); more may be
+# put there by hand. A finding (a crash, a leak or undefined behaviour) is saved in
+# FUZZ_BUILD/findings/TARGET/; its log is in FUZZ_BUILD/logs/TARGET.log. Exit status 1 when any
+# target found something.
 # Each seed is offered to a corpus once (FUZZ_BUILD/corpus-TARGET.seeded lists those offered), so
 # that a minimised corpus stays small. In the environment:
 #   FUZZ_MERGE=1  first minimises each corpus (libFuzzer's -merge=1 into a fresh folder, which
@@ -23,7 +24,8 @@ fuzz=${2:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
 seconds=${3:?usage: fuzz.sh RELEASE_BUILD FUZZ_BUILD SECONDS [TARGET...]}
 shift 3
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(res_open picture riff_wave bitmap item_import old_file installation settings)
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(res_open picture riff_wave bitmap item_import old_file installation settings folder_list)
 data=$release/data
 
 # The targets that write and sync files for every input run thirty times faster on a memory
@@ -147,6 +149,15 @@ printf '%s\n' '# Lumarind settings. Bytes shown as %XX; edit only while no progr
   'PathForRez=text:Q:%5C' >"$settings/stores.txt"
 printf '# by hand\r\n[Key\\Sub%%5D]\r\nName%%3D=text:%%E6%%97%%A5 \x82\xa0\r\n%%23=number:0\r\n' \
   >"$settings/by-hand.txt"
+# Folder lists naming the folders of the tree fuzz_folder_list lays out (relative to it), among
+# them those whose "Updater.rez" path is 255 and 256 bytes long.
+lists=$TMPDIR/lists
+mkdir -p "$lists"
+edge=edge/$(printf 'l%.0s' $(seq 238))
+printf 'c;a;d' >"$lists/plain"
+printf ';b;;e/;' >"$lists/empty-entries"
+printf 'h;x y;f/g/empty;./f//g' >"$lists/paths"
+printf '%s' "/;${edge}l;$edge;semi%3B;." >"$lists/edges"
 
 printf '%-12s %10s %8s %8s %8s %8s  %s\n' target executions cov ft corpus cpu_s findings
 status=0
@@ -162,6 +173,7 @@ for target in "${targets[@]}"; do
     # or a tank there is a program file after a short settings text.
     installation) seed "$corpus" "${items[@]}" "${tanks[@]}" ;;
     settings) seed "$corpus" "$settings"/* ;;
+    folder_list) seed "$corpus" "$lists"/* ;;
   esac
   mkdir -p "$findings" "$(dirname "$log")"
   rm -f "$findings"/*

@@ -140,6 +140,11 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
         const int side = orientation >= 2 && orientation <= 5 ? 1 : 0;
         EXPECT_EQ(Staged_Float_Frame(o), frame(1, 6 + side, 1)) << orientation;
     }
+    o.orientation = 0;
+    for (const u16 step : {0, 2, 3, 5}) {  // the fourth float frame stays once reached
+        o.step = step;
+        EXPECT_EQ(Staged_Float_Frame(o), frame(1, 6, std::min<int>(step, 3))) << "step " << step;
+    }
 
     o.index = grown;
     o.heading = 3;  // facing left: the second list of each pair

@@ -93,9 +93,9 @@ TEST_F(Predation, PreyLevel_TheNearestPreyUpOrDownAtMost75Away) {
     struct Case {
         i16 first, second, level;
     } cases[] = {
-        {150, 150, 150}, {260, 260, 260}, {160, 240, 160}, {170, 220, 220}, {100, 100, 125},
-        {320, 320, 275}, {90, 250, 250},  {150, 180, 180}, {260, 230, 230}, {200, 150, 200},
-        {150, 200, 200},
+        {150, 150, 150}, {260, 260, 260}, {160, 240, 160}, {170, 220, 220},
+        {100, 100, 125}, {320, 320, 275}, {90, 250, 250},  {150, 180, 180},
+        {260, 230, 230}, {200, 150, 200}, {150, 200, 200}, {200, 260, 200},
     };
     for (const Case& c : cases) {
         Find_Fish_Sprite_Handle(prey)->point.v = c.first;
@@ -119,7 +119,8 @@ TEST_F(Predation, FreeTarget_AheadOrBehindAndNearItsDepthOrItsPreysLevel) {
         Point16 target;
     } cases[] = {
         {0, 0, {200, 125}, {125, 200}},  // facing right, no room behind: ahead from its right
-        {7, 0, {640, 225}, {225, 640}},
+        {7, 0, {640, 225}, {225, 640}},    {1, 0, {300, 125}, {125, 300}},
+        {2, 0, {400, 125}, {125, 400}},    {3, 0, {2, 50, 125}, {125, 50}},
         {6, 0, {2, 0, 125}, {125, 0}},      // facing left: ahead, 0..100
         {4, 0, {1, 320, 225}, {225, 320}},  // behind it: 320..640
         {0, 1, {300}, {150, 300}},          // hunting: its prey's level
@@ -127,7 +128,8 @@ TEST_F(Predation, FreeTarget_AheadOrBehindAndNearItsDepthOrItsPreysLevel) {
     for (const Case& c : cases) {
         me.orientation = c.orientation;
         fish(hunter).hunting = c.hunting;
-        const bool right = c.orientation == 0 || c.orientation == 7;
+        const bool right =
+            c.orientation == 0 || c.orientation == 1 || c.orientation == 2 || c.orientation == 7;
         std::vector<i16> raw;
         size_t i = 0;
         if (!right) raw.push_back(random_draw_for(1, 2, c.draws[i++]));
@@ -144,6 +146,20 @@ TEST_F(Predation, FreeTarget_AheadOrBehindAndNearItsDepthOrItsPreysLevel) {
         EXPECT_TRUE(toolbox::context().random.scripted.empty());
         toolbox::context().random.scripted.clear();
     }
+    // Facing right with room behind it (left of 180), one time in two it turns back.
+    me.orientation = 0;
+    fish(hunter).hunting = 0;
+    me.rect = {100, 300, 250, 400};
+    for (const auto& [side, h] : {std::pair<i16, i16>{1, 90}, {2, 500}}) {
+        toolbox::script_random(
+            {random_draw_for(1, 2, side),
+             side == 1 ? random_draw_for(0, 180, 90) : random_draw_for(400, 640, 500),
+             random_draw_for(125, 225, 125)});
+        EXPECT_EQ(Guard_Egg_Target(me, bounds), (Point16{125, h})) << "draw " << side;
+        EXPECT_TRUE(toolbox::context().random.scripted.empty());
+        toolbox::context().random.scripted.clear();
+    }
+    me.rect = {100, 100, 250, 200};
     // Exactly 120 pixels behind it are no room to spare: it swims ahead, drawing no side.
     me.orientation = 4;
     fish(hunter).hunting = 0;
@@ -261,13 +277,13 @@ TEST_F(Predation, TheHuntStartsByFillAndCourage) {
         i16 capacity = 60;
     };
     const Case cases[] = {
-        {17, 0, 100, 0, 1},                      // 28 %: certain
-        {18, 0, 1, 0, 0},                        // 30 %: by courage, here none
-        {30, 60, 30, 0, 1},                      // 50 % at courage 60: 30 in 100
-        {30, 60, 31, 0, 0}, {30, 60, 31, 1, 1},  // never cleared
-        {60, 100, 1, 0, 0},                      // full
-        {0, 0, 100, 0, 1, 1},                    // a stomach of 1, empty: certain
-        {0, 100, 1, 0, 0, 0},                    // a capacity not known yet counts as full
+        {17, 0, 100, 0, 1},                        // 28 %: certain
+        {18, 0, 1, 0, 0},                          // 30 %: by courage, here none
+        {30, 60, 30, 0, 1},                        // 50 % at courage 60: 30 in 100
+        {30, 60, 31, 0, 0},   {30, 60, 31, 1, 1},  // never cleared
+        {60, 100, 1, 0, 0},                        // full
+        {0, 0, 100, 0, 1, 1},                      // a stomach of 1, empty: certain
+        {0, 100, 1, 0, 0, 0},                      // a capacity not known yet counts as full
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "eaten " << c.eaten << " of " << c.capacity
@@ -318,6 +334,14 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
          {d(1, 12, 1), d(0, 2, 0), d(60, 85, 60), d(0, 2, 1),   // the hour eats one
           d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(0, 1, 1)},  // the minute the other
          1},
+        {"61 minutes, one prey: alone after the hour, the hunter draws nothing more",
+         61,
+         0,
+         1,
+         {d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(0, 1, 1),  // the hour eats the prey
+          d(1, 12, 1), d(0, 0, 0), d(60, 85, 85), d(0, 0, 0)},
+         1,
+         2},
         {"one pass, two prey: a hunter eats once a pass",
          12,
          0,
@@ -562,6 +586,11 @@ TEST_F(Hunting, PausingGivesUpOrLooksAround) {
     h.move_state = kSwimPause;
     EXPECT_FALSE(hunt_step());
     EXPECT_EQ(h.move_state, kSwimPause);
+    for (const i16 left : {620, 40}) {  // touching its right or its left edge only
+        place_prey(left, 300);
+        EXPECT_FALSE(hunt_step()) << left;
+        EXPECT_EQ(h.move_state, kSwimPause);
+    }
     place_prey(600, 300);
     EXPECT_TRUE(hunt_step());
     EXPECT_EQ(outcome(), kFree);  // it moves to look; it does not chase yet

@@ -12,7 +12,10 @@
 #include "model/food_lists.h"
 #include "model/lifecycle.h"
 #include "model/scene_list.h"
+#include "simulation/breeding/pair_links.h"
+#include "simulation/groups/social_groups.h"
 #include "simulation/staged/growth_stages.h"
+#include "simulation/staged/guard_records.h"
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/staged_moves.h"
 #include "simulation/staged/staged_swimming.h"
@@ -238,7 +241,7 @@ TEST_F(StagedMoves, AFishStoppedInATurn_PausesFacingWhereTheTurnHadReached) {
         i16 orientation;
     };
     const Case cases[] = {
-        {kMoverPaired, 2, 0, 3, 3},  {kMoverPaired, 2, 1, 3, 5}, {kMoverPaired, 2, 1, 6, 2},
+        {kMoverPaired, 2, 0, 3, 3},  {kMoverPaired, 2, 1, 3, 5},  {kMoverPaired, 2, 1, 6, 2},
         {kMoverPaired, 4, 0, 12, 3}, {kMoverPaired, 4, 1, 12, 5}, {kMoverFree, 2, 1, 3, 5},
         {kMoverFree, 4, 0, 12, 3},
     };
@@ -349,10 +352,13 @@ TEST_F(StagedMoves, AtItsTarget_AFreeFishSetsOutAgain_ArrivingAcrossOnlyWhenItSe
         const i16 f = add_grown({300, 600}, 0);
         Scene_Object& o = swimming(f, 0, c.target);
         o.level_only = c.level_only;
+        fish(f).hunt_phase = 2;  // swallowing: arriving ends it
+        fish(f).hunt_count = 0;
         // Acting, a roll of 1 makes it go somewhere.
         toolbox::script_random({random_draw_for(1, 100, 50), random_draw_for(1, 100, 1)});
         tick(f);
         toolbox::context().random.scripted.clear();
+        EXPECT_EQ(fish(f).hunt_phase, c.arrived ? 0 : 2);
         if (c.arrived) {
             EXPECT_EQ(o.need_move, 0);
             EXPECT_EQ(o.level_only, 0);
@@ -452,6 +458,129 @@ TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
     }
 }
 
+// A fish pausing against a side of the tank is moved back inside, its frame whole within it.
+TEST_F(StagedMoves, APauseAtTheTanksSideIsKeptInside) {
+    for (const i16 h : {i16{10}, i16{1190}}) {
+        SCOPED_TRACE(testing::Message() << "at " << h);
+        const i16 f = add_grown({400, h}, 0);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.move_state = kSwimPause;
+        o.step = 0;
+        OffscreenRef picture;
+        Rect16 rect;
+        Staged_Pause_Step(o, picture, rect);
+        ASSERT_GT(rect.right - rect.left, 0);
+        EXPECT_GT(rect.left, 0);
+        EXPECT_LT(rect.right, 1200);
+        EXPECT_GT(o.point.h - rect.left, 0);
+        EXPECT_GT(rect.right - o.point.h, 0);
+    }
+}
+
+// A dead fish sinking goes on sinking, held inside the tank, till its frame reaches the floor;
+// there it lies still.
+TEST_F(StagedMoves, ADeadFishSinksTillItReachesTheFloor) {
+    for (const Point16 at : {Point16{350, 600}, Point16{350, 1195}, Point16{790, 600}}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.v << ", " << at.h);
+        const bool at_floor = at.v == 790;
+        const i16 f = add_grown(at, 0);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverDead;
+        o.move_state = kFloatSinking;
+        o.step = 0;
+        OffscreenRef frame;
+        Rect16 rect;
+        Staged_Float_Step(o, frame, rect);
+        EXPECT_EQ(o.move_state, at_floor ? kFloatLying : kFloatSinking);
+        EXPECT_EQ(o.active, at_floor ? 0 : 1);
+        if (!at_floor) {
+            EXPECT_LT(rect.right, 1200);
+        }
+    }
+}
+
+// A free fish that acts but goes nowhere turns around in place (a young fish, on a roll of 40 or
+// more) or pauses; a grown fish never turns around.
+TEST_F(StagedMoves, AFreeFishGoingNowhere_TurnsAroundOrPauses_AGrownOneOnlyPauses) {
+    world().species[staged].move_percent = 0;  // it acts rather than wanders
+    struct Case {
+        i16 stage, roll, state;
+    };
+    for (const Case& c :
+         {Case{2, 40, kSwimTurn}, Case{2, 39, kSwimPause}, Case{4, 40, kSwimPause}}) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " roll " << c.roll);
+        const i16 f = add_grown({400, 600}, 0, c.stage);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.need_move = 1;
+        o.move_state = kSwimMove;
+        o.step = 63;
+        o.step_limit = 64;  // its swim ends at this step
+        toolbox::script_random({random_draw_for(1, 100, 50), random_draw_for(1, 100, 100),
+                                random_draw_for(1, 100, c.roll)});
+        tick(f);
+        toolbox::context().random.scripted.clear();
+        EXPECT_EQ(o.move_state, c.state);
+    }
+}
+
+// On its way to food a fish starts no fight, even beside a ready member of its group: it makes
+// for its piece.
+TEST_F(StagedMoves, OnItsWayToFood_AFishStartsNoFight) {
+    Food_Piece piece;
+    piece.active = 1;
+    piece.position = {300, 100};
+    const i16 f = add_grown({300, 300}, 0);
+    const i16 other = add_grown({300, 420}, 0);  // in reach
+    for (const i16 g : {f, other}) {
+        Join_Adult_Group(g);
+        fish(g).fight_ready = 1;
+    }
+    Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+    o.mover = kMoverFood;
+    o.held_piece = &piece;
+    o.need_move = 0;
+    o.move_state = kSwimMove;
+    o.step = 0;
+    o.step_limit = 64;
+    tick(f);
+    EXPECT_EQ(o.target, piece.position);
+    EXPECT_EQ(fish(f).paired, 0);
+    EXPECT_EQ(fish(other).paired, 0);
+}
+
+// Arriving with its mouth open over its clutch (guard phase 2), a father takes the clutch into
+// his mouth; still on his way to it (phase 1) he does not.
+TEST_F(StagedMoves, AtItsTarget_AFatherWithItsMouthOpenTakesItsClutch) {
+    Egg_Record egg;
+    egg.species = staged;
+    egg.count = 10;
+    egg.guard_state = kBeingTaken;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    for (const i16 phase : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "guard phase " << phase);
+        const i16 f = add_grown({300, 600}, 0, 6);
+        fish(f).gathered_clutch = e;
+        fish(f).guard_phase = phase;
+        swimming(f, 0, {300, 600});  // at its target
+        tick(f);
+        EXPECT_EQ(fish(f).mouth_clutch, phase == 2 ? e : kNoIndex);
+        EXPECT_EQ(world().eggs[e].guard_state, phase == 2 ? kInMouth : kBeingTaken);
+    }
+}
+
+// A linked fish reaching its meeting point is counted there and pauses.
+TEST_F(StagedMoves, ALinkedFishAtItsMeetingPoint_IsCountedAndPauses) {
+    const i16 f = add_grown({300, 600}, 0);
+    Scene_Object& o = swimming(f, 0, {300, 600});
+    o.mover = kMoverPaired;
+    o.link = New_Pair_Link({300, 600});
+    ASSERT_NE(o.link, nullptr);
+    tick(f);
+    EXPECT_EQ(o.link->arrivals, 1);
+    EXPECT_EQ(o.move_state, kSwimPause);
+}
+
 // A staged fish in a fight takes its targets from the fight: the chaser makes for the side of
 // its opponent it faces, the chased fish flees 800 pixels ahead (held inside the tank).
 TEST_F(StagedMoves, AFighterTakesItsTargetFromTheFight) {
@@ -496,6 +625,7 @@ TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
         {2, 3, 1, 4, kSwimMove, 2, 4}, {2, 4, 1, 4, kSwimMove, 3, 4},
         {4, 4, 1, 4, kSwimMove, 4, 4}, {4, 2, 1, 4, kSwimMove, 3, 4},
         {4, 1, 1, 4, kSwimTurn, 3, 4}, {6, 0, 1, 0, kSwimPause, 0, 0},
+        {1, 0, 1, 0, kSwimMove, 1, 0}, {2, 1, 1, 4, kSwimTurn, 3, 4},
     };
     for (const Case& c : cases) {
         const i16 f = add_grown({400, 600}, c.orientation);
@@ -515,6 +645,11 @@ TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
         }
         if (c.state == kSwimPause) {
             EXPECT_EQ(o.need_move, 1);
+        }
+        if (c.state == kSwimMove) {  // it brakes within half the way to its target, either side
+            const i16 h = o.target.h;
+            EXPECT_EQ(o.approach_rect,
+                      (Rect16{400, static_cast<i16>(h - 250), 400, static_cast<i16>(h + 250)}));
         }
     }
 }

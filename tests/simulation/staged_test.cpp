@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/aquarium_file_source.h"
+#include "model/files/res_scope.h"
 #include "model/fish_access.h"
 #include "model/fish_links.h"
 #include "model/scene_list.h"
@@ -31,6 +32,7 @@
 #include "tests/common/aquarium_file_in.h"
 #include "tests/simulation/sim_fixture.h"
 #include "tests/simulation/staged_fixture.h"
+#include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
 using namespace sim;
@@ -122,6 +124,7 @@ TEST_F(Staged, Species3600BreedsByTemperatureAndLight) {
         {20, 0, 1, 14, 10, 2500}, {30, 0, 1, 14, 10, 1600}, {26, 0, 1, 14, 10, 1000},
         {18, 1, 0, 0, 0, 0},      {35, 1, 0, 0, 0, 0},      {26, 0, 1, 12, 12, 2000},
         {26, 0, 1, 10, 14, 0},    {26, 1, 0, 0, 0, 2000},   {26, 0, 0, 0, 0, 0},
+        {26, 0, 1, 12, 10, 1000}, {26, 0, 1, 11, 10, 2000},  // dark : lit above 10 : 12 doubles
     };
     for (const auto& [t, lamp, timer, lit, dark, want] : cases) {
         w.water.temperature = t;
@@ -226,6 +229,15 @@ TEST_F(StagedFamily, AFatherOfPower50TakesHisClutchAfterTenGuardedMinutes) {
     toolbox::script_random({random_draw_for(1, 2, 2), random_draw_for(500, 640, 500)});
     EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{225, 500})) << "50 pixels down";
     EXPECT_EQ(fish(father).guard_phase, 0);
+    o.rect.bottom = 390;  // level with the clutch's bottom: still down
+    toolbox::script_random({random_draw_for(1, 2, 2), random_draw_for(500, 640, 500)});
+    EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{225, 500})) << "level with its bottom";
+    EXPECT_EQ(fish(father).guard_phase, 0);
+    o.target.v = 420;  // its target on the bottom bound: no further down
+    EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{390, 640})) << "target on the bottom bound";
+    EXPECT_EQ(fish(father).guard_phase, 1);
+    fish(father).guard_phase = 0;
+    o.target.v = 200;
     o.rect.bottom = 400;
     EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{390, 640})) << "beside it, from the far side";
     EXPECT_EQ(fish(father).guard_phase, 1);
@@ -298,6 +310,23 @@ TEST_F(StagedFamily, TheGuardRecordIsAddedSavedReadBackAndRemovedInTheAquariumFi
     }
     EXPECT_EQ(Remove_EgI3(300), 0);
     EXPECT_EQ(stored(), kNoIndex);
+    // At a load, a guarded clutch whose father is gone loses its record too.
+    ASSERT_EQ(Write_EgI3(clutch, father), 0);
+    ASSERT_EQ(stored(), kGuarded);
+    fish(father).own_id = 99;
+    Relink_Egg_Guards();
+    EXPECT_EQ(world().eggs[clutch].guard_state, kNoIndex);
+    EXPECT_EQ(stored(), kNoIndex);
+    // A carried young's relation record is taken out of the same file; one not there is no error.
+    const u8 relation[2] = {1, 0};
+    const u8 no_name[1] = {0};
+    ASSERT_EQ(
+        Add_Res_To_File(files::new_handle_of(relation), kFishRelationType, 400, no_name, file), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(Remove_FsI3(400), 0);
+        const CurrentResFile current(file);
+        EXPECT_EQ(Res_Presence_In_Cur_File(400, kFishRelationType), kMsgResMissing);
+    }
     Set_Open_Aquarium_File_Source(nullptr);
     Close_Res_File(file);
     fs::remove_all(folder);
@@ -335,9 +364,25 @@ TEST_F(StagedFamily, AClutchLeavingIsTakenOffItsFather_OnlyWhileTheStagedFishAre
         i16 egg = -1;
         ASSERT_EQ(Add_Egg_Record(carried, egg), 0);
         fish(father).mouth_clutch = egg;
+        fish(father).guard_phase = 2;
+        fish(father).gather_count = 5;
         Remove_Egg(egg);
         EXPECT_EQ(fish(father).mouth_clutch, bound ? kNoIndex : egg);
+        EXPECT_EQ(fish(father).guard_phase, bound ? 0 : 2);
+        EXPECT_EQ(fish(father).gather_count, bound ? kNoIndex : 5);
     }
+}
+
+// In a tank without fish the guarding step leaves a clutch as it is.
+TEST_F(Staged, InATankWithoutFish_AGuardedClutchKeepsItsGuard) {
+    Egg_Record egg;
+    egg.species = staged;
+    egg.count = 10;
+    egg.guard_state = kGuarded;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    Assign_Egg_To_Mother(e, 30);
+    EXPECT_EQ(world().eggs[e].guard_state, kGuarded);
 }
 
 TEST_F(StagedFamily, WithoutItsFatherAClutchLosesItsGuard) {
@@ -385,6 +430,9 @@ TEST_F(StagedFamily, CarriedYoungAreCountedReleasedAndRelinked) {
     for (i16 y : {young, sibling}) fish(y).carrier_fish = father;
     fish(father).young_count = 1;
     Release_All_Young(father);
+    EXPECT_EQ(fish(father).young_count, 0);
+    fish(young).carrier_fish = father;
+    Young_Leaves_Mouth(young);
     EXPECT_EQ(fish(father).young_count, 0);
 }
 

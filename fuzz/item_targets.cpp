@@ -27,6 +27,19 @@ constexpr int32_t kImportKinds[] = {kListFish, kListEgg,  kListPlant, kListAcces
                                     kListFood, kListDrug, kListGravel};
 constexpr int32_t kPictureKinds[] = {kPictureDisplay, kPictureFoodType, kPictureDrugKind,
                                      kPictureExportPreview};
+// The ranges of detail codes that hold the defined ones (with the few unknown codes between them):
+// every code asked costs a load of the item's record, and the codes outside them are all answered
+// alike.
+constexpr std::pair<int32_t, int32_t> kDetailRanges[] = {
+    {kDetailName, kDetailAccessoryKind},
+    {kDetailSpecies, kDetailDeathCause},
+    {kDetailMotherName, kDetailFatherBirthDate},
+    {kDetailTankHeightCm, kDetailTankCreated},
+    {kDetailEggLaidDate, kDetailEggCount},
+    {kDetailSpeed, kDetailTimerState},
+    {kDetailWaterVolume, kDetailWaterLast},
+    {kDetailStock, kDetailFoodTypeName},
+    {kDetailDescriptionHeadings, kDetailFirstPage + 8}};
 constexpr int kMostItemsPerKind = 8;
 constexpr int kImportsPerAquarium = 40;
 constexpr int kPictureSide = 24;
@@ -169,8 +182,10 @@ int ItemImporter::import_file(std::span<const uint8_t> data, const std::string& 
     for (const int32_t kind : kImportKinds) {
         const int32_t count = std::min(api.ListCount(e.aquarium, source, kind), kMostItemsPerKind);
         for (int32_t index = count - 1; index >= 0; --index) {
-            for (int32_t detail = 100; detail <= 1009; ++detail)
-                api.List(e.aquarium, source, kind, index, detail, nullptr, text.data());
+            for (const auto& [first, last] : kDetailRanges) {
+                for (int32_t detail = first; detail <= last; ++detail)
+                    api.List(e.aquarium, source, kind, index, detail, nullptr, text.data());
+            }
             for (const int32_t picture : kPictureKinds) {
                 api.ListPicture(e.aquarium, source, kind, index, picture, pixels.data(),
                                 kPictureSide, kPictureSide, kPictureSide * 4);

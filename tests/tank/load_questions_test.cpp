@@ -338,6 +338,12 @@ TEST_F(LoadQuestions, AStoredRecordThatCannotBeRead_IsNeverReplacedByOneTheLoadM
         const i16 r = open_again();
         toolbox::pool().fail_after(-1);
         untouched = r == 0 && host.shown.empty() ? untouched + 1 : 0;
+        // A load that asked nothing and says done holds every item.
+        if (untouched > 0) {
+            EXPECT_EQ(world().fish.count(), 1);
+            EXPECT_EQ(world().eggs.count(), 1);
+            EXPECT_EQ(world().plants.count(), 1);
+        }
         // A clutch changes while the tank is open (it ages): its write-back stores its guard too.
         if (r == 0) {
             for (i16 i = 0; i < world().eggs.count(); ++i) world().eggs[i].changed = 1;

@@ -171,6 +171,7 @@ TEST_F(LayoutEditorEngineTest, PlantDraggedAndAppliedLandsThereAndIsSaved) {
     EXPECT_EQ(count(HOST_MSG_LAYOUT_DROP), 1);
     window_picture(editor(), "layout_editor_moved");
     ASSERT_EQ(layout(kLayoutApply), 1u);
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxNote)) << "every item was still in the tank";
     EXPECT_EQ(layout(kLayoutClose), 1u);
     EXPECT_EQ(editor(), plat::kNoWindow);
     EXPECT_EQ(plat::window_count(), windows);
@@ -327,24 +328,37 @@ TEST_F(LayoutEditorEngineTest, ATopViewMissing_RefusedWithAlert1048UntilClosed) 
     EXPECT_EQ(plat::window_count(), windows);
 }
 
-// With several items under the pointer a Shift press picks the bottom-most and raises it: the rock
-// is dragged over the plant, then a Shift drag from there moves the plant, not the rock on top.
-TEST_F(LayoutEditorEngineTest, ShiftPress_PicksTheBottomMostItem) {
-    ASSERT_EQ(layout(kLayoutOpen), 1u);
-    const Point grip = plant_grip();
-    drag(rock_grip(), grip);
-    const plat::Window w = editor();
-    plat::send(w, plat::kMsgLeftButtonDown, plat::kButtonLeft | plat::kKeyShift,
-               plat::point_lparam(grip.x, grip.y));
-    plat::send(w, plat::kMsgMouseMove, plat::kButtonLeft, plat::point_lparam(grip.x + 100, grip.y));
-    plat::send(w, plat::kMsgLeftButtonUp, 0, plat::point_lparam(grip.x + 100, grip.y));
-    window_picture(w, "layout_editor_shift_pick");
-    ASSERT_EQ(layout(kLayoutApply), 1u);
-    EXPECT_EQ(layout(kLayoutClose), 1u);
+// With several items under the pointer a plain press picks the topmost, a Shift press the
+// bottom-most and raises it: the rock is dragged over the plant, then a drag from there moves the
+// rock on top, or with Shift the plant.
+TEST_F(LayoutEditorEngineTest, APlainPressPicksTheTopItem_AShiftPressTheBottomMost) {
     ASSERT_TRUE(close_tank());
-    // 100 plan pixels are about 197 tank pixels.
-    EXPECT_NEAR(read_plant(tank_, plant_id_)->position_h, plant_.position_h + 197, 6);
-    EXPECT_NEAR(read_accessory(tank_, accessory_ids_[0])->position_h, plant_.position_h, 6);
+    const std::string stocked = path_in_work("stocked.lmn");
+    fs::copy_file(tank_, stocked);
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift" : "plain");
+        fs::copy_file(stocked, tank_, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+        ASSERT_EQ(layout(kLayoutOpen), 1u);
+        const Point grip = plant_grip();
+        drag(rock_grip(), grip);
+        const plat::Window w = editor();
+        plat::send(w, plat::kMsgLeftButtonDown,
+                   plat::kButtonLeft | (shift ? plat::kKeyShift : uintptr_t{0}),
+                   plat::point_lparam(grip.x, grip.y));
+        plat::send(w, plat::kMsgMouseMove, plat::kButtonLeft,
+                   plat::point_lparam(grip.x + 100, grip.y));
+        plat::send(w, plat::kMsgLeftButtonUp, 0, plat::point_lparam(grip.x + 100, grip.y));
+        if (shift) window_picture(w, "layout_editor_shift_pick");
+        ASSERT_EQ(layout(kLayoutApply), 1u);
+        EXPECT_EQ(layout(kLayoutClose), 1u);
+        ASSERT_TRUE(close_tank());
+        // 100 plan pixels are about 197 tank pixels.
+        const int moved = plant_.position_h + 197;
+        EXPECT_NEAR(read_plant(tank_, plant_id_)->position_h, shift ? moved : plant_.position_h, 6);
+        EXPECT_NEAR(read_accessory(tank_, accessory_ids_[0])->position_h,
+                    shift ? plant_.position_h : moved, 6);
+    }
 }
 
 // Removing the gravel while clutches lie in the tank asks question 2028 first: "no" keeps it,
@@ -402,50 +416,63 @@ TEST_F(LayoutEditorEngineTest, SecondOpenWhileOpen_RefusedAndTheFirstStaysWhole)
     EXPECT_EQ(layout(kLayoutClose), 1u);
 }
 
-// A clutch laid on a spawning plant is rebuilt for where it then lies once the plant has moved
-// away or gone: the floor's clutch picture, not the one on a plant; a plant nudged so that the
-// clutch still lies on it leaves the clutch as it was.
-TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedPlant_RebuiltForTheFloor) {
+// A clutch laid on a spawning plant or rock is rebuilt for where it then lies once its carrier has
+// moved away or gone: the floor's clutch picture, not the one on a plant; a plant nudged so that
+// the clutch still lies on it leaves the clutch as it was, and the clutch on the other carrier
+// stays as it was.
+TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedCarrier_RebuiltForTheFloor) {
     ASSERT_TRUE(close_tank());
     disk::FishTypeDisk type = fixtures::hardy_fish_type(kStoredSpeciesId);
     type.eggType = 2;  // lays on plants and accessories
     ASSERT_EQ(put_fish(tank_, {stored_fish("Ann", 'F', 1, 100 * 1440)}, type, kStoredSpecies), "");
-    // On the plant, right of the clay pot that also takes eggs, in the lower half of its picture.
+    // One on the plant, right of the clay pot that also takes eggs, in the lower half of its
+    // picture; one in the middle of the rock's lower half.
     const int plant_width = plant_.picture_rect.right - plant_.picture_rect.left;
-    auto clutch = stored_clutch(kStoredSpecies, toolbox::Get_Current_Seconds(), 0, 2);
-    clutch.first.position_h = static_cast<i16>(plant_.position_h + plant_width - 5);
-    clutch.first.position_v = 375;
-    clutch.first.depth = plant_.depth;
-    ASSERT_EQ(put_clutches(tank_, {clutch}), "");
+    auto on_plant = stored_clutch(kStoredSpecies, toolbox::Get_Current_Seconds(), 0, 2);
+    on_plant.first.position_h = static_cast<i16>(plant_.position_h + plant_width - 5);
+    on_plant.first.position_v = 375;
+    on_plant.first.depth = plant_.depth;
+    auto on_rock = stored_clutch(kStoredSpecies, toolbox::Get_Current_Seconds(), 0, 3);
+    on_rock.first.position_h = static_cast<i16>(rock_.position_h + 45);
+    on_rock.first.position_v = 375;
+    on_rock.first.depth = rock_.depth;
+    ASSERT_EQ(put_clutches(tank_, {on_plant, on_rock}), "");
     const std::string laid = path_in_work("laid.lmn");
     fs::copy_file(tank_, laid);
+    const i16 kOnRockId = kClutchId + 1;
     const auto stored_picture = read_picture_size(tank_, kClutchPicture, kClutchId);
     ASSERT_TRUE(stored_picture);
+    ASSERT_EQ(read_picture_size(tank_, kClutchPicture, kOnRockId), stored_picture);
+    const PictureSize on_floor{40, 15};
 
     struct Case {
         const char* what;
-        Point to;  // where the plant is let go, relative to where it was gripped
+        bool rock;  // the rock is dragged, else the plant
+        Point to;   // where it is let go, relative to where it was gripped
         bool on_bin;
-        std::optional<PictureSize> clutch;  // none: as it was stored
+        bool plant_clutch_rebuilt, rock_clutch_rebuilt;
     } const cases[] = {
-        {"moved away", {150, 0}, false, PictureSize{40, 15}},
-        {"removed", {0, 0}, true, PictureSize{40, 15}},
-        {"nudged", {3, 0}, false, std::nullopt},
+        {"the plant moved away", false, {150, 0}, false, true, false},
+        {"the plant removed", false, {0, 0}, true, true, false},
+        {"the plant nudged", false, {3, 0}, false, false, false},
+        {"the rock moved away", true, {100, 0}, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::copy_file(laid, tank_, fs::copy_options::overwrite_existing);
         ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
-        ASSERT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListEgg), 1);
+        ASSERT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListEgg), 2);
         ASSERT_EQ(layout(kLayoutOpen), 1u);
         drop_on_bin_ = c.on_bin;
-        const Point grip = plant_grip();
+        const Point grip = c.rock ? rock_grip() : plant_grip();
         drag(grip, c.on_bin ? Point{420, 90} : Point{grip.x + c.to.x, grip.y + c.to.y});
         ASSERT_EQ(layout(kLayoutApply), 1u);
         EXPECT_EQ(layout(kLayoutClose), 1u);
         ASSERT_TRUE(close_tank());
         EXPECT_EQ(read_picture_size(tank_, kClutchPicture, kClutchId),
-                  c.clutch ? *c.clutch : *stored_picture);
+                  c.plant_clutch_rebuilt ? on_floor : *stored_picture);
+        EXPECT_EQ(read_picture_size(tank_, kClutchPicture, kOnRockId),
+                  c.rock_clutch_rebuilt ? on_floor : *stored_picture);
     }
 }
 

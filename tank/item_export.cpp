@@ -46,6 +46,7 @@ using toolbox::Mark_And_Write_Res;
 using toolbox::New_Res_Id;
 using toolbox::Open_Res_File;
 using toolbox::OsErr;
+using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Report_Error;
 using toolbox::ResTransaction;
 using toolbox::Touch_LMCh_Res;
@@ -74,6 +75,8 @@ namespace {
 namespace fs = std::filesystem;
 constexpr i16 kCodeFileNotWritten = 47;
 constexpr i16 kCodeCannotCreate = 44;
+// An export that stands although the aquarium file could not let the individual go.
+constexpr i16 kNoteTankOwed = 3023;
 
 const Species_Record* species_of(i16 species) {
     return world().species.get(species);
@@ -103,10 +106,11 @@ i16 flush(i16 file) {
     return error != 0 ? Map_Os_Error(error) : kCodeFileNotWritten;
 }
 
-// Takes the copies of a failed export out of the item file again.
-void remove_copies(i16 file, i16 fish_id, i16 egg_id) {
-    if (fish_id != 0) Remove_Fish_Resources(static_cast<u16>(fish_id), file);
-    if (egg_id != 0) Remove_Egg_Resources(static_cast<u16>(egg_id), file);
+// Takes the copies of a failed export out of the item file again: whether they went.
+bool remove_copies(i16 file, i16 fish_id, i16 egg_id) {
+    const bool fish_gone =
+        fish_id == 0 || Remove_Fish_Resources(static_cast<u16>(fish_id), file) == 0;
+    return (egg_id == 0 || Remove_Egg_Resources(static_cast<u16>(egg_id), file) == 0) && fish_gone;
 }
 
 i16 save_fish(Fish_Record& fish) {
@@ -131,14 +135,22 @@ i16 commit_file(i16 file, const Item_File_Commit& commit) {
     return commit.commit ? commit.commit() : flush(file);
 }
 
-// Puts the item file back as it was before the commit, when the tank's side failed after it.
-void revert_file(i16 file, const Item_File_Commit& commit, i16 fish_id, i16 egg_id) {
-    if (commit.revert) {
-        commit.revert();
-        return;
+// Puts the item file back as it was before the commit, when the tank's side failed after it:
+// whether it is.
+bool revert_file(i16 file, const Item_File_Commit& commit, i16 fish_id, i16 egg_id) {
+    if (commit.revert) return commit.revert();
+    const bool removed = remove_copies(file, fish_id, egg_id);
+    return flush(file) == 0 && removed;
+}
+
+// Takes the family's resources of `id` (0 for none) out of the file's map in memory: the file's
+// next commit or write-back stores their removal.
+void forget_in_map(const model::Item_Family& family, u16 id, i16 file) {
+    if (id == 0) return;
+    for (const model::Family_Member& m : family) {
+        for (i16 k = 0; k < m.count; ++k)
+            Remove_Res_By_Id_No_Update(static_cast<i16>(id + m.offset + k), m.type, file);
     }
-    remove_copies(file, fish_id, egg_id);
-    flush(file);
 }
 
 // The tank's side of an export, in changes of the aquarium file: the individual's current state
@@ -182,14 +194,29 @@ class TankSide {
     // aquarium file is as before.
     i16 leave(u16 fish_id, u16 egg_id, bool ledger_written) {
         const i16 tank = Aquarium_File();
-        OsErr e = fish_id != 0 ? Remove_Fish_Resources(fish_id, tank) : 0;
-        if (e == 0 && egg_id != 0) e = Remove_Egg_Resources(egg_id, tank);
-        if (e != 0) return Map_Os_Error(e);
-        if (ledger_written) {
-            if (const i16 r = Drop_Pending_Move(record_); r != 0) return r;
-        }
-        if (!change_->commit()) return Map_Os_Error(Get_Res_Error());
-        return 0;
+        OsErr os = fish_id != 0 ? Remove_Fish_Resources(fish_id, tank) : 0;
+        if (os == 0 && egg_id != 0) os = Remove_Egg_Resources(egg_id, tank);
+        i16 e = os != 0 ? Map_Os_Error(os) : 0;
+        if (e == 0 && ledger_written) e = Drop_Pending_Move(record_);
+        if (e == 0 && !change_->commit()) e = Map_Os_Error(Get_Res_Error());
+        change_.reset();  // not committed: the file and its map as before
+        return e;
+    }
+    // leave() failed (`code`) and the item file cannot be put back: the export stands. The
+    // resources leave the aquarium file's map in memory, with the record of the move once the
+    // ledger holds the individual as exported, and `leave_tables` takes the individual out of
+    // the tables in one change of the file with them. Should that change not be stored, the map
+    // keeps the removal all the same: the file's next commit or write-back stores it, and until
+    // one does the record has the next opening make it; the keeper is told.
+    template <class LeaveTables>
+    void stand(u16 fish_id, u16 egg_id, bool ledger_written, i16 code, LeaveTables leave_tables) {
+        const i16 tank = Aquarium_File();
+        forget_in_map(model::Fish_Family(), fish_id, tank);
+        forget_in_map(model::Egg_Family(), egg_id, tank);
+        if (ledger_written) Drop_Pending_Move(record_);
+        ResTransaction leaving(tank);
+        leave_tables();
+        if (!leaving.commit()) Report_Error(kNoteTankOwed, code, 0);
     }
 
   private:
@@ -272,14 +299,18 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
     const std::string place = Get_Import_Path();
     i16 status = Register_Exported_Fish(fish, place);
     if (status == 0 && carries) status = Register_Exported_Egg(clutch, place);
-    if (e = tank.leave(record->id, carries ? world().eggs[clutch].id : u16{0}, status == 0);
-        e != 0) {
-        revert_file(file, commit, new_id, new_clutch_id);
+    const u16 fish_id = record->id;
+    const u16 clutch_id = carries ? world().eggs[clutch].id : u16{0};
+    if (e = tank.leave(fish_id, clutch_id, status == 0); e == 0) {
+        Remove_Exported_Fish(fish, clutch, carries);
+    } else if (revert_file(file, commit, new_id, new_clutch_id)) {
         Register_Fish(fish);
         if (carries) Register_Egg(clutch);
         return {e, false};
+    } else {
+        tank.stand(fish_id, clutch_id, status == 0, e,
+                   [&] { Remove_Exported_Fish(fish, clutch, carries); });
     }
-    Remove_Exported_Fish(fish, clutch, carries);
     return {status, true};
 }
 
@@ -320,12 +351,15 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     if (e != 0) return {e, false};
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const i16 status = Register_Exported_Egg(egg, Get_Import_Path());
-    if (e = tank.leave(0, record->id, status == 0); e != 0) {
-        revert_file(file, commit, 0, new_id);
+    const u16 egg_id = record->id;
+    if (e = tank.leave(0, egg_id, status == 0); e == 0) {
+        Remove_Egg(egg);
+    } else if (revert_file(file, commit, 0, new_id)) {
         Register_Egg(egg);
         return {e, false};
+    } else {
+        tank.stand(0, egg_id, status == 0, e, [&] { Remove_Egg(egg); });
     }
-    Remove_Egg(egg);
     return {status, true};
 }
 
@@ -430,13 +464,11 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
         return 0;
     };
     commit.revert = [&] {
-        if (!replaced) return;
-        if (old_copy) {
-            plat::rename_file(*old_copy, path);
-        } else {
-            fs::remove(path, ec);
-        }
-        replaced = false;
+        if (!replaced) return true;
+        const bool put_back = old_copy ? plat::rename_file(*old_copy, path) == plat::FileError::None
+                                       : plat::remove_file(path);
+        replaced = !put_back;
+        return put_back;
     };
     if (before) before();
     if (fish) {

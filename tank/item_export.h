@@ -24,11 +24,12 @@ struct Export_Outcome {
 
 // How what was written into the item file is made lasting: `commit` gives 0, or a failure after
 // which the item file holds nothing of the individual; `revert` puts the item file back as it was
-// before a commit, when the tank's side then fails. Without them the item file is written back,
-// and on failure the copies are taken out again and the file written back.
+// before a commit, when the tank's side then fails, and says whether it did. Without them the
+// item file is written back, and on failure the copies are taken out again and the file written
+// back.
 struct Item_File_Commit {
     std::function<i16()> commit;
-    std::function<void()> revert;
+    std::function<bool()> revert;
     std::string path;  // where the item file is once committed; empty: where it is open
 };
 
@@ -38,6 +39,9 @@ struct Item_File_Commit {
 // ledger is the engine's import path. It leaves the tank only after the item file was
 // committed, and its removal from the aquarium file is committed before it leaves the tables: a
 // failure anywhere leaves it in the tank, with the aquarium file and the item file as before.
+// Only when the item file can no longer be put back after the aquarium file failed does the
+// export stand, told by a note: the individual leaves the tables, and the next opening takes it
+// out of the aquarium file unless a commit of the file stored its removal before.
 Export_Outcome Export_Fish_To_New_File(i16 fish, i16 file, const Item_File_Commit& commit = {});
 Export_Outcome Export_Fish_To_File(i16 fish, i16 file, const Item_File_Commit& commit = {});
 Export_Outcome Export_Egg_To_New_File(i16 egg, i16 file, const Item_File_Commit& commit = {});

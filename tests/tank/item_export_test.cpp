@@ -18,6 +18,8 @@
 #include "platform/file.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
+#include "tank/item_import.h"
+#include "tests/tank/answering_host.h"
 #include "tests/tank/linked_tank.h"
 #include "toolbox/engine_values.h"
 #include "toolbox/res/res_access.h"
@@ -31,6 +33,7 @@ using toolbox::CurrentResFile;
 using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Handle_Size;
+using toolbox::Get_Res_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
@@ -54,12 +57,15 @@ namespace {
 using namespace linked_tank;
 namespace fs = std::filesystem;
 constexpr i16 kSpeciesId = 1400;
+// The note of an export that stands although the tank could not let the individual go.
+constexpr i16 kNoteTankOwed = 3023;
 
 // What a copy of the file on disk holds (the file itself may be open).
 struct OnDisk {
     i16 fish = 0;
     i16 clutches = 0;
     std::optional<disk::Fish_Info_Record> first_fish;
+    i16 first_fish_id = 0;
 };
 
 // Answers every question with `answer` and counts them.
@@ -105,6 +111,14 @@ class ItemExport : public LinkedTankTest {
                 return i;
         return -1;
     }
+    int fish_count(const std::string& name) const {
+        int n = 0;
+        for (i16 i = 0; i < world().fish.count(); ++i) {
+            const auto& own = world().fish[i].name;
+            n += std::string_view(reinterpret_cast<const char*>(own.data() + 1), own[0]) == name;
+        }
+        return n;
+    }
     i16 egg_with_id(u16 id) const {
         for (i16 i = 0; i < world().eggs.count(); ++i)
             if (world().eggs[i].id == id) return i;
@@ -135,6 +149,7 @@ class ItemExport : public LinkedTankTest {
             Mem_Handle h = nullptr;
             if (Load_Cur_File_Res_By_Index(&h, disk::Fish_Info_Record::kType, 1) == 0) {
                 out.first_fish = disk::unpack<disk::Fish_Info_Record>({*h, Get_Handle_Size(h)});
+                Get_Res_Id(&out.first_fish_id, h);
                 Release_Res(h);
             }
             Close_Res_File(file);
@@ -407,6 +422,64 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportFaultShard{true, {plat::FileError::Io, true}},
                       ExportFaultShard{true, {plat::FileError::NoSpace, true, true}}),
     [](const ::testing::TestParamInfo<ExportFaultShard>& info) { return shard_name(info.param); });
+
+// The tank cannot let Ann go once the item file holds her (every write fails from some point on)
+// and the item file cannot be put back either (its old copy cannot take its place again): the
+// export stands and the keeper is told, or, failing before, Ann stays home with the item file as
+// it was. Either way she ends in one place, and imported back before the tank is opened again
+// (the ledgers in memory let her and her clutch come, written or not) she is in it once.
+TEST_F(ItemExportFault,
+       TankAndItemFileBothFailingAfterTheCommit_LeaveTheFishInOnePlaceAfterARetry) {
+    prepare(true);
+    plat::set_file_faults({});
+    ASSERT_TRUE(export_ann().moved);
+    const i64 writes = plat::file_writes_counted();
+    plat::clear_file_faults();
+    bool stood_with_note = false;
+    for (i64 at = 0; at < writes; ++at) {
+        SCOPED_TRACE(testing::Message() << "writes failing from " << at);
+        prepare(true);
+        // The ledgers as an opening leaves them.
+        ledgers_.fish.clear();
+        ledgers_.eggs.clear();
+        Register_All_Fish();
+        Register_All_Eggs();
+        const auto before = plat::read_file_bytes(path_);
+        const i16 tank_fish = on_disk("tank.lmn").fish;
+        AnsweringHost host;
+        plat::FileFaults faults;
+        faults.fail_writes_from = at;
+        faults.write_error = plat::FileError::Io;
+        // The finished copy's write-back and its taking the file's place rename once each; the
+        // next rename would put the file as it was back.
+        faults.fail_renames_from = 2;
+        plat::set_file_faults(faults);
+        const Export_Outcome out = export_ann();
+        plat::clear_file_faults();
+        const bool noted = std::ranges::count(host.shown, kNoteTankOwed, &ShownAlert::alert) != 0;
+        EXPECT_EQ(fish_named("Ann") < 0, out.moved);
+        if (out.moved) {
+            const OnDisk item = on_disk("fault.fsh");
+            EXPECT_EQ(item.fish, 1);
+            // Told: the aquarium file still holds her until the next opening.
+            EXPECT_EQ(on_disk("tank.lmn").fish, noted ? tank_fish : tank_fish - 1);
+            stood_with_note = stood_with_note || noted;
+            const i16 file = open_item_file("fault.fsh");
+            i16 id = 0;
+            const i16 again = Import_Fish_From_File(item.first_fish_id, file, id);
+            EXPECT_EQ(again, 0);
+            Close_Res_File(file);
+        } else {
+            EXPECT_FALSE(noted);
+            EXPECT_TRUE(plat::read_file_bytes(path_) == before) << "the item file is not as it was";
+        }
+        reopen();
+        const int in_tank = fish_count("Ann");
+        EXPECT_EQ(in_tank + on_disk("fault.fsh").fish, 1) << "Ann is not in exactly one place";
+        EXPECT_EQ(on_disk("tank.lmn").fish, tank_fish - 1 + in_tank);
+    }
+    EXPECT_TRUE(stood_with_note);
+}
 
 // The finished copy cannot be synced or cannot take the file's place: the export is refused
 // and everything stays where it was.

@@ -155,9 +155,9 @@ void forget_in_map(const model::Item_Family& family, u16 id, i16 file) {
 
 // The tank's side of an export, in changes of the aquarium file: the individual's current state
 // written into it, with the record of the move, before the item file is committed; then, once
-// the item file holds the individual, its resources and the record removed. Until the first
-// commit the aquarium file stays as it was, and a record whose state was written keeps its
-// changed byte for the next write-back.
+// the item file holds the individual, its resources removed, and the record once the ledger
+// holds it as exported. Until the first commit the aquarium file stays as it was, and a record
+// whose state was written keeps its changed byte for the next write-back.
 class TankSide {
   public:
     TankSide() : change_(std::in_place, Aquarium_File()) {}
@@ -189,18 +189,22 @@ class TankSide {
         if (Drop_Pending_Move(record_) == 0) change_->commit();
     }
     // Takes the resources of the fish (object id, 0 for none) and the clutch out of the aquarium
-    // file, with the record of the move once the ledger holds the individual as exported (else
-    // the next opening marks it so), and commits: 0 or the failure's code, after which the
+    // file and commits, the record of the move kept: 0 or the failure's code, after which the
     // aquarium file is as before.
-    i16 leave(u16 fish_id, u16 egg_id, bool ledger_written) {
+    i16 leave(u16 fish_id, u16 egg_id) {
         const i16 tank = Aquarium_File();
         OsErr os = fish_id != 0 ? Remove_Fish_Resources(fish_id, tank) : 0;
         if (os == 0 && egg_id != 0) os = Remove_Egg_Resources(egg_id, tank);
         i16 e = os != 0 ? Map_Os_Error(os) : 0;
-        if (e == 0 && ledger_written) e = Drop_Pending_Move(record_);
         if (e == 0 && !change_->commit()) e = Map_Os_Error(Get_Res_Error());
         change_.reset();  // not committed: the file and its map as before
         return e;
+    }
+    // The ledger holds the individual as exported: the record of the move goes from the map, and
+    // from the file with its next commit or write-back (until then the next opening drops it).
+    // A ledger that could not be written keeps the record, and the next opening marks it.
+    void settle(bool ledger_written) {
+        if (ledger_written) Drop_Pending_Move(record_);
     }
     // leave() failed (`code`) and the item file cannot be put back: the export stands. The
     // resources leave the aquarium file's map in memory, with the record of the move once the
@@ -213,7 +217,7 @@ class TankSide {
         const i16 tank = Aquarium_File();
         forget_in_map(model::Fish_Family(), fish_id, tank);
         forget_in_map(model::Egg_Family(), egg_id, tank);
-        if (ledger_written) Drop_Pending_Move(record_);
+        settle(ledger_written);
         ResTransaction leaving(tank);
         leave_tables();
         if (!leaving.commit()) Report_Error(kNoteTankOwed, code, 0);
@@ -296,17 +300,23 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
         return {e, false};
     }
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
-    const std::string place = Get_Import_Path();
-    i16 status = Register_Exported_Fish(fish, place);
-    if (status == 0 && carries) status = Register_Exported_Egg(clutch, place);
     const u16 fish_id = record->id;
     const u16 clutch_id = carries ? world().eggs[clutch].id : u16{0};
-    if (e = tank.leave(fish_id, clutch_id, status == 0); e == 0) {
+    e = tank.leave(fish_id, clutch_id);
+    if (e != 0 && revert_file(file, commit, new_id, new_clutch_id)) return {e, false};
+    // The ledger marks the individual exported once the aquarium file let it go, or once the
+    // export stands: never while it stays in the tank.
+    const std::string place = Get_Import_Path();
+    i16 status = Register_Exported_Fish(fish, place);
+    if (carries) {
+        // Her clutch's entry follows hers even when her ledger write failed: the ledgers in
+        // memory say where both are, and the next write stores them.
+        const i16 egg = Register_Exported_Egg(clutch, place);
+        if (status == 0) status = egg;
+    }
+    if (e == 0) {
+        tank.settle(status == 0);
         Remove_Exported_Fish(fish, clutch, carries);
-    } else if (revert_file(file, commit, new_id, new_clutch_id)) {
-        Register_Fish(fish);
-        if (carries) Register_Egg(clutch);
-        return {e, false};
     } else {
         tank.stand(fish_id, clutch_id, status == 0, e,
                    [&] { Remove_Exported_Fish(fish, clutch, carries); });
@@ -350,13 +360,13 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     }
     if (e != 0) return {e, false};
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
-    const i16 status = Register_Exported_Egg(egg, Get_Import_Path());
     const u16 egg_id = record->id;
-    if (e = tank.leave(0, egg_id, status == 0); e == 0) {
+    e = tank.leave(0, egg_id);
+    if (e != 0 && revert_file(file, commit, 0, new_id)) return {e, false};
+    const i16 status = Register_Exported_Egg(egg, Get_Import_Path());
+    if (e == 0) {
+        tank.settle(status == 0);
         Remove_Egg(egg);
-    } else if (revert_file(file, commit, 0, new_id)) {
-        Register_Egg(egg);
-        return {e, false};
     } else {
         tank.stand(0, egg_id, status == 0, e, [&] { Remove_Egg(egg); });
     }

@@ -1,6 +1,7 @@
 // Exporting a fish (with the clutch it carries) or a clutch out of the tank into an item file:
-// its resources go into the file under new ids, the file is written, its ledger entry is marked
-// exported with the item file's path as place, and only then does it leave the tank.
+// its resources go into the file under new ids, the file is written, and only then does it leave
+// the aquarium file; its ledger entry is marked exported with the item file's path as place once
+// it has, and it leaves the tables.
 #pragma once
 
 #include <functional>

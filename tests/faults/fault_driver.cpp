@@ -1,31 +1,37 @@
 // fault_driver: the engine library driven as the program drives it, for the fault harness.
 //   fault_driver ENGINE fixture FOLDER   stocks FOLDER/tank.lmn and FOLDER/fish.fsh (the folder
-//                                        already holds gravel-a.grv and backdrop-a.bmp)
+//                                        already holds gravel-a.grv, backdrop-a.bmp and the
+//                                        plant file plant.plt)
 //   fault_driver ENGINE op NAME FOLDER   runs one writing operation on the folder's files
 //   fault_driver ENGINE state FOLDER TANK
 //                                        prints what the tank and the fish files hold, as the
-//                                        engine lists them, so that two states can be compared
+//                                        engine lists them, and the entries of both ledger
+//                                        files, so that two states can be compared
 // The engine's calendar stands still (see kNow), so that a run makes the same writes each time.
 // Exit status 0 when the command or operation was done, 1 when it was refused, 2 for misuse.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/lumarind_api.h"
 #include "model/disk/fish_records.h"
 #include "model/disk/item_records.h"
+#include "model/disk/ledger_records.h"
 #include "model/disk/stored_values.h"
 #include "model/disk/tank_records.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/module.h"
+#include "platform/system_root.h"
 #include "platform/window/headless_host.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/res/res_access.h"
@@ -274,6 +280,8 @@ bool run_operation(Engine& engine, const std::string& name, const fs::path& fold
             dan >= 0 && api.Export(aquarium, 0, kListFish, dan, (folder / "out.fsh").c_str()) == 1;
     } else if (name == "import-gravel") {
         done = import_item(engine, (folder / "gravel-b.grv").string(), kListGravel);
+    } else if (name == "import-plant") {
+        done = import_item(engine, (folder / "plant.plt").string(), kListPlant);
     } else if (name == "import-backdrop") {
         done = import_item(engine, (folder / "backdrop-b.bmp").string(), kListBackdrop);
     } else if (name == "special-object") {
@@ -375,6 +383,52 @@ void print_resources(const fs::path& path) {
     toolbox::Close_Res_Manager();
 }
 
+// Prints the entries of the fish and egg ledgers that the file at `path` holds, by the
+// individual's name and own id, with whether it lives in an item file and the file it lives in,
+// as "FILE fish|eggs NAME OWN-ID exported N place PLACE", sorted. A place inside `folder` (a
+// clutch's is a whole path) is given from there, so that the states of two folders compare.
+void print_ledgers(const fs::path& path, const fs::path& folder) {
+    if (!fs::exists(path)) return;
+    const std::string file = path.filename().string();
+    const std::string inside = folder.string() + "/";
+    std::vector<std::string> lines;
+    const auto add = [&](const char* kind, const auto& entries) {
+        for (const auto& e : entries) {
+            std::string place = plat::cp932_to_utf8_lossy(e.place.view());
+            if (place.starts_with(inside)) place.erase(0, inside.size());
+            lines.push_back(file + " " + kind + " " + plat::cp932_to_utf8_lossy(e.key.name.view()) +
+                            " " + std::to_string(e.key.own_id) + " exported " +
+                            std::to_string(e.exported) + " place " + place);
+        }
+    };
+    toolbox::Init_Res_Manager();
+    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
+    if (open < 0) {
+        lines.push_back(file + " not opened");
+    } else {
+        toolbox::Use_Res_File(open);
+        for (const bool fish : {true, false}) {
+            const toolbox::Res_Type type = fish ? disk::kFishLedgerType : disk::kEggLedgerType;
+            const i16 id = fish ? disk::kFishLedgerId : disk::kEggLedgerId;
+            toolbox::Mem_Handle h = nullptr;
+            if (toolbox::Load_Cur_File_Res_By_Id(&h, type, id) != 0) continue;
+            const std::span<const u8> bytes(static_cast<const u8*>(*h),
+                                            toolbox::Get_Handle_Size(h));
+            if (fish) {
+                if (const auto entries = disk::unpack_fish_ledger(bytes)) add("fish", *entries);
+            } else if (const auto entries = disk::unpack_egg_ledger(bytes)) {
+                add("eggs", *entries);
+            }
+            toolbox::Release_Res(h);
+        }
+        toolbox::Close_Res_File(open);
+    }
+    toolbox::Get_Res_Error();
+    toolbox::Close_Res_Manager();
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+}
+
 // Prints what the engine lists of the tank and of each fish file, opened at the tank's own stored
 // clock so that no time passes, then the tank's stored records, its resources and those of the
 // fish files once the engine has closed the tank again; the engine's alerts and questions come
@@ -420,7 +474,11 @@ int print_state(const std::string& engine_path, const fs::path& folder, const st
         }
         std::fflush(stdout);
         driver::print_tank_info(tank, stdout);
-        for (const char* file : {name.c_str(), "fish.fsh", "out.fsh"}) print_resources(folder / file);
+        for (const char* file : {name.c_str(), "fish.fsh", "out.fsh"})
+            print_resources(folder / file);
+        if (const auto root = plat::system_root()) print_ledgers(*root / "lumarind.ljn", folder);
+        if (const auto windows = plat::windows_folder())
+            print_ledgers(*windows / "lumarind.bin", folder);
         for (const auto& m : engine.messages()) {
             if (m.message == HOST_MSG_ALERT || m.message == HOST_MSG_NAME_FISH)
                 std::printf("message %u %zu %s\n", m.message, static_cast<size_t>(m.code),

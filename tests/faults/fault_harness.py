@@ -14,7 +14,9 @@ run of writes to one file (a run ends at any other call: the records of a run ar
 map and then the header, each its own run or its last write). Kills are sampled that way from the
 first call on; a kill right after a sync and a full disk from a call that makes no file longer are
 left out, as they end like the kill before the sync and the full disk from the next growing write.
-A hatching is compared by its clutches and their young (see hatch_problems). The state is taken
+A hatching is compared by its clutches and their young (see hatch_problems). The state holds
+the entries of both ledger files besides the tank and the fish files; each entry must agree with
+where its fish is (see ledger_problems), the hatching's entries aside. The state is taken
 once the tank has been opened and closed again, so it shows where a fish is after the opening has
 finished or dropped a move between two files that a kill ended half-way.
 
@@ -35,11 +37,12 @@ import tempfile
 import time
 
 OPERATIONS = ["new", "open-close", "write-back", "import-fish", "export-fish", "hatch",
-              "import-gravel", "import-backdrop", "special-object", "clutch-pictures",
-              "water-change"]
+              "import-gravel", "import-backdrop", "import-plant", "special-object",
+              "clutch-pictures", "water-change"]
 FAULTS = ("kill", "enospc", "full")
 # The operations whose result tells whether their change was stored.
-TOLD_RESULT = {"new", "import-fish", "export-fish", "import-gravel", "import-backdrop"}
+TOLD_RESULT = {"new", "import-fish", "export-fish", "import-gravel", "import-backdrop",
+               "import-plant"}
 # The operations whose change the state shows (the others may leave it as it was).
 CHANGING = TOLD_RESULT | {"hatch", "special-object", "water-change"}
 HEADER_BYTES = 256
@@ -92,10 +95,12 @@ class Harness:
                        capture_output=True)
         gravels = sorted(os.listdir(os.path.join(self.args.data, "items", "gravel")))
         backdrops = sorted(os.listdir(os.path.join(self.args.data, "backdrops")))
+        plants = sorted(os.listdir(os.path.join(self.args.data, "items", "plants")))
         for name, source in (("gravel-a.grv", ("items", "gravel", gravels[0])),
                              ("gravel-b.grv", ("items", "gravel", gravels[1])),
                              ("backdrop-a.bmp", ("backdrops", backdrops[0])),
-                             ("backdrop-b.bmp", ("backdrops", backdrops[1]))):
+                             ("backdrop-b.bmp", ("backdrops", backdrops[1])),
+                             ("plant.plt", ("items", "plants", plants[0]))):
             shutil.copy(os.path.join(self.args.data, *source), os.path.join(self.template, name))
         code, out, err = self.driver(["fixture", self.template], self.env(self.template))
         if code != 0:
@@ -190,16 +195,22 @@ class Harness:
                     os.path.relpath(fields[5].strip(), folder))
         left = sorted(name for name in os.listdir(folder) if name != "root")
         state = self.state(folder, tank)
+        rest = without_ledgers(state)
+        allowed = befores + [after]
         problems = []
         if code is None:
             problems.append("the operation hung")
         if op == "hatch":
             problems += hatch_problems(state, befores, after, exact=mode == "kill")
-        elif state not in befores + [after]:
-            problems.append("neither the state before nor after: " +
-                            difference(befores + [after], state))
+        else:
+            rests = [without_ledgers(a) for a in allowed]
+            if rest not in rests:
+                problems.append("neither the state before nor after: " +
+                                difference(rests, rest))
+            problems += ledger_problems(state, allowed)
         problems += misplaced_fish(befores[0], after, state)
-        if mode != "kill" and code == 0 and op in TOLD_RESULT and state != after:
+        if (mode != "kill" and code == 0 and op in TOLD_RESULT and
+                rest != without_ledgers(after)):
             problems.append("told done but not done")
         if not problems:
             shutil.rmtree(folder, ignore_errors=True)
@@ -276,9 +287,10 @@ def difference(allowed, state):
 # carried brood's "-", the laid clutch's its header's name.
 HATCH_BROODS = {"600": "-", "601": "Lia"}
 # What a hatching changes: the fish and clutch lists, the counts and the records of fish and
-# clutches; and the water, which a day of the tank's life changes by how many fish lived in it
-# for how long (young born later after a failure, a fish the user let the opening leave out).
-HATCHED = re.compile(r"^(tank [24] |fish \d+, clutches \d+$|water |  |"
+# clutches, and the ledgers' entries (the young get names drawn at random); and the water, which
+# a day of the tank's life changes by how many fish lived in it for how long (young born later
+# after a failure, a fish the user let the opening leave out).
+HATCHED = re.compile(r"^(tank [24] |fish \d+, clutches \d+$|water |  |lumarind\.(ljn|bin) |"
                      r"tank\.lmn (FsI3|FshH|FshI|EGPP|EggH|EggI)( |$))")
 LISTED_NAME = re.compile(r"^tank 2 \d+ 100 (.*)$")
 
@@ -351,6 +363,44 @@ def misplaced_fish(before, after, state):
             for name, where in places[0].items()
             if len(where) == 1 and len(places[1].get(name, [])) == 1 and
             len(places[2].get(name, [])) != 1]
+
+
+LEDGER_ENTRY = re.compile(r"^(lumarind\.(?:ljn|bin)) (fish|eggs) (.*) (\d+) exported \d+ place .*$")
+
+
+def ledger_entries(state):
+    """The state's ledger lines by file, kind, name and own id."""
+    entries = collections.defaultdict(set)
+    for line in state.splitlines():
+        match = LEDGER_ENTRY.match(line)
+        if match:
+            entries[match.groups()].add(line)
+    return entries
+
+
+def without_ledgers(state):
+    return "".join(line + "\n" for line in state.splitlines() if not LEDGER_ENTRY.match(line))
+
+
+def ledger_problems(state, allowed):
+    """Each file's entry of an individual as an allowed state has it, the fish then where it is
+    now: a fish in a fish file that a ledger says lives in the tank would be refused, one in the
+    tank that a ledger says was exported could come back from a copy. The engine writes the
+    ledgers apart from the tank (at a move and when it unregisters), so a ledger file may be as
+    any allowed state has it; an individual without an entry gets one at the tank's next
+    opening."""
+    entries = ledger_entries(state)
+    places = fish_places(state)
+    views = [(ledger_entries(a), fish_places(a)) for a in allowed]
+    problems = []
+    for key, lines in sorted(entries.items()):
+        name = key[2]
+        if not any(view.get(key) == lines and
+                   (key[1] != "fish" or where.get(name) == places.get(name))
+                   for view, where in views):
+            problems.append(f"{' '.join(sorted(lines))}, the fish in: "
+                            f"{' '.join(places.get(name, [])) or 'no place'}")
+    return problems
 
 
 def main():

@@ -56,7 +56,15 @@ bool copy_rows(const Surface& dst, const Rect& dst_rect, const Surface& src, con
             src_rect.left + sample(area.left + static_cast<int32_t>(i) - dst_rect.left, dw, sw);
     for (int32_t y = area.top; y < area.bottom; ++y) {
         const uint8_t* s = src.row(src_rect.top + sample(y - dst_rect.top, dh, sh));
-        pixel.scaled(dst.row(y) + area.left, s, columns.data(), count);
+        uint8_t* d = dst.row(y) + area.left;
+        // Scaled up or down only: the row's columns follow each other, and the span is copied
+        // as a whole (rows of one surface that overlap are copied pixel by pixel, as before).
+        const uint8_t* span = s + columns[0];
+        if (dw == sw && (d + count <= span || span + count <= d)) {
+            pixel.run(d, span, count);
+        } else {
+            pixel.scaled(d, s, columns.data(), count);
+        }
     }
     return true;
 }

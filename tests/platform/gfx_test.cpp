@@ -95,6 +95,20 @@ TEST(Blit, ScaledBothWays_NearestNeighbour) {
     EXPECT_TRUE(pixels_are(down.view(), {"68"}));
 }
 
+// Scaled up or down only, each row is a source row's span: clipped on the left, and through the
+// transparent key (as the filter is drawn into the tank, stretched to its height).
+TEST(Blit, ScaledOnlyUpOrDown_CopiesEachSourceRowsSpan) {
+    plat::OwnedSurface src(4, 2);
+    paint(src.view(), {"1234", "5678"});
+    plat::OwnedSurface up(6, 4, 0);
+    ASSERT_TRUE(plat::blit(up.view(), {1, 0, 5, 4}, src.view(), {0, 0, 4, 2}, {2, 0, 6, 4}));
+    EXPECT_TRUE(pixels_are(up.view(), {"002340", "002340", "006780", "006780"}));
+    paint(src.view(), {"5678", "1.34"});
+    plat::OwnedSurface down(4, 1, 3);
+    ASSERT_TRUE(plat::blit(down.view(), {0, 0, 4, 1}, src.view(), {0, 0, 4, 2}, {0, 0, 4, 1}, 255));
+    EXPECT_TRUE(pixels_are(down.view(), {"1334"}));
+}
+
 TEST(Blit, ClipAndSurfaceEdge_NothingWrittenOutside) {
     plat::OwnedSurface src(4, 4, 9);
     plat::OwnedSurface dst(4, 4, 0);

@@ -14,15 +14,29 @@ MemoryPool& pool() {
     return *state.pool;
 }
 
-void* New_Ptr(u32 size) {
+namespace {
+
+void* new_ptr(u32 size, bool clear) {
     auto& state = context().memory;
-    void* block = size == 0 && state.rules.zero_size_fails ? nullptr : pool().allocate(size);
+    void* block = nullptr;
+    if (size != 0 || !state.rules.zero_size_fails)
+        block = clear ? pool().allocate(size) : pool().allocate_unfilled(size);
     if (block == nullptr) {
         state.error = kMemFullErr;
     } else if (state.rules.success_clears_error) {
         state.error = 0;
     }
     return block;
+}
+
+}  // namespace
+
+void* New_Ptr(u32 size) {
+    return new_ptr(size, true);
+}
+
+void* New_Ptr_Unfilled(u32 size) {
+    return new_ptr(size, false);
 }
 
 void Dispose_Ptr(void* ptr) {

@@ -13,6 +13,8 @@ MemoryPool& pool();
 
 // A zero-filled block; or null and memory error -108 (on success the error follows the rules).
 void* New_Ptr(u32 size);
+// As New_Ptr, the bytes left as they come: for a caller that writes all of them before reading.
+void* New_Ptr_Unfilled(u32 size);
 // Frees a block; memory error 0, or -111 for null.
 void Dispose_Ptr(void* ptr);
 // New_Ptr, returning null whenever the memory error is set afterwards.

@@ -53,7 +53,7 @@ bool MemoryPool::should_fail() {
     return false;
 }
 
-void* MemoryPool::take_spare(size_t size) {
+void* MemoryPool::take_spare(size_t size, bool clear) {
     if (size < kSpareMinimum) return nullptr;
     auto best = spare_.end();
     for (auto it = spare_.begin(); it != spare_.end(); ++it) {
@@ -66,7 +66,7 @@ void* MemoryPool::take_spare(size_t size) {
     void* block = best->block;
     spare_bytes_ -= best->capacity;
     spare_.erase(best);
-    std::memset(block, 0, size);
+    if (clear) std::memset(block, 0, size);
     return block;
 }
 
@@ -85,7 +85,7 @@ void MemoryPool::keep_or_free(void* block) {
     spare_bytes_ += capacity;
 }
 
-void* MemoryPool::take(size_t size) {
+void* MemoryPool::take(size_t size, bool clear) {
     const size_t held = size == 0 ? 1 : size;
     void* block = nullptr;
     if (is_small(held)) {
@@ -94,10 +94,10 @@ void* MemoryPool::take(size_t size) {
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
-        std::memset(block, 0, held);
+        if (clear) std::memset(block, 0, held);
     } else {
-        block = take_spare(held);
-        if (block == nullptr) block = std::calloc(1, held);
+        block = take_spare(held, clear);
+        if (block == nullptr) block = clear ? std::calloc(1, held) : std::malloc(held);
         if (block == nullptr) return nullptr;
     }
     try {
@@ -120,6 +120,11 @@ void MemoryPool::give_back(void* block, size_t size) {
 void* MemoryPool::allocate(size_t size) {
     if (should_fail()) return nullptr;
     return take(size);
+}
+
+void* MemoryPool::allocate_unfilled(size_t size) {
+    if (should_fail()) return nullptr;
+    return take(size, false);
 }
 
 void MemoryPool::release(void* block) {

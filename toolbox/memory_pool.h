@@ -23,6 +23,8 @@ public:
 
     // A zero-filled block of `size` bytes (at least one byte is reserved), or nullptr.
     void* allocate(size_t size);
+    // As allocate, the bytes left as they come: for a caller that writes all of them first.
+    void* allocate_unfilled(size_t size);
     // Frees a block of this pool; unknown pointers are ignored.
     void release(void* block);
     // Resizes a block keeping its contents (new bytes are zero); nullptr and the old block
@@ -46,12 +48,13 @@ public:
 
 private:
     bool should_fail();
-    // A zero-filled block of `size` bytes, recorded; null when there is no memory.
-    void* take(size_t size);
+    // A block of `size` bytes, zero-filled when `clear`, recorded; null when there is no memory.
+    void* take(size_t size, bool clear = true);
     // Gives a recorded block back (to the small pools, the spares or the system).
     void give_back(void* block, size_t size);
-    // A kept block that holds `size` bytes without wasting more than as much again, or null.
-    void* take_spare(size_t size);
+    // A kept block that holds `size` bytes without wasting more than as much again, zero-filled
+    // when `clear`; or null.
+    void* take_spare(size_t size, bool clear);
     void keep_or_free(void* block);
 
     struct Spare {

@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "tests/toolbox/draw_fixture.h"
+#include "toolbox/bytes.h"
 #include "toolbox/draw/region.h"
+#include "toolbox/memory.h"
 
 using namespace toolbox;
 
@@ -23,6 +25,25 @@ TEST_F(Port, NewOffscreen_TransparentPixelsPaletteColoursAndCurrent) {
     EXPECT_EQ(table[4 * 19 + 1], 0xFF);  // entry 19 (00 FF 33) as blue, green, red
     EXPECT_EQ(table[4 * 19], 0x33);
     EXPECT_EQ(Dib_Height(map->dib), 2);
+}
+
+// An offscreen's picture is filled, not cleared and then filled: made in memory that held other
+// bytes before, every byte of its rows, their padding too, is the transparent index and its
+// header is whole.
+TEST_F(Port, NewOffscreen_InMemoryThatHeldOtherBytes_IsWhollyTransparent) {
+    constexpr int kWidth = 301, kHeight = 300;
+    const u32 row = (kWidth + 3) / 4 * 4;
+    const u32 size = kDibHeaderSize + kDibPaletteBytes + row * kHeight;
+    void* held = New_Ptr(size);
+    ASSERT_NE(held, nullptr);
+    std::memset(held, 0xAB, size);
+    Dispose_Ptr(held);
+    Offscreen_Port* o = make(kWidth, kHeight);
+    const Pixel_Map* map = Port_Pixel_Map(o);
+    ASSERT_NE(map->bits, nullptr);
+    for (u32 i = 0; i < row * kHeight; ++i)
+        ASSERT_EQ(map->bits[i], Get_Transparent_Index()) << "byte " << i;
+    for (u32 at : {16u, 24u, 28u, 36u}) EXPECT_EQ(bytes::load_u32_le(map->dib + at), 0u) << at;
 }
 
 TEST_F(Port, AttachToDib_TopDownAndCleared) {

@@ -1,6 +1,8 @@
 // Pictures: stored BMP images to 8-bit DIBs and back, BMP files, remapping.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "res_fixture.h"
 #include "toolbox/res/picture.h"
 
@@ -9,6 +11,7 @@ using toolbox::Alloc_Dib;
 using toolbox::Close_Res_File;
 using toolbox::Dib_Block_Size;
 using toolbox::Dispose_Picture;
+using toolbox::Dispose_Ptr;
 using toolbox::Four_CC;
 using toolbox::Free_Dib;
 using toolbox::Get_Picture_Data_Size;
@@ -19,6 +22,7 @@ using toolbox::Load_Dib_From_Memory;
 using toolbox::Load_Picture_Data;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
+using toolbox::New_Ptr;
 using toolbox::Open_Res_File;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
@@ -52,6 +56,27 @@ TEST_F(Pictures, Stored8Bit_LoadsWithFrameAndRecomputedSizes_AndWritesBackAs1114
     EXPECT_EQ(bytes::load_u32_le(out.data() + 10), 1078u);
     EXPECT_EQ(out, image);
     Dispose_Picture(h);
+}
+
+// A picture's rows are decoded into memory that is not cleared first: its header and the padding
+// of its rows come out whole all the same, in a small block and in a large one that held other
+// bytes before.
+TEST_F(Pictures, ALoadedPicture_IsWholeInMemoryThatHeldOtherBytes) {
+    for (const i32 width : {10, 301}) {
+        SCOPED_TRACE(width);
+        const i32 height = width == 10 ? 3 : 300;
+        const Bytes image =
+            bmp_image(8, width, height, 256, [](int x, int y) { return (x + 3 * y) % 251; });
+        const u32 size = toolbox::kDibHeaderSize + toolbox::kDibPaletteBytes + (width + 3) / 4 * 4 * height;
+        void* held = New_Ptr(size);
+        ASSERT_NE(held, nullptr);
+        std::memset(held, 0xAB, size);
+        Dispose_Ptr(held);
+        Mem_Handle h = New_Handle(sizeof(Picture_Rec));
+        ASSERT_EQ(Load_Picture_Data(image, h), 0);
+        EXPECT_EQ(Picture_To_Bmp_Image(rec(h)), image);
+        Dispose_Picture(h);
+    }
 }
 
 TEST_F(Pictures, FourAndOneBit_AreWidenedTo8Bits) {

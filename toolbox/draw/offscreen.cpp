@@ -57,7 +57,8 @@ OsErr New_Offscreen(Offscreen_Port** offscreen, i16 /*depth*/, const Rect16* rec
     OwnedHandle map_handle(port_block ? New_Handle(sizeof(Pixel_Map)) : nullptr);
     OwnedRegion visible(map_handle ? new (std::nothrow) Region_Block : nullptr);
     OwnedRegion clip(visible ? new (std::nothrow) Region_Block : nullptr);
-    u8* dib = clip ? Alloc_Dib(8, width, height) : nullptr;
+    // Init_Offscreen_Port fills the picture.
+    u8* dib = clip ? Alloc_Dib_Unfilled(8, width, height) : nullptr;
     if (dib == nullptr) {
         Set_Draw_Failure(60);
         return draw_state().draw_error;

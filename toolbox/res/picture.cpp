@@ -197,7 +197,8 @@ u8 source_pixel(const u8* row, u32 bits, u32 x) {
 // flipped. Null when memory runs out.
 u8* build_dib8(i32 width, i32 height, const u8* table, u32 colours, bool rgb_triples,
                const u8* pixels, u32 bits, bool top_down) {
-    u8* dib = Alloc_Dib(8, width, height);
+    // Every byte of the rows is written below, their padding too.
+    u8* dib = Alloc_Dib_Unfilled(8, width, height);
     if (dib == nullptr) return nullptr;
     u8* out_table = dib + kDibHeaderSize;
     std::memset(out_table, 0, kDibPaletteBytes);
@@ -219,6 +220,7 @@ u8* build_dib8(i32 width, i32 height, const u8* table, u32 colours, bool rgb_tri
         } else {
             for (i32 x = 0; x < width; ++x) dst[x] = source_pixel(src, bits, static_cast<u32>(x));
         }
+        std::memset(dst + width, 0, static_cast<size_t>(dst_row) - static_cast<size_t>(width));
     }
     return dib;
 }
@@ -234,13 +236,18 @@ u8 Is_Picture_Res_Type(Res_Type type) {
     return std::find(types.begin(), types.end(), type) != types.end() ? 1 : 0;
 }
 
-u8* Alloc_Dib(u16 depth, i32 width, i32 height) {
+namespace {
+
+// A packed DIB whose header and colour table are written, its rows zeroed when `clear`.
+u8* new_dib(u16 depth, i32 width, i32 height, bool clear) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     const u64 row = (u64{depth} * static_cast<u64>(width) / 8 + 3) / 4 * 4;
     const u64 image = row * static_cast<u64>(height);
     if (image > std::numeric_limits<u32>::max() - 2048) return nullptr;
-    auto* dib = static_cast<u8*>(New_Ptr(static_cast<u32>(1064 + image)));
+    const auto size = static_cast<u32>(kDibHeaderSize + kDibPaletteBytes + image);
+    auto* dib = static_cast<u8*>(clear ? New_Ptr(size) : New_Ptr_Unfilled(size));
     if (dib == nullptr) return nullptr;
+    if (!clear) std::memset(dib, 0, kDibHeaderSize + kDibPaletteBytes);
     store_u32_le(dib, kDibHeaderSize);
     store_u32_le(dib + 4, static_cast<u32>(width));
     store_u32_le(dib + 8, static_cast<u32>(height));
@@ -252,6 +259,16 @@ u8* Alloc_Dib(u16 depth, i32 width, i32 height) {
     for (u32 i = 0; i < used; ++i)
         store_u32_le(dib + kDibHeaderSize + 4 * i, kStandardColours[i % 16]);
     return dib;
+}
+
+}  // namespace
+
+u8* Alloc_Dib(u16 depth, i32 width, i32 height) {
+    return new_dib(depth, width, height, true);
+}
+
+u8* Alloc_Dib_Unfilled(u16 depth, i32 width, i32 height) {
+    return new_dib(depth, width, height, false);
 }
 
 void Free_Dib(u8* dib) {

@@ -43,6 +43,8 @@ void Dispose_Picture(Mem_Handle picture);
 
 // A zeroed packed DIB of 1064 + rows bytes with the 16-colour table repeated; null on failure.
 u8* Alloc_Dib(u16 depth, i32 width, i32 height);
+// As Alloc_Dib, the rows left as they come: for a caller that writes every byte of them.
+u8* Alloc_Dib_Unfilled(u16 depth, i32 width, i32 height);
 inline u8* New_Empty_Dib(u16 depth, i32 width, i32 height) {
     return Alloc_Dib(depth, width, height);
 }

@@ -106,6 +106,7 @@ TEST_F(Broods, Siblings_ShareOneBroodLowInTheTankThatGrowsWithThem) {
     EXPECT_EQ(fish(a).brood, fish(b).brood);
     EXPECT_NE(fish(a).brood, fish(cousin).brood) << "another father, another brood";
     EXPECT_EQ(brood_processes(), 2);
+    for (i16 f : {a, b}) Join_Brood(f);  // joining again: each counts once
     const Group_Area& area = brood_table()[fish(a).brood].area;
     EXPECT_EQ(area.members, 2);
     EXPECT_EQ(area.base_width, 28) << "trunc(sqrt(2) x 20)";
@@ -261,6 +262,7 @@ TEST_F(Broods, SizeModeAndShape_StepByTheirTables) {
         {-2, 30, -2, -2}, {-2, 31, -1, -2}, {-1, 40, 0, -1}, {-1, 41, -1, -1}, {-1, 61, -2, -1},
         {0, 30, 1, 0},    {0, 40, 1, 1},    {0, 60, 0, 1},   {0, 61, -1, 1},   {1, 40, 2, 0},
         {1, 60, 1, 1},    {1, 61, 0, 2},    {2, 30, 2, 2},   {2, 31, 1, 1},    {5, 1, 5, 5},
+        {0, 41, 0, 1},    {1, 41, 1, 1},
     };
     for (const Case& c : cases) {
         toolbox::script_random({random_draw_for(1, 100, c.roll), random_draw_for(1, 100, c.roll)});

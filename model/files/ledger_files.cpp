@@ -22,11 +22,9 @@ using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
 using toolbox::Create_Res_File;
 using toolbox::CurrentResFile;
-using toolbox::Dispose_Handle;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_File_Path;
-using toolbox::Get_Res_Home_File;
 using toolbox::Get_Res_Id;
 using toolbox::kDskFulErr;
 using toolbox::kFileNameBufferSize;
@@ -220,7 +218,6 @@ i16 rewrite_with(i16 file, std::span<const LedgerCopy> copies) {
 // header switched to that map, synced: one change that a kill leaves whole or not made, without a
 // new file, a rename or a folder sync. 0 or the failure (the file keeps its old content).
 i16 append_to(i16 file, std::span<const LedgerCopy> copies) {
-    Mem_Handle dropped = nullptr;  // an added handle that a dropped change takes off the map
     i16 e = 0;
     {
         ResTransaction change(file);
@@ -230,18 +227,14 @@ i16 append_to(i16 file, std::span<const LedgerCopy> copies) {
                 e = Map_Os_Error(kMemFullErr);
                 break;
             }
+            // A failed add frees the handle; one whose record could not be written is freed
+            // with the dropped change.
             e = Add_Res_To_File(handle, copy.type, copy.id, kEmptyName, file);
-            if (e != 0) {
-                // A failed add frees the handle; one whose record could not be written is held
-                // by the map until the change is dropped.
-                if (Get_Res_Home_File(handle) >= 0) dropped = handle;
-                break;
-            }
+            if (e != 0) break;
             Release_Res(handle);  // its record is on disk already, after the stored map
         }
         if (e == 0 && !change.commit()) e = Map_Os_Error(kDskFulErr);
     }
-    if (dropped != nullptr && Get_Res_Home_File(dropped) < 0) Dispose_Handle(dropped);
     Get_Res_Error();
     return e;
 }

@@ -365,6 +365,44 @@ TEST_F(ResCommit, DroppedTransaction_PutsFileMapAndHandlesBack) {
     EXPECT_EQ(data_of(again), Bytes(301, 201));
 }
 
+// What a dropped change added and wrote is no map's any more: it is freed with the change. A
+// resource whose write failed is freed alike; one only added (never written) is its adder's again,
+// as one taken out of the map is, and so is one loaded from the file meanwhile.
+TEST_F(ResCommit, DroppedTransaction_FreesTheHandlesItAddedAndWrote) {
+    const i16 f = stocked();
+    Release_Res(Get_Res(kData, 200));  // not loaded when the change begins
+    const size_t held = toolbox::pool().live_blocks();
+    Mem_Handle only_added = handle_of(Bytes(8, 1));
+    Mem_Handle taken_out = nullptr;
+    const size_t handed_back = toolbox::pool().live_blocks() - held;
+    {
+        ResTransaction change(f);
+        Write_Res(add(kOther, 400, Bytes(70, 3)));
+        EXPECT_EQ(Add_Res_To_File(handle_of(Bytes(30, 5)), kOther, 401, PStr(""), f), 0);
+        {
+            ResTransaction dropped(f);
+            Write_Res(add(kOther, 402, Bytes(20, 4)));
+        }
+        plat::FileFaults faults;
+        faults.fail_writes_from = 0;
+        plat::set_file_faults(faults);
+        EXPECT_EQ(Add_Res_To_File(handle_of(Bytes(10, 6)), kOther, 403, PStr(""), f), 47);
+        plat::clear_file_faults();
+        toolbox::Add_Res(only_added, kOther, 404, PStr(""));
+        taken_out = add(kOther, 405, Bytes(12, 7));
+        Write_Res(taken_out);
+        Remove_Res(taken_out);
+        EXPECT_NE(Get_Res(kData, 200), nullptr);  // loaded meanwhile, held by its reader
+    }
+    EXPECT_EQ(toolbox::Get_Res_Home_File(only_added), -1);
+    EXPECT_EQ(data_of(only_added), Bytes(8, 1));
+    EXPECT_EQ(data_of(taken_out), Bytes(12, 7));
+    toolbox::Dispose_Handle(only_added);
+    toolbox::Dispose_Handle(taken_out);
+    Release_Res(Get_Res(kData, 200));
+    EXPECT_EQ(toolbox::pool().live_blocks(), held) << "blocks of " << handed_back << " a handle";
+}
+
 TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {
     const i16 f = stocked();
     {

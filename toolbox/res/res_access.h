@@ -37,7 +37,8 @@ i16 Get_Res_Name(u8* name, Mem_Handle handle);
 i16 Add_Res_To_Cur_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name);
 // Adds to `file` and writes at once: 0, or the add's or the write's code. On failure the handle
 // is disposed unless a map still holds it (after a failed write it stays in the map, marked
-// changed); the caller must not use it afterwards.
+// changed); the caller must not use it afterwards. A transaction of the file that is dropped
+// frees it, whether the write succeeded or not.
 i16 Add_Res_To_File(Mem_Handle handle, Res_Type type, i16 id, const u8* name, i16 file);
 i16 New_Res_Id(Res_Type type);
 i16 Mark_Res_Changed(Mem_Handle handle);

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/res/res_internal.h"
 
@@ -169,6 +171,8 @@ ResTransaction::ResTransaction(i16 file) : file_(file) {
     }
     snapshot_ = f->map;
     removed_bytes_ = f->removed_bytes;
+    added_from_ = f->transaction->added.size();
+    written_from_ = f->transaction->written.size();
     open_ = true;
 }
 
@@ -242,23 +246,64 @@ void ResTransaction::roll_back() {
     open_ = false;
     ResFile* f = file_by_number(file_);
     if (f == nullptr) return;
-    // Where each handle's record is now: a handle whose resource was written meanwhile holds the
-    // new content, which the restored map does not describe.
-    std::unordered_map<u32, i32> now;
-    for_each_ref(f->map, [&](size_t, size_t r) {
-        if (ref_slot(f->map, r) != 0) now[ref_slot(f->map, r)] = ref_data_offset(f->map, r);
+    // Where each handle's record is now, and each record's handle: a handle whose resource was
+    // written meanwhile holds the new content, which the restored map does not describe; one
+    // loaded meanwhile for a record the restored map names still holds that record.
+    struct Held {
+        i32 offset;
+        Res_Type type;
+    };
+    std::unordered_map<u32, Held> now;
+    std::unordered_map<u64, std::pair<i32, u32>> loaded;  // (type, id) -> offset, handle
+    const Appending* a = f->transaction.get();
+    const std::unordered_set<u32> added =
+        a != nullptr ? std::unordered_set<u32>(a->added.begin(), a->added.end())
+                     : std::unordered_set<u32>();
+    for_each_ref(f->map, [&](size_t te, size_t r) {
+        const u32 slot = ref_slot(f->map, r);
+        if (slot == 0) return;
+        const Res_Type type = entry_type(f->map, te);
+        now[slot] = {ref_data_offset(f->map, r), type};
+        if (!(ref_attr(f->map, r) & RES_ATTR_CHANGED) && !added.contains(slot))
+            loaded.try_emplace(ref_key(type, ref_id(f->map, r)), ref_data_offset(f->map, r), slot);
     });
     f->map = std::move(snapshot_);
     f->removed_bytes = removed_bytes_;
     f->lookup.clear();
     Map& m = f->map;
+    std::unordered_set<u32> kept;
     for_each_ref(m, [&](size_t, size_t r) {
         const u32 slot = ref_slot(m, r);
         if (slot == 0) return;
         const auto it = now.find(slot);
-        const bool rewritten = it != now.end() && it->second != ref_data_offset(m, r);
+        const bool rewritten = it != now.end() && it->second.offset != ref_data_offset(m, r);
         if (Handle_From_Id(slot) == nullptr || rewritten) set_ref_slot(m, r, 0);
+        else kept.insert(slot);
     });
+    for_each_ref(m, [&](size_t te, size_t r) {
+        if (ref_slot(m, r) != 0) return;
+        const auto it = loaded.find(ref_key(entry_type(m, te), ref_id(m, r)));
+        if (it == loaded.end() || it->second.first != ref_data_offset(m, r)) return;
+        if (kept.insert(it->second.second).second) set_ref_slot(m, r, it->second.second);
+    });
+    // Handed to the file by this transaction's adds and writes, and held by no map now.
+    if (f->transaction) {
+        Appending& t = *f->transaction;
+        const std::unordered_set<u32> written(t.written.begin() + written_from_,
+                                              t.written.end());
+        for (size_t i = added_from_; i < t.added.size(); ++i) {
+            const u32 id = t.added[i];
+            const auto held = now.find(id);
+            Mem_Handle handle = Handle_From_Id(id);
+            if (handle == nullptr || held == now.end() || kept.contains(id) ||
+                !written.contains(id)) {
+                continue;
+            }
+            Free_Res_Data(held->second.type, handle);
+        }
+        t.added.resize(added_from_);
+        t.written.resize(written_from_);
+    }
     if (outermost_ && f->transaction) {
         cut_back(*f, *f->transaction);
         f->transaction.reset();

@@ -596,6 +596,7 @@ void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name) {
     }
     const bool added = add_ref(f->map, type, id, pstring_view(name), slot).has_value();
     f->lookup.clear();
+    if (added && f->transaction) f->transaction->added.push_back(slot);
     set_error(added ? 0 : kAddResFailed);
 }
 

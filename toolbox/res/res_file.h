@@ -102,7 +102,10 @@ class ResWriteBatch {
 // is cut off the file again, so that the file on disk is exactly as before. A handle that a
 // resource of the map held at the start and that was written meanwhile is let go (its data is
 // the new content; the resource is loaded afresh from the file when next asked for); data
-// changed in a handle is not undone. A transaction begun while one is open on the same file
+// changed in a handle is not undone. A handle given to Add_Res and then to Write_Res meanwhile
+// (as Add_Res_To_File does, whether the write succeeded or not) was handed to the file: it is
+// freed. One only added is its adder's again, as one taken out by Remove_Res is; one loaded
+// meanwhile for a record the restored map names stays loaded. A transaction begun while one is open on the same file
 // joins it: its commit only hands its changes to the outer one (true), its end without a commit
 // drops them; only the outer commit stores anything. Files are independent: changing two files
 // in a safe order is two transactions, the second begun after the first committed.
@@ -134,6 +137,10 @@ class ResTransaction {
     bool open_ = false;
     std::vector<u8> snapshot_;  // the map in memory at the start
     i64 removed_bytes_ = 0;     // the file's count of removed bytes at the start
+    // Where this transaction's handles begin in the open transaction's lists of handles added and
+    // written (those before belong to an enclosing one).
+    size_t added_from_ = 0;
+    size_t written_from_ = 0;
 };
 // Whether a transaction is open on `file`: what is committed now reaches the disk with the
 // outermost transaction's commit.

@@ -28,6 +28,10 @@ struct Appending {
     // the new map, so nothing appended may be cut off any more.
     bool switch_tried = false;
     u64 reserved = 0;  // bytes from `end` already taken on the disk for the map (reserve())
+    // Ids of the handles given to Add_Res, and to Write_Res, while the transaction is open: a
+    // dropped transaction frees those it was given both ways (see ResTransaction).
+    std::vector<u32> added;
+    std::vector<u32> written;
 };
 
 // One open resource file: its number, path and map image (handle slots hold handle ids).

@@ -404,6 +404,7 @@ void Write_Res(Mem_Handle handle) {
         return;
     }
     if (f.transaction) {
+        f.transaction->written.push_back(Handle_Id(handle));
         set_error(append_record(f, *f.transaction, found->type_entry, r) ? 0 : kDskFulErr);
         return;
     }

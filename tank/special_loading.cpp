@@ -17,6 +17,7 @@
 #include "tank/res_records.h"
 #include "toolbox/clock.h"
 #include "toolbox/host_services.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -24,11 +25,14 @@ using toolbox::CurrentResFile;
 using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Language;
+using toolbox::Get_Res_Error;
 using toolbox::Get_Unique_Res_Id;
 using toolbox::kMsgResMissing;
+using toolbox::Map_Os_Error;
 using toolbox::Res_Presence;
 using toolbox::Res_Presence_In_Cur_File;
 using toolbox::Res_Type;
+using toolbox::ResTransaction;
 
 using sim::Accessory_Matches_Template;
 using sim::Assign_Special_Targets_A;
@@ -46,7 +50,6 @@ using model::kPointsType;
 using model::Load_Special_Word;
 using model::Read_Special_Word;
 using model::Remove_Accessory;
-using model::Remove_Egg_Resources;
 using model::Remove_Special_Res;
 using model::Set_Special_Object_A;
 using model::Set_Special_Object_B;
@@ -131,7 +134,11 @@ i16 Classify_Special_Accessory(i16 accessory) {
         a->special_kind = kContactKind;
         a->spawning_place = 1;
         World& w = world();
-        if (w.pending_gift == kNoIndex && Give_Egg_Gift_11200(accessory)) w.pending_gift = accessory;
+        if (w.pending_gift == kNoIndex) {
+            bool given = false;
+            if (i16 e = Give_Egg_Gift_11200(accessory, given); e != 0) return e;
+            if (given) w.pending_gift = accessory;
+        }
     } else if (Accessory_Matches_Template(accessory, kChangingTemplate)) {
         a->special_kind = kChangingKind;
     } else if (Accessory_Matches_Template(accessory, kHealingTemplate)) {
@@ -140,39 +147,47 @@ i16 Classify_Special_Accessory(i16 accessory) {
     return 0;
 }
 
-bool Give_Egg_Gift_11200(i16 accessory) {
+i16 Give_Egg_Gift_11200(i16 accessory, bool& given) {
+    given = false;
     const World& w = world();
     const Accessory_Record* a = w.accessories.get(accessory);
-    if (a == nullptr) return false;
+    if (a == nullptr) return 0;
     u32 stored = 0;
-    if (!Read_Special_Word(kPointsType, a->id, stored)) return false;
+    if (!Read_Special_Word(kPointsType, a->id, stored)) return 0;
     const auto clutches = static_cast<i16>(stored & 0xFFFF);
-    if (clutches < kGiftClutchesAtLeast) return false;
+    if (clutches < kGiftClutchesAtLeast) return 0;
     const i32 need = 10 - sim::trunc_i32(w.filter.dirtiness * 10) % 10;
-    if (need > clutches) return false;
+    if (need > clutches) return 0;
 
     const i16 tank_file = Aquarium_File();
     const i16 engine_file = Get_Engine_Data_File();
+    // A clutch without its species, or a gift given twice, is never stored: a failure at any
+    // step drops the whole change, and the object keeps its count for the next load.
+    ResTransaction gift(tank_file);
     i16 egg_id = 0;
     {
         CurrentResFile current(tank_file);
         egg_id = Get_Unique_Res_Id(disk::Egg_Info_Record::kType);
     }
-    if (Copy_Egg_Resources(kSpecies11200, egg_id, engine_file, tank_file) != 0) return false;
-    if (stamp_gift_egg(egg_id, *a) != 0) {
-        Remove_Egg_Resources(static_cast<u16>(egg_id), tank_file);
-        return false;
-    }
+    if (i16 e = Copy_Egg_Resources(kSpecies11200, egg_id, engine_file, tank_file); e != 0)
+        return e;
+    if (i16 e = stamp_gift_egg(egg_id, *a); e != 0) return e;
+    i16 species = 0;
     {
         CurrentResFile current(tank_file);
-        // Only a tank without the species gets the engine's: one that is stored but cannot be
-        // read now is the tank's own and stays.
-        if (Res_Presence_In_Cur_File(kSpecies11200, Four_CC("FsTI")) == kMsgResMissing)
-            Copy_Fish_Type_Resources(kSpecies11200, engine_file, tank_file, 11);
+        species = Res_Presence_In_Cur_File(kSpecies11200, Four_CC("FsTI"));
     }
-    Remove_Special_Res(kPointsType, a->id);
+    // Only a tank without the species gets the engine's: one that is stored but cannot be read
+    // now is the tank's own and stays.
+    if (species == kMsgResMissing) {
+        if (i16 e = Copy_Fish_Type_Resources(kSpecies11200, engine_file, tank_file, 11); e != 0)
+            return e;
+    }
+    if (i16 e = Remove_Special_Res(kPointsType, a->id); e != 0) return e;
+    if (!gift.commit()) return Map_Os_Error(Get_Res_Error());
+    given = true;
     Send_Letter_Family_Unless_Pending(11000);
-    return true;
+    return 0;
 }
 
 i16 After_Accessories_Loaded() {

@@ -11,8 +11,10 @@ namespace tank {
 // becomes a contact, healing or changing object. 0 or the failure (it stays in the tank).
 i16 Classify_Special_Accessory(i16 accessory);
 // A contact object with enough clutches of species 11000 counted on it turns into an egg of
-// species 11200 with its letters: true when the egg was given.
-bool Give_Egg_Gift_11200(i16 accessory);
+// species 11200 with its letters. The egg, the species (when the tank has none) and the object's
+// spent count are one change of the aquarium file: 0 with `given` true when it was stored, 0 with
+// `given` false when the object has not earned it, else the failure (the file as it was).
+i16 Give_Egg_Gift_11200(i16 accessory, bool& given);
 // After the accessories: their changed looks, the gift object removed, the dated gift: 0 or the
 // status that ends the load.
 i16 After_Accessories_Loaded();

@@ -776,8 +776,21 @@ void add_engine_egg_of_11200(i16 engine) {
     ASSERT_EQ(Update_Res_File(engine), 1);
 }
 
+// The engine's species 11200: every record and picture its copy into a tank takes.
+void add_engine_species_11200(i16 engine) {
+    CurrentResFile current(engine);
+    ASSERT_TRUE(fixtures::add_record(disk::FishTypeDisk::kType, 11200, "Nest Child",
+                                     disk::pack(fixtures::hardy_fish_type(11200))));
+    for (const char* type : {"FsTH", "PrF#", "FiVe", "EgTI"})
+        ASSERT_TRUE(fixtures::add_record(code_of(type), 11200, "", std::vector<u8>(40, 7)));
+    for (const char* type : {"EGDP", "EGPC", "FADP", "FBDP"})
+        ASSERT_TRUE(fixtures::add_picture(code_of(type), 11200, 20, 10));
+    ASSERT_EQ(Update_Res_File(engine), 1);
+}
+
 TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtTheLoad) {
     add_engine_egg_of_11200(engine_);
+    add_engine_species_11200(engine_);
     object_templates(10840, 1, 131);
     Add_Tank_Object(10840, Point16{350, 120}, 200);
     ASSERT_EQ(world().accessories.count(), 1);
@@ -820,6 +833,7 @@ TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtT
     EXPECT_EQ(header->name.view(), "Nest Egg");
     EXPECT_EQ(header->birthPlace.view(), Get_Tank_Name());
     EXPECT_FALSE(tank_holds("P512", object.id));
+    EXPECT_TRUE(tank_holds("FsTI", 11200));
     for (i16 id : {11000, 11001, 11002}) EXPECT_TRUE(tank_holds("Mail", id)) << id;
     // Once all accessories are loaded, the object itself goes.
     ASSERT_EQ(After_Accessories_Loaded(), 0);
@@ -953,11 +967,66 @@ TEST_F(SpecialCreatures, TheGiftOf11200_NeverPutsTheEnginesSpeciesOverTheTanks) 
         if (!Res_Exists(object, kPointsType))
             ASSERT_EQ(Add_Special_Res(kPointsType, object, 5, 4), 0);
         pool().fail_after(after);
-        const bool given = Give_Egg_Gift_11200(0);
+        bool given = false;
+        Give_Egg_Gift_11200(0, given);
         pool().fail_after(-1);
         given_in_a_row = given ? given_in_a_row + 1 : 0;
         ASSERT_EQ(held(Four_CC("FsTI"), 11200), tanks);
     }
+}
+
+// The egg, its species and the object's spent count are one change of the aquarium file: with a
+// write failing anywhere (the species' copy among them), either all of it is stored and the gift
+// says given, or the failure is reported and the file holds exactly what it held before, the
+// count kept for the next load.
+TEST_F(SpecialCreatures, TheGiftOf11200_IsStoredWholeOrNotAtAll) {
+    const auto prepare = [&] {
+        add_engine_egg_of_11200(engine_);
+        add_engine_species_11200(engine_);
+        object_templates(10840, 1, 131);
+        Add_Tank_Object(10840, Point16{350, 120}, 200);
+        ASSERT_EQ(Add_Special_Res(kPointsType, world().accessories[0].id, 5, 4), 0);
+        world().filter.dirtiness = 0.75;
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    };
+    prepare();
+    bool given = false;
+    const i64 writes =
+        test_support::count_writes([&] { EXPECT_EQ(Give_Egg_Gift_11200(0, given), 0); });
+    ASSERT_TRUE(given);
+    ASSERT_GT(writes, 0);
+    bool as_prepared = false;  // a gift that failed leaves the tank as it was prepared
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        if (!as_prepared) {
+            TearDown();
+            SetUp();
+            prepare();
+        }
+        const i16 object = world().accessories[0].id;
+        const auto before = stored_resources(tank_);
+        plat::set_file_faults(faults);
+        const i16 r = Give_Egg_Gift_11200(0, given);
+        plat::clear_file_faults();
+        // What the open file holds in memory goes to the disk with the next write-back.
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+        const auto after = stored_resources(tank_);
+        ASSERT_TRUE(before && after);
+        const auto count = [&](Res_Type type) {
+            return std::count_if(after->begin(), after->end(),
+                                 [&](const auto& entry) { return entry.first.first == type; });
+        };
+        as_prepared = !given;
+        if (given) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(count(disk::Egg_Info_Record::kType), 1);
+            EXPECT_EQ(count(Four_CC("EGPP")), 1);
+            EXPECT_TRUE(after->contains({disk::FishTypeDisk::kType, 11200})) << "no species";
+            EXPECT_FALSE(after->contains({kPointsType, static_cast<u16>(object)}));
+            return;
+        }
+        EXPECT_NE(r, 0);
+        EXPECT_EQ(after, before);
+    });
 }
 
 }  // namespace

@@ -461,9 +461,11 @@ i16 Save_All_Eggs() {
         Egg_Record* egg = table.get(i);
         if (egg == nullptr || (egg->changed != 1 && egg->picture_changed != 1)) continue;
         if (i16 e = Save_Egg_Record(*egg); e != 0) return e;
+        // Its guard record goes with it: one that cannot be stored fails the write-back, and
+        // the clutch keeps its changed byte for the next.
+        if (i16 e = Update_EgI3(i); e != 0) return e;
         egg->changed = 0;
         egg->picture_changed = 0;
-        Update_EgI3(i);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "platform/file.h"
+#include "tests/common/stored_resources.h"
 #include "tests/tank/linked_tank.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/context.h"
@@ -115,6 +116,56 @@ TEST_F(WriteBackFaultTest, FailedFileReplacement_KeepsTheFileAndTheChangedFlags)
     EXPECT_EQ(Save_All_Records(), 0);
     EXPECT_EQ(w.fish[0].changed, 0);
     EXPECT_EQ(w.eggs[0].changed, 0);
+}
+
+// A clutch's guard record is stored with the clutch's: a write-back that says it saved stored it,
+// and one that could not store it says so and keeps the clutch's changed byte. Tried with the
+// least room on the disk that the write-back says it saved with, where the guard record is the
+// last one that has to fit.
+TEST_F(WriteBackFaultTest, AGuardRecordThatCannotBeStored_IsReportedAndTriedAgain) {
+    fill_tank();
+    reopen();
+    Finish_Load_Write_Back();
+    World& w = world();
+    ASSERT_GE(w.eggs.count(), 1);
+    const i16 clutch = 0;
+    const u16 id = w.eggs[clutch].id;
+    const toolbox::Res_Type guard_type = Four_CC("EgI3");
+    // The stored record says guarded; the clutch has gone into its father's mouth since.
+    const std::vector<u8> guarded = {1, 0}, in_mouth = {3, 0};
+    const auto stored_guard = [&]() -> std::vector<u8> {
+        const auto stored = stored_resources(tank_);
+        if (!stored || !stored->contains({guard_type, id})) return {};
+        return stored->at({guard_type, id});
+    };
+    const auto save_with_room = [&](u64 room) {
+        toolbox::Mem_Handle h = toolbox::New_Handle(2);
+        std::copy(guarded.begin(), guarded.end(), *h);
+        const u8 no_name[1] = {0};
+        EXPECT_EQ(toolbox::Add_Res_To_File(h, guard_type, static_cast<i16>(id), no_name,
+                                           Aquarium_File()),
+                  0);
+        toolbox::Release_Res(h);
+        w.eggs[clutch].guard_state = 3;
+        w.eggs[clutch].changed = 1;
+        plat::FileFaults faults;
+        faults.free_space = room;
+        plat::set_file_faults(faults);
+        const i16 saved = Save_All_Records();
+        plat::clear_file_faults();
+        return saved;
+    };
+    u64 short_of = 0, enough = u64{1} << 24;
+    ASSERT_EQ(save_with_room(enough), 0);
+    ASSERT_EQ(stored_guard(), in_mouth);
+    while (short_of + 1 < enough) {
+        const u64 room = (short_of + enough) / 2;
+        (save_with_room(room) == 0 ? enough : short_of) = room;
+    }
+    ASSERT_EQ(save_with_room(enough), 0);
+    EXPECT_EQ(stored_guard(), in_mouth) << "said saved with " << enough << " bytes free";
+    EXPECT_NE(save_with_room(short_of), 0);
+    EXPECT_EQ(w.eggs[clutch].changed, 1);
 }
 
 // The load's and the worker's write-backs leave the new file's sync running; a replacement that

@@ -49,9 +49,7 @@ using model::kProcessEgg;
 using model::kSceneEgg;
 using model::Name255;
 using model::Remove_Egg;
-using model::Remove_Egg_Resources;
 using model::Remove_Species;
-using model::Report_Resource_Removal;
 using model::Species_Record;
 using model::SpeciesTable;
 using model::World;
@@ -163,7 +161,6 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index, bool& 
     const i16 id = New_Res_Id(disk::Egg_Info_Record::kType);
     egg.id = static_cast<u16>(id);
     if (e == 0) e = Copy_Egg_Resources(egg_id, id, item_file, tank_file);
-    bool copied = e == 0;
     if (e == 0) e = add_egg_entry(egg, index);
     if (e == 0) {
         e = Save_Egg_Record(w.eggs[index]);
@@ -172,7 +169,6 @@ i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index, bool& 
     if (e == 0) {
         new_id = id;
     } else {
-        if (copied) Report_Resource_Removal(Remove_Egg_Resources(static_cast<u16>(id), tank_file));
         Drop_Imported_Species(egg.species, species_added);
     }
     return e;

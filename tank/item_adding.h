@@ -41,7 +41,8 @@ i16 Import_Egg(i16 egg_id, i16 item_file, i16& new_id);
 // is in the tank (at `index`, under `new_id`) but still in the item file and not yet in the
 // ledger; `species_added` tells whether its species came along. Finish_Egg_Move completes the
 // move in the tables once both files are committed (the fish import does so once the fish that
-// carries it is accepted).
+// carries it is accepted). On a failure the clutch is out of the tables; the resources copied
+// into the aquarium file go with the caller's change, which is then dropped.
 i16 Add_Egg_From_File(i16 egg_id, i16 item_file, i16& new_id, i16& index, bool& species_added);
 void Finish_Egg_Move(i16 egg);
 

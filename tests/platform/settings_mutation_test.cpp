@@ -8,6 +8,7 @@
 
 #include "fuzz/settings_targets.h"
 #include "platform/settings_hive.h"
+#include "tests/common/byte_mutation.h"
 
 namespace {
 
@@ -17,38 +18,13 @@ Bytes bytes_of(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-// A copy of `seed` with a few changes: a byte replaced or removed, or a byte or a piece of the
-// format's syntax inserted (most bytes chosen among those that mean something to it); now and then
-// a cut.
+// Most bytes and pieces put in are ones that mean something to the parser.
 Bytes mutate(const Bytes& seed, std::mt19937& rng) {
     static constexpr std::string_view kBytes = "%[]=#\\\r\n:0123456789AaFfGz \x7F\x80\xC3\xE6\xFF";
     static constexpr std::string_view kPieces[] = {"%0D", "%0A", "%25",    "%5B",      "%5D",
                                                    "%3D", "%23", "%5C",    "%00",      "\r\n",
                                                    "\n[", "]\n", "=text:", "=number:", "\\"};
-    Bytes b = seed;
-    const int changes = 1 + static_cast<int>(rng() % 4);
-    for (int i = 0; i < changes && !b.empty(); ++i) {
-        const auto at = static_cast<std::ptrdiff_t>(rng() % b.size());
-        const auto byte =
-            static_cast<uint8_t>(rng() % 4 == 0 ? rng() : kBytes[rng() % kBytes.size()]);
-        switch (rng() % 4) {
-            case 0:
-                b[static_cast<size_t>(at)] = byte;
-                break;
-            case 1:
-                b.insert(b.begin() + at, byte);
-                break;
-            case 2:
-                b.erase(b.begin() + at);
-                break;
-            default: {
-                const std::string_view piece = kPieces[rng() % std::size(kPieces)];
-                b.insert(b.begin() + at, piece.begin(), piece.end());
-            }
-        }
-    }
-    if (rng() % 8 == 0) b.resize(rng() % (b.size() + 1));
-    return b;
+    return test_support::mutate_bytes(seed, rng, kBytes, kPieces, 4);
 }
 
 const Bytes kSeeds[] = {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fuzz/folder_list_targets.h"
+#include "tests/common/byte_mutation.h"
 
 namespace {
 
@@ -20,38 +21,13 @@ Bytes bytes_of(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-// A copy of `seed` with a few changes: a byte replaced, inserted or removed (most chosen among
-// those that mean something in a path or a list), or a piece of a path inserted; now and then a
-// cut.
+// Most bytes and pieces put in are ones that mean something to the parser.
 Bytes mutate(const Bytes& seed, std::mt19937& rng) {
     static constexpr std::string_view kBytes{"; /.\\\0abcdefghlABEGL%3\x80\xFF", 26};
     static constexpr std::string_view kPieces[] = {
         ";",  ";;",      "/",           "./",          "../",       "f/g", "x y", "e/",
         "//", "semi%3B", "Lumarind.so", "Updater.rez", "/dev/null", "h/",  "lll", "edge/"};
-    Bytes b = seed;
-    const int changes = 1 + static_cast<int>(rng() % 4);
-    for (int i = 0; i < changes; ++i) {
-        const auto at = static_cast<std::ptrdiff_t>(rng() % (b.size() + 1));
-        const auto byte =
-            static_cast<uint8_t>(rng() % 8 == 0 ? rng() : kBytes[rng() % kBytes.size()]);
-        switch (rng() % 4) {
-            case 0:
-                if (at < static_cast<std::ptrdiff_t>(b.size())) b[static_cast<size_t>(at)] = byte;
-                break;
-            case 1:
-                b.insert(b.begin() + at, byte);
-                break;
-            case 2:
-                if (at < static_cast<std::ptrdiff_t>(b.size())) b.erase(b.begin() + at);
-                break;
-            default: {
-                const std::string_view piece = kPieces[rng() % std::size(kPieces)];
-                b.insert(b.begin() + at, piece.begin(), piece.end());
-            }
-        }
-    }
-    if (rng() % 8 == 0) b.resize(rng() % (b.size() + 1));
-    return b;
+    return test_support::mutate_bytes(seed, rng, kBytes, kPieces, 8);
 }
 
 const std::string kEdge = "edge/" + std::string(238, 'l');  // its Updater.rez: 255 bytes

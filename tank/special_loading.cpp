@@ -169,8 +169,7 @@ i16 Give_Egg_Gift_11200(i16 accessory, bool& given) {
         CurrentResFile current(tank_file);
         egg_id = Get_Unique_Res_Id(disk::Egg_Info_Record::kType);
     }
-    if (i16 e = Copy_Egg_Resources(kSpecies11200, egg_id, engine_file, tank_file); e != 0)
-        return e;
+    if (i16 e = Copy_Egg_Resources(kSpecies11200, egg_id, engine_file, tank_file); e != 0) return e;
     if (i16 e = stamp_gift_egg(egg_id, *a); e != 0) return e;
     i16 species = 0;
     {

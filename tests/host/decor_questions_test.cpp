@@ -58,9 +58,8 @@ TEST_F(DecorQuestions, ADecorStoredButUnreadable_IsReplacedOnlyAfterAsking) {
     // Two bitmaps and two gravels: the tank's own, and another one offered over it.
     const auto bitmap = [&](const std::string& name, int shade) {
         const std::string path = (root_ / name).string();
-        const restest::Bytes image = restest::bmp_image(8, 40, 30, 0, [&](int x, int y) {
-            return static_cast<u8>(x * 3 + y + shade);
-        });
+        const restest::Bytes image = restest::bmp_image(
+            8, 40, 30, 0, [&](int x, int y) { return static_cast<u8>(x * 3 + y + shade); });
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()),
                    static_cast<std::streamsize>(image.size()));

@@ -9,9 +9,9 @@
 #include "model/disk/tank_records.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "platform/file.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
-#include "platform/file.h"
 #include "tests/common/stored_resources.h"
 #include "tests/tank/linked_tank.h"
 #include "tests/tank/open_tank_fixture.h"
@@ -142,9 +142,9 @@ TEST_F(WriteBackFaultTest, AGuardRecordThatCannotBeStored_IsReportedAndTriedAgai
         toolbox::Mem_Handle h = toolbox::New_Handle(2);
         std::copy(guarded.begin(), guarded.end(), *h);
         const u8 no_name[1] = {0};
-        EXPECT_EQ(toolbox::Add_Res_To_File(h, guard_type, static_cast<i16>(id), no_name,
-                                           Aquarium_File()),
-                  0);
+        EXPECT_EQ(
+            toolbox::Add_Res_To_File(h, guard_type, static_cast<i16>(id), no_name, Aquarium_File()),
+            0);
         toolbox::Release_Res(h);
         w.eggs[clutch].guard_state = 3;
         w.eggs[clutch].changed = 1;

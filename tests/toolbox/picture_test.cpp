@@ -67,7 +67,8 @@ TEST_F(Pictures, ALoadedPicture_IsWholeInMemoryThatHeldOtherBytes) {
         const i32 height = width == 10 ? 3 : 300;
         const Bytes image =
             bmp_image(8, width, height, 256, [](int x, int y) { return (x + 3 * y) % 251; });
-        const u32 size = toolbox::kDibHeaderSize + toolbox::kDibPaletteBytes + (width + 3) / 4 * 4 * height;
+        const u32 size =
+            toolbox::kDibHeaderSize + toolbox::kDibPaletteBytes + (width + 3) / 4 * 4 * height;
         void* held = New_Ptr(size);
         ASSERT_NE(held, nullptr);
         std::memset(held, 0xAB, size);

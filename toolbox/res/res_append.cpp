@@ -277,8 +277,10 @@ void ResTransaction::roll_back() {
         if (slot == 0) return;
         const auto it = now.find(slot);
         const bool rewritten = it != now.end() && it->second.offset != ref_data_offset(m, r);
-        if (Handle_From_Id(slot) == nullptr || rewritten) set_ref_slot(m, r, 0);
-        else kept.insert(slot);
+        if (Handle_From_Id(slot) == nullptr || rewritten)
+            set_ref_slot(m, r, 0);
+        else
+            kept.insert(slot);
     });
     for_each_ref(m, [&](size_t te, size_t r) {
         if (ref_slot(m, r) != 0) return;
@@ -289,8 +291,7 @@ void ResTransaction::roll_back() {
     // Handed to the file by this transaction's adds and writes, and held by no map now.
     if (f->transaction) {
         Appending& t = *f->transaction;
-        const std::unordered_set<u32> written(t.written.begin() + written_from_,
-                                              t.written.end());
+        const std::unordered_set<u32> written(t.written.begin() + written_from_, t.written.end());
         for (size_t i = added_from_; i < t.added.size(); ++i) {
             const u32 id = t.added[i];
             const auto held = now.find(id);

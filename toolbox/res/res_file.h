@@ -105,10 +105,11 @@ class ResWriteBatch {
 // changed in a handle is not undone. A handle given to Add_Res and then to Write_Res meanwhile
 // (as Add_Res_To_File does, whether the write succeeded or not) was handed to the file: it is
 // freed. One only added is its adder's again, as one taken out by Remove_Res is; one loaded
-// meanwhile for a record the restored map names stays loaded. A transaction begun while one is open on the same file
-// joins it: its commit only hands its changes to the outer one (true), its end without a commit
-// drops them; only the outer commit stores anything. Files are independent: changing two files
-// in a safe order is two transactions, the second begun after the first committed.
+// meanwhile for a record the restored map names stays loaded. A transaction begun while one is open
+// on the same file joins it: its commit only hands its changes to the outer one (true), its end
+// without a commit drops them; only the outer commit stores anything. Files are independent:
+// changing two files in a safe order is two transactions, the second begun after the first
+// committed.
 class ResTransaction {
   public:
     explicit ResTransaction(i16 file);

@@ -28,7 +28,9 @@ Examples:
   tools/mutate.py --rerun broods.json   # the survivors of that run again, after new tests
 
 The file being mutated is always put back: on success, on failure, on Ctrl-C, and at the next
-start when an earlier run was killed (its saved copy is found beside the build folder).
+start when an earlier run was killed (its saved copy is found beside the build folder). Every
+program the run built is built again from the restored file at the end, each --runner included;
+after a killed run, the next start rebuilds the programs the killed run named.
 """
 
 from __future__ import annotations
@@ -80,14 +82,38 @@ class Mutant:
 
 
 def run(cmd: list[str], timeout: float | None = None, cwd: Path = ROOT) -> tuple[int, str]:
-    """Runs a command; its exit status (124 on timeout) and its combined output."""
-    try:
-        done = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              text=True, errors="replace", timeout=timeout,
-                              start_new_session=True)
-        return done.returncode, done.stdout
-    except subprocess.TimeoutExpired as e:
-        return 124, (e.stdout or "") if isinstance(e.stdout, str) else ""
+    """Runs a command; its exit status (124 on timeout) and its combined output. A command
+    timed out or interrupted (Ctrl-C) is ended with everything it started before this returns."""
+    with subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True, errors="replace", start_new_session=True) as process:
+        try:
+            out, _ = process.communicate(timeout=timeout)
+            return process.returncode, out
+        except subprocess.TimeoutExpired:
+            end_group(process)
+            return 124, process.communicate()[0]
+        except BaseException:
+            end_group(process)
+            raise
+
+
+def end_group(process: subprocess.Popen) -> None:
+    """Ends a command's process group and waits till it is gone. The build tool, told to stop,
+    stops the compilers and linkers it runs and waits for them: a build left running would go on
+    writing programs from a mutant after the file is put back."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            return
+        process.wait()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(process.pid, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.1)
 
 
 # --- which lines ---------------------------------------------------------------------------
@@ -249,27 +275,32 @@ def write_results(results: Path, counts: dict[str, int], survivors: list[Mutant]
 # --- applying, always reverting ------------------------------------------------------------
 
 class Workspace:
-    """Writes one mutant at a time and always puts the original back."""
+    """Writes one mutant at a time and always puts the original back. The saved copy also names
+    the targets the run builds (empty: all), so that a later start can rebuild them."""
 
-    def __init__(self, build_dir: Path):
+    def __init__(self, build_dir: Path, targets: list[str]):
         self.saved = build_dir / "mutate-saved.json"
+        self.targets = targets
         self.active: tuple[Path, bytes] | None = None
-        self.restore_leftover()
 
-    def restore_leftover(self) -> None:
+    def restore_leftover(self) -> list[str] | None:
+        """Puts back the file of an earlier run that was killed; the targets that run may have
+        built with its mutant (empty: all), or None when there was nothing to put back."""
         if not self.saved.exists():
-            return
+            return None
         record = json.loads(self.saved.read_text())
         path = ROOT / record["path"]
         path.write_bytes(bytes.fromhex(record["original"]))
         self.saved.unlink()
         print(f"put back {record['path']} from an earlier run that was stopped")
+        return record.get("targets", [])
 
     def apply(self, mutant: Mutant) -> None:
         path = ROOT / mutant.path
         original = path.read_bytes()
         self.saved.parent.mkdir(parents=True, exist_ok=True)
-        self.saved.write_text(json.dumps({"path": str(mutant.path), "original": original.hex()}))
+        self.saved.write_text(json.dumps({"path": str(mutant.path), "original": original.hex(),
+                                          "targets": self.targets}))
         self.active = (path, original)
         lines = original.decode("utf-8", errors="surrogateescape").split("\n")
         if lines[mutant.line - 1] != mutant.before:
@@ -300,12 +331,25 @@ def find_runner(build_dir: Path, name: str) -> Path:
     return found[0]
 
 
-def runners_pass(args, build_dir: Path) -> tuple[bool | None, str]:
+def runner_names(args) -> list[str]:
+    return [runner.partition("=")[0] for runner in args.runner]
+
+
+def run_targets(args) -> list[str]:
+    """Every target a mutant may be built into: --target and each --runner (empty: all)."""
+    if not args.target and not args.runner:
+        return []
+    return list(dict.fromkeys(args.target + runner_names(args)))
+
+
+def runners_pass(args, build_dir: Path, built: set[str]) -> tuple[bool | None, str]:
     """--runner: each program is built and run only when the ones before it passed, so that the
     costly programs see only the mutants the cheap ones let through. False on the first that fails
-    or does not build (a mutant that builds for one program builds for all)."""
+    or does not build (a mutant that builds for one program builds for all). Each program whose
+    build was started is added to `built`."""
     for runner in args.runner:
         name, _, only = runner.partition("=")
+        built.add(name)
         status, out = run(["cmake", "--build", str(build_dir), "-j", str(args.jobs), "--target",
                            name], timeout=args.build_timeout)
         if status != 0:
@@ -334,18 +378,20 @@ def test_command(args, mutant: Mutant, build_dir: Path) -> list[list[str]]:
     return [[str(p), "--gtest_brief=1"] for p in runners]
 
 
-def build(args, build_dir: Path) -> tuple[bool, str]:
+def build(args, build_dir: Path, targets: list[str] | None = None) -> tuple[bool, str]:
+    """Builds `targets` (--target by default; empty: all)."""
     cmd = ["cmake", "--build", str(build_dir), "-j", str(args.jobs)]
-    for target in args.target:
+    for target in args.target if targets is None else targets:
         cmd += ["--target", target]
     status, out = run(cmd, timeout=args.build_timeout)
     return status == 0, out
 
 
-def tests_pass(args, mutant: Mutant, build_dir: Path) -> tuple[bool | None, str]:
+def tests_pass(args, mutant: Mutant, build_dir: Path,
+               built: set[str]) -> tuple[bool | None, str]:
     """True: every test passed; False: one failed; None: there was nothing to run."""
     if args.runner:
-        return runners_pass(args, build_dir)
+        return runners_pass(args, build_dir, built)
     commands = test_command(args, mutant, build_dir)
     if not commands:
         return None, "no tests found for " + str(mutant.path.parts[0])
@@ -391,12 +437,18 @@ def main() -> int:
     if unknown:
         parser.error("unknown operators: " + ", ".join(unknown))
     build_dir = args.build_dir.resolve()
-    workspace = Workspace(build_dir)
 
     if args.runner and (args.ctest_regex or args.ctest_label):
         parser.error("--runner and --ctest-regex/--ctest-label exclude each other")
     if args.runner and not args.target:
         args.target = [args.runner[0].partition("=")[0]]
+    workspace = Workspace(build_dir, run_targets(args))
+    leftover = workspace.restore_leftover()
+    if leftover is not None:
+        # The killed run's programs may still hold its mutant.
+        ok, out = build(args, build_dir, leftover)
+        if not ok:
+            sys.exit("the tree does not build after putting the file back:\n" + out[-3000:])
 
     if args.rerun:
         targets = {}
@@ -432,6 +484,8 @@ def main() -> int:
     if not ok:
         sys.exit("the tree does not build before mutating:\n" + out[-3000:])
 
+    # The runners built with a mutant in them, to build again from the restored file at the end.
+    runners_built: set[str] = set()
     survivors, killed, unbuilt, untested = [], 0, 0, 0
     try:
         for index, mutant in enumerate(mutants, 1):
@@ -444,7 +498,7 @@ def main() -> int:
                     unbuilt += 1
                     print("does not build")
                     continue
-                passed, _ = tests_pass(args, mutant, build_dir)
+                passed, _ = tests_pass(args, mutant, build_dir, runners_built)
             finally:
                 workspace.revert()
             print(f"({time.monotonic() - started:.0f} s) ", end="")
@@ -462,8 +516,9 @@ def main() -> int:
                 print("killed")
     finally:
         workspace.revert()
-        # Leave the build matching the sources again.
-        build(args, build_dir)
+        # Leave every program built in the run matching the sources again, each runner included.
+        build(args, build_dir, [] if not args.target else list(
+            dict.fromkeys(args.target + sorted(runners_built))))
         if args.results:
             write_results(args.results, {"killed": killed, "survived": len(survivors),
                                          "not_built": unbuilt, "untested": untested},

@@ -9,6 +9,7 @@
 #include "presentation/family_tree.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/text.h"
 
 using namespace model;
 
@@ -244,6 +245,53 @@ TEST_F(FamilyTreeDrawing, ParentsSidesAndTheBoxPictures) {
     }
 }
 
+// Each box writes its fish's header name, age in days and tank name on three lines right of its
+// pictures, in black, with the tree font the engine opens for the drawing: fish 1 (male, 12 days
+// old in "tank.lmn", header "Header"), its father 2 with a header name alone and its mother 3
+// with neither name. A name left empty leaves its line blank; the age is always written.
+TEST_F(FamilyTreeDrawing, EachBoxWritesItsFishsHeaderNameAgeAndTank) {
+    const i16 engine_file = grey_box_pictures();
+    disk::Fish_Ledger_Entry fish = entry(1, 'M', 3, 2);
+    fish.header_name = name("Header");
+    fish.age = 1440 * 12 + 100;
+    fish.place = *disk::PlaceField::from("tank.lmn");
+    disk::Fish_Ledger_Entry father = entry(2, 'M');
+    father.header_name = name("Dad");
+    const Fish_Ledger ledger = {fish, father, entry(3, 'F')};
+    ASSERT_NE(toolbox::Create_Tree_Font(), 0u);
+    OffscreenRef picture;
+    Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
+    toolbox::Delete_Tree_Font();
+    ASSERT_TRUE(picture);
+    const uint8_t black = toolbox::Engine_Colours().nearest({0, 0, 0});
+    // Black pixels of the line (12 rows from `row` below the box's top) over the 80 columns
+    // from 60 right of the box's left side.
+    const auto ink = [&](int left, int top, int row) {
+        int count = 0;
+        for (int y = top + row; y < top + row + 12; ++y)
+            for (int x = left + 60; x < left + 140; ++x) count += pixel(picture, x, y) == black;
+        return count;
+    };
+    // Box corners as in ParentsSidesAndTheBoxPictures; lines: header name 12, age 24, tank 36.
+    const struct {
+        const char* what;
+        int left, top;
+        bool header, tank;
+    } boxes[] = {
+        {"fish", 90, 120, true, true},
+        {"father", 15, 10, true, false},
+        {"mother", 165, 10, false, false},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(ink(b.left, b.top, 12) > 0, b.header) << "header name";
+        EXPECT_GT(ink(b.left, b.top, 24), 0) << "age";
+        EXPECT_EQ(ink(b.left, b.top, 36) > 0, b.tank) << "tank name";
+    }
+    // The fish's age, "12", takes fewer pixels than its tank's name.
+    EXPECT_LT(ink(90, 120, 24), ink(90, 120, 36));
+}
+
 // Fish 1 with its parents and grandparents: each generation's boxes stand half as far from the
 // child's as the generation below them, the parents 150 either side of the fish, the grandparents
 // 75 either side of their child; every box shows its fish's sex.
@@ -287,6 +335,13 @@ TEST_F(FamilyTreeDrawing, ChildrenHangFromARedBar) {
     EXPECT_EQ(pixel(picture, g.x0 - 75, bar + 2), red) << "the bar between the first two children";
     EXPECT_EQ(pixel(picture, g.x0 + 75, bar + 2), red) << "the bar between the last two children";
     EXPECT_EQ(pixel(picture, g.x0 + 2, g.y0 + 12), red) << "the line down from the fish";
+    // Across the children's row, 10 below their boxes' tops: one box each and nothing beside.
+    const int row = g.y0 + 110 - 62 + 10;
+    const uint8_t blank = pixel(picture, 0, row);
+    int boxes = 0;
+    for (int x = 0; x < g.width; ++x)
+        boxes += pixel(picture, x, row) != blank && (x == 0 || pixel(picture, x - 1, row) == blank);
+    EXPECT_EQ(boxes, 3);
 }
 
 }  // namespace

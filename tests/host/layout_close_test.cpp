@@ -1,6 +1,8 @@
 // The layout editor while the worker is parked in a send (the write lock is not granted then):
-// applying is refused, closing still frees the editor's model.
+// applying is refused, closing still frees the editor's model, and an open is refused without
+// leaving a window behind.
 #include <atomic>
+#include <vector>
 
 #include "engine/lumarind_api.h"
 #include "host_fixture.h"
@@ -9,6 +11,7 @@
 using lumarind_api::HOST_MSG_NAME_FISH;
 using lumarind_api::kLayoutApply;
 using lumarind_api::kLayoutClose;
+using lumarind_api::kLayoutOpen;
 
 using host::Send_Host_Message;
 
@@ -53,6 +56,28 @@ TEST_F(LayoutEditorClose, WorkerParkedInSend_ApplyRefusedCloseStillFreesTheModel
     EXPECT_EQ(items_left, 0u);
     EXPECT_EQ(layout_editor().active_count, 0);
     EXPECT_EQ(layout_editor().delete_request, 0);
+}
+
+TEST_F(LayoutEditorClose, WorkerParkedInSend_OpenRefusedAndNoWindowLeft) {
+    std::atomic<bool> sent{false};
+    steps.on_tick = [&] {
+        if (!sent.exchange(true)) Send_Host_Message(picture, HOST_MSG_NAME_FISH, 0, 0);
+    };
+    u32 open_result = 99;
+    std::vector<plat::Window> windows;
+    std::atomic<bool> handled{false};
+    handlers[HOST_MSG_NAME_FISH] = [&](uintptr_t, intptr_t) -> intptr_t {
+        open_result = TankLayout(0, picture, kLayoutOpen);
+        windows = plat::children_of(picture);
+        handled.store(true);
+        return 1;
+    };
+    engine.start_worker();
+    ASSERT_TRUE(pump_until([&] { return handled.load(); }));
+    EXPECT_EQ(open_result, 0u);
+    EXPECT_EQ(windows, std::vector<plat::Window>{tank}) << "only the tank window is left";
+    EXPECT_EQ(layout_editor().window, plat::kNoWindow);
+    TankLayout(0, picture, kLayoutClose);
 }
 
 }  // namespace

@@ -577,6 +577,72 @@ TEST_F(LedgerFilesTest, LedgersWrittenTogether_KilledAtAnyWrite_LeaveEachFileOld
     }
 }
 
+// Both ledgers written together with memory running out at any allocation, appended and packed:
+// each file holds both old ledgers or both new ones, and the write says done only when both files
+// hold the new ones. A failed appending write holds no memory afterwards (nothing of it kept,
+// nothing freed twice); a failed packing one leaves the copies it added in the file's map, marked
+// for the file's next write-back.
+TEST_F(LedgerFilesTest, LedgersWrittenWithMemoryRunningOut_LeaveEachFileOldOrNew) {
+    struct Case {
+        const char* what;
+        int earlier_fish;  // entries of the fish ledger written twice before, in the session
+        bool packs;
+    };
+    const Case cases[] = {{"appended", 20, false}, {"packed", 300, true}};
+    const std::vector<disk::Egg_Ledger_Entry> old_eggs = {egg_entry(2400, "Clutch", 1)};
+    const std::vector<disk::Egg_Ledger_Entry> new_eggs = {egg_entry(2400, "Clutch", 1),
+                                                          egg_entry(2400, "Clutch", 2)};
+    const Bytes new_fish = *disk::pack_fish_ledger(fish_entries(21));
+    const Bytes old_egg_bytes = *disk::pack_egg_ledger(old_eggs);
+    const Bytes new_egg_bytes = *disk::pack_egg_ledger(new_eggs);
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes old_fish = *disk::pack_fish_ledger(fish_entries(c.earlier_fish));
+        int failed = 0;
+        int undisturbed = 0;  // writes in a row that no failing allocation reached
+        for (long after = 0; undisturbed < 10; ++after) {
+            SCOPED_TRACE(testing::Message() << "allocation " << after);
+            ASSERT_LT(after, 400);
+            fresh_installation("memory" + std::to_string(row) + "-" + std::to_string(after));
+            files::Ledgers ledgers;
+            ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
+            ledgers.fish = fish_entries(c.earlier_fish);
+            ledgers.eggs = old_eggs;
+            for (int i = 0; i < 2; ++i) ASSERT_EQ(files::Write_Ledgers(ledgers, true, true), 0);
+            ledgers.fish = fish_entries(21);
+            ledgers.eggs = new_eggs;
+
+            const std::size_t blocks_before = toolbox::pool().live_blocks();
+            toolbox::pool().fail_after(after);
+            const i16 e = files::Write_Ledgers(ledgers, true, true);
+            toolbox::pool().fail_after(-1);
+            if (e != 0) {
+                if (!c.packs) {
+                    EXPECT_EQ(toolbox::pool().live_blocks(), blocks_before);
+                }
+                ++failed;
+            }
+            undisturbed = e == 0 ? undisturbed + 1 : 0;
+            for (const std::string& file : {global_path(), *files::Default_Ledger_Path()}) {
+                const auto stored = stored_resources(file);
+                ASSERT_TRUE(stored) << file;
+                const auto& fish = stored->at({disk::kFishLedgerType, disk::kFishLedgerId});
+                const auto& eggs = stored->at({disk::kEggLedgerType, disk::kEggLedgerId});
+                const bool old_ones = fish == old_fish && eggs == old_egg_bytes;
+                const bool new_ones = fish == new_fish && eggs == new_egg_bytes;
+                EXPECT_TRUE(old_ones || new_ones) << file;
+                if (e == 0) {
+                    EXPECT_TRUE(new_ones) << file;
+                }
+            }
+            files::Close_Ledger_Files(ledgers);
+        }
+        EXPECT_GT(failed, 0);
+        ++row;
+    }
+}
+
 // Many ledger writes in one session, small ledgers and ones so large that a few of their copies
 // reach where a file's data offsets end: every write is stored, and the files stay within a few
 // times what they hold.

@@ -310,6 +310,7 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
         std::vector<i16> draws;  // raw draws, in the order the passes take them
         i16 left;                // fish in the tank afterwards
         size_t untaken = 0;      // draws left over
+        i16 capacity = 60;       // of the hunter's stomach
     };
     const auto d = [](i16 lo, i16 hi, i16 value) { return random_draw_for(lo, hi, value); };
     const Case cases[] = {
@@ -355,6 +356,14 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
          {d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(60, 85, 85), d(0, 1, 1)},
          2,
          2},
+        {"a stomach of 1, empty: the smallest hunter eats",
+         12,
+         0,
+         1,
+         {d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(0, 1, 1)},
+         1,
+         0,
+         1},
     };
     World& w = world();
     w.aquarium.speed = 1.0;
@@ -364,6 +373,7 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
         for (i16 i = 0; i < c.prey_count; ++i) add_object(add_fish(species), 20);
         fish(hunter).hunting = 1;
         fish(hunter).condition.eaten = c.eaten;
+        fish(hunter).condition.stomach_capacity = c.capacity;
         auto& scripted = toolbox::context().random.scripted;
         scripted.assign(c.draws.begin(), c.draws.end());
         Set_Predation_Time(now());
@@ -498,8 +508,10 @@ TEST_F(Hunting, SwimmingCatchesOrGivesUp) {
         {0, 620, 350, -1, kChased}, {0, 620, 349, -1, kCaught},
         {4, 40, 300, -1, kCaught},  {4, 20, 300, 0, kCaught},
         {4, 19, 300, 0, kChased},   {4, 101, 300, -1, kFree},
-        {6, 620, 300, -1, kCaught},  // orientation 6 faces right
-        {5, 40, 300, -1, kCaught},   // and 5 left
+        {6, 620, 300, -1, kCaught},  // orientations 6, 7, 0 and 1 face right
+        {7, 620, 300, -1, kCaught},  {1, 620, 300, -1, kCaught},
+        {5, 40, 300, -1, kCaught},  // and 2 to 5 left
+        {2, 40, 300, -1, kCaught},
         {0, 640, 300, 2, kCaught},  {0, 640, 300, 4, kCaught},
         {4, 20, 300, 5, kCaught},   {4, 20, 300, 1, kCaught},
         {0, 640, 300, 1, kChased},  {0, 640, 300, 5, kChased},
@@ -594,6 +606,7 @@ TEST_F(Hunting, PausingGivesUpOrLooksAround) {
     place_prey(600, 300);
     EXPECT_TRUE(hunt_step());
     EXPECT_EQ(outcome(), kFree);  // it moves to look; it does not chase yet
+    EXPECT_NE(h.move_state, kSwimPause);
     // Not hunting, or not grown: no hunt at all; grown from stage 4 on.
     for (const auto& [hunting, stage, hunts] :
          {std::tuple<u8, i16, bool>{0, 6, false}, {1, 3, false}, {1, 4, true}}) {

@@ -149,6 +149,10 @@ TEST_F(Staged, AClutchInAMouthHatchesTwiceAsMany) {
     EXPECT_EQ(Staged_Hatch_Count(e), 5);
     world().eggs[e].guard_state = kGuarded;
     EXPECT_EQ(Staged_Hatch_Count(e), 3);  // 2.5 rounds up; no crowding among two fish or none
+    // A species read with a negative living chance hatches none rather than a negative count.
+    world().species[staged].breed.livingChance = -10;
+    world().eggs[e].guard_state = kInMouth;
+    EXPECT_EQ(Staged_Hatch_Count(e), 0);
 }
 
 class StagedFamily : public Staged {

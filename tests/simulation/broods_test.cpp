@@ -415,6 +415,70 @@ TEST_F(Broods, ImportedFish_JoinTheirBroodsGroupsAndGuardDuties) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// At a load the clutches get their guards first, then the broods: parents without a clutch
+// guard their young; parents guarding a clutch leave their brood unguarded.
+TEST_F(Broods, AtALoad_ParentsGuardTheirClutchElseTheirBrood) {
+    const NamedId ma = parent("Ma", 17), pa = parent("Pa", 18);
+    const i16 fry = young(5, 0, mum, dad);
+    const i16 clutch_fry = young(5, 0, ma, pa, {300, 400});
+    const i16 father = parent_fish(dad, 'M'), mother = parent_fish(mum, 'F');
+    const i16 clutch_father = parent_fish(pa, 'M'), clutch_mother = parent_fish(ma, 'F');
+    Egg_Record egg;
+    egg.species = species;
+    egg.count = 30;
+    egg.mother = ma;
+    egg.father = pa;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    for (i16 f = 0; f < world().fish.count(); ++f) Join_Loaded_Fish_Groups(f);
+    Restore_Loaded_Groups();
+    ASSERT_GE(fish(fry).brood, 0);
+    ASSERT_GE(fish(clutch_fry).brood, 0);
+    for (const i16 f : {father, mother}) {
+        ASSERT_TRUE(Has_Care_Record(f));
+        EXPECT_EQ(Care_Of(f)->kind, kCareBrood);
+        EXPECT_EQ(Care_Of(f)->target, fish(fry).brood);
+    }
+    EXPECT_EQ(brood_table()[fish(fry).brood].guard_flags, 3);
+    for (const i16 f : {clutch_father, clutch_mother}) {
+        ASSERT_TRUE(Has_Care_Record(f));
+        EXPECT_EQ(Care_Of(f)->kind, kCareClutch);
+    }
+    EXPECT_EQ(world().eggs[e].guard_flags, 3);
+    EXPECT_EQ(brood_table()[fish(clutch_fry).brood].guard_flags, 0);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// A guard taken out of the tank gives its clutch or brood up: only the other parent's guard
+// stays on it.
+TEST_F(Broods, AGuardTakenOut_LeavesTheOtherParentOnGuard) {
+    const NamedId ma = parent("Ma", 17), pa = parent("Pa", 18);
+    const i16 fry = young(5, 0, ma, pa);
+    Egg_Record egg;
+    egg.species = species;
+    egg.count = 30;
+    egg.mother = mum;
+    egg.father = dad;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    parent_fish(mum, 'F');
+    parent_fish(ma, 'F');
+    parent_fish(pa, 'M');
+    const i16 father = parent_fish(dad, 'M');
+    Update_Egg_Guard(e);
+    Join_Imported_Fish_Groups(fry);
+    ASSERT_EQ(world().eggs[e].guard_flags, 3);
+    ASSERT_EQ(brood_table()[fish(fry).brood].guard_flags, 3);
+    for (const i16 gone : {father, static_cast<i16>(father - 1)}) {  // then Pa, the brood's
+        Removed_Fish_Leaves_Groups(gone);
+        world().fish.remove(gone);
+        Renumber_Groups_After_Fish(gone);
+    }
+    EXPECT_EQ(world().eggs[e].guard_flags, 2) << "the mother's";
+    EXPECT_EQ(brood_table()[fish(fry).brood].guard_flags, 2) << "Ma's";
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Broods, Guard_ChasesAnAdultOfAnotherSpecies_TillFarFromTheAreaOrGuardingFarAway) {
     const i16 father = parent_fish(dad, 'M', {300, 300});
     Egg_Record egg;

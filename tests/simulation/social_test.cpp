@@ -377,6 +377,34 @@ TEST_F(Social, CatchUp_SchoolersHuntTheMalesAndFemalesOnly_AndStopWhenNoneIsLeft
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// The hunt also ends with its last hunter: a schooler that dies of the points of its first
+// encounter hunts no more, and nothing more is drawn.
+TEST_F(Social, CatchUp_TheHuntEndsWithTheLastSchooler) {
+    const i16 sumatra = add_species(2800);
+    const i16 schooler = adult_of(sumatra, 'M', 500, 0);
+    Count_Class_2800_Fish(schooler);
+    ASSERT_EQ(fish(schooler).social_group, kSchoolGroup);
+    fish(schooler).condition.health = 11;  // one above its lower limit
+    fish(schooler).aggression_points = 4999;
+    const i16 male = adult_of(species, 'M', 500, 100);
+    Join_Adult_Group(male);
+    Update_Social_Mode();
+    for (i16 g = 0; g < kGroupCount; ++g) Set_Group_Time(g, 0);
+    // Ten encounters due; at the first the schooler gets (200 - 0) x 5 / 400 = 2 points, which
+    // kill it, and the male none.
+    toolbox::script_random(
+        {random_draw_for(0, 0, 0), random_draw_for(0, 0, 0), random_draw_for(1, 15, 2)});
+    const u32 generator = toolbox::context().random.generator;
+    Catch_Up_Social_Groups(600);
+    EXPECT_TRUE(toolbox::context().random.scripted.empty());
+    EXPECT_EQ(toolbox::context().random.generator, generator) << "nothing more drawn";
+    EXPECT_NE(fish(schooler).death_time, 0u);
+    EXPECT_EQ(social_groups().groups[kSchoolGroup].count, 0);
+    EXPECT_EQ(fish(male).aggression_points, 0);
+    EXPECT_EQ(social_groups().last_step[kMaleGroup], 600u);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Social, Fights_CaringOrSuperiorFishLeads_TheChaseEndsWithAggression) {
     const i16 a = add_swimming_fish({200, 200});
     const i16 b = add_swimming_fish({200, 260});
@@ -416,6 +444,7 @@ TEST_F(Social, Fights_CaringOrSuperiorFishLeads_TheChaseEndsWithAggression) {
 // its chase leaves the list.
 TEST_F(Social, Fights_TheLedFishIsCaughtInReach_AFishWithoutItsOpponentEndsItsSide) {
     const i16 a = add_swimming_fish({200, 200});
+    ASSERT_EQ(a, 0);
     const i16 b = add_swimming_fish({200, 230});
     fish(a).age = 100 * 1440;
     fish(b).age = 110 * 1440;  // b leads
@@ -442,7 +471,96 @@ TEST_F(Social, Fights_TheLedFishIsCaughtInReach_AFishWithoutItsOpponentEndsItsSi
         EXPECT_FALSE(fish(me).paired);
         EXPECT_EQ(fish(me).fight_ready, 0);
         EXPECT_EQ(social_groups().chase_count, leads ? chases - 1 : chases);
+        EXPECT_FALSE(fish(a).paired) << "fish 0, out of this fight, stays out";
     }
+}
+
+// Both fish swim when a fight starts. A leader with a count of rounds ends its chase after that
+// many with the rounds as strength, and the fish it led swims off; a chase without a count (the
+// usual one) runs, uncounted, until the led fish is caught. The fish beside them pause on.
+TEST_F(Social, ALeaderEndsItsChaseAfterItsCount_AChaseWithoutOneRunsTillTheCatch) {
+    const i16 beside[] = {add_swimming_fish({100, 100}), add_swimming_fish({100, 500})};
+    for (const i16 count : {0, 1, 25}) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        const i16 leader = add_swimming_fish({300, 200});
+        const i16 led = add_swimming_fish({300, 260});
+        fish(leader).age = 110 * 1440;
+        fish(led).age = 100 * 1440;
+        fish(leader).condition.power = 100;
+        fish(led).condition.power = 0;
+        Start_Fight(led, leader, object_of(led), Find_Fish_Sprite(leader));
+        ASSERT_TRUE(fish(leader).leader);
+        EXPECT_EQ(object_of(led).move_state, 2);
+        EXPECT_EQ(object_of(leader).move_state, 2);
+        Set_Fish_Chase_Count(leader, count);
+        const int steps = count == 0 ? 40 : count;
+        for (int s = 0; s < steps; ++s) Compute_Follow_Target(object_of(leader));
+        EXPECT_TRUE(fish(leader).paired && fish(led).paired) << "still chasing";
+        EXPECT_EQ(fish(led).aggression_points, 0);
+        object_of(led).move_state = 1;
+        Compute_Follow_Target(object_of(leader));
+        if (count == 0) {
+            EXPECT_TRUE(fish(leader).paired && fish(led).paired) << "still chasing";
+            EXPECT_EQ(fish(leader).fight_rounds, 0);
+            Break_Chase(leader);
+            continue;
+        }
+        EXPECT_FALSE(fish(leader).paired || fish(led).paired);
+        // (300 - 0) x (rounds + 5) / 50, a tenth of it from a caring species.
+        EXPECT_EQ(fish(led).aggression_points, 300 * (count + 1 + 5) / 50 / 10);
+        EXPECT_EQ(object_of(led).move_state, 2) << "the led fish swims off";
+    }
+    for (const i16 f : beside) EXPECT_EQ(object_of(f).move_state, 1);
+    EXPECT_EQ(social_groups().chase_count, 0);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// A fish is within the reach of one whose rectangle, grown by 10 across and 100 up and down,
+// overlaps its own; rectangles that only touch are apart.
+TEST_F(Social, OpponentWithinReach_10AcrossAnd100UpOrDown_TouchingIsApart) {
+    const i16 me = add_swimming_fish({200, 200});  // reach: 90..310 down, 170..230 across
+    struct Case {
+        i16 v, h;  // the other fish's rectangle: v - 10..v + 10, h - 20..h + 20
+        bool reach;
+    } cases[] = {
+        {200, 249, true}, {200, 250, false},  // its left edge at 229, 230
+        {200, 151, true}, {200, 150, false},  // its right edge at 171, 170
+        {319, 200, true}, {320, 200, false},  // its top at 309, 310
+        {81, 200, true},  {80, 200, false},   // its bottom at 91, 90
+    };
+    for (const Case& c : cases) {
+        const i16 other = add_swimming_fish({c.v, c.h});
+        EXPECT_EQ(Opponent_Within_Reach(me, other, object_of(me).rect), c.reach)
+            << "at " << c.v << ", " << c.h;
+    }
+}
+
+// A schooling fish in a chase steps its fight like any fighter: leading, it counts its rounds;
+// led by another schooler, it is caught within reach. The fish it hunts swims at once.
+TEST_F(Social, ASchoolerInAChase_StepsItsFight) {
+    const i16 sumatra = add_species(2800);
+    const i16 hunter = add_swimming_fish({200, 200});
+    const i16 prey = add_swimming_fish({200, 300});
+    const i16 b = add_swimming_fish({300, 230});
+    const i16 a = add_swimming_fish({300, 200});
+    for (i16 f : {hunter, a, b}) {
+        fish(f).species = sumatra;
+        fish(f).age = 100 * 1440;
+    }
+    fish(b).age = 110 * 1440;  // b leads a
+    Start_School_Chase(hunter, prey, object_of(hunter), Find_Fish_Sprite(prey));
+    ASSERT_TRUE(fish(hunter).leader);
+    EXPECT_EQ(object_of(prey).move_state, 2);
+    Set_Fish_Chase_Count(hunter, 1);
+    School_Step(object_of(hunter));
+    EXPECT_TRUE(fish(hunter).paired);
+    School_Step(object_of(hunter));
+    EXPECT_FALSE(fish(hunter).paired || fish(prey).paired);
+
+    Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
+    ASSERT_TRUE(fish(b).leader);
+    School_Step(object_of(a));
+    EXPECT_EQ(fish(a).caught, 1);
 }
 
 // A member of a group, ready to fight and in no fight, picks one with a ready member within its

@@ -455,6 +455,9 @@ TEST_F(Social, Fights_TheLedFishIsCaughtInReach_AFishWithoutItsOpponentEndsItsSi
     EXPECT_EQ(fish(a).caught, 1);
     EXPECT_EQ(object_of(a).move_state, 2) << "it swims";
     Break_Chase(a);
+    Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
+    EXPECT_EQ(fish(a).caught, 0) << "its next fight starts uncaught";
+    Break_Chase(a);
 
     for (const bool leads : {true, false}) {
         SCOPED_TRACE(leads ? "the leader" : "the led fish");
@@ -728,20 +731,71 @@ TEST_F(Social, FlightTarget_AwayTheWayItFaces_OrAwayFromANearWall) {
         EXPECT_EQ(target.h, c.target_h) << "at " << c.h << " facing " << c.orientation;
         EXPECT_EQ(target.v, c.level ? 200 : 10) << "at " << c.h << " facing " << c.orientation;
     }
+    // Near a wall the draw 0..500 takes it 300..100 up for 0..200, 101..400 down above that.
+    for (const auto& [draw, v] : {std::pair<i16, i16>{200, 100}, {201, 301}}) {
+        const i16 f = add_swimming_fish({200, 586});
+        toolbox::script_random({random_draw_for(0, 500, draw)});
+        EXPECT_EQ(Flight_Target(object_of(f)).v, v) << "draw " << draw;
+    }
 }
 
-// A pausing fish outside every group, even one not ready to fight, swims on when a chase comes
-// within its reach.
-TEST_F(Social, AFishOutsideTheGroups_IsWokenByANearChase) {
+// In a fight the leader swims three times as far; the led fish three times while its leader
+// counts rounds, else, caught within its leader's reach, five times, and that ends the chase.
+TEST_F(Social, InAFight_TheLeaderSwimsThreeTimesAsFar_TheLedFishCaughtInReachEndsTheChase) {
+    struct Case {
+        bool leader;
+        i16 count, gap;
+        i32 distance;
+        bool ends;
+    } cases[] = {
+        {true, 0, 30, 12, false},
+        {false, 5, 30, 12, false},
+        {false, 0, 30, 20, true},
+        {false, 0, 100, 4, false},  // out of reach: 10 across
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.leader ? "leader" : "led") << ", count " << c.count
+                                        << ", " << c.gap << " apart");
+        const i16 led = add_swimming_fish({300, 200});
+        const i16 leader = add_swimming_fish({300, static_cast<i16>(200 + c.gap)});
+        fish(leader).age = 110 * 1440;
+        fish(led).age = 100 * 1440;
+        Start_Fight(led, leader, object_of(led), Find_Fish_Sprite(leader));
+        ASSERT_TRUE(fish(leader).leader);
+        Set_Fish_Chase_Count(leader, c.count);
+        i32 distance = 4;
+        EXPECT_EQ(Apply_Social_Speed(object_of(c.leader ? leader : led), distance), c.ends);
+        EXPECT_EQ(distance, c.distance);
+        EXPECT_EQ(fish(led).paired == 0 && fish(leader).paired == 0, c.ends);
+        if (!c.ends) Break_Chase(led);
+    }
+    EXPECT_EQ(social_groups().chase_count, 0);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// A pausing fish with no one to fight swims on when a chase comes within its reach: one outside
+// every group, even one not ready to fight, and a ready one alone in its group.
+TEST_F(Social, APausingFishWithNoOneToFight_IsWokenByANearChase) {
     const i16 a = add_swimming_fish({200, 200});
     const i16 b = add_swimming_fish({200, 260});
     Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
-    const i16 c = add_swimming_fish({250, 230});
-    fish(c).fight_ready = 0;
-    ASSERT_EQ(fish(c).social_group, kNoIndex);
-    ASSERT_EQ(object_of(c).move_state, 1);
-    Compute_Follow_Target(object_of(c));
-    EXPECT_EQ(object_of(c).move_state, 2);
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "alone in its group" : "outside the groups");
+        const i16 c = add_swimming_fish({250, 230});
+        if (grouped) {
+            fish(c).sex = 'M';
+            fish(c).age = 500 * 1440;
+            Join_Adult_Group(c);
+            ASSERT_EQ(fish(c).social_group, kMaleGroup);
+            ASSERT_EQ(social_groups().groups[kMaleGroup].count, 1);
+        } else {
+            fish(c).fight_ready = 0;
+            ASSERT_EQ(fish(c).social_group, kNoIndex);
+        }
+        ASSERT_EQ(object_of(c).move_state, 1);
+        Compute_Follow_Target(object_of(c));
+        EXPECT_EQ(object_of(c).move_state, 2);
+    }
 }
 
 // A schooling fish hunts the first adult of the male and female groups in reach; one time in

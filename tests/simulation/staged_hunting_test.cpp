@@ -102,6 +102,14 @@ TEST_F(Predation, PreyLevel_TheNearestPreyUpOrDownAtMost75Away) {
         Find_Fish_Sprite_Handle(other)->point.v = c.second;
         EXPECT_EQ(Prey_Level(me), c.level) << c.first << " and " << c.second;
     }
+    // With no fish it can eat, a level within 50 of its own is drawn.
+    fish(prey).species = staged;
+    fish(other).species = staged;
+    for (const i16 level : {i16{150}, i16{250}}) {
+        toolbox::script_random({random_draw_for(150, 250, level)});
+        EXPECT_EQ(Prey_Level(me), level);
+        EXPECT_TRUE(toolbox::context().random.scripted.empty());
+    }
 }
 
 // A grown staged fish's free target: across, the far side of the tank ahead of it or, one time

@@ -371,19 +371,30 @@ TEST_F(StagedMoves, AtItsTarget_AFreeFishSetsOutAgain_ArrivingAcrossOnlyWhenItSe
 }
 
 // A wandering fish is due a new move once its count of steps has run out, also when the count
-// stood at 0 already (a hunter that looked around as its wander ended): it wanders anew.
-TEST_F(StagedMoves, AWanderingFishWhoseCountRanOut_WandersAnew) {
+// stood at 0 already (a hunter that looked around as its wander ended), and at once when it
+// reaches its target: it wanders anew, setting out for a new target.
+TEST_F(StagedMoves, AWanderingFishWhoseCountRanOutOrAtItsTarget_WandersAnew) {
     world().species[staged].move_percent = 100;  // wanders rather than acts
-    for (const u16 count : {1, 0}) {
-        SCOPED_TRACE(testing::Message() << "count " << count);
+    struct Case {
+        u16 count;
+        Point16 target;
+    };
+    for (const Case& c : {Case{1, {300, 1100}}, Case{0, {300, 1100}}, Case{3, {300, 600}}}) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << ", target h " << c.target.h);
         const i16 f = add_grown({300, 600}, 0);
-        Scene_Object& o = swimming(f, 0, {300, 1100});
+        Scene_Object& o = swimming(f, 0, c.target);
         o.mover = kMoverWandering;
-        o.wander_count = count;
+        o.wander_count = c.count;
         tick(f);
-        EXPECT_NE(o.target, (Point16{300, 1100}));
+        EXPECT_NE(o.target, c.target);
         EXPECT_GE(o.wander_count, 1);
         EXPECT_LE(o.wander_count, 4);
+        // Set out: turning to face it, or swimming with its approach area around it.
+        if (o.move_state != kSwimTurn) {
+            EXPECT_EQ(o.move_state, kSwimMove);
+            EXPECT_EQ((o.approach_rect.top + o.approach_rect.bottom) / 2, o.target.v);
+            EXPECT_EQ((o.approach_rect.left + o.approach_rect.right) / 2, o.target.h);
+        }
     }
 }
 
@@ -456,19 +467,42 @@ TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
         Staged_Float_Step(o, frame, rect);
         EXPECT_EQ(o.move_state, filter ? kFloatAtSurface : kSwimRising);
     }
+    // It floats there for 30000 to 32767 steps.
+    for (const i16 steps : {i16{30000}, i16{32767}}) {
+        const i16 f = add_grown({350, 600}, 0);
+        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        o.mover = kMoverDead;
+        o.move_state = kSwimRising;
+        o.step = 0;
+        toolbox::script_random({toolbox::random_draw_for(1, 2, 2),
+                                toolbox::random_draw_for(1, 3, 2),
+                                toolbox::random_draw_for(30000, 32767, steps)});
+        OffscreenRef frame;
+        Rect16 rect;
+        Staged_Float_Step(o, frame, rect);
+        EXPECT_EQ(o.move_state, kFloatAtSurface);
+        EXPECT_EQ(o.step_limit, steps);
+    }
 }
 
-// A fish pausing against a side of the tank is moved back inside, its frame whole within it.
-TEST_F(StagedMoves, APauseAtTheTanksSideIsKeptInside) {
-    for (const i16 h : {i16{10}, i16{1190}}) {
-        SCOPED_TRACE(testing::Message() << "at " << h);
+// A fish pausing against a side of the tank, or lying dead there, is moved back inside, its
+// frame whole within it.
+TEST_F(StagedMoves, APauseOrADeadFishLyingAtTheTanksSideIsKeptInside) {
+    for (const auto& [h, dead] :
+         {std::pair<i16, bool>{10, false}, {1190, false}, {10, true}, {1190, true}}) {
+        SCOPED_TRACE(testing::Message() << "at " << h << (dead ? " lying dead" : " pausing"));
         const i16 f = add_grown({400, h}, 0);
         Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.move_state = kSwimPause;
+        o.move_state = dead ? kFloatLying : kSwimPause;
+        o.mover = dead ? kMoverDead : kMoverFree;
         o.step = 0;
         OffscreenRef picture;
         Rect16 rect;
-        Staged_Pause_Step(o, picture, rect);
+        if (dead) {
+            Staged_Float_Step(o, picture, rect);
+        } else {
+            Staged_Pause_Step(o, picture, rect);
+        }
         ASSERT_GT(rect.right - rect.left, 0);
         EXPECT_GT(rect.left, 0);
         EXPECT_LT(rect.right, 1200);
@@ -618,6 +652,7 @@ TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
         {0, 0, 1, 0, kSwimMove, 0, 0}, {0, 1, 1, 0, kSwimMove, 0, 0},
         {0, 5, 1, 0, kSwimMove, 0, 0}, {0, 3, 1, 0, kSwimTurn, 0, 0},
         {0, 0, 0, 0, kSwimTurn, 0, 0}, {0, 0, 1, 1, kSwimTurn, 0, 0},
+        {3, 3, 0, 4, kSwimTurn, 3, 4},  // facing left, but not from a side view
         {1, 1, 1, 0, kSwimMove, 1, 0}, {1, 5, 1, 0, kSwimMove, 0, 0},
         {5, 5, 1, 0, kSwimMove, 5, 0}, {5, 1, 1, 0, kSwimMove, 0, 0},
         {3, 3, 1, 4, kSwimMove, 3, 4}, {3, 2, 1, 4, kSwimMove, 3, 4},

@@ -225,11 +225,18 @@ TEST_F(StagedFamily, AFatherOfPower50TakesHisClutchAfterTenGuardedMinutes) {
     eggs.index = clutch;
     eggs.rect = {380, 100, 390, 140};
     eggs.point = {385, 120};
+    const Rect16 bounds{0, 0, 420, 640};
+    // While the clutch has no sprite he swims free, his phase kept: ahead, within 50 up or down.
+    fish(father).guard_phase = 1;
+    toolbox::script_random(
+        {random_draw_for(1, 2, 2), random_draw_for(500, 640, 500), random_draw_for(125, 225, 125)});
+    EXPECT_EQ(Guard_Egg_Target(him, bounds), (Point16{125, 500}));
+    EXPECT_EQ(fish(father).guard_phase, 1);
+    fish(father).guard_phase = 0;
     i16 at = -1;
     ASSERT_EQ(Insert_Sprite(him, at), 0);
     ASSERT_EQ(Insert_Sprite(eggs, at), 0);
     Scene_Object& o = *Find_Fish_Sprite_Handle(father);
-    const Rect16 bounds{0, 0, 420, 640};
     toolbox::script_random({random_draw_for(1, 2, 2), random_draw_for(500, 640, 500)});
     EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{225, 500})) << "50 pixels down";
     EXPECT_EQ(fish(father).guard_phase, 0);

@@ -131,6 +131,7 @@ TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChild
     EXPECT_FALSE(saw_alert());
     const plat::Window window = tree_window();
     ASSERT_NE(window, plat::kNoWindow);
+    EXPECT_TRUE(plat::is_visible(window));
     // Two generations above and one below: 16 columns of 75 and 3 rows of 110 (1220 x 412), over
     // a view of 323 x 159; it starts centred across and at the top.
     const auto h = plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal);

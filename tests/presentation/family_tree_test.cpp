@@ -243,6 +243,13 @@ TEST_F(FamilyTreeDrawing, ParentsSidesAndTheBoxPictures) {
         EXPECT_EQ(at(b.left + 10, b.top + 50), grey(b.life));
         EXPECT_EQ(at(b.left + 100, b.top + 5), grey(0xEE));
     }
+    // The parents hang from a blue bar 24 above the fish's box, joined to it by a line up from
+    // its top and to each parent's box by a line down from its bottom, all 5 pixels thick.
+    const uint8_t blue = toolbox::Engine_Colours().nearest({0, 0, 0xFF});
+    EXPECT_EQ(at(162, 106), blue) << "the line up from the fish";
+    EXPECT_EQ(at(120, 98), blue) << "the bar between the parents";
+    EXPECT_EQ(at(87, 84), blue) << "the line down to the father";
+    EXPECT_EQ(at(237, 84), blue) << "the line down to the mother";
 }
 
 // Each box writes its fish's header name, age in days and tank name on three lines right of its

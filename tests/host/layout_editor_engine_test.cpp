@@ -118,6 +118,18 @@ class LayoutEditorEngineTest : public EngineTest {
         plat::send(w, plat::kMsgLeftButtonUp, 0, plat::point_lparam(to.x, to.y));
     }
 
+    // The tank window's pixels of the `width` x `height` area from (left, top).
+    std::vector<u8> tank_pixels(int left, int top, int width, int height) const {
+        std::vector<u8> pixels;
+        plat::read_surface(static_cast<plat::Window>(aquarium_),
+                           [&](const plat::Surface& s, const plat::Palette&) {
+                               for (int y = top; y < top + height; ++y)
+                                   for (int x = left; x < left + width; ++x)
+                                       pixels.push_back(s.at(x, y));
+                           });
+        return pixels;
+    }
+
     bool close_tank() {
         return window_host_->pump_until([&] { return api_.Close(aquarium_) == 1; },
                                         test_support::kEventLimit);
@@ -237,12 +249,25 @@ TEST_F(LayoutEditorEngineTest, GravelGoesOnceThePlantsAreOff) {
         untouched.push_back(tank_place(plan_corner(before.position_h, before.depth)));
         ASSERT_NE(untouched.back().y, before.depth) << "a depth the plan's rounding changes";
     }
+    // The plant's leaves as the tank window shows them.
+    const auto window = static_cast<plat::Window>(aquarium_);
+    ASSERT_TRUE(window_host_->pump_until(
+        [&] { return window_picture(window, "layout_tank_before").colours > 5; },
+        test_support::kEventLimit));
+    const auto plant_area = [&] {
+        return tank_pixels(plant_.position_h + 5, plant_.position_v + 10, 20, 60);
+    };
+    const std::vector<u8> shown = plant_area();
     ASSERT_EQ(layout(kLayoutOpen), 1u);
     drop_on_bin_ = true;
     drag(plant_grip(), {420, 90});
     drag({kFloorRight - 3, kFloorTop + 2}, {420, 90});
     EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxStop));
     ASSERT_EQ(layout(kLayoutApply), 1u);
+    // The tank is drawn again from its new picture, without the plant.
+    EXPECT_TRUE(
+        window_host_->pump_until([&] { return plant_area() != shown; }, test_support::kEventLimit))
+        << "the tank window still shows the plant that went";
     EXPECT_EQ(layout(kLayoutClose), 1u);
     EXPECT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListPlant), 0);
     ASSERT_TRUE(close_tank());

@@ -47,6 +47,7 @@ TEST(LayoutPlan, MiniatureOfATankObject) {
         {"a picture twice as high as wide", 200, 40, 200, {0, 0, 64, 32}, {51, 129, 91, 149}},
         {"scaled to no width: 10 wide", 200, 1, 200, kTopView32, {81, 129, 91, 139}},
         {"a flat top view: one pixel high", 200, 40, 200, {0, 0, 2, 40}, {90, 129, 91, 149}},
+        {"one pixel wide: twice as high", 200, 40, 200, {0, 0, 2, 1}, {51, 129, 91, 149}},
         {"as wide as the floor: 3 narrower", 0, 650, 400, {0, 0, 4, 400}, {153, 29, 156, 351}},
         {"depth 0: its top on the floor's top", 200, 40, 0, kTopView32, {26, 129, 46, 149}},
         {"depth 400: its bottom on the floor's bottom",

@@ -1,9 +1,11 @@
 // Pictures: stored BMP images to 8-bit DIBs and back, BMP files, remapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "res_fixture.h"
+#include "toolbox/memory_pool.h"
 #include "toolbox/res/picture.h"
 
 using toolbox::Add_Res;
@@ -310,6 +312,43 @@ TEST_F(Pictures, PictureResources_RoundTripThroughAFile) {
     ASSERT_EQ(Update_Res_File(toolbox::Get_Cur_Res_File()), 1);
     EXPECT_EQ(wasted_of(path("a.rez")), 1114 + stored_map);
     Dispose_Picture(h);
+}
+
+// A stored picture that cannot be decoded is told as damaged; memory running out at any step of
+// a picture's load is told as memory, and the picture loads once memory is back.
+TEST_F(Pictures, PictureLoadFailures_TellDamageFromMemory) {
+    const i16 f = fresh("a.rez");
+    const Bytes image = bmp_image(8, 10, 3, 256, [](int x, int y) { return x + y; });
+    for (const u16 id : {200, 201}) {
+        Mem_Handle source = New_Handle(sizeof(Picture_Rec));
+        ASSERT_EQ(Load_Picture_Data(image, source), 0);
+        Add_Res(source, Four_CC("PICT"), id, PStr(""));
+    }
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    // The second record's image no longer starts "BM".
+    Bytes file = read_file(path("a.rez"));
+    auto second = std::search(file.begin(), file.end(), image.begin(), image.end());
+    second = std::search(second + 1, file.end(), image.begin(), image.end());
+    ASSERT_NE(second, file.end());
+    *second = 'X';
+    write_file(path("a.rez"), file);
+
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(Get_Res(Four_CC("PICT"), 201), nullptr);
+    EXPECT_EQ(Get_Res_Error(), toolbox::kResNotFound);
+    Mem_Handle h = nullptr;
+    for (long allocations = 0; h == nullptr && allocations < 10; ++allocations) {
+        toolbox::pool().fail_after(allocations);
+        h = Get_Res(Four_CC("PICT"), 200);
+        const toolbox::OsErr error = Get_Res_Error();
+        toolbox::pool().fail_after(-1);
+        if (h == nullptr) {
+            EXPECT_EQ(error, toolbox::kMemFullErr) << allocations;
+        }
+    }
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Picture_To_Bmp_Image(rec(h)), image);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Four_CC;
+using toolbox::Get_Handle_Size;
 using toolbox::Get_Res;
 using toolbox::Get_Res_Error;
 using toolbox::Init_Res_Manager;
@@ -434,6 +435,66 @@ TEST_F(ResCommit, AddToFile_ReportsAFailedWrite) {
     plat::clear_file_faults();
 }
 
+// A write that would append past the last data offset a map can name (8 MB) packs the file by a
+// rewrite instead: the write is told as it went, and the file holds the new content or the old.
+TEST_F(ResCommit, WriteNearTheLastDataOffset_PacksTheFileOrReportsTheFailure) {
+    fresh("first.rez");  // the file written is not the first one opened
+    const i16 f = fresh("a.rez");
+    Mem_Handle big = add(kData, 200, Bytes(3'000'000, 1));
+    add(kData, 201, Bytes(10, 2));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const auto rewrite = [&](u8 value) {
+        std::fill(*big, *big + Get_Handle_Size(big), value);
+        Set_Res_Changed(big);
+        Write_Res(big);
+    };
+    rewrite(3);  // appended: the file now ends near 6 MB
+    ASSERT_EQ(Get_Res_Error(), 0);
+    const Bytes appended = read_file(path("a.rez"));
+    ASSERT_GT(appended.size(), 6'000'000u);
+
+    plat::FileFaults faults;
+    faults.fail_rename = true;
+    plat::set_file_faults(faults);
+    rewrite(4);
+    EXPECT_EQ(Get_Res_Error(), toolbox::kDskFulErr);
+    plat::clear_file_faults();
+    EXPECT_EQ(read_file(path("a.rez")), appended);
+
+    rewrite(5);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_LT(read_file(path("a.rez")).size(), 3'100'000u);  // packed
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->at({kData, 200}), Bytes(3'000'000, 5));
+    EXPECT_EQ(now->at({kData, 201}), Bytes(10, 2));
+}
+
+// A write tells its own outcome, whatever an earlier call left as the error; one whose record
+// already holds the data changes nothing on disk but clears the resource's mark.
+TEST_F(ResCommit, Write_ClearsTheMarkAndReportsItsOwnSuccess) {
+    stocked();
+    const Bytes before = read_file(path("a.rez"));
+    Mem_Handle same = Get_Res(kData, 201);
+    Set_Res_Changed(same);
+    Get_Res(kData, 999);  // leaves an error (reading it would clear it)
+    Write_Res(same);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(read_file(path("a.rez")), before);
+    toolbox::Detach_Res(same);
+    EXPECT_EQ(Get_Res_Error(), 0) << "still marked changed";
+
+    Mem_Handle changed = Get_Res(kData, 202);
+    (*changed)[0] = 9;
+    Set_Res_Changed(changed);
+    Get_Res(kData, 999);
+    Write_Res(changed);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->at({kData, 202})[0], 9);
+}
+
 // A new file appears whole or not at all: a process ended at any of the creation's writes leaves
 // no file at the path or an empty resource file that opens; a path that is taken is refused.
 TEST_F(ResCommit, CreationKilledAtAnyWrite_LeavesNoFileOrAWholeEmptyOne) {
@@ -461,6 +522,24 @@ TEST_F(ResCommit, CreationKilledAtAnyWrite_LeavesNoFileOrAWholeEmptyOne) {
     EXPECT_TRUE(fs::exists(created));
     toolbox::Create_Res_File(created);
     EXPECT_EQ(Get_Res_Error(), toolbox::kDupFNErr);
+}
+
+// A creation whose write or sync fails leaves neither the file nor its temporary behind.
+TEST_F(ResCommit, FailedCreation_LeavesNoFileAndNoTemporary) {
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "sync failing" : "write failing");
+        plat::FileFaults faults;
+        if (sync)
+            faults.fail_sync = true;
+        else
+            faults.fail_writes_from = 0;
+        plat::set_file_faults(faults);
+        toolbox::Create_Res_File(path("new.rez"));
+        EXPECT_EQ(Get_Res_Error(), toolbox::kDupFNErr);
+        plat::clear_file_faults();
+        EXPECT_FALSE(fs::exists(path("new.rez")));
+        EXPECT_FALSE(temporaries_in(path("")));
+    }
 }
 
 TEST_F(ResCommit, OpenFiles_AreKnownByWhatThePathLeadsTo) {

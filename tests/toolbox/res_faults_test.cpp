@@ -400,7 +400,9 @@ TEST_F(ResFaults, FailedConversionOfAFormat1000File_IsRefusedAndTheFileStaysOpen
 // A resource the map lists but that cannot be loaded is told apart from one that is not there:
 // a caller that adds a missing one must not put it over a stored one it could not read.
 TEST_F(ResFaults, AResourceThatCannotBeLoaded_IsNotReportedMissing) {
-    stocked();
+    const i16 f = stocked();
+    add(kData, 210, Bytes(10, 7), "named");
+    ASSERT_EQ(Update_Res_File(f), 1);
     constexpr u16 kMissing = 299;
     enum class Fault { None, NoMemory, ReadsFail };
     struct Case {
@@ -420,6 +422,8 @@ TEST_F(ResFaults, AResourceThatCannotBeLoaded_IsNotReportedMissing) {
         {"by id in the current file", [](u16 id) { return toolbox::Get_Cur_File_Res(kData, id); }},
         {"by index",
          [](u16 id) { return toolbox::Get_Res_By_Index(kData, id == kMissing ? 99 : 3); }},
+        {"by name",
+         [](u16 id) { return toolbox::Get_Named_Res(kData, PStr(id == kMissing ? "none" : "named")); }},
     };
     for (const auto& [how, find] : finders) {
         for (const Case& c : cases) {

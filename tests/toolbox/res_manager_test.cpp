@@ -123,6 +123,9 @@ TEST_F(ResManager, ClosingTheLastOpened_GivesItsNumberToTheNext) {
 }
 
 TEST_F(ResManager, OpenFailures_AreRefusedWith193) {
+    const i16 open = fresh("open.rez");  // never taken for a path that leads nowhere
+    EXPECT_EQ(toolbox::Get_Res_File_Path(open), path("open.rez"));
+    EXPECT_EQ(toolbox::Get_Res_File_Path(42), "");
     EXPECT_EQ(Open_Res_File(path("missing.rez")), -1);
     EXPECT_EQ(Get_Res_Error(), kResFNotFound);
     write_file(path("junk.rez"), Bytes(300, 7));
@@ -360,21 +363,66 @@ TEST_F(ResManager, RemoveThenUpdate_AppendsTheShorterMapAndKeepsTheData) {
     EXPECT_EQ(Get_Res_Error(), kRmvResFailed);
 }
 
+// An empty resource is a record of its length word alone; as the last record it ends exactly
+// where the data area does, packed by a rewrite or appended by a write.
+TEST_F(ResManager, EmptyResource_IsReadBackWhereverItsRecordLies) {
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "empty record last" : "empty record first");
+        std::filesystem::remove(path("e.rez"));
+        const i16 f = fresh("e.rez");
+        if (!last) add(kData, 200, Bytes{});
+        add(kData, 201, Bytes(5, 1));
+        Mem_Handle empty = last ? add(kData, 202, Bytes{}) : nullptr;
+        ASSERT_EQ(Update_Res_File(f), 1);
+        auto now = stored("e.rez");
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->size(), 2u);
+        EXPECT_EQ(now->at({kData, 201}), Bytes(5, 1));
+        EXPECT_EQ(now->at({kData, last ? u16{202} : u16{200}}), Bytes{});
+        toolbox::Init_Res_Manager();
+        if (!last) continue;
+        // Appended after the map by a write of its own.
+        ASSERT_GE(Open_Res_File(path("e.rez")), 0);
+        empty = Get_Res(kData, 202);
+        ASSERT_NE(empty, nullptr);
+        toolbox::Set_Handle_Size(empty, 3);
+        Set_Res_Changed(empty);
+        Write_Res(empty);
+        ASSERT_EQ(Get_Res_Error(), 0);
+        toolbox::Set_Handle_Size(empty, 0);
+        Set_Res_Changed(empty);
+        Write_Res(empty);
+        ASSERT_EQ(Get_Res_Error(), 0);
+        now = stored("e.rez");
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->at({kData, 202}), Bytes{});
+    }
+}
+
 TEST_F(ResManager, Compaction_DueFromWastedAbove350000_OrFileBelowFiveTimesWasted) {
+    // `removed`: the size of a resource removed just before the write-back; the removal counts as
+    // wasted already (only compacting rows have one: otherwise the count also grows by the map).
     struct Case {
         i32 wasted;
         u32 file_size;
         bool compacted;
+        u32 removed = 0;
     } cases[] = {{350000, 1750000, false}, {350001, 1750000, true}, {0, 1000, false},
-                 {100, 499, true},         {100, 500, false},       {-1, 1000, true}};
+                 {100, 499, true},         {100, 500, false},       {-1, 1000, true},
+                 {200, 1000, false},       {200, 1000, true, 10},   {-1, 1000, true, 10},
+                 {350000, 1750000, true, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "wasted " << c.wasted << " size " << c.file_size);
+        SCOPED_TRACE(testing::Message() << "wasted " << c.wasted << " size " << c.file_size
+                                        << " removed " << c.removed);
         std::filesystem::remove(path("c.rez"));
         const i16 f = fresh("c.rez");
-        add(kData, 200, Bytes(c.file_size - 286 - 4 - 8 - 12, 1));
+        const u32 second = c.removed > 0 ? 4 + c.removed + 12 : 0;
+        add(kData, 200, Bytes(c.file_size - 286 - 4 - 8 - 12 - second, 1));
+        Mem_Handle removed = c.removed > 0 ? add(kData, 201, Bytes(c.removed, 2)) : nullptr;
         ASSERT_EQ(Update_Res_File(f), 1);
         ASSERT_EQ(read_file(path("c.rez")).size(), c.file_size);
         set_wasted(path("c.rez"), c.wasted);
+        if (removed != nullptr) Remove_Res(removed);
         ASSERT_EQ(Update_Res_File(f), 1);
         EXPECT_EQ(wasted_of(path("c.rez")), c.compacted ? 0 : c.wasted);
         Close_Res_File(f);

@@ -101,7 +101,8 @@ TEST_F(Social, Membership_ByAgeAndSpecies) {
 
 // A fish loaded with the tank, or imported into it, joins the groups its species and age give:
 // an old fish of species 2400 the elders, a grown schooler of 2800 the school, counted, and a
-// young fish with a known father its brood.
+// young fish with a known father its brood; the school mode follows the counts (after the load,
+// one schooler of each sex: they fight; after the import two of each: none).
 TEST_F(Social, Membership_AtLoadAndAtImport) {
     const i16 elders = add_species(2400);
     const i16 sumatra = add_species(2800);
@@ -109,21 +110,25 @@ TEST_F(Social, Membership_AtLoadAndAtImport) {
         SCOPED_TRACE(loaded ? "loaded" : "imported");
         const i16 old = adult_of(elders, 'M', 560, 41);
         const i16 schooler = adult_of(sumatra, 'F', 360, 41);
+        const i16 male_schooler = adult_of(sumatra, 'M', 360, 41);
         const i16 fry = adult_of(species, 'M', 5, 0);
         fish(fry).life_stage = 2;
         fish(fry).father.own_id = loaded ? 8 : 9;
+        fish(fry).mother.own_id = 7;  // no fish here: the brood has no guard
         const i16 total = social_groups().total_2800;
-        for (i16 f : {old, schooler, fry}) {
+        for (i16 f : {old, schooler, male_schooler, fry}) {
             if (loaded) {
                 Join_Loaded_Fish_Groups(f);
             } else {
                 Join_Imported_Fish_Groups(f);
             }
         }
+        if (loaded) Restore_Loaded_Groups();
         EXPECT_EQ(fish(old).social_group, kElderGroup);
         EXPECT_EQ(fish(schooler).social_group, kSchoolGroup);
         EXPECT_NE(fish(fry).brood, kNoIndex) << "a young fish with a known father";
-        EXPECT_EQ(social_groups().total_2800, total + 1);
+        EXPECT_EQ(social_groups().total_2800, total + 2);
+        EXPECT_EQ(social_groups().school_mode, loaded ? 2 : 0);
     }
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }

@@ -75,7 +75,11 @@ i16 Update_EgI3(i16 egg) {
     const Egg_Record* e = world().eggs.get(egg);
     if (e == nullptr) return 0;
     files::LoadedRes res;
-    if (Load_Res_By_Id(res.out(), kEggGuardType, static_cast<i16>(e->id)) != 0) return 0;
+    // Only a missing record is left to be: one that is stored but cannot be read now is reported,
+    // so that the write-back does not say it stored the clutch's guard state.
+    const i16 load = Load_Res_By_Id(res.out(), kEggGuardType, static_cast<i16>(e->id));
+    if (load == kMsgResMissing) return 0;
+    if (load != 0) return load;
     const auto bytes = res.bytes();
     if (bytes.size() < 2) return 0;
     const auto word = word_bytes(e->guard_state);

@@ -8,6 +8,7 @@
 
 #include "model/disk/fish_records.h"
 #include "model/fish_records.h"
+#include "model/world.h"
 #include "platform/file.h"
 #include "simulation/staged/guard_records.h"
 #include "tank/aquarium_state.h"
@@ -205,6 +206,36 @@ TEST_F(RelationRecords, RemovingAStoredRecordThatCannotBeRead_SaysDoneOnlyOnceIt
                 EXPECT_EQ(on_disk->at({removal.type, kFishId}), stored);
             }
         }
+    }
+}
+
+// A clutch's guard record is stored again at each write-back of the clutch; one that is stored but
+// cannot be read then is reported, so that the write-back does not say it saved the clutch's guard
+// state, and it stays as stored. Only a missing one is left to be.
+TEST_F(RelationRecords, AGuardRecordThatCannotBeReadAtTheWriteBack_IsReported) {
+    model::Egg_Record clutch;
+    model::Init_Egg_Record(clutch);
+    clutch.id = kFishId;
+    clutch.guard_state = 3;  // gone into its father's mouth since the record was stored
+    i16 egg = 0;
+    ASSERT_EQ(model::world().eggs.append(clutch, egg), 0);
+    EXPECT_EQ(sim::Update_EgI3(egg), 0) << "no record stored";
+
+    const std::vector<u8> stored = {1, 0};
+    for (const FailingRead& c : kFailingReads) {
+        SCOPED_TRACE(c.what);
+        Mem_Handle h = New_Handle(static_cast<i32>(stored.size()));
+        ASSERT_NE(h, nullptr);
+        std::copy(stored.begin(), stored.end(), *h);
+        const u8 no_name[1] = {0};
+        ASSERT_EQ(Add_Res_To_File(h, sim::kEggGuardType, kFishId, no_name, Aquarium_File()), 0);
+        Release_Res(h);  // the write-back's look-up reads the file
+
+        EXPECT_EQ(with_fault(c.fault, [&] { return sim::Update_EgI3(egg); }), c.result);
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+        const auto on_disk = stored_resources(tank_);
+        ASSERT_TRUE(on_disk);
+        EXPECT_EQ(on_disk->at({sim::kEggGuardType, kFishId}), stored);
     }
 }
 

@@ -80,6 +80,7 @@ class MatingTest : public simtest::SimTank {
     void SetUp() override {
         SimTank::SetUp();
         FakeBreedingLayers::export_result = 0;
+        FakeBreedingLayers::next_id = 700;
         FakeBreedingLayers::registered = 0;
         Set_Breeding_Services(&FakeBreedingLayers::services);
         Species_Record& s = world().species[species];

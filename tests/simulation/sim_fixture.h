@@ -90,6 +90,8 @@ class SimTank : public ::testing::Test {
         toolbox::set_host_services(&host);
         toolbox::set_aquarium_events(&host);
         toolbox::context().random.scripted.clear();
+        // Each test draws from the start of the sequence, whichever tests ran before it.
+        toolbox::Reset_Random();
         model::Reset_Simulation();
         model::world().Process_Cursor = 0;
         model::world().run = {};

@@ -328,6 +328,11 @@ TEST_F(StagedFamily, TheGuardRecordIsAddedSavedReadBackAndRemovedInTheAquariumFi
     Relink_Egg_Guards();
     EXPECT_EQ(world().eggs[clutch].guard_state, kNoIndex);
     EXPECT_EQ(stored(), kNoIndex);
+    // A guarded clutch taken out of the tank takes its record along.
+    ASSERT_EQ(Write_EgI3(clutch, father), 0);
+    ASSERT_EQ(stored(), kGuarded);
+    Remove_Egg(clutch);
+    EXPECT_EQ(stored(), kNoIndex);
     // A carried young's relation record is taken out of the same file; one not there is no error.
     const u8 relation[2] = {1, 0};
     const u8 no_name[1] = {0};

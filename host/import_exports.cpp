@@ -194,7 +194,7 @@ i32 import_item(i16 file, i32 kind, i32 index) {
             return 1;
         }
         case kListGravel: {
-            // The gravel import tells of its own failures.
+            // The gravel import tells of its own failures; a keeper's "no" imports nothing either.
             const i16 e = Replace_Background(file);
             Redraw_Whole_Tank();
             return e == 0 ? 1 : 0;

@@ -221,8 +221,9 @@ i16 Rebuild_Tank_With_Gravel(Offscreen_Port* gravel, Mem_Handle info) {
 }
 
 i16 Replace_Background(i16 import_file) {
+    // A "no" is told apart from a done import: the caller says nothing was imported.
     if (Any_Egg_In_Tank() && Report_Error(kQuestionEggsLost, kQuestionMessage, 0) == kCodeStopped) {
-        return 0;
+        return kCodeStopped;
     }
     bool has_gravel = false;
     {
@@ -230,7 +231,7 @@ i16 Replace_Background(i16 import_file) {
         has_gravel = Custom_Gravel_Exists(kCustomGravelId, kBackdropType);
     }
     if (has_gravel && Report_Error(kQuestionReplaceGravel, kQuestionMessage, 0) == kCodeStopped) {
-        return 0;
+        return kCodeStopped;
     }
     const Busy_Cursor_Scope busy;
     GravelResources gravel;

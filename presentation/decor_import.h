@@ -15,8 +15,8 @@ namespace presentation {
 // code (its alert shown).
 i16 Import_Background_Bitmap(const std::string& path);
 // Takes the gravel 4020 of the opened import file as the tank's own gravel, asking first when
-// clutches lie in the tank or the tank has its own gravel already: 0 (also when the user
-// cancels) or the failed step's code.
+// clutches lie in the tank or the tank has its own gravel already: 0, 4001 when the user
+// answers "no" (nothing changed), or the failed step's code.
 i16 Replace_Background(i16 import_file);
 
 // Draws the gravel, heater and filter over the backdrop; on success the default backdrop 4010

@@ -53,7 +53,7 @@ class DecorQuestions : public host_test::LinkedEngineTest {
 // The tank's own backdrop or gravel, imported once and read from the file again as the tank is
 // opened, is stored. An import over it, with memory running out at any allocation (the look that
 // tells a stored one from none among them), asks first; the keeper's "no" leaves the tank's file
-// untouched.
+// untouched and the import says that nothing was imported.
 TEST_F(DecorQuestions, ADecorStoredButUnreadable_IsReplacedOnlyAfterAsking) {
     // Two bitmaps and two gravels: the tank's own, and another one offered over it.
     const auto bitmap = [&](const std::string& name, int shade) {
@@ -99,8 +99,9 @@ TEST_F(DecorQuestions, ADecorStoredButUnreadable_IsReplacedOnlyAfterAsking) {
             ASSERT_GT(source, 0);
             pictures_->clear_messages();
             toolbox::pool().fail_after(after);
-            Import(0, source, c.kind, 0);
+            const int32_t done = Import(0, source, c.kind, 0);
             toolbox::pool().fail_after(-1);
+            EXPECT_EQ(done, 0) << "said imported";
             EXPECT_EQ(CloseImport(aquarium_, source), 1);
             asked_in_a_row = questions_asked() == 1 ? asked_in_a_row + 1 : 0;
             ASSERT_EQ(file_bytes(tank), stored) << "replaced without asking";

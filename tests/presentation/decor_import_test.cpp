@@ -19,6 +19,7 @@
 #include "toolbox/draw/picture_offscreen.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
+#include "toolbox/result_codes.h"
 
 using lumarind_api::HOST_MSG_ALERT;
 using lumarind_api::kHostAnswerGoOn;
@@ -454,7 +455,7 @@ TEST_F(DecorImport, GravelQuestionCancelled_OrGravelMissing_ChangesNothing) {
     add_clutch(10, {60, 100});
     add_food_piece();
     host.answer = 0;  // cancel
-    EXPECT_EQ(Replace_Background(open_gravel_file(30, 40, 60)), 0);
+    EXPECT_EQ(Replace_Background(open_gravel_file(30, 40, 60)), kCodeStopped);
     EXPECT_EQ(host.questions, 1);
     EXPECT_EQ(world().display.gravel.height, 20);
     EXPECT_EQ(world().food_pieces.count(), 1);

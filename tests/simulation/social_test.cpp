@@ -448,9 +448,9 @@ TEST_F(Social, Fights_CaringOrSuperiorFishLeads_TheChaseEndsWithAggression) {
 // whose opponent vanished without leaving the fight ends its own side: it rests, and if it led,
 // its chase leaves the list.
 TEST_F(Social, Fights_TheLedFishIsCaughtInReach_AFishWithoutItsOpponentEndsItsSide) {
-    const i16 a = add_swimming_fish({200, 200});
-    ASSERT_EQ(a, 0);
     const i16 b = add_swimming_fish({200, 230});
+    ASSERT_EQ(b, 0);
+    const i16 a = add_swimming_fish({200, 200});
     fish(a).age = 100 * 1440;
     fish(b).age = 110 * 1440;  // b leads
     Start_Fight(a, b, object_of(a), Find_Fish_Sprite(b));
@@ -479,7 +479,7 @@ TEST_F(Social, Fights_TheLedFishIsCaughtInReach_AFishWithoutItsOpponentEndsItsSi
         EXPECT_FALSE(fish(me).paired);
         EXPECT_EQ(fish(me).fight_ready, 0);
         EXPECT_EQ(social_groups().chase_count, leads ? chases - 1 : chases);
-        EXPECT_FALSE(fish(a).paired) << "fish 0, out of this fight, stays out";
+        EXPECT_FALSE(fish(b).paired) << "fish 0, out of this fight, stays out";
     }
 }
 
@@ -607,18 +607,21 @@ TEST_F(Social, AnEarlierFishRemoved_FightersAndMembersFollowTheirFishDown) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
-// A fish taken out of the tank leaves its group and is counted off; the members after it follow
-// their fish down the table.
+// A fish taken out of the tank leaves its group and is counted off, and the school mode follows;
+// the members after it follow their fish down the table.
 TEST_F(Social, AFishTakenOut_LeavesItsGroupAndIsCountedOff) {
     const i16 sumatra = add_species(2800);
     const i16 gone = adult_of(sumatra, 'M');
     const i16 stays = adult_of(sumatra, 'F');
     for (i16 f : {gone, stays}) Count_Class_2800_Fish(f);
+    Update_Social_Mode();
     ASSERT_EQ(social_groups().groups[kSchoolGroup].count, 2);
+    ASSERT_EQ(social_groups().school_mode, 2);
     Removed_Fish_Leaves_Groups(gone);
     world().fish.remove(gone);
     Renumber_Groups_After_Fish(gone);
     EXPECT_EQ(social_groups().total_2800, 1);
+    EXPECT_EQ(social_groups().school_mode, 0) << "the one left fights no one";
     EXPECT_EQ(social_groups().groups[kSchoolGroup].count, 1);
     EXPECT_EQ(social_groups().groups[kSchoolGroup].members[0], stays - 1);
     EXPECT_EQ(Stale_Group_Indexes(), "");

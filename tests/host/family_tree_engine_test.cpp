@@ -45,6 +45,16 @@ disk::Fish_Ledger_Entry ledger_entry(const std::string& name, u32 id, u8 sex,
     return e;
 }
 
+// The window's pixels, row by row.
+std::vector<u8> surface_pixels(plat::Window window) {
+    std::vector<u8> pixels;
+    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette&) {
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) pixels.push_back(s.at(x, y));
+    });
+    return pixels;
+}
+
 class FamilyTreeEngineTest : public EngineTest {
   protected:
     // The real engine file, which holds the tree's pictures.
@@ -157,6 +167,14 @@ TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChild
     EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Vertical)->pos, 253);
     plat::send(window, plat::kMsgHScroll, plat::kScrollLineBack, 0);
     EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal)->pos, 448 - 5);
+    // A scroll shows what the whole view painted again there shows.
+    for (const uintptr_t request : {plat::kScrollPageBack, plat::kScrollLineAhead}) {
+        SCOPED_TRACE(request);
+        plat::send(window, plat::kMsgHScroll, request, 0);
+        const std::vector<u8> scrolled = surface_pixels(window);
+        EXPECT_EQ(tree(kTreeRepaint), 0u);
+        EXPECT_EQ(surface_pixels(window), scrolled) << "the view did not follow the scroll";
+    }
 
     EXPECT_EQ(tree(kTreeRepaint), 0u);
     EXPECT_EQ(tree(kTreeClose), 1u);

@@ -10,6 +10,7 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/text.h"
+#include "toolbox/memory.h"
 
 using namespace model;
 
@@ -297,6 +298,19 @@ TEST_F(FamilyTreeDrawing, EachBoxWritesItsFishsHeaderNameAgeAndTank) {
     }
     // The fish's age, "12", takes fewer pixels than its tank's name.
     EXPECT_LT(ink(90, 120, 24), ink(90, 120, 36));
+}
+
+// The box pictures are let go with the drawing: a tree drawn and dropped leaves the memory as it
+// found it.
+TEST_F(FamilyTreeDrawing, ADrawnTreeDroppedLeavesNoMemoryBehind) {
+    const i16 engine_file = grey_box_pictures();
+    const Fish_Ledger ledger = full_ancestry(1);
+    const size_t blocks = toolbox::pool().live_blocks();
+    OffscreenRef picture;
+    Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
+    ASSERT_TRUE(picture);
+    picture.reset();
+    EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
 }
 
 // Fish 1 with its parents and grandparents: each generation's boxes stand half as far from the

@@ -32,9 +32,10 @@ class FileRemoval {
         }
     }
     // Commits the removals when every one succeeded: 0, or the first failure, after which the
-    // file and its map are as they were.
+    // file and its map are as they were. When nothing was there to take out the file is left as
+    // it is, unwritten.
     i16 finish() {
-        if (failure_ == 0 && !change_.commit()) {
+        if (failure_ == 0 && removed_ && !change_.commit()) {
             const toolbox::OsErr error = toolbox::Get_Res_Error();
             note(error != 0 ? error : toolbox::kDskFulErr);
         }
@@ -44,12 +45,14 @@ class FileRemoval {
   private:
     // Load codes (positive) mean the resource was not there; negative codes are failures.
     void note(i16 code) {
+        if (code == 0) removed_ = true;
         if (code < 0 && failure_ == 0) failure_ = code;
     }
     i16 file_;
     // The removals reach the file together: a kill or a failure part-way leaves none of them.
     toolbox::ResTransaction change_;
     i16 failure_ = 0;
+    bool removed_ = false;
 };
 
 // Takes the family's members out, without writing the file.

@@ -487,6 +487,37 @@ TEST_F(RemovalFile, EachKindOfItem_TakesOutItsOwnResourcesAndNoOthers) {
     }
 }
 
+// A fish taken out of the tank after her resources already left the aquarium file (an export moved
+// them) leaves the file as it is: nothing is written, nothing synced. One whose resources are
+// there has them taken out.
+TEST_F(RemovalFile, AFishWhoseResourcesAreGone_IsTakenOutWithoutWritingTheFile) {
+    const i16 file = Aquarium_File();
+    {
+        CurrentResFile current(file);
+        add(type_of("FshI"), 501, "", {1, 0});
+        ASSERT_EQ(Update_Res_File(file), 1);
+    }
+    World& w = world();
+    for (u16 id : {500, 501}) {
+        Fish_Record fish;
+        Init_Fish_Record(fish);
+        fish.id = id;
+        fish.death_time = 1;  // no species zone to leave
+        i16 at = 0;
+        ASSERT_EQ(w.fish.append(fish, at), 0);
+    }
+    const auto before = plat::read_file_bytes(tank_);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(test_support::count_writes([] { Remove_Fish(0); }), 0);
+    EXPECT_EQ(plat::read_file_bytes(tank_), before);
+    ASSERT_EQ(w.fish.count(), 1);
+
+    EXPECT_GT(test_support::count_writes([] { Remove_Fish(0); }), 0);
+    const auto stored = stored_resources(tank_);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->contains({type_of("FshI"), 501}));
+}
+
 // A write failing anywhere while a clutch's resources are taken out: the file on disk holds all
 // of them or none, never a clutch without its header or an orphaned picture.
 TEST_F(RemovalFile, AWriteFailingAnywhere_TakesOutAllOfTheResourcesOrNone) {

@@ -190,6 +190,11 @@ TEST_F(StageFrames, EachMoveShowsItsListOnTheSideTheFishFacesAndItsEntry) {
     EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 4, 9));
     f.prey_fish = young;
     EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 12, 9));
+    o.turn_dir = 0;  // forward: the second
+    f.prey_fish = kNoIndex;
+    EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 5, 9));
+    f.prey_fish = young;
+    EXPECT_EQ(Staged_Turn_Frame(o), frame(4, 13, 9));
 }
 
 // A grown fish pauses and swims on the entries its species' idle and swim move tables give for

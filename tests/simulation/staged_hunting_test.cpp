@@ -209,6 +209,13 @@ TEST_F(Predation, AFullHunterEatsNothingAndABackwardClockEndsAtOnce) {
     Set_Predation_Time(now());
     Catch_Up_Predation(now() + 6 * 3600);
     EXPECT_EQ(w.fish.count(), 2);
+    // An empty hunter with nothing it can eat (a fish of its own species) eats nothing.
+    fish(hunter).condition.stomach_capacity = 60;
+    fish(prey).species = staged;
+    Set_Predation_Time(now());
+    Catch_Up_Predation(now() + 6 * 3600);
+    EXPECT_EQ(w.fish.count(), 2);
+    EXPECT_EQ(fish(hunter).condition.eaten, 0);
 }
 
 // Without a hunter, or with the hunter alone in the tank, the passes are skipped: catching up
@@ -364,6 +371,13 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
          {d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(60, 85, 85), d(0, 1, 1)},
          2,
          2},
+        {"60 minutes: one pass",
+         60,
+         0,
+         1,
+         {d(1, 12, 1), d(0, 1, 0), d(60, 85, 60), d(0, 1, 1), d(1, 12, 12)},
+         1,
+         1},
         {"a stomach of 1, empty: the smallest hunter eats",
          12,
          0,
@@ -514,17 +528,17 @@ TEST_F(Hunting, SwimmingCatchesOrGivesUp) {
         {0, 640, 300, 0, kChased},  {0, 559, 300, -1, kFree},
         {0, 560, 300, -1, kCaught}, {4, 100, 300, -1, kCaught},
         {0, 620, 350, -1, kChased}, {0, 620, 349, -1, kCaught},
+        {0, 620, 190, -1, kChased}, {0, 620, 191, -1, kCaught},
         {4, 40, 300, -1, kCaught},  {4, 20, 300, 0, kCaught},
         {4, 19, 300, 0, kChased},   {4, 101, 300, -1, kFree},
         {6, 620, 300, -1, kCaught},  // orientations 6, 7, 0 and 1 face right
-        {7, 620, 300, -1, kCaught},  {1, 620, 300, -1, kCaught},
+        {7, 620, 300, -1, kCaught}, {1, 620, 300, -1, kCaught},
         {5, 40, 300, -1, kCaught},  // and 2 to 5 left
-        {2, 40, 300, -1, kCaught},
-        {0, 640, 300, 2, kCaught},  {0, 640, 300, 4, kCaught},
-        {4, 20, 300, 5, kCaught},   {4, 20, 300, 1, kCaught},
-        {0, 640, 300, 1, kChased},  {0, 640, 300, 5, kChased},
-        {4, 20, 300, 2, kChased},   {4, 20, 300, 3, kChased},
-        {4, 20, 300, 4, kChased},
+        {2, 40, 300, -1, kCaught},  {0, 640, 300, 2, kCaught},
+        {0, 640, 300, 4, kCaught},  {4, 20, 300, 5, kCaught},
+        {4, 20, 300, 1, kCaught},   {0, 640, 300, 1, kChased},
+        {0, 640, 300, 5, kChased},  {4, 20, 300, 2, kChased},
+        {4, 20, 300, 3, kChased},   {4, 20, 300, 4, kChased},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -606,9 +620,11 @@ TEST_F(Hunting, PausingGivesUpOrLooksAround) {
     h.move_state = kSwimPause;
     EXPECT_FALSE(hunt_step());
     EXPECT_EQ(h.move_state, kSwimPause);
-    for (const i16 left : {620, 40}) {  // touching its right or its left edge only
-        place_prey(left, 300);
-        EXPECT_FALSE(hunt_step()) << left;
+    // Touching its right, left, bottom or top edge only.
+    for (const auto& [left, v] :
+         {std::pair<i16, i16>{620, 300}, {40, 300}, {300, 410}, {300, 190}}) {
+        place_prey(left, v);
+        EXPECT_FALSE(hunt_step()) << left << ", " << v;
         EXPECT_EQ(h.move_state, kSwimPause);
     }
     place_prey(600, 300);

@@ -267,6 +267,7 @@ TEST_F(StagedFamily, AFatherOfPower50TakesHisClutchAfterTenGuardedMinutes) {
     EXPECT_EQ(Eaten_Clutch_Slot(), clutch);
     Remove_Eaten_Egg();
     EXPECT_EQ(Eaten_Clutch_Slot(), kNoIndex);
+    EXPECT_EQ(Find_Egg_Sprite(clutch), kNoIndex);
     ASSERT_FALSE(host.events.empty());
     EXPECT_EQ(host.events.back(), (simtest::Event{clutch, -38, 0}));
 }

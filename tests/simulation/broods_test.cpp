@@ -7,6 +7,7 @@
 
 #include "model/item_access.h"
 #include "simulation/groups/broods.h"
+#include "simulation/groups/fights.h"
 #include "simulation/groups/group_membership.h"
 #include "simulation/groups/group_process.h"
 #include "simulation/groups/group_tables.h"
@@ -274,6 +275,8 @@ TEST_F(Broods, SizeModeAndShape_StepByTheirTables) {
 TEST_F(Broods, ClutchGuards_ParentsStartCareAndLeaveItAgain) {
     const i16 father = parent_fish(dad, 'M');
     const i16 mother = parent_fish(mum, 'F');
+    Join_Adult_Group(father);
+    ASSERT_EQ(fish(father).social_group, kMaleGroup);
     const i16 passer_by = parent_fish(parent("Other", 99), 'M');
     fish(passer_by).social_group = kNoIndex;
     Join_Adult_Group(passer_by);
@@ -294,6 +297,7 @@ TEST_F(Broods, ClutchGuards_ParentsStartCareAndLeaveItAgain) {
     Update_Egg_Guard(e);
     EXPECT_EQ(world().eggs[e].guard_flags, 3);
     ASSERT_TRUE(Has_Care_Record(father) && Has_Care_Record(mother));
+    EXPECT_EQ(fish(father).social_group, kNoIndex) << "a guard leaves its group";
     EXPECT_EQ(Care_Of(father)->kind, kCareClutch);
     EXPECT_EQ(Care_Of(father)->guard_state, kGuardReturning);
     EXPECT_FALSE(Has_Care_Record(passer_by));
@@ -320,8 +324,13 @@ TEST_F(Broods, ClutchGuards_ParentsStartCareAndLeaveItAgain) {
     End_Fish_Care(mother);
     EXPECT_EQ(world().eggs[e].guard_flags, 1);
     EXPECT_FALSE(Has_Care_Record(mother));
-    // The clutch hatches: its guard becomes a plain adult of the male group.
+    // The clutch hatches: its guard ends the chase it was in and becomes a plain adult of the
+    // male group.
+    Start_Fight(father, passer_by, *Find_Fish_Sprite_Handle(father), Find_Fish_Sprite(passer_by));
+    ASSERT_TRUE(fish(father).paired && fish(father).leader);
     Release_Egg_Parents(e);
+    EXPECT_FALSE(fish(father).paired || fish(passer_by).paired);
+    EXPECT_EQ(social_groups().chase_count, 0);
     EXPECT_FALSE(Has_Care_Record(father));
     EXPECT_EQ(fish(father).social_group, kMaleGroup);
     EXPECT_EQ(Stale_Group_Indexes(), "");

@@ -489,4 +489,83 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name) + (info.param.killed ? "_Killed" : "_WritesFailing");
     });
 
+// The opening that finishes a move a kill left between the two files' commits may itself fail at
+// any write: it then fails and leaves the move for the next opening, or finishes it. Once the tank
+// is opened again without faults, the fish (with her clutch) or the clutch is in exactly one place,
+// and the ledger lets it be imported from the item file when it is there. Each move is cut by the
+// latest kill that leaves its record and the individual in both files.
+class FinishingShard : public InterruptedMove, public ::testing::WithParamInterface<Move> {};
+
+TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePlace) {
+    const Move& move = GetParam();
+    const auto in_tank_now = [&] {
+        return move.clutch ? laid_clutch_in_tank() : fish_named(kAnn) >= 0;
+    };
+    const auto in_item_now = [&] {
+        const ItemOnDisk item = on_disk(move.item);
+        return move.clutch ? item.clutches > move.other_clutches : item.ann_id != 0;
+    };
+    i64 writes = 0;
+    const auto run = [&](const plat::FileFaults& faults) {
+        if (open_all() != 0) return false;
+        plat::set_file_faults(faults);
+        const i16 e = move.into_tank ? import_from(move.item, move.clutch)
+                                     : export_to(move.item, !move.clutch);
+        writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        return e == 0;
+    };
+    // Whether the aquarium file on disk holds the individual as it did before the move.
+    restore(move.state);
+    const std::string tank_name = fs::path(tank_).filename().string();
+    const ItemOnDisk before = on_disk(tank_name);
+    const auto tank_holds_on_disk = [&] {
+        const ItemOnDisk tank = on_disk(tank_name);
+        return move.clutch ? tank.clutches == before.clutches + (move.into_tank ? 1 : 0)
+                           : tank.ann_id != 0;
+    };
+    ASSERT_TRUE(run({}));
+    close_all();
+    // The latest kill that leaves the record, the individual in the item file and in the
+    // aquarium file: for an export, before the aquarium file lets it go.
+    const std::string cut = std::string("cut-") + move.name;
+    for (i64 at = writes - 1; at >= 0 && !fs::exists(root_ / cut); --at) {
+        restore(move.state);
+        plat::FileFaults faults;
+        faults.end_process_at_write = at;
+        test_support::run_in_child([&] { return run(faults); });
+        if (!moves_recorded_in(tank_).empty() && in_item_now() && tank_holds_on_disk()) keep(cut);
+    }
+    ASSERT_TRUE(fs::exists(root_ / cut)) << "no kill left the move half-way";
+
+    restore(cut);
+    const i64 opening = test_support::count_writes([&] { EXPECT_EQ(open_all(), 0); });
+    close_all();
+    ASSERT_GT(opening, 0);
+    test_support::for_each_failing_write(opening, [&](const plat::FileFaults& faults) {
+        restore(cut);
+        test_support::run_in_child([&] {
+            plat::set_file_faults(faults);
+            return open_all() == 0;
+        });
+        ASSERT_EQ(open_all(), 0);
+        const bool in_tank = in_tank_now();
+        const bool in_item = in_item_now();
+        EXPECT_NE(in_tank, in_item) << (in_tank ? "in both" : "in neither");
+        if (in_item && !in_tank) {
+            EXPECT_EQ(import_from(move.item, move.clutch), 0) << "the ledger refuses it";
+            EXPECT_TRUE(in_tank_now());
+        }
+        close_all();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shards, FinishingShard,
+    ::testing::Values(Move{"import", "import", "ann.fsh", true, false, 0, false},
+                      Move{"clutchimport", "export-existing", "out.fsh", true, true, 0, false},
+                      Move{"export", "export-new", "out.fsh", false, false, 0, false},
+                      Move{"clutchexport", "export-new", "out.fsh", false, true, 0, false}),
+    [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+
 }  // namespace

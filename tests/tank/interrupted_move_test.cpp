@@ -69,9 +69,10 @@ class GoOnHost : public host::ProgramMessages {
     }
 };
 
-// What an item file holds on disk: whether Ann is among its fish (and her id), and its clutches.
+// What a file holds on disk: whether the moving fish is among its fish (and its id), and its
+// clutches.
 struct ItemOnDisk {
-    i16 ann_id = 0;  // 0 when she is not there
+    i16 fish_id = 0;  // the moving fish's id, 0 when it is not there
     i16 clutches = 0;
     i16 last_clutch_id = 0;
 };
@@ -165,11 +166,12 @@ class InterruptedMove : public LinkedTankTest {
         }
         return -1;
     }
-    // Exports Ann (with her clutch) or the laid clutch 601 into the item file `name`.
+    // Exports the moving fish (Ann with her clutch) or the laid clutch 601 into the item file
+    // `name`.
     i16 export_to(const std::string& name, bool ann) {
         const std::string path = (root_ / name).string();
         Set_Import_Path(path);
-        i16 item = fish_named(kAnn);
+        i16 item = fish_named(moving_);
         if (!ann) {
             for (i16 i = 0; i < world().eggs.count(); ++i)
                 if (world().eggs[i].id == 601) item = i;
@@ -178,8 +180,8 @@ class InterruptedMove : public LinkedTankTest {
         toolbox::Reset_Palette_Settings();
         return out.outcome.status;
     }
-    // Imports Ann, or the item file's clutch, from the item file `name`: the import's code (-1
-    // when it is not there).
+    // Imports the moving fish, or the item file's clutch, from the item file `name`: the import's
+    // code (-1 when it is not there).
     i16 import_from(const std::string& name, bool clutch) {
         const std::string path = (root_ / name).string();
         const ItemOnDisk held = on_disk(name);
@@ -190,8 +192,8 @@ class InterruptedMove : public LinkedTankTest {
         i16 e = -1;
         if (clutch && held.last_clutch_id != 0) {
             e = Import_Egg(held.last_clutch_id, item, new_id);
-        } else if (!clutch && held.ann_id != 0) {
-            e = Import_Fish_From_File(held.ann_id, item, new_id);
+        } else if (!clutch && held.fish_id != 0) {
+            e = Import_Fish_From_File(held.fish_id, item, new_id);
         }
         Close_Res_File(item);
         Get_Res_Error();
@@ -203,7 +205,7 @@ class InterruptedMove : public LinkedTankTest {
         const i16 previous = Get_Cur_Res_File();
         const i16 file = Open_Res_File(std::string_view((root_ / name).string()));
         Use_Res_File(file);
-        auto ann = tank::read_by_id<disk::Fish_Info_Record>(on_disk(name).ann_id);
+        auto ann = tank::read_by_id<disk::Fish_Info_Record>(on_disk(name).fish_id);
         auto clutch =
             ann ? tank::read_by_id<disk::Egg_Info_Record>(ann->carried_egg_id) : std::nullopt;
         Close_Res_File(file);
@@ -267,7 +269,7 @@ class InterruptedMove : public LinkedTankTest {
                 if (toolbox::Load_Cur_File_Res_By_Index(res.out(), fish, i) != 0) continue;
                 toolbox::Get_Res_Id(&id, res.get());
                 const auto info = disk::unpack<disk::Fish_Info_Record>(res.bytes());
-                if (info && info->name.view() == kAnn) out.ann_id = id;
+                if (info && info->name.view() == moving_) out.fish_id = id;
             }
             const Res_Type clutch = disk::Egg_Info_Record::kType;
             out.clutches = Count_Cur_File_Res(clutch);
@@ -286,12 +288,13 @@ class InterruptedMove : public LinkedTankTest {
 
     plat::ManualClock clock_;
     files::Ledgers ledgers_;
+    std::string moving_ = kAnn;  // the fish that moves
     GoOnHost host_;
 };
 
 // One move: its name, the state it starts from, the item file, what it does, whether it moves the
-// laid clutch 601 (else Ann with hers), and the clutches the item file holds without the moving
-// one; and whether the runs are killed or have their writes fail.
+// laid clutch 601 (else a fish: Ann with her clutch, or Bob alone), and the clutches the item file
+// holds without the moving one; whether the runs are killed or have their writes fail; the fish.
 struct Move {
     const char* name;
     const char* state;
@@ -300,6 +303,7 @@ struct Move {
     bool clutch;
     i16 other_clutches;
     bool killed;
+    const char* fish = kAnn;
 };
 
 void PrintTo(const Move& move, std::ostream* out) {
@@ -337,7 +341,7 @@ TEST_P(InterruptedMoveShard, KilledOrFailingAtAnyWrite_TheNextOpeningFindsTheFis
         ASSERT_EQ(open_all(), 0);
         const bool in_tank = in_tank_now();
         const ItemOnDisk item = on_disk(move.item);
-        const bool in_item = move.clutch ? item.clutches > move.other_clutches : item.ann_id != 0;
+        const bool in_item = move.clutch ? item.clutches > move.other_clutches : item.fish_id != 0;
         EXPECT_NE(in_tank, in_item) << (in_tank ? "in both" : "in neither");
         EXPECT_EQ(world().eggs.count(), tank_eggs + (in_tank ? 1 : 0) - (move.into_tank ? 0 : 1));
         EXPECT_EQ(item.clutches, move.other_clutches + (in_item ? 1 : 0));
@@ -393,7 +397,7 @@ TEST_F(InterruptedMove, AProcessEndedRightAfterAnImport_LeavesLedgersThatRefuseA
                       [&] { return open_all() == 0 && import_from(c.item, c.clutch_alone) == 0; }),
                   ChildEnd::Done);
         const ItemOnDisk left = on_disk(c.item);
-        ASSERT_EQ(c.clutch_alone ? left.clutches : left.ann_id, 0);
+        ASSERT_EQ(c.clutch_alone ? left.clutches : left.fish_id, 0);
 
         open_ledgers();
         if (ann) {
@@ -454,7 +458,7 @@ TEST_F(InterruptedMove, TheMovesRecordKeepsTheItemFilesPathInCodePage932) {
                 ++interrupted;
             }
             ASSERT_EQ(open_all(), 0);
-            EXPECT_NE(fish_named(kAnn) >= 0, on_disk(item).ann_id != 0) << "in both or neither";
+            EXPECT_NE(fish_named(kAnn) >= 0, on_disk(item).fish_id != 0) << "in both or neither";
             close_all();
             put_back();
         });
@@ -471,7 +475,7 @@ TEST_F(InterruptedMove, TheMovesRecordKeepsTheItemFilesPathInCodePage932) {
     EXPECT_EQ(import_from("한국/ann.fsh", false), toolbox::kCodeBadFileName);
     EXPECT_EQ(plat::read_file_bytes(tank_), tank_bytes) << "the refused import wrote the tank";
     EXPECT_LT(fish_named(kAnn), 0);
-    EXPECT_NE(on_disk("한국/ann.fsh").ann_id, 0);
+    EXPECT_NE(on_disk("한국/ann.fsh").fish_id, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -491,19 +495,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The opening that finishes a move a kill left between the two files' commits may itself fail at
 // any write: it then fails and leaves the move for the next opening, or finishes it. Once the tank
-// is opened again without faults, the fish (with her clutch) or the clutch is in exactly one place,
-// and the ledger lets it be imported from the item file when it is there. Each move is cut by the
-// latest kill that leaves its record and the individual in both files.
+// is opened again without faults, the fish (with the clutch she carries, if any) or the clutch is
+// in exactly one place, and the ledger lets it be imported from the item file when it is there.
+// Each move is cut by the latest kill that leaves its record and the individual in both files.
 class FinishingShard : public InterruptedMove, public ::testing::WithParamInterface<Move> {};
 
 TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePlace) {
     const Move& move = GetParam();
+    moving_ = move.fish;
     const auto in_tank_now = [&] {
-        return move.clutch ? laid_clutch_in_tank() : fish_named(kAnn) >= 0;
+        return move.clutch ? laid_clutch_in_tank() : fish_named(moving_) >= 0;
     };
     const auto in_item_now = [&] {
         const ItemOnDisk item = on_disk(move.item);
-        return move.clutch ? item.clutches > move.other_clutches : item.ann_id != 0;
+        return move.clutch ? item.clutches > move.other_clutches : item.fish_id != 0;
     };
     i64 writes = 0;
     const auto run = [&](const plat::FileFaults& faults) {
@@ -522,7 +527,7 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
     const auto tank_holds_on_disk = [&] {
         const ItemOnDisk tank = on_disk(tank_name);
         return move.clutch ? tank.clutches == before.clutches + (move.into_tank ? 1 : 0)
-                           : tank.ann_id != 0;
+                           : tank.fish_id != 0;
     };
     ASSERT_TRUE(run({}));
     close_all();
@@ -565,7 +570,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Move{"import", "import", "ann.fsh", true, false, 0, false},
                       Move{"clutchimport", "export-existing", "out.fsh", true, true, 0, false},
                       Move{"export", "export-new", "out.fsh", false, false, 0, false},
-                      Move{"clutchexport", "export-new", "out.fsh", false, true, 0, false}),
+                      Move{"clutchexport", "export-new", "out.fsh", false, true, 0, false},
+                      Move{"bobexport", "export-new", "out.fsh", false, false, 0, false, "Bob"}),
     [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -281,6 +281,15 @@ TEST_F(DatedGift, AMarkerThatCannotBeRead_CountsAsGiven) {
     EXPECT_TRUE(marked());
 }
 
+// Without the installation's global data file the gift has nowhere to be marked: it fails as a
+// missing resource (not as a failed write into no file).
+TEST_F(DatedGift, WithoutTheGlobalDataFile_TheGiftFailsAsMissing) {
+    Set_Tank_Ledgers(nullptr);
+    const i16 status = Give_Dated_Gift();
+    Set_Tank_Ledgers(&ledgers_);
+    EXPECT_EQ(status, toolbox::kMsgResMissing);
+}
+
 // A marker that cannot be written is the gift's failure, not a success: the installation is
 // not marked on disk, while the aquarium file, written first, holds the gift.
 TEST_F(DatedGift, TheMarkerNotWritten_FailsTheGift) {

@@ -557,12 +557,12 @@ TEST_F(SpecialCreatures, LettersArriveInOrderAfterTheirDelays) {
 // Every reward of 10800 to 10850 stands where the object it replaces stood, at its depth, as 10600
 // does; any other object goes onto the bottom, at the back.
 TEST_F(SpecialCreatures, EachRewardFrom10800To10850_StandsWhereTheObjectItReplacesStood) {
-    for (const i16 id : {10810, 10850, 500}) {
+    for (const i16 id : {10799, 10800, 10810, 10850, 10851, 500}) {
         SCOPED_TRACE(id);
         object_templates(id, 1);
         ASSERT_TRUE(Add_Tank_Object(id, Point16{350, 120}, 200));
         const Accessory_Record& a = world().accessories[world().accessories.count() - 1];
-        const bool reward = id != 500;
+        const bool reward = id >= 10800 && id <= 10850;
         EXPECT_EQ(a.vertical == 350, reward);
         EXPECT_EQ(a.depth == 200, reward);
         EXPECT_EQ(a.horizontal, 120);
@@ -800,13 +800,13 @@ TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtT
         CurrentResFile current(Aquarium_File());
         return Count_Cur_File_Res(disk::Egg_Info_Record::kType);
     };
-    // Five clutches: filter dirt 0.25 asks for 10 - 2 = 8 of them, dirt 0.75 for 10 - 7 = 3.
-    world().filter.dirtiness = 0.25;
+    // Five clutches: filter dirt 0.45 asks for 10 - 4 = 6 of them, dirt 0.5 for 10 - 5 = 5.
+    world().filter.dirtiness = 0.45;
     ASSERT_EQ(Classify_Special_Accessory(0), 0);
     EXPECT_EQ(world().pending_gift, kNoIndex);
     EXPECT_EQ(eggs(), 0);
     EXPECT_EQ(stored_word("P512", object.id), 5u);
-    world().filter.dirtiness = 0.75;
+    world().filter.dirtiness = 0.5;
     const u32 before = Get_Current_Seconds();
     ASSERT_EQ(Classify_Special_Accessory(0), 0);
     const u32 after = Get_Current_Seconds();

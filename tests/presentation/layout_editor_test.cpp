@@ -2,6 +2,7 @@
 // it opens and after each gesture.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -310,6 +311,29 @@ TEST_F(LayoutEditing, OpensWithFilterAndHeaterOnTheBackLine_AndTheBusyCursorStop
 // A plain press where two rocks overlap picks the one on top, a Shift press the one below, which
 // is raised and shown on top at once; the rock picked lands where the release puts it, also when
 // the release comes at a point of its own after the last move.
+// An item whose top view cannot be found refuses the editor with code 3 (picture missing): a rock
+// whose top view is not in the file, and a plant whose type has no header to number it.
+TEST_F(LayoutEditing, AnItemWithoutItsTopView_RefusesTheEditorWithCode3) {
+    EXPECT_EQ(open_editor({toolbox::Four_CC("ACDP"), kFirstRockId + 2}), 3) << "a rock";
+    close_editor();
+    World& w = world();
+    Plant_Type_Record type;
+    type.name[0] = 4;
+    std::memcpy(type.name.data() + 1, "Fern", 4);
+    i16 index = 0;
+    ASSERT_EQ(w.plant_types.append(type, index), 0);
+    Plant_Record plant;
+    plant.type = index;
+    ASSERT_EQ(w.plants.append(plant, index), 0);
+    Scene_Object o;
+    o.type = kScenePlant;
+    o.index = index;
+    o.rect = {380, 100, 420, 140};
+    i16 at = 0;
+    ASSERT_EQ(Insert_Sprite(o, at), 0);
+    EXPECT_EQ(open_editor(), 3) << "a plant without its type's header";
+}
+
 TEST_F(LayoutEditing, APressPicksTheTopRock_WithShiftTheOneBelow_WhichLandsWhereReleased) {
     for (const bool shift : {false, true}) {
         SCOPED_TRACE(shift ? "shift" : "plain");
@@ -369,6 +393,15 @@ TEST_F(LayoutEditing, TheGravelsOutlineFollowsThePointer_AndDroppedTheDefaultGra
     read_window([&](const plat::Surface& s) {
         for (const auto& [x, y] :
              {std::pair{19, 16}, {343, 16}, {19, 145}, {343, 145}, {200, 16}}) {
+            SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+            EXPECT_EQ(s.at(x, y), 0) << "framed in black";
+            EXPECT_NE(pixel(ed().composition, x, y), 0) << "the plan itself is not black there";
+        }
+    });
+    // A second step takes it along: 5 up and 5 left of the press, from (24, 21) to (348, 150).
+    move({145, 335});
+    read_window([&](const plat::Surface& s) {
+        for (const auto& [x, y] : {std::pair{24, 21}, {348, 21}, {24, 150}, {348, 150}}) {
             SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
             EXPECT_EQ(s.at(x, y), 0) << "framed in black";
             EXPECT_NE(pixel(ed().composition, x, y), 0) << "the plan itself is not black there";

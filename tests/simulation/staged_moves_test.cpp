@@ -485,30 +485,65 @@ TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
     }
 }
 
-// A fish pausing against a side of the tank, or lying dead there, is moved back inside, its
-// frame whole within it.
-TEST_F(StagedMoves, APauseOrADeadFishLyingAtTheTanksSideIsKeptInside) {
-    for (const auto& [h, dead] :
-         {std::pair<i16, bool>{10, false}, {1190, false}, {10, true}, {1190, true}}) {
-        SCOPED_TRACE(testing::Message() << "at " << h << (dead ? " lying dead" : " pausing"));
-        const i16 f = add_grown({400, h}, 0);
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.move_state = dead ? kFloatLying : kSwimPause;
-        o.mover = dead ? kMoverDead : kMoverFree;
-        o.step = 0;
-        OffscreenRef picture;
-        Rect16 rect;
-        if (dead) {
-            Staged_Float_Step(o, picture, rect);
-        } else {
-            Staged_Pause_Step(o, picture, rect);
+// A fish pausing, setting out or swimming into a side of the tank or rising dead against it, or
+// lying dead there, is moved back inside, its frame whole within it.
+TEST_F(StagedMoves, AFishAtTheTanksSideIsKeptInside) {
+    struct Kind {
+        const char* what;
+        i16 state, mover;
+        bool sets_out = false;
+    };
+    const Kind kinds[] = {{"pausing", kSwimPause, kMoverFree},
+                          {"setting out", kSwimMove, kMoverFree, true},
+                          {"swimming", kSwimMove, kMoverFree},
+                          {"rising dead", kSwimRising, kMoverDead},
+                          {"lying dead", kFloatLying, kMoverDead}};
+    for (const Kind& k : kinds) {
+        for (const i16 h : {i16{10}, i16{1190}}) {
+            SCOPED_TRACE(testing::Message() << k.what << " at " << h);
+            const bool left = h < 600;
+            const i16 f = add_grown({400, h}, left ? 4 : 0);
+            Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+            o.move_state = k.state;
+            o.mover = k.mover;
+            o.heading = left ? 3 : 0;  // swimming into the side
+            o.step = 0;
+            OffscreenRef picture;
+            Rect16 rect;
+            if (k.state == kSwimPause) {
+                Staged_Pause_Step(o, picture, rect);
+            } else if (k.sets_out) {
+                o.target = {400, left ? i16{0} : i16{1200}};
+                Start_Swim_Turn(o, picture, rect, o.heading);
+            } else if (k.state == kSwimMove) {
+                Staged_Swim_Step(o, picture, rect);
+            } else {
+                Staged_Float_Step(o, picture, rect);
+            }
+            ASSERT_GT(rect.right - rect.left, 0);
+            EXPECT_GT(rect.left, 0);
+            EXPECT_LT(rect.right, 1200);
+            EXPECT_GT(o.point.h - rect.left, 0);
+            EXPECT_GT(rect.right - o.point.h, 0);
         }
-        ASSERT_GT(rect.right - rect.left, 0);
-        EXPECT_GT(rect.left, 0);
-        EXPECT_LT(rect.right, 1200);
-        EXPECT_GT(o.point.h - rect.left, 0);
-        EXPECT_GT(rect.right - o.point.h, 0);
     }
+}
+
+// Turning in place toward a target on its left (backward to face left), a grown fish drifts
+// left, no further than the target.
+TEST_F(StagedMoves, TurningTowardATargetDriftsTowardIt) {
+    const i16 f = add_grown({400, 600}, 4);
+    Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+    o.move_state = kSwimTurn;
+    o.turn_dir = 1;
+    o.step = 17;
+    o.step_limit = 32;
+    o.target = {400, 590};
+    OffscreenRef picture;
+    Rect16 rect;
+    Staged_Turn_Step(o, picture, rect, true);
+    EXPECT_LT(o.point.h, 600);
+    EXPECT_GE(o.point.h, 590);
 }
 
 // A dead fish sinking goes on sinking, held inside the tank, till its frame reaches the floor;
@@ -649,18 +684,19 @@ TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
         i16 orientation;
         i16 state, heading_after, orientation_after;
     } cases[] = {
-        {0, 0, 1, 0, kSwimMove, 0, 0}, {0, 1, 1, 0, kSwimMove, 0, 0},
-        {0, 5, 1, 0, kSwimMove, 0, 0}, {0, 3, 1, 0, kSwimTurn, 0, 0},
-        {0, 0, 0, 0, kSwimTurn, 0, 0}, {0, 0, 1, 1, kSwimTurn, 0, 0},
+        {0, 0, 1, 0, kSwimMove, 0, 0},  {0, 1, 1, 0, kSwimMove, 0, 0},
+        {0, 5, 1, 0, kSwimMove, 0, 0},  {0, 3, 1, 0, kSwimTurn, 0, 0},
+        {0, 0, 0, 0, kSwimTurn, 0, 0},  {0, 0, 1, 1, kSwimTurn, 0, 0},
         {3, 3, 0, 4, kSwimTurn, 3, 4},  // facing left, but not from a side view
-        {1, 1, 1, 0, kSwimMove, 1, 0}, {1, 5, 1, 0, kSwimMove, 0, 0},
-        {5, 5, 1, 0, kSwimMove, 5, 0}, {5, 1, 1, 0, kSwimMove, 0, 0},
-        {3, 3, 1, 4, kSwimMove, 3, 4}, {3, 2, 1, 4, kSwimMove, 3, 4},
-        {3, 3, 1, 5, kSwimTurn, 3, 4}, {3, 0, 1, 4, kSwimTurn, 3, 4},
-        {2, 3, 1, 4, kSwimMove, 2, 4}, {2, 4, 1, 4, kSwimMove, 3, 4},
-        {4, 4, 1, 4, kSwimMove, 4, 4}, {4, 2, 1, 4, kSwimMove, 3, 4},
-        {4, 1, 1, 4, kSwimTurn, 3, 4}, {6, 0, 1, 0, kSwimPause, 0, 0},
-        {1, 0, 1, 0, kSwimMove, 1, 0}, {2, 1, 1, 4, kSwimTurn, 3, 4},
+        {1, 1, 1, 0, kSwimMove, 1, 0},  {1, 5, 1, 0, kSwimMove, 0, 0},
+        {5, 5, 1, 0, kSwimMove, 5, 0},  {5, 1, 1, 0, kSwimMove, 0, 0},
+        {3, 3, 1, 4, kSwimMove, 3, 4},  {3, 2, 1, 4, kSwimMove, 3, 4},
+        {3, 3, 1, 5, kSwimTurn, 3, 4},  {3, 0, 1, 4, kSwimTurn, 3, 4},
+        {2, 3, 1, 4, kSwimMove, 2, 4},  {2, 4, 1, 4, kSwimMove, 3, 4},
+        {2, 2, 1, 4, kSwimMove, 2, 4},  {4, 4, 1, 4, kSwimMove, 4, 4},
+        {4, 2, 1, 4, kSwimMove, 3, 4},  {4, 1, 1, 4, kSwimTurn, 3, 4},
+        {6, 0, 1, 0, kSwimPause, 0, 0}, {1, 0, 1, 0, kSwimMove, 1, 0},
+        {2, 1, 1, 4, kSwimTurn, 3, 4},
     };
     for (const Case& c : cases) {
         const i16 f = add_grown({400, 600}, c.orientation);

@@ -455,6 +455,14 @@ TEST_F(Broods, AtALoad_ParentsGuardTheirClutchElseTheirBrood) {
     }
     EXPECT_EQ(world().eggs[e].guard_flags, 3);
     EXPECT_EQ(brood_table()[fish(clutch_fry).brood].guard_flags, 0);
+    // Each guard starts inside its area.
+    for (const i16 f : {father, mother, clutch_father, clutch_mother}) {
+        const Point16 at = Find_Fish_Sprite_Handle(f)->point;
+        const Rect16& area = Care_Of(f)->area;
+        EXPECT_TRUE(at.v >= area.top && at.v <= area.bottom && at.h >= area.left &&
+                    at.h <= area.right)
+            << "guard " << f << " at " << at.v << ", " << at.h;
+    }
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 

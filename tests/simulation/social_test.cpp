@@ -556,6 +556,12 @@ TEST_F(Social, ASchoolerInAChase_StepsItsFight) {
         fish(f).age = 100 * 1440;
     }
     fish(b).age = 110 * 1440;  // b leads a
+    fish(prey).sex = 'M';
+    fish(prey).age = 500 * 1440;
+    Join_Adult_Group(prey);
+    ASSERT_EQ(fish(hunter).social_group, kNoIndex);
+    School_Step(object_of(hunter));
+    EXPECT_FALSE(fish(prey).paired) << "a schooler outside the school hunts no one";
     Start_School_Chase(hunter, prey, object_of(hunter), Find_Fish_Sprite(prey));
     ASSERT_TRUE(fish(hunter).leader);
     EXPECT_EQ(object_of(prey).move_state, 2);
@@ -744,6 +750,27 @@ TEST_F(Social, FlightTarget_AwayTheWayItFaces_OrAwayFromANearWall) {
         const i16 f = add_swimming_fish({200, 586});
         toolbox::script_random({random_draw_for(0, 500, draw)});
         EXPECT_EQ(Flight_Target(object_of(f)).v, v) << "draw " << draw;
+    }
+}
+
+// A fish turns away from its opponent: with the opponent to its right by the first table, to its
+// left by the second; level with it, or already facing away, it keeps its orientation (-1).
+TEST_F(Social, OrientationAwayFromTheOpponent) {
+    struct Case {
+        i16 opponent_dh;
+        u16 orientation;
+        i16 away;
+    } cases[] = {
+        {50, 0, 1},   {50, 3, 4},  {50, 4, -1}, {50, 9, 2}, {-50, 3, 2},
+        {-50, 0, -1}, {-50, 5, 6}, {0, 2, -1},  {0, 6, -1},
+    };
+    for (const Case& c : cases) {
+        const i16 me = add_swimming_fish({200, 300});
+        const i16 them = add_swimming_fish({200, static_cast<i16>(300 + c.opponent_dh)});
+        fish(me).opponent = them;
+        object_of(me).orientation = c.orientation;
+        EXPECT_EQ(Orientation_Away_From_Opponent(object_of(me)), c.away)
+            << c.opponent_dh << " across, orientation " << c.orientation;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/item_access.h"
+#include "simulation/fish_damage.h"
 #include "simulation/groups/broods.h"
 #include "simulation/groups/fights.h"
 #include "simulation/groups/group_membership.h"
@@ -123,7 +124,7 @@ TEST_F(Broods, AYoungFishLeavingItsBrood_NamesItNoMoreAndTheRestStay) {
     const i16 a = young(5, 10, mum, dad);
     const i16 b = young(5, 10, mum, dad);
     for (i16 f : {a, b}) Join_Brood(f);
-    Leave_Brood(a);
+    Kill_Fish(a, kCauseAggression);  // the dead leave their brood too
     EXPECT_EQ(fish(a).brood, kNoIndex);
     ASSERT_EQ(brood_table().size(), 1u);
     EXPECT_EQ(fish(b).brood, 0);

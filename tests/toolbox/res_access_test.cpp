@@ -68,6 +68,11 @@ TEST_F(ResAccess, LoadById_RefusesLowIdsAndReportsMissing) {
     EXPECT_EQ(id, 200);
     EXPECT_EQ(Get_Res_Id(&id, nullptr), 3);
     Use_Res_File(a);
+    EXPECT_EQ(Res_Exists_In_Cur_File(200, kData), 1);
+    EXPECT_EQ(toolbox::Res_Presence_In_Cur_File(200, kData), 0);
+    EXPECT_EQ(toolbox::Res_Presence_In_Cur_File(300, kData), kMsgResMissing);
+    EXPECT_EQ(toolbox::Res_Presence(127, kData), kMsgIdTooLow);
+    EXPECT_EQ(Res_Exists(300, kData), 0);
     EXPECT_EQ(Touch_LMCh_Res(a), kMsgResMissing);
 }
 

@@ -55,6 +55,9 @@ TEST(HeaderRecords, HabitatGenreAndMemo_ReadBothWaysTheyAreStored) {
         const auto placed = disk::unpack<disk::PlantHeaderDisk>(plant);
         ASSERT_TRUE(placed);
         EXPECT_EQ(disk::text_of(placed->memo), c.text);
+        // A text compares by what it reads, however it is stored.
+        EXPECT_TRUE(placed->memo == *disk::HeaderText<256>::from(c.text));
+        EXPECT_FALSE(placed->memo == *disk::HeaderText<256>::from("Still water"));
     }
 }
 

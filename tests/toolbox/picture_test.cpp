@@ -223,6 +223,17 @@ TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
         }
         Free_Dib(dib);
     }
+    // No depth above 32 bits is an image, whatever the bytes after it hold.
+    for (const u16 bits : {32, 33}) {
+        SCOPED_TRACE(bits);
+        Bytes image = deep;
+        bytes::store_u16_le(image.data() + 14 + 14, bits);
+        image.resize(image.size() + 16, 0);
+        write_file(file, image);
+        dib = Load_Dib(file);
+        EXPECT_EQ(dib != nullptr, bits == 32);
+        if (dib != nullptr) Free_Dib(dib);
+    }
 }
 
 TEST_F(Pictures, Remap_ToA256Palette_KeepsBlockAndPixelPosition) {

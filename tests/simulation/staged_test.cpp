@@ -252,6 +252,14 @@ TEST_F(StagedFamily, AFatherOfPower50TakesHisClutchAfterTenGuardedMinutes) {
     o.rect.bottom = 400;
     EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{390, 640})) << "beside it, from the far side";
     EXPECT_EQ(fish(father).guard_phase, 1);
+    // A clutch as far from either side is passed on its right; one nearer the right, on its left.
+    Scene_Object& laid = world().scene[Find_Egg_Sprite(clutch)];
+    for (const auto& [h, side] : {std::pair<i16, i16>{320, 640}, {321, 0}}) {
+        laid.point.h = h;
+        fish(father).guard_phase = 0;
+        EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{390, side})) << "clutch at " << h;
+    }
+    laid.point.h = 120;
     fish(father).hunt_count = 3;
     EXPECT_EQ(Guard_Egg_Target(o, bounds), (Point16{390, 120})) << "onto it";
     EXPECT_EQ(fish(father).guard_phase, 2);

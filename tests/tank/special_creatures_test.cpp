@@ -677,6 +677,10 @@ TEST_F(SpecialCreatures, ATapMovesARestingFishAlongTheFloorAwayFromIt) {
     Shift_Resting_Fish(o, Point16{410, 310});
     EXPECT_GE(o.target.h, 340 + 5);
     EXPECT_LE(o.target.h, t.right - 5);
+    // To the right, the draw starts at its own margin.
+    script({{345, static_cast<i16>(t.right - 5), 345}});
+    Shift_Resting_Fish(o, Point16{410, 310});
+    EXPECT_EQ(o.target.h, 345);
     // A tap at its very centre sends it left as well.
     Shift_Resting_Fish(o, Point16{410, 320});
     EXPECT_LE(o.target.h, 300 - 5);

@@ -352,6 +352,14 @@ TEST_F(StagedFamily, TheGuardRecordIsAddedSavedReadBackAndRemovedInTheAquariumFi
         const CurrentResFile current(file);
         EXPECT_EQ(Res_Presence_In_Cur_File(400, kFishRelationType), kMsgResMissing);
     }
+    // A guard record too short to hold a state leaves the clutch as it was.
+    const u8 one_byte[1] = {3};
+    ASSERT_EQ(Add_Res_To_File(files::new_handle_of(one_byte), kEggGuardType, 301, no_name, file),
+              0);
+    Egg_Record short_record;
+    short_record.id = 301;
+    EXPECT_EQ(Read_EgI3(short_record), 0);
+    EXPECT_EQ(short_record.guard_state, kNoIndex);
     Set_Open_Aquarium_File_Source(nullptr);
     Close_Res_File(file);
     fs::remove_all(folder);

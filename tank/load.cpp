@@ -305,8 +305,8 @@ i16 Load_Aquarium() {
     // the tables load the fish where it lives.
     if (i16 e = Settle_Pending_Moves(); e != 0) return Report_Error(kAlertLoadFailed, e, 0);
     // What the load stores itself (the light's new period, records it derives or converts, a
-    // gift, a changed look) reaches the file in one step before the catch-up; a load that stops
-    // before then leaves the file exactly as it was.
+    // gift, a changed look) reaches the file in one step: the write-back after the catch-up; a
+    // load that stops before then leaves the file exactly as it was.
     ResTransaction derived(file);
     if (i16 e = load_tank_stage(); e != 0) return e;
     if (i16 e = load_table({kStageAccessories, Four_CC("AccI"), false, 2009, false,
@@ -338,10 +338,12 @@ i16 Load_Aquarium() {
         return e;
     }
     if (i16 e = Arm_All_Timed_Letters(); e != 0) return e;
-    // The write-back after the catch-up rewrites and syncs the whole file, so the switch to this
-    // change is synced now only when the installation's gift marker must wait for it.
+    // The write-back after the catch-up rewrites the whole file, and this change with it: the
+    // file keeps its old content until then, and a load killed meanwhile derives the same again
+    // at the next opening. A dated gift is committed now: the installation's marker, which
+    // outlives the aquarium, must not be stored before the gift is.
     const bool committed =
-        Dated_Gift_Marker_Due() ? derived.commit() : derived.commit_unsynced_switch();
+        Dated_Gift_Marker_Due() ? derived.commit() : derived.leave_to_write_back();
     if (!committed) return Report_Error(kAlertLoadFailed, Map_Os_Error(Get_Res_Error()), 0);
     if (i16 e = Mark_Given_Dated_Gift(); e != 0) return e;
     const i16 caught_up = Catch_Up_Simulation();

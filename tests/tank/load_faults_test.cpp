@@ -1,7 +1,8 @@
 // What an opening stores itself (here the light's new period and the default backdrop it paints
 // for a tank without one) reaches the file together or not at all: a process killed at any write
 // of the opening, a failing write or a disk that stays full never leave one without the other,
-// and an opening whose own records were not stored says so.
+// and an opening whose own records were not stored says so and keeps them for the next
+// write-back.
 #include <gtest/gtest.h>
 
 #include "model/lifecycle.h"
@@ -94,13 +95,19 @@ TEST_F(LoadFaults, AnOpeningWhoseWritesFail_StoresItsRecordsTogetherOrStopsWithA
             plat::FileFaults faults;
             (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
             const int alerts = alerts_.shown;
+            const int asked = alerts_.asked;
             const i16 r = open_with(faults);
+            if (r == 0) Finish_Load_Write_Back();
             bool stored = false;
             EXPECT_TRUE(together(stored));
-            if (r != 0) {
-                EXPECT_GT(alerts_.shown, alerts);
-            } else {
-                EXPECT_TRUE(stored) << "opened without storing what it derived";
+            if (r != 0) EXPECT_GT(alerts_.shown, alerts);
+            if (r == 0 && !stored) {
+                // The opening's write-back failed, which the keeper is told; the next one stores
+                // what the opening derived.
+                EXPECT_GT(alerts_.asked, asked) << "the failed write-back was not told";
+                EXPECT_EQ(Save_All_Records(), 0);
+                EXPECT_TRUE(together(stored));
+                EXPECT_TRUE(stored) << "opened, and what it derived is lost";
             }
             put_back();
         }

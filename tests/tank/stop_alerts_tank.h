@@ -18,9 +18,14 @@ class StopAlertsTankTest : public OpenTankTest {
 
     struct StopAlerts : toolbox::HostServices {
         int shown = 0;
+        int asked = 0;  // questions, each answered no
         i16 show_alert(i16 kind) override {
             if (kind == toolbox::kAlertKindStop) ++shown;
             return 0;
+        }
+        bool ask_user(toolbox::AlertBox, const char*) override {
+            ++asked;
+            return false;
         }
     };
     StopAlerts alerts_;

@@ -61,6 +61,31 @@ struct Change {
     std::function<void(i16)> run;
 };
 
+// A change left to the write-back: 'EggI' 400 added (its handle released after the write, so it
+// must be loaded back), 'FshI' 203 removed, 'FshI' 204 rewritten with 99 first.
+bool leave_change(i16 f) {
+    ResTransaction change(f);
+    Mem_Handle added = handle_of(Bytes(70, 3));
+    toolbox::Add_Res(added, kOther, 400, PStr(""));
+    Write_Res(added);
+    Release_Res(added);
+    Remove_Res(Get_Res(kData, 203));
+    Mem_Handle marked = Get_Res(kData, 204);
+    (*marked)[0] = 99;
+    Set_Res_Changed(marked);
+    Write_Res(marked);
+    return change.leave_to_write_back();
+}
+
+// 'FshI' 200 rewritten with 7 first and written alone.
+bool write_one(i16) {
+    Mem_Handle h = Get_Res(kData, 200);
+    (*h)[0] = 7;
+    Set_Res_Changed(h);
+    Write_Res(h);
+    return Get_Res_Error() == 0;
+}
+
 const Change kChanges[] = {
     {"a grown record written",
      [](i16) {
@@ -99,6 +124,16 @@ const Change kChanges[] = {
          (*h)[0] = 42;
          Set_Res_Changed(h);
          Update_Res_File(f);
+     }},
+    {"a change left to the write-back, then written back",
+     [](i16 f) {
+         leave_change(f);
+         Update_Res_File(f);
+     }},
+    {"a change left to the write-back, then one resource written",
+     [](i16 f) {
+         leave_change(f);
+         write_one(f);
      }},
 };
 
@@ -402,6 +437,68 @@ TEST_F(ResCommit, DroppedTransaction_FreesTheHandlesItAddedAndWrote) {
     toolbox::Dispose_Handle(taken_out);
     Release_Res(Get_Res(kData, 200));
     EXPECT_EQ(toolbox::pool().live_blocks(), held) << "blocks of " << handed_back << " a handle";
+}
+
+// A change left to the write-back stores nothing itself: the file stays byte for byte as it was,
+// the map in memory holds the change (its written resources marked changed again), and the next
+// store of the file, whatever it is, takes all of it; one that fails leaves it for the next.
+TEST_F(ResCommit, ChangeLeftToTheWriteBack_IsStoredWholeByTheNextStoreOfTheFile) {
+    struct Case {
+        const char* what;
+        std::function<bool(i16)> store;  // true when it reports the file stored
+    };
+    const auto failing = [](plat::FileFaults faults, const std::function<bool()>& store) {
+        plat::set_file_faults(faults);
+        const bool stored = store();
+        plat::clear_file_faults();
+        return !stored;
+    };
+    plat::FileFaults sync_fails;
+    sync_fails.fail_sync_at = 0;
+    const Case cases[] = {
+        {"a write-back", [](i16 f) { return Update_Res_File(f) == 1; }},
+        {"a write of another resource", write_one},
+        {"a transaction",
+         [](i16 f) {
+             ResTransaction other(f);
+             Mem_Handle h = handle_of(Bytes(5, 5));
+             toolbox::Add_Res(h, kOther, 401, PStr(""));
+             Write_Res(h);
+             return other.commit();
+         }},
+        {"a failed write-back, then another",
+         [&](i16 f) {
+             return failing(sync_fails, [&] { return Update_Res_File(f) == 1; }) &&
+                    Update_Res_File(f) == 1;
+         }},
+        {"a failed transaction, then a write-back",
+         [&](i16 f) {
+             return failing(sync_fails,
+                            [&] {
+                                ResTransaction other(f);
+                                return other.commit();
+                            }) &&
+                    Update_Res_File(f) == 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 f = stocked();
+        const Bytes original = read_file(path("a.rez"));
+        ASSERT_TRUE(leave_change(f));
+        EXPECT_EQ(read_file(path("a.rez")), original);
+        EXPECT_EQ(data_of(Get_Res(kOther, 400)), Bytes(70, 3));
+        EXPECT_EQ(data_of(Get_Res(kData, 204))[0], 99);
+        EXPECT_EQ(Get_Res(kData, 203), nullptr);
+        ASSERT_TRUE(c.store(f));
+        const auto now = stored("a.rez");
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->at({kOther, 400}), Bytes(70, 3));
+        EXPECT_EQ(now->at({kData, 204})[0], 99);
+        EXPECT_EQ(now->count({kData, 203}), 0u);
+        EXPECT_EQ(now->at({kData, 202}), Bytes(302, 202));
+        fs::remove(path("a.rez"));
+    }
 }
 
 TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {

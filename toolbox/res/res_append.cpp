@@ -154,6 +154,16 @@ void cut_back(ResFile& f, Appending& a) {
     a.reserved = 0;
 }
 
+void stored_changes_left(ResFile& f) {
+    f.changes_left = false;
+    const std::vector<u32> released = std::move(f.released_left);
+    f.released_left.clear();
+    const OsErr error = res_state().error;
+    for (const u32 id : released)
+        if (Mem_Handle h = Handle_From_Id(id)) Release_Res(h);
+    res_state().error = error;
+}
+
 }  // namespace res
 
 using namespace res;
@@ -184,8 +194,48 @@ bool ResTransaction::commit() {
     return commit_synced(true);
 }
 
-bool ResTransaction::commit_unsynced_switch() {
-    return commit_synced(false);
+bool ResTransaction::leave_to_write_back() {
+    ResFile* f = open_ ? file_by_number(file_) : nullptr;
+    if (f == nullptr || !outermost_ || !f->transaction || !f->transaction->file)
+        return commit_synced(true);
+    Appending& a = *f->transaction;
+    Map& m = f->map;
+    // The resources written meanwhile: their records lie past the stored map. Each is loaded
+    // before anything changes, so that one that cannot be leaves the commit as it was.
+    const i64 appended_from = static_cast<i64>(a.start) - kDataOffset;
+    std::vector<std::pair<size_t, size_t>> written;  // type entry, reference
+    std::vector<u32> loaded_back;
+    const bool unloadable = for_each_ref(m, [&](size_t te, size_t r) {
+        if ((ref_attr(m, r) & RES_ATTR_CHANGED) || ref_data_offset(m, r) < appended_from)
+            return false;
+        const bool held = Handle_From_Id(ref_slot(m, r)) != nullptr;
+        OsErr why = 0;
+        Mem_Handle h = data_of(*f, entry_type(m, te), r, why);
+        if (h == nullptr) return true;
+        if (!held) loaded_back.push_back(Handle_Id(h));
+        written.emplace_back(te, r);
+        return false;
+    });
+    if (unloadable) {
+        for (const u32 id : loaded_back) Release_Res(Handle_From_Id(id));
+        return commit_synced(false);
+    }
+    for (const auto [te, r] : written) {
+        // Marked as if changed and never written: at the record it had before, if any.
+        const auto old_te = find_type(snapshot_, entry_type(m, te));
+        const auto before = old_te ? find_ref(snapshot_, *old_te, ref_id(m, r)) : std::nullopt;
+        set_ref_data_offset(m, r,
+                            before ? static_cast<u32>(ref_data_offset(snapshot_, *before)) : 0);
+        set_ref_attr(m, r, ref_attr(m, r) | RES_ATTR_CHANGED);
+    }
+    set_header(m, map_offset(a.stored), data_length(a.stored));
+    cut_back(*f, a);
+    f->transaction.reset();
+    if (m != snapshot_) f->changes_left = true;
+    f->released_left.insert(f->released_left.end(), loaded_back.begin(), loaded_back.end());
+    open_ = false;
+    set_error(0);
+    return true;
 }
 
 bool ResTransaction::commit_synced(bool sync_switch) {
@@ -210,7 +260,10 @@ bool ResTransaction::commit_synced(bool sync_switch) {
         set_error(kDskFulErr);
         return false;
     }
-    if (outermost_) f->transaction.reset();
+    if (outermost_) {
+        f->transaction.reset();
+        stored_changes_left(*f);  // every marked resource was written
+    }
     open_ = false;
     set_error(0);
     return true;
@@ -276,7 +329,10 @@ void ResTransaction::roll_back() {
         const u32 slot = ref_slot(m, r);
         if (slot == 0) return;
         const auto it = now.find(slot);
-        const bool rewritten = it != now.end() && it->second.offset != ref_data_offset(m, r);
+        // A resource marked changed at the start keeps its handle, written or not: it holds
+        // what is still to be stored.
+        const bool rewritten = it != now.end() && it->second.offset != ref_data_offset(m, r) &&
+                               !(ref_attr(m, r) & RES_ATTR_CHANGED);
         if (Handle_From_Id(slot) == nullptr || rewritten)
             set_ref_slot(m, r, 0);
         else

@@ -222,16 +222,21 @@ Mem_Handle load_data(ResFile& f, Res_Type type, size_t r, OsErr& why) {
     return handle;
 }
 
-// The loaded data of reference `r`, loading it on first use; null and the reason in `why`.
+}  // namespace
+
 Mem_Handle data_of(ResFile& f, Res_Type type, size_t r, OsErr& why) {
     why = 0;
     if (Mem_Handle h = Handle_From_Id(ref_slot(f.map, r))) {
-        std::erase(res_state().gathering_released, ref_slot(f.map, r));  // held again
+        // Held again.
+        std::erase(res_state().gathering_released, ref_slot(f.map, r));
+        std::erase(f.released_left, ref_slot(f.map, r));
         return h;
     }
     set_ref_slot(f.map, r, 0);  // a slot whose handle was disposed by its holder
     return load_data(f, type, r, why);
 }
+
+namespace {
 
 // Open files, oldest first; the searches below walk them from the end, newest first.
 using FileList = std::span<const std::unique_ptr<ResFile>>;
@@ -626,6 +631,8 @@ void Release_Res(Mem_Handle handle) {
     if (ref_attr(m, found->ref) & RES_ATTR_CHANGED) {
         if (found->file->ref_num == res_state().gathering_file)
             res_state().gathering_released.push_back(Handle_Id(handle));
+        else if (found->file->changes_left)
+            found->file->released_left.push_back(Handle_Id(handle));
         return;
     }
     set_ref_slot(m, found->ref, 0);

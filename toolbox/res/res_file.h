@@ -122,12 +122,18 @@ class ResTransaction {
     // transaction that only removes), so a full disk cannot make it fail. False (and -34) when
     // the room cannot be had; the transaction goes on all the same.
     bool reserve();
-    // As commit(), but the header's switch is not synced: whatever happens the file opens with
-    // all of its old or all of its new content (the new records and map are synced before the
-    // switch), yet a power cut before the system writes the switch out, or before the file's
-    // next commit or write-back, may bring back the old content. For changes that a write-back
-    // made at once stores again: it spares one of the commit's two syncs.
-    bool commit_unsynced_switch();
+    // Ends the transaction without storing anything, for changes that a write-back made at once
+    // stores (a full rewrite): every resource it wrote becomes a loaded resource marked changed
+    // again (loaded from its new record when its handle was released), what it appended is cut
+    // off, and the file keeps its old content, whole, until that write-back. Adds and removals
+    // stay in the map in memory; no handle is freed. The changes stay together: the next store
+    // of the file (a write-back, a commit, a Write_Res of any of its resources) takes every
+    // marked resource with it; a failed one leaves them marked for the next. When a written
+    // record cannot be loaded back, the transaction commits instead, its header switch left
+    // unsynced (a power cut may bring back the old content until the write-back). True when
+    // left or committed; false (and -34) as for a failed commit. A transaction inside another
+    // one only hands its changes to it, as commit() does.
+    bool leave_to_write_back();
 
   private:
     bool commit_synced(bool sync_switch);
@@ -176,7 +182,8 @@ void Add_Res(Mem_Handle handle, Res_Type type, u16 id, const u8* name);
 void Set_Res_Changed(Mem_Handle handle);
 // Writes a changed resource now without tearing the file: its record and then the map are
 // appended, synced, and the header switched to them (ResTransaction groups several); a record
-// already stored with the same bytes is left as it is. -192 unknown, -34 failed (mark and map as
+// already stored with the same bytes is left as it is. Changes a transaction left to the
+// write-back (ResTransaction::leave_to_write_back) are stored with it, all of them. -192 unknown, -34 failed (mark and map as
 // before the call, the file as before).
 void Write_Res(Mem_Handle handle);
 void Release_Res(Mem_Handle handle);

@@ -39,6 +39,10 @@ std::optional<Located> locate(Mem_Handle handle);
 // Nothing when a picture's image cannot be made.
 std::optional<std::vector<u8>> stored_bytes(Res_Type type, Mem_Handle handle);
 
+// The loaded data of reference `r` (of type `type`) of the file's map, loading it on first use;
+// null and the reason in `why` (see Get_Res).
+Mem_Handle data_of(ResFile& f, Res_Type type, size_t r, OsErr& why);
+
 // Reads and checks the header and map stored in an open file.
 std::optional<resmap::Map> read_stored_map(plat::File& file);
 // The same for a file of `size` bytes; `head` (at least the 16-byte header, at most the file's
@@ -74,6 +78,9 @@ bool append_record(ResFile& f, Appending& a, size_t te, size_t r);
 bool publish(ResFile& f, Appending& a, bool sync_switch = true);
 // Cuts off what was appended (after a failure or an abandoned transaction).
 void cut_back(ResFile& f, Appending& a);
+// After a store that wrote every resource marked changed: the changes a transaction left to the
+// write-back are stored, and the handles that waited for it without a holder are released.
+void stored_changes_left(ResFile& f);
 
 // A name for a temporary file beside the one being written ("~LM", `tag`, the process id, a
 // count): anything else may write another file of the folder meanwhile (this process or another

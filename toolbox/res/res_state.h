@@ -68,6 +68,14 @@ struct ResFile {
     bool unstored = false;
     // The open ResTransaction's appends; null when none is open on this file.
     std::unique_ptr<Appending> transaction;
+    // A transaction left its changes marked for the write-back (ResTransaction::
+    // leave_to_write_back): they belong together, so the next store of the file, of whatever
+    // kind, takes every marked resource with it. Cleared by a store that wrote them all.
+    bool changes_left = false;
+    // Ids of the handles of those changes that no holder keeps (loaded back by the transaction,
+    // or released while they waited): the store that writes them releases them, as Release_Res
+    // would have after a write.
+    std::vector<u32> released_left;
     // Data bytes of the resources removed from the map since it was last stored: the stored map
     // still names their records, which become waste only when a new map is (so the count goes
     // into the header with it, never before).

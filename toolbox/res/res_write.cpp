@@ -313,6 +313,7 @@ bool rewrite(ResFile& f, bool in_background) {
     f.reader_size = *size;
     if (sync) f.pending = ResFile::PendingReplace{temp_path, std::move(sync)};
     f.unstored = false;
+    stored_changes_left(f);  // every marked resource was written
     return true;
 }
 
@@ -412,6 +413,12 @@ void Write_Res(Mem_Handle handle) {
     if (f.unstored) {
         // The file at the path lacks earlier content: only a complete rewrite stores this one.
         set_error(update_file(f.ref_num, false) == 1 ? 0 : kDskFulErr);
+        return;
+    }
+    if (f.changes_left) {
+        // Changes left for the write-back belong together: they are stored with this one.
+        ResTransaction all(f.ref_num);
+        all.commit();
         return;
     }
     const Map saved = m;

@@ -493,6 +493,7 @@ TEST_F(ResCommit, ChangeLeftToTheWriteBack_IsStoredWholeByTheNextStoreOfTheFile)
         ASSERT_TRUE(c.store(f));
         const auto now = stored("a.rez");
         ASSERT_TRUE(now);
+        ASSERT_EQ(now->count({kOther, 400}), 1u);
         EXPECT_EQ(now->at({kOther, 400}), Bytes(70, 3));
         EXPECT_EQ(now->at({kData, 204})[0], 99);
         EXPECT_EQ(now->count({kData, 203}), 0u);

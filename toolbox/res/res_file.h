@@ -183,8 +183,8 @@ void Set_Res_Changed(Mem_Handle handle);
 // Writes a changed resource now without tearing the file: its record and then the map are
 // appended, synced, and the header switched to them (ResTransaction groups several); a record
 // already stored with the same bytes is left as it is. Changes a transaction left to the
-// write-back (ResTransaction::leave_to_write_back) are stored with it, all of them. -192 unknown, -34 failed (mark and map as
-// before the call, the file as before).
+// write-back (ResTransaction::leave_to_write_back) are stored with it, all of them. -192
+// unknown, -34 failed (mark and map as before the call, the file as before).
 void Write_Res(Mem_Handle handle);
 void Release_Res(Mem_Handle handle);
 void Detach_Res(Mem_Handle handle);

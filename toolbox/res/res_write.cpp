@@ -415,18 +415,18 @@ void Write_Res(Mem_Handle handle) {
         set_error(update_file(f.ref_num, false) == 1 ? 0 : kDskFulErr);
         return;
     }
-    if (f.changes_left) {
-        // Changes left for the write-back belong together: they are stored with this one.
-        ResTransaction all(f.ref_num);
-        all.commit();
-        return;
-    }
     const Map saved = m;
     Appending a = begin_append(f);
     // A file grown by its appends to where data offsets end is packed by a rewrite instead, which
     // stores this resource with the others.
     if (a.end + Res_Disk_Size(type, handle) + kMaxMapLength > u64{kDataOffset} + kMaxDataOffset) {
         set_error(update_file(f.ref_num, false) == 1 ? 0 : kDskFulErr);
+        return;
+    }
+    if (f.changes_left) {
+        // Changes left for the write-back belong together: they are stored with this one.
+        ResTransaction all(f.ref_num);
+        all.commit();
         return;
     }
     if (stores_already(f, a, found->type_entry, r)) {

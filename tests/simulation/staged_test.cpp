@@ -360,6 +360,18 @@ TEST_F(StagedFamily, TheGuardRecordIsAddedSavedReadBackAndRemovedInTheAquariumFi
     short_record.id = 301;
     EXPECT_EQ(Read_EgI3(short_record), 0);
     EXPECT_EQ(short_record.guard_state, kNoIndex);
+    // Nor is it written over with a clutch's state.
+    short_record.guard_state = kGuarded;
+    i16 short_egg = -1;
+    ASSERT_EQ(Add_Egg_Record(short_record, short_egg), 0);
+    EXPECT_EQ(Update_EgI3(short_egg), 0);
+    {
+        const CurrentResFile current(file);
+        files::LoadedRes res;
+        ASSERT_EQ(Load_Cur_File_Res_By_Id(res.out(), kEggGuardType, 301), 0);
+        ASSERT_EQ(res.bytes().size(), 1u);
+        EXPECT_EQ(res.bytes()[0], 3);
+    }
     Set_Open_Aquarium_File_Source(nullptr);
     Close_Res_File(file);
     fs::remove_all(folder);

@@ -423,7 +423,9 @@ TEST_F(ResFaults, AResourceThatCannotBeLoaded_IsNotReportedMissing) {
         {"by index",
          [](u16 id) { return toolbox::Get_Res_By_Index(kData, id == kMissing ? 99 : 3); }},
         {"by name",
-         [](u16 id) { return toolbox::Get_Named_Res(kData, PStr(id == kMissing ? "none" : "named")); }},
+         [](u16 id) {
+             return toolbox::Get_Named_Res(kData, PStr(id == kMissing ? "none" : "named"));
+         }},
     };
     for (const auto& [how, find] : finders) {
         for (const Case& c : cases) {

@@ -407,9 +407,9 @@ TEST_F(ResManager, Compaction_DueFromWastedAbove350000_OrFileBelowFiveTimesWaste
         u32 file_size;
         bool compacted;
         u32 removed = 0;
-    } cases[] = {{350000, 1750000, false}, {350001, 1750000, true}, {0, 1000, false},
-                 {100, 499, true},         {100, 500, false},       {-1, 1000, true},
-                 {200, 1000, false},       {200, 1000, true, 10},   {-1, 1000, true, 10},
+    } cases[] = {{350000, 1750000, false},  {350001, 1750000, true}, {0, 1000, false},
+                 {100, 499, true},          {100, 500, false},       {-1, 1000, true},
+                 {200, 1000, false},        {200, 1000, true, 10},   {-1, 1000, true, 10},
                  {350000, 1750000, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wasted " << c.wasted << " size " << c.file_size

@@ -57,6 +57,13 @@ class StagedMoves : public Staged {
         EXPECT_EQ(Insert_Sprite(o, at), 0);
         return f;
     }
+    // The object of a grown fish that died at the point, at the first step of `state`.
+    Scene_Object& dead_fish(Point16 point, i16 state) {
+        Scene_Object& o = *Find_Fish_Sprite_Handle(add_grown(point, 0));
+        o.mover = kMoverDead;
+        o.move_state = state;
+        return o;
+    }
     // The fish's object at the first of 64 steps of a swim on `heading` toward `target`, at
     // `speed` (0: its own).
     Scene_Object& swimming(i16 f, i16 heading, Point16 target, i16 speed = 0) {
@@ -400,10 +407,7 @@ TEST_F(StagedMoves, AWanderingFishWhoseCountRanOutOrAtItsTarget_WandersAnew) {
 
 // A dead fish floating at the surface stays there until its time runs out, then sinks.
 TEST_F(StagedMoves, ADeadFishAtTheSurfaceSinksWhenItsTimeThereRunsOut) {
-    const i16 f = add_grown({350, 600}, 0);
-    Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-    o.mover = kMoverDead;
-    o.move_state = kFloatAtSurface;
+    Scene_Object& o = dead_fish({350, 600}, kFloatAtSurface);
     o.step_limit = 2;
     OffscreenRef frame;
     Rect16 rect;
@@ -416,11 +420,7 @@ TEST_F(StagedMoves, ADeadFishAtTheSurfaceSinksWhenItsTimeThereRunsOut) {
 // A dead fish rising shows the next of its four float frames every eight steps, and the last one
 // from then on.
 TEST_F(StagedMoves, ARisingDeadFishTurnsItsFloatFramesEveryEightSteps) {
-    const i16 f = add_grown({350, 600}, 0);
-    Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-    o.mover = kMoverDead;
-    o.move_state = kSwimRising;
-    o.step = 0;
+    Scene_Object& o = dead_fish({350, 600}, kSwimRising);
     o.speed = 0;
     OffscreenRef frame;
     Rect16 rect;
@@ -457,11 +457,7 @@ TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
         auto picture = std::make_shared<Offscreen_Port>();
         picture->port_rect = {0, 0, 400, 700};
         world().filter.working_picture = filter ? picture : nullptr;
-        const i16 f = add_grown({350, 600}, 0);
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.mover = kMoverDead;
-        o.move_state = kSwimRising;
-        o.step = 0;
+        Scene_Object& o = dead_fish({350, 600}, kSwimRising);
         OffscreenRef frame;
         Rect16 rect;
         Staged_Float_Step(o, frame, rect);
@@ -469,11 +465,7 @@ TEST_F(StagedMoves, ADeadFishRisingUnderTheFilterFloatsThere) {
     }
     // It floats there for 30000 to 32767 steps.
     for (const i16 steps : {i16{30000}, i16{32767}}) {
-        const i16 f = add_grown({350, 600}, 0);
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.mover = kMoverDead;
-        o.move_state = kSwimRising;
-        o.step = 0;
+        Scene_Object& o = dead_fish({350, 600}, kSwimRising);
         toolbox::script_random({toolbox::random_draw_for(1, 2, 2),
                                 toolbox::random_draw_for(1, 3, 2),
                                 toolbox::random_draw_for(30000, 32767, steps)});
@@ -552,11 +544,7 @@ TEST_F(StagedMoves, ADeadFishSinksTillItReachesTheFloor) {
     for (const Point16 at : {Point16{350, 600}, Point16{350, 1195}, Point16{790, 600}}) {
         SCOPED_TRACE(testing::Message() << "at " << at.v << ", " << at.h);
         const bool at_floor = at.v == 790;
-        const i16 f = add_grown(at, 0);
-        Scene_Object& o = *Find_Fish_Sprite_Handle(f);
-        o.mover = kMoverDead;
-        o.move_state = kFloatSinking;
-        o.step = 0;
+        Scene_Object& o = dead_fish(at, kFloatSinking);
         OffscreenRef frame;
         Rect16 rect;
         Staged_Float_Step(o, frame, rect);

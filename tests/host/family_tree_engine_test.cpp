@@ -3,6 +3,7 @@
 // and closed; a ledger that makes a fish its own mother, and an engine file without the tree's
 // pictures, refuse the tree with an alert and leave no window behind.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -187,8 +188,9 @@ TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChild
     EXPECT_EQ(tree(2603), 0u);
 }
 
-// A second open while a tree is on screen is refused and leaves the first tree whole: it still
-// paints, closes cleanly, and a tree opens again afterwards.
+// A second open while a tree is on screen is refused and leaves the first tree whole: a repaint
+// draws it again over whatever covered the window, it closes cleanly, and a tree opens again
+// afterwards.
 TEST_F(FamilyTreeEngineTest, SecondOpenWhileShown_RefusedAndTheFirstStaysWhole) {
     use_real_engine_file();
     const i32 tri = open_tank_with_tri({"none", 0}, {"none", 0}, {});
@@ -198,12 +200,48 @@ TEST_F(FamilyTreeEngineTest, SecondOpenWhileShown_RefusedAndTheFirstStaysWhole) 
     const WindowPicture before = window_picture(first, "family_tree_lone");
     EXPECT_EQ(tree(kTreeOpen, tri), 0u);
     EXPECT_EQ(tree_window(), first);
+    const std::vector<u8> shown = surface_pixels(first);
+    plat::SurfaceTarget* target = plat::surface_target(first);
+    const plat::Surface covered = target->lock();
+    covered.fill(0x23);
+    target->unlock(covered.bounds());
+    ASSERT_NE(surface_pixels(first), shown);
     EXPECT_EQ(tree(kTreeRepaint), 0u);
+    EXPECT_EQ(surface_pixels(first), shown) << "the repaint did not draw the tree again";
     const WindowPicture after = window_picture(first, "family_tree_lone_after_second_open");
     EXPECT_EQ(after.used, before.used) << "the first tree's picture went";
     EXPECT_EQ(tree(kTreeClose), 1u);
     EXPECT_EQ(plat::window_count(), windows);
     EXPECT_EQ(tree(kTreeOpen, tri), 1u) << "the class was left registered";
+    EXPECT_EQ(tree(kTreeClose), 1u);
+}
+
+// The tree shows the fish as it is when the tree opens: a name written since the tank opened
+// shows on the first line of the fish's box; its other lines stay as they were.
+TEST_F(FamilyTreeEngineTest, ANameWrittenSinceTheTankOpenedShowsInTheTree) {
+    use_real_engine_file();
+    const i32 tri = open_tank_with_tri({"none", 0}, {"none", 0}, {});
+    // Rows of the window: the lone fish's box top is 10 below the tree's, which stands 38 below
+    // the view's top; its name line is 12 rows from the box top, its age and tank lines below.
+    const auto rows = [this](int from, int to) {
+        std::vector<u8> pixels;
+        plat::read_surface(tree_window(), [&](const plat::Surface& s, const plat::Palette&) {
+            for (int y = from; y < to; ++y)
+                pixels.insert(pixels.end(), s.row(y), s.row(y) + s.width());
+        });
+        return pixels;
+    };
+    ASSERT_EQ(tree(kTreeOpen, tri), 1u);
+    const std::vector<u8> name_line = rows(60, 72);
+    const std::vector<u8> other_lines = rows(72, 96);
+    EXPECT_EQ(tree(kTreeClose), 1u);
+    std::array<char, lumarind_api::kListTextSize> output{};
+    ASSERT_EQ(api_.List(aquarium_, 0, lumarind_api::kListFish, tri, lumarind_api::kDetailName,
+                        "Triangulum", output.data()),
+              1);
+    ASSERT_EQ(tree(kTreeOpen, tri), 1u);
+    EXPECT_NE(rows(60, 72), name_line) << "the tree shows the name the tank opened with";
+    EXPECT_EQ(rows(72, 96), other_lines);
     EXPECT_EQ(tree(kTreeClose), 1u);
 }
 

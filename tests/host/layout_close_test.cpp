@@ -1,6 +1,6 @@
 // The layout editor while the worker is parked in a send (the write lock is not granted then):
-// applying is refused, closing still frees the editor's model, and an open is refused without
-// leaving a window behind.
+// applying is refused, closing still frees the editor's model, and an open of the editor or of a
+// family tree is refused without leaving a window behind.
 #include <atomic>
 #include <vector>
 
@@ -12,6 +12,7 @@ using lumarind_api::HOST_MSG_NAME_FISH;
 using lumarind_api::kLayoutApply;
 using lumarind_api::kLayoutClose;
 using lumarind_api::kLayoutOpen;
+using lumarind_api::kTreeOpen;
 
 using host::Send_Host_Message;
 
@@ -64,10 +65,12 @@ TEST_F(LayoutEditorClose, WorkerParkedInSend_OpenRefusedAndNoWindowLeft) {
         if (!sent.exchange(true)) Send_Host_Message(picture, HOST_MSG_NAME_FISH, 0, 0);
     };
     u32 open_result = 99;
+    u32 tree_result = 99;
     std::vector<plat::Window> windows;
     std::atomic<bool> handled{false};
     handlers[HOST_MSG_NAME_FISH] = [&](uintptr_t, intptr_t) -> intptr_t {
         open_result = TankLayout(0, picture, kLayoutOpen);
+        tree_result = FamilyTree(0, picture, kTreeOpen, 0);
         windows = plat::children_of(picture);
         handled.store(true);
         return 1;
@@ -75,6 +78,7 @@ TEST_F(LayoutEditorClose, WorkerParkedInSend_OpenRefusedAndNoWindowLeft) {
     engine.start_worker();
     ASSERT_TRUE(pump_until([&] { return handled.load(); }));
     EXPECT_EQ(open_result, 0u);
+    EXPECT_EQ(tree_result, 0u);
     EXPECT_EQ(windows, std::vector<plat::Window>{tank}) << "only the tank window is left";
     EXPECT_EQ(layout_editor().window, plat::kNoWindow);
     TankLayout(0, picture, kLayoutClose);

@@ -340,8 +340,9 @@ TEST_F(FamilyTreeDrawing, EachGenerationUpStandsHalfAsFarApart) {
     }
 }
 
-// A fish with three children: the children hang from a red bar 24 above their boxes, joined to
-// the fish's box by a red line down from its bottom.
+// A fish with three children: the children hang from a red bar 24 above their boxes, each by a
+// red line up from its box, and the bar is joined to the fish's box by a red line down from its
+// bottom.
 TEST_F(FamilyTreeDrawing, ChildrenHangFromARedBar) {
     const i16 engine_file = grey_box_pictures();
     Fish_Ledger ledger = {entry(1, 'F')};
@@ -356,6 +357,9 @@ TEST_F(FamilyTreeDrawing, ChildrenHangFromARedBar) {
     EXPECT_EQ(pixel(picture, g.x0 - 75, bar + 2), red) << "the bar between the first two children";
     EXPECT_EQ(pixel(picture, g.x0 + 75, bar + 2), red) << "the bar between the last two children";
     EXPECT_EQ(pixel(picture, g.x0 + 2, g.y0 + 12), red) << "the line down from the fish";
+    for (const int centre : {g.x0 - 150, g.x0, g.x0 + 150})
+        EXPECT_EQ(pixel(picture, centre + 2, bar + 14), red)
+            << "the line up from the child at " << centre;
     // Across the children's row, 10 below their boxes' tops: one box each and nothing beside.
     const int row = g.y0 + 110 - 62 + 10;
     const uint8_t blank = pixel(picture, 0, row);

@@ -1,6 +1,6 @@
-// Importing fish, foods and medicines from an item file: a fish moves (with the clutch it
-// carries) and exists in one place only; whatever refuses or fails it leaves the tank, its file
-// and the item file as they were; foods and medicines add their stock.
+// Importing fish, clutches, foods and medicines from an item file: a fish moves (with the clutch
+// it carries) and exists in one place only; whatever refuses or fails it or a clutch leaves the
+// tank, its file and the item file as they were; foods and medicines add their stock.
 #include "tank/item_import.h"
 
 #include <algorithm>
@@ -70,9 +70,27 @@ class ItemImport : public ItemFileTest {
 };
 
 // A full disk, a failing write or a failing sync at any point of an import: the fish (with the
-// clutch she carries and her species) stays in the item file, and the tank's tables, its file in
-// memory and both files on disk are as they were; nothing of a half-copied species is left.
+// clutch she carries and her species), or a clutch alone with its species, stays in the item
+// file, and the tank's tables, its file in memory and both files on disk are as they were;
+// nothing of a half-copied species is left.
 TEST_F(ItemImport, AFullDiskOrFailingWriteAnywhere_LeavesBothFilesAsTheyWere) {
+    // What moves: the item file's filling, its import, its record's type and its table.
+    struct Moving {
+        const char* what;
+        void (*fill)();
+        i16 (*import)(i16 item);
+        const char* record;
+        i16 Counts::*table;
+    };
+    const Moving movings[] = {
+        {"a mother", mother, import_fish, "FshI", &Counts::fish},
+        {"a clutch", clutch,
+         [](i16 item) {
+             i16 id = 0;
+             return Import_Egg(kItemClutch, item, id);
+         },
+         "EggI", &Counts::eggs},
+    };
     struct Fault {
         const char* what;
         void (*set)(plat::FileFaults&, i64 at);
@@ -91,39 +109,42 @@ TEST_F(ItemImport, AFullDiskOrFailingWriteAnywhere_LeavesBothFilesAsTheyWere) {
              if (at > 0) f.free_space.reset();  // then imported
          }},
     };
-    for (const Fault& fault : faults) {
-        SCOPED_TRACE(fault.what);
-        TearDown();
-        SetUp();
-        bool imported = false;
-        for (i64 at = 0; at < 300 && !imported; ++at) {
-            SCOPED_TRACE(testing::Message() << "at " << at);
-            const std::string name = "full" + std::to_string(at) + ".fsh";
-            const std::string item_path = (root_ / name).string();
-            const i16 item = item_file(name, mother);
-            const Contents tank_memory = contents_of(Aquarium_File());
-            Contents tank_disk = on_disk(tank_);
-            const Contents item_disk = on_disk(item_path);
-            const Counts tables = counts();
-            plat::FileFaults f;
-            fault.set(f, at);
-            plat::set_file_faults(f);
-            const i16 code = import_fish(item);
-            plat::clear_file_faults();
-            if (code == 0) {
-                imported = true;
-                EXPECT_EQ(world().fish.count(), tables.fish + 1);
-                EXPECT_EQ(on_disk(tank_)["FshI"].size(), tank_disk["FshI"].size() + 1);
-                EXPECT_EQ(on_disk(item_path).count("FshI"), 0u);
-            } else {
-                EXPECT_EQ(counts(), tables);
-                EXPECT_EQ(contents_of(Aquarium_File()), tank_memory);
-                EXPECT_EQ(on_disk(tank_), tank_disk);
-                EXPECT_EQ(on_disk(item_path), item_disk);
+    for (const Moving& moving : movings) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(testing::Message() << moving.what << ", " << fault.what);
+            TearDown();
+            SetUp();
+            bool imported = false;
+            for (i64 at = 0; at < 300 && !imported; ++at) {
+                SCOPED_TRACE(testing::Message() << "at " << at);
+                const std::string name = "full" + std::to_string(at) + ".fsh";
+                const std::string item_path = (root_ / name).string();
+                const i16 item = item_file(name, moving.fill);
+                const Contents tank_memory = contents_of(Aquarium_File());
+                Contents tank_disk = on_disk(tank_);
+                const Contents item_disk = on_disk(item_path);
+                const Counts tables = counts();
+                plat::FileFaults f;
+                fault.set(f, at);
+                plat::set_file_faults(f);
+                const i16 code = moving.import(item);
+                plat::clear_file_faults();
+                if (code == 0) {
+                    imported = true;
+                    EXPECT_EQ(counts().*moving.table, tables.*moving.table + 1);
+                    EXPECT_EQ(on_disk(tank_)[moving.record].size(),
+                              tank_disk[moving.record].size() + 1);
+                    EXPECT_EQ(on_disk(item_path).count(moving.record), 0u);
+                } else {
+                    EXPECT_EQ(counts(), tables);
+                    EXPECT_EQ(contents_of(Aquarium_File()), tank_memory);
+                    EXPECT_EQ(on_disk(tank_), tank_disk);
+                    EXPECT_EQ(on_disk(item_path), item_disk);
+                }
+                Close_Res_File(item);
             }
-            Close_Res_File(item);
+            EXPECT_TRUE(imported);
         }
-        EXPECT_TRUE(imported);
     }
 }
 
@@ -291,6 +312,40 @@ TEST_F(ItemImport, AFishTheLedgerKnowsToLiveInATank_IsRefusedWithItsBrood) {
     };
     expect_failures_change_nothing(cases, [&](i16 item) { return import_refused(item); });
     Set_Tank_Ledgers(nullptr);
+}
+
+// An import writes the ledgers at once; when they cannot be written (here their files are not at
+// hand) the import stands all the same and the keeper is told, and only then.
+TEST_F(ItemImport, AnImport_TellsTheKeeperOnlyWhenTheLedgersCannotBeWritten) {
+    for (const bool clutch_alone : {false, true}) {
+        for (const bool ledger_files : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (clutch_alone ? "a clutch" : "a mother")
+                                            << (ledger_files ? "" : ", no ledger files"));
+            TearDown();
+            SetUp();
+            files::Ledgers ledgers;
+            if (ledger_files) {
+                for (auto [file, name] : {std::pair{&ledgers.global_file, "global.bin"},
+                                          std::pair{&ledgers.ledger_file, "ledger.ljn"}}) {
+                    const std::string path = (root_ / name).string();
+                    toolbox::Create_Res_File(std::string_view(path));
+                    *file = toolbox::Open_Res_File(std::string_view(path));
+                    ASSERT_GT(*file, 0);
+                }
+            }
+            Set_Tank_Ledgers(&ledgers);
+            const i16 item = item_file("item.fsh", clutch_alone ? clutch : mother);
+            AnsweringHost host;
+            i16 id = 0;
+            EXPECT_EQ(clutch_alone ? Import_Egg(kItemClutch, item, id) : import_fish(item), 0);
+            EXPECT_EQ(
+                std::ranges::count(host.shown, files::kAlertLedgerWriteFailed, &ShownAlert::alert),
+                ledger_files ? 0 : 1);
+            Close_Res_File(item);
+            Set_Tank_Ledgers(nullptr);
+            files::Close_Ledger_Files(ledgers);
+        }
+    }
 }
 
 TEST_F(ItemImport, TheZoneCountsTheFishOnlyOnceItIsAccepted) {

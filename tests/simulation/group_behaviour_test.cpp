@@ -169,7 +169,7 @@ TEST_F(GroupBehaviour, Species2800_SchoolInTheirZoneWhenMany_FightAndHuntWhenFew
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
-// At load every fish of a zone species starts in its zone, its first target drawn across the zone
+// At load every fish of a zone species starts at a point drawn across its zone, its first target
 // too; fish of species 2800 only while they school (mode 1); in any other mode they stay put.
 TEST_F(GroupBehaviour, AtLoad_ZoneFishStartInTheirZone_Species2800OnlyWhileSchooling) {
     const i16 sumatra = add_species(2800);
@@ -185,6 +185,8 @@ TEST_F(GroupBehaviour, AtLoad_ZoneFishStartInTheirZone_Species2800OnlyWhileSchoo
         Restore_Groups_After_Load();
         EXPECT_EQ(near_rect(object_of(schooler).point, school_zone, 0), mode == 1) << mode;
     }
+    bool a_point_above_the_bottom = false;
+    bool a_point_left_of_the_right_edge = false;
     bool a_target_above_the_bottom = false;
     bool a_target_left_of_the_right_edge = false;
     for (i16 f : shoal) {
@@ -193,9 +195,13 @@ TEST_F(GroupBehaviour, AtLoad_ZoneFishStartInTheirZone_Species2800OnlyWhileSchoo
         EXPECT_TRUE(near_rect(o.target, zone, 0));
         EXPECT_EQ(o.rect.bottom - o.rect.top, 20) << "the sprite moved with its point";
         EXPECT_EQ(o.point.v - o.rect.top, 10);
+        a_point_above_the_bottom |= o.point.v < zone.bottom;
+        a_point_left_of_the_right_edge |= o.point.h < zone.right;
         a_target_above_the_bottom |= o.target.v < zone.bottom;
         a_target_left_of_the_right_edge |= o.target.h < zone.right;
     }
+    EXPECT_TRUE(a_point_above_the_bottom) << "the fish are placed over the whole zone";
+    EXPECT_TRUE(a_point_left_of_the_right_edge) << "the fish are placed over the whole zone";
     EXPECT_TRUE(a_target_above_the_bottom) << "targets are drawn over the whole zone";
     EXPECT_TRUE(a_target_left_of_the_right_edge) << "targets are drawn over the whole zone";
 }

@@ -533,6 +533,52 @@ TEST_F(ResCommit, AddToFile_ReportsAFailedWrite) {
     plat::clear_file_faults();
 }
 
+// A change that only removes, its room taken beforehand, commits on a full disk: its map goes into
+// the room and the header is switched in place. Without the room the commit fails and the file
+// stays as it was; room that cannot be had is told, and the change goes on.
+TEST_F(ResCommit, Reserve_LetsARemovalCommitOnAFullDisk) {
+    for (const bool reserved : {true, false}) {
+        SCOPED_TRACE(reserved ? "room taken" : "no room");
+        const i16 f = stocked();
+        const Bytes original = read_file(path("a.rez"));
+        const auto before = stored("a.rez");
+        ASSERT_EQ(Open_Res_File(path("a.rez")), f);
+        bool committed = false;
+        {
+            ResTransaction change(f);
+            Remove_Res(Get_Res(kData, 203));
+            if (reserved) {
+                ASSERT_TRUE(change.reserve());
+                EXPECT_EQ(Get_Res_Error(), 0);
+            }
+            plat::FileFaults full;
+            full.disk_full_from = 0;
+            plat::set_file_faults(full);
+            if (!reserved) {
+                EXPECT_FALSE(change.reserve());
+                EXPECT_EQ(Get_Res_Error(), toolbox::kDskFulErr);
+            }
+            Remove_Res(Get_Res(kData, 201));
+            committed = change.commit();
+            EXPECT_EQ(Get_Res_Error(), committed ? 0 : toolbox::kDskFulErr);
+            plat::clear_file_faults();
+        }
+        EXPECT_EQ(committed, reserved);
+        const auto now = stored("a.rez");
+        ASSERT_TRUE(now);
+        if (reserved) {
+            Contents expected = *before;
+            expected.erase({kData, 201});
+            expected.erase({kData, 203});
+            EXPECT_EQ(*now, expected);
+        } else {
+            EXPECT_EQ(*now, *before);
+            EXPECT_EQ(read_file(path("a.rez")), original);
+        }
+        fs::remove(path("a.rez"));
+    }
+}
+
 // A write that would append past the last data offset a map can name (8 MB) packs the file by a
 // rewrite instead: the write is told as it went, and the file holds the new content or the old.
 TEST_F(ResCommit, WriteNearTheLastDataOffset_PacksTheFileOrReportsTheFailure) {

@@ -396,6 +396,23 @@ TEST_F(ResManager, EmptyResource_IsReadBackWhereverItsRecordLies) {
         now = stored("e.rez");
         ASSERT_TRUE(now);
         EXPECT_EQ(now->at({kData, 202}), Bytes{});
+        // Written in a change, its handle released, and read again before the commit: the
+        // record's length word is the last thing in the file.
+        const i16 again = Open_Res_File(path("e.rez"));
+        ASSERT_GE(again, 0);
+        {
+            toolbox::ResTransaction change(again);
+            Write_Res(add(kData, 203, Bytes{}));
+            ASSERT_EQ(Get_Res_Error(), 0);
+            Release_Res(Get_Res(kData, 203));
+            Mem_Handle read_back = Get_Res(kData, 203);
+            ASSERT_NE(read_back, nullptr);
+            EXPECT_EQ(Get_Handle_Size(read_back), 0);
+            ASSERT_TRUE(change.commit());
+        }
+        now = stored("e.rez");
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->at({kData, 203}), Bytes{});
     }
 }
 

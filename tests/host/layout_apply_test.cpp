@@ -1,6 +1,7 @@
 // Applying the layout editor's plan when the tank's picture cannot be composed again after its
 // gravel went (here no decor picture can be read at all): the apply still answers 1, the tank is
 // marked failed for the worker to close, and no picture of the old decor is left to draw from.
+// A plan whose items left the tank since the editor opened touches nothing else and says so.
 #include "engine/lumarind_api.h"
 #include "host_fixture.h"
 #include "model/scene_list.h"
@@ -26,7 +27,12 @@ class LayoutApply : public HostFixture {
     // The engine's services, but a failed tank is only recorded.
     struct FailureRecord : toolbox::HostServices {
         bool tank_failed = false;
+        int notes = 0;
         void mark_tank_failed() override { tank_failed = true; }
+        i16 show_alert(i16 kind) override {
+            notes += kind == toolbox::kAlertKindNote ? 1 : 0;
+            return 0;
+        }
     };
 
     void SetUp() override {
@@ -38,6 +44,8 @@ class LayoutApply : public HostFixture {
         TankLayout(0, picture, kLayoutClose);
         toolbox::set_host_services(&engine);
         while (world().scene.count() > 0) Remove_Sprite_At(0);
+        world().plants.clear();
+        world().accessories.clear();
         world().tank_picture.reset();
         world().aquarium = Aquarium_Record{};
         toolbox::Close_Res_Manager();
@@ -66,6 +74,49 @@ TEST_F(LayoutApply, ATankPictureNotComposedAgain_MarksTheTankFailedAndLeavesNoOl
     EXPECT_TRUE(services_.tank_failed);
     EXPECT_FALSE(w.tank_picture) << "the tank would be drawn with the gravel it no longer has";
     EXPECT_FALSE(w.scene[0].picture);
+}
+
+// Three plants, the last of which left the tank, and a rock; the plan moves that plant and an
+// accessory that also left, and removes the second plant. The first apply removes that plant and
+// says that the others were gone; applied again, the plan finds all three gone.
+TEST_F(LayoutApply, ItemsThatLeftTheTank_AreToldAndNothingElseChanges) {
+    World& w = world();
+    w.aquarium.tank_rect = {0, 0, 480, 640};
+    for (const u16 id : {5, 9, 11}) {
+        Plant_Record plant;
+        plant.id = id;
+        i16 at = 0;
+        ASSERT_EQ(w.plants.append(plant, at), 0);
+    }
+    w.plants.remove(2);  // plant 11 left the tank
+    Accessory_Record rock;
+    rock.id = 20;
+    i16 at = 0;
+    ASSERT_EQ(w.accessories.append(rock, at), 0);
+    const auto item = [](i16 kind, u16 id, i16 state) {
+        Layout_Item i;
+        i.kind = kind;
+        i.object_id = id;
+        i.state = state;
+        i.rect = {100, 100, 120, 120};
+        return i;
+    };
+    Layout_Editor& ed = layout_editor();
+    ed.items.push_back(item(kScenePlant, 11, kLayoutMoved));
+    ed.items.push_back(item(kSceneAccessory, 21, kLayoutMoved));
+    ed.items.push_back(item(kScenePlant, 9, kLayoutRemoved));
+    ed.gravel.rect = {26, 29, 156, 354};
+
+    for (const int told : {1, 2}) {
+        SCOPED_TRACE(told);
+        EXPECT_EQ(TankLayout(0, picture, kLayoutApply), 1u);
+        EXPECT_EQ(services_.notes, told);
+        ASSERT_EQ(w.plants.count(), 1);
+        EXPECT_EQ(w.plants[0].id, 5u);
+        ASSERT_EQ(w.accessories.count(), 1);
+        EXPECT_EQ(w.accessories[0].id, 20);
+        EXPECT_EQ(w.scene.count(), 0);
+    }
 }
 
 }  // namespace

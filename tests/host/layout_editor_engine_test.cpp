@@ -444,7 +444,8 @@ TEST_F(LayoutEditorEngineTest, SecondOpenWhileOpen_RefusedAndTheFirstStaysWhole)
 // A clutch laid on a spawning plant or rock is rebuilt for where it then lies once its carrier has
 // moved away or gone: the floor's clutch picture, not the one on a plant; a plant nudged so that
 // the clutch still lies on it leaves the clutch as it was, and the clutch on the other carrier
-// stays as it was.
+// stays as it was. A rock that takes no eggs carries none: a clutch in front of it stays as it was
+// when it moves.
 TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedCarrier_RebuiltForTheFloor) {
     ASSERT_TRUE(close_tank());
     disk::FishTypeDisk type = fixtures::hardy_fish_type(kStoredSpeciesId);
@@ -476,15 +477,22 @@ TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedCarrier_RebuiltForTheFloor
         Point to;   // where it is let go, relative to where it was gripped
         bool on_bin;
         bool plant_clutch_rebuilt, rock_clutch_rebuilt;
+        bool rock_takes_eggs = true;
     } const cases[] = {
         {"the plant moved away", false, {150, 0}, false, true, false},
         {"the plant removed", false, {0, 0}, true, true, false},
         {"the plant nudged", false, {3, 0}, false, false, false},
         {"the rock moved away", true, {100, 0}, false, false, true},
+        {"a rock taking no eggs moved away", true, {100, 0}, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::copy_file(laid, tank_, fs::copy_options::overwrite_existing);
+        if (!c.rock_takes_eggs) {
+            disk::AccessoryDisk rock = rock_;
+            rock.spawning_place = disk::flag_to_bool_word(0);
+            ASSERT_EQ(put_res(tank_, kAccessoryType, accessory_ids_[0], disk::pack(rock)), "");
+        }
         ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
         ASSERT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListEgg), 2);
         ASSERT_EQ(layout(kLayoutOpen), 1u);

@@ -2,6 +2,7 @@
 // points, and the counted encounters while the tank catches up.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 
 #include "model/fish_access.h"
@@ -407,6 +408,29 @@ TEST_F(Social, CatchUp_TheHuntEndsWithTheLastSchooler) {
     EXPECT_EQ(social_groups().groups[kSchoolGroup].count, 0);
     EXPECT_EQ(fish(male).aggression_points, 0);
     EXPECT_EQ(social_groups().last_step[kMaleGroup], 600u);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
+// The encounters within a group end when one member is left: of two elders, the one that dies
+// at the first of twenty encounters due is the last one met, and nothing more is drawn.
+TEST_F(Social, CatchUp_EncountersWithinAGroupEndWhenOneMemberIsLeft) {
+    const i16 elders = add_species(2400);
+    const i16 older = adult_of(elders, 'M', 710, 50);
+    const i16 younger = adult_of(elders, 'M', 700, 50);
+    for (i16 f : {older, younger}) Join_Elder_Group(f);
+    fish(younger).condition.health = 11;  // one above its lower limit
+    fish(younger).aggression_points = 4999;
+    for (i16 g = 0; g < kGroupCount; ++g) Set_Group_Time(g, 0);
+    // The older attacks at strength 0: (150 - 50) x 5 / 50 = 10 points kill the younger.
+    toolbox::script_random(
+        {random_draw_for(0, 1, 0), random_draw_for(0, 1, 1), random_draw_for(1, 15, 2)});
+    const u32 generator = toolbox::context().random.generator;
+    Catch_Up_Social_Groups(600);
+    EXPECT_TRUE(toolbox::context().random.scripted.empty());
+    EXPECT_EQ(toolbox::context().random.generator, generator) << "nothing more drawn";
+    EXPECT_NE(fish(younger).death_time, 0u);
+    EXPECT_EQ(social_groups().groups[kElderGroup].count, 1);
+    EXPECT_EQ(social_groups().last_step[kElderGroup], 600u);
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
@@ -946,6 +970,11 @@ TEST_F(Social, NinthChase_IsNotStarted) {
     }
     EXPECT_EQ(social_groups().chase_count, kChaseCapacity);
     EXPECT_FALSE(fish(fish_list[16]).paired);
+    // A chase begun on its own with the list full is not listed either.
+    const std::array<u16, kChaseCapacity> leaders = social_groups().chase;
+    Begin_Chase(fish_list[16], fish_list[17]);
+    EXPECT_EQ(social_groups().chase_count, kChaseCapacity);
+    EXPECT_EQ(social_groups().chase, leaders);
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 

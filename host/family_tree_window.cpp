@@ -216,7 +216,10 @@ u32 open_tree(plat::Window parent, i32 fish_index) {
         const CurrentPortScope keep;
         Offscreen_Port* port = nullptr;
         const Rect16 size{0, 0, kTreeHeight, kTreeWidth};
-        if (New_Offscreen(&port, 8, &size) != 0 || port == nullptr) return 0;
+        if (New_Offscreen(&port, 8, &size) != 0 || port == nullptr) {
+            close_tree();
+            return 0;
+        }
         s.port = OffscreenRef(port, &Dispose_Offscreen);
         Attach_Port_To_Window(port, plat::surface_target(s.window));
     }

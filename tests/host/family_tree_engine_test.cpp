@@ -168,10 +168,17 @@ TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChild
     EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Vertical)->pos, 253);
     plat::send(window, plat::kMsgHScroll, plat::kScrollLineBack, 0);
     EXPECT_EQ(plat::scroll_bar_of(window, plat::ScrollAxis::Horizontal)->pos, 448 - 5);
-    // A scroll shows what the whole view painted again there shows.
-    for (const uintptr_t request : {plat::kScrollPageBack, plat::kScrollLineAhead}) {
+    // A scroll shows what the whole view painted again there shows, a thumb moved by one pixel
+    // (across to 399, up to 252) too.
+    const std::pair<uint32_t, uintptr_t> scrolls[] = {
+        {plat::kMsgHScroll, plat::kScrollPageBack},
+        {plat::kMsgHScroll, plat::kScrollLineAhead},
+        {plat::kMsgHScroll, plat::kScrollThumbPosition | (399u << 16)},
+        {plat::kMsgVScroll, plat::kScrollThumbPosition | (252u << 16)},
+    };
+    for (const auto& [message, request] : scrolls) {
         SCOPED_TRACE(request);
-        plat::send(window, plat::kMsgHScroll, request, 0);
+        plat::send(window, message, request, 0);
         const std::vector<u8> scrolled = surface_pixels(window);
         EXPECT_EQ(tree(kTreeRepaint), 0u);
         EXPECT_EQ(surface_pixels(window), scrolled) << "the view did not follow the scroll";

@@ -10,7 +10,9 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/text.h"
+#include "toolbox/host_services.h"
 #include "toolbox/memory.h"
+#include "toolbox/message_text.h"
 
 using namespace model;
 
@@ -188,6 +190,32 @@ TEST(FamilyTree, NodeInfoComesFromTheEntry) {
     EXPECT_EQ(info.own_id, 5u);
 }
 
+// Installed while it lives: every text names its list and item ("[list.item]"), and the texts of
+// each alert are recorded, joined.
+struct RecordedAlerts : toolbox::HostServices, toolbox::StringListSource {
+    RecordedAlerts() {
+        toolbox::set_host_services(this);
+        toolbox::set_string_list_source(this);
+    }
+    ~RecordedAlerts() override {
+        toolbox::set_string_list_source(nullptr);
+        toolbox::set_host_services(nullptr);
+    }
+    std::optional<std::string> item(i16 list, i16 item) override {
+        return "[" + std::to_string(list) + "." + std::to_string(item) + "]";
+    }
+    void set_alert_texts(std::string_view t1, std::string_view t2, std::string_view t3,
+                         std::string_view t4) override {
+        texts = std::string(t1) + std::string(t2) + std::string(t3) + std::string(t4);
+    }
+    i16 show_alert(i16) override {
+        alerts.push_back(texts);
+        return 0;
+    }
+    std::string texts;
+    std::vector<std::string> alerts;
+};
+
 class FamilyTreeDrawing : public presentation_test::PresentationTest {
   protected:
     // An engine file whose box pictures are each in a grey of its own (all engine palette
@@ -311,6 +339,63 @@ TEST_F(FamilyTreeDrawing, ADrawnTreeDroppedLeavesNoMemoryBehind) {
     ASSERT_TRUE(picture);
     picture.reset();
     EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
+}
+
+// A drawing that cannot be made tells why in a stop alert (place 86 or 90 and the code's text)
+// and leaves no picture, not even the one drawn before: an engine file without the box pictures,
+// a fish without an entry, a tree too large for a picture.
+TEST_F(FamilyTreeDrawing, ARefusedDrawingIsToldAndLeavesNoPicture) {
+    RecordedAlerts host;
+    // Opened first: the box pictures are looked for in this file and the ones opened before it.
+    const i16 no_pictures = open_file({presentation_test::entry("TEXT", 1, {1})}, "bare");
+    const i16 engine_file = grey_box_pictures();
+    const struct {
+        const char* what;
+        i16 file;
+        Fish_Ledger ledger;
+        u32 fish;
+        const char* alert;
+    } cases[] = {
+        {"no box pictures", no_pictures, full_ancestry(1), 1, "[6100.92]  [6000.86]"},
+        {"no entry", engine_file, full_ancestry(1), 99, "[6100.18]  [6000.86]"},
+        {"too large", engine_file, full_ancestry(6), 1, "[6100.2][6000.90]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffscreenRef picture;
+        Draw_Family_Tree(key_of(1), full_ancestry(1), engine_file, picture);
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(host.alerts.empty());
+        Draw_Family_Tree(key_of(c.fish), c.ledger, c.file, picture);
+        EXPECT_FALSE(picture);
+        EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
+        host.alerts.clear();
+    }
+}
+
+// Memory running out at any allocation of a drawing leaves no picture and nothing held, and is
+// told in a stop alert of place 86.
+TEST_F(FamilyTreeDrawing, MemoryRunningOutAnywhere_IsToldAndLeavesNothing) {
+    RecordedAlerts host;
+    const i16 engine_file = grey_box_pictures();
+    const Fish_Ledger ledger = full_ancestry(1);
+    long failures = 0;
+    for (long after = 0;; ++after) {
+        SCOPED_TRACE(after);
+        const size_t blocks = toolbox::pool().live_blocks();
+        OffscreenRef picture;
+        toolbox::pool().fail_after(after);
+        Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
+        toolbox::pool().fail_after(-1);
+        if (picture) break;
+        ++failures;
+        EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
+        ASSERT_EQ(host.alerts.size(), 1u);
+        EXPECT_NE(host.alerts[0].find("[6000.86]"), std::string::npos) << host.alerts[0];
+        host.alerts.clear();
+    }
+    // Each of the seven box pictures and the tree's own picture takes memory.
+    EXPECT_GT(failures, 8);
 }
 
 // Fish 1 with its parents and grandparents: each generation's boxes stand half as far from the

@@ -497,6 +497,26 @@ TEST_F(Broods, AGuardTakenOut_LeavesTheOtherParentOnGuard) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// A guard that dies gives its clutch up too: the clutch keeps the other parent's guard only.
+TEST_F(Broods, AGuardThatDies_LeavesTheOtherParentOnGuard) {
+    Egg_Record egg;
+    egg.species = species;
+    egg.count = 30;
+    egg.mother = mum;
+    egg.father = dad;
+    i16 e = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    const i16 mother = parent_fish(mum, 'F');
+    const i16 father = parent_fish(dad, 'M');
+    Update_Egg_Guard(e);
+    ASSERT_EQ(world().eggs[e].guard_flags, 3);
+    Kill_Fish(father, kCauseAggression);
+    EXPECT_EQ(world().eggs[e].guard_flags, 2) << "the mother's";
+    EXPECT_FALSE(Has_Care_Record(father));
+    EXPECT_TRUE(Has_Care_Record(mother));
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Broods, Guard_ChasesAnAdultOfAnotherSpecies_TillFarFromTheAreaOrGuardingFarAway) {
     const i16 father = parent_fish(dad, 'M', {300, 300});
     Egg_Record egg;

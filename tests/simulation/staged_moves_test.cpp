@@ -13,6 +13,7 @@
 #include "model/lifecycle.h"
 #include "model/scene_list.h"
 #include "simulation/breeding/pair_links.h"
+#include "simulation/groups/fights.h"
 #include "simulation/groups/social_groups.h"
 #include "simulation/staged/growth_stages.h"
 #include "simulation/staged/guard_records.h"
@@ -603,6 +604,39 @@ TEST_F(StagedMoves, OnItsWayToFood_AFishStartsNoFight) {
     EXPECT_EQ(o.target, piece.position);
     EXPECT_EQ(fish(f).paired, 0);
     EXPECT_EQ(fish(other).paired, 0);
+}
+
+// A free fish of a group meeting a fight-ready fellow in its reach starts a fight with it.
+TEST_F(StagedMoves, AFreeFishStartsAFightWithAFellowInItsReach) {
+    const i16 f = add_grown({300, 300}, 0);
+    const i16 other = add_grown({300, 420}, 0);  // in reach
+    for (const i16 g : {f, other}) Join_Adult_Group(g);
+    swimming(f, 0, {300, 1000});
+    tick(f);
+    EXPECT_EQ(fish(f).paired, 1);
+    EXPECT_EQ(fish(other).paired, 1);
+    EXPECT_EQ(fish(f).opponent, other);
+    EXPECT_EQ(fish(other).opponent, f);
+}
+
+// A pausing fish of no group is woken by a fight whose chaser lies within its reach: it swims on.
+// Not woken, its pause ends and it sets out anew, turning first (it does not lie sideways).
+TEST_F(StagedMoves, APausingFishOfNoGroupIsWokenByAChaserInItsReach) {
+    for (const bool near : {true, false}) {
+        SCOPED_TRACE(near);
+        const i16 v = near ? 380 : 520;  // its reach: 100 up or down
+        const i16 chaser = add_grown({v, 300}, 0);
+        const i16 chased = add_grown({v, 400}, 0);
+        Start_Fight(chaser, chased, *Find_Fish_Sprite_Handle(chaser), Find_Fish_Sprite(chased));
+        ASSERT_EQ(fish(chaser).paired, 1);
+        const i16 f = add_grown({300, 300}, 0);
+        Scene_Object& o = swimming(f, 0, {300, 1000});
+        o.move_state = kSwimPause;
+        o.sideways = 0;
+        tick(f);
+        EXPECT_EQ(o.move_state == kSwimMove, near) << o.move_state;
+        Break_Chase(chaser);
+    }
 }
 
 // Arriving with its mouth open over its clutch (guard phase 2), a father takes the clutch into

@@ -226,6 +226,31 @@ TEST_F(Broods, GroupStep_ZoneWandersWithin80PixelsOfDepthAndBroodDriftsInItsArea
     EXPECT_TRUE(left_of_its_right_edge) << "it drifts to and fro, not along its right edge";
 }
 
+// A brood drifts within the part of its area inside the tank inset by its size; an area meeting
+// that inset in one row or one column drifts along it, one wholly outside drifts back anywhere
+// into the inset. A brood of one is 20 x 20: the inset runs 10..450 down and 10..630 across.
+TEST_F(Broods, GroupStep_ABroodAreaMeetingTheInsetTankInOneRowDriftsAlongIt) {
+    Join_Brood(young(5, 0, mum, dad));
+    Group_Area& area = brood_table()[0].area;
+    ASSERT_EQ(Inset_Tank_Rect(area.base_width, area.base_height), (Rect16{10, 10, 450, 630}));
+    struct Case {
+        Rect16 rect;
+        Point16 centre;  // drawn at the bottom right of what it may drift through
+    } cases[] = {
+        {{0, 200, 10, 260}, {10, 260}},   // one row: the inset's top
+        {{200, 0, 260, 10}, {260, 10}},   // one column: the inset's left edge
+        {{0, 200, 9, 260}, {450, 630}},   // wholly above it: the whole inset
+        {{200, 0, 260, 9}, {450, 630}},   // wholly left of it
+    };
+    for (const Case& c : cases) {
+        area.rect = c.rect;
+        toolbox::script_random({32767, 32767});
+        ASSERT_EQ(Group_Process_Step(kProcessBroodGroup, 0), kStepRan);
+        EXPECT_EQ(area.centre, c.centre) << "area " << c.rect.top << ".." << c.rect.bottom
+                                         << " by " << c.rect.left << ".." << c.rect.right;
+    }
+}
+
 // A zone's next depth falls in one of three bands cut at band_upper and band_lower parts of the
 // inset tank's height in band_scale (100 when the data give 0); the roll meets each weight on its
 // own, not their sum. The tank's inset for a 40 x 40 zone runs from 20 to 440, 420 high.
@@ -252,6 +277,10 @@ TEST_F(Broods, ZoneCentre_DepthBandsCutByTheBandScale_TheRollMeetsEachWeightAlon
         EXPECT_EQ(centre.h, 300);
         EXPECT_TRUE(toolbox::context().random.scripted.empty());
     }
+    // A zone 200 wide and 40 high keeps 100 pixels off the side walls and 20 off the top.
+    toolbox::script_random({random_draw_for(100, 540, 540), random_draw_for(1, 10, 1),
+                            random_draw_for(20, 104, 20)});
+    EXPECT_EQ(Next_Zone_Centre(species, {20, 300}, 10, 20, 50, 200, 40), (Point16{20, 540}));
 }
 
 TEST_F(Broods, SizeModeAndShape_StepByTheirTables) {

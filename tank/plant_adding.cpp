@@ -37,6 +37,7 @@ using model::World;
 using model::world;
 using toolbox::CurrentResFile;
 using toolbox::Get_Res_Error;
+using toolbox::kMsgResMissing;
 using toolbox::Map_Os_Error;
 using toolbox::New_Res_Id;
 using toolbox::Offset_Rect_To_Origin;
@@ -53,11 +54,21 @@ namespace {
 constexpr i16 kLowestNewPlantId = 128;
 constexpr i16 kFirstNumberedPlantId = 200;
 
-// The plant's number within its type: its place among the type's plants of the item file.
-i16 plant_number(i16 plant_id, const u8* type_name) {
-    if (plant_id < kFirstNumberedPlantId) return static_cast<i16>(plant_id - kLowestNewPlantId);
-    const auto type = tank::read_by_name<disk::PlantTypeDisk>(type_name);
-    return static_cast<i16>(plant_id - (type ? static_cast<i16>(type->type_code) : 0));
+// The plant's number within its type: its place among the type's plants of the item file,
+// counted from the type's code (from 0 when no open file holds the type's record). 0, or the
+// code of a type record that is there but cannot be read (memory, disk): a number counted from 0
+// instead would be kept in the plant's records for good.
+i16 plant_number(i16 plant_id, const u8* type_name, i16& number) {
+    if (plant_id < kFirstNumberedPlantId) {
+        number = static_cast<i16>(plant_id - kLowestNewPlantId);
+        return 0;
+    }
+    tank::FoundRecord<disk::PlantTypeDisk> type;
+    const i16 e = tank::load_record(0, type_name, 0, type);
+    if (e != 0 && e != kMsgResMissing) return e;
+    number =
+        static_cast<i16>(plant_id - (type.record ? static_cast<i16>(type.record->type_code) : 0));
+    return 0;
 }
 
 bool type_has_plants(i16 type) {
@@ -125,9 +136,9 @@ i16 Add_Plant_From_Resource(i16 plant_id, i16 item_file) {
     plant.id = static_cast<u16>(id);
     plant.type = type;
     plant.picture_rect = rect;
-    plant.picture = plant_number(plant_id, type_name.data());
 
-    i16 e = Write_Plant_Origin_Res(plant.picture, id);
+    i16 e = plant_number(plant_id, type_name.data(), plant.picture);
+    if (e == 0) e = Write_Plant_Origin_Res(plant.picture, id);
     if (e == 0) e = Copy_Plant_Resources(plant_id, id, item_file, tank_file);
     i16 index = kNoIndex;
     if (e == 0) e = add_plant_entry(plant, index);

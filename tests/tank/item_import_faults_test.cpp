@@ -1,7 +1,8 @@
 // A plant (with the plant type the tank lacks), a food or a medicine imported from an item file
 // reaches the aquarium file whole or not at all: a process killed at any write of the import, or
-// a write failing once or from one on, leaves a file that opens with all of the item's records or
-// none, and an import that says it failed has stored nothing.
+// a write failing once or from one on, or memory running out at any allocation, leaves a file that
+// opens with all of the item's records or none, and an import that says it failed has stored
+// nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/item_file_fixture.h"
+#include "toolbox/memory.h"
 
 using toolbox::Close_Res_File;
 using toolbox::Open_Res_File;
@@ -112,6 +114,22 @@ class ImportFaults : public ItemFileTest, public ::testing::WithParamInterface<I
         for (const auto& [key, bytes] : *stored) keys.insert(key);
         return keys;
     }
+    // The records the file holds on disk that it did not hold before the import; a plant's
+    // place, drawn at random, left out.
+    StoredResources item_records() const {
+        StoredResources out;
+        for (auto& [key, bytes] : stored_resources(tank_).value_or(StoredResources{})) {
+            if (before_.contains(key)) continue;
+            if (key.first == disk::PlantDisk::kType) {
+                if (auto plant = disk::unpack<disk::PlantDisk>(bytes)) {
+                    plant->position_h = plant->position_v = plant->depth = 0;
+                    bytes = disk::pack(*plant);
+                }
+            }
+            out.emplace(key, std::move(bytes));
+        }
+        return out;
+    }
     // After a run that ended as `end`: the file holds the item whole or none of it, as the run's
     // end says when it ended at all, and the tank opens with it or without it.
     void check(ChildEnd end) {
@@ -168,6 +186,40 @@ TEST_P(ImportFaults, KilledOrFailingAtAnyWrite_TheTankHoldsTheItemWholeOrNotAtAl
         close_tank();
         check(e == 0 ? ChildEnd::Done : ChildEnd::Failed);
     });
+}
+
+// Memory running out at any one allocation of the import: an import that says it failed has
+// changed neither the tables nor the file, one that says done has stored what an import without
+// the fault stores, byte for byte.
+TEST_P(ImportFaults, MemoryRunningOutAtAnyAllocation_TheImportIsWholeOrUndone) {
+    ASSERT_TRUE(open_both());
+    entries_before_ = GetParam().entries();
+    ASSERT_EQ(import_with({}), 0);
+    entries_after_ = GetParam().entries();
+    after_ = keys_on_disk().value_or(Keys{});
+    const auto whole = item_records();
+    ASSERT_FALSE(whole.empty());
+    put_back();
+
+    int done_in_a_row = 0;  // imports in a row that no failing allocation reached
+    for (long after = 0; done_in_a_row < 5; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 3000);
+        ASSERT_TRUE(open_both());
+        const Counts tables = counts();
+        toolbox::pool().fail_after(after);
+        const i16 e = GetParam().import(item_);
+        toolbox::pool().fail_after(-1);
+        if (e != 0) {
+            EXPECT_EQ(counts(), tables) << "code " << e;
+        } else {
+            EXPECT_EQ(item_records(), whole) << "stored otherwise than without the fault";
+        }
+        done_in_a_row = e == 0 ? done_in_a_row + 1 : 0;
+        close_tank();
+        check(e == 0 ? ChildEnd::Done : ChildEnd::Failed);
+        if (HasFatalFailure()) return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachItem, ImportFaults, ::testing::ValuesIn(kItems),

@@ -366,6 +366,27 @@ TEST_F(Broods, ClutchGuards_ParentsStartCareAndLeaveItAgain) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// Starting to care takes a fish out of its group and so out of its fight; a guard outside the
+// groups given a fresh clutch keeps the chase it leads.
+TEST_F(Broods, AGuardGivenAFreshClutch_KeepsTheChaseItLeads) {
+    const i16 father = parent_fish(dad, 'M', {300, 300});
+    const i16 other = parent_fish(parent("Other", 99), 'M', {300, 330});
+    Egg_Record egg;
+    egg.species = species;
+    egg.father = dad;
+    i16 first = -1, fresh = -1;
+    ASSERT_EQ(Add_Egg_Record(egg, first), 0);
+    ASSERT_EQ(Add_Egg_Record(egg, fresh), 0);
+    ASSERT_TRUE(Start_Care(father, kCareClutch, first));
+    ASSERT_EQ(fish(father).social_group, kNoIndex);
+    Start_Fight(father, other, object_of(father), Find_Fish_Sprite(other));
+    ASSERT_TRUE(fish(father).paired && fish(father).leader);
+    ASSERT_TRUE(Start_Care(father, kCareClutch, fresh));
+    EXPECT_TRUE(fish(father).paired && fish(other).paired);
+    EXPECT_EQ(social_groups().chase_count, 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 // A guard that no clutch of its own names any more ends its care and leaves the other clutches'
 // guards as they were (a clutch was taken out before: nothing past the table is read).
 TEST_F(Broods, EndingTheCareOfAGuardNoClutchNames_LeavesTheClutchesAlone) {
@@ -485,7 +506,11 @@ TEST_F(Broods, AtALoad_ParentsGuardTheirClutchElseTheirBrood) {
     }
     EXPECT_EQ(world().eggs[e].guard_flags, 3);
     EXPECT_EQ(brood_table()[fish(clutch_fry).brood].guard_flags, 0);
-    // Each guard starts inside its area.
+    // The brood's guards keep to an area around it; each guard starts inside its area.
+    for (const i16 f : {father, mother}) {
+        EXPECT_TRUE(point_in_rect(brood_table()[fish(fry).brood].area.centre, Care_Of(f)->area))
+            << "guard " << f;
+    }
     for (const i16 f : {father, mother, clutch_father, clutch_mother}) {
         const Point16 at = Find_Fish_Sprite_Handle(f)->point;
         const Rect16& area = Care_Of(f)->area;

@@ -960,6 +960,23 @@ TEST_F(Social, AFullChaseList_FollowsItsLeadersDownWhenAnEarlierFishIsRemoved) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// With a group full, a fish removed before all its members leaves all ten in it, each naming its
+// fish one lower.
+TEST_F(Social, AFullGroup_FollowsItsMembersDownWhenAnEarlierFishIsRemoved) {
+    const i16 elders = add_species(2400);
+    const i16 gone = adult_of(elders, 'M', 100);  // too young for the elders
+    for (int i = 0; i < kGroupCapacity; ++i) Join_Elder_Group(adult_of(elders, 'M', 700));
+    const Social_Groups::Table& table = social_groups().groups[kElderGroup];
+    ASSERT_EQ(table.count, kGroupCapacity);
+    const std::array<u16, kGroupCapacity> members = table.members;
+    Removed_Fish_Leaves_Groups(gone);
+    world().fish.remove(gone);
+    Renumber_Groups_After_Fish(gone);
+    EXPECT_EQ(table.count, kGroupCapacity);
+    for (int i = 0; i < kGroupCapacity; ++i) EXPECT_EQ(table.members[i], members[i] - 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Social, NinthChase_IsNotStarted) {
     std::vector<i16> fish_list;
     for (int i = 0; i < 18; ++i)

@@ -136,6 +136,21 @@ TEST_F(Broods, AYoungFishLeavingItsBrood_NamesItNoMoreAndTheRestStay) {
     EXPECT_EQ(brood_processes(), 0);
 }
 
+// A young fish leaves its brood at fry age 35 (days and a tenth of its power).
+TEST_F(Broods, AYoungFish_LeavesItsBroodAtFryAge35) {
+    const i16 stays = young(5, 0, mum, dad);
+    const i16 leaves = young(5, 0, mum, dad);
+    for (i16 f : {stays, leaves}) Join_Brood(f);
+    fish(stays).age = fish(leaves).age = 34 * 1440;
+    fish(stays).condition.power = 9;    // fry age 34
+    fish(leaves).condition.power = 10;  // 35
+    for (i16 f : {stays, leaves}) Check_Brood_Leaving(f);
+    EXPECT_EQ(fish(stays).brood, 0);
+    EXPECT_EQ(fish(leaves).brood, kNoIndex);
+    EXPECT_EQ(brood_table()[0].area.members, 1);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Broods, ABroodOfTwenty_IsTheLast) {
     for (u32 id = 1; id <= 21; ++id) Join_Brood(young(5, 0, mum, parent("Dad", id)));
     EXPECT_EQ(brood_table().size(), 20u);

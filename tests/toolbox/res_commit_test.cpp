@@ -370,12 +370,19 @@ TEST_F(ResCommit, Transaction_StoresEverythingAtItsCommitOnly) {
     Release_Res(added);
     EXPECT_EQ(data_of(Get_Res(kOther, 400)), Bytes(70, 3));
     ASSERT_TRUE(change.commit());
+    // The change is over: a write after it is stored at once.
+    Mem_Handle later = Get_Res(kData, 200);
+    (*later)[0] = 55;
+    Set_Res_Changed(later);
+    Write_Res(later);
+    EXPECT_EQ(Get_Res_Error(), 0);
     const auto now = stored("a.rez");
     ASSERT_TRUE(now);
     EXPECT_EQ(now->at({kOther, 400}), Bytes(70, 3));
     EXPECT_EQ(now->count({kData, 203}), 0u);
     EXPECT_EQ(now->at({kData, 204})[0], 99);
     EXPECT_EQ(now->at({kData, 202}), Bytes(302, 202));
+    EXPECT_EQ(now->at({kData, 200})[0], 55);
 }
 
 TEST_F(ResCommit, DroppedTransaction_PutsFileMapAndHandlesBack) {
@@ -502,6 +509,76 @@ TEST_F(ResCommit, ChangeLeftToTheWriteBack_IsStoredWholeByTheNextStoreOfTheFile)
     }
 }
 
+// A resource written in a change left to the write-back is loaded back when no one holds it, and
+// released once the store has written it; one a holder keeps, or takes again while it waits,
+// stays that holder's, and one released while it waits is released with the others. A written
+// record that cannot be read back makes the change commit instead.
+TEST_F(ResCommit, ChangeLeftToTheWriteBack_ReleasesWhatNoHolderKeepsOnceStored) {
+    const i16 f = stocked();
+    for (u16 id = 200; id < 205; ++id) Release_Res(Get_Res(kData, id));
+    const size_t idle = toolbox::pool().live_blocks();
+    Mem_Handle probe = handle_of(Bytes(4, 0));
+    const size_t one = toolbox::pool().live_blocks() - idle;  // blocks of a loaded resource
+    toolbox::Dispose_Handle(probe);
+    // Writes `id` of 'EggI' (its handle released) and 'FshI' 204 (its handle kept), then leaves
+    // the change to the write-back; the handle of 204.
+    const auto leave = [&](u16 id, u8 value) {
+        ResTransaction change(f);
+        Mem_Handle added = handle_of(Bytes(70, value));
+        toolbox::Add_Res(added, kOther, id, PStr(""));
+        Write_Res(added);
+        Release_Res(added);
+        Mem_Handle kept = Get_Res(kData, 204);
+        (*kept)[0] = value;
+        Set_Res_Changed(kept);
+        Write_Res(kept);
+        Get_Res(kData, 999);  // leaves an error (reading it would clear it)
+        EXPECT_TRUE(change.leave_to_write_back());
+        EXPECT_EQ(Get_Res_Error(), 0);
+        return kept;
+    };
+
+    Mem_Handle kept = leave(400, 3);
+    EXPECT_EQ(toolbox::pool().live_blocks(), idle + 2 * one);  // 400 loaded back, 204 held
+    ASSERT_EQ(Update_Res_File(f), 1);
+    EXPECT_EQ(toolbox::pool().live_blocks(), idle + one) << "400 is released once stored";
+    EXPECT_EQ(Get_Res(kData, 204), kept);
+    EXPECT_EQ(data_of(kept)[0], 3);
+    Release_Res(kept);
+    EXPECT_EQ(toolbox::pool().live_blocks(), idle);
+
+    kept = leave(401, 4);
+    Mem_Handle again = Get_Res(kOther, 401);  // held again while it waits
+    Release_Res(kept);                        // released while it waits
+    ASSERT_EQ(Update_Res_File(f), 1);
+    EXPECT_EQ(toolbox::pool().live_blocks(), idle + one) << "401 held, 204 released";
+    EXPECT_EQ(Get_Res(kOther, 401), again);
+    EXPECT_EQ(data_of(again), Bytes(70, 4));
+    Release_Res(again);
+    EXPECT_EQ(toolbox::pool().live_blocks(), idle);
+
+    bool left = false;
+    {
+        ResTransaction change(f);
+        Mem_Handle added = handle_of(Bytes(30, 5));
+        toolbox::Add_Res(added, kOther, 402, PStr(""));
+        Write_Res(added);
+        Release_Res(added);
+        plat::FileFaults faults;
+        faults.fail_reads = true;
+        plat::set_file_faults(faults);
+        left = change.leave_to_write_back();
+        plat::clear_file_faults();
+    }
+    EXPECT_TRUE(left);
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->at({kOther, 400}), Bytes(70, 3));
+    EXPECT_EQ(now->at({kOther, 401}), Bytes(70, 4));
+    EXPECT_EQ(now->at({kOther, 402}), Bytes(30, 5)) << "committed, its record not readable";
+    EXPECT_EQ(now->at({kData, 204})[0], 4);
+}
+
 TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {
     const i16 f = stocked();
     {
@@ -516,12 +593,18 @@ TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {
             Write_Res(add(kOther, 401, Bytes(5, 5)));
         }
         EXPECT_EQ(Get_Res(kOther, 401), nullptr);
+        {
+            ResTransaction left(f);  // hands its changes to the outer one, as a commit does
+            Write_Res(add(kOther, 402, Bytes(6, 6)));
+            EXPECT_TRUE(left.leave_to_write_back());
+        }
         ASSERT_TRUE(outer.commit());
     }
     const auto now = stored("a.rez");
     ASSERT_TRUE(now);
     EXPECT_EQ(now->at({kOther, 400}), Bytes(4, 4));
     EXPECT_EQ(now->count({kOther, 401}), 0u);
+    EXPECT_EQ(now->at({kOther, 402}), Bytes(6, 6));
 }
 
 TEST_F(ResCommit, AddToFile_ReportsAFailedWrite) {

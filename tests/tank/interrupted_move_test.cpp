@@ -547,6 +547,20 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
     const i64 opening = test_support::count_writes([&] { EXPECT_EQ(open_all(), 0); });
     close_all();
     ASSERT_GT(opening, 0);
+    if (!move.into_tank) {
+        // The opening that finished an export wrote the ledger: it holds the individual as
+        // exported on disk.
+        const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
+        int exported = 0;
+        if (move.clutch) {
+            for (const auto& entry : stored.eggs)
+                exported += entry.key.own_id == kLaidClutch && entry.exported == 1;
+        } else {
+            for (const auto& entry : stored.fish)
+                exported += entry.key.name.view() == moving_ && entry.exported == 1;
+        }
+        EXPECT_EQ(exported, 1) << "the ledger on disk does not hold the export";
+    }
     test_support::for_each_failing_write(opening, [&](const plat::FileFaults& faults) {
         restore(cut);
         test_support::run_in_child([&] {

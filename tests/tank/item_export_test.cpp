@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
+#include "tank/item_adding.h"
 #include "tank/item_import.h"
 #include "tests/tank/answering_host.h"
 #include "tests/tank/linked_tank.h"
@@ -59,6 +60,8 @@ namespace fs = std::filesystem;
 constexpr i16 kSpeciesId = 1400;
 // The note of an export that stands although the tank could not let the individual go.
 constexpr i16 kNoteTankOwed = 3023;
+// The own id of the laid clutch 601.
+constexpr u32 kLaidClutch = 22;
 
 // What a copy of the file on disk holds (the file itself may be open).
 struct OnDisk {
@@ -66,6 +69,7 @@ struct OnDisk {
     i16 clutches = 0;
     std::optional<disk::Fish_Info_Record> first_fish;
     i16 first_fish_id = 0;
+    i16 first_clutch_id = 0;
 };
 
 // Answers every question with `answer` and counts them.
@@ -150,6 +154,10 @@ class ItemExport : public LinkedTankTest {
             if (Load_Cur_File_Res_By_Index(&h, disk::Fish_Info_Record::kType, 1) == 0) {
                 out.first_fish = disk::unpack<disk::Fish_Info_Record>({*h, Get_Handle_Size(h)});
                 Get_Res_Id(&out.first_fish_id, h);
+                Release_Res(h);
+            }
+            if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, 1) == 0) {
+                Get_Res_Id(&out.first_clutch_id, h);
                 Release_Res(h);
             }
             Close_Res_File(file);
@@ -340,14 +348,16 @@ void PrintTo(const ExportFaultShard& shard, std::ostream* out) {
 
 class ItemExportFault : public ItemExport {
   protected:
-    // A tank of its own (the fixture's, made again); an existing file holds the laid clutch.
-    void prepare(bool existing) {
+    // A tank of its own (the fixture's, made again); an existing file holds the laid clutch, or
+    // Bob when `bob` says so.
+    void prepare(bool existing, bool bob = false) {
         TearDown();
         SetUp();
         path_ = (root_ / "fault.fsh").string();
         if (!existing) return;
         Set_Import_Path(path_);
-        ASSERT_EQ(Export_To_Item_File(false, egg_with_id(601), path_, {}).outcome.status, 0);
+        const i16 first = bob ? fish_named("Bob") : egg_with_id(601);
+        ASSERT_EQ(Export_To_Item_File(bob, first, path_, {}).outcome.status, 0);
     }
     Export_Outcome export_ann() {
         Set_Import_Path(path_);
@@ -402,6 +412,18 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
             EXPECT_EQ(file.fish, 1);
             EXPECT_EQ(file.clutches, existing ? 2 : 1);
             ++moved;
+            // Told as done: both ledger files on disk hold her and every clutch as exported.
+            if (out.status == 0) {
+                for (const char* name : {"global.bin", "ledger.ljn"}) {
+                    SCOPED_TRACE(name);
+                    const files::Ledgers stored = ledgers_on_disk(name);
+                    ASSERT_EQ(stored.fish.size(), 1u);
+                    EXPECT_EQ(stored.fish[0].key.name.view(), "Ann");
+                    EXPECT_EQ(stored.fish[0].exported, 1);
+                    ASSERT_EQ(stored.eggs.size(), existing ? 2u : 1u);
+                    for (const auto& clutch : stored.eggs) EXPECT_EQ(clutch.exported, 1);
+                }
+            }
         }
     }
     // A failure up to the tank's own commit keeps the fish home; one after it (a ledger written
@@ -423,62 +445,86 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportFaultShard{true, {plat::FileError::NoSpace, true, true}}),
     [](const ::testing::TestParamInfo<ExportFaultShard>& info) { return shard_name(info.param); });
 
-// The tank cannot let Ann go once the item file holds her (every write fails from some point on)
-// and the item file cannot be put back either (its old copy cannot take its place again): the
-// export stands and the keeper is told, or, failing before, Ann stays home with the item file as
-// it was. Either way she ends in one place, and imported back before the tank is opened again
-// (the ledgers in memory let her and her clutch come, written or not) she is in it once.
+// The tank cannot let Ann go, or the laid clutch, once the item file holds her or it (every write
+// fails from some point on) and the item file cannot be put back either (its old copy cannot take
+// its place again): the export stands and the keeper is told, or, failing before, the individual
+// stays home with the item file as it was. Either way it ends in one place, and imported back
+// before the tank is opened again (the ledgers in memory let it come, written or not) it is in it
+// once.
 TEST_F(ItemExportFault,
        TankAndItemFileBothFailingAfterTheCommit_LeaveTheFishInOnePlaceAfterARetry) {
-    prepare(true);
-    plat::set_file_faults({});
-    ASSERT_TRUE(export_ann().moved);
-    const i64 writes = plat::file_writes_counted();
-    plat::clear_file_faults();
-    bool stood_with_note = false;
-    for (i64 at = 0; at < writes; ++at) {
-        SCOPED_TRACE(testing::Message() << "writes failing from " << at);
-        prepare(true);
-        // The ledgers as an opening leaves them.
-        ledgers_.fish.clear();
-        ledgers_.eggs.clear();
-        Register_All_Fish();
-        Register_All_Eggs();
-        const auto before = plat::read_file_bytes(path_);
-        const i16 tank_fish = on_disk("tank.lmn").fish;
-        AnsweringHost host;
-        plat::FileFaults faults;
-        faults.fail_writes_from = at;
-        faults.write_error = plat::FileError::Io;
-        // The finished copy's write-back and its taking the file's place rename once each; the
-        // next rename would put the file as it was back.
-        faults.fail_renames_from = 2;
-        plat::set_file_faults(faults);
-        const Export_Outcome out = export_ann();
+    for (const bool clutch : {false, true}) {
+        SCOPED_TRACE(clutch ? "the laid clutch" : "Ann");
+        // The laid clutch goes into a file that holds Bob.
+        const auto export_it = [&] {
+            if (!clutch) return export_ann();
+            Set_Import_Path(path_);
+            return Export_To_Item_File(false, egg_with_id(601), path_, {}).outcome;
+        };
+        const auto in_tank_now = [&] {
+            if (!clutch) return fish_count("Ann");
+            int n = 0;
+            for (i16 i = 0; i < world().eggs.count(); ++i)
+                n += world().eggs[i].own_id == kLaidClutch;
+            return n;
+        };
+        const auto count_of = [&](const OnDisk& file) {
+            return clutch ? file.clutches : file.fish;
+        };
+        prepare(true, clutch);
+        plat::set_file_faults({});
+        ASSERT_TRUE(export_it().moved);
+        const i64 writes = plat::file_writes_counted();
         plat::clear_file_faults();
-        const bool noted = std::ranges::count(host.shown, kNoteTankOwed, &ShownAlert::alert) != 0;
-        EXPECT_EQ(fish_named("Ann") < 0, out.moved);
-        if (out.moved) {
-            const OnDisk item = on_disk("fault.fsh");
-            EXPECT_EQ(item.fish, 1);
-            // Told: the aquarium file still holds her until the next opening.
-            EXPECT_EQ(on_disk("tank.lmn").fish, noted ? tank_fish : tank_fish - 1);
-            stood_with_note = stood_with_note || noted;
-            const i16 file = open_item_file("fault.fsh");
-            i16 id = 0;
-            const i16 again = Import_Fish_From_File(item.first_fish_id, file, id);
-            EXPECT_EQ(again, 0);
-            Close_Res_File(file);
-        } else {
-            EXPECT_FALSE(noted);
-            EXPECT_TRUE(plat::read_file_bytes(path_) == before) << "the item file is not as it was";
+        bool stood_with_note = false;
+        for (i64 at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << "writes failing from " << at);
+            prepare(true, clutch);
+            // The ledgers as an opening leaves them.
+            ledgers_.fish.clear();
+            ledgers_.eggs.clear();
+            Register_All_Fish();
+            Register_All_Eggs();
+            const auto before = plat::read_file_bytes(path_);
+            const i16 in_tank_file = count_of(on_disk("tank.lmn"));
+            AnsweringHost host;
+            plat::FileFaults faults;
+            faults.fail_writes_from = at;
+            faults.write_error = plat::FileError::Io;
+            // The finished copy takes the file's place with the export's last rename: Ann's
+            // second (her copy's write-back renames once), the clutch's first. The next rename
+            // would put the file as it was back.
+            faults.fail_renames_from = clutch ? 1 : 2;
+            plat::set_file_faults(faults);
+            const Export_Outcome out = export_it();
+            plat::clear_file_faults();
+            const bool noted =
+                std::ranges::count(host.shown, kNoteTankOwed, &ShownAlert::alert) != 0;
+            EXPECT_EQ(in_tank_now() == 0, out.moved);
+            if (out.moved) {
+                const OnDisk item = on_disk("fault.fsh");
+                EXPECT_EQ(count_of(item), 1);
+                // Told: the aquarium file still holds it until the next opening.
+                EXPECT_EQ(count_of(on_disk("tank.lmn")), noted ? in_tank_file : in_tank_file - 1);
+                stood_with_note = stood_with_note || noted;
+                const i16 file = open_item_file("fault.fsh");
+                i16 id = 0;
+                const i16 again = clutch ? Import_Egg(item.first_clutch_id, file, id)
+                                         : Import_Fish_From_File(item.first_fish_id, file, id);
+                EXPECT_EQ(again, 0);
+                Close_Res_File(file);
+            } else {
+                EXPECT_FALSE(noted);
+                EXPECT_TRUE(plat::read_file_bytes(path_) == before)
+                    << "the item file is not as it was";
+            }
+            reopen();
+            const int in_tank = in_tank_now();
+            EXPECT_EQ(in_tank + count_of(on_disk("fault.fsh")), 1) << "not in exactly one place";
+            EXPECT_EQ(count_of(on_disk("tank.lmn")), in_tank_file - 1 + in_tank);
         }
-        reopen();
-        const int in_tank = fish_count("Ann");
-        EXPECT_EQ(in_tank + on_disk("fault.fsh").fish, 1) << "Ann is not in exactly one place";
-        EXPECT_EQ(on_disk("tank.lmn").fish, tank_fish - 1 + in_tank);
+        EXPECT_TRUE(stood_with_note);
     }
-    EXPECT_TRUE(stood_with_note);
 }
 
 // The finished copy cannot be synced or cannot take the file's place: the export is refused

@@ -1,6 +1,8 @@
 // The tank of two linked fish and two clutches that several tank tests start from.
 #include "tests/tank/linked_tank.h"
 
+#include <filesystem>
+
 #include "model/aquarium_file_source.h"
 #include "model/disk/item_records.h"
 #include "tank/aquarium_state.h"
@@ -9,8 +11,8 @@
 
 using toolbox::CurrentResFile;
 using toolbox::Four_CC;
-using toolbox::Res_Type;
 using toolbox::Get_Current_Seconds;
+using toolbox::Res_Type;
 using toolbox::Update_Res_File;
 
 using namespace model;
@@ -61,6 +63,25 @@ void LinkedTankTest::SetUp() {
 void LinkedTankTest::TearDown() {
     Set_Open_Aquarium_File_Source(nullptr);
     OpenTankTest::TearDown();
+}
+
+files::Ledgers LinkedTankTest::ledgers_on_disk(const std::string& name) {
+    const std::filesystem::path copy = root_ / ("copy-" + name);
+    std::filesystem::copy_file(root_ / name, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    const i16 previous = toolbox::Get_Cur_Res_File();
+    files::Ledgers out;
+    out.ledger_file = toolbox::Open_Res_File(std::string_view(copy.string()));
+    if (out.ledger_file > 0) {
+        files::Load_Fish_Ledger(out);
+        files::Load_Egg_Ledger(out);
+        toolbox::Close_Res_File(out.ledger_file);
+    }
+    toolbox::Get_Res_Error();
+    out.ledger_file = files::kNoFile;
+    toolbox::Use_Res_File(previous);
+    std::filesystem::remove(copy);
+    return out;
 }
 
 void LinkedTankTest::fill_tank() {

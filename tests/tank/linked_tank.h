@@ -8,6 +8,7 @@
 
 #include "model/disk/fish_records.h"
 #include "model/disk/layout_io.h"
+#include "model/files/ledger_files.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -38,6 +39,9 @@ class LinkedTankTest : public OpenTankTest {
     void fill_tank();
     // Adds the members of the fish type that fill_tank leaves out and an export copies along.
     void add_type_family();
+    // The ledgers as the file `name` of the test folder holds them on disk (a copy of it opened
+    // apart from the open file).
+    files::Ledgers ledgers_on_disk(const std::string& name);
 };
 
 }  // namespace linked_tank

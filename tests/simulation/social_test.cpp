@@ -746,6 +746,20 @@ TEST_F(Social, OutsideAFight_AHunterSwimsFiveTimesAsFar_ItsPreyTwice) {
     }
 }
 
+// Outside a fight a fish of species 2800 linked to a partner swims twice as far; a fish of
+// another species so linked, as far as ever.
+TEST_F(Social, OutsideAFight_ASchoolerLinkedToAPartnerSwimsTwiceAsFar) {
+    const i16 sumatra = add_species(2800);
+    for (const bool schooler : {true, false}) {
+        const i16 f = add_swimming_fish({300, 300});
+        if (schooler) fish(f).species = sumatra;
+        object_of(f).mover = kMoverPaired;
+        i32 distance = 4;
+        EXPECT_FALSE(Apply_Social_Speed(object_of(f), distance));
+        EXPECT_EQ(distance, schooler ? 8 : 4) << (schooler ? "schooler" : "other species");
+    }
+}
+
 // The fleeing fish swims 800 pixels the way it faces; within its own width of a side wall's margin
 // it swims away from that wall instead, and up or down as well. The margins are 15 pixels, the
 // fish 40 wide: the walls' zones begin right of 585 and left of 55.

@@ -363,6 +363,29 @@ class ItemExportFault : public ItemExport {
         Set_Import_Path(path_);
         return Export_To_Item_File(true, fish_named("Ann"), path_, {}).outcome;
     }
+    // Exports Ann, or the laid clutch.
+    Export_Outcome export_one(bool clutch) {
+        if (!clutch) return export_ann();
+        Set_Import_Path(path_);
+        return Export_To_Item_File(false, egg_with_id(601), path_, {}).outcome;
+    }
+    // The ledgers as an opening leaves them.
+    void register_as_opening() {
+        ledgers_.fish.clear();
+        ledgers_.eggs.clear();
+        Register_All_Fish();
+        Register_All_Eggs();
+    }
+    // Every write failing from `at` on, and the item file not put back: the finished copy takes
+    // the file's place with the export's last rename, Ann's second (her copy's write-back renames
+    // once), the clutch's first; the next rename would put the file as it was back.
+    static plat::FileFaults both_failing_from(i64 at, bool clutch) {
+        plat::FileFaults faults;
+        faults.fail_writes_from = at;
+        faults.write_error = plat::FileError::Io;
+        faults.fail_renames_from = clutch ? 1 : 2;
+        return faults;
+    }
     std::string path_;
 };
 
@@ -456,11 +479,6 @@ TEST_F(ItemExportFault,
     for (const bool clutch : {false, true}) {
         SCOPED_TRACE(clutch ? "the laid clutch" : "Ann");
         // The laid clutch goes into a file that holds Bob.
-        const auto export_it = [&] {
-            if (!clutch) return export_ann();
-            Set_Import_Path(path_);
-            return Export_To_Item_File(false, egg_with_id(601), path_, {}).outcome;
-        };
         const auto in_tank_now = [&] {
             if (!clutch) return fish_count("Ann");
             int n = 0;
@@ -473,30 +491,19 @@ TEST_F(ItemExportFault,
         };
         prepare(true, clutch);
         plat::set_file_faults({});
-        ASSERT_TRUE(export_it().moved);
+        ASSERT_TRUE(export_one(clutch).moved);
         const i64 writes = plat::file_writes_counted();
         plat::clear_file_faults();
         bool stood_with_note = false;
         for (i64 at = 0; at < writes; ++at) {
             SCOPED_TRACE(testing::Message() << "writes failing from " << at);
             prepare(true, clutch);
-            // The ledgers as an opening leaves them.
-            ledgers_.fish.clear();
-            ledgers_.eggs.clear();
-            Register_All_Fish();
-            Register_All_Eggs();
+            register_as_opening();
             const auto before = plat::read_file_bytes(path_);
             const i16 in_tank_file = count_of(on_disk("tank.lmn"));
             AnsweringHost host;
-            plat::FileFaults faults;
-            faults.fail_writes_from = at;
-            faults.write_error = plat::FileError::Io;
-            // The finished copy takes the file's place with the export's last rename: Ann's
-            // second (her copy's write-back renames once), the clutch's first. The next rename
-            // would put the file as it was back.
-            faults.fail_renames_from = clutch ? 1 : 2;
-            plat::set_file_faults(faults);
-            const Export_Outcome out = export_it();
+            plat::set_file_faults(both_failing_from(at, clutch));
+            const Export_Outcome out = export_one(clutch);
             plat::clear_file_faults();
             const bool noted =
                 std::ranges::count(host.shown, kNoteTankOwed, &ShownAlert::alert) != 0;
@@ -524,6 +531,41 @@ TEST_F(ItemExportFault,
             EXPECT_EQ(count_of(on_disk("tank.lmn")), in_tank_file - 1 + in_tank);
         }
         EXPECT_TRUE(stood_with_note);
+    }
+}
+
+// An export that stands without its ledger written (every write failing from some point after
+// the item file's commit on): once the disk takes writes again, the tank closed and opened again
+// has the ledger file hold Ann, or the laid clutch, as exported.
+TEST_F(ItemExportFault, AStandingExportWithoutItsLedgerWritten_IsInTheLedgerAfterTheNextOpening) {
+    for (const bool clutch : {false, true}) {
+        SCOPED_TRACE(clutch ? "the laid clutch" : "Ann");
+        prepare(true, clutch);
+        plat::set_file_faults({});
+        ASSERT_TRUE(export_one(clutch).moved);
+        const i64 writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        // The latest point from which on failing writes make the export stand.
+        bool stood = false;
+        for (i64 at = writes - 1; at >= 0 && !stood; --at) {
+            prepare(true, clutch);
+            register_as_opening();
+            AnsweringHost host;
+            plat::set_file_faults(both_failing_from(at, clutch));
+            const Export_Outcome out = export_one(clutch);
+            plat::clear_file_faults();
+            stood = std::ranges::count(host.shown, kNoteTankOwed, &ShownAlert::alert) != 0;
+            EXPECT_TRUE(!stood || out.status != 0) << "a stand without its ledger told as done";
+        }
+        ASSERT_TRUE(stood);
+        reopen();
+        const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
+        int exported = 0;
+        for (const auto& entry : stored.eggs)
+            exported += clutch && entry.key.own_id == kLaidClutch && entry.exported == 1;
+        for (const auto& entry : stored.fish)
+            exported += !clutch && entry.key.name.view() == "Ann" && entry.exported == 1;
+        EXPECT_EQ(exported, 1) << "the ledger on disk does not hold the export";
     }
 }
 

@@ -619,6 +619,29 @@ TEST_F(Social, AReadyMember_PicksAFightWithAReadyMemberInReach) {
     EXPECT_EQ(fish(me).opponent, rival);
 }
 
+// A member looks for its fight among five members of its group at most, from a random one on:
+// in a group of seven whose members 1 to 4 are not ready, member 0 starting at itself does not
+// reach member 5; starting at member 1, it fights member 5.
+TEST_F(Social, AReadyMember_TriesFiveMembersAtMost) {
+    const i16 elders = add_species(2400);
+    std::vector<i16> group;
+    for (int i = 0; i < 7; ++i) {
+        group.push_back(add_swimming_fish({200, static_cast<i16>(200 + 20 * i)}));
+        fish(group.back()).species = elders;
+        fish(group.back()).age = 560 * 1440;
+        Join_Elder_Group(group.back());
+    }
+    ASSERT_EQ(social_groups().groups[kElderGroup].count, 7);
+    for (int i = 1; i <= 4; ++i) fish(group[i]).fight_ready = 0;
+    toolbox::script_random({random_draw_for(0, 6, 0)});
+    Compute_Follow_Target(object_of(group[0]));
+    EXPECT_FALSE(fish(group[0]).paired);
+    toolbox::script_random({random_draw_for(0, 6, 1)});
+    Compute_Follow_Target(object_of(group[0]));
+    EXPECT_TRUE(fish(group[0]).paired);
+    EXPECT_EQ(fish(group[0]).opponent, group[5]);
+}
+
 TEST_F(Social, AnEarlierFishRemoved_FightersAndMembersFollowTheirFishDown) {
     const i16 gone = add_swimming_fish({100, 100});
     const i16 a = add_swimming_fish({200, 200});

@@ -284,6 +284,17 @@ TEST_F(Social, CatchUp_TwoMembersMeet_OneEncounterInFifteenAtStrength25) {
     }
 }
 
+// The time of a group's last encounters is kept for the four groups only: any other group number
+// changes nothing.
+TEST_F(Social, GroupTime_KeptForTheFourGroupsOnly) {
+    for (i16 g = 0; g < kGroupCount; ++g) Set_Group_Time(g, 100 + g);
+    const Social_Groups before = social_groups();
+    for (const i16 g : {kNoIndex, kGroupCount}) Set_Group_Time(g, 5000);
+    EXPECT_EQ(social_groups().last_step, before.last_step);
+    EXPECT_EQ(social_groups().chase, before.chase);
+    EXPECT_EQ(social_groups().chase_count, before.chase_count);
+}
+
 TEST_F(Social, CatchUp_TenElders_MeetOncePerSixSeconds) {
     const i16 elders = add_species(2400);
     std::vector<i16> group;

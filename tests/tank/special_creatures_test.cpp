@@ -41,6 +41,7 @@
 #include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/context.h"
+#include "toolbox/memory_pool.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -645,12 +646,16 @@ TEST_F(SpecialCreatures, Species10400_RestsOnTheFloorInTheDarkAndDropsItsObject)
         Update_Rest_State(o);
         EXPECT_EQ(world().fish[f].special_state, c.after) << c.what;
     }
-    // A fish swimming in front never rests.
+    // A fish swimming in front (above depth 100) never rests; one at 100 stays at rest.
     o.depth = 99;
     world().light.lamp_on = 0;
     world().fish[f].special_state = 2;
     Update_Rest_State(o);
     EXPECT_EQ(world().fish[f].special_state, 0u);
+    o.depth = 100;
+    world().fish[f].special_state = 2;
+    Update_Rest_State(o);
+    EXPECT_EQ(world().fish[f].special_state, 2u);
     // Grown and resting: it drops its object where it lies.
     o.depth = 150;
     world().fish[f].special_state = 0;
@@ -944,6 +949,33 @@ TEST_F(SpecialCreatures, ARecordThatCannotBeRead_IsNeverReplacedByANewOne) {
         ASSERT_TRUE(on_disk);
         EXPECT_EQ(on_disk->at({c.type, static_cast<u16>(id)}), stored) << "on disk";
     }
+}
+
+// Placing an object reads its templates and lets them go again: once the object is removed,
+// memory holds what it held before.
+TEST_F(SpecialCreatures, AnObjectAddedAndRemovedAgain_HoldsNoMemory) {
+    object_templates(2000, 3);
+    ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    reopen();  // the templates on disk only, not in memory
+    const size_t before = pool().live_blocks();
+    ASSERT_TRUE(Add_Tank_Object(2000, Point16{0, 100}, 0));
+    ASSERT_EQ(Remove_Accessory(0), 0);
+    EXPECT_EQ(pool().live_blocks(), before);
+}
+
+// An object is sorted into its table only while every special template can be read: with one of
+// them gone, the failure is told (the load asks whether to go on) and the object joins no table.
+TEST_F(SpecialCreatures, WithASpecialTemplateGone_AnObjectFoundAtTheLoadJoinsNoTable) {
+    object_templates(10400, 1, 128);
+    ASSERT_TRUE(Add_Tank_Object(10400, Point16{0, 100}, 0));
+    Special_Object_Table& a = special_table(SpecialTable::kA);
+    a.count = 0;  // as at a load: the object is not in its table yet
+    ASSERT_EQ(Classify_Special_Accessory(0), 0);
+    EXPECT_EQ(a.count, 1);
+    a.count = 0;
+    ASSERT_EQ(Remove_Res_By_Id(133, Four_CC("AcH*"), engine_), 0);
+    EXPECT_EQ(Classify_Special_Accessory(0), kMsgResMissing);
+    EXPECT_EQ(a.count, 0);
 }
 
 // A contact object's gift copies species 11200 into the tank only when the tank has none: with

@@ -140,6 +140,64 @@ TEST_F(LoadTest, AFoodOrMedicineWhoseProcessDoesNotFit_LeavesNoEntry) {
     }
 }
 
+// A food starts its process at the load only with some of it lying in the tank, a medicine only
+// with some of its dose left.
+TEST_F(LoadTest, AFoodOrMedicineStartsItsProcessOnlyWithSomethingUnderWay) {
+    {
+        CurrentResFile current(Aquarium_File());
+        for (i16 left : {0, 1}) {
+            disk::FoodDisk food;
+            food.amount_lying = left;
+            food.picture_count = 1;
+            add(disk::FoodDisk::kType, static_cast<i16>(900 + left), "", disk::pack(food));
+            ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), static_cast<i16>(900 + left), 4, 3));
+            disk::DrugDisk drug;
+            drug.kind = 1;
+            drug.dose = left;
+            add(disk::DrugDisk::kType, static_cast<i16>(910 + left), "", disk::pack(drug));
+        }
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    const auto processes_of = [](i16 kind) {
+        const ProcessList& list = world().processes;
+        int n = 0;
+        for (i16 i = 0; i < list.count(); ++i) n += list[i].kind == kind ? 1 : 0;
+        return n;
+    };
+    for (i16 left : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "left " << left);
+        const int foods = processes_of(kProcessFood);
+        ASSERT_EQ(Load_Food_Record(static_cast<i16>(900 + left), nullptr, 0), 0);
+        EXPECT_EQ(processes_of(kProcessFood), foods + left);
+        const int drugs = processes_of(kProcessDrug);
+        ASSERT_EQ(Load_Drug_Record(static_cast<i16>(910 + left), nullptr, 0), 0);
+        EXPECT_EQ(processes_of(kProcessDrug), drugs + left);
+    }
+}
+
+// The opening loads the sicknesses the open files hold (the engine file's eight), each with its
+// record; with every slot taken, one more is not loaded.
+TEST_F(LoadTest, TheSicknessesOfTheFiles_AreLoadedWhileThereIsASlot) {
+    World& w = world();
+    ASSERT_EQ(w.sickness_count, kSicknessSlots);
+    for (i16 k = 0; k < kSicknessSlots; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w.sicknesses[k].id, 400 + k);
+        EXPECT_EQ(w.sicknesses[k].rate, 10 + k);
+        EXPECT_EQ(w.sicknesses[k].percent, 20);
+        EXPECT_EQ(w.sicknesses[k].spread_chance, 50);
+    }
+    ASSERT_EQ(Load_Sickness(400), 0);
+    EXPECT_EQ(w.sickness_count, kSicknessSlots);
+
+    w.sickness_count = kSicknessSlots - 1;
+    w.sicknesses[kSicknessSlots - 1] = {};
+    ASSERT_EQ(Load_Sickness(402), 0);
+    EXPECT_EQ(w.sickness_count, kSicknessSlots);
+    EXPECT_EQ(w.sicknesses[kSicknessSlots - 1].id, 402);
+    EXPECT_EQ(w.sicknesses[kSicknessSlots - 1].rate, 12);
+}
+
 // A record whose length word runs past the file's data would make every save fail: the opening
 // refuses the tank, wherever among many records that record lies; a record ending exactly where
 // the data ends is whole.

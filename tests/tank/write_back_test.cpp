@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "model/disk/tank_records.h"
 #include "model/lifecycle.h"
@@ -12,6 +13,7 @@
 #include "platform/file.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/tank_res.h"
 #include "tests/common/stored_resources.h"
 #include "tests/tank/linked_tank.h"
 #include "tests/tank/open_tank_fixture.h"
@@ -57,6 +59,109 @@ TEST_F(WriteBackTest, MissingRecord_DoesNotStopTheOthersAndKeepsItsFlag) {
     EXPECT_EQ(info->filter->dirtiness.stored, 12000);
     EXPECT_EQ(info->aquarium->speed.stored, 2000);
     EXPECT_FALSE(info->light);
+}
+
+// Each tank-wide record written into the aquarium file reads back as written, into a record
+// whose fields all held something else; the fields the write leaves alone (the heater's power and
+// range, the filter's strength and places) read as the file held them at the opening.
+TEST_F(WriteBackTest, EachTankWideRecord_ReadsBackAsWritten) {
+    const World& w = world();
+
+    Aquarium_Record aquarium = w.aquarium;
+    aquarium.speed = 2.5;
+    aquarium.second_rect = {1, 2, 30, 40};
+    ASSERT_EQ(Write_Aquarium_Res(aquarium), 0);
+    Aquarium_Record read_aquarium{};
+    read_aquarium.speed = -1;
+    ASSERT_EQ(Read_Aquarium_Res(read_aquarium), 0);
+    EXPECT_EQ(read_aquarium.clock, aquarium.clock);
+    EXPECT_EQ(read_aquarium.tank_rect, aquarium.tank_rect);
+    EXPECT_EQ(read_aquarium.second_rect, aquarium.second_rect);
+    EXPECT_EQ(read_aquarium.speed, 2.5);
+
+    Water_Record water;
+    water.volume = 60.5;
+    water.temperature = 25.25;
+    water.ph = 6.5;
+    water.gh = 4.125;
+    double amount = 0.5;
+    for (double* a : {&water.oxygen, &water.carbon_dioxide, &water.nitric_acid, &water.ammonia,
+                      &water.chlorine, &water.calcium, &water.magnesium, &water.protein,
+                      &water.carbohydrate, &water.fat, &water.vitamin}) {
+        *a = amount;
+        amount += 0.25;
+    }
+    ASSERT_EQ(Write_Water_Res(water), 0);
+    Water_Record read_water;
+    ASSERT_EQ(Read_Water_Res(read_water), 0);
+    EXPECT_EQ(read_water.volume, water.volume);
+    EXPECT_EQ(read_water.temperature, water.temperature);
+    EXPECT_EQ(read_water.ph, water.ph);
+    EXPECT_EQ(read_water.gh, water.gh);
+    const auto amounts = [](const Water_Record& r) {
+        return std::vector<double>{
+            r.oxygen,    r.carbon_dioxide, r.nitric_acid,  r.ammonia, r.chlorine, r.calcium,
+            r.magnesium, r.protein,        r.carbohydrate, r.fat,     r.vitamin};
+    };
+    EXPECT_EQ(amounts(read_water), amounts(water));
+
+    const Food_Timer_Record feeder{1, 123'456, 480, 1};
+    ASSERT_EQ(Write_Food_Timer_Res(feeder), 0);
+    Food_Timer_Record read_feeder{0, 7, 7, 1};
+    ASSERT_EQ(Read_Food_Timer_Res(read_feeder), 0);
+    EXPECT_EQ(read_feeder.on, 1);
+    EXPECT_EQ(read_feeder.next_feeding, 123'456u);
+    EXPECT_EQ(read_feeder.interval, 480u);
+    EXPECT_EQ(read_feeder.changed, 0);
+
+    ASSERT_GT(w.heater.power, 0);
+    Heater_Record heater = w.heater;
+    heater.setting = 24.5;
+    ASSERT_EQ(Write_Heater_Res(heater), 0);
+    Heater_Record read_heater;
+    read_heater.power = -1;
+    read_heater.maximum = read_heater.minimum = read_heater.setting = -1;
+    read_heater.changed = 1;
+    ASSERT_EQ(Read_Heater_Res(read_heater), 0);
+    EXPECT_EQ(read_heater.power, w.heater.power);
+    EXPECT_EQ(read_heater.maximum, w.heater.maximum);
+    EXPECT_EQ(read_heater.minimum, w.heater.minimum);
+    EXPECT_EQ(read_heater.setting, 24.5);
+    EXPECT_EQ(read_heater.changed, 0);
+
+    Filter_Record filter;
+    filter.dirtiness = 12.5;
+    ASSERT_EQ(Write_Filter_Res(filter), 0);
+    Filter_Record read_filter;
+    read_filter.strength = -1;
+    read_filter.changed = 1;
+    ASSERT_EQ(Read_Filter_Res(read_filter), 0);
+    EXPECT_EQ(read_filter.dirtiness, 12.5);
+    EXPECT_EQ(read_filter.strength, w.filter.strength);
+    EXPECT_EQ(read_filter.point, w.filter.point);
+    EXPECT_EQ(read_filter.position, w.filter.position);
+    EXPECT_EQ(read_filter.pictures.count, w.filter.pictures.count);
+    EXPECT_EQ(read_filter.changed, 0);
+
+    Light_Record light = w.light;
+    light.lamp_on = 1;
+    light.timer_on = 1;
+    light.lit_hours = 9;
+    light.dark_hours = 15;
+    light.timer_phase = 1;
+    light.next_switch = light.switch_stamp + 3600;
+    light.speed_tenths = 25;
+    ASSERT_EQ(Write_Light_Res(light), 0);
+    Light_Record read_light;
+    ASSERT_EQ(Read_Light_Res(read_light), 0);
+    EXPECT_EQ(read_light.lamp_on, 1);
+    EXPECT_EQ(read_light.switch_stamp, light.switch_stamp);
+    EXPECT_EQ(read_light.timer_on, 1);
+    EXPECT_EQ(read_light.lit_hours, 9);
+    EXPECT_EQ(read_light.dark_hours, 15);
+    EXPECT_EQ(read_light.timer_phase, 1);
+    EXPECT_EQ(read_light.next_switch, light.next_switch);
+    EXPECT_EQ(read_light.speed_tenths, 25);
 }
 
 using WriteBackMemoryTest = linked_tank::LinkedTankTest;

@@ -49,6 +49,8 @@ TEST(LayoutPlan, MiniatureOfATankObject) {
         {"scaled to no width: 10 wide", 200, 1, 200, kTopView32, {81, 129, 91, 139}},
         {"a flat top view: one pixel high", 200, 40, 200, {0, 0, 2, 40}, {90, 129, 91, 149}},
         {"one pixel wide: twice as high", 200, 40, 200, {0, 0, 2, 1}, {51, 129, 91, 149}},
+        {"a top view one pixel high", 200, 40, 200, {0, 0, 1, 20}, {90, 129, 91, 149}},
+        {"scaled to one pixel wide", 200, 2, 200, kTopView32, {90, 129, 91, 130}},
         {"as wide as the floor: 3 narrower", 0, 650, 400, {0, 0, 4, 400}, {153, 29, 156, 351}},
         {"depth 0: its top on the floor's top", 200, 40, 0, kTopView32, {26, 129, 46, 149}},
         {"depth 400: its bottom on the floor's bottom",
@@ -85,6 +87,21 @@ TEST(LayoutPlan, MiniatureOfATankObject) {
     EXPECT_EQ(r.right - r.left, 10);
     EXPECT_EQ(r.left, kFloor.left);
     w.aquarium.tank_rect = kept;
+}
+
+// A miniature holds the points of its left column and top row, not those of its right and bottom
+// edges: a press, and a clutch's place on its carrier, are found by it.
+TEST(LayoutPlan, AMiniatureHoldsItsLeftAndTopEdges_NotItsRightAndBottomOnes) {
+    constexpr Rect16 r{71, 129, 91, 149};
+    const std::tuple<const char*, i16, i16, bool> points[] = {
+        {"top left corner", 71, 129, true}, {"bottom right inside", 90, 148, true},
+        {"left of it", 80, 128, false},     {"its right edge", 80, 149, false},
+        {"above it", 70, 140, false},       {"its bottom edge", 91, 140, false},
+    };
+    for (const auto& [what, v, h, inside] : points) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Layout_Point_In(r, toolbox::Point16{v, h}), inside);
+    }
 }
 
 // Cursors named in `present` exist; the cursors shown and destroyed are recorded.
@@ -295,6 +312,13 @@ TEST_F(LayoutEditing, OpensWithFilterAndHeaterOnTheBackLine_AndTheBusyCursorStop
     }
     for (i16 n = 0; n < 3; ++n) EXPECT_EQ(rock(n).rect, kRockPlaces[n]) << n;
     expect_plan_as_composed("opening");
+    // Whatever covered the window, a paint of it shows the plan again.
+    plat::SurfaceTarget* target = plat::surface_target(window_);
+    const plat::Surface covered = target->lock();
+    covered.fill(0x23);
+    target->unlock(covered.bounds());
+    Paint_Layout_Area({0, 0, 385, 181});
+    expect_plan_as_composed("a paint of the covered window");
     EXPECT_EQ(cursors_.destroyed.size(), 8u) << "the busy cursor's frames freed";
     ASSERT_GT(cursors_.shown.size(), 2u) << "the busy cursor turned";
     EXPECT_EQ(cursors_.shown.back(), 0u) << "the window's own cursor back";
@@ -381,6 +405,32 @@ TEST_F(LayoutEditing, WhereADraggedOrRemovedRockStood_ThePlanShowsWhatLiesBeneat
     EXPECT_EQ(pixel(ed().composition, kOnBothRocks.h, kOnBothRocks.v), shown(kRockGreys[0]));
 }
 
+// Two rocks on the bin: a Shift press where one of them was let go finds no rock there and drags
+// the gravel, and the one rock left on the plan still moves where it is dragged.
+TEST_F(LayoutEditing, RocksOnTheBin_AreNotPickedAgain_AndTheLastRockLeftStillMoves) {
+    ASSERT_EQ(open_editor(), 0);
+    drop_on_bin(kOnBothRocks, {100, 420});
+    drop_on_bin({30, 283}, {100, 420});
+    ASSERT_EQ(ed().active_count, 1);
+    const Rect16 gone = rock(2).rect;
+    const Point16 where_gone{static_cast<i16>(gone.top + 4), static_cast<i16>(gone.left + 4)};
+    ASSERT_FALSE(Layout_Point_In(rock(0).rect, where_gone));
+    press(where_gone, true);
+    EXPECT_EQ(ed().mouse.target, kTargetGravel);
+    release(where_gone);
+    EXPECT_EQ(ed().gravel.removed, 0);
+
+    press({80, 135});
+    move({90, 145});
+    release({100, 155});  // 20 down and 20 across
+    const Rect16 from = kRockPlaces[0];
+    EXPECT_EQ(rock(0).rect,
+              (Rect16{static_cast<i16>(from.top + 20), static_cast<i16>(from.left + 20),
+                      static_cast<i16>(from.bottom + 20), static_cast<i16>(from.right + 20)}));
+    EXPECT_EQ(rock(0).state, kLayoutMoved);
+    expect_plan_as_composed("the last rock moved");
+}
+
 // A press on bare floor drags the tank's own gravel: its outline follows the pointer, framed on
 // the window; dropped on the bin, the default gravel takes its place in the plan.
 TEST_F(LayoutEditing, TheGravelsOutlineFollowsThePointer_AndDroppedTheDefaultGravelShows) {
@@ -442,6 +492,7 @@ TEST_F(LayoutEditing, EachThingDroppedOnTheBin_PlaysTheRemovalSound_ARefusedOneI
         host.sound_result = refused;
         ASSERT_EQ(open_editor({0, 0}, {entry("BADP", 4011, grey_picture(368, 19, 100))}), 0);
         ASSERT_EQ(ed().backdrop.present, 1);
+        EXPECT_EQ(pixel(ed().composition, 200, 15), shown(100)) << "the plan shows the backdrop";
         const size_t notes_each = refused != 0 ? 1 : 0;
 
         drop_on_bin(kOnBothRocks, {100, 420});
@@ -465,9 +516,19 @@ TEST_F(LayoutEditing, EachThingDroppedOnTheBin_PlaysTheRemovalSound_ARefusedOneI
                 EXPECT_NE(pixel(ed().composition, x, 17), 0) << "the plan itself is not black";
             }
         });
+        // A second step takes it along: 15 down, its top edge along row 22.
+        move({30, 205});
+        read_window([&](const plat::Surface& s) {
+            for (const int x : {14, 200, 370}) {
+                SCOPED_TRACE(testing::Message() << "(" << x << ", 22)");
+                EXPECT_EQ(s.at(x, 22), 0) << "framed in black";
+                EXPECT_NE(pixel(ed().composition, x, 22), 0) << "the plan itself is not black";
+            }
+        });
         Toggle_Layout_Delete();
-        release({25, 205});
+        release({30, 205});
         EXPECT_EQ(ed().backdrop.removed, 1);
+        EXPECT_EQ(pixel(ed().composition, 200, 15), shown(kFrameGrey)) << "the backdrop went";
         EXPECT_EQ(host.sounds, std::vector<u16>(3, kSoundLayoutRemoved));
         for (const i16 kind : host.alerts) EXPECT_EQ(kind, toolbox::kAlertKindNote);
         EXPECT_EQ(host.alerts.size(), 3 * notes_each);

@@ -175,6 +175,24 @@ TEST_F(LayoutEditorEngineTest, PlantDraggedAndAppliedLandsThereAndIsSaved) {
     EXPECT_EQ(plan.palette, tank_colours);
     EXPECT_EQ(plat::send(editor(), plat::kMsgQueryNewPalette, 0, 0), 256)
         << "the engine palette's colours realized";
+    // Whatever covers the plan, its window paints it again.
+    const auto plan_pixels = [&] {
+        std::vector<u8> pixels;
+        plat::read_surface(editor(), [&](const plat::Surface& s, const plat::Palette&) {
+            for (int y = 0; y < plan.height; ++y)
+                for (int x = 0; x < plan.width; ++x) pixels.push_back(s.at(x, y));
+        });
+        return pixels;
+    };
+    const std::vector<u8> shown = plan_pixels();
+    plat::SurfaceTarget* target = plat::surface_target(editor());
+    const plat::Surface covered = target->lock();
+    covered.fill(0x23);
+    target->unlock(covered.bounds());
+    ASSERT_NE(plan_pixels(), shown);
+    plat::invalidate(editor(), std::nullopt, false);
+    EXPECT_TRUE(window_host_->pump_until([&] { return plan_pixels() == shown; },
+                                         test_support::kEventLimit));
 
     const Point from = plant_grip();
     const Point to{from.x + 150, from.y + 30};
@@ -332,6 +350,9 @@ TEST_F(LayoutEditorEngineTest, CommandsOutsideTheRangeAndClosingTwice) {
     EXPECT_EQ(layout(2004), 0u);
     EXPECT_EQ(layout(kLayoutClose), 1u) << "closing without having opened";
     EXPECT_EQ(layout(kLayoutDeleteDropped), 1u);
+    // A parent that is no window: no editor, and nothing left that refuses the next open.
+    EXPECT_EQ(layout_(aquarium_, static_cast<plat::Window>(999999), kLayoutOpen), 0u);
+    EXPECT_EQ(editor(), plat::kNoWindow);
     ASSERT_EQ(layout(kLayoutOpen), 1u);
     EXPECT_EQ(layout(kLayoutClose), 1u);
     EXPECT_EQ(layout(kLayoutClose), 1u);

@@ -691,6 +691,20 @@ TEST_F(Social, AFishTakenOut_LeavesItsGroupAndIsCountedOff) {
     EXPECT_EQ(Stale_Group_Indexes(), "");
 }
 
+// An elder that dies leaves the elders' table like a member of any other group.
+TEST_F(Social, AnElderThatDies_LeavesTheElders) {
+    const i16 elders = add_species(2400);
+    const i16 dies = adult_of(elders, 'M', 700);
+    const i16 lives = adult_of(elders, 'M', 700);
+    for (i16 f : {dies, lives}) Join_Elder_Group(f);
+    ASSERT_EQ(social_groups().groups[kElderGroup].count, 2);
+    Kill_Fish(dies, kCauseAggression);
+    EXPECT_EQ(fish(dies).social_group, kNoIndex);
+    EXPECT_EQ(social_groups().groups[kElderGroup].count, 1);
+    EXPECT_EQ(social_groups().groups[kElderGroup].members[0], lives);
+    EXPECT_EQ(Stale_Group_Indexes(), "");
+}
+
 TEST_F(Social, DeadFishOfSpecies2800_AreNoLongerCounted_AndTheSchoolModeFollows) {
     const i16 sumatra = add_species(2800);
     std::vector<i16> school;

@@ -25,6 +25,23 @@ class ItemAdding : public ItemFileTest {
     static void rock_of_ten() { rock(60, 10); }
     static void rock_of_eleven() { rock(60, 11); }
     static void rock_counting_none() { rock(60, 2, 0); }
+    // A type coded 200 whose plants are 200 and 201, its two size variants.
+    static void type_coded_200() {
+        disk::PlantTypeDisk type;
+        type.picture_count = 1;
+        type.type_code = 200;
+        fixtures::add_record(disk::PlantTypeDisk::kType, 200, kTypeName, disk::pack(type));
+        fixtures::add_record(toolbox::Four_CC("PlTH"), 200, kTypeName, bytes_of(40));
+        fixtures::add_picture(toolbox::Four_CC("PLPC"), 200, 40, 80);
+        for (i16 id : {200, 201}) {
+            fixtures::add_picture(toolbox::Four_CC("PLDP"), id, 20, 20);
+            disk::PlantDisk p;
+            p.type_name = *disk::Name256::from(kTypeName);
+            p.picture_rect = {10, 10, static_cast<i16>(90 - (id - 200) * 20), 50};
+            fixtures::add_record(disk::PlantDisk::kType, id, "", disk::pack(p));
+            fixtures::add_record(toolbox::Four_CC("PlPH"), id, "", bytes_of(40));
+        }
+    }
 };
 
 TEST_F(ItemAdding, APlant_BringsItsTypeAndStandsOnTheBottomUnderANewId) {
@@ -96,6 +113,21 @@ TEST_F(ItemAdding, APlant_BringsItsTypeAndStandsOnTheBottomUnderANewId) {
     EXPECT_EQ(w.plants.count(), 2);
     EXPECT_EQ(w.plant_types.count(), 1);
     EXPECT_EQ(w.plants[1].type, 0);
+}
+
+// Plants from id 200 on are numbered from their type's code (below it, from 128): the first
+// plant of a type coded 200 shows its first variant, and keeps it in its stored entry.
+TEST_F(ItemAdding, APlantFromId200On_IsNumberedFromItsTypesCode) {
+    const i16 item = item_file("coded200.fsh", type_coded_200);
+    for (i16 id : {200, 201}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(Add_Plant_From_Resource(id, item), 0);
+        const Plant_Record& plant = world().plants[world().plants.count() - 1];
+        EXPECT_EQ(plant.picture, id - 200);
+        const auto origin = tank::read_by_id<disk::PlantOriginDisk>(static_cast<i16>(plant.id));
+        ASSERT_TRUE(origin);
+        EXPECT_EQ(origin->picture_entry, id - 200);
+    }
 }
 
 TEST_F(ItemAdding, APlantNearlyAsWideAsTheTank_StaysInside) {

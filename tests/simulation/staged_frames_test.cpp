@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -73,6 +74,7 @@ class StageFrames : public simtest::SimTank {
 };
 
 TEST_F(StageFrames, FishSharingAStageShareOneSetWhichTheLastToLeaveFrees) {
+    EXPECT_EQ(Release_Stage_Frames(4), 0);  // held by no one: nothing changes
     const i16 a = add_staged(40 * kDay);
     const i16 b = add_staged(40 * kDay);
     Age_Fish(a, 0);
@@ -282,6 +284,37 @@ TEST_F(StageFrames, FiftyFishKeepTheCountsRightAsTheyGrowDieAndLeave) {
     }
     Dispose_World();
     for (i16 stage = 0; stage < kStageSlots; ++stage) EXPECT_EQ(Stage_Frames(stage), nullptr);
+}
+
+// The frame files are found whatever the case of their names on disk (copied from a disc, they
+// may be upper case).
+TEST_F(StageFrames, TheFrameFilesAreFoundWhateverTheCaseOfTheirNames) {
+    std::string made = (fs::temp_directory_path() / "lumarind-stage-case-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const fs::path folder(made);
+    for (const char* name : kStageFrameFiles) {
+        std::string upper(name);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        fs::copy_file(kFrameFolder + name, folder / upper);
+    }
+    Set_Stage_File_Folder(folder.string() + "/");
+    const i16 f = add_staged(40 * kDay);
+    Age_Fish(f, 0);
+    EXPECT_EQ(fish(f).frame_stage, 4);
+    EXPECT_NE(Stage_Frames(4), nullptr);
+    EXPECT_EQ(host.alerts.size(), 0u);
+    fs::remove_all(folder);
+}
+
+// A fish whose frames could not be had takes the size of its age's stage for its rectangle.
+TEST_F(StageFrames, WithoutAPicture_AFishsRectangleIsItsStagesSize) {
+    const i16 f = add_staged(100 * kDay);  // stage 4: 97 high, 300 wide
+    fish(f).size_v = fish(f).size_h = 100;
+    Scene_Object o;
+    o.type = kSceneFish;
+    o.index = f;
+    o.point = {400, 600};
+    EXPECT_EQ(Staged_Sprite_Rect(o, nullptr), (toolbox::Rect16{352, 450, 449, 750}));
 }
 
 TEST_F(StageFrames, AMissingFileIsReportedOnceAndTheFishKeepsItsFrames) {

@@ -283,6 +283,16 @@ TEST_F(Predation, TheSwallowThatFillsTheStomachEndsTheHunt) {
     }
 }
 
+// A hunter without a sprite has no height to measure its prey against: the prey is caught but
+// fills nothing.
+TEST_F(Predation, AHunterWithoutASpriteFillsNothing) {
+    Remove_Sprite_At(Find_Fish_Sprite(hunter));
+    fish(hunter).prey_fish = prey;
+    Swallow_Prey(hunter, prey);
+    EXPECT_EQ(fish(hunter).condition.eaten, 0);
+    EXPECT_EQ(Eaten_Fish_Slots()[0], prey);
+}
+
 // A hungry fish hunts for certain below 30 % fill; fuller, its chance is what is left of the
 // stomach times its courage. The roll only ever starts a hunt.
 TEST_F(Predation, TheHuntStartsByFillAndCourage) {
@@ -337,6 +347,12 @@ TEST_F(Predation, CatchUp_APassEatsByTheMinutesLeftAndTheHuntersFill) {
          1},
         {"11 minutes, a draw of 12", 11, 0, 1, {d(1, 12, 12)}, 2},
         {"70 % full, a draw of 60 %", 12, 42, 1, {d(1, 12, 1), d(0, 1, 0), d(60, 85, 60)}, 2},
+        {"70 % full, a draw of 70 %: full enough",
+         12,
+         42,
+         1,
+         {d(1, 12, 1), d(0, 1, 0), d(60, 85, 70)},
+         2},
         {"70 % full, a draw of 71 %",
          12,
          42,

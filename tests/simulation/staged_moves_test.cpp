@@ -323,6 +323,17 @@ TEST_F(StagedMoves, AtItsFoodPiece_ItEatsWhatItLikesLeavesTheRestAndPauses) {
     other.position = {300, 900};
     i16 other_index = -1;
     ASSERT_EQ(Add_Food_Piece(other, other_index), 0);
+    {
+        SCOPED_TRACE("not liked, a liked piece lying");
+        Food_Piece piece;
+        const i16 f = arriving_at(piece, 1);  // the food it does not like
+        const Scene_Object& o = *Find_Fish_Sprite_Handle(f);
+        tick(f);
+        EXPECT_EQ(piece.amount, 5);
+        EXPECT_EQ(o.held_piece, &world().food_pieces[other_index]);
+        EXPECT_EQ(o.need_move, 0);
+        EXPECT_EQ(o.move_state, kSwimPause);
+    }
     for (const i16 roll : {9, 10}) {
         SCOPED_TRACE(testing::Message() << "roll " << roll);
         Food_Piece piece;
@@ -490,6 +501,8 @@ TEST_F(StagedMoves, AFishAtTheTanksSideIsKeptInside) {
                           {"setting out", kSwimMove, kMoverFree, true},
                           {"swimming", kSwimMove, kMoverFree},
                           {"rising dead", kSwimRising, kMoverDead},
+                          {"floating dead", kFloatAtSurface, kMoverDead},
+                          {"sinking dead", kFloatSinking, kMoverDead},
                           {"lying dead", kFloatLying, kMoverDead}};
     for (const Kind& k : kinds) {
         for (const i16 h : {i16{10}, i16{1190}}) {
@@ -503,15 +516,15 @@ TEST_F(StagedMoves, AFishAtTheTanksSideIsKeptInside) {
             o.step = 0;
             OffscreenRef picture;
             Rect16 rect;
-            if (k.state == kSwimPause) {
+            if (k.mover == kMoverDead) {
+                Staged_Float_Step(o, picture, rect);
+            } else if (k.state == kSwimPause) {
                 Staged_Pause_Step(o, picture, rect);
             } else if (k.sets_out) {
                 o.target = {400, left ? i16{0} : i16{1200}};
                 Start_Swim_Turn(o, picture, rect, o.heading);
-            } else if (k.state == kSwimMove) {
-                Staged_Swim_Step(o, picture, rect);
             } else {
-                Staged_Float_Step(o, picture, rect);
+                Staged_Swim_Step(o, picture, rect);
             }
             ASSERT_GT(rect.right - rect.left, 0);
             EXPECT_GT(rect.left, 0);
@@ -660,16 +673,35 @@ TEST_F(StagedMoves, AtItsTarget_AFatherWithItsMouthOpenTakesItsClutch) {
     }
 }
 
-// A linked fish reaching its meeting point is counted there and pauses.
+// A linked fish makes for its link's meeting point: reaching it, it is counted there and pauses;
+// the point moved away, it swims on toward it.
 TEST_F(StagedMoves, ALinkedFishAtItsMeetingPoint_IsCountedAndPauses) {
-    const i16 f = add_grown({300, 600}, 0);
-    Scene_Object& o = swimming(f, 0, {300, 600});
-    o.mover = kMoverPaired;
-    o.link = New_Pair_Link({300, 600});
-    ASSERT_NE(o.link, nullptr);
-    tick(f);
-    EXPECT_EQ(o.link->arrivals, 1);
-    EXPECT_EQ(o.move_state, kSwimPause);
+    for (const i16 meeting : {i16{600}, i16{900}}) {
+        SCOPED_TRACE(meeting);
+        const i16 f = add_grown({300, 600}, 0);
+        Scene_Object& o = swimming(f, 0, {300, 600});
+        o.mover = kMoverPaired;
+        o.link = New_Pair_Link({300, meeting});
+        ASSERT_NE(o.link, nullptr);
+        tick(f);
+        EXPECT_EQ(o.target, (Point16{300, meeting}));
+        EXPECT_EQ(o.link->arrivals, meeting == 600 ? 1 : 0);
+        EXPECT_EQ(o.move_state, meeting == 600 ? kSwimPause : kSwimMove);
+    }
+}
+
+// A swim goes on step by step till its last, which ends it: the fish sets out anew (turning
+// first, as it does not lie sideways).
+TEST_F(StagedMoves, ASwimsLastStepEndsIt) {
+    for (const u16 step : {u16{62}, u16{63}}) {
+        SCOPED_TRACE(step);
+        const i16 f = add_grown({400, 300}, 0);
+        Scene_Object& o = swimming(f, 0, {400, 1000});
+        o.step = step;
+        o.sideways = 0;
+        tick(f);
+        EXPECT_EQ(o.move_state == kSwimMove, step == 62) << o.move_state;
+    }
 }
 
 // A staged fish in a fight takes its targets from the fight: the chaser makes for the side of
@@ -706,19 +738,19 @@ TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
         i16 orientation;
         i16 state, heading_after, orientation_after;
     } cases[] = {
-        {0, 0, 1, 0, kSwimMove, 0, 0},  {0, 1, 1, 0, kSwimMove, 0, 0},
-        {0, 5, 1, 0, kSwimMove, 0, 0},  {0, 3, 1, 0, kSwimTurn, 0, 0},
-        {0, 0, 0, 0, kSwimTurn, 0, 0},  {0, 0, 1, 1, kSwimTurn, 0, 0},
+        {0, 0, 1, 0, kSwimMove, 0, 0}, {0, 1, 1, 0, kSwimMove, 0, 0},
+        {0, 5, 1, 0, kSwimMove, 0, 0}, {0, 3, 1, 0, kSwimTurn, 0, 0},
+        {0, 0, 0, 0, kSwimTurn, 0, 0}, {0, 0, 1, 1, kSwimTurn, 0, 0},
         {3, 3, 0, 4, kSwimTurn, 3, 4},  // facing left, but not from a side view
-        {1, 1, 1, 0, kSwimMove, 1, 0},  {1, 5, 1, 0, kSwimMove, 0, 0},
-        {5, 5, 1, 0, kSwimMove, 5, 0},  {5, 1, 1, 0, kSwimMove, 0, 0},
-        {3, 3, 1, 4, kSwimMove, 3, 4},  {3, 2, 1, 4, kSwimMove, 3, 4},
-        {3, 3, 1, 5, kSwimTurn, 3, 4},  {3, 0, 1, 4, kSwimTurn, 3, 4},
-        {2, 3, 1, 4, kSwimMove, 2, 4},  {2, 4, 1, 4, kSwimMove, 3, 4},
-        {2, 2, 1, 4, kSwimMove, 2, 4},  {4, 4, 1, 4, kSwimMove, 4, 4},
-        {4, 2, 1, 4, kSwimMove, 3, 4},  {4, 1, 1, 4, kSwimTurn, 3, 4},
-        {6, 0, 1, 0, kSwimPause, 0, 0}, {1, 0, 1, 0, kSwimMove, 1, 0},
-        {2, 1, 1, 4, kSwimTurn, 3, 4},
+        {1, 1, 1, 0, kSwimMove, 1, 0}, {1, 5, 1, 0, kSwimMove, 0, 0},
+        {5, 5, 1, 0, kSwimMove, 5, 0}, {5, 1, 1, 0, kSwimMove, 0, 0},
+        {3, 3, 1, 4, kSwimMove, 3, 4}, {3, 2, 1, 4, kSwimMove, 3, 4},
+        {3, 3, 1, 5, kSwimTurn, 3, 4}, {3, 0, 1, 4, kSwimTurn, 3, 4},
+        {2, 3, 1, 4, kSwimMove, 2, 4}, {2, 4, 1, 4, kSwimMove, 3, 4},
+        {2, 2, 1, 4, kSwimMove, 2, 4}, {4, 4, 1, 4, kSwimMove, 4, 4},
+        {4, 2, 1, 4, kSwimMove, 3, 4}, {4, 1, 1, 4, kSwimTurn, 3, 4},
+        {4, 3, 1, 4, kSwimMove, 4, 4}, {6, 0, 1, 0, kSwimPause, 0, 0},
+        {1, 0, 1, 0, kSwimMove, 1, 0}, {2, 1, 1, 4, kSwimTurn, 3, 4},
     };
     for (const Case& c : cases) {
         const i16 f = add_grown({400, 600}, c.orientation);
@@ -745,6 +777,30 @@ TEST_F(StagedMoves, AMoveInAStyleSwimsOnOrTurnsToItsSideFirst) {
                       (Rect16{400, static_cast<i16>(h - 250), 400, static_cast<i16>(h + 250)}));
         }
     }
+}
+
+// A staged fish's new sprite (a hatchling's) starts pausing, its pause frame around its point.
+TEST_F(StagedMoves, ANewSpriteStartsPausingWithItsFrameAroundItsPoint) {
+    const i16 f = add_staged(0);
+    ASSERT_EQ(Set_Fish_Growth_Stage(f, 1), 0);
+    fish(f).size_v = fish(f).size_h = 100;
+    Scene_Object o;
+    o.type = kSceneFish;
+    o.index = f;
+    o.mover = kMoverFree;
+    o.need_move = 1;
+    o.point = {400, 600};
+    Start_Staged_Sprite(o);
+    EXPECT_EQ(o.move_state, kSwimPause);
+    ASSERT_NE(o.picture, nullptr);
+    const Rect16 frame = o.picture->port_rect;
+    const i16 height = static_cast<i16>(frame.bottom - frame.top);
+    const i16 width = static_cast<i16>(frame.right - frame.left);
+    ASSERT_GT(width, 0);
+    const i16 top = static_cast<i16>(400 - height / 2);
+    const i16 left = static_cast<i16>(600 - width / 2);
+    EXPECT_EQ(o.rect,
+              (Rect16{top, left, static_cast<i16>(top + height), static_cast<i16>(left + width)}));
 }
 
 // Turning in place to a new orientation, a grown fish goes the shorter way round over four

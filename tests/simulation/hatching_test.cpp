@@ -1,6 +1,7 @@
 // Clutches that develop, hatch into named babies or are lost, and carried broods that are born.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -35,6 +36,7 @@ using simtest::Event;
 struct FakeLayers {
     static inline std::vector<std::string> names;  // answered in turn; "" cancels
     static inline size_t asked = 0;
+    static inline std::function<void()> while_asking;  // what happens while the name is asked
     static inline int registered = 0;
     static inline u16 next_id = 900;
     static inline bool hiding_place_exists = false;
@@ -47,6 +49,7 @@ struct FakeLayers {
         return name;
     }
     static i16 ask(const Fish_Record&, i16, Name33& name) {
+        if (while_asking) while_asking();
         const std::string answer = asked < names.size() ? names[asked] : "baby";
         ++asked;
         if (answer.empty()) return kCodeStopped;
@@ -126,6 +129,7 @@ class HatchingTest : public simtest::SimTank {
         SimTank::SetUp();
         FakeLayers::names.clear();
         FakeLayers::asked = 0;
+        FakeLayers::while_asking = nullptr;
         FakeLayers::registered = 0;
         FakeLayers::hiding_place_exists = false;
         FakeLayers::point_hidden = false;
@@ -244,6 +248,35 @@ TEST_F(HatchingTest, CancelledNaming_KeepsTheClutchForALaterStep) {
     ASSERT_EQ(world().eggs.count(), 1);
     EXPECT_EQ(world().eggs[egg].count, 10);
     EXPECT_EQ(FakeLayers::registered, 0);
+}
+
+// A hatching put off (the naming cancelled) puts the clutch's picture back in the tank; when the
+// scene filled up while the name was asked, the clutch leaves instead of staying unseen.
+TEST_F(HatchingTest, CancelledNaming_PutsTheClutchsPictureBack_OrWithoutRoomRemovesTheClutch) {
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room" : "the scene full");
+        TearDown();
+        SetUp();
+        const i16 egg = add_clutch(10);
+        world().eggs[egg].age = 1440;
+        Scene_Object clutch;
+        clutch.type = kSceneEgg;
+        clutch.index = egg;
+        clutch.rect = Rect16{300, 200, 310, 230};
+        i16 at = -1;
+        ASSERT_EQ(Insert_Sprite(clutch, at), 0);
+        FakeLayers::names = {""};
+        if (!room) {
+            FakeLayers::while_asking = [] {
+                Scene_Object other;
+                i16 at = -1;
+                while (!world().scene.full()) ASSERT_EQ(Insert_Sprite(other, at), 0);
+            };
+        }
+        EXPECT_EQ(Hatch_Egg(egg), room ? kStepNotDue : kStepRemoved);
+        ASSERT_EQ(world().eggs.count(), room ? 1 : 0);
+        if (room) EXPECT_NE(Find_Egg_Sprite(egg), kNoIndex);
+    }
 }
 
 // Whichever way a hatching goes (the young born, the clutch lost, the naming cancelled so that the

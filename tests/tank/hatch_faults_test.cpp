@@ -106,10 +106,10 @@ class HatchFaults : public LinkedTankTest {
     }
 
     // Hatches the clutch, or has Ann give birth to her brood, now.
-    static void hatch(const Brood& b) {
+    static void hatch(const Brood& b, i16 living_chance = 50) {
         const i16 egg = clutch_index(b.clutch_id);
         ASSERT_NE(egg, kNoIndex);
-        world().species[world().eggs[egg].species].breed.livingChance = 50;
+        world().species[world().eggs[egg].species].breed.livingChance = living_chance;
         if (!b.carried) {
             sim::Hatch_Egg(egg);
             return;
@@ -163,6 +163,25 @@ class HatchFaults : public LinkedTankTest {
     GoOnHost host_;
     std::vector<u8> original_;
 };
+
+// A clutch or a brood of which none live leaves the aquarium file as it leaves the tank: the
+// tank reopens without it and without young.
+TEST_F(HatchFaults, ABroodOfWhichNoneLive_LeavesTheFileToo) {
+    for (const Brood& b : kBroods) {
+        SCOPED_TRACE(b.what);
+        hatch(b, 0);
+        EXPECT_FALSE(in_tables(b.clutch_id).clutch);
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+        const auto disk = on_disk(b.clutch_id);
+        ASSERT_TRUE(disk) << "the file does not open";
+        EXPECT_FALSE(disk->clutch);
+        EXPECT_EQ(disk->young, 0);
+        const Held held = reopened(b.clutch_id);
+        EXPECT_FALSE(held.clutch);
+        EXPECT_EQ(held.young, 0);
+        put_back(original_);
+    }
+}
 
 TEST_F(HatchFaults, AWriteFailingAnywhere_StoresTheYoungWithTheClutchsLeavingOrAsks) {
     for (const Brood& b : kBroods) {

@@ -6,6 +6,7 @@
 #include "model/lifecycle.h"
 #include "presentation/tank_world.h"
 #include "tests/presentation/presentation_fixture.h"
+#include "toolbox/draw/draw_error.h"
 #include "toolbox/res/res_access.h"
 
 using namespace model;
@@ -41,6 +42,15 @@ TEST_F(TankPicture, WithoutBackdrop_ComposesOnBlackAndStoresTheDefault) {
     EXPECT_EQ(world().display.gravel.band, 30);
     EXPECT_EQ(Res_Exists(4010, Four_CC("BAPC")), 1);
     snapshot(picture.get(), "tank_picture_default_backdrop");
+}
+
+// A drawing failure left unread by earlier drawing (an offscreen not made while memory ran out)
+// does not fail the picture: each layer reads only what its own drawing left.
+TEST_F(TankPicture, AFailureLeftUnreadByEarlierDrawing_DoesNotFailThePicture) {
+    open_aquarium();
+    Set_Draw_Failure(60);
+    ASSERT_EQ(Build_Tank_Picture(-1), 0);
+    EXPECT_NE(world().tank_picture, nullptr);
 }
 
 TEST_F(TankPicture, OldBackdrop_CancelledQuestionOpensNothingAndKeepsTheFile) {

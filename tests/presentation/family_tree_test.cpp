@@ -380,20 +380,23 @@ TEST_F(FamilyTreeDrawing, MemoryRunningOutAnywhere_IsToldAndLeavesNothing) {
     const i16 engine_file = grey_box_pictures();
     const Fish_Ledger ledger = full_ancestry(1);
     long failures = 0;
-    for (long after = 0;; ++after) {
+    bool drawn = false;
+    for (long after = 0; !drawn && after < 200; ++after) {
         SCOPED_TRACE(after);
         const size_t blocks = toolbox::pool().live_blocks();
         OffscreenRef picture;
         toolbox::pool().fail_after(after);
         Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
         toolbox::pool().fail_after(-1);
-        if (picture) break;
+        drawn = picture != nullptr;
+        if (drawn) break;
         ++failures;
         EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
         ASSERT_EQ(host.alerts.size(), 1u);
         EXPECT_NE(host.alerts[0].find("[6000.86]"), std::string::npos) << host.alerts[0];
         host.alerts.clear();
     }
+    ASSERT_TRUE(drawn);
     // Each of the seven box pictures and the tree's own picture takes memory.
     EXPECT_GT(failures, 8);
 }
@@ -427,7 +430,7 @@ TEST_F(FamilyTreeDrawing, EachGenerationUpStandsHalfAsFarApart) {
 
 // A fish with three children: the children hang from a red bar 24 above their boxes, each by a
 // red line up from its box, and the bar is joined to the fish's box by a red line down from its
-// bottom.
+// bottom. Each child's box writes its age in black.
 TEST_F(FamilyTreeDrawing, ChildrenHangFromARedBar) {
     const i16 engine_file = grey_box_pictures();
     Fish_Ledger ledger = {entry(1, 'F')};
@@ -445,6 +448,21 @@ TEST_F(FamilyTreeDrawing, ChildrenHangFromARedBar) {
     for (const int centre : {g.x0 - 150, g.x0, g.x0 + 150})
         EXPECT_EQ(pixel(picture, centre + 2, bar + 14), red)
             << "the line up from the child at " << centre;
+    const uint8_t black = toolbox::Engine_Colours().nearest({0, 0, 0});
+    for (const int centre : {g.x0 - 150, g.x0, g.x0 + 150}) {
+        SCOPED_TRACE(centre);
+        // The age line: 12 rows from 24 below the box's top, 80 columns from 60 right of its left.
+        const int left = centre - 70;
+        const int top = g.y0 + 110 - 62 + 24;
+        int black_ink = 0, red_ink = 0;
+        for (int y = top; y < top + 12; ++y)
+            for (int x = left + 60; x < left + 140; ++x) {
+                black_ink += pixel(picture, x, y) == black;
+                red_ink += pixel(picture, x, y) == red;
+            }
+        EXPECT_GT(black_ink, 0);
+        EXPECT_EQ(red_ink, 0);
+    }
     // Across the children's row, 10 below their boxes' tops: one box each and nothing beside.
     const int row = g.y0 + 110 - 62 + 10;
     const uint8_t blank = pixel(picture, 0, row);

@@ -252,6 +252,20 @@ TEST_F(FamilyTreeEngineTest, ANameWrittenSinceTheTankOpenedShowsInTheTree) {
     EXPECT_EQ(tree(kTreeClose), 1u);
 }
 
+// An open into a window that is gone is refused and leaves nothing in the way of the next open.
+TEST_F(FamilyTreeEngineTest, AnOpenIntoAWindowThatIsGone_RefusedAndTheNextOpensTheTree) {
+    use_real_engine_file();
+    const i32 tri = open_tank_with_tri({"none", 0}, {"none", 0}, {});
+    const size_t windows = plat::window_count();
+    const plat::Window gone = 0x7FFFFFFF;
+    ASSERT_FALSE(plat::is_window(gone));
+    EXPECT_EQ(tree_(aquarium_, gone, kTreeOpen, tri), 0u);
+    EXPECT_EQ(plat::window_count(), windows);
+    EXPECT_EQ(tree(kTreeOpen, tri), 1u) << "the class was left registered";
+    EXPECT_NE(tree_window(), plat::kNoWindow);
+    EXPECT_EQ(tree(kTreeClose), 1u);
+}
+
 // A fish without parents or children has a tree smaller than the view (170 x 82 in 323 x 159):
 // no scroll bars, and the tree shows in the middle of the view.
 TEST_F(FamilyTreeEngineTest, ATreeSmallerThanTheView_ShowsInItsMiddleWithoutScrollBars) {

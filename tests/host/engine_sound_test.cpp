@@ -26,6 +26,8 @@
 #include "tests/host/engine_fixture.h"
 #include "tests/common/wait_until.h"
 #include "tests/host/sound_calls.h"
+#include "tests/host/stored_tank.h"
+#include "toolbox/clock.h"
 
 using sound::kSoundLoad;
 using sound::kSoundShutDown;
@@ -341,6 +343,49 @@ TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
     ASSERT_GT(span.non_zero, 0u) << "nothing reached the output";
     EXPECT_GT(span.played, 4096u);
     EXPECT_GT(span.non_zero, span.played / 4);
+}
+
+// A fish and a clutch exported through the engine (the first of each list) each play the export
+// sound with no alert; a play the library refuses is noted, and the fish still leaves.
+TEST_F(EngineSoundTest, Export_PlaysTheExportSound_AndNotesOneRefused) {
+    install_recorder();
+    ASSERT_NE(register_engine(), 0);
+    // The fish come in through an import, which brings their species' whole family.
+    const std::string tank = make_aquarium("export.lmn");
+    const std::string fish = path_in_work("fish.fsh");
+    ASSERT_EQ(
+        make_fish_file(
+            fish, {stored_fish("Ann", 'F', 1, 100 * 1440), stored_fish("Bob", 'M', 2, 100 * 1440)},
+            200 * 1440),
+        "");
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    const int32_t source = api_.OpenImport(aquarium_, fish.c_str());
+    ASSERT_GT(source, 0);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(api_.Import(0, source, lumarind_api::kListFish, 0), 1);
+    ASSERT_EQ(api_.CloseImport(aquarium_, source), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    const u32 laid = toolbox::Get_Current_Seconds() - 3600;
+    ASSERT_EQ(put_clutches(tank, {stored_clutch(kStoredSpecies, laid, 60, 40)}), "");
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    take_calls();
+
+    const struct {
+        int32_t list;
+        const char* file;
+    } exports[] = {{lumarind_api::kListFish, "ann.fsh"}, {lumarind_api::kListEgg, "clutch.fsh"}};
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.file);
+        pictures_->clear_messages();
+        EXPECT_EQ(api_.Export(aquarium_, 0, e.list, 0, path_in_work(e.file).c_str()), 1);
+        EXPECT_EQ(take_calls(), play_calls(2671));
+        EXPECT_FALSE(saw_alert());
+    }
+    refuse_(2671);
+    EXPECT_EQ(
+        api_.Export(aquarium_, 0, lumarind_api::kListFish, 0, path_in_work("bob.fsh").c_str()), 1);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxNote));
+    take_calls();
+    EXPECT_EQ(api_.Close(aquarium_), 1);
 }
 
 }  // namespace

@@ -40,15 +40,21 @@ Bytes flat_picture(i32 w, i32 h, u8 colour, bool old = false) {
 
 class OldEggPictures : public PresentationTest {
   protected:
-    void open_files(bool old_picture) {
+    // The tank's entries after its type header and egg picture: `first` (none by default), then
+    // the clutches 900 (of the type) and 901 (of another species).
+    void open_files(bool old_picture, std::vector<rez::Entry> first = {}) {
         engine_ = open_file({entry("EGPC", 600, flat_picture(4, 3, kNewEgg), "engine egg")});
-        tank_ = open_file({entry("FsTH", 600, Bytes(300, 0), "Goldfish"),
-                           entry("EGPC", 600, flat_picture(4, 3, kOldEgg, old_picture), "egg"),
-                           entry("EggI", 900, clutch_record("Goldfish", 5)),
-                           entry("EGPP", 900, flat_picture(30, 20, kClutchGround), "brood"),
-                           entry("EggI", 901, clutch_record("Guppy", 5)),
-                           entry("EGPP", 901, flat_picture(30, 20, kClutchGround), "other")},
-                          "tank");
+        std::vector<rez::Entry> entries{
+            entry("FsTH", 600, Bytes(300, 0), "Goldfish"),
+            entry("EGPC", 600, flat_picture(4, 3, kOldEgg, old_picture), "egg")};
+        entries.insert(entries.end(), first.begin(), first.end());
+        for (auto& e : std::vector<rez::Entry>{
+                 entry("EggI", 900, clutch_record("Goldfish", 5)),
+                 entry("EGPP", 900, flat_picture(30, 20, kClutchGround), "brood"),
+                 entry("EggI", 901, clutch_record("Guppy", 5)),
+                 entry("EGPP", 901, flat_picture(30, 20, kClutchGround), "other")})
+            entries.push_back(e);
+        tank_ = open_file(entries, "tank");
         tank_path_ = dir_ + "/tank" + std::to_string(files_ - 1) + ".rez";
     }
     std::string tank_bytes() const {
@@ -137,6 +143,15 @@ TEST_F(OldEggPictures, FailedWrite_LeavesEveryPictureAndTheWorkToRepeat) {
             EXPECT_GE(eggs_drawn(900), 12);
         }
     });
+}
+
+// A clutch of the type whose picture cannot be redrawn (it has none) fails the work: nothing is
+// stored, so the old egg picture stays and the next call tries again.
+TEST_F(OldEggPictures, AClutchThatCannotBeRedrawn_FailsAndStoresNothing) {
+    open_files(true, {entry("EggI", 899, clutch_record("Goldfish", 5))});
+    const std::string before = tank_bytes();
+    EXPECT_NE(Copy_Egg_Pictures(tank_, engine_), 0);
+    EXPECT_EQ(tank_bytes(), before);
 }
 
 TEST_F(OldEggPictures, CurrentPictureOrNoType600_ChangesNothing) {

@@ -1,6 +1,7 @@
 // Applying the layout editor's plan when the tank's picture cannot be composed again after its
 // gravel went (here no decor picture can be read at all): the apply still answers 1, the tank is
-// marked failed for the worker to close, and no picture of the old decor is left to draw from.
+// marked failed for the worker to close, no picture of the old decor is left to draw from, and no
+// fish rests on the gravel that went.
 // A plan whose items left the tank since the editor opened touches nothing else and says so.
 #include "engine/lumarind_api.h"
 #include "host_fixture.h"
@@ -45,6 +46,7 @@ class LayoutApply : public HostFixture {
         toolbox::set_host_services(&engine);
         while (world().scene.count() > 0) Remove_Sprite_At(0);
         world().plants.clear();
+        world().fish.clear();
         world().accessories.clear();
         world().tank_picture.reset();
         world().aquarium = Aquarium_Record{};
@@ -66,11 +68,15 @@ TEST_F(LayoutApply, ATankPictureNotComposedAgain_MarksTheTankFailedAndLeavesNoOl
     background.picture = w.tank_picture;
     i16 at = 0;
     ASSERT_EQ(Insert_Sprite(background, at), 0);
-    // The tank's own gravel was dropped on the bin.
+    // A fish rests on a place of the gravel that is dropped on the bin.
+    Fish_Record resting;
+    resting.special_state = 2;
+    ASSERT_EQ(w.fish.append(resting, at), 0);
     layout_editor().gravel.present = 1;
     layout_editor().gravel.removed = 1;
 
     EXPECT_EQ(TankLayout(0, picture, kLayoutApply), 1u);
+    EXPECT_EQ(w.fish[0].special_state, 0u) << "no fish rests on the gravel that went";
     EXPECT_TRUE(services_.tank_failed);
     EXPECT_FALSE(w.tank_picture) << "the tank would be drawn with the gravel it no longer has";
     EXPECT_FALSE(w.scene[0].picture);

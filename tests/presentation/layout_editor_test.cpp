@@ -323,6 +323,14 @@ TEST_F(LayoutEditing, OpensWithFilterAndHeaterOnTheBackLine_AndTheBusyCursorStop
     ASSERT_GT(cursors_.shown.size(), 2u) << "the busy cursor turned";
     EXPECT_EQ(cursors_.shown.back(), 0u) << "the window's own cursor back";
 
+    // A tank without a gravel of its own: the default gravel's top view, and the rest as before.
+    close_editor();
+    ASSERT_EQ(open_editor({toolbox::Four_CC("BADP"), 4020}), 0);
+    EXPECT_EQ(ed().gravel.present, 0);
+    EXPECT_EQ(pixel(ed().composition, kBareFloor.h, kBareFloor.v), shown(kDefaultGravelGrey));
+    EXPECT_TRUE(ed().filter.picture && ed().heater.picture);
+    expect_plan_as_composed("opening on the default gravel");
+
     close_editor();
     cursors_.shown.clear();
     cursors_.destroyed.clear();
@@ -406,7 +414,8 @@ TEST_F(LayoutEditing, WhereADraggedOrRemovedRockStood_ThePlanShowsWhatLiesBeneat
 }
 
 // Two rocks on the bin: a Shift press where one of them was let go finds no rock there and drags
-// the gravel, and the one rock left on the plan still moves where it is dragged.
+// the gravel, and the one rock left on the plan still moves where it is dragged; dropped on the
+// bin too, it leaves the plan without a rock.
 TEST_F(LayoutEditing, RocksOnTheBin_AreNotPickedAgain_AndTheLastRockLeftStillMoves) {
     ASSERT_EQ(open_editor(), 0);
     drop_on_bin(kOnBothRocks, {100, 420});
@@ -429,6 +438,11 @@ TEST_F(LayoutEditing, RocksOnTheBin_AreNotPickedAgain_AndTheLastRockLeftStillMov
                       static_cast<i16>(from.bottom + 20), static_cast<i16>(from.right + 20)}));
     EXPECT_EQ(rock(0).state, kLayoutMoved);
     expect_plan_as_composed("the last rock moved");
+
+    drop_on_bin({100, 155}, {100, 420});
+    EXPECT_EQ(ed().active_count, 0);
+    EXPECT_EQ(rock(0).state, kLayoutRemoved);
+    expect_plan_as_composed("the last rock went to the bin");
 }
 
 // A press on bare floor drags the tank's own gravel: its outline follows the pointer, framed on

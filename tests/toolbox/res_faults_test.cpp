@@ -27,6 +27,7 @@ using toolbox::Recognise_Res_Format;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
 using toolbox::ResFormat;
+using toolbox::ResTransaction;
 using toolbox::ResWriteBatch;
 using toolbox::Set_Handle_Size;
 using toolbox::Set_Res_Changed;
@@ -310,6 +311,48 @@ TEST_F(ResFaults, FailedBackgroundReplacement_KeepsTheOldFileAndTheNextWriteBack
     EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, value));
     EXPECT_EQ(Get_Handle_Size(Get_Res(kData, 202)), 500u);
     EXPECT_EQ(data_of(Get_Res(kData, 203)), Bytes(303, 3));
+}
+
+// A change begun on a file lacking content (its background replacement failed) first rewrites it
+// whole; while that cannot be done, the change's writes are refused, its commit fails, and the
+// content the file lacks is still there for the next store.
+TEST_F(ResFaults, ChangeOfAFileLackingContent_BeginsWithItsRewrite) {
+    const i16 f = prepared();
+    ASSERT_EQ(Update_Res_File(f), 1);
+    {
+        ResWriteBatch batch(f);
+        Mem_Handle h = Get_Res(kData, 201);
+        std::fill(*h, *h + Get_Handle_Size(h), u8{11});
+        Set_Res_Changed(h);
+        Write_Res(h);
+        plat::FileFaults faults;
+        faults.fail_rename = true;
+        plat::set_file_faults(faults);
+        ASSERT_TRUE(batch.commit_in_background());
+    }
+    EXPECT_FALSE(Settle_Res_File(f));
+    const Bytes original = read_file(path("a.rez"));
+    {
+        ResTransaction change(f);  // the rename still fails
+        Write_Res(add(kData, 300, Bytes(7, 7)));
+        EXPECT_EQ(Get_Res_Error(), kDskFulErr);
+        EXPECT_FALSE(change.commit());
+    }
+    plat::clear_file_faults();
+    EXPECT_EQ(read_file(path("a.rez")), original);
+    {
+        ResTransaction change(f);
+        Write_Res(add(kData, 301, Bytes(8, 8)));
+        EXPECT_EQ(Get_Res_Error(), 0);
+        ASSERT_TRUE(change.commit());
+    }
+    Close_Res_Manager();
+    Init_Res_Manager();
+    ASSERT_GE(Open_Res_File(path("a.rez")), 0);
+    EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, 11));
+    EXPECT_EQ(Get_Handle_Size(Get_Res(kData, 202)), 500u);
+    EXPECT_EQ(data_of(Get_Res(kData, 301)), Bytes(8, 8));
+    EXPECT_EQ(Get_Res(kData, 300), nullptr);
 }
 
 }  // namespace

@@ -365,7 +365,8 @@ void ResTransaction::roll_back() {
         cut_back(*f, *f->transaction);
         f->transaction.reset();
     }
-    f->drop_reader();
+    // A file lacking content keeps its reader: it holds the only copy of that content.
+    if (!f->unstored) f->drop_reader();
 }
 
 }  // namespace toolbox

@@ -697,6 +697,29 @@ TEST_F(ResCommit, WriteNearTheLastDataOffset_PacksTheFileOrReportsTheFailure) {
     EXPECT_EQ(now->at({kData, 201}), Bytes(10, 2));
 }
 
+// A change may append a record up to the last data offset a map can name; the record there is
+// stored and read back.
+TEST_F(ResCommit, ChangeAppendsUpToTheLastDataOffset) {
+    const i16 f = fresh("a.rez");
+    add(kData, 200, Bytes(10, 1));
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const u64 appended_from = read_file(path("a.rez")).size();  // the stored map ends the file
+    constexpr u64 kLastOffset = 0x7FFFFF;
+    const size_t filler = static_cast<size_t>(kLastOffset + 256 - appended_from - 4);
+    {
+        ResTransaction change(f);
+        Write_Res(add(kData, 201, Bytes(filler, 2)));
+        ASSERT_EQ(Get_Res_Error(), 0);
+        Write_Res(add(kData, 202, Bytes(3, 3)));  // its record begins at the last offset
+        EXPECT_EQ(Get_Res_Error(), 0);
+        ASSERT_TRUE(change.commit());
+    }
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->at({kData, 202}), Bytes(3, 3));
+    EXPECT_EQ(now->at({kData, 201}).size(), filler);
+}
+
 // A write tells its own outcome, whatever an earlier call left as the error; one whose record
 // already holds the data changes nothing on disk but clears the resource's mark.
 TEST_F(ResCommit, Write_ClearsTheMarkAndReportsItsOwnSuccess) {

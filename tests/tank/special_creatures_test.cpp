@@ -407,6 +407,26 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObj
     EXPECT_FALSE(Special_Swim_Target(sprite_of_fish(visitor), target));
 }
 
+// A visitor whose object turned into its reward goes on to the other object of its table.
+TEST_F(SpecialCreatures, AVisitorWhoseObjectIsRewarded_GoesOnToTheOtherObjectOfItsTable) {
+    object_templates(10400, 1, 128);
+    object_templates(10600, 9, 129);
+    Add_Tank_Object(10400, Point16{0, 100}, 0);
+    Add_Tank_Object(10400, Point16{0, 400}, 0);
+    const i16 other = world().accessories[1].id;
+    const i16 visitor = fish(species(10600));
+    Assign_Special_Targets_A(false);
+    world().fish[visitor].special_target_a = 0;
+    Special_Object_Table& a = special_table(SpecialTable::kA);
+    a.entries[0].points = 30000;
+    const i16 at = Find_Process(kProcessFish, kFishSpecialObject, visitor);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(Special_Object_Step(61, world().processes[at], at), kStepRemoved);
+    ASSERT_EQ(a.count, 1);
+    EXPECT_EQ(world().accessories[static_cast<i16>(a.entries[0].accessory)].id, other);
+    EXPECT_EQ(world().fish[visitor].special_target_a, 0);
+}
+
 TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
     object_templates(10600, 9, 129);
     Add_Tank_Object(10600, Point16{300, 300}, 200);
@@ -424,17 +444,24 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
         std::initializer_list<Draw> draws;
         i16 result;
         u32 points;
+        i16 waiting_after;
     };
     const Case cases[] = {
         // A long gap at speed 1: points + trunc(1 x 3600 / 1200); a new waiting period.
-        {"long gap", 1.0, 3600, 90, {{60, 180, 120}}, kStepRan, 3},
+        {"long gap", 1.0, 3600, 90, {{60, 180, 120}}, kStepRan, 3, 120},
         // A short gap: one draw of 1 in 10 that wins, then a new waiting period longer than
         // what is left.
-        {"short gap, a win", 1.0, 100, 90, {{1, 10, 1}, {60, 180, 100}}, kStepRan, 1},
-        {"short gap, no win", 1.0, 100, 90, {{1, 10, 2}, {60, 180, 100}}, kStepRan, 0},
-        {"not due yet", 1.0, 80, 90, {}, kStepNotDue, 0},
+        {"short gap, a win", 1.0, 100, 90, {{1, 10, 1}, {60, 180, 100}}, kStepRan, 1, 100},
+        {"short gap, no win", 1.0, 100, 90, {{1, 10, 2}, {60, 180, 100}}, kStepRan, 0, 100},
+        {"due on its last second", 1.0, 90, 90, {{1, 10, 1}, {60, 180, 100}}, kStepRan, 1, 100},
+        // A new period as long as what is left waits for the next step: one visit only.
+        {"a period as long as what is left", 1.0, 190, 90,
+         {{1, 10, 1}, {60, 180, 100}, {1, 10, 1}, {60, 180, 150}}, kStepRan, 1, 100},
+        {"two visits", 1.0, 191, 90, {{1, 10, 1}, {60, 180, 100}, {1, 10, 1}, {60, 180, 150}},
+         kStepRan, 2, 150},
+        {"not due yet", 1.0, 89, 90, {}, kStepNotDue, 0, 90},
         // Paused: nothing advances, the waiting period is drawn again.
-        {"paused", 0.0, 3600, 90, {{60, 180, 150}}, kStepRan, 0},
+        {"paused", 0.0, 3600, 90, {{60, 180, 150}}, kStepRan, 0, 150},
     };
     for (const Case& c : cases) {
         world().aquarium.speed = c.speed;
@@ -443,6 +470,7 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
         script(c.draws);
         EXPECT_EQ(Special_Fish_Step(c.seconds, entry, at), c.result) << c.what;
         EXPECT_EQ(target.points, c.points) << c.what;
+        EXPECT_EQ(entry.value, c.waiting_after) << c.what;
     }
     toolbox::context().random.scripted.clear();
     // 30000 points: the object becomes one of the rewards (none of the matches: reward 10800).
@@ -553,6 +581,22 @@ TEST_F(SpecialCreatures, LettersArriveInOrderAfterTheirDelays) {
     // Posting again while a letter is pending changes nothing.
     Send_Letter(10602);
     EXPECT_EQ(stored_word("Mail", 10602), posted);
+}
+
+// The letter of species 11200 whose object cannot be placed (its templates are gone) comes
+// without it: no object already in the tank takes the healing object's kind.
+TEST_F(SpecialCreatures, TheLetterOf11200WithoutItsObject_GivesNoOtherObjectTheHealingKind) {
+    object_templates(1000, 1);
+    ASSERT_TRUE(Add_Tank_Object(1000, Point16{0, 100}, 0));
+    ASSERT_EQ(Add_Special_Res(kMailType, 11200, Get_Current_Seconds(), 4), 0);
+    ASSERT_EQ(Arm_All_Timed_Letters(), 0);
+    i16 at = -1;
+    for (i16 i = 0; i < world().processes.count(); ++i)
+        if (world().processes[i].kind == kProcessLetter) at = i;
+    ASSERT_GE(at, 0);
+    Timed_Letter_Step(1441, at, world().processes[at]);
+    ASSERT_EQ(world().accessories.count(), 1);
+    EXPECT_EQ(world().accessories[0].special_kind, 0);
 }
 
 // Every reward of 10800 to 10850 stands where the object it replaces stood, at its depth, as 10600
@@ -735,6 +779,11 @@ TEST_F(SpecialCreatures, ALayingFishOf11000_IsMarkedOnceAndGoesToRest) {
     EXPECT_FALSE(tank_holds("M6Wk", static_cast<i16>(world().fish[f].own_id)));
     EXPECT_EQ(world().fish[f].special_state, 1u);
     EXPECT_EQ(sprite_of_fish(f).depth, 150);
+    // One swimming at depth 100 is behind already and stays there.
+    const i16 behind = fish(species(11000), {300, 500, 320, 540}, 100);
+    world().fish[behind].id = 642;
+    Mark_Nest_Fish(behind);
+    EXPECT_EQ(sprite_of_fish(behind).depth, 100);
     world().fish[f].special_state = 0;
     Mark_Nest_Fish(f);  // marked already: nothing more
     EXPECT_EQ(world().fish[f].special_state, 0u);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/item_removal.h"
 #include "model/process_list.h"
 #include "model/scene_list.h"
 #include "model/special_objects.h"
@@ -84,6 +85,7 @@ TEST_F(SpecialCreatures, AtALoadInTheDark_AnAdult10400BehindRestsOnItsFloor) {
         {"adult behind, dark", 3, 150, 0, true},
         {"young", 2, 150, 0, false},
         {"in front", 3, 99, 0, false},
+        {"just behind", 3, 100, 0, true},
         {"lamp on", 3, 150, 1, false},
     };
     for (const Case& c : cases) {
@@ -256,6 +258,15 @@ TEST_F(SpecialCreatures, TheRewardCommand_PostsTheLettersOfReward40Only) {
     object_templates(10600, 1, 129);
     object_templates(10830, 1);
     object_templates(10840, 1, 131);
+    // Without an object of table B the command changes nothing: not the tank's other objects.
+    object_templates(2000, 1);
+    Add_Tank_Object(2000, Point16{300, 100}, 200);
+    const i16 other = world().accessories[0].id;
+    Test_Special_Object_Command(40);
+    ASSERT_EQ(world().accessories.count(), 1);
+    EXPECT_EQ(world().accessories[0].id, other);
+    EXPECT_FALSE(tank_holds("Mail", 10800));
+    ASSERT_EQ(Remove_Accessory(0), 0);
     Add_Tank_Object(10600, Point16{300, 300}, 200);
     Test_Special_Object_Command(30);
     ASSERT_EQ(world().accessories.count(), 1);

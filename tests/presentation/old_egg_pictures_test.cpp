@@ -10,6 +10,8 @@
 #include "tests/common/write_faults.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/picture_offscreen.h"
+#include "toolbox/memory.h"
+#include "toolbox/memory_pool.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 
@@ -150,8 +152,10 @@ TEST_F(OldEggPictures, FailedWrite_LeavesEveryPictureAndTheWorkToRepeat) {
 TEST_F(OldEggPictures, AClutchThatCannotBeRedrawn_FailsAndStoresNothing) {
     open_files(true, {entry("EggI", 899, clutch_record("Goldfish", 5))});
     const std::string before = tank_bytes();
+    const size_t blocks = pool().live_blocks();
     EXPECT_NE(Copy_Egg_Pictures(tank_, engine_), 0);
     EXPECT_EQ(tank_bytes(), before);
+    EXPECT_EQ(pool().live_blocks(), blocks);  // the copy of the engine's picture is freed
 }
 
 TEST_F(OldEggPictures, CurrentPictureOrNoType600_ChangesNothing) {

@@ -2,6 +2,7 @@
 // it opens and after each gesture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/host_services.h"
+#include "toolbox/memory_pool.h"
 
 using toolbox::Rect16;
 
@@ -51,6 +53,7 @@ TEST(LayoutPlan, MiniatureOfATankObject) {
         {"one pixel wide: twice as high", 200, 40, 200, {0, 0, 2, 1}, {51, 129, 91, 149}},
         {"a top view one pixel high", 200, 40, 200, {0, 0, 1, 20}, {90, 129, 91, 149}},
         {"scaled to one pixel wide", 200, 2, 200, kTopView32, {90, 129, 91, 130}},
+        {"as high as the floor: 3 lower", 200, 40, 200, {0, 0, 130, 20}, {26, 129, 153, 149}},
         {"as wide as the floor: 3 narrower", 0, 650, 400, {0, 0, 4, 400}, {153, 29, 156, 351}},
         {"depth 0: its top on the floor's top", 200, 40, 0, kTopView32, {26, 129, 46, 149}},
         {"depth 400: its bottom on the floor's bottom",
@@ -186,6 +189,11 @@ class LayoutEditing : public DecorTest {
     // one of type and id `missing`, and `more`; then the editor opened on it: its status.
     i16 open_editor(std::pair<toolbox::Res_Type, i32> missing = {0, 0},
                     std::vector<rez::Entry> more = {}) {
+        open_aquarium(editor_pictures(missing, std::move(more)));
+        return Init_Layout_Editor(window_);
+    }
+    std::vector<rez::Entry> editor_pictures(std::pair<toolbox::Res_Type, i32> missing,
+                                            std::vector<rez::Entry> more) {
         std::vector<rez::Entry> pictures{
             entry("PICT", 2000, grey_picture(385, 181, kFrameGrey)),
             entry("BADP", 4002, grey_picture(325, 130, kDefaultGravelGrey)),
@@ -200,8 +208,7 @@ class LayoutEditing : public DecorTest {
             return e.type == missing.first && e.id == missing.second;
         });
         pictures.insert(pictures.end(), more.begin(), more.end());
-        open_aquarium(pictures);
-        return Init_Layout_Editor(window_);
+        return pictures;
     }
 
     // The editor freed and its aquarium file closed.
@@ -366,6 +373,38 @@ TEST_F(LayoutEditing, AnItemWithoutItsTopView_RefusesTheEditorWithCode3) {
     EXPECT_EQ(open_editor(), 3) << "a plant without its type's header";
 }
 
+// A plant's top view is found through its type's header, named like the type; the editor, once
+// freed, leaves no memory behind, the header included.
+TEST_F(LayoutEditing, APlantsTopViewFoundThroughItsTypesHeader_NoMemoryLeftBehind) {
+    World& w = world();
+    Plant_Type_Record type;
+    type.name[0] = 4;
+    std::memcpy(type.name.data() + 1, "Fern", 4);
+    i16 index = 0;
+    ASSERT_EQ(w.plant_types.append(type, index), 0);
+    Plant_Record plant;
+    plant.type = index;
+    plant.id = 77;
+    ASSERT_EQ(w.plants.append(plant, index), 0);
+    Scene_Object o;
+    o.type = kScenePlant;
+    o.index = index;
+    o.depth = 100;
+    o.rect = {380, 100, 420, 140};
+    i16 at = 0;
+    ASSERT_EQ(Insert_Sprite(o, at), 0);
+    open_aquarium(editor_pictures({0, 0}, {entry("PlTH", 3000, Bytes(8, 0), "Fern"),
+                                           entry("PLDP", 3001, grey_picture(20, 20, 100))}));
+    const size_t blocks = toolbox::pool().live_blocks();
+    ASSERT_EQ(Init_Layout_Editor(window_), 0);
+    const auto fern = std::find_if(ed().items.begin(), ed().items.end(),
+                                   [](const Layout_Item& i) { return i.object_id == 77; });
+    ASSERT_NE(fern, ed().items.end());
+    EXPECT_EQ(pixel(ed().composition, fern->rect.left + 1, fern->rect.top + 1), shown(100));
+    Free_Layout_Editor();
+    EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
+}
+
 TEST_F(LayoutEditing, APressPicksTheTopRock_WithShiftTheOneBelow_WhichLandsWhereReleased) {
     for (const bool shift : {false, true}) {
         SCOPED_TRACE(shift ? "shift" : "plain");
@@ -376,9 +415,16 @@ TEST_F(LayoutEditing, APressPicksTheTopRock_WithShiftTheOneBelow_WhichLandsWhere
         expect_plan_as_composed("the press");
         EXPECT_EQ(pixel(ed().composition, kOnBothRocks.h, kOnBothRocks.v),
                   shown(kRockGreys[picked]));
-        move({100, 143});
-        release({110, 173});  // 30 down and 30 across from the press
         const Rect16 from = kRockPlaces[picked];
+        move({100, 143});
+        // A second step: the plan shows again where the first outline was, and the outline frames
+        // the rock's new place, 25 down and 7 across.
+        move({105, 150});
+        read_window([&](const plat::Surface& s) {
+            EXPECT_NE(s.at(from.left, from.top + 26), 0) << "the first step's outline is gone";
+            EXPECT_EQ(s.at(from.left + 7, from.top + 30), 0) << "framed in black";
+        });
+        release({110, 173});  // 30 down and 30 across from the press
         const Rect16 to{static_cast<i16>(from.top + 30), static_cast<i16>(from.left + 30),
                         static_cast<i16>(from.bottom + 30), static_cast<i16>(from.right + 30)};
         EXPECT_EQ(rock(picked).rect, to);

@@ -346,7 +346,8 @@ TEST_F(EngineSoundTest, HostRun_TheAmbienceReachesTheOutput) {
 }
 
 // A fish and a clutch exported through the engine (the first of each list) each play the export
-// sound with no alert; a play the library refuses is noted, and the fish still leaves.
+// sound with no alert; an index naming no clutch exports nothing; a play the library refuses is
+// noted, and the fish still leaves.
 TEST_F(EngineSoundTest, Export_PlaysTheExportSound_AndNotesOneRefused) {
     install_recorder();
     ASSERT_NE(register_engine(), 0);
@@ -380,6 +381,14 @@ TEST_F(EngineSoundTest, Export_PlaysTheExportSound_AndNotesOneRefused) {
         EXPECT_EQ(take_calls(), play_calls(2671));
         EXPECT_FALSE(saw_alert());
     }
+    // With the clutch gone, its list index names none: nothing is exported or shown.
+    pictures_->clear_messages();
+    EXPECT_EQ(
+        api_.Export(aquarium_, 0, lumarind_api::kListEgg, 0, path_in_work("none.fsh").c_str()), 0);
+    EXPECT_FALSE(saw_alert());
+    EXPECT_FALSE(fs::exists(path_in_work("none.fsh")));
+    EXPECT_TRUE(take_calls().empty());
+
     refuse_(2671);
     EXPECT_EQ(
         api_.Export(aquarium_, 0, lumarind_api::kListFish, 0, path_in_work("bob.fsh").c_str()), 1);

@@ -408,7 +408,11 @@ TEST_F(DatedGift, TheBabyMovementTableOf2800_IsUpdatedInFilesOfTheFirstVersion) 
         add(Four_CC("BMV#"), 2800, "", {0, 1, 0, 0});
         if (c.version) add(Four_CC("FiFV"), 2800, "", word(*c.version));
         ASSERT_EQ(Update_Res_File(tank), 1);
+        // The version record on disk only: the upgrade reads it and lets it go again.
+        if (c.version) Release_Res(Get_Cur_File_Res(Four_CC("FiFV"), 2800));
+        const size_t blocks = toolbox::pool().live_blocks();
         EXPECT_EQ(Upgrade_Fish_File_Data(tank), 0) << c.what;
+        if (!c.replaced) EXPECT_EQ(toolbox::pool().live_blocks(), blocks) << c.what;
         Mem_Handle h = nullptr;
         ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, Four_CC("BMV#"), 2800), 0);
         EXPECT_EQ(Get_Handle_Size(h), c.replaced ? 8u : 4u) << c.what;

@@ -295,6 +295,14 @@ TEST_F(SpecialCreatures, RemovingAnAccessory_KeepsTableEntriesOnTheirObjects) {
     EXPECT_FALSE(Process_Exists(kProcessFish, visitor));
 }
 
+// Without the plant type 4100 the object never changes, whatever the draw.
+TEST_F(ChangedLook, WithoutThePlantType4100_NeverComes) {
+    prepare();
+    ASSERT_EQ(Remove_Res_By_Id(4100, Four_CC("PlTH"), Aquarium_File()), 0);
+    EXPECT_EQ(Update_Accessory_Pictures(), 0);
+    EXPECT_EQ(world().accessories[0].pictures.count, 1);
+}
+
 // The end of the accessories' load gives a changing object its chance to change too.
 TEST_F(ChangedLook, AtTheEndOfTheAccessoriesLoad_TheObjectMayChange) {
     prepare();
@@ -1049,8 +1057,9 @@ TEST_F(SpecialCreatures, TheGiftOf11200_NeverPutsTheEnginesSpeciesOverTheTanks) 
         SCOPED_TRACE(testing::Message() << "allocation " << after);
         ASSERT_LT(after, 400);
         store_unloaded(Four_CC("FsTI"), 11200, tanks);
-        if (!Res_Exists(object, kPointsType))
+        if (!Res_Exists(object, kPointsType)) {
             ASSERT_EQ(Add_Special_Res(kPointsType, object, 5, 4), 0);
+        }
         pool().fail_after(after);
         bool given = false;
         Give_Egg_Gift_11200(0, given);

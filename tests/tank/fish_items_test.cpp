@@ -64,6 +64,7 @@ class FishItemsTest : public TankContentsTest {
 
         ASSERT_EQ(w.plant_types.count(), 1);
         EXPECT_EQ(w.plant_types[0].oxygen_factor, 12);
+        EXPECT_EQ(w.plant_types[0].pictures.count, 2);  // its stored class: two size variants
         ASSERT_EQ(w.plants.count(), 1);
         EXPECT_EQ(w.plants[0].id, 800);
         EXPECT_EQ(w.plants[0].type, 0);

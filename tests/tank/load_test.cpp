@@ -138,6 +138,10 @@ TEST_F(LoadTest, AFoodOrMedicineWhoseProcessDoesNotFit_LeavesNoEntry) {
         EXPECT_EQ(c.load(), ProcessList::kFullCode);
         EXPECT_EQ(c.count(), before);
     }
+    // A food that does not fit into the full food table is refused with the table's code.
+    Food_Record filler_food;
+    while (!w.foods.full()) ASSERT_EQ(w.foods.append(filler_food, at), 0);
+    EXPECT_EQ(Load_Food_Record(900, nullptr, 0), FoodTable::kFullCode);
 }
 
 // A food starts its process at the load only with some of it lying in the tank, a medicine only

@@ -82,9 +82,9 @@ TEST_F(LayoutApply, ATankPictureNotComposedAgain_MarksTheTankFailedAndLeavesNoOl
     EXPECT_FALSE(w.scene[0].picture);
 }
 
-// Three plants, the last of which left the tank, and a rock; the plan moves that plant and an
-// accessory that also left, and removes the second plant. The first apply removes that plant and
-// says that the others were gone; applied again, the plan finds all three gone.
+// Three plants, the last of which left the tank, and a rock; the plan moves the first plant, the
+// gone one and an accessory that also left, and removes the second plant. The first apply removes
+// that plant and says that the others were gone; applied again, the plan finds all three gone.
 TEST_F(LayoutApply, ItemsThatLeftTheTank_AreToldAndNothingElseChanges) {
     World& w = world();
     w.aquarium.tank_rect = {0, 0, 480, 640};
@@ -95,6 +95,15 @@ TEST_F(LayoutApply, ItemsThatLeftTheTank_AreToldAndNothingElseChanges) {
         ASSERT_EQ(w.plants.append(plant, at), 0);
     }
     w.plants.remove(2);  // plant 11 left the tank
+    Scene_Object background;
+    background.type = kSceneBackground;
+    i16 drawn = 0;
+    ASSERT_EQ(Insert_Sprite(background, drawn), 0);
+    Scene_Object first;
+    first.type = kScenePlant;
+    first.index = 0;
+    first.rect = {400, 10, 440, 30};
+    ASSERT_EQ(Insert_Sprite(first, drawn), 0);
     Accessory_Record rock;
     rock.id = 20;
     i16 at = 0;
@@ -108,6 +117,7 @@ TEST_F(LayoutApply, ItemsThatLeftTheTank_AreToldAndNothingElseChanges) {
         return i;
     };
     Layout_Editor& ed = layout_editor();
+    ed.items.push_back(item(kScenePlant, 5, kLayoutMoved));
     ed.items.push_back(item(kScenePlant, 11, kLayoutMoved));
     ed.items.push_back(item(kSceneAccessory, 21, kLayoutMoved));
     ed.items.push_back(item(kScenePlant, 9, kLayoutRemoved));
@@ -121,7 +131,10 @@ TEST_F(LayoutApply, ItemsThatLeftTheTank_AreToldAndNothingElseChanges) {
         EXPECT_EQ(w.plants[0].id, 5u);
         ASSERT_EQ(w.accessories.count(), 1);
         EXPECT_EQ(w.accessories[0].id, 20);
-        EXPECT_EQ(w.scene.count(), 0);
+        // Plant 5 stands where its miniature marks: 71 plan pixels from the floor's left edge.
+        ASSERT_EQ(w.scene.count(), 2);
+        EXPECT_EQ(w.scene[1].type, kScenePlant);
+        EXPECT_EQ(w.scene[1].rect.left, 140);
     }
 }
 

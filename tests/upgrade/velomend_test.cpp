@@ -161,8 +161,10 @@ TEST_F(Velomend, FailureWhileTheCopiesGoIn_PutsBackWhatWasReplaced) {
     write_file(engine_ / "aw1.rez", {'o', 'l', 'd'});
     write_new_release({1, 7, 0, 0});
     const auto before = installation();
+    // Bounded, so that a swap which never succeeds fails the test instead of looping.
+    constexpr int64_t kMostRenames = 64;
     int failures = 0;
-    for (int64_t at = 0;; ++at) {
+    for (int64_t at = 0; at < kMostRenames; ++at) {
         plat::FileFaults faults;
         faults.fail_rename_at = at;
         plat::set_file_faults(faults);

@@ -378,8 +378,8 @@ TEST_F(FamilyTreeDrawing, TreesAtTheLimitAreDrawn) {
     const i16 engine_file = grey_box_pictures();
     Fish_Ledger thirty_two = {entry(1, 'M')};
     for (u32 child = 10; child < 42; ++child) thirty_two.push_back(entry(child, 'F', 0, 1));
-    for (const auto& [what, ledger] : {std::pair{"32 children", thirty_two},
-                                       std::pair{"5 generations", full_ancestry(5)}}) {
+    for (const auto& [what, ledger] :
+         {std::pair{"32 children", thirty_two}, std::pair{"5 generations", full_ancestry(5)}}) {
         SCOPED_TRACE(what);
         OffscreenRef picture;
         Draw_Family_Tree(key_of(1), ledger, engine_file, picture);

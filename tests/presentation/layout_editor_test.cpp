@@ -143,6 +143,27 @@ class LayoutEditing : public DecorTest {
         i16 left, width, depth;
     };
 
+    // A plant `id` of a new type named "Fern", standing in the scene at (380, 100).
+    void add_fern(u16 id, i16 depth) {
+        World& w = world();
+        Plant_Type_Record type;
+        type.name[0] = 4;
+        std::memcpy(type.name.data() + 1, "Fern", 4);
+        i16 index = 0;
+        ASSERT_EQ(w.plant_types.append(type, index), 0);
+        Plant_Record plant;
+        plant.type = index;
+        plant.id = id;
+        ASSERT_EQ(w.plants.append(plant, index), 0);
+        Scene_Object o;
+        o.type = kScenePlant;
+        o.index = index;
+        o.depth = depth;
+        o.rect = {380, 100, 420, 140};
+        i16 at = 0;
+        ASSERT_EQ(Insert_Sprite(o, at), 0);
+    }
+
     void SetUp() override {
         DecorTest::SetUp();
         world().aquarium.tank_rect = {0, 0, 480, 650};
@@ -355,44 +376,14 @@ TEST_F(LayoutEditing, OpensWithFilterAndHeaterOnTheBackLine_AndTheBusyCursorStop
 TEST_F(LayoutEditing, AnItemWithoutItsTopView_RefusesTheEditorWithCode3) {
     EXPECT_EQ(open_editor({toolbox::Four_CC("ACDP"), kFirstRockId + 2}), 3) << "a rock";
     close_editor();
-    World& w = world();
-    Plant_Type_Record type;
-    type.name[0] = 4;
-    std::memcpy(type.name.data() + 1, "Fern", 4);
-    i16 index = 0;
-    ASSERT_EQ(w.plant_types.append(type, index), 0);
-    Plant_Record plant;
-    plant.type = index;
-    ASSERT_EQ(w.plants.append(plant, index), 0);
-    Scene_Object o;
-    o.type = kScenePlant;
-    o.index = index;
-    o.rect = {380, 100, 420, 140};
-    i16 at = 0;
-    ASSERT_EQ(Insert_Sprite(o, at), 0);
+    ASSERT_NO_FATAL_FAILURE(add_fern(0, 0));
     EXPECT_EQ(open_editor(), 3) << "a plant without its type's header";
 }
 
 // A plant's top view is found through its type's header, named like the type; the editor, once
 // freed, leaves no memory behind, the header included.
 TEST_F(LayoutEditing, APlantsTopViewFoundThroughItsTypesHeader_NoMemoryLeftBehind) {
-    World& w = world();
-    Plant_Type_Record type;
-    type.name[0] = 4;
-    std::memcpy(type.name.data() + 1, "Fern", 4);
-    i16 index = 0;
-    ASSERT_EQ(w.plant_types.append(type, index), 0);
-    Plant_Record plant;
-    plant.type = index;
-    plant.id = 77;
-    ASSERT_EQ(w.plants.append(plant, index), 0);
-    Scene_Object o;
-    o.type = kScenePlant;
-    o.index = index;
-    o.depth = 100;
-    o.rect = {380, 100, 420, 140};
-    i16 at = 0;
-    ASSERT_EQ(Insert_Sprite(o, at), 0);
+    ASSERT_NO_FATAL_FAILURE(add_fern(77, 100));
     open_aquarium(editor_pictures({0, 0}, {entry("PlTH", 3000, Bytes(8, 0), "Fern"),
                                            entry("PLDP", 3001, grey_picture(20, 20, 100))}));
     const size_t blocks = toolbox::pool().live_blocks();

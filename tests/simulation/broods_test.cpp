@@ -61,6 +61,17 @@ class Broods : public FoodTank {
         fish(f).sex = sex;
         return f;
     }
+    // A clutch of 30 eggs of the tank's species laid by `mother` and `father`.
+    i16 clutch_of(const NamedId& mother, const NamedId& father) {
+        Egg_Record egg;
+        egg.species = species;
+        egg.count = 30;
+        egg.mother = mother;
+        egg.father = father;
+        i16 e = -1;
+        EXPECT_EQ(Add_Egg_Record(egg, e), 0);
+        return e;
+    }
     i16 brood_processes() const {
         i16 n = 0;
         for (i16 i = 0; i < world().processes.count(); ++i)
@@ -252,17 +263,17 @@ TEST_F(Broods, GroupStep_ABroodAreaMeetingTheInsetTankInOneRowDriftsAlongIt) {
         Rect16 rect;
         Point16 centre;  // drawn at the bottom right of what it may drift through
     } cases[] = {
-        {{0, 200, 10, 260}, {10, 260}},   // one row: the inset's top
-        {{200, 0, 260, 10}, {260, 10}},   // one column: the inset's left edge
-        {{0, 200, 9, 260}, {450, 630}},   // wholly above it: the whole inset
-        {{200, 0, 260, 9}, {450, 630}},   // wholly left of it
+        {{0, 200, 10, 260}, {10, 260}},  // one row: the inset's top
+        {{200, 0, 260, 10}, {260, 10}},  // one column: the inset's left edge
+        {{0, 200, 9, 260}, {450, 630}},  // wholly above it: the whole inset
+        {{200, 0, 260, 9}, {450, 630}},  // wholly left of it
     };
     for (const Case& c : cases) {
         area.rect = c.rect;
         toolbox::script_random({32767, 32767});
         ASSERT_EQ(Group_Process_Step(kProcessBroodGroup, 0), kStepRan);
-        EXPECT_EQ(area.centre, c.centre) << "area " << c.rect.top << ".." << c.rect.bottom
-                                         << " by " << c.rect.left << ".." << c.rect.right;
+        EXPECT_EQ(area.centre, c.centre) << "area " << c.rect.top << ".." << c.rect.bottom << " by "
+                                         << c.rect.left << ".." << c.rect.right;
     }
 }
 
@@ -293,8 +304,8 @@ TEST_F(Broods, ZoneCentre_DepthBandsCutByTheBandScale_TheRollMeetsEachWeightAlon
         EXPECT_TRUE(toolbox::context().random.scripted.empty());
     }
     // A zone 200 wide and 40 high keeps 100 pixels off the side walls and 20 off the top.
-    toolbox::script_random({random_draw_for(100, 540, 540), random_draw_for(1, 10, 1),
-                            random_draw_for(20, 104, 20)});
+    toolbox::script_random(
+        {random_draw_for(100, 540, 540), random_draw_for(1, 10, 1), random_draw_for(20, 104, 20)});
     EXPECT_EQ(Next_Zone_Centre(species, {20, 300}, 10, 20, 50, 200, 40), (Point16{20, 540}));
 }
 
@@ -498,13 +509,8 @@ TEST_F(Broods, AtALoad_ParentsGuardTheirClutchElseTheirBrood) {
     const i16 clutch_fry = young(5, 0, ma, pa, {300, 400});
     const i16 father = parent_fish(dad, 'M'), mother = parent_fish(mum, 'F');
     const i16 clutch_father = parent_fish(pa, 'M'), clutch_mother = parent_fish(ma, 'F');
-    Egg_Record egg;
-    egg.species = species;
-    egg.count = 30;
-    egg.mother = ma;
-    egg.father = pa;
-    i16 e = -1;
-    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    const i16 e = clutch_of(ma, pa);
+    ASSERT_GE(e, 0);
     for (i16 f = 0; f < world().fish.count(); ++f) Join_Loaded_Fish_Groups(f);
     Restore_Loaded_Groups();
     ASSERT_GE(fish(fry).brood, 0);
@@ -541,13 +547,8 @@ TEST_F(Broods, AtALoad_ParentsGuardTheirClutchElseTheirBrood) {
 TEST_F(Broods, AGuardTakenOut_LeavesTheOtherParentOnGuard) {
     const NamedId ma = parent("Ma", 17), pa = parent("Pa", 18);
     const i16 fry = young(5, 0, ma, pa);
-    Egg_Record egg;
-    egg.species = species;
-    egg.count = 30;
-    egg.mother = mum;
-    egg.father = dad;
-    i16 e = -1;
-    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    const i16 e = clutch_of(mum, dad);
+    ASSERT_GE(e, 0);
     parent_fish(mum, 'F');
     parent_fish(ma, 'F');
     parent_fish(pa, 'M');
@@ -568,13 +569,8 @@ TEST_F(Broods, AGuardTakenOut_LeavesTheOtherParentOnGuard) {
 
 // A guard that dies gives its clutch up too: the clutch keeps the other parent's guard only.
 TEST_F(Broods, AGuardThatDies_LeavesTheOtherParentOnGuard) {
-    Egg_Record egg;
-    egg.species = species;
-    egg.count = 30;
-    egg.mother = mum;
-    egg.father = dad;
-    i16 e = -1;
-    ASSERT_EQ(Add_Egg_Record(egg, e), 0);
+    const i16 e = clutch_of(mum, dad);
+    ASSERT_GE(e, 0);
     const i16 mother = parent_fish(mum, 'F');
     const i16 father = parent_fish(dad, 'M');
     Update_Egg_Guard(e);

@@ -82,10 +82,8 @@ TEST_F(SpecialCreatures, AtALoadInTheDark_AnAdult10400BehindRestsOnItsFloor) {
         bool rests;
     };
     const Case cases[] = {
-        {"adult behind, dark", 3, 150, 0, true},
-        {"young", 2, 150, 0, false},
-        {"in front", 3, 99, 0, false},
-        {"just behind", 3, 100, 0, true},
+        {"adult behind, dark", 3, 150, 0, true}, {"young", 2, 150, 0, false},
+        {"in front", 3, 99, 0, false},           {"just behind", 3, 100, 0, true},
         {"lamp on", 3, 150, 1, false},
     };
     for (const Case& c : cases) {

@@ -223,6 +223,9 @@ class ChangedLook : public SpecialCreatures {
 
 TEST_F(ChangedLook, IsStoredOverTheAccessory_OrWithATemplateMissingChangesNothing) {
     prepare();
+    // Settings of the accessory's own that the new look's record does not have.
+    world().accessories[0].word = 7;
+    world().accessories[0].spawning_place = 1;
     ASSERT_EQ(Update_Accessory_Pictures(), 0);
     const Accessory_Record& a = world().accessories[0];
     EXPECT_EQ(a.pictures.count, 10);
@@ -233,6 +236,8 @@ TEST_F(ChangedLook, IsStoredOverTheAccessory_OrWithATemplateMissingChangesNothin
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->picture_count, 10);
     EXPECT_EQ(stored->position_h, 300);
+    EXPECT_EQ(stored->word, 7);
+    EXPECT_EQ(disk::bool_word_to_flag(stored->spawning_place), 1);
     for (i16 i = 0; i < 10; ++i) EXPECT_TRUE(tank_holds("ACPC", static_cast<i16>(a.id + i)));
 
     TearDown();
@@ -498,9 +503,11 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
     world().aquarium.speed = 1.0;
     entry.value = 60;
     target.points = 29999;
+    const i16 visited_h = world().accessories[0].horizontal;
     script({{1, 1000, 2}});
     EXPECT_EQ(Special_Fish_Step(1201 * 1200, entry, at), kStepRemoved);
     ASSERT_EQ(world().accessories.count(), 1);
+    EXPECT_EQ(world().accessories[0].horizontal, visited_h) << "only the rare reward stands aside";
     EXPECT_EQ(special_table(SpecialTable::kB).count, 0);
     EXPECT_EQ(world().fish[visitor].special_target_b, -1);
 }

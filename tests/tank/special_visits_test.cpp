@@ -23,6 +23,7 @@
 #include "simulation/special/tank_objects.h"
 #include "simulation/special/visit_steps.h"
 #include "simulation/special/visits.h"
+#include "tank/special_loading.h"
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/special_fixture.h"
@@ -98,6 +99,7 @@ TEST_F(SpecialCreatures, AtALoadInTheDark_AnAdult10400BehindRestsOnItsFloor) {
             EXPECT_EQ(o.rect.bottom, floor_for(c.depth) - 1);
             EXPECT_EQ(o.rect.bottom - o.rect.top, 20);
             EXPECT_EQ(o.target.v, floor_for(c.depth));
+            EXPECT_EQ(o.depth, c.depth) << "already behind: not moved back";
         } else {
             EXPECT_EQ(o.rect, (Rect16{300, 300, 320, 340}));
         }
@@ -159,8 +161,9 @@ TEST_F(SpecialCreatures, AtALoad_VisitorsArePlacedByTheirObjects_OfTableBOneInTe
                o.rect.bottom <= r.bottom && o.target.v >= r.top && o.target.v <= r.bottom &&
                o.target.h >= r.left && o.target.h <= r.right;
     };
+    // The one object of table A is enough.
     const i16 a_visitor = fish(species(10600), start);
-    Assign_Special_Targets_A(true);
+    After_Fish_Loaded();
     EXPECT_TRUE(placed_by(sprite_of_fish(a_visitor), a_rect));
 
     const i16 s = species(10800);

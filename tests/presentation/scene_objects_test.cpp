@@ -7,6 +7,7 @@
 #include "model/scene_list.h"
 #include "presentation/sprite_sets.h"
 #include "simulation/fish_looks.h"
+#include "simulation/swim_bounds.h"
 #include "tests/model/model_fixture.h"
 #include "toolbox/random.h"
 
@@ -266,6 +267,25 @@ TEST_F(SceneObjects, Fish_StartAtTheirLevelWithAPauseAndATarget) {
             targets_elsewhere += o.target.h != o.point.h;
         }
         EXPECT_GT(targets_elsewhere, 0);
+    }
+}
+
+// A new fish wider than the glass margin (a staged fish of stage 4 is 300 wide) starts inside
+// the tank and above its floor, wherever its first point falls.
+TEST_F(SceneObjects, Fish_WiderThanTheMarginStartInsideTheTank) {
+    ASSERT_EQ(New_Background_Scene_Object(counted_picture()), 0);
+    const i16 species = add_species("Staged", 3400);
+    for (int n = 0; n < 30; ++n) {
+        const i16 fish = add_fish(species, 100);
+        world().fish[fish].age = 40 * 1440;
+        world().fish[fish].size_v = world().fish[fish].size_h = 100;
+        ASSERT_EQ(New_Fish_Scene_Object(fish), 0);
+        const Scene_Object& o = *Find_Fish_Sprite_Handle(fish);
+        ASSERT_EQ(o.rect.right - o.rect.left, 300);
+        EXPECT_GE(o.rect.top, 0);
+        EXPECT_GE(o.rect.left, 0);
+        EXPECT_LE(o.rect.right, 640);
+        EXPECT_LE(o.rect.bottom, sim::Sprite_Floor(o.depth));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/mating.h"
 #include "simulation/breeding/pair_links.h"
+#include "simulation/catch_up.h"
 #include "simulation/groups/group_tables.h"
 #include "tests/simulation/sim_fixture.h"
 #include "toolbox/draw/offscreen.h"
@@ -326,6 +327,26 @@ TEST_F(MatingTest, ClutchThatCannotStart_IsNotKept) {
     EXPECT_EQ(Find_Egg_Sprite(0), kNoIndex);
     EXPECT_FALSE(entry().value & kEggsLaid);
     while (world().processes.count() > processes) Remove_Process_At(processes);
+}
+
+// A pregnancy not yet due when the tank closes is laid at the close and the pair ends there, so
+// that the saved pair is no longer coupled (a species that does not guard: the laying itself
+// leaves the pair together).
+TEST_F(MatingTest, PregnancyPendingAtTheClose_IsLaidAndThePairEnds) {
+    world().species[species].id = 700;
+    pair();
+    pass_minutes(240);
+    entry().link->arrivals = 2;
+    script({{100, 1}});
+    ASSERT_EQ(step(5), 0);
+    ASSERT_EQ(entry().sub_kind, kFishPregnancy);
+
+    EXPECT_EQ(Finish_Pending_Spawning(), 0);
+    EXPECT_EQ(world().eggs.count(), 1);
+    EXPECT_EQ(fish(female).mate, kNoIndex);
+    EXPECT_EQ(fish(male).mate, kNoIndex);
+    EXPECT_FALSE(Find_Fish_Sprite_Handle(male)->mover & kMoverCoupled);
+    EXPECT_FALSE(entry().link);
 }
 
 TEST_F(MatingTest, LiveBearer_ConceivesACarriedClutch) {

@@ -396,6 +396,33 @@ TEST_F(LayoutEditing, APlantsTopViewFoundThroughItsTypesHeader_NoMemoryLeftBehin
     EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
 }
 
+// Memory running out at any allocation of the set-up refuses the editor with the out-of-memory
+// code (a picture that could not be loaded is not told as missing), or the set-up copes without
+// it; an editor told as opened has its ports and the whole plan, and a refused one leaves no
+// memory behind once freed.
+TEST_F(LayoutEditing, MemoryRunningOutAtAnyAllocation_RefusesTheEditorWithCode18) {
+    open_aquarium(editor_pictures({0, 0}, {}));
+    const size_t blocks = toolbox::pool().live_blocks();
+    int refused = 0;
+    for (long after = 0; after < 150; ++after) {
+        SCOPED_TRACE(after);
+        Free_Layout_Editor();
+        EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
+        toolbox::pool().fail_after(after);
+        const i16 e = Init_Layout_Editor(window_);
+        toolbox::pool().fail_after(-1);
+        if (e != 0) {
+            ++refused;
+            EXPECT_EQ(e, toolbox::kCodeOutOfMemory);
+            continue;
+        }
+        ASSERT_TRUE(ed().window_port && ed().composition);
+        ASSERT_EQ(ed().active_count, 3);
+        expect_plan_as_composed("an opening after " + std::to_string(after));
+    }
+    EXPECT_GT(refused, 8) << "the ports and each picture take memory";
+}
+
 TEST_F(LayoutEditing, APressPicksTheTopRock_WithShiftTheOneBelow_WhichLandsWhereReleased) {
     for (const bool shift : {false, true}) {
         SCOPED_TRACE(shift ? "shift" : "plain");

@@ -37,6 +37,7 @@ namespace {
 
 constexpr Res_Type kPlantType = disk::PlantDisk::kType;
 constexpr Res_Type kAccessoryType = disk::AccessoryDisk::kType;
+constexpr Res_Type kPlantTypeType = disk::PlantTypeDisk::kType;
 // The picture of the first clutch put into a tank.
 constexpr Res_Type kClutchPicture = toolbox::Four_CC("EGPP");
 constexpr i16 kClutchId = 600;
@@ -163,6 +164,7 @@ TEST_F(LayoutEditorEngineTest, PlantDraggedAndAppliedLandsThereAndIsSaved) {
     const size_t windows = plat::window_count();
     ASSERT_EQ(layout(kLayoutOpen), 1u);
     ASSERT_NE(editor(), plat::kNoWindow);
+    EXPECT_TRUE(plat::is_visible(editor()));
     const WindowPicture plan = window_picture(editor(), "layout_editor_plan");
     EXPECT_EQ(plan.width, 385);
     EXPECT_EQ(plan.height, 181);
@@ -467,8 +469,8 @@ TEST_F(LayoutEditorEngineTest, SecondOpenWhileOpen_RefusedAndTheFirstStaysWhole)
 // A clutch laid on a spawning plant or rock is rebuilt for where it then lies once its carrier has
 // moved away or gone: the floor's clutch picture, not the one on a plant; a plant nudged so that
 // the clutch still lies on it leaves the clutch as it was, and the clutch on the other carrier
-// stays as it was. A rock that takes no eggs carries none: a clutch in front of it stays as it was
-// when it moves.
+// stays as it was. A rock or a plant that takes no eggs carries none: a clutch in front of it stays
+// as it was when it moves.
 TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedCarrier_RebuiltForTheFloor) {
     ASSERT_TRUE(close_tank());
     disk::FishTypeDisk type = fixtures::hardy_fish_type(kStoredSpeciesId);
@@ -501,12 +503,14 @@ TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedCarrier_RebuiltForTheFloor
         bool on_bin;
         bool plant_clutch_rebuilt, rock_clutch_rebuilt;
         bool rock_takes_eggs = true;
+        bool plant_takes_eggs = true;
     } const cases[] = {
         {"the plant moved away", false, {150, 0}, false, true, false},
         {"the plant removed", false, {0, 0}, true, true, false},
         {"the plant nudged", false, {3, 0}, false, false, false},
         {"the rock moved away", true, {100, 0}, false, false, true},
         {"a rock taking no eggs moved away", true, {100, 0}, false, false, false, false},
+        {"a plant taking no eggs moved away", false, {150, 0}, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -515,6 +519,15 @@ TEST_F(LayoutEditorEngineTest, ClutchOnAMovedOrRemovedCarrier_RebuiltForTheFloor
             disk::AccessoryDisk rock = rock_;
             rock.spawning_place = disk::flag_to_bool_word(0);
             ASSERT_EQ(put_res(tank_, kAccessoryType, accessory_ids_[0], disk::pack(rock)), "");
+        }
+        if (!c.plant_takes_eggs) {
+            const i16 code = static_cast<i16>(resource_ids(tank_).at(kPlantTypeType).at(0));
+            auto type = read_plant_type(tank_, code);
+            ASSERT_TRUE(type);
+            type->spawning_place = disk::flag_to_bool_word(0);
+            ASSERT_EQ(put_res(tank_, kPlantTypeType, code, disk::pack(*type),
+                              std::string(plant_.type_name.view())),
+                      "");
         }
         ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
         ASSERT_EQ(api_.ListCount(aquarium_, 0, lumarind_api::kListEgg), 2);

@@ -319,6 +319,12 @@ std::optional<disk::AccessoryDisk> read_accessory(const std::string& tank, i16 i
     return load<disk::AccessoryDisk>(disk::AccessoryDisk::kType, id);
 }
 
+std::optional<disk::PlantTypeDisk> read_plant_type(const std::string& tank, i16 code) {
+    OpenFile open(tank);
+    if (!open.ok()) return std::nullopt;
+    return load<disk::PlantTypeDisk>(disk::PlantTypeDisk::kType, code);
+}
+
 namespace {
 
 // The entries of one ledger resource of a ledger file, read by `unpack`; none when it is missing.

@@ -78,6 +78,8 @@ std::optional<disk::Fish_Info_Record> read_fish(const std::string& tank, i16 id)
 // The stored plant ('PlPI') and accessory ('AccI') of that id, or nothing.
 std::optional<disk::PlantDisk> read_plant(const std::string& tank, i16 id);
 std::optional<disk::AccessoryDisk> read_accessory(const std::string& tank, i16 id);
+// The stored plant type ('PlTI') of that type code, or nothing.
+std::optional<disk::PlantTypeDisk> read_plant_type(const std::string& tank, i16 code);
 // The fish ledger 'FLDB' 201 of a ledger file.
 std::vector<disk::Fish_Ledger_Entry> read_fish_ledger(const std::string& ledger_file);
 // The egg ledger 'ELDB' 203 of a ledger file.

@@ -162,6 +162,28 @@ TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {
     EXPECT_FALSE(f->read_at(0, two));  // a short read is a failure
 }
 
+// A truncation and a second name tell whether they were made.
+TEST_F(PlatFile, TruncateAndLink_TellWhetherTheyWereDone) {
+    make("a", "hello");
+    auto f = plat::File::open(dir_ + "/a", plat::OpenMode::ReadWrite);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->truncate(2));
+    EXPECT_EQ(read(dir_ + "/a"), "he");
+    auto reader = plat::File::open(dir_ + "/a", plat::OpenMode::Read);
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->truncate(1));  // a descriptor open for reading cannot shorten it
+    EXPECT_NE(reader->last_error(), plat::FileError::None);
+    EXPECT_EQ(read(dir_ + "/a"), "he");
+
+    EXPECT_TRUE(plat::link_file(dir_ + "/a", dir_ + "/b"));
+    EXPECT_EQ(read(dir_ + "/b"), "he");
+    make("c", "other");
+    EXPECT_FALSE(plat::link_file(dir_ + "/a", dir_ + "/c"));  // an existing name is kept
+    EXPECT_EQ(read(dir_ + "/c"), "other");
+    EXPECT_FALSE(plat::link_file(dir_ + "/none", dir_ + "/d"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/d"));
+}
+
 TEST_F(PlatFile, FreeSpace_Is64BitsAndInjectable) {
     const auto real = plat::free_disk_space(dir_ + "/not-yet-made");
     ASSERT_TRUE(real);

@@ -236,6 +236,42 @@ TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
     }
 }
 
+// A bitmap with the old 12-byte information header loads as one with the 40-byte header: the
+// header widened (its own size word included), each 3-byte colour entry made 4 bytes.
+TEST_F(Pictures, LoadDib_WidensTheOld12ByteHeader) {
+    Bytes old(14 + 12, 0);  // 4 bits, 3 x 2, 16 entries of 3 bytes, rows of 4 bytes
+    old[0] = 'B';
+    old[1] = 'M';
+    bytes::store_u32_le(old.data() + 10, 14 + 12 + 16 * 3);
+    bytes::store_u32_le(old.data() + 14, 12);
+    bytes::store_u16_le(old.data() + 14 + 4, 3);
+    bytes::store_u16_le(old.data() + 14 + 6, 2);
+    bytes::store_u16_le(old.data() + 14 + 8, 1);
+    bytes::store_u16_le(old.data() + 14 + 10, 4);
+    for (u8 i = 0; i < 16; ++i)
+        old.insert(old.end(), {i, static_cast<u8>(2 * i), static_cast<u8>(255 - i)});
+    old.insert(old.end(), {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0});
+    const std::string file = path("old.bmp");
+    write_file(file, old);
+    u8* dib = Load_Dib(file);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(bytes::load_u32_le(dib), 40u);
+    EXPECT_EQ(bytes::load_i32_le(dib + 4), 3);
+    EXPECT_EQ(bytes::load_i32_le(dib + 8), 2);
+    EXPECT_EQ(bytes::load_u16_le(dib + 14), 4);
+    EXPECT_EQ(bytes::load_u32_le(dib + 32), 16u);
+    EXPECT_EQ(bytes::load_u32_le(dib + 40 + 4 * 5), 0x00FA0A05u);  // blue, green, red, 0
+    EXPECT_EQ(dib[40 + 64 + 4], 0x45);                             // the second row
+    Free_Dib(dib);
+    // Widened to 8 bits, the colour table is found after the header.
+    dib = Load_Dib_From_Memory(old);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(bytes::load_u32_le(dib + 40 + 4 * 5), 0x00FA0A05u);
+    EXPECT_EQ(dib[1064 + 1], 2);
+    EXPECT_EQ(dib[1064 + 4 + 2], 6);
+    Free_Dib(dib);
+}
+
 TEST_F(Pictures, Remap_ToA256Palette_KeepsBlockAndPixelPosition) {
     u8* dib = Load_Dib_From_Memory(bmp_image(8, 2, 1, 0, [](int x, int) { return x; }));
     ASSERT_NE(dib, nullptr);

@@ -12,6 +12,7 @@
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/stop_alerts_tank.h"
+#include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 
 using namespace toolbox;
@@ -23,9 +24,11 @@ namespace {
 class NewTank : public StopAlertsTankTest {
   protected:
     // Closes the open tank and makes a new one in a file of its own, with the disk failing as
-    // `faults` say: the path and New_Aquarium_File's result. With `open` false only the file is
-    // made, as `new` makes it before opening the tank, and closed again.
-    std::pair<std::string, i16> make_tank(const plat::FileFaults& faults, bool open = true) {
+    // `faults` say and memory failing after `allocations` successful ones (never when negative):
+    // the path and New_Aquarium_File's result. With `open` false only the file is made, as `new`
+    // makes it before opening the tank, and closed again.
+    std::pair<std::string, i16> make_tank(const plat::FileFaults& faults, bool open = true,
+                                          long allocations = -1) {
         if (Aquarium_File() > 0) Close_Tank_File();
         model::Dispose_World();
         model::Reset_Simulation();
@@ -38,8 +41,10 @@ class NewTank : public StopAlertsTankTest {
         record.path = *disk::Name256::from(path);
         record.file_ref = file;
         plat::set_file_faults(faults);
+        toolbox::pool().fail_after(allocations);
         const i16 e = open ? New_Aquarium_File(record, Point16{0, 0}, Point16{480, 640})
                            : Create_Aquarium_File(file, Point16{0, 0}, Point16{480, 640});
+        toolbox::pool().fail_after(-1);
         writes_ = plat::file_writes_counted();
         plat::clear_file_faults();
         if (!open) Close_Res_File(file);
@@ -84,6 +89,26 @@ TEST_F(NewTank, AWriteFailingAnywhere_FailsWithAnAlertOrGivesAWholeTank) {
     });
     EXPECT_GT(failed, 0);
     EXPECT_GT(made, 0);
+}
+
+// Memory running out at any one allocation while the new file is made: the making fails, or the
+// file on disk holds the whole tank (a backdrop that could not be painted is no whole tank).
+TEST_F(NewTank, MemoryRunningOutAtAnyAllocation_FailsOrGivesAWholeTank) {
+    int failed = 0;
+    int done_in_a_row = 0;  // files in a row that no failing allocation reached
+    for (long after = 0; done_in_a_row < 5; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 3000);
+        const auto [path, e] = make_tank({}, false, after);
+        done_in_a_row = e == 0 ? done_in_a_row + 1 : 0;
+        if (e != 0) {
+            ++failed;
+            continue;
+        }
+        expect_whole_tank(path);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(failed, 0);
 }
 
 // The new file holds the whole tank, its default backdrop included, before the tank is first

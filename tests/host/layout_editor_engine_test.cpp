@@ -198,7 +198,9 @@ TEST_F(LayoutEditorEngineTest, PlantDraggedAndAppliedLandsThereAndIsSaved) {
 
     const Point from = plant_grip();
     const Point to{from.x + 150, from.y + 30};
-    // A release whose press was outside the window drops nothing.
+    // A move and a release whose press was outside the window drag and drop nothing.
+    plat::send(editor(), plat::kMsgMouseMove, plat::kButtonLeft,
+               plat::point_lparam(from.x, from.y));
     plat::send(editor(), plat::kMsgLeftButtonUp, 0, plat::point_lparam(from.x, from.y));
     drag(from, to);
     EXPECT_EQ(count(HOST_MSG_LAYOUT_DRAG), 2);

@@ -252,4 +252,22 @@ TEST_F(StagedWeeks, EveryStageIsDrawnFromItsOwnFrames) {
     EXPECT_EQ(Close(aquarium_), 1);
 }
 
+// The running engine's turns swim a staged fish as they swim any other: an arowana moves.
+TEST_F(StagedWeeks, TheTurnsOfTheOpenTankMoveAStagedFish) {
+    path_ = (root_ / "swimming.lmn").string();
+    ASSERT_EQ(New(aquarium_, path_.c_str(), 1152, 870), 1);
+    import_fish("3400-arowana", 1);
+    ASSERT_EQ(world().fish.count(), 1);
+    ASSERT_NE(Find_Fish_Sprite_Handle(0), nullptr);
+    const Rect16 start = Find_Fish_Sprite_Handle(0)->rect;
+    bool moved = false;
+    for (int turn = 0; turn < 600 && !moved; ++turn) {
+        clock_.advance_ms(50);
+        ASSERT_EQ(ApplLoop_LM(), 0);
+        moved = !(Find_Fish_Sprite_Handle(0)->rect == start);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(Close(aquarium_), 1);
+}
+
 }  // namespace

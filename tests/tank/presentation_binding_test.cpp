@@ -1,0 +1,68 @@
+// What the tank layer gives the presentation and the breeding when it binds them: a rebuilt
+// clutch picture is stored in the aquarium file at once, and the scene tells the hatching
+// whether a clutch lies in a plant or an accessory.
+#include <gtest/gtest.h>
+
+#include "model/disk/fish_records.h"
+#include "model/list_records.h"
+#include "model/scene_list.h"
+#include "model/world.h"
+#include "presentation/egg_pictures.h"
+#include "simulation/breeding/hatching.h"
+#include "tank/aquarium_state.h"
+#include "tests/tank/linked_tank.h"
+#include "tests/tank/tank_contents.h"
+#include "toolbox/res/res_file.h"
+
+using toolbox::CurrentResFile;
+using toolbox::Point16;
+using toolbox::Rect16;
+
+using namespace model;
+
+namespace {
+
+using ClutchSaving = linked_tank::LinkedTankTest;
+using HidingPlaces = TankContentsTest;
+
+// A clutch eaten from, spat out or moved with its carrier has its picture rebuilt: the clutch
+// as it then is goes into the aquarium file at once, not at the next write-back.
+TEST_F(ClutchSaving, ARebuiltClutchPicture_IsStoredAtOnce) {
+    fill_tank();
+    reopen();
+    World& w = world();
+    i16 egg = kNoIndex;
+    for (i16 e = 0; e < w.eggs.count(); ++e)
+        if (w.eggs[e].id == 601) egg = e;
+    ASSERT_NE(egg, kNoIndex);
+    const i16 at = Find_Egg_Sprite(egg);
+    ASSERT_NE(at, -1);
+    w.eggs[egg].count = 5;
+    ASSERT_EQ(presentation::Build_Egg_Sprite_Picture(at), 0);
+    CurrentResFile current(tank::Aquarium_File());
+    const auto stored =
+        linked_tank::stored<disk::Egg_Info_Record>(disk::Egg_Info_Record::kType, 601);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->count, 5);
+    EXPECT_EQ(stored->position_v, w.scene[at].point.v);
+}
+
+// In a tank with a spawning place, young hatching inside a plant or an accessory are all kept,
+// elsewhere four in five.
+TEST_F(HidingPlaces, AClutchInsideTheRock_KeepsAllItsYoung) {
+    fill_tank();
+    reopen();
+    const i16 at = Find_Accessory_Sprite(0);
+    ASSERT_NE(at, -1);
+    const Rect16 rock = world().scene[at].rect;
+    const Point16 inside{static_cast<i16>((rock.top + rock.bottom) / 2),
+                         static_cast<i16>((rock.left + rock.right) / 2)};
+    i16 hidden = 100;
+    sim::Hiding_Place_Factor(hidden, inside);
+    EXPECT_EQ(hidden, 100);
+    i16 open = 100;
+    sim::Hiding_Place_Factor(open, Point16{1, 1});
+    EXPECT_EQ(open, 80);
+}
+
+}  // namespace

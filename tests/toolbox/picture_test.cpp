@@ -223,17 +223,38 @@ TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
         }
         Free_Dib(dib);
     }
-    // No depth above 32 bits is an image, whatever the bytes after it hold.
-    for (const u16 bits : {32, 33}) {
+    // A depth above 8 bits takes no colour table, whatever depth it is; no depth above 32 bits
+    // is an image, whatever the bytes after it hold.
+    for (const u16 bits : {9, 32, 33}) {
         SCOPED_TRACE(bits);
         Bytes image = deep;
         bytes::store_u16_le(image.data() + 14 + 14, bits);
         image.resize(image.size() + 16, 0);
         write_file(file, image);
         dib = Load_Dib(file);
-        EXPECT_EQ(dib != nullptr, bits == 32);
-        if (dib != nullptr) Free_Dib(dib);
+        EXPECT_EQ(dib != nullptr, bits <= 32);
+        if (dib != nullptr) {
+            EXPECT_EQ(bytes::load_u32_le(dib + 32), 0u);
+            Free_Dib(dib);
+        }
     }
+}
+
+// Plain rows take the bytes their size needs, whatever smaller image size the header gives: a
+// file that holds them all loads them all, one that does not is refused.
+TEST_F(Pictures, LoadDib_PlainRowsNeedAllTheirBytes) {
+    Bytes image = bmp_image(8, 4, 2, 0, [](int x, int y) { return 1 + x + 4 * y; });
+    bytes::store_u32_le(image.data() + 14 + 20, 2);  // rows of 4 bytes: 8 needed
+    const std::string file = path("pic.bmp");
+    write_file(file, image);
+    u8* dib = Load_Dib(file);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(bytes::load_u32_le(dib + 20), 8u);
+    EXPECT_EQ(dib[1064 + 7], 8);  // the last pixel
+    Free_Dib(dib);
+    image.resize(image.size() - 6);  // 2 of the 8 bytes left
+    write_file(file, image);
+    EXPECT_EQ(Load_Dib(file), nullptr);
 }
 
 // A bitmap with the old 12-byte information header loads as one with the 40-byte header: the

@@ -813,7 +813,8 @@ TEST_F(ResCommit, Opening_RemovesTheTemporariesOfEndedWritersOnly) {
     const std::vector<std::string> kept = {
         "~LM12345-" + alive + "-1.tmp", "~LM12345.tmp",
         "~LM" + dead + ".tmp",          "~LMx" + dead + "-1.tmp",
-        "notes-" + dead + "-1.tmp",     "~LM12345-" + dead + "-1.tmp.bak"};
+        "notes-" + dead + "-1.tmp",     "~LM12345-" + dead + "-1.tmp.bak",
+        "~LM12345-9999999999-1.tmp"};  // a number no process id can be
     for (const auto& name : removed) write_file(path(name), {1});
     for (const auto& name : kept) write_file(path(name), {1});
     fs::create_directory(path("~LMOLD" + dead + "-2.tmp"));

@@ -182,6 +182,11 @@ TEST_F(SpecialCreatures, AtALoad_VisitorsArePlacedByTheirObjects_OfTableBOneInTe
     Assign_Special_Targets_B(true);
     EXPECT_TRUE(toolbox::context().random.scripted.empty());
     EXPECT_TRUE(placed_by(sprite_of_fish(first), b_rect));
+    // Where the draws put it: its centre at the drawn column, its bottom at the drawn height.
+    EXPECT_EQ(sprite_of_fish(first).point.h, b_rect.left);
+    EXPECT_EQ(sprite_of_fish(first).rect.bottom, b_rect.bottom);
+    EXPECT_EQ(sprite_of_fish(first).target.v, b_rect.top);
+    EXPECT_EQ(sprite_of_fish(first).target.h, b_rect.right);
     EXPECT_EQ(sprite_of_fish(second).rect, start);
     for (i16 f : {first, second}) {
         EXPECT_EQ(world().fish[f].special_target_b, 0);
@@ -193,9 +198,13 @@ TEST_F(SpecialCreatures, AtALoad_VisitorsArePlacedByTheirObjects_OfTableBOneInTe
 // target and its visiting process; while it is empty, with neither.
 TEST_F(SpecialCreatures, AnImportedVisitor_JoinsTheVisitsOnlyWhileItsTableHoldsObjects) {
     const i16 early = fish(species(10600));
+    const i16 early_b = fish(species(10800));
     Join_Special_Visits(early);
+    Join_Special_Visits(early_b);
     EXPECT_EQ(world().fish[early].special_target_a, -1);
     EXPECT_LT(Find_Process(kProcessFish, kFishSpecialObject, early), 0);
+    EXPECT_EQ(world().fish[early_b].special_target_b, -1);
+    EXPECT_LT(Find_Process(kProcessFish, kFishSpecialVisit, early_b), 0);
     object_templates(10400, 1, 128);
     object_templates(10600, 1, 129);
     Add_Tank_Object(10400, Point16{0, 300}, 0);

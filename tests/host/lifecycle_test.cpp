@@ -202,8 +202,11 @@ TEST_F(LifecycleTest, RefusedNew_LeavesTheExistingFileAsItWas) {
     // A cancelled load of the new tank brings the old file back.
     pictures_->policy().cancel_progress = 2304;
     EXPECT_EQ(api_.New(aquarium_, path.c_str(), 800, 600), 0);
-    pictures_->policy().cancel_progress = 0;
     EXPECT_EQ(file_bytes(path), before);
+    // Where there was no file, none is left.
+    EXPECT_EQ(api_.New(aquarium_, path_in_work("cancelled.lmn").c_str(), 800, 600), 0);
+    EXPECT_FALSE(fs::exists(path_in_work("cancelled.lmn")));
+    pictures_->policy().cancel_progress = 0;
 
     // A template missing from the engine's file: nothing is made, nothing is left.
     fixtures::EngineRezOptions no_heater;

@@ -1,12 +1,14 @@
-// What the tank layer gives the presentation and the breeding when it binds them: a rebuilt
-// clutch picture is stored in the aquarium file at once, and the scene tells the hatching
-// whether a clutch lies in a plant or an accessory.
+// What the tank layer gives the presentation and the breeding when it binds them: the simulation
+// moves the food pieces the animation draws, a rebuilt clutch picture is stored in the aquarium
+// file at once, and the scene tells the hatching whether a clutch lies in a plant or an accessory.
 #include <gtest/gtest.h>
 
 #include "model/disk/fish_records.h"
+#include "model/food_lists.h"
 #include "model/list_records.h"
 #include "model/scene_list.h"
 #include "model/world.h"
+#include "presentation/animation.h"
 #include "presentation/egg_pictures.h"
 #include "simulation/breeding/hatching.h"
 #include "tank/aquarium_state.h"
@@ -22,8 +24,24 @@ using namespace model;
 
 namespace {
 
+using FoodPieceMoving = OpenTankTest;
 using ClutchSaving = linked_tank::LinkedTankTest;
 using HidingPlaces = TankContentsTest;
+
+// A piece eaten up leaves the list at its next step; the one beside it stays.
+TEST_F(FoodPieceMoving, AnEatenUpPiece_LeavesTheTankAtItsNextStep) {
+    for (const i16 amount : {0, 3}) {
+        Food_Piece piece;
+        piece.amount = amount;
+        piece.phase = 2;  // resting on the gravel
+        piece.rect = {400, 100, 410, 110};
+        i16 index = -1;
+        ASSERT_EQ(Add_Food_Piece(piece, index), 0);
+    }
+    EXPECT_EQ(presentation::Animate_Food_Pieces(), 0);
+    ASSERT_EQ(world().food_pieces.count(), 1);
+    EXPECT_EQ(world().food_pieces[0].amount, 3);
+}
 
 // A clutch eaten from, spat out or moved with its carrier has its picture rebuilt: the clutch
 // as it then is goes into the aquarium file at once, not at the next write-back.

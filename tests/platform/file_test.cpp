@@ -2,6 +2,8 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +184,52 @@ TEST_F(PlatFile, TruncateAndLink_TellWhetherTheyWereDone) {
     EXPECT_EQ(read(dir_ + "/c"), "other");
     EXPECT_FALSE(plat::link_file(dir_ + "/none", dir_ + "/d"));
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/d"));
+}
+
+// A name made or replaced is made durable by syncing its folder, which is opened for it; a create
+// or replace that failed leaves the folder alone. (The folder's opening is what a process can see
+// of that sync.)
+TEST_F(PlatFile, FinishingAWrite_SyncsTheFolderOnlyOnceTheNameIsMade) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir_.c_str(), IN_OPEN), 0);
+    auto folder_opened = [&] {  // since the last call
+        bool opened = false;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len == 0) opened = true;  // the folder itself, not a file in it
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return opened;
+    };
+    const std::string temp = dir_ + "/~tmp";
+    const std::string target = dir_ + "/target";
+    struct Case {
+        const char* what;
+        bool create, fail_rename;
+        plat::FileError result;
+    } cases[] = {
+        {"create", true, false, plat::FileError::None},
+        {"create over an existing name", true, false, plat::FileError::Exists},
+        {"replace", false, false, plat::FileError::None},
+        {"replace failing", false, true, plat::FileError::Io},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make("~tmp", c.what);
+        plat::FileFaults faults;
+        faults.fail_rename = c.fail_rename;
+        plat::set_file_faults(faults);
+        folder_opened();
+        EXPECT_EQ(c.create ? plat::finish_create(temp, target) : plat::finish_replace(temp, target),
+                  c.result);
+        EXPECT_EQ(folder_opened(), c.result == plat::FileError::None);
+        plat::clear_file_faults();
+    }
+    ::close(watch);
 }
 
 TEST_F(PlatFile, FreeSpace_Is64BitsAndInjectable) {

@@ -579,6 +579,17 @@ TEST_F(ResCommit, ChangeLeftToTheWriteBack_ReleasesWhatNoHolderKeepsOnceStored) 
     EXPECT_EQ(now->at({kData, 204})[0], 4);
 }
 
+// A change whose file was closed meanwhile has nothing to commit to: it is refused as an unknown
+// file, never with the close's code (0), which a caller mapping the code would take for success.
+TEST_F(ResCommit, ChangeOfAClosedFile_IsRefusedAsAnUnknownFile) {
+    const i16 f = stocked();
+    ResTransaction change(f);
+    toolbox::Close_Res_File(f);
+    ASSERT_EQ(Get_Res_Error(), 0);
+    EXPECT_FALSE(change.commit());
+    EXPECT_EQ(Get_Res_Error(), toolbox::kResFNotFound);
+}
+
 TEST_F(ResCommit, InnerTransaction_JoinsTheOuterOne) {
     const i16 f = stocked();
     {

@@ -67,6 +67,24 @@ class ItemImport : public ItemFileTest {
         std::filesystem::remove(copy);
         return out;
     }
+    // The ledgers as the file at `path` holds them on disk (a copy of it opened apart).
+    static files::Ledgers ledgers_on_disk(const std::string& path) {
+        const std::string copy = path + ".copy";
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+        const i16 previous = toolbox::Get_Cur_Res_File();
+        files::Ledgers out;
+        out.ledger_file = toolbox::Open_Res_File(std::string_view(copy));
+        if (out.ledger_file > 0) {
+            files::Load_Fish_Ledger(out);
+            files::Load_Egg_Ledger(out);
+            Close_Res_File(out.ledger_file);
+        }
+        toolbox::Get_Res_Error();
+        out.ledger_file = files::kNoFile;
+        toolbox::Use_Res_File(previous);
+        std::filesystem::remove(copy);
+        return out;
+    }
 };
 
 // A full disk, a failing write or a failing sync at any point of an import: the fish (with the
@@ -314,13 +332,22 @@ TEST_F(ItemImport, AFishTheLedgerKnowsToLiveInATank_IsRefusedWithItsBrood) {
     Set_Tank_Ledgers(nullptr);
 }
 
-// An import writes the ledgers at once; when they cannot be written (here their files are not at
-// hand) the import stands all the same and the keeper is told, and only then.
+// An import writes the ledgers of what came in at once, on disk; when they cannot be written
+// (here their files are not at hand) the import stands all the same and the keeper is told, and
+// only then.
 TEST_F(ItemImport, AnImport_TellsTheKeeperOnlyWhenTheLedgersCannotBeWritten) {
-    for (const bool clutch_alone : {false, true}) {
+    // What moves: the item file's filling, and whether a fish and a clutch come in.
+    const struct {
+        const char* what;
+        void (*fill)();
+        bool fish;
+        bool clutch;
+    } cases[] = {{"a mother", mother, true, true},
+                 {"a fish alone", lone_fish, true, false},
+                 {"a clutch", clutch, false, true}};
+    for (const auto& c : cases) {
         for (const bool ledger_files : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (clutch_alone ? "a clutch" : "a mother")
-                                            << (ledger_files ? "" : ", no ledger files"));
+            SCOPED_TRACE(testing::Message() << c.what << (ledger_files ? "" : ", no ledger files"));
             TearDown();
             SetUp();
             files::Ledgers ledgers;
@@ -334,13 +361,24 @@ TEST_F(ItemImport, AnImport_TellsTheKeeperOnlyWhenTheLedgersCannotBeWritten) {
                 }
             }
             Set_Tank_Ledgers(&ledgers);
-            const i16 item = item_file("item.fsh", clutch_alone ? clutch : mother);
+            const i16 item = item_file("item.fsh", c.fill);
             AnsweringHost host;
             i16 id = 0;
-            EXPECT_EQ(clutch_alone ? Import_Egg(kItemClutch, item, id) : import_fish(item), 0);
+            EXPECT_EQ(c.fish ? import_fish(item) : Import_Egg(kItemClutch, item, id), 0);
             EXPECT_EQ(
                 std::ranges::count(host.shown, files::kAlertLedgerWriteFailed, &ShownAlert::alert),
                 ledger_files ? 0 : 1);
+            if (ledger_files) {
+                // The ledger file on disk holds what came in as living in the tank.
+                const files::Ledgers stored = ledgers_on_disk((root_ / "ledger.ljn").string());
+                const auto living = [](const auto& ledger, u32 own_id) {
+                    return std::ranges::count_if(ledger, [&](const auto& e) {
+                        return e.key.own_id == own_id && e.exported == 0;
+                    });
+                };
+                EXPECT_EQ(living(stored.fish, 21), c.fish ? 1 : 0);
+                EXPECT_EQ(living(stored.eggs, 11), c.clutch ? 1 : 0);
+            }
             Close_Res_File(item);
             Set_Tank_Ledgers(nullptr);
             files::Close_Ledger_Files(ledgers);

@@ -141,7 +141,10 @@ i16 rewrite_egg_pictures_of_type(i16 engine_file) {
     for (i16 index = 1, count = Count_Cur_File_Res(disk::Egg_Info_Record::kType);
          index <= count && e == 0; ++index) {
         Mem_Handle h = nullptr;
-        if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, index) != 0) continue;
+        // A clutch passed over would keep its old picture for good once the egg picture is
+        // replaced: a record that cannot be read fails the work.
+        e = Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, index);
+        if (e != 0) break;
         const auto clutch = disk::unpack<disk::Egg_Info_Record>({*h, Get_Handle_Size(h)});
         i16 id = 0;
         Get_Res_Id(&id, h);

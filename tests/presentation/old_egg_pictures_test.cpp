@@ -158,6 +158,33 @@ TEST_F(OldEggPictures, AClutchThatCannotBeRedrawn_FailsAndStoresNothing) {
     EXPECT_EQ(pool().live_blocks(), blocks);  // the copy of the engine's picture is freed
 }
 
+// Memory running out at any allocation: the work is whole or not done. When the new egg picture
+// is stored, the type's clutch shows the new eggs; otherwise the file is as it was and the next
+// call does the work.
+TEST_F(OldEggPictures, MemoryRunningOutAtAnyAllocation_TheWorkIsWholeOrNotDone) {
+    const Res_Type egg = Four_CC("EGPC"), clutch = Four_CC("EGPP");
+    for (long after = 0;; ++after) {
+        SCOPED_TRACE(after);
+        ASSERT_LT(after, 5000);
+        open_files(true);
+        const std::string before = tank_bytes();
+        pool().fail_after(after);
+        const i16 e = Copy_Egg_Pictures(tank_, engine_);
+        pool().fail_after(-1);
+        const auto on_disk = stored_resources(tank_path_);
+        ASSERT_TRUE(on_disk);
+        const bool replaced = on_disk->at({egg, 600}) == flat_picture(4, 3, kNewEgg);
+        if (replaced) {
+            EXPECT_EQ(e, 0);
+            EXPECT_NE(on_disk->at({clutch, 900}), flat_picture(30, 20, kClutchGround));
+            break;
+        }
+        EXPECT_EQ(tank_bytes(), before);
+        ASSERT_EQ(Copy_Egg_Pictures(tank_, engine_), 0);
+        EXPECT_GE(eggs_drawn(900), 12);
+    }
+}
+
 TEST_F(OldEggPictures, CurrentPictureOrNoType600_ChangesNothing) {
     open_files(false);
     const std::string before = tank_bytes();

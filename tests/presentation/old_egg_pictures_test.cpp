@@ -43,8 +43,9 @@ Bytes flat_picture(i32 w, i32 h, u8 colour, bool old = false) {
 class OldEggPictures : public PresentationTest {
   protected:
     // The tank's entries after its type header and egg picture: `first` (none by default), then
-    // the clutches 900 (of the type) and 901 (of another species).
-    void open_files(bool old_picture, std::vector<rez::Entry> first = {}) {
+    // the clutches 900 (of the type) and 901 (of another species), then `last`.
+    void open_files(bool old_picture, std::vector<rez::Entry> first = {},
+                    const std::vector<rez::Entry>& last = {}) {
         engine_ = open_file({entry("EGPC", 600, flat_picture(4, 3, kNewEgg), "engine egg")});
         std::vector<rez::Entry> entries{
             entry("FsTH", 600, Bytes(300, 0), "Goldfish"),
@@ -56,6 +57,7 @@ class OldEggPictures : public PresentationTest {
                  entry("EggI", 901, clutch_record("Guppy", 5)),
                  entry("EGPP", 901, flat_picture(30, 20, kClutchGround), "other")})
             entries.push_back(e);
+        entries.insert(entries.end(), last.begin(), last.end());
         tank_ = open_file(entries, "tank");
         tank_path_ = dir_ + "/tank" + std::to_string(files_ - 1) + ".rez";
     }
@@ -96,7 +98,10 @@ class OldEggPictures : public PresentationTest {
 };
 
 TEST_F(OldEggPictures, OldPicture_IsReplacedAndItsClutchesRedrawn) {
-    open_files(true);
+    // A clutch of the type is the file's last, after the other species'.
+    open_files(true, {},
+               {entry("EggI", 902, clutch_record("Goldfish", 5)),
+                entry("EGPP", 902, flat_picture(30, 20, kClutchGround), "last brood")});
     const Bytes other_before = stored(Four_CC("EGPP"), 901);
     Copy_Egg_Pictures(tank_, engine_);
 
@@ -111,6 +116,7 @@ TEST_F(OldEggPictures, OldPicture_IsReplacedAndItsClutchesRedrawn) {
     EXPECT_EQ(bytes::load_u32_le(brood.data() + 14 + 4), 30u);
     EXPECT_EQ(bytes::load_u32_le(brood.data() + 14 + 8), 20u);
     EXPECT_GE(eggs_drawn(900), 12);
+    EXPECT_GE(eggs_drawn(902), 12);
     EXPECT_EQ(eggs_drawn(901), 0);
     EXPECT_EQ(stored(Four_CC("EGPP"), 901), other_before);
     EXPECT_EQ(Get_Cur_Res_File(), tank_);

@@ -239,15 +239,18 @@ TEST_F(HatchingTest, NewbornSex_ByTheRollBoundary) {
     }
 }
 
+// The clutch stays as it was: without a picture in the scene it gets none.
 TEST_F(HatchingTest, CancelledNaming_KeepsTheClutchForALaterStep) {
     const i16 egg = add_clutch(10);
     world().eggs[egg].age = 1440;
+    const i16 objects = world().scene.count();
     FakeLayers::names = {"Ai", ""};
     EXPECT_EQ(Develop_Egg(1, egg), kStepNotDue);
     EXPECT_EQ(world().fish.count(), 0);  // the first baby was taken out again
     ASSERT_EQ(world().eggs.count(), 1);
     EXPECT_EQ(world().eggs[egg].count, 10);
     EXPECT_EQ(FakeLayers::registered, 0);
+    EXPECT_EQ(world().scene.count(), objects);
 }
 
 // A hatching put off (the naming cancelled) puts the clutch's picture back in the tank; when the

@@ -1,6 +1,7 @@
 // What the tank layer gives the presentation and the breeding when it binds them: the simulation
-// moves the food pieces the animation draws, a rebuilt clutch picture is stored in the aquarium
-// file at once, and the scene tells the hatching whether a clutch lies in a plant or an accessory.
+// moves the food pieces the animation draws and makes the objects it drops, the model's redraws
+// reach the tank picture, a rebuilt clutch picture is stored in the aquarium file at once, and
+// the scene tells the hatching whether a clutch lies in a plant or an accessory.
 #include <gtest/gtest.h>
 
 #include "model/disk/fish_records.h"
@@ -10,14 +11,23 @@
 #include "model/world.h"
 #include "presentation/animation.h"
 #include "presentation/egg_pictures.h"
+#include "presentation/tank_redraw.h"
+#include "presentation/tank_world.h"
 #include "simulation/breeding/hatching.h"
 #include "tank/aquarium_state.h"
 #include "tests/tank/linked_tank.h"
+#include "tests/tank/special_fixture.h"
 #include "tests/tank/tank_contents.h"
+#include "toolbox/draw/offscreen.h"
 #include "toolbox/res/res_file.h"
 
 using toolbox::CurrentResFile;
+using toolbox::Dispose_Offscreen;
+using toolbox::New_Offscreen;
+using toolbox::Offscreen_Port;
+using toolbox::Pixel_Map_Surface;
 using toolbox::Point16;
+using toolbox::Port_Pixel_Map;
 using toolbox::Rect16;
 
 using namespace model;
@@ -25,22 +35,50 @@ using namespace model;
 namespace {
 
 using FoodPieceMoving = OpenTankTest;
+using ObjectDropping = special_tank::SpecialCreatures;
 using ClutchSaving = linked_tank::LinkedTankTest;
 using HidingPlaces = TankContentsTest;
 
-// A piece eaten up leaves the list at its next step; the one beside it stays.
+// A piece eaten up leaves the list at its next step, and the tank picture with it; the one
+// beside it stays.
 TEST_F(FoodPieceMoving, AnEatenUpPiece_LeavesTheTankAtItsNextStep) {
+    const auto pixel_of_eaten = [] {
+        return Pixel_Map_Surface(*Port_Pixel_Map(presentation::Tank_Offscreen())).at(505, 205);
+    };
+    ASSERT_EQ(presentation::Redraw_Tank_Region(nullptr), 0);
+    const u8 background = pixel_of_eaten();
     for (const i16 amount : {0, 3}) {
         Food_Piece piece;
         piece.amount = amount;
-        piece.phase = 2;  // resting on the gravel
-        piece.rect = {400, 100, 410, 110};
+        piece.phase = 2;  // resting
+        piece.rect = {200, static_cast<i16>(500 + 20 * amount), 210,
+                      static_cast<i16>(510 + 20 * amount)};
+        Offscreen_Port* picture = nullptr;
+        const Rect16 size{0, 0, 10, 10};
+        ASSERT_EQ(New_Offscreen(&picture, 8, &size), 0);
+        Pixel_Map_Surface(*Port_Pixel_Map(picture)).fill(static_cast<u8>(background ^ 0x55));
+        piece.picture = OffscreenRef(picture, &Dispose_Offscreen);
         i16 index = -1;
         ASSERT_EQ(Add_Food_Piece(piece, index), 0);
     }
+    ASSERT_EQ(presentation::Redraw_Tank_Region(nullptr), 0);
+    ASSERT_NE(pixel_of_eaten(), background);
     EXPECT_EQ(presentation::Animate_Food_Pieces(), 0);
     ASSERT_EQ(world().food_pieces.count(), 1);
     EXPECT_EQ(world().food_pieces[0].amount, 3);
+    EXPECT_EQ(pixel_of_eaten(), background) << "the eaten piece is still shown";
+}
+
+// The drop a resting creature asked for is made at the next tick of the animation: its object
+// stands in the tank where the creature lay.
+TEST_F(ObjectDropping, ARequestedDrop_PutsTheObjectIntoTheTankAtTheNextTick) {
+    object_templates(10400, 1, 128);
+    world().display.drop_left = 300;
+    world().display.drop_requested = true;
+    EXPECT_EQ(presentation::Animate_Tank(), 0);
+    EXPECT_FALSE(world().display.drop_requested);
+    ASSERT_EQ(world().accessories.count(), 1);
+    EXPECT_EQ(sprite_of_accessory(0).rect.left, 300);
 }
 
 // A clutch eaten from, spat out or moved with its carrier has its picture rebuilt: the clutch

@@ -13,6 +13,7 @@
 #include "model/files/ledger_files.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "simulation/breeding/hatching.h"
@@ -21,6 +22,7 @@
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "tank/special_loading.h"
+#include "tests/common/write_faults.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/bytes.h"
 #include "toolbox/clock.h"
@@ -123,6 +125,22 @@ class DatedGift : public OpenTankTest {
         return static_cast<Res_Type>(u32(u8(t[0])) << 24 | u32(u8(t[1])) << 16 |
                                      u32(u8(t[2])) << 8 | u8(t[3]));
     }
+    // Whether the file at `path` holds (type, id) on disk, read from a copy so that the open files
+    // stay as they are; false for a file that does not open (one never written whole).
+    bool stored_has(const std::filesystem::path& path, Res_Type type, i16 id) const {
+        const auto copy = root_ / "stored-copy.bin";
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(path, copy);
+        const i16 stored = Open_Res_File(std::string_view(copy.string()));
+        if (stored <= 0) return false;
+        bool has = false;
+        {
+            CurrentResFile current(stored);
+            has = Res_Exists_In_Cur_File(id, type) != 0;
+        }
+        Close_Res_File(stored);
+        return has;
+    }
     bool marked() const {
         CurrentResFile current(ledgers_.global_file);
         return Res_Exists_In_Cur_File(128, Four_CC("****")) != 0;
@@ -192,21 +210,6 @@ TEST_F(DatedGift, AnOpeningThatStopsAfterTheGift_StoresNoneOfIt_TheNextOneGivesI
     EXPECT_NE(Open_Aquarium_File(record_of(file)), 0);
     if (Aquarium_File() > 0) Close_Tank_File();
     EXPECT_FALSE(marked());
-    // What the disk holds, read from a copy so that the open files stay as they are.
-    const auto stored_has = [this](const std::filesystem::path& path, Res_Type type, i16 id) {
-        const auto copy = root_ / "stored-copy.bin";
-        std::filesystem::remove(copy);
-        std::filesystem::copy_file(path, copy);
-        const i16 stored = Open_Res_File(std::string_view(copy.string()));
-        if (stored <= 0) return false;
-        bool has = false;
-        {
-            CurrentResFile current(stored);
-            has = Res_Exists_In_Cur_File(id, type) != 0;
-        }
-        Close_Res_File(stored);
-        return has;
-    };
     EXPECT_FALSE(stored_has(tank_, disk::Egg_Info_Record::kType, 10300));
     // Once the tank opens, it gets the gift, the installation is marked on disk at once, and the
     // gift comes no second time.
@@ -219,6 +222,52 @@ TEST_F(DatedGift, AnOpeningThatStopsAfterTheGift_StoresNoneOfIt_TheNextOneGivesI
     EXPECT_TRUE(stored_has(root_ / "lumarind.bin", Four_CC("****"), 128));
     reopen();
     EXPECT_EQ(gift_eggs() + gift_fish(), 1);
+}
+
+// The installation's marker outlives the aquarium, so it must never reach the disk before the
+// gift does: an opening in the gift's week killed at any of its writes leaves the gift stored
+// whenever it leaves the marker stored (else the gift would be lost for good).
+TEST_F(DatedGift, AnOpeningKilledAtAnyWrite_NeverLeavesTheMarkerWithoutTheGift) {
+    // The child processes open and write both files: this process holds neither open.
+    Close_Tank_File();
+    Dispose_World();
+    Reset_Simulation();
+    Set_Tank_Ledgers(nullptr);
+    Close_Res_File(ledgers_.global_file);
+    const std::string global = (root_ / "lumarind.bin").string();
+    const std::vector<u8> tank_before = *plat::read_file_bytes(tank_);
+    const std::vector<u8> global_before = *plat::read_file_bytes(global);
+    const auto put_back = [](const std::string& path, const std::vector<u8>& bytes) {
+        ASSERT_TRUE(plat::write_file_atomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    };
+    for (i64 at = 0;; ++at) {
+        SCOPED_TRACE(testing::Message() << "killed at write " << at);
+        ASSERT_LT(at, 2000);
+        plat::FileFaults faults;
+        faults.end_process_at_write = at;
+        const test_support::ChildEnd end = test_support::run_in_child([&] {
+            ledgers_.global_file = Open_Res_File(std::string_view(global));
+            Set_Tank_Ledgers(&ledgers_);
+            const i16 file = Open_Res_File(std::string_view(tank_));
+            plat::set_file_faults(faults);
+            const i16 r = Open_Aquarium_File(record_of(file));
+            if (r == 0) Finish_Load_Write_Back();
+            return r == 0;
+        });
+        const bool marker = stored_has(global, Four_CC("****"), 128);
+        const bool gift = stored_has(tank_, disk::Egg_Info_Record::kType, 10300);
+        EXPECT_TRUE(gift || !marker) << "marked without the gift";
+        if (end == test_support::ChildEnd::Done) {
+            EXPECT_TRUE(gift && marker);
+            break;
+        }
+        ASSERT_EQ(end, test_support::ChildEnd::Killed);
+        put_back(tank_, tank_before);
+        put_back(global, global_before);
+    }
+    ledgers_.global_file = Open_Res_File(std::string_view(global));
+    Set_Tank_Ledgers(&ledgers_);
 }
 
 TEST_F(DatedGift, OutsideItsWeekOrInTheJapaneseEdition_NoGift) {
@@ -307,21 +356,6 @@ TEST_F(DatedGift, TheMarkerNotWritten_FailsTheGift) {
     plat::set_file_faults(faults);
     EXPECT_NE(Give_Dated_Gift(), 0);
     plat::clear_file_faults();
-    // What the disk holds, read from a copy so that the open files stay as they are.
-    const auto stored_has = [this](const std::filesystem::path& file, Res_Type type, i16 id) {
-        const auto copy = root_ / "stored-copy.bin";
-        std::filesystem::remove(copy);
-        std::filesystem::copy_file(file, copy);
-        const i16 stored = Open_Res_File(std::string_view(copy.string()));
-        if (stored <= 0) return false;  // never written whole: the global file stays empty
-        bool has = false;
-        {
-            CurrentResFile current(stored);
-            has = Res_Exists_In_Cur_File(id, type) != 0;
-        }
-        Close_Res_File(stored);
-        return has;
-    };
     EXPECT_FALSE(stored_has(root_ / "lumarind.bin", Four_CC("****"), 128));
     EXPECT_TRUE(stored_has(tank_, disk::FishTypeDisk::kType, 10300));
 }
@@ -412,7 +446,9 @@ TEST_F(DatedGift, TheBabyMovementTableOf2800_IsUpdatedInFilesOfTheFirstVersion) 
         if (c.version) Release_Res(Get_Cur_File_Res(Four_CC("FiFV"), 2800));
         const size_t blocks = toolbox::pool().live_blocks();
         EXPECT_EQ(Upgrade_Fish_File_Data(tank), 0) << c.what;
-        if (!c.replaced) EXPECT_EQ(toolbox::pool().live_blocks(), blocks) << c.what;
+        if (!c.replaced) {
+            EXPECT_EQ(toolbox::pool().live_blocks(), blocks) << c.what;
+        }
         Mem_Handle h = nullptr;
         ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, Four_CC("BMV#"), 2800), 0);
         EXPECT_EQ(Get_Handle_Size(h), c.replaced ? 8u : 4u) << c.what;
@@ -423,6 +459,17 @@ TEST_F(DatedGift, TheBabyMovementTableOf2800_IsUpdatedInFilesOfTheFirstVersion) 
             Release_Res(h);
         }
     }
+    // Without the engine's updated table the failure is told and the file stays of the first
+    // version, to be updated at a later call.
+    ASSERT_EQ(Remove_Res_By_Id(2800, Four_CC("BMV*"), engine_), 0);
+    CurrentResFile current(tank);
+    Remove_Res_By_Id(2800, Four_CC("FiFV"), tank);
+    add(Four_CC("FiFV"), 2800, "", word(1));
+    EXPECT_NE(Upgrade_Fish_File_Data(tank), 0);
+    Mem_Handle h = nullptr;
+    ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, Four_CC("FiFV"), 2800), 0);
+    EXPECT_EQ(bytes::load_u16_le(*h), 1);
+    Release_Res(h);
 }
 
 }  // namespace

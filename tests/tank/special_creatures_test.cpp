@@ -934,6 +934,73 @@ TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtT
     EXPECT_EQ(world().pending_gift, kNoIndex);
 }
 
+// At a load an object takes the kind of the template its header matches: a contact object (131),
+// a changing object (132), a healing object (133); an object matching none keeps kind 0.
+TEST_F(SpecialCreatures, AtALoad_AnObjectTakesTheKindOfTheTemplateItMatches) {
+    struct Case {
+        i16 template_id;
+        i16 kind;
+    };
+    for (const Case& c : {Case{131, 1}, Case{132, 3}, Case{133, 2}, Case{0, 0}}) {
+        SCOPED_TRACE(c.template_id);
+        TearDown();
+        SetUp();
+        object_templates(500, 1, c.template_id);
+        ASSERT_TRUE(Add_Tank_Object(500, Point16{0, 100}, 0));
+        ASSERT_EQ(world().accessories[0].special_kind, 0);
+        ASSERT_EQ(Classify_Special_Accessory(0), 0);
+        EXPECT_EQ(world().accessories[0].special_kind, c.kind);
+    }
+}
+
+// Memory running out at any allocation of a contact object's gift: the gift is either given with
+// its clutch stamped (laid now, where the object stands, born in this tank) or not at all, the
+// object keeping its count.
+TEST_F(SpecialCreatures, TheGiftOf11200_WithMemoryRunningOut_IsGivenStampedOrNotAtAll) {
+    add_engine_egg_of_11200(engine_);
+    add_engine_species_11200(engine_);
+    object_templates(10840, 1, 131);
+    ASSERT_TRUE(Add_Tank_Object(10840, Point16{350, 120}, 200));
+    const Accessory_Record object = world().accessories[0];
+    ASSERT_EQ(Add_Special_Res(kPointsType, object.id, 5, 4), 0);
+    world().filter.dirtiness = 0.75;
+    const auto gift_egg = []() -> i16 {
+        CurrentResFile current(Aquarium_File());
+        if (Count_Cur_File_Res(disk::Egg_Info_Record::kType) == 0) return 0;
+        Mem_Handle h = nullptr;
+        if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, 1) != 0) return 0;
+        i16 id = 0;
+        Get_Res_Id(&id, h);
+        Release_Res(h);
+        return id;
+    };
+    bool given = false;
+    for (long after = 0; !given; ++after) {
+        SCOPED_TRACE(testing::Message() << "memory running out at allocation " << after);
+        ASSERT_LT(after, 1000);
+        const u32 before = Get_Current_Seconds();
+        pool().fail_after(after);
+        Give_Egg_Gift_11200(0, given);
+        pool().fail_after(-1);
+        const i16 egg_id = gift_egg();
+        if (!given) {
+            EXPECT_EQ(egg_id, 0);
+            EXPECT_EQ(stored_word("P512", object.id), 5u);
+            continue;
+        }
+        ASSERT_NE(egg_id, 0);
+        const auto egg = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
+        const auto header =
+            tank::read_by_id<disk::Fish_Header_Record>(disk::Fish_Header_Record::kEggType, egg_id);
+        ASSERT_TRUE(egg && header);
+        EXPECT_GE(egg->laid_time, before);
+        EXPECT_EQ(egg->position_h, object.horizontal);
+        EXPECT_EQ(egg->position_v, object.vertical);
+        EXPECT_EQ(egg->depth, object.depth);
+        EXPECT_EQ(header->birthPlace.view(), Get_Tank_Name());
+    }
+}
+
 // A resource the special creatures add when it is missing, stored in the aquarium file and let go
 // of in memory, so that the next read of it reads the disk.
 void store_unloaded(Res_Type type, i16 id, const std::vector<u8>& bytes) {

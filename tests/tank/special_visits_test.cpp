@@ -147,6 +147,18 @@ TEST_F(SpecialCreatures, TheFirstObjectOfATable_GivesItsWaitingVisitorsTheirTarg
     EXPECT_GE(Find_Process(kProcessFish, kFishSpecialVisit, b_visitor), 0);
 }
 
+// At a load with one object of table B, a visitor of species 10800 gets it as its target, with
+// its visiting process.
+TEST_F(SpecialCreatures, AtALoad_AVisitorOfTableBGetsItsObject) {
+    object_templates(10600, 1, 129);
+    ASSERT_TRUE(Add_Tank_Object(10600, Point16{300, 400}, 200));
+    const i16 visitor = fish(species(10800));
+    ASSERT_EQ(world().fish[visitor].special_target_b, -1);
+    After_Fish_Loaded();
+    EXPECT_EQ(world().fish[visitor].special_target_b, 0);
+    EXPECT_GE(Find_Process(kProcessFish, kFishSpecialVisit, visitor), 0);
+}
+
 // At a load every visitor of table A is placed by its object; of table B one visitor in ten.
 TEST_F(SpecialCreatures, AtALoad_VisitorsArePlacedByTheirObjects_OfTableBOneInTen) {
     object_templates(10400, 1, 128);

@@ -240,6 +240,25 @@ TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
     }
 }
 
+// A bitmap loads with sides of 1 to 32767 pixels (frames are 16-bit rectangles), in either row
+// order; any other side is refused.
+TEST_F(Pictures, LoadDib_TakesSidesOf1To32767Pixels) {
+    const struct {
+        i32 width, height;
+        bool loads;
+    } cases[] = {
+        {0, 1, false},     {1, 1, true},     {1, 0, false},     {32767, 1, true},
+        {32768, 1, false}, {1, 32767, true}, {1, -32767, true}, {1, -32768, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        u8* dib =
+            Load_Dib_From_Memory(bmp_image(8, c.width, c.height, 0, [](int, int) { return 1; }));
+        EXPECT_EQ(dib != nullptr, c.loads);
+        if (dib != nullptr) Free_Dib(dib);
+    }
+}
+
 // Plain rows take the bytes their size needs, whatever smaller image size the header gives: a
 // file that holds them all loads them all, one that does not is refused.
 TEST_F(Pictures, LoadDib_PlainRowsNeedAllTheirBytes) {

@@ -244,6 +244,28 @@ TEST_F(ResCommit, FailedWriteOrSync_IsReportedAndTheFileStaysWhole) {
 // count in the header write that stores the map without it. Killed at any write of the removal
 // and the write that stores it, the file holds its old resources and count or its new ones; with a
 // write failing, the change is reported done only when the file holds the new ones.
+// A failed commit ends its change there and then: a write after it is stored at once, not left
+// to the change that failed, which would drop it at its end.
+TEST_F(ResCommit, FailedCommit_EndsTheChangeAtOnce) {
+    const i16 f = stocked();
+    {
+        ResTransaction change(f);
+        Write_Res(add(kOther, 400, Bytes(4, 4)));
+        plat::FileFaults faults;
+        faults.fail_writes_from = 0;
+        plat::set_file_faults(faults);
+        EXPECT_FALSE(change.commit());
+        plat::clear_file_faults();
+        EXPECT_FALSE(toolbox::Res_Transaction_Open(f));
+        Write_Res(add(kOther, 401, Bytes(5, 5)));
+        EXPECT_EQ(Get_Res_Error(), 0);
+    }
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->count({kOther, 400}), 0u);
+    EXPECT_EQ(now->at({kOther, 401}), Bytes(5, 5));
+}
+
 TEST_F(ResCommit, RemovalOutsideAChange_IsStoredWithItsWastedCountOrNotAtAll) {
     struct Case {
         const char* what;

@@ -142,8 +142,12 @@ i16 Create_Aquarium_File(i16 file, Point16 top_left, Point16 bottom_right) {
     // Everything reaches the disk in one write-back at the end.
     ResWriteBatch batch(file);
     if (i16 e = add_marker(file); e != 0) return e;
-    files::Write_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId,
-                             disk::kVersionOfNewFiles, file);
+    // A file without its version record is refused as too old at every opening.
+    if (i16 e = files::Write_Version_Res(disk::kAquariumVersionType, disk::kAquariumVersionId,
+                                         disk::kVersionOfNewFiles, file);
+        e != 0) {
+        return e;
+    }
     if (i16 e = Copy_Res_By_Id(disk::kTankRecordId, Four_CC("AQUH"), engine, file); e != 0) {
         return e;
     }

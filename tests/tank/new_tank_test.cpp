@@ -50,15 +50,15 @@ class NewTank : public StopAlertsTankTest {
         if (!open) Close_Res_File(file);
         return {path, e};
     }
-    // The file on disk at `path` holds each record of a whole new tank once: its marker, tank
-    // record, water, light and default backdrop.
+    // The file on disk at `path` holds each record of a whole new tank once: its marker, version,
+    // tank record, water, light and default backdrop.
     static void expect_whole_tank(const std::string& path) {
         const auto on_disk = stored_resources(path);
         ASSERT_TRUE(on_disk);
         for (const std::pair<Res_Type, u16>& resource :
-             {std::pair{Four_CC("LMCh"), u16{128}}, std::pair{Four_CC("AQUA"), u16{400}},
-              std::pair{Four_CC("Watr"), u16{400}}, std::pair{Four_CC("Lig2"), u16{400}},
-              std::pair{Four_CC("BAPC"), u16{4010}}})
+             {std::pair{Four_CC("LMCh"), u16{128}}, std::pair{Four_CC("LuVe"), u16{128}},
+              std::pair{Four_CC("AQUA"), u16{400}}, std::pair{Four_CC("Watr"), u16{400}},
+              std::pair{Four_CC("Lig2"), u16{400}}, std::pair{Four_CC("BAPC"), u16{4010}}})
             EXPECT_EQ(on_disk->count(resource), 1u) << resource.second;
     }
 

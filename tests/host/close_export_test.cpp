@@ -1,11 +1,17 @@
 // Close tells the program whether the aquarium was closed: a tank whose save failed and whose
-// keeper chose not to go on stays open, and Close says so. An opened tank's periodic write-back
-// counts its five minutes from the opening. The engine is linked in, so that the test can make
-// the disk fail and hold the clock.
+// keeper chose not to go on stays open, and Close says so. New fits the tank window and leaves
+// nothing behind when it cannot replace the file; an opened tank's periodic write-back counts
+// its five minutes from the opening. The engine is linked in, so that the test can make the disk
+// fail and hold the clock.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "engine/lumarind_api.h"
 #include "platform/file.h"
+#include "platform/window/window.h"
 #include "tank/aquarium_state.h"
 #include "tests/host/linked_engine_fixture.h"
 
@@ -31,6 +37,36 @@ TEST_F(CloseExport, ATankWhoseSaveFailedAndWasNotGivenUp_StaysOpenAndCloseSaysSo
     pictures_->policy().yes = true;
     EXPECT_EQ(Close(aquarium_), 1);
     EXPECT_LE(tank::Aquarium_File(), 0);
+}
+
+// New fits the tank window to the program's picture it lies in, whatever size that has taken.
+TEST_F(CloseExport, New_FitsTheTankWindowToThePictureItLiesIn) {
+    const plat::Window parent = pictures_->tank_picture();
+    const auto tank = plat::children_of(parent);
+    ASSERT_EQ(tank.size(), 1u);
+    ASSERT_TRUE(plat::set_bounds(parent, plat::Bounds{0, 0, 700, 500}));
+    const std::string path = (root_ / "tank.lmn").string();
+    ASSERT_EQ(New(aquarium_, path.c_str(), 640, 480), 1);
+    EXPECT_EQ(plat::bounds_of(tank[0]), (plat::Bounds{0, 0, 700, 500}));
+    EXPECT_EQ(Close(aquarium_), 1);
+}
+
+// A New at a path naming a folder is refused: the folder stays as it was and no file of the New
+// is left beside it.
+TEST_F(CloseExport, ANewOverAFolder_LeavesNothingBehind) {
+    const std::filesystem::path folder = root_ / "tank.lmn";
+    std::filesystem::create_directory(folder);
+    const auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root_))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing();
+    EXPECT_EQ(New(aquarium_, folder.c_str(), 640, 480), 0);
+    EXPECT_EQ(listing(), before);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 // Ten minutes with no tank open, then an Open: the first turn writes nothing, the write-back

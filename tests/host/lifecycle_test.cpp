@@ -201,7 +201,9 @@ TEST_F(LifecycleTest, RefusedNew_LeavesTheExistingFileAsItWas) {
 
     // A cancelled load of the new tank brings the old file back.
     pictures_->policy().cancel_progress = 2304;
+    pictures_->clear_messages();
     EXPECT_EQ(api_.New(aquarium_, path.c_str(), 800, 600), 0);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop)) << "the New was not said to have failed";
     EXPECT_EQ(file_bytes(path), before);
     // Where there was no file, none is left.
     EXPECT_EQ(api_.New(aquarium_, path_in_work("cancelled.lmn").c_str(), 800, 600), 0);

@@ -1,11 +1,13 @@
 // What the tank layer gives the presentation and the breeding when it binds them: the simulation
 // moves the food pieces the animation draws and makes the objects it drops, the model's redraws
-// reach the tank picture, a rebuilt clutch picture is stored in the aquarium file at once, and
-// the scene tells the hatching whether a clutch lies in a plant or an accessory.
+// reach the tank picture, the breeding sizes clutches as the presentation draws them, a rebuilt
+// clutch picture is stored in the aquarium file at once, and the scene tells the hatching
+// whether a clutch lies in a plant or an accessory.
 #include <gtest/gtest.h>
 
 #include "model/disk/fish_records.h"
 #include "model/food_lists.h"
+#include "model/lifecycle.h"
 #include "model/list_records.h"
 #include "model/scene_list.h"
 #include "model/world.h"
@@ -13,6 +15,7 @@
 #include "presentation/egg_pictures.h"
 #include "presentation/tank_redraw.h"
 #include "presentation/tank_world.h"
+#include "simulation/breeding/breeding_services.h"
 #include "simulation/breeding/hatching.h"
 #include "tank/aquarium_state.h"
 #include "tests/tank/linked_tank.h"
@@ -36,6 +39,7 @@ namespace {
 
 using FoodPieceMoving = OpenTankTest;
 using ObjectDropping = special_tank::SpecialCreatures;
+using ClutchSizes = OpenTankTest;
 using ClutchSaving = linked_tank::LinkedTankTest;
 using HidingPlaces = TankContentsTest;
 
@@ -79,6 +83,27 @@ TEST_F(ObjectDropping, ARequestedDrop_PutsTheObjectIntoTheTankAtTheNextTick) {
     EXPECT_FALSE(world().display.drop_requested);
     ASSERT_EQ(world().accessories.count(), 1);
     EXPECT_EQ(sprite_of_accessory(0).rect.left, 300);
+}
+
+// The breeding sizes a clutch as the presentation draws it: each species' own size on a
+// spawning place and on the floor.
+TEST_F(ClutchSizes, EachSpeciesOwnSize_OnASpawningPlaceAndOnTheFloor) {
+    for (const i16 width : {10, 20}) {
+        Species_Record species;
+        species.spawning_clutch = {width, 11};
+        species.floor_clutch = {static_cast<i16>(width + 5), 12};
+        i16 index = -1;
+        ASSERT_EQ(Add_Species_Record(species, index), 0);
+    }
+    sim::BreedingServices& breeding = sim::breeding_services();
+    for (i16 species = 0; species < 2; ++species) {
+        SCOPED_TRACE(species);
+        const Species_Record& r = world().species[species];
+        EXPECT_EQ(breeding.egg_picture_rect(true, species),
+                  (Rect16{0, 0, r.spawning_clutch.height, r.spawning_clutch.width}));
+        EXPECT_EQ(breeding.egg_picture_rect(false, species),
+                  (Rect16{0, 0, r.floor_clutch.height, r.floor_clutch.width}));
+    }
 }
 
 // A clutch eaten from, spat out or moved with its carrier has its picture rebuilt: the clutch

@@ -41,11 +41,15 @@ i16 Check_Fish_Ledger(const disk::Fish_Info_Record& fish, u16 species_id);
 i16 Register_Fish(i16 fish);
 i16 Register_Egg(i16 egg);
 void Register_All_Fish();
+// The name in the header ('FshH' / 'EggH') of the tank's fish or clutch of that index, read from
+// the aquarium file; empty when it holds none. An export reads it before the individual leaves.
+disk::Name34 Fish_Header_In_Tank(i16 fish);
+disk::Name34 Egg_Header_In_Tank(i16 egg);
 // The entry of a fish or clutch that leaves for the item file at `place`: refreshed (or added)
-// with that place and marked exported, then the ledger is written to both of its files. 0, the
-// entry's code or the write's code; 0 without ledgers.
-i16 Register_Exported_Fish(i16 fish, std::string_view place);
-i16 Register_Exported_Egg(i16 egg, std::string_view place);
+// with that place, the name of its header `header`, and marked exported, then the ledger is
+// written to both of its files. 0, the entry's code or the write's code; 0 without ledgers.
+i16 Register_Exported_Fish(i16 fish, std::string_view place, const disk::Name34& header);
+i16 Register_Exported_Egg(i16 egg, std::string_view place, const disk::Name34& header);
 // The same for a fish or clutch whose move out of the tank is found done when the tank opens,
 // from its record of that id in the item file at `place`, which is the current file.
 i16 Register_Moved_Out_Fish(u16 id, std::string_view place);

@@ -89,25 +89,39 @@ struct EggKind {
 
 // The entry of one fish or clutch, and the code of its species' lookup.
 template <class Kind, class Record, class SpeciesOf>
-std::pair<typename Kind::Entry, i16> entry_of(const Record& record, SpeciesOf&& species_of,
-                                              const disk::PlaceField& place, i16 exported) {
+std::pair<typename Kind::Entry, i16> entry_of(
+    const Record& record, SpeciesOf&& species_of, const disk::PlaceField& place, i16 exported,
+    const std::optional<disk::Name34>& header = std::nullopt) {
     const auto info = Kind::info(record);
     const SpeciesId species = species_of(info.species_name.view());
-    return {Kind::fill(info, species.id, header_name(Kind::kHeaderType, record.id), place,
-                       exported),
-            species.code};
+    return {
+        Kind::fill(info, species.id, header ? *header : header_name(Kind::kHeaderType, record.id),
+                   place, exported),
+        species.code};
 }
 
 // The entry of one fish or clutch from its record: 0, the add's code or the species lookup's
-// code; 0 without ledgers or for an unknown index.
+// code; 0 without ledgers or for an unknown index. `header` is the name of its header when the
+// aquarium file may no longer hold it.
 template <class Kind>
-i16 register_one(i16 index, std::string_view path, i16 exported) {
+i16 register_one(i16 index, std::string_view path, i16 exported,
+                 const std::optional<disk::Name34>& header = std::nullopt) {
     const auto* record = Kind::table().get(index);
     if (g_ledgers == nullptr || record == nullptr) return 0;
     CurrentResFile current(Aquarium_File());
-    const auto [entry, lookup] = entry_of<Kind>(*record, species_id, Kind::place(path), exported);
+    const auto [entry, lookup] =
+        entry_of<Kind>(*record, species_id, Kind::place(path), exported, header);
     const i16 e = Kind::enter(Kind::ledger(), entry);
     return e != 0 ? e : lookup;
+}
+
+// The name in the header of the tank's fish or clutch of that index, in the aquarium file.
+template <class Kind>
+disk::Name34 header_in_tank(i16 index) {
+    const auto* record = Kind::table().get(index);
+    if (record == nullptr) return {};
+    CurrentResFile current(Aquarium_File());
+    return header_name(Kind::kHeaderType, record->id);
 }
 
 // The entry of a fish or clutch from its record of id `id` in the current file, marked exported
@@ -159,15 +173,23 @@ i16 Register_Egg(i16 egg) {
     return register_one<EggKind>(egg, Get_Tank_Name(), 0);
 }
 
-i16 Register_Exported_Fish(i16 fish, std::string_view place) {
+disk::Name34 Fish_Header_In_Tank(i16 fish) {
+    return header_in_tank<FishKind>(fish);
+}
+
+disk::Name34 Egg_Header_In_Tank(i16 egg) {
+    return header_in_tank<EggKind>(egg);
+}
+
+i16 Register_Exported_Fish(i16 fish, std::string_view place, const disk::Name34& header) {
     if (g_ledgers == nullptr || world().fish.get(fish) == nullptr) return 0;
-    const i16 e = register_one<FishKind>(fish, place, 1);
+    const i16 e = register_one<FishKind>(fish, place, 1, header);
     return e != 0 ? e : files::Write_Fish_Ledger(*g_ledgers);
 }
 
-i16 Register_Exported_Egg(i16 egg, std::string_view place) {
+i16 Register_Exported_Egg(i16 egg, std::string_view place, const disk::Name34& header) {
     if (g_ledgers == nullptr || world().eggs.get(egg) == nullptr) return 0;
-    const i16 e = register_one<EggKind>(egg, place, 1);
+    const i16 e = register_one<EggKind>(egg, place, 1, header);
     return e != 0 ? e : files::Write_Egg_Ledger(*g_ledgers);
 }
 

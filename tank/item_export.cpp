@@ -302,16 +302,19 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const u16 fish_id = record->id;
     const u16 clutch_id = carries ? world().eggs[clutch].id : u16{0};
+    // The ledger's entries keep the names of the headers, which leave the aquarium file with her.
+    const disk::Name34 fish_header = Fish_Header_In_Tank(fish);
+    const disk::Name34 clutch_header = carries ? Egg_Header_In_Tank(clutch) : disk::Name34{};
     e = tank.leave(fish_id, clutch_id);
     if (e != 0 && revert_file(file, commit, new_id, new_clutch_id)) return {e, false};
     // The ledger marks the individual exported once the aquarium file let it go, or once the
     // export stands: never while it stays in the tank.
     const std::string place = Get_Import_Path();
-    i16 status = Register_Exported_Fish(fish, place);
+    i16 status = Register_Exported_Fish(fish, place, fish_header);
     if (carries) {
         // Her clutch's entry follows hers even when her ledger write failed: the ledgers in
         // memory say where both are, and the next write stores them.
-        const i16 egg = Register_Exported_Egg(clutch, place);
+        const i16 egg = Register_Exported_Egg(clutch, place, clutch_header);
         if (status == 0) status = egg;
     }
     if (e == 0) {
@@ -361,9 +364,11 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     if (e != 0) return {e, false};
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const u16 egg_id = record->id;
+    // The ledger's entry keeps the name of the header, which leaves the aquarium file with it.
+    const disk::Name34 header = Egg_Header_In_Tank(egg);
     e = tank.leave(0, egg_id);
     if (e != 0 && revert_file(file, commit, 0, new_id)) return {e, false};
-    const i16 status = Register_Exported_Egg(egg, Get_Import_Path());
+    const i16 status = Register_Exported_Egg(egg, Get_Import_Path(), header);
     if (e == 0) {
         tank.settle(status == 0);
         Remove_Egg(egg);

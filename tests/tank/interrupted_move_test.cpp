@@ -529,8 +529,31 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
         return move.clutch ? tank.clutches == before.clutches + (move.into_tank ? 1 : 0)
                            : tank.fish_id != 0;
     };
+    // The header names of the individual's entries marked exported in the ledger file on disk.
+    const auto exported_on_disk = [&] {
+        const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
+        std::vector<std::string> headers;
+        if (move.clutch) {
+            for (const auto& entry : stored.eggs) {
+                if (entry.key.own_id == kLaidClutch && entry.exported == 1)
+                    headers.emplace_back(entry.header_name.view());
+            }
+        } else {
+            for (const auto& entry : stored.fish) {
+                if (entry.key.name.view() == moving_ && entry.exported == 1)
+                    headers.emplace_back(entry.header_name.view());
+            }
+        }
+        return headers;
+    };
     ASSERT_TRUE(run({}));
     close_all();
+    // An export told done has its entry, under the individual's header name, in the ledger.
+    const std::vector<std::string> exported_whole =
+        move.into_tank ? std::vector<std::string>{} : exported_on_disk();
+    if (!move.into_tank) {
+        ASSERT_EQ(exported_whole.size(), 1u);
+    }
     // The latest kill that leaves the record, the individual in the item file and in the
     // aquarium file: for an export, before the aquarium file lets it go.
     const std::string cut = std::string("cut-") + move.name;
@@ -549,17 +572,9 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
     ASSERT_GT(opening, 0);
     if (!move.into_tank) {
         // The opening that finished an export wrote the ledger: it holds the individual as
-        // exported on disk.
-        const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
-        int exported = 0;
-        if (move.clutch) {
-            for (const auto& entry : stored.eggs)
-                exported += entry.key.own_id == kLaidClutch && entry.exported == 1;
-        } else {
-            for (const auto& entry : stored.fish)
-                exported += entry.key.name.view() == moving_ && entry.exported == 1;
-        }
-        EXPECT_EQ(exported, 1) << "the ledger on disk does not hold the export";
+        // exported on disk, as the export told done would have left it.
+        EXPECT_EQ(exported_on_disk(), exported_whole)
+            << "the ledger on disk does not hold the export";
     }
     test_support::for_each_failing_write(opening, [&](const plat::FileFaults& faults) {
         restore(cut);

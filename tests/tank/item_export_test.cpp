@@ -212,11 +212,15 @@ TEST_F(ItemExport, PregnantFishToNewFile_TakesTypeFishAndClutchAlongAndLeavesThe
         EXPECT_EQ(files::Check_Item_File_Version(copy, Four_CC("FsTI"), Four_CC("FiVe")), 0);
         Close_Res_File(copy);
     }
-    // The ledger: exported, with the file's name as place.
+    // The ledger: exported, with the file's name as place, under the names of their headers.
     const disk::Fish_Ledger_Entry* entry = ledger_entry("Ann");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->exported, 1);
     EXPECT_EQ(entry->place.view(), "ann.fsh");
+    EXPECT_EQ(entry->header_name.view(), "item 500");
+    ASSERT_EQ(ledgers_.eggs.size(), 1u);
+    EXPECT_EQ(ledgers_.eggs[0].exported, 1);
+    EXPECT_EQ(ledgers_.eggs[0].header_name.view(), "item 600");
     // Nothing of hers is left in the aquarium file.
     CurrentResFile current(Aquarium_File());
     EXPECT_EQ(Res_Exists_In_Cur_File(500, Four_CC("FshI")), 0);
@@ -230,6 +234,8 @@ TEST_F(ItemExport, LaidClutchToNewFileThenFishIntoThatFile_TheFileCollectsBoth) 
     Export_Outcome out = Export_Egg_To_New_File(laid, item);
     ASSERT_EQ(out.status, 0);
     EXPECT_EQ(egg_with_id(601), -1);
+    ASSERT_EQ(ledgers_.eggs.size(), 1u);
+    EXPECT_EQ(ledgers_.eggs[0].header_name.view(), "item 601");
     Close_Res_File(item);
 
     item = open_item_file("brood.fsh");

@@ -29,6 +29,7 @@ using model::Redraw_Tank_Area;
 using model::Remove_Process_At;
 using model::Remove_Special_Res;
 using model::world;
+using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::kMsgResMissing;
 using toolbox::Point16;
@@ -36,9 +37,11 @@ using toolbox::Ranged_Random;
 using toolbox::Rect16;
 using toolbox::Report_Simulation_Event;
 using toolbox::Res_Presence;
+using toolbox::Res_Type;
 
 namespace {
 
+constexpr Res_Type kObjectRecordType = Four_CC("FO_I");
 constexpr i16 kEventLetter = -40;
 constexpr i16 kHealingKind = 2;
 constexpr i16 kFamily11200 = 11200;
@@ -68,6 +71,15 @@ const LetterFamily* family_of(i16 family) {
 // again over its stamp nor passed by the next letter of its family.
 bool pending(i16 id) {
     return Res_Presence(id, kMailType) != kMsgResMissing;
+}
+
+i16 letter_object(i16 k) {
+    return static_cast<i16>(1000 + 100 * k);
+}
+
+// Whether letter object k is defined in the open files (a record that cannot be read is).
+bool letter_object_defined(i16 k) {
+    return Res_Presence(letter_object(k), kObjectRecordType) != kMsgResMissing;
 }
 
 }  // namespace
@@ -120,23 +132,26 @@ void Timed_Letter_Step(u32 minutes, i16 entry_index, Process_Entry& entry) {
     if (n > 0 && pending(static_cast<i16>(family + n - 1))) return;
     const i16 k = static_cast<i16>(f->first_object + n);
     AccessoryTable& table = world().accessories;
-    const i16 before = table.count();
-    Add_Letter_Object(k);
-    const bool delivered_object = table.count() > before;
+    // A tank holding all the accessories it can, or an object defined in no open file, takes the
+    // letter without its object. An object that could not be stored (memory, the disk) leaves the
+    // letter pending, its process and its record kept, to be tried again at a later step.
+    const bool tank_full = table.full();
+    const bool placed = Add_Letter_Object(k);
+    if (!placed && !tank_full && letter_object_defined(k)) return;
     if (!catching_up()) Redraw_Tank_Area(world().aquarium.tank_rect);
     Remove_Process_At(entry_index);
     Remove_Special_Res(kMailType, static_cast<i16>(family + n));
     Report_Simulation_Event(0, kEventLetter, k);
     // The letter of species 11200 comes with the object that heals their sickness.
-    if (family == kFamily11200 && delivered_object)
+    if (family == kFamily11200 && placed)
         table[static_cast<i16>(table.count() - 1)].special_kind = kHealingKind;
 }
 
-void Add_Letter_Object(i16 k) {
+bool Add_Letter_Object(i16 k) {
     const Rect16& t = world().aquarium.tank_rect;
     const i16 left = static_cast<i16>(t.left + 5);
     const i16 h = Ranged_Random(left, std::max<i16>(left, static_cast<i16>(t.right - 120)));
-    Add_Tank_Object(static_cast<i16>(1000 + 100 * k), Point16{0, h}, 0);
+    return Add_Tank_Object(letter_object(k), Point16{0, h}, 0);
 }
 
 }  // namespace sim

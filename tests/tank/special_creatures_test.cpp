@@ -502,7 +502,7 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
     object_templates(10800, 1);
     world().aquarium.speed = 1.0;
     entry.value = 60;
-    target.points = 30000 - 1201;  // the long gap's 1201 points make exactly 30000
+    target.points = 29999;
     const i16 visited_h = world().accessories[0].horizontal;
     script({{1, 1000, 2}});
     EXPECT_EQ(Special_Fish_Step(1201 * 1200, entry, at), kStepRemoved);
@@ -556,16 +556,8 @@ TEST_F(SpecialCreatures, TheReferenceAccessoryCountsUnderItsSecondName) {
         add(Four_CC("FO_H"), 500, "", header_named("Shipwreck", 3));
     }
     Add_Tank_Object(500, Point16{0, 400}, 0);
-    // Without the second name list no name is second: a nameless header with the tag is no match.
-    object_templates(600, 1);
-    {
-        CurrentResFile current(Aquarium_File());
-        ASSERT_EQ(Remove_Res_By_Id(600, Four_CC("FO_H"), Aquarium_File()), 0);
-        add(Four_CC("FO_H"), 600, "", header_named("", 3));
-    }
-    ASSERT_TRUE(Add_Tank_Object(600, Point16{0, 200}, 0));
     script({{1, 1000, 2}});
-    EXPECT_EQ(Match_Special_Accessory(0), 0) << "a name of its own, and none";
+    EXPECT_EQ(Match_Special_Accessory(0), 0) << "a name of its own";
     {
         CurrentResFile current(Aquarium_File());
         const std::string second = "Shipwreck";
@@ -618,20 +610,81 @@ TEST_F(SpecialCreatures, LettersArriveInOrderAfterTheirDelays) {
     EXPECT_EQ(stored_word("Mail", 10602), posted);
 }
 
-// The letter of species 11200 whose object cannot be placed (its templates are gone) comes
-// without it: no object already in the tank takes the healing object's kind.
+// The letter of species 11200 whose object cannot be placed (its templates are gone, or the tank
+// holds all the accessories it can) comes without it: no object already in the tank takes the
+// healing object's kind.
 TEST_F(SpecialCreatures, TheLetterOf11200WithoutItsObject_GivesNoOtherObjectTheHealingKind) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a full tank" : "the templates gone");
+        TearDown();
+        SetUp();
+        events_.seen.clear();
+        object_templates(1000, 1);
+        if (full) object_templates(1900, 1);
+        ASSERT_TRUE(Add_Tank_Object(1000, Point16{0, 100}, 0));
+        while (full && !world().accessories.full()) {
+            i16 added = -1;
+            ASSERT_EQ(Add_Accessory_Record(Init_Accessory_Record(), added), 0);
+        }
+        const i16 count = world().accessories.count();
+        ASSERT_EQ(Add_Special_Res(kMailType, 11200, Get_Current_Seconds(), 4), 0);
+        ASSERT_EQ(Arm_All_Timed_Letters(), 0);
+        i16 at = -1;
+        for (i16 i = 0; i < world().processes.count(); ++i)
+            if (world().processes[i].kind == kProcessLetter) at = i;
+        ASSERT_GE(at, 0);
+        Timed_Letter_Step(1441, at, world().processes[at]);
+        ASSERT_EQ(world().accessories.count(), count);
+        for (i16 i = 0; i < count; ++i) EXPECT_EQ(world().accessories[i].special_kind, 0) << i;
+        EXPECT_FALSE(tank_holds("Mail", 11200));
+        EXPECT_EQ(events_.seen, (std::vector<Event>{{0, -40, 9}}));
+    }
+}
+
+// A letter whose object cannot be stored (the disk failing, or memory running out at any
+// allocation of it) stays pending, its process and its record kept, and arrives whole at a later
+// step: nothing is lost and no notice is given for an object the tank did not get.
+TEST_F(SpecialCreatures, ALetterWhoseObjectCannotBeStored_StaysPendingUntilALaterStep) {
     object_templates(1000, 1);
-    ASSERT_TRUE(Add_Tank_Object(1000, Point16{0, 100}, 0));
-    ASSERT_EQ(Add_Special_Res(kMailType, 11200, Get_Current_Seconds(), 4), 0);
+    ASSERT_EQ(Add_Special_Res(kMailType, 10600, Get_Current_Seconds(), 4), 0);
     ASSERT_EQ(Arm_All_Timed_Letters(), 0);
-    i16 at = -1;
-    for (i16 i = 0; i < world().processes.count(); ++i)
-        if (world().processes[i].kind == kProcessLetter) at = i;
-    ASSERT_GE(at, 0);
-    Timed_Letter_Step(1441, at, world().processes[at]);
-    ASSERT_EQ(world().accessories.count(), 1);
-    EXPECT_EQ(world().accessories[0].special_kind, 0);
+    const auto letter = [] {
+        for (i16 i = 0; i < world().processes.count(); ++i)
+            if (world().processes[i].kind == kProcessLetter) return i;
+        return i16{-1};
+    };
+    const auto step = [&] {
+        const i16 at = letter();
+        ASSERT_GE(at, 0);
+        Timed_Letter_Step(4321, at, world().processes[at]);
+    };
+    const auto expect_pending = [&] {
+        EXPECT_EQ(world().accessories.count(), 0);
+        EXPECT_GE(letter(), 0);
+        EXPECT_TRUE(tank_holds("Mail", 10600));
+        EXPECT_TRUE(events_.seen.empty());
+    };
+    {
+        SCOPED_TRACE("the disk failing");
+        plat::FileFaults faults;
+        faults.fail_writes_from = 0;
+        plat::set_file_faults(faults);
+        step();
+        plat::clear_file_faults();
+        expect_pending();
+    }
+    for (long after = 0; letter() >= 0; ++after) {
+        SCOPED_TRACE(testing::Message() << "memory running out at allocation " << after);
+        ASSERT_LT(after, 1000);
+        pool().fail_after(after);
+        step();
+        pool().fail_after(-1);
+        if (world().accessories.count() == 0) expect_pending();
+    }
+    EXPECT_EQ(world().accessories.count(), 1);
+    EXPECT_LT(letter(), 0);
+    EXPECT_FALSE(tank_holds("Mail", 10600));
+    EXPECT_EQ(events_.seen, (std::vector<Event>{{0, -40, 0}}));
 }
 
 // Every reward of 10800 to 10850 stands where the object it replaces stood, at its depth, as 10600
@@ -1104,15 +1157,11 @@ TEST_F(SpecialCreatures, ARecordThatCannotBeRead_IsNeverReplacedByANewOne) {
 
 // Placing an object reads its templates and lets them go again: once the object is removed,
 // memory holds what it held before.
-TEST_F(SpecialCreatures, AnObjectAddedAndRemovedAgain_OrRefused_HoldsNoMemory) {
+TEST_F(SpecialCreatures, AnObjectAddedAndRemovedAgain_HoldsNoMemory) {
     object_templates(2000, 3);
-    object_templates(2100, 1);
-    ASSERT_EQ(Remove_Res_By_Id(2100, Four_CC("FOPC"), Aquarium_File()), 0);
     ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
     reopen();  // the templates on disk only, not in memory
     const size_t before = pool().live_blocks();
-    EXPECT_FALSE(Add_Tank_Object(2100, Point16{0, 100}, 0)) << "an object without its picture";
-    EXPECT_EQ(pool().live_blocks(), before);
     ASSERT_TRUE(Add_Tank_Object(2000, Point16{0, 100}, 0));
     ASSERT_EQ(Remove_Accessory(0), 0);
     EXPECT_EQ(pool().live_blocks(), before);

@@ -196,6 +196,9 @@ TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
     const size_t data_at = rle.size() - 8;
     rle.resize(data_at);
     rle.insert(rle.end(), {4, 7, 0, 1});
+    Bytes rle_unsized = rle;  // no size given: as long as the plain rows would be
+    bytes::store_u32_le(rle_unsized.data() + 14 + 20, 0);
+    rle_unsized.resize(rle_unsized.size() + 4, 0);
     Bytes deep = bmp_image(8, 2, 1, 0, [](int, int) { return 0; });
     bytes::store_u16_le(deep.data() + 14 + 14, 24);  // 24 bits: one row of 8 bytes, no table
     bytes::store_u32_le(deep.data() + 14 + 20, 0);
@@ -207,6 +210,7 @@ TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
         u32 compression, colours, image_size;
     } cases[] = {
         {"RLE8", rle, 8, 1, 256, 4},
+        {"RLE8 without its size", rle_unsized, 8, 1, 256, 8},
         {"24 bits", deep, 24, 0, 0, 8},
     };
     for (const auto& c : cases) {
@@ -254,6 +258,23 @@ TEST_F(Pictures, LoadDib_TakesSidesOf1To32767Pixels) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         u8* dib =
             Load_Dib_From_Memory(bmp_image(8, c.width, c.height, 0, [](int, int) { return 1; }));
+        EXPECT_EQ(dib != nullptr, c.loads);
+        if (dib != nullptr) Free_Dib(dib);
+    }
+}
+
+// A colour table longer than the depth can index is refused; one as long loads.
+TEST_F(Pictures, LoadDib_RefusesMoreColoursThanTheDepthHas) {
+    const struct {
+        u16 bits;
+        u32 colours;
+        bool loads;
+    } cases[] = {{1, 2, true},   {1, 3, false},  {4, 16, true},
+                 {4, 17, false}, {8, 256, true}, {8, 257, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.colours) + " colours");
+        u8* dib =
+            Load_Dib_From_Memory(bmp_image(c.bits, 2, 1, c.colours, [](int, int) { return 1; }));
         EXPECT_EQ(dib != nullptr, c.loads);
         if (dib != nullptr) Free_Dib(dib);
     }

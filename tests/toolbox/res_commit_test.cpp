@@ -468,6 +468,29 @@ TEST_F(ResCommit, DroppedTransaction_FreesTheHandlesItAddedAndWrote) {
     EXPECT_EQ(toolbox::pool().live_blocks(), held) << "blocks of " << handed_back << " a handle";
 }
 
+// A resource whose change waits to be stored, taken out, added back (the same handle) and written
+// within a change that is then dropped, is the file's again with its change still waiting: the
+// drop frees only what no map holds.
+TEST_F(ResCommit, DroppedTransaction_KeepsAWaitingChangeAddedBackAndWritten) {
+    const i16 f = stocked();
+    Mem_Handle h = Get_Res(kData, 201);
+    (*h)[0] = 9;
+    Set_Res_Changed(h);
+    {
+        ResTransaction change(f);
+        Remove_Res(h);
+        toolbox::Add_Res(h, kData, 201, PStr(""));
+        Write_Res(h);
+        EXPECT_EQ(Get_Res_Error(), 0);
+    }
+    ASSERT_EQ(Get_Res(kData, 201), h);
+    EXPECT_EQ(data_of(h)[0], 9);
+    ASSERT_EQ(Update_Res_File(f), 1);
+    const auto now = stored("a.rez");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->at({kData, 201})[0], 9);
+}
+
 // A change left to the write-back stores nothing itself: the file stays byte for byte as it was,
 // the map in memory holds the change (its written resources marked changed again), and the next
 // store of the file, whatever it is, takes all of it; one that fails leaves it for the next.

@@ -374,6 +374,17 @@ TEST_F(SpecialCreatures, OpenedAgain_EachObjectIsBackInItsTableWithItsPoints) {
     }
 }
 
+// Records the areas the tank is asked to draw again while it lives.
+struct RecordedRedraws : TankPictureServices {
+    RecordedRedraws() { Set_Tank_Picture_Services(this); }
+    ~RecordedRedraws() override { Set_Tank_Picture_Services(nullptr); }
+    void redraw_tank_area(const Rect16& area) override { areas.push_back(area); }
+    bool whole_tank() const {
+        return std::find(areas.begin(), areas.end(), world().aquarium.tank_rect) != areas.end();
+    }
+    std::vector<Rect16> areas;
+};
+
 TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObjectAt30001) {
     object_templates(10400, 1, 128);
     object_templates(10600, 9, 129);
@@ -396,17 +407,12 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObj
     const Rect16 place = sprite_of_accessory(0).rect;
     EXPECT_EQ(Special_Object_Step(12, world().processes[at], at), kStepNotDue);
     world().processes[at].last_run = 0;
+    world().fish[visitor].condition.power = 12;  // 12 x 61 / 720: the one point, 30001
     {
         // The whole tank is drawn again, so that the reward shows in the object's place.
-        struct RecordedRedraws : TankPictureServices {
-            RecordedRedraws() { Set_Tank_Picture_Services(this); }
-            ~RecordedRedraws() override { Set_Tank_Picture_Services(nullptr); }
-            void redraw_tank_area(const Rect16& area) override { areas.push_back(area); }
-            std::vector<Rect16> areas;
-        } redraws;
+        RecordedRedraws redraws;
         EXPECT_EQ(Special_Object_Step(61, world().processes[at], at), kStepRemoved);
-        EXPECT_NE(std::find(redraws.areas.begin(), redraws.areas.end(), world().aquarium.tank_rect),
-                  redraws.areas.end());
+        EXPECT_TRUE(redraws.whole_tank());
     }
     ASSERT_EQ(world().accessories.count(), 1);
     EXPECT_EQ(sprite_of_accessory(0).rect.top, place.top);
@@ -510,6 +516,37 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
     EXPECT_EQ(world().accessories[0].horizontal, visited_h) << "only the rare reward stands aside";
     EXPECT_EQ(special_table(SpecialTable::kB).count, 0);
     EXPECT_EQ(world().fish[visitor].special_target_b, -1);
+}
+
+// A visit that earns reward 40 (the reference accessory and the reed both there, an odd tenth of
+// filter dirt) draws the tank again and posts the three letters of species 10800.
+TEST_F(SpecialCreatures, AVisitEarningReward40_PostsTheLettersOf10800) {
+    object_templates(10600, 1, 129);
+    object_templates(500, 1, 130);
+    object_templates(10840, 1, 131);
+    ASSERT_TRUE(Add_Tank_Object(10600, Point16{350, 120}, 200));
+    ASSERT_TRUE(Add_Tank_Object(500, Point16{0, 400}, 0));
+    Plant_Record plant;
+    plant.type = add_reed_type();
+    plant.vertical = 350 - 320;
+    plant.horizontal = 120 - 80;
+    i16 p = -1;
+    ASSERT_EQ(Add_Plant_Record(plant, p), 0);
+    world().filter.dirtiness = 2.75;
+    const i16 visitor = fish(species(10800));
+    Assign_Special_Targets_B(false);
+    const i16 at = Find_Process(kProcessFish, kFishSpecialVisit, visitor);
+    ASSERT_GE(at, 0);
+    world().aquarium.speed = 1.0;
+    world().processes[at].value = 60;
+    special_table(SpecialTable::kB).entries[0].points = 30000 - 1201;
+    script({{60, 180, 100}, {1, 1000, 2}});
+    RecordedRedraws redraws;
+    EXPECT_EQ(Special_Fish_Step(1201 * 1200, world().processes[at], at), kStepRemoved);
+    EXPECT_TRUE(redraws.whole_tank());
+    ASSERT_EQ(world().accessories.count(), 2);
+    EXPECT_EQ(world().accessories[1].special_kind, 1) << "reward 10840";
+    for (i16 id : {10800, 10801, 10802}) EXPECT_TRUE(tank_holds("Mail", id)) << id;
 }
 
 TEST_F(SpecialCreatures, TheRewardFollowsWhatLiesInTheTank) {
@@ -1165,6 +1202,37 @@ TEST_F(SpecialCreatures, AnObjectAddedAndRemovedAgain_HoldsNoMemory) {
     ASSERT_TRUE(Add_Tank_Object(2000, Point16{0, 100}, 0));
     ASSERT_EQ(Remove_Accessory(0), 0);
     EXPECT_EQ(pool().live_blocks(), before);
+}
+
+// Choosing a reward reads the headers of every accessory and the reference template; none of them
+// stays in memory.
+TEST_F(SpecialCreatures, ChoosingAReward_HoldsNoMemory) {
+    object_templates(10600, 1, 129);
+    object_templates(500, 1, 130);
+    ASSERT_TRUE(Add_Tank_Object(10600, Point16{350, 120}, 200));
+    ASSERT_TRUE(Add_Tank_Object(500, Point16{0, 400}, 0));
+    ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    for (i16 i = 0; i < world().accessories.count(); ++i) {  // the headers on disk only
+        Mem_Handle h = nullptr;
+        ASSERT_EQ(Load_Res_By_Id(&h, Four_CC("AccH"), world().accessories[i].id), 0);
+        Release_Res(h);
+    }
+    const size_t before = pool().live_blocks();
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Match_Special_Accessory(0), 10);
+    EXPECT_EQ(pool().live_blocks(), before);
+}
+
+// An object whose scene object finds no room is not added: the tank and its file keep nothing of
+// it.
+TEST_F(SpecialCreatures, InAFullScene_AnObjectIsNotAdded) {
+    object_templates(2000, 1);
+    Scene_Object other;
+    i16 at = -1;
+    while (!world().scene.full()) ASSERT_EQ(Insert_Sprite(other, at), 0);
+    EXPECT_FALSE(Add_Tank_Object(2000, Point16{0, 100}, 0));
+    EXPECT_EQ(world().accessories.count(), 0);
+    EXPECT_FALSE(tank_holds("AccI", 200));
 }
 
 // An object is sorted into its table only while every special template can be read: with one of

@@ -298,6 +298,7 @@ TEST_F(SpecialCreatures, TheRewardCommand_PostsTheLettersOfReward40Only) {
     Test_Special_Object_Command(40);
     EXPECT_EQ(world().accessories.count(), 2);
     EXPECT_EQ(world().accessories[1].special_kind, 1);
+    EXPECT_EQ(world().accessories[1].horizontal, 300) << "where the object stood";
     for (i16 id : {10800, 10801, 10802}) EXPECT_TRUE(tank_holds("Mail", id)) << id;
     EXPECT_FALSE(tank_holds("Mail", 10803));
 }

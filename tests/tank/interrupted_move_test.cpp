@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,10 +29,12 @@
 #include "tank/item_adding.h"
 #include "tank/item_export.h"
 #include "tank/item_import.h"
+#include "tank/pending_move.h"
 #include "tank/res_records.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/linked_tank.h"
 #include "toolbox/engine_values.h"
+#include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
@@ -423,6 +426,33 @@ TEST_F(InterruptedMove, AProcessEndedRightAfterAnImport_LeavesLedgersThatRefuseA
     }
 }
 
+// Memory running out at any one allocation: noting the record of a move fails, or leaves the
+// record in the aquarium file.
+TEST_F(InterruptedMove, NotingAMove_WithMemoryRunningOut_FailsOrLeavesItsRecord) {
+    restore("import");
+    PendingMove move;
+    move.item_fish = static_cast<u16>(on_disk("ann.fsh").fish_id);
+    move.item_path = (root_ / "ann.fsh").string();
+    int done_in_a_row = 0;  // runs in a row that no failing allocation reached
+    for (long after = 0; done_in_a_row < 3; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 2000);
+        restore("import");
+        ASSERT_EQ(open_all(), 0);
+        i16 id = 0;
+        toolbox::pool().fail_after(after);
+        const i16 e = Note_Pending_Move(move, id);
+        toolbox::pool().fail_after(-1);
+        const i16 records = [] {
+            CurrentResFile current(Aquarium_File());
+            return Count_Cur_File_Res(Four_CC("MvPd"));
+        }();
+        EXPECT_EQ(records, e == 0 ? 1 : 0) << "code " << e;
+        done_in_a_row = e == 0 ? done_in_a_row + 1 : 0;
+        close_all();
+    }
+}
+
 // The record of a move keeps the item file's path in code page 932: an import from a folder named
 // in Japanese that a kill interrupts between its two files is finished by the next opening, the
 // fish in one place; an item file whose path has a character code page 932 lacks is refused
@@ -565,6 +595,14 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
         if (!moves_recorded_in(tank_).empty() && in_item_now() && tank_holds_on_disk()) keep(cut);
     }
     ASSERT_TRUE(fs::exists(root_ / cut)) << "no kill left the move half-way";
+
+    // An item file that is there but does not open keeps the move for a later opening: the
+    // opening fails, and the record stays.
+    restore(cut);
+    std::ofstream(root_ / move.item, std::ios::trunc) << "not a resource file";
+    EXPECT_NE(open_all(), 0);
+    close_all();
+    EXPECT_FALSE(moves_recorded_in(tank_).empty()) << "the move was forgotten";
 
     restore(cut);
     const i64 opening = test_support::count_writes([&] { EXPECT_EQ(open_all(), 0); });

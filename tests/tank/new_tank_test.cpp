@@ -117,6 +117,10 @@ TEST_F(NewTank, TheNewFileHoldsTheWholeTankBeforeItIsFirstOpened) {
     const auto [path, e] = make_tank({}, false);
     ASSERT_EQ(e, 0);
     expect_whole_tank(path);
+    // The marker holds its one word, 5182, as every aquarium file's does.
+    const auto on_disk = stored_resources(path);
+    ASSERT_TRUE(on_disk);
+    EXPECT_EQ(on_disk->at({Four_CC("LMCh"), 128}), (std::vector<u8>{0x3E, 0x14}));
 }
 
 }  // namespace

@@ -603,6 +603,16 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
     EXPECT_NE(open_all(), 0);
     close_all();
     EXPECT_FALSE(moves_recorded_in(tank_).empty()) << "the move was forgotten";
+    if (!move.into_tank) {
+        // So do ledger files that cannot be written: an export is finished only once the
+        // ledger on disk holds it.
+        restore(cut);
+        for (const char* name : {"global.bin", "ledger.ljn"})
+            std::ofstream(root_ / name, std::ios::trunc) << "not a resource file";
+        EXPECT_NE(open_all(), 0);
+        close_all();
+        EXPECT_FALSE(moves_recorded_in(tank_).empty()) << "finished without its ledger";
+    }
 
     restore(cut);
     const i64 opening = test_support::count_writes([&] { EXPECT_EQ(open_all(), 0); });

@@ -5,6 +5,7 @@
 // fail and hold the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -51,8 +52,8 @@ TEST_F(CloseExport, New_FitsTheTankWindowToThePictureItLiesIn) {
     EXPECT_EQ(Close(aquarium_), 1);
 }
 
-// A New at a path naming a folder is refused: the folder stays as it was and no file of the New
-// is left beside it.
+// A New at a path naming a folder is refused with its alert: the folder stays as it was and no
+// file of the New is left beside it.
 TEST_F(CloseExport, ANewOverAFolder_LeavesNothingBehind) {
     const std::filesystem::path folder = root_ / "tank.lmn";
     std::filesystem::create_directory(folder);
@@ -63,7 +64,12 @@ TEST_F(CloseExport, ANewOverAFolder_LeavesNothingBehind) {
         return names;
     };
     const std::set<std::string> before = listing();
+    pictures_->clear_messages();
     EXPECT_EQ(New(aquarium_, folder.c_str(), 640, 480), 0);
+    const auto& shown = pictures_->messages();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const driver::HostMessage& m) {
+        return m.message == lumarind_api::HOST_MSG_ALERT && m.code == lumarind_api::kAlertBoxStop;
+    })) << "the New was not said to have failed";
     EXPECT_EQ(listing(), before);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(folder));

@@ -244,6 +244,9 @@ TEST_F(LifecycleTest, PathsThatDoNotFit_AreRefusedWithoutCutting) {
     pictures_->clear_messages();
     EXPECT_EQ(api_.New(aquarium_, too_long.c_str(), 640, 480), 0);
     EXPECT_EQ(api_.Open(aquarium_, too_long.c_str()), 0);
+    // An empty path names nothing: refused as quietly.
+    EXPECT_EQ(api_.New(aquarium_, "", 640, 480), 0);
+    EXPECT_EQ(api_.Open(aquarium_, ""), 0);
     EXPECT_TRUE(pictures_->messages().empty());
     EXPECT_FALSE(fs::exists(too_long));
     EXPECT_EQ(api_.New(aquarium_, fits.c_str(), 640, 480), 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/disk/fish_records.h"
+#include "model/fish_access.h"
 #include "model/food_lists.h"
 #include "model/lifecycle.h"
 #include "model/list_records.h"
@@ -16,6 +17,7 @@
 #include "presentation/tank_redraw.h"
 #include "presentation/tank_world.h"
 #include "simulation/breeding/breeding_services.h"
+#include "simulation/breeding/clutches.h"
 #include "simulation/breeding/hatching.h"
 #include "tank/aquarium_state.h"
 #include "tests/tank/linked_tank.h"
@@ -126,6 +128,28 @@ TEST_F(ClutchSaving, ARebuiltClutchPicture_IsStoredAtOnce) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->count, 5);
     EXPECT_EQ(stored->position_v, w.scene[at].point.v);
+}
+
+// A mating pair stored in the file is linked again when the tank loads.
+TEST_F(ClutchSaving, AStoredMatingPair_IsLinkedAgainAtTheLoad) {
+    fill_tank();
+    reopen();
+    for (i16 f = 0; f < world().fish.count(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(Get_Fish_Link_State(f), kLinkPaired);
+    }
+}
+
+// A clutch laid on the spawning rock lies on a spawning place; one laid elsewhere does not.
+TEST_F(HidingPlaces, APointOnTheRock_IsASpawningPlace) {
+    fill_tank();
+    reopen();
+    const i16 at = Find_Accessory_Sprite(0);
+    ASSERT_NE(at, -1);
+    const Rect16 rock = world().scene[at].rect;
+    EXPECT_TRUE(sim::Is_At_Spawning_Place(Point16{static_cast<i16>((rock.top + rock.bottom) / 2),
+                                                  static_cast<i16>((rock.left + rock.right) / 2)}));
+    EXPECT_FALSE(sim::Is_At_Spawning_Place(Point16{1, 1}));
 }
 
 // In a tank with a spawning place, young hatching inside a plant or an accessory are all kept,

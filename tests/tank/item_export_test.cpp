@@ -62,6 +62,8 @@ constexpr i16 kSpeciesId = 1400;
 constexpr i16 kNoteTankOwed = 3023;
 // The own id of the laid clutch 601.
 constexpr u32 kLaidClutch = 22;
+// The own id of clutch 600, which Ann carries.
+constexpr u32 kCarriedClutch = 21;
 
 // What a copy of the file on disk holds (the file itself may be open).
 struct OnDisk {
@@ -540,38 +542,47 @@ TEST_F(ItemExportFault,
     }
 }
 
-// An export that stands without its ledger written (every write failing from some point after
-// the item file's commit on): once the disk takes writes again, the tank closed and opened again
-// has the ledger file hold Ann, or the laid clutch, as exported.
+// An export told moved without its ledger written (every write failing from some point after the
+// item file's commit on), whether it stands or the tank let the individual go: once the disk
+// takes writes again, the tank closed and opened again has the ledger file hold Ann, or the laid
+// clutch, as exported.
 TEST_F(ItemExportFault, AStandingExportWithoutItsLedgerWritten_IsInTheLedgerAfterTheNextOpening) {
     for (const bool clutch : {false, true}) {
-        SCOPED_TRACE(clutch ? "the laid clutch" : "Ann");
-        prepare(true, clutch);
-        plat::set_file_faults({});
-        ASSERT_TRUE(export_one(clutch).moved);
-        const i64 writes = plat::file_writes_counted();
-        plat::clear_file_faults();
-        // The latest point from which on failing writes make the export stand.
-        bool stood = false;
-        for (i64 at = writes - 1; at >= 0 && !stood; --at) {
+        for (const bool stands : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (clutch ? "the laid clutch" : "Ann")
+                                            << (stands ? ", standing" : ", gone"));
             prepare(true, clutch);
-            register_as_opening();
-            AnsweringHost host;
-            plat::set_file_faults(both_failing_from(at, clutch));
-            const Export_Outcome out = export_one(clutch);
+            plat::set_file_faults({});
+            ASSERT_TRUE(export_one(clutch).moved);
+            const i64 writes = plat::file_writes_counted();
             plat::clear_file_faults();
-            stood = std::ranges::count(host.shown, kNoteTankOwed, &ShownAlert::alert) != 0;
-            EXPECT_TRUE(!stood || out.status != 0) << "a stand without its ledger told as done";
+            // The latest point from which on failing writes leave it so.
+            bool found = false;
+            for (i64 at = writes - 1; at >= 0 && !found; --at) {
+                prepare(true, clutch);
+                register_as_opening();
+                AnsweringHost host;
+                plat::set_file_faults(both_failing_from(at, clutch));
+                const Export_Outcome out = export_one(clutch);
+                plat::clear_file_faults();
+                const bool stood =
+                    std::ranges::count(host.shown, kNoteTankOwed, &ShownAlert::alert) != 0;
+                EXPECT_TRUE(!stood || out.status != 0) << "a stand without its ledger told as done";
+                found = out.moved && out.status != 0 && stood == stands;
+            }
+            ASSERT_TRUE(found);
+            reopen();
+            const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
+            // Ann's entry and her clutch's, or the laid clutch's.
+            int exported = 0;
+            for (const auto& entry : stored.eggs) {
+                exported += entry.key.own_id == (clutch ? kLaidClutch : kCarriedClutch) &&
+                            entry.exported == 1;
+            }
+            for (const auto& entry : stored.fish)
+                exported += !clutch && entry.key.name.view() == "Ann" && entry.exported == 1;
+            EXPECT_EQ(exported, clutch ? 1 : 2) << "the ledger on disk does not hold the export";
         }
-        ASSERT_TRUE(stood);
-        reopen();
-        const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
-        int exported = 0;
-        for (const auto& entry : stored.eggs)
-            exported += clutch && entry.key.own_id == kLaidClutch && entry.exported == 1;
-        for (const auto& entry : stored.fish)
-            exported += !clutch && entry.key.name.view() == "Ann" && entry.exported == 1;
-        EXPECT_EQ(exported, 1) << "the ledger on disk does not hold the export";
     }
 }
 

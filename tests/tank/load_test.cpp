@@ -19,6 +19,7 @@
 #include "toolbox/bytes.h"
 #include "toolbox/clock.h"
 #include "toolbox/context.h"
+#include "toolbox/memory.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/res/res_map.h"
@@ -177,6 +178,50 @@ TEST_F(LoadTest, AFoodOrMedicineStartsItsProcessOnlyWithSomethingUnderWay) {
         ASSERT_EQ(Load_Drug_Record(static_cast<i16>(910 + left), nullptr, 0), 0);
         EXPECT_EQ(processes_of(kProcessDrug), drugs + left);
     }
+}
+
+// A food sinks at the speed its 'Fd_2' word gives (20 without one); medicines 1100 and 1700 load
+// with the oxygen effect their old records lack. A food the keeper changed is stored and clean
+// after the write-back; one that cannot be stored (no memory) stays changed and says so.
+TEST_F(LoadTest, FoodsAndMedicines_LoadWhatTheirRecordsSayAndStoreTheirChanges) {
+    {
+        CurrentResFile current(Aquarium_File());
+        for (i16 id : {920, 921}) {
+            disk::FoodDisk food;
+            food.picture_count = 1;
+            add(disk::FoodDisk::kType, id, "", disk::pack(food));
+            ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), id, 4, 3));
+        }
+        add(disk::FoodSinkDisk::kType, 920, "", disk::pack(disk::FoodSinkDisk{7}));
+        for (i16 id : {1600, 1700}) {
+            disk::DrugDisk drug;
+            drug.kind = 2;
+            add(disk::DrugDisk::kType, id, "", disk::pack(drug));
+        }
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    World& w = world();
+    for (const auto& [id, sink] : {std::pair<i16, i16>{920, 7}, {921, 20}}) {
+        ASSERT_EQ(Load_Food_Record(id, nullptr, 0), 0);
+        EXPECT_EQ(w.foods[w.foods.count() - 1].sink_value, sink) << id;
+    }
+    for (const auto& [id, oxygen] : {std::pair<i16, double>{1600, 0.0}, {1700, -0.05}}) {
+        ASSERT_EQ(Load_Drug_Record(id, nullptr, 0), 0);
+        EXPECT_NEAR(w.drugs[w.drugs.count() - 1].effects[disk::kOxygen], oxygen, 1e-9) << id;
+    }
+
+    Food_Record& food = w.foods[w.foods.count() - 1];
+    food.stock = 33;
+    food.changed = 1;
+    toolbox::pool().fail_after(0);
+    EXPECT_NE(Save_Changed_Foods(), 0);
+    toolbox::pool().fail_after(-1);
+    EXPECT_EQ(food.changed, 1);
+    ASSERT_EQ(Save_Changed_Foods(), 0);
+    EXPECT_EQ(food.changed, 0);
+    const auto stored = tank::read_by_id<disk::FoodDisk>(921);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->stock, 33);
 }
 
 // The opening loads the sicknesses the open files hold (the engine file's eight), each with its

@@ -232,6 +232,35 @@ TEST_F(PlatFile, FinishingAWrite_SyncsTheFolderOnlyOnceTheNameIsMade) {
     ::close(watch);
 }
 
+// The injected rename failures: one at its index, or every one from an index on (0: all of them).
+TEST_F(PlatFile, RenameFaults_FailTheRenamesTheyName) {
+    const struct {
+        const char* what;
+        int64_t at, from;
+        bool fails[3];  // renames 0, 1, 2
+    } cases[] = {
+        {"none", -1, -1, {false, false, false}},
+        {"the second", 1, -1, {false, true, false}},
+        {"every one", -1, 0, {true, true, true}},
+        {"from the second on", -1, 1, {false, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::FileFaults faults;
+        faults.fail_rename_at = c.at;
+        faults.fail_renames_from = c.from;
+        plat::set_file_faults(faults);
+        for (int i = 0; i < 3; ++i) {
+            make("~tmp", "x");
+            EXPECT_EQ(
+                plat::finish_replace(dir_ + "/~tmp", dir_ + "/target") != plat::FileError::None,
+                c.fails[i])
+                << "rename " << i;
+        }
+        plat::clear_file_faults();
+    }
+}
+
 TEST_F(PlatFile, FreeSpace_Is64BitsAndInjectable) {
     const auto real = plat::free_disk_space(dir_ + "/not-yet-made");
     ASSERT_TRUE(real);

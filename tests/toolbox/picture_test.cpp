@@ -263,6 +263,21 @@ TEST_F(Pictures, LoadDib_TakesSidesOf1To32767Pixels) {
     }
 }
 
+// A bitmap with a longer information header (here the 124-byte form) loads with the 40-byte one:
+// its size word says 40, and the colour table follows it.
+TEST_F(Pictures, LoadDib_TakesALongerHeaderAs40Bytes) {
+    Bytes image = bmp_image(8, 4, 2, 0, [](int x, int y) { return x + 4 * y; });
+    image.insert(image.begin() + 14 + 40, 84, 0);
+    bytes::store_u32_le(image.data() + 14, 124);
+    bytes::store_u32_le(image.data() + 10, bytes::load_u32_le(image.data() + 10) + 84);
+    u8* dib = Load_Dib_From_Memory(image);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(bytes::load_u32_le(dib), 40u);
+    EXPECT_EQ(bytes::load_u32_le(dib + 40 + 4 * 5), 0x00FA190Fu);  // blue 15, green 25, red 250
+    EXPECT_EQ(dib[1064 + 4 + 3], 7);
+    Free_Dib(dib);
+}
+
 // A colour table longer than the depth can index is refused; one as long loads.
 TEST_F(Pictures, LoadDib_RefusesMoreColoursThanTheDepthHas) {
     const struct {

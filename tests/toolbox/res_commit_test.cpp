@@ -391,7 +391,9 @@ TEST_F(ResCommit, Transaction_StoresEverythingAtItsCommitOnly) {
     EXPECT_TRUE(std::equal(original.begin(), original.end(), meanwhile.begin()));
     Release_Res(added);
     EXPECT_EQ(data_of(Get_Res(kOther, 400)), Bytes(70, 3));
+    EXPECT_EQ(Get_Res(kOther, 499), nullptr);  // an earlier failure, which the commit clears
     ASSERT_TRUE(change.commit());
+    EXPECT_EQ(Get_Res_Error(), 0);
     // The change is over: a write after it is stored at once.
     Mem_Handle later = Get_Res(kData, 200);
     (*later)[0] = 55;

@@ -181,6 +181,12 @@ TEST_F(ItemAdding, Accessories_TakeTheFirstFreeIdOfTen) {
     EXPECT_EQ(w.accessories[1].pictures.count, 2);
     EXPECT_EQ(w.accessories[1].vertical + 40, w.aquarium.tank_rect.bottom);
     EXPECT_NE(Find_Accessory_Sprite(1), kNoIndex);
+    // The stored record holds the place, so a reopened tank shows the rock where it stood.
+    const auto stored = tank::read_by_id<disk::AccessoryDisk>(210);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->position_h, w.accessories[1].horizontal);
+    EXPECT_EQ(stored->position_v, w.accessories[1].vertical);
+    EXPECT_EQ(stored->depth, w.accessories[1].depth);
 
     Remove_Accessory(0);
     EXPECT_EQ(New_Object_Id(), 200);

@@ -877,8 +877,9 @@ TEST_F(SpecialCreatures, ClutchesOf11000_SurviveByTheContactObjectAndAreCountedO
         i16 before, after;
     };
     const Case cases[] = {
-        {0.2, &on_it, 8, 4}, {0.1, &on_it, 8, 3}, {0.0, &on_it, 8, 1}, {0.2, &away, 8, 2},
-        {0.1, &away, 8, 1},  {0.0, &away, 8, 0},  {0.1, &on_it, 2, 2}, {0.2, &away, 1, 1},
+        {0.2, &on_it, 8, 4}, {0.1, &on_it, 8, 3}, {0.0, &on_it, 8, 1},
+        {0.2, &away, 8, 2},  {0.1, &away, 8, 1},  {0.0, &away, 8, 0},
+        {0.1, &on_it, 2, 2}, {0.2, &away, 1, 1},  {0.0, &on_it, 0, 0},
     };
     u32 counted = 0;
     for (const Case& c : cases) {
@@ -889,6 +890,13 @@ TEST_F(SpecialCreatures, ClutchesOf11000_SurviveByTheContactObjectAndAreCountedO
         EXPECT_EQ(count, c.after) << c.dirt << " " << c.before;
         if (c.where == &on_it) ++counted;
     }
+    EXPECT_EQ(stored_word("P512", world().accessories[0].id), counted);
+    // Without the contact template no clutch survives, wherever it lies, and nothing is counted.
+    ASSERT_EQ(Remove_Res_By_Id(131, Four_CC("AcH*"), engine_), 0);
+    world().filter.dirtiness = 0.2;
+    i16 count = 8;
+    Check_Special_Accessory(count, on_it);
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(stored_word("P512", world().accessories[0].id), counted);
 }
 

@@ -261,6 +261,22 @@ TEST_F(PlatFile, RenameFaults_FailTheRenamesTheyName) {
     }
 }
 
+// The injected full disk refuses a write that would make a file longer, and only such a write.
+TEST_F(PlatFile, FullDiskFault_RefusesOnlyWritesThatGrowAFile) {
+    make("a", "12345678");
+    auto f = plat::File::open(dir_ + "/a", plat::OpenMode::ReadWrite);
+    ASSERT_TRUE(f);
+    plat::FileFaults faults;
+    faults.disk_full_from = 0;
+    plat::set_file_faults(faults);
+    const uint8_t two[2] = {'x', 'y'};
+    EXPECT_TRUE(f->write_at(2, two));  // inside
+    EXPECT_TRUE(f->write_at(6, two));  // ending at the file's end
+    EXPECT_FALSE(f->write_at(7, two));
+    EXPECT_EQ(f->last_error(), plat::FileError::NoSpace);
+    EXPECT_EQ(read(dir_ + "/a"), "12xy56xy");
+}
+
 TEST_F(PlatFile, FreeSpace_Is64BitsAndInjectable) {
     const auto real = plat::free_disk_space(dir_ + "/not-yet-made");
     ASSERT_TRUE(real);

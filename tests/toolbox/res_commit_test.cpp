@@ -866,8 +866,8 @@ TEST_F(ResCommit, Opening_RemovesTheTemporariesOfEndedWritersOnly) {
     waitpid(ended, nullptr, 0);
     const std::string dead = std::to_string(ended);
     const std::string alive = std::to_string(getpid());
-    const std::vector<std::string> removed = {"~LM12345-" + dead + "-1.tmp",
-                                              "~LMEXP" + dead + "-0.tmp"};
+    const std::vector<std::string> removed = {
+        "~LM12345-" + dead + "-1.tmp", "~LMEXP" + dead + "-0.tmp", "~LMMAKE" + dead + "-2.tmp"};
     const std::vector<std::string> kept = {
         "~LM12345-" + alive + "-1.tmp", "~LM12345.tmp",
         "~LM" + dead + ".tmp",          "~LMx" + dead + "-1.tmp",

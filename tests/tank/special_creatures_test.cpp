@@ -472,6 +472,15 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
         // what is left.
         {"short gap, a win", 1.0, 100, 90, {{1, 10, 1}, {60, 180, 100}}, kStepRan, 1, 100},
         {"short gap, no win", 1.0, 100, 90, {{1, 10, 2}, {60, 180, 100}}, kStepRan, 0, 100},
+        // 1200 s is still a short gap: its visits are drawn one by one.
+        {"a gap of exactly 1200 s",
+         1.0,
+         1200,
+         1100,
+         {{1, 10, 2}, {60, 180, 150}},
+         kStepRan,
+         0,
+         150},
         {"due on its last second", 1.0, 90, 90, {{1, 10, 1}, {60, 180, 100}}, kStepRan, 1, 100},
         // A new period as long as what is left waits for the next step: one visit only.
         {"a period as long as what is left",
@@ -508,7 +517,7 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
     object_templates(10800, 1);
     world().aquarium.speed = 1.0;
     entry.value = 60;
-    target.points = 29999;
+    target.points = 30000 - 1201;  // the long gap's 1201 points make exactly 30000
     const i16 visited_h = world().accessories[0].horizontal;
     script({{1, 1000, 2}});
     EXPECT_EQ(Special_Fish_Step(1201 * 1200, entry, at), kStepRemoved);
@@ -593,8 +602,16 @@ TEST_F(SpecialCreatures, TheReferenceAccessoryCountsUnderItsSecondName) {
         add(Four_CC("FO_H"), 500, "", header_named("Shipwreck", 3));
     }
     Add_Tank_Object(500, Point16{0, 400}, 0);
+    // Without the second name list no name is second: a nameless header with the tag is no match.
+    object_templates(600, 1);
+    {
+        CurrentResFile current(Aquarium_File());
+        ASSERT_EQ(Remove_Res_By_Id(600, Four_CC("FO_H"), Aquarium_File()), 0);
+        add(Four_CC("FO_H"), 600, "", header_named("", 3));
+    }
+    ASSERT_TRUE(Add_Tank_Object(600, Point16{0, 200}, 0));
     script({{1, 1000, 2}});
-    EXPECT_EQ(Match_Special_Accessory(0), 0) << "a name of its own";
+    EXPECT_EQ(Match_Special_Accessory(0), 0) << "a name of its own, and none";
     {
         CurrentResFile current(Aquarium_File());
         const std::string second = "Shipwreck";
@@ -604,6 +621,19 @@ TEST_F(SpecialCreatures, TheReferenceAccessoryCountsUnderItsSecondName) {
     }
     script({{1, 1000, 2}});
     EXPECT_EQ(Match_Special_Accessory(0), 10) << "the second name";
+    // A second name of one letter counts as well.
+    ASSERT_EQ(Remove_Accessory(1), 0);
+    object_templates(700, 1);
+    {
+        CurrentResFile current(Aquarium_File());
+        ASSERT_EQ(Remove_Res_By_Id(700, Four_CC("FO_H"), Aquarium_File()), 0);
+        add(Four_CC("FO_H"), 700, "", header_named("W", 3));
+        ASSERT_EQ(Remove_Res_By_Id(133, Four_CC("STR#"), Aquarium_File()), 0);
+        add(Four_CC("STR#"), 133, "", {1, 0, 1, 'W'});
+    }
+    ASSERT_TRUE(Add_Tank_Object(700, Point16{0, 500}, 0));
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Match_Special_Accessory(0), 10) << "a one-letter second name";
 }
 
 TEST_F(SpecialCreatures, LettersArriveInOrderAfterTheirDelays) {
@@ -1202,11 +1232,15 @@ TEST_F(SpecialCreatures, ARecordThatCannotBeRead_IsNeverReplacedByANewOne) {
 
 // Placing an object reads its templates and lets them go again: once the object is removed,
 // memory holds what it held before.
-TEST_F(SpecialCreatures, AnObjectAddedAndRemovedAgain_HoldsNoMemory) {
+TEST_F(SpecialCreatures, AnObjectAddedAndRemovedAgain_OrRefused_HoldsNoMemory) {
     object_templates(2000, 3);
+    object_templates(2100, 1);
+    ASSERT_EQ(Remove_Res_By_Id(2100, Four_CC("FOPC"), Aquarium_File()), 0);
     ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
     reopen();  // the templates on disk only, not in memory
     const size_t before = pool().live_blocks();
+    EXPECT_FALSE(Add_Tank_Object(2100, Point16{0, 100}, 0)) << "an object without its picture";
+    EXPECT_EQ(pool().live_blocks(), before);
     ASSERT_TRUE(Add_Tank_Object(2000, Point16{0, 100}, 0));
     ASSERT_EQ(Remove_Accessory(0), 0);
     EXPECT_EQ(pool().live_blocks(), before);

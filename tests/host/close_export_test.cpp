@@ -1,8 +1,8 @@
 // Close tells the program whether the aquarium was closed: a tank whose save failed and whose
-// keeper chose not to go on stays open, and Close says so. New fits the tank window and leaves
-// nothing behind when it cannot replace the file; an opened tank's periodic write-back counts
-// its five minutes from the opening. The engine is linked in, so that the test can make the disk
-// fail and hold the clock.
+// keeper chose not to go on stays open, and Close says so. New makes tanks from 250 to 32767
+// pixels a side, fits the tank window and leaves nothing behind when it cannot replace the file;
+// an opened tank's periodic write-back counts its five minutes from the opening. The engine is
+// linked in, so that the test can make the disk fail and hold the clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +38,21 @@ TEST_F(CloseExport, ATankWhoseSaveFailedAndWasNotGivenUp_StaysOpenAndCloseSaysSo
     pictures_->policy().yes = true;
     EXPECT_EQ(Close(aquarium_), 1);
     EXPECT_LE(tank::Aquarium_File(), 0);
+}
+
+// New makes tanks from 250 to 32767 pixels a side; one pixel beyond is refused.
+TEST_F(CloseExport, New_MakesTanksFrom250To32767PixelsASide) {
+    const struct {
+        int32_t width, height, made;
+    } cases[] = {{249, 250, 0}, {250, 249, 0}, {250, 250, 1}, {32768, 250, 0}, {32767, 250, 1}};
+    for (const auto& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        const std::string path = (root_ / (size + ".lmn")).string();
+        EXPECT_EQ(New(aquarium_, path.c_str(), c.width, c.height), c.made);
+        EXPECT_EQ(std::filesystem::exists(path), c.made == 1);
+    }
+    EXPECT_EQ(Close(aquarium_), 1);
 }
 
 // New fits the tank window to the program's picture it lies in, whatever size that has taken.

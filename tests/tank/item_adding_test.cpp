@@ -3,6 +3,7 @@
 #include "tank/item_adding.h"
 
 #include "model/files/res_scope.h"
+#include "model/process_list.h"
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/item_file_fixture.h"
@@ -151,6 +152,20 @@ TEST_F(ItemAdding, AFailedPlant_LeavesTheTankAndItsFileAsTheyWere) {
     };
     expect_failures_change_nothing(
         cases, [](i16 item) { return Add_Plant_From_Resource(kItemPlant, item); });
+}
+
+// With no room left for its process, a plant is refused with the list's code and leaves nothing.
+TEST_F(ItemAdding, APlantWithoutRoomForItsProcess_IsRefusedAndLeavesNothing) {
+    const i16 item = item_file("fern.fsh", fern);
+    Process_Entry filler;
+    Clear_Process_Entry(filler);
+    i16 at = -1;
+    while (!world().processes.full()) ASSERT_EQ(Add_Process(filler, at), 0);
+    const Contents before = contents_of(Aquarium_File());
+    const Counts tables = counts();
+    EXPECT_EQ(Add_Plant_From_Resource(kItemPlant, item), ProcessList::kFullCode);
+    EXPECT_EQ(contents_of(Aquarium_File()), before);
+    EXPECT_EQ(counts(), tables);
 }
 
 TEST_F(ItemAdding, AFailedPlantOfATypeTheTankHas_KeepsTheType) {

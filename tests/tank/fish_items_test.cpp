@@ -12,6 +12,8 @@
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
 #include "model/lifecycle.h"
+#include "model/process_list.h"
+#include "model/scene_list.h"
 #include "model/world.h"
 #include "platform/file.h"
 #include "tank/aquarium_file.h"
@@ -70,6 +72,12 @@ class FishItemsTest : public TankContentsTest {
         EXPECT_EQ(w.plants[0].type, 0);
         EXPECT_EQ(w.plants[0].horizontal, 300);
         EXPECT_EQ(w.plants[0].picture_rect.bottom, 80);
+        // It stands in the scene and has its process.
+        EXPECT_NE(Find_Sprite(kScenePlant, 0), kNoIndex);
+        int plant_processes = 0;
+        for (i16 i = 0; i < w.processes.count(); ++i)
+            plant_processes += w.processes[i].kind == kProcessPlant && w.processes[i].index == 0;
+        EXPECT_EQ(plant_processes, 1);
 
         ASSERT_EQ(w.eggs.count(), 1);
         EXPECT_EQ(w.eggs[0].id, 600);

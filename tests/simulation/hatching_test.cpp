@@ -278,7 +278,9 @@ TEST_F(HatchingTest, CancelledNaming_PutsTheClutchsPictureBack_OrWithoutRoomRemo
         }
         EXPECT_EQ(Hatch_Egg(egg), room ? kStepNotDue : kStepRemoved);
         ASSERT_EQ(world().eggs.count(), room ? 1 : 0);
-        if (room) EXPECT_NE(Find_Egg_Sprite(egg), kNoIndex);
+        if (room) {
+            EXPECT_NE(Find_Egg_Sprite(egg), kNoIndex);
+        }
     }
 }
 

@@ -119,6 +119,15 @@ class MatingTest : public simtest::SimTank {
         calendar.seconds += minutes * 60;
         world().aquarium.clock = now();
     }
+    // Pairs them and, four hours on with both arrived, lets a successful roll make her pregnant.
+    void conceive() {
+        ASSERT_NO_FATAL_FAILURE(pair());
+        pass_minutes(240);
+        entry().link->arrivals = 2;
+        script({{100, 1}});
+        ASSERT_EQ(step(5), 0);
+        ASSERT_EQ(entry().sub_kind, kFishPregnancy);
+    }
 
     i16 female = -1, male = -1, weaker = -1, entry_index = -1;
 };
@@ -226,12 +235,7 @@ TEST_F(MatingTest, Conception_ByRollAndArrivals) {
 }
 
 TEST_F(MatingTest, Laying_At250Minutes_PutsOneClutchInTheTank) {
-    pair();
-    pass_minutes(240);
-    entry().link->arrivals = 2;
-    script({{100, 1}});
-    ASSERT_EQ(step(5), 0);
-    ASSERT_EQ(entry().sub_kind, kFishPregnancy);
+    ASSERT_NO_FATAL_FAILURE(conceive());
     entry().link->arrivals = 2;
     entry().last_run = now();
     host.events.clear();
@@ -263,11 +267,7 @@ TEST_F(MatingTest, Laying_At250Minutes_PutsOneClutchInTheTank) {
 // at once and she searches again.
 TEST_F(MatingTest, Laying_ByACaringSpecies_BothParentsGuardAndTheSearchStartsAgain) {
     ASSERT_EQ(world().species[species].id, 600);
-    pair();
-    pass_minutes(240);
-    entry().link->arrivals = 2;
-    script({{100, 1}});
-    ASSERT_EQ(step(5), 0);
+    ASSERT_NO_FATAL_FAILURE(conceive());
     entry().link->arrivals = 2;
     entry().last_run = now();
     ASSERT_EQ(Pregnancy_Step(10, entry(), entry_index), 0);
@@ -284,11 +284,7 @@ TEST_F(MatingTest, Laying_ByACaringSpecies_BothParentsGuardAndTheSearchStartsAga
 }
 
 TEST_F(MatingTest, FailedLaying_LeavesNoClutch_StopsOrTriesAgainByTheAnswer) {
-    pair();
-    pass_minutes(240);
-    entry().link->arrivals = 2;
-    script({{100, 1}});
-    ASSERT_EQ(step(5), 0);
+    ASSERT_NO_FATAL_FAILURE(conceive());
     entry().link->arrivals = 2;
     entry().last_run = now();
     FakeBreedingLayers::export_result = 18;
@@ -310,11 +306,7 @@ TEST_F(MatingTest, FailedLaying_LeavesNoClutch_StopsOrTriesAgainByTheAnswer) {
 
 // A clutch made but not started (the process list is full) is taken out of the egg table again.
 TEST_F(MatingTest, ClutchThatCannotStart_IsNotKept) {
-    pair();
-    pass_minutes(240);
-    entry().link->arrivals = 2;
-    script({{100, 1}});
-    ASSERT_EQ(step(5), 0);
+    ASSERT_NO_FATAL_FAILURE(conceive());
     entry().link->arrivals = 2;
     entry().last_run = now();
     const i16 processes = world().processes.count();
@@ -334,12 +326,7 @@ TEST_F(MatingTest, ClutchThatCannotStart_IsNotKept) {
 // leaves the pair together).
 TEST_F(MatingTest, PregnancyPendingAtTheClose_IsLaidAndThePairEnds) {
     world().species[species].id = 700;
-    pair();
-    pass_minutes(240);
-    entry().link->arrivals = 2;
-    script({{100, 1}});
-    ASSERT_EQ(step(5), 0);
-    ASSERT_EQ(entry().sub_kind, kFishPregnancy);
+    ASSERT_NO_FATAL_FAILURE(conceive());
 
     EXPECT_EQ(Finish_Pending_Spawning(), 0);
     EXPECT_EQ(world().eggs.count(), 1);

@@ -633,6 +633,9 @@ TEST_F(ResCommit, ChangeOfAClosedFile_IsRefusedAsAnUnknownFile) {
     ResTransaction change(f);
     toolbox::Close_Res_File(f);
     ASSERT_EQ(Get_Res_Error(), 0);
+    // No room can be reserved for it either, and that refusal is told too.
+    EXPECT_FALSE(change.reserve());
+    EXPECT_EQ(Get_Res_Error(), toolbox::kDskFulErr);
     EXPECT_FALSE(change.commit());
     EXPECT_EQ(Get_Res_Error(), toolbox::kResFNotFound);
 }

@@ -374,17 +374,6 @@ TEST_F(SpecialCreatures, OpenedAgain_EachObjectIsBackInItsTableWithItsPoints) {
     }
 }
 
-// Records the areas the tank is asked to draw again while it lives.
-struct RecordedRedraws : TankPictureServices {
-    RecordedRedraws() { Set_Tank_Picture_Services(this); }
-    ~RecordedRedraws() override { Set_Tank_Picture_Services(nullptr); }
-    void redraw_tank_area(const Rect16& area) override { areas.push_back(area); }
-    bool whole_tank() const {
-        return std::find(areas.begin(), areas.end(), world().aquarium.tank_rect) != areas.end();
-    }
-    std::vector<Rect16> areas;
-};
-
 TEST_F(SpecialCreatures, VisitsOfSpecies10600_EarnPowerTimesMinutesAndTurnTheObjectAt30001) {
     object_templates(10400, 1, 128);
     object_templates(10600, 9, 129);

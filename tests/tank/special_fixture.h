@@ -14,6 +14,7 @@
 #include "model/scene_list.h"
 #include "model/special_objects.h"
 #include "model/world.h"
+#include "model/world_services.h"
 #include "tank/aquarium_file.h"
 #include "tank/res_records.h"
 #include "tests/common/healthy_fish.h"
@@ -30,6 +31,17 @@ namespace special_tank {
 using namespace model;
 using namespace toolbox;
 using namespace tank;
+
+// Records the areas the tank is asked to draw again while it lives.
+struct RecordedRedraws : TankPictureServices {
+    RecordedRedraws() { Set_Tank_Picture_Services(this); }
+    ~RecordedRedraws() override { Set_Tank_Picture_Services(nullptr); }
+    void redraw_tank_area(const Rect16& area) override { areas.push_back(area); }
+    bool whole_tank() const {
+        return std::find(areas.begin(), areas.end(), world().aquarium.tank_rect) != areas.end();
+    }
+    std::vector<Rect16> areas;
+};
 
 // The resource type of a four-character text.
 inline Res_Type code_of(const char* t) {

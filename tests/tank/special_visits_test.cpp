@@ -295,7 +295,9 @@ TEST_F(SpecialCreatures, TheRewardCommand_PostsTheLettersOfReward40Only) {
     EXPECT_EQ(special_table(SpecialTable::kB).count, 0);
     for (i16 id : {10800, 10801, 10802}) EXPECT_FALSE(tank_holds("Mail", id)) << id;
     Add_Tank_Object(10600, Point16{300, 300}, 200);
+    RecordedRedraws redraws;
     Test_Special_Object_Command(40);
+    EXPECT_TRUE(redraws.whole_tank());
     EXPECT_EQ(world().accessories.count(), 2);
     EXPECT_EQ(world().accessories[1].special_kind, 1);
     EXPECT_EQ(world().accessories[1].horizontal, 300) << "where the object stood";

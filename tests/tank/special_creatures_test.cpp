@@ -1266,8 +1266,9 @@ TEST_F(SpecialCreatures, InAFullScene_AnObjectIsNotAdded) {
     EXPECT_FALSE(tank_holds("AccI", 200));
 }
 
-// An object is sorted into its table only while every special template can be read: with one of
-// them gone, the failure is told (the load asks whether to go on) and the object joins no table.
+// An object found at the load joins its own table, with no points when none are stored; it is
+// sorted only while every special template can be read: with one of them gone, the failure is
+// told (the load asks whether to go on) and the object joins no table.
 TEST_F(SpecialCreatures, WithASpecialTemplateGone_AnObjectFoundAtTheLoadJoinsNoTable) {
     object_templates(10400, 1, 128);
     ASSERT_TRUE(Add_Tank_Object(10400, Point16{0, 100}, 0));
@@ -1275,6 +1276,17 @@ TEST_F(SpecialCreatures, WithASpecialTemplateGone_AnObjectFoundAtTheLoadJoinsNoT
     a.count = 0;  // as at a load: the object is not in its table yet
     ASSERT_EQ(Classify_Special_Accessory(0), 0);
     EXPECT_EQ(a.count, 1);
+    // Without its points stored it joins its own table with none, and that count is stored.
+    a.count = 0;
+    a.entries[0] = {9, 77};  // what an earlier tank left in the slot
+    const i16 id = world().accessories[0].id;
+    ASSERT_EQ(Remove_Special_Res(kPointsType, id), 0);
+    ASSERT_EQ(Classify_Special_Accessory(0), 0);
+    EXPECT_EQ(a.count, 1);
+    EXPECT_EQ(special_table(SpecialTable::kB).count, 0);
+    EXPECT_EQ(a.entries[0].accessory, 0);
+    EXPECT_EQ(a.entries[0].points, 0u);
+    EXPECT_EQ(stored_word("P512", id), 0u);
     a.count = 0;
     ASSERT_EQ(Remove_Res_By_Id(133, Four_CC("AcH*"), engine_), 0);
     EXPECT_EQ(Classify_Special_Accessory(0), kMsgResMissing);

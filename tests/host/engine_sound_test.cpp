@@ -381,6 +381,18 @@ TEST_F(EngineSoundTest, Export_PlaysTheExportSound_AndNotesOneRefused) {
         EXPECT_EQ(take_calls(), play_calls(2671));
         EXPECT_FALSE(saw_alert());
     }
+    // Each stands in the ledger as exported, with the item file it went into.
+    const std::string ledger = (root_ / "system" / "lumarind.ljn").string();
+    const auto fish_entries = read_fish_ledger(ledger);
+    const auto ann = std::find_if(fish_entries.begin(), fish_entries.end(),
+                                  [](const auto& entry) { return entry.key.name.view() == "Ann"; });
+    ASSERT_NE(ann, fish_entries.end());
+    EXPECT_EQ(ann->exported, 1);
+    EXPECT_EQ(ann->place.view(), "ann.fsh");
+    const auto egg_entries = read_egg_ledger(ledger);
+    ASSERT_EQ(egg_entries.size(), 1u);
+    EXPECT_EQ(egg_entries[0].exported, 1);
+    EXPECT_TRUE(egg_entries[0].place.view().ends_with("clutch.fsh")) << egg_entries[0].place.view();
     // With the clutch gone, its list index names none: nothing is exported or shown.
     pictures_->clear_messages();
     EXPECT_EQ(

@@ -11,6 +11,7 @@
 #include "tests/common/write_faults.h"
 #include "toolbox/context.h"
 #include "toolbox/res/res_access.h"
+#include "toolbox/res/res_map.h"
 
 using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_Manager;
@@ -355,6 +356,42 @@ TEST_F(ResCommit, RemovalOutsideAChange_IsStoredWithItsWastedCountOrNotAtAll) {
     }
 }
 
+// A replaced record's length, read at the record, counts as wasted with the old map. One the
+// stored map names at an offset no record can have (a damaged map: -1) counts nothing, rather
+// than bytes read from before the data area.
+TEST_F(ResCommit, ReplacedRecord_CountsAsWastedOnlyWhereTheMapNamesOne) {
+    namespace resmap = toolbox::resmap;
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "named at -1" : "intact");
+        const std::string name = damaged ? "damaged.rez" : "intact.rez";
+        stocked(name);
+        Close_Res_Manager();
+        Bytes file = read_file(path(name));
+        const u32 map_at = bytes::load_u32_le(file.data() + 4);
+        const u32 map_length = bytes::load_u32_le(file.data() + 12);
+        const resmap::Map map(file.begin() + map_at, file.begin() + map_at + map_length);
+        const auto te = resmap::find_type(map, kData);
+        const auto r = te ? resmap::find_ref(map, *te, 201) : std::nullopt;
+        ASSERT_TRUE(r);
+        if (damaged) {
+            std::fill_n(file.begin() + map_at + *r + 4, 3, u8{0xFF});
+            write_file(path(name), file);
+        }
+        Init_Res_Manager();
+        ASSERT_GE(Open_Res_File(path(name)), 0);
+        const i32 before = wasted_of(path(name));
+        toolbox::Add_Res(handle_of(Bytes(40, 9)), kData, 201, PStr(""));
+        Write_Res(Get_Res(kData, 201));
+        ASSERT_EQ(Get_Res_Error(), 0);
+        EXPECT_EQ(wasted_of(path(name)),
+                  before + static_cast<i32>(map_length) + (damaged ? 0 : 4 + 301));
+        const auto now = stored(name);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->at({kData, 201}), Bytes(40, 9));
+        EXPECT_EQ(now->at({kData, 202}), Bytes(302, 202));
+    }
+}
+
 TEST_F(ResCommit, StoredMap_NeverNamesARecordThatWasNotWritten) {
     const i16 f = stocked();
     add(kData, 300, Bytes(10, 1));  // added, never written
@@ -491,6 +528,57 @@ TEST_F(ResCommit, DroppedTransaction_KeepsAWaitingChangeAddedBackAndWritten) {
     const auto now = stored("a.rez");
     ASSERT_TRUE(now);
     EXPECT_EQ(now->at({kData, 201})[0], 9);
+}
+
+// The drop tells handles apart by their ids, and the first id a process hands out is one like any
+// other. Each case runs in a new process (its ids start afresh), where the resource changed holds
+// the first handle made: the drop puts it back as it does any other.
+TEST_F(ResCommit, DroppedTransaction_TreatsTheFirstHandleOfAProcessAlike) {
+    struct Case {
+        const char* what;
+        std::function<bool(i16, Mem_Handle)> drop;  // drops a change of it; true when put back
+    };
+    const Case cases[] = {
+        {"written in the change: read afresh",
+         [](i16 f, Mem_Handle h) {
+             {
+                 ResTransaction change(f);
+                 (*h)[0] = 5;
+                 Set_Res_Changed(h);
+                 Write_Res(h);
+             }
+             Mem_Handle again = Get_Res(kData, 200);
+             return again != h && data_of(again) == Bytes(300, 200);
+         }},
+        {"its change waiting, taken out, added back and written: kept with its change",
+         [](i16 f, Mem_Handle h) {
+             (*h)[0] = 9;
+             Set_Res_Changed(h);
+             {
+                 ResTransaction change(f);
+                 Remove_Res(h);
+                 toolbox::Add_Res(h, kData, 200, PStr(""));
+                 Write_Res(h);
+             }
+             return Get_Res(kData, 200) == h && data_of(h)[0] == 9 && Update_Res_File(f) == 1;
+         }},
+    };
+    // In the child: 0 when put back, 1 when not, 2 when the handle was not the process's first.
+    const auto in_new_process = [this](const Case& c) {
+        const i16 f = stocked();
+        Mem_Handle h = Get_Res(kData, 200);
+        const int code = toolbox::Handle_Id(h) != 1 ? 2 : c.drop(f, h) ? 0 : 1;
+        Close_Res_Manager();
+        std::filesystem::remove_all(dir_);
+        return code;
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child is a new process, not a fork
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(std::_Exit(in_new_process(c)), ::testing::ExitedWithCode(0), "");
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A change left to the write-back stores nothing itself: the file stays byte for byte as it was,

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "simulation/breeding/hatching.h"
+#include "simulation/catch_up.h"
 #include "simulation/special/special_links.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
@@ -63,6 +64,9 @@ class EditionHost : public toolbox::HostServices {
   public:
     i32 language = 1;
     i32 get_language() const override { return language; }
+    // The load's progress stage at which the keeper cancels the opening; -1 none.
+    i16 cancel_at = -1;
+    i16 report_progress(i16 stage) override { return stage == cancel_at ? 1 : 0; }
 };
 
 std::vector<u8> word(u16 v) {
@@ -268,6 +272,28 @@ TEST_F(DatedGift, AnOpeningKilledAtAnyWrite_NeverLeavesTheMarkerWithoutTheGift) 
     }
     ledgers_.global_file = Open_Res_File(std::string_view(global));
     Set_Tank_Ledgers(&ledgers_);
+}
+
+// The gift egg is held back only in the catch-up of the opening that gives it. An opening whose
+// catch-up the keeper cancels stores the gift and never ends its catch-up: the next opening gives
+// none, and there the gift egg ages like any other.
+TEST_F(DatedGift, AfterTheGiftsCatchUpIsCancelled_TheNextOpeningAgesTheGiftEgg) {
+    Close_Tank_File();
+    Dispose_World();
+    Reset_Simulation();
+    host_.cancel_at = kCatchUpProgressStage;
+    const i16 file = Open_Res_File(std::string_view(tank_));
+    ASSERT_GT(file, 0);
+    EXPECT_NE(Open_Aquarium_File(record_of(file)), 0);
+    if (Aquarium_File() > 0) Close_Tank_File();
+    host_.cancel_at = -1;
+    ASSERT_TRUE(stored_has(tank_, disk::Egg_Info_Record::kType, 10300));
+    ASSERT_TRUE(marked());
+    reopen();
+    i16 aged = 0;
+    for (i16 i = 0; i < world().eggs.count(); ++i)
+        aged += world().species[world().eggs[i].species].id == 10300 && world().eggs[i].age > 0;
+    EXPECT_EQ(aged + gift_fish(), 1);
 }
 
 TEST_F(DatedGift, OutsideItsWeekOrInTheJapaneseEdition_NoGift) {

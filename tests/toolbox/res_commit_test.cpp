@@ -811,6 +811,34 @@ TEST_F(ResCommit, Reserve_LetsARemovalCommitOnAFullDisk) {
     }
 }
 
+// Room taken after a record was written in the same change lies past that record, and the change
+// can still commit its removals on a full disk.
+TEST_F(ResCommit, Reserve_AfterAWriteInTheChange_TakesRoomPastTheRecord) {
+    const i16 f = stocked();
+    const auto before = stored("a.rez");
+    ASSERT_TRUE(before);
+    ASSERT_EQ(Open_Res_File(path("a.rez")), f);
+    bool committed = false;
+    {
+        ResTransaction change(f);
+        Write_Res(add(kOther, 400, Bytes(70, 3)));
+        Remove_Res(Get_Res(kData, 203));
+        ASSERT_TRUE(change.reserve());
+        plat::FileFaults full;
+        full.disk_full_from = 0;
+        plat::set_file_faults(full);
+        Remove_Res(Get_Res(kData, 201));
+        committed = change.commit();
+        plat::clear_file_faults();
+    }
+    EXPECT_TRUE(committed);
+    Contents expected = *before;
+    expected.erase({kData, 201});
+    expected.erase({kData, 203});
+    expected[{kOther, 400}] = Bytes(70, 3);
+    EXPECT_EQ(stored("a.rez"), expected);
+}
+
 // A write that would append past the last data offset a map can name (8 MB) packs the file by a
 // rewrite instead: the write is told as it went, and the file holds the new content or the old.
 TEST_F(ResCommit, WriteNearTheLastDataOffset_PacksTheFileOrReportsTheFailure) {

@@ -27,8 +27,8 @@ class FileRemoval {
         for (int i = 0; i < kMaxPictureRun && first + i <= 32767; ++i) {
             const i16 code =
                 toolbox::Remove_Res_By_Id_No_Update(static_cast<i16>(first + i), type, file_);
-            if (code > 0) return;
             note(code);
+            if (code != 0) return;  // the end of the run, or a failure that keeps the file
         }
     }
     // Commits the removals when every one succeeded: 0, or the first failure, after which the
@@ -43,10 +43,12 @@ class FileRemoval {
     }
 
   private:
-    // Load codes (positive) mean the resource was not there; negative codes are failures.
+    // Only a missing resource or an id below the engine's is no failure: one that is there but
+    // cannot be loaded (memory ran out, its data cannot be read) stays in the file, and says so.
     void note(i16 code) {
         if (code == 0) removed_ = true;
-        if (code < 0 && failure_ == 0) failure_ = code;
+        const bool absent = code == toolbox::kMsgResMissing || code == toolbox::kMsgIdTooLow;
+        if (code != 0 && !absent && failure_ == 0) failure_ = code;
     }
     i16 file_;
     // The removals reach the file together: a kill or a failure part-way leaves none of them.

@@ -20,6 +20,7 @@
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
 #include "tests/tank/open_tank_fixture.h"
+#include "toolbox/memory.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -28,6 +29,10 @@
 using toolbox::CurrentResFile;
 using toolbox::Is_Picture_Res_Type;
 using toolbox::kCodeStopped;
+using toolbox::Load_Cur_File_Res_By_Id;
+using toolbox::Mem_Handle;
+using toolbox::pool;
+using toolbox::Release_Res;
 using toolbox::Res_Exists_In_Cur_File;
 using toolbox::Res_Type;
 using toolbox::Update_Res_File;
@@ -551,6 +556,79 @@ TEST_F(RemovalFile, AWriteFailingAnywhere_TakesOutAllOfTheResourcesOrNone) {
             held += stored->count({type_of(r.type), static_cast<u16>(r.id)});
         EXPECT_EQ(held, e == 0 ? 0u : family.size());
     });
+}
+
+// A resource that is in the file but cannot be loaded (memory runs out, the disk cannot be read)
+// is no missing one: the removal fails with that code and the file keeps every resource of the
+// item, on disk and in its map, so that a later removal takes them all out.
+TEST_F(RemovalFile, AResourceThatCannotBeLoaded_FailsTheRemovalAndKeepsEveryResource) {
+    struct Fault {
+        const char* what;
+        bool no_memory;
+        i16 code;
+    };
+    const Fault faults[] = {{"memory runs out", true, 18}, {"the disk cannot be read", false, 53}};
+    struct Item {
+        const char* what;
+        std::function<i16(i16 file)> remove;
+        std::vector<Res> resources;
+    };
+    // The food holds only its run of pictures, which ends at the first id that is missing.
+    const Item items[] = {
+        {"clutch",
+         [](i16 f) { return Remove_Egg_Resources(600, f); },
+         {{"EggI", 600}, {"EggH", 600}, {"EGPP", 600}, {"EgI2", 600}}},
+        {"food pictures",
+         [](i16 f) { return Remove_Food_Resources(300, f); },
+         {{"FDPC", 300}, {"FDPC", 301}}},
+    };
+    const i16 file = Aquarium_File();
+    const auto held = [&](const Item& item) {
+        const auto stored = stored_resources(tank_);
+        EXPECT_TRUE(stored);
+        size_t n = 0;
+        for (const Res& r : item.resources)
+            n += stored ? stored->count({type_of(r.type), static_cast<u16>(r.id)}) : 0;
+        return n;
+    };
+    for (const Item& item : items) {
+        for (const Fault& fault : faults) {
+            {
+                // Stored on disk, and not in memory: the removal has to read each one.
+                CurrentResFile current(file);
+                for (const Res& r : item.resources) {
+                    const Res_Type type = type_of(r.type);
+                    if (Is_Picture_Res_Type(type)) {
+                        ASSERT_TRUE(fixtures::add_picture(type, static_cast<i16>(r.id), 4, 4));
+                    } else {
+                        add(type, static_cast<i16>(r.id), "", {1, 0});
+                    }
+                }
+                ASSERT_EQ(Update_Res_File(file), 1);
+                for (const Res& r : item.resources) {
+                    Mem_Handle h = nullptr;
+                    ASSERT_EQ(Load_Cur_File_Res_By_Id(&h, type_of(r.type), static_cast<i16>(r.id)),
+                              0);
+                    Release_Res(h);
+                }
+            }
+            if (fault.no_memory) {
+                pool().fail_after(0);
+            } else {
+                plat::FileFaults reads;
+                reads.fail_reads = true;
+                plat::set_file_faults(reads);
+            }
+            const i16 e = item.remove(file);
+            pool().fail_after(-1);
+            plat::clear_file_faults();
+            EXPECT_EQ(e, fault.code) << item.what << ", " << fault.what;
+            EXPECT_EQ(held(item), item.resources.size()) << item.what << ", " << fault.what;
+
+            ASSERT_EQ(item.remove(file), 0) << item.what << ", " << fault.what;
+            EXPECT_EQ(held(item), 0u) << item.what << ", " << fault.what;
+        }
+    }
 }
 
 }  // namespace

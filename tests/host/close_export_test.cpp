@@ -1,26 +1,97 @@
 // Close tells the program whether the aquarium was closed: a tank whose save failed and whose
 // keeper chose not to go on stays open, and Close says so. New makes tanks from 250 to 32767
-// pixels a side, fits the tank window and leaves nothing behind when it cannot replace the file;
-// an opened tank's periodic write-back counts its five minutes from the opening. The engine is
-// linked in, so that the test can make the disk fail and hold the clock.
+// pixels a side, fits the tank window, leaves nothing behind when it cannot replace the file and
+// names the failure of a file it cannot write; an opened tank's periodic write-back counts its
+// five minutes from the opening. Export names the file it cannot make and the fish it could not
+// export, and takes the exported fish's name label out of the window. The engine is linked in, so
+// that the test can make the disk fail, hold the clock and read the tank window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/lumarind_api.h"
+#include "fishgen/entry_points.h"
+#include "model/world.h"
+#include "platform/cp932.h"
 #include "platform/file.h"
 #include "platform/window/window.h"
+#include "presentation/tank_redraw.h"
+#include "presentation/tank_world.h"
 #include "tank/aquarium_state.h"
 #include "tests/host/linked_engine_fixture.h"
+#include "toolbox/draw/draw_types.h"
+#include "toolbox/engine_values.h"
+#include "toolbox/message_text.h"
+#include "toolbox/res/res_file.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class CloseExport : public host_test::LinkedEngineTest {
   protected:
     CloseExport() : LinkedEngineTest("lumarind-close-") {}
+
+    // A new tank, and a fish file of two generated fish opened as an import source: its handle.
+    void new_tank_and_fish_source(int32_t& source) {
+        const std::string tank = (root_ / "tank.lmn").string();
+        ASSERT_EQ(New(aquarium_, tank.c_str(), 640, 480), 1);
+        const fs::path fish = root_ / "corydoras.fsh";
+        const fs::path type = fs::path(LUMARIND_DATA_DIR) / "fish-types" / "1400-corydoras.fty";
+        ASSERT_EQ(fishgen::Generate_Fish_Entry(type.string(), fish.string(), "TRUE", "FALSE", "2"),
+                  fishgen::rcGenerate_was_successful);
+        source = OpenImport(aquarium_, fish.c_str());
+        ASSERT_GT(source, 0);
+        ASSERT_NE(source, 999);
+    }
+    // A new tank with one generated fish, brought in through an import as a keeper brings one.
+    void new_tank_with_a_fish() {
+        int32_t source = 0;
+        ASSERT_NO_FATAL_FAILURE(new_tank_and_fish_source(source));
+        ASSERT_EQ(Import(0, source, lumarind_api::kListFish, 0), 1);
+        ASSERT_EQ(CloseImport(aquarium_, source), 1);
+        ASSERT_EQ(model::world().fish.count(), 1);
+    }
+    // The names of the files in the test's folder.
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    // The texts of the stop alerts shown since the messages were last cleared.
+    std::vector<std::string> stop_alerts() const {
+        std::vector<std::string> texts;
+        for (const driver::HostMessage& m : pictures_->messages()) {
+            if (m.message == lumarind_api::HOST_MSG_ALERT && m.code == lumarind_api::kAlertBoxStop)
+                texts.push_back(m.text);
+        }
+        return texts;
+    }
+    // The start of stop alert `alert`'s text about message code `code`: the code's text, then
+    // the alert's own.
+    static std::string stop_alert(int alert, int code) {
+        return plat::cp932_to_utf8_lossy(
+            toolbox::string_list_item(6100, static_cast<i16>(code)) + "  " +
+            toolbox::string_list_item(6000, static_cast<i16>(alert - 1000)));
+    }
+    // Whether the tank window shows the tank picture with nothing drawn over it.
+    static bool window_shows_only_the_tank() {
+        const plat::Surface tank =
+            toolbox::Pixel_Map_Surface(*toolbox::Port_Pixel_Map(presentation::Tank_Offscreen()));
+        bool same = true;
+        plat::read_surface(
+            toolbox::Get_Tank_Window(), [&](const plat::Surface& shown, const plat::Palette&) {
+                for (int32_t y = 0; y < std::min(shown.height(), tank.height()); ++y)
+                    for (int32_t x = 0; x < std::min(shown.width(), tank.width()); ++x)
+                        if (shown.at(x, y) != tank.at(x, y)) same = false;
+            });
+        return same;
+    }
 };
 
 TEST_F(CloseExport, ATankWhoseSaveFailedAndWasNotGivenUp_StaysOpenAndCloseSaysSo) {
@@ -44,7 +115,8 @@ TEST_F(CloseExport, ATankWhoseSaveFailedAndWasNotGivenUp_StaysOpenAndCloseSaysSo
 TEST_F(CloseExport, New_MakesTanksFrom250To32767PixelsASide) {
     const struct {
         int32_t width, height, made;
-    } cases[] = {{249, 250, 0}, {250, 249, 0}, {250, 250, 1}, {32768, 250, 0}, {32767, 250, 1}};
+    } cases[] = {{249, 250, 0},   {250, 249, 0},   {250, 250, 1},  {32768, 250, 0},
+                 {32767, 250, 1}, {250, 32768, 0}, {250, 32767, 1}};
     for (const auto& c : cases) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(size);
@@ -72,12 +144,6 @@ TEST_F(CloseExport, New_FitsTheTankWindowToThePictureItLiesIn) {
 TEST_F(CloseExport, ANewOverAFolder_LeavesNothingBehind) {
     const std::filesystem::path folder = root_ / "tank.lmn";
     std::filesystem::create_directory(folder);
-    const auto listing = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root_))
-            names.insert(entry.path().filename().string());
-        return names;
-    };
     const std::set<std::string> before = listing();
     pictures_->clear_messages();
     EXPECT_EQ(New(aquarium_, folder.c_str(), 640, 480), 0);
@@ -88,6 +154,92 @@ TEST_F(CloseExport, ANewOverAFolder_LeavesNothingBehind) {
     EXPECT_EQ(listing(), before);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A New whose file cannot be written says why: a failed write of the empty file gives "cannot be
+// created" (44), a failed write of the aquarium's records into it the full disk's code (47), even
+// when the close after it writes the file in full. Neither leaves a file behind.
+TEST_F(CloseExport, ANewThatCannotBeWritten_SaysWhy) {
+    // The writes that make an empty resource file, before the aquarium's records.
+    plat::set_file_faults(plat::FileFaults{});
+    toolbox::Create_Res_File(std::string_view((root_ / "empty.rsrc").string()));
+    ASSERT_EQ(toolbox::Get_Res_Error(), 0);
+    const int64_t empty_file_writes = plat::file_writes_counted();
+    plat::clear_file_faults();
+    fs::remove(root_ / "empty.rsrc");
+    ASSERT_GT(empty_file_writes, 0);
+
+    const struct {
+        int64_t failing_write;
+        int code;
+    } cases[] = {{0, 44}, {empty_file_writes, 47}};
+    const std::string path = (root_ / "tank.lmn").string();
+    const std::set<std::string> before = listing();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("write " + std::to_string(c.failing_write));
+        plat::FileFaults faults;
+        faults.fail_write_at = c.failing_write;
+        plat::set_file_faults(faults);
+        pictures_->clear_messages();
+        const int32_t made = New(aquarium_, path.c_str(), 640, 480);
+        plat::clear_file_faults();
+        EXPECT_EQ(made, 0);
+        const std::vector<std::string> alerts = stop_alerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].rfind(stop_alert(1053, c.code), 0), 0u) << alerts[0];
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+// An Export into a folder that does not exist names the file it could not make (1059), then the
+// fish it could not export (1040), both with "cannot be created" (44); the fish stays.
+TEST_F(CloseExport, AnExportIntoAMissingFolder_NamesTheFileThenTheFish) {
+    new_tank_with_a_fish();
+    pictures_->clear_messages();
+    const std::string path = (root_ / "missing" / "fish.fsh").string();
+    EXPECT_EQ(Export(aquarium_, 0, lumarind_api::kListFish, 0, path.c_str()), 0);
+    const std::vector<std::string> alerts = stop_alerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].rfind(stop_alert(1059, 44), 0), 0u) << alerts[0];
+    EXPECT_EQ(alerts[1].rfind(stop_alert(1040, 44), 0), 0u) << alerts[1];
+    EXPECT_EQ(model::world().fish.count(), 1);
+
+    // A list index one past the last fish names none: nothing is exported, made or shown.
+    pictures_->clear_messages();
+    const std::string none = (root_ / "none.fsh").string();
+    EXPECT_EQ(Export(aquarium_, 0, lumarind_api::kListFish, 1, none.c_str()), 0);
+    EXPECT_TRUE(stop_alerts().empty());
+    EXPECT_FALSE(fs::exists(none));
+    EXPECT_EQ(model::world().fish.count(), 1);
+    EXPECT_EQ(Close(aquarium_), 1);
+}
+
+// CloseImport closes the import source it is handed; the tank's own file it leaves open.
+TEST_F(CloseExport, CloseImport_ClosesTheImportSourceButNeverTheTank) {
+    int32_t source = 0;
+    ASSERT_NO_FATAL_FAILURE(new_tank_and_fish_source(source));
+    const i16 file = static_cast<i16>(source - 1);
+    ASSERT_TRUE(toolbox::Is_Res_File_Open(file));
+    EXPECT_EQ(CloseImport(aquarium_, source), 1);
+    EXPECT_FALSE(toolbox::Is_Res_File_Open(file)) << "the import source stayed open";
+    const i16 tank = tank::Aquarium_File();
+    EXPECT_EQ(CloseImport(aquarium_, tank + 1), 1);
+    EXPECT_TRUE(toolbox::Is_Res_File_Open(tank));
+    EXPECT_EQ(Close(aquarium_), 1);
+}
+
+// With the names shown, the exported fish's name label leaves the window with the fish.
+TEST_F(CloseExport, AnExportedFish_TakesItsNameLabelOutOfTheWindow) {
+    new_tank_with_a_fish();
+    ASSERT_EQ(ShowNames(aquarium_, lumarind_api::kShowNamesOn), 1);
+    presentation::Redraw_Tank_Region(nullptr);
+    ASSERT_FALSE(window_shows_only_the_tank()) << "no name label in the window";
+    const std::string path = (root_ / "exported.fsh").string();
+    ASSERT_EQ(Export(aquarium_, 0, lumarind_api::kListFish, 0, path.c_str()), 1);
+    EXPECT_EQ(model::world().fish.count(), 0);
+    EXPECT_TRUE(window_shows_only_the_tank()) << "the exported fish's label stayed in the window";
+    EXPECT_EQ(ShowNames(aquarium_, lumarind_api::kShowNamesOff), 1);
+    EXPECT_EQ(Close(aquarium_), 1);
 }
 
 // Ten minutes with no tank open, then an Open: the first turn writes nothing, the write-back

@@ -7,12 +7,14 @@
 
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
+#include "model/item_removal.h"
 #include "model/process_list.h"
 #include "model/world.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
+#include "tank/item_loaders.h"
 #include "tank/res_records.h"
 #include "tank/tank_res.h"
 #include "tests/tank/open_tank_fixture.h"
@@ -102,11 +104,21 @@ TEST_F(LoadTest, AFilterWithoutAnyPicture_IsRefused) {
     EXPECT_EQ(Read_Filter_Res(read), kCodeNoFilterPicture);
 }
 
-// A food lying in the tank or a medicine with a dose left whose process does not fit into the
-// full process list is not loaded: no entry without its process stays behind.
-TEST_F(LoadTest, AFoodOrMedicineWhoseProcessDoesNotFit_LeavesNoEntry) {
+// A food lying in the tank, a medicine with a dose left or a plant whose process does not fit
+// into the full process list is not loaded, and says so: no entry without its process stays
+// behind.
+TEST_F(LoadTest, AnItemWhoseProcessDoesNotFit_LeavesNoEntry) {
     {
         CurrentResFile current(Aquarium_File());
+        disk::PlantTypeDisk fern;
+        fern.picture_count = 1;
+        fern.type_code = 3400;
+        add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
+        disk::PlantDisk plant;
+        plant.type_name = *disk::Name256::from("Java Fern");
+        plant.picture_rect = {0, 0, 80, 40};
+        add(disk::PlantDisk::kType, 800, "", disk::pack(plant));
         disk::FoodDisk food;
         food.amount_lying = 5;
         food.picture_count = 1;
@@ -118,6 +130,7 @@ TEST_F(LoadTest, AFoodOrMedicineWhoseProcessDoesNotFit_LeavesNoEntry) {
         add(disk::DrugDisk::kType, 901, "Cure", disk::pack(drug));
         ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
     }
+    ASSERT_EQ(Load_Plant_Type(3400, nullptr, 0), 0);
     World& w = world();
     Process_Entry filler;
     Clear_Process_Entry(filler);
@@ -132,6 +145,8 @@ TEST_F(LoadTest, AFoodOrMedicineWhoseProcessDoesNotFit_LeavesNoEntry) {
          [] { return world().foods.count(); }},
         {"medicine", [] { return Load_Drug_Record(901, nullptr, 0); },
          [] { return world().drugs.count(); }},
+        {"plant", [] { return Load_Plant(800, nullptr, 0); },
+         [] { return world().plants.count(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,6 +319,57 @@ TEST_F(LoadTest, ARecordRunningPastTheData_IsRefusedWhereverItLies) {
         Close_Tank_File();
         Dispose_World();
         Reset_Simulation();
+    }
+}
+
+// A plant type's size variants come from its code, the old files' "BoiviniBIG" of code 3200 taking
+// those of its own class, and are kept as its 'PTSN'; an animated type also loads its frames, its
+// pictures from its code on.
+TEST_F(LoadTest, APlantType_TakesTheVariantsOfItsCodeAndNameAndAnAnimatedOneItsFrames) {
+    const struct {
+        const char* name;
+        u16 code;
+        bool animated;
+        u16 pictures;
+        i16 variants;
+    } cases[] = {
+        {"BoiviniBIG", 3200, false, 1, 1},
+        {"Boivinianus", 3200, false, 1, 2},
+        {"Waving Weed", 1200, true, 3, 1},
+    };
+    const i16 file = Aquarium_File();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id = static_cast<i16>(c.code);
+        {
+            CurrentResFile current(file);
+            disk::PlantTypeDisk type;
+            type.animated = disk::flag_to_bool_word(c.animated);
+            type.picture_count = c.pictures;
+            type.type_code = c.code;
+            add(disk::PlantTypeDisk::kType, id, c.name, disk::pack(type));
+            for (i16 k = 0; k < static_cast<i16>(c.pictures); ++k)
+                ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), static_cast<i16>(id + k), 60, 80));
+            ASSERT_EQ(Update_Res_File(file), 1);
+        }
+        ASSERT_EQ(Load_Plant_Type(id, nullptr, 0), 0);
+        World& w = world();
+        ASSERT_EQ(w.plant_types.count(), 1);
+        const Plant_Type_Record& loaded = w.plant_types[0];
+        EXPECT_EQ(loaded.pictures.count, c.variants);
+        const auto kept = tank::read_by_id<disk::PlantClassDisk>(id);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->picture_class, c.variants);
+        if (c.animated) {
+            ASSERT_NE(loaded.animation_pictures, nullptr);
+            EXPECT_EQ(loaded.animation_pictures->count, c.pictures);
+            EXPECT_NE(loaded.animation_pictures->entries[c.pictures - 1].picture, nullptr);
+        } else {
+            EXPECT_EQ(loaded.animation_pictures, nullptr);
+        }
+        // The next case may share the code: the type and what its load kept go.
+        w.plant_types.remove(0);
+        ASSERT_EQ(Remove_Plant_Type_Resources(id, file), 0);
     }
 }
 

@@ -109,24 +109,25 @@ std::optional<PendingMove> unpack_move(std::span<const u8> bytes) {
     return move;
 }
 
-// The record `D` of that id in the current file itself.
+// Whether the current file itself holds the individual of the move as its record `D` of that id,
+// in `holds`: 0, or the code of a load that failed (memory running out, a record that cannot be
+// read), which leaves it unknown.
 template <class D>
-std::optional<D> read_in_cur_file(u16 id) {
+i16 holds_as(const PendingMove& move, u16 id, bool& holds) {
     files::LoadedRes res;
-    if (Load_Cur_File_Res_By_Id(res.out(), D::kType, static_cast<i16>(id)) != 0) return {};
-    return disk::unpack<D>(res.bytes());
+    const i16 e = Load_Cur_File_Res_By_Id(res.out(), D::kType, static_cast<i16>(id));
+    const std::optional<D> record = e == 0 ? disk::unpack<D>(res.bytes()) : std::nullopt;
+    holds = record && record->own_id == move.own_id && record->name == move.name;
+    return e == toolbox::kMsgResMissing || e == toolbox::kMsgIdTooLow ? 0 : e;
 }
 
 // Whether `file` holds the individual of the move under its ids there (the fish's, else the
-// clutch's): a freed id may have been given to another since. The clutch a fish carries lies
-// beside her wherever she lies.
-bool holds_individual(const PendingMove& move, i16 file, u16 fish, u16 clutch) {
+// clutch's), in `holds`: a freed id may have been given to another since. The clutch a fish
+// carries lies beside her wherever she lies. 0 or the failed load's code.
+i16 holds_individual(const PendingMove& move, i16 file, u16 fish, u16 clutch, bool& holds) {
     CurrentResFile current(file);
-    const auto same = [&](const auto& record) {
-        return record && record->own_id == move.own_id && record->name == move.name;
-    };
-    if (fish != 0) return same(read_in_cur_file<disk::Fish_Info_Record>(fish));
-    return same(read_in_cur_file<disk::Egg_Info_Record>(clutch));
+    if (fish != 0) return holds_as<disk::Fish_Info_Record>(move, fish, holds);
+    return holds_as<disk::Egg_Info_Record>(move, clutch, holds);
 }
 
 // Takes the fish's and the clutch's resources (ids 0 for none) out of `file`: 0 or the code.
@@ -157,9 +158,10 @@ i16 finish(const PendingMove& move) {
         Use_Res_File(previous);
         return toolbox::kCodeCannotOpenFile;
     }
-    i16 e = 0;
     const i16 tank = Aquarium_File();
-    if (holds_individual(move, item, move.item_fish, move.item_clutch)) {
+    bool in_item = false;
+    i16 e = holds_individual(move, item, move.item_fish, move.item_clutch, in_item);
+    if (e == 0 && in_item) {
         if (move.into_tank) {
             ResTransaction leaving(item);
             e = remove_individual(move.item_fish, move.item_clutch, item);
@@ -170,8 +172,9 @@ i16 finish(const PendingMove& move) {
             // go already, its ledger entry not written.
             CurrentResFile current(item);
             e = register_moved_out(move);
-            if (e == 0 && holds_individual(move, tank, move.tank_fish, move.tank_clutch))
-                e = remove_individual(move.tank_fish, move.tank_clutch, tank);
+            bool in_tank = false;
+            if (e == 0) e = holds_individual(move, tank, move.tank_fish, move.tank_clutch, in_tank);
+            if (e == 0 && in_tank) e = remove_individual(move.tank_fish, move.tank_clutch, tank);
         }
     }
     Close_Res_File(item);

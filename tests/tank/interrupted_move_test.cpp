@@ -524,9 +524,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The opening that finishes a move a kill left between the two files' commits may itself fail at
-// any write: it then fails and leaves the move for the next opening, or finishes it. Once the tank
-// is opened again without faults, the fish (with the clutch she carries, if any) or the clutch is
-// in exactly one place, and the ledger lets it be imported from the item file when it is there.
+// any write, or run out of memory: it then fails and leaves the move for the next opening, or
+// finishes it. Once the tank is opened again without faults, the fish (with the clutch she
+// carries, if any) or the clutch is in exactly one place, and the ledger lets it be imported from
+// the item file when it is there.
 // Each move is cut by the latest kill that leaves its record and the individual in both files.
 class FinishingShard : public InterruptedMove, public ::testing::WithParamInterface<Move> {};
 
@@ -614,6 +615,19 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
         EXPECT_FALSE(moves_recorded_in(tank_).empty()) << "finished without its ledger";
     }
 
+    // Once the tank is opened without faults: the individual in exactly one place, and the
+    // ledger letting it be imported from the item file when it is there.
+    const auto opens_in_one_place = [&] {
+        ASSERT_EQ(open_all(), 0);
+        const bool in_tank = in_tank_now();
+        const bool in_item = in_item_now();
+        EXPECT_NE(in_tank, in_item) << (in_tank ? "in both" : "in neither");
+        if (in_item && !in_tank) {
+            EXPECT_EQ(import_from(move.item, move.clutch), 0) << "the ledger refuses it";
+            EXPECT_TRUE(in_tank_now());
+        }
+        close_all();
+    };
     restore(cut);
     const i64 opening = test_support::count_writes([&] { EXPECT_EQ(open_all(), 0); });
     close_all();
@@ -630,16 +644,30 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
             plat::set_file_faults(faults);
             return open_all() == 0;
         });
-        ASSERT_EQ(open_all(), 0);
-        const bool in_tank = in_tank_now();
-        const bool in_item = in_item_now();
-        EXPECT_NE(in_tank, in_item) << (in_tank ? "in both" : "in neither");
-        if (in_item && !in_tank) {
-            EXPECT_EQ(import_from(move.item, move.clutch), 0) << "the ledger refuses it";
-            EXPECT_TRUE(in_tank_now());
-        }
-        close_all();
+        opens_in_one_place();
     });
+
+    // Memory running out at any one allocation of the opening, up to the settling's commit: the
+    // opening fails and keeps the record, or finishes the move. A record that could not be
+    // loaded is no sign that the move was done.
+    int settled_in_a_row = 0;  // runs in a row whose failing allocation came after the settling
+    for (long after = 0; settled_in_a_row < 3; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 2000);
+        restore(cut);
+        open_ledgers();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        toolbox::pool().fail_after(after);
+        const i16 e = Open_Aquarium_File(record_of(file));
+        toolbox::pool().fail_after(-1);
+        close_all();
+        const bool settled = moves_recorded_in(tank_).empty();
+        if (e == 0) {
+            EXPECT_TRUE(settled) << "opened with the move not finished";
+        }
+        settled_in_a_row = settled ? settled_in_a_row + 1 : 0;
+        opens_in_one_place();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -812,7 +812,7 @@ TEST_F(ResCommit, Reserve_LetsARemovalCommitOnAFullDisk) {
 }
 
 // Room taken after a record was written in the same change lies past that record, and the change
-// can still commit its removals on a full disk.
+// can still commit its removals on a full disk. The reservation tells its own success.
 TEST_F(ResCommit, Reserve_AfterAWriteInTheChange_TakesRoomPastTheRecord) {
     const i16 f = stocked();
     const auto before = stored("a.rez");
@@ -823,7 +823,9 @@ TEST_F(ResCommit, Reserve_AfterAWriteInTheChange_TakesRoomPastTheRecord) {
         ResTransaction change(f);
         Write_Res(add(kOther, 400, Bytes(70, 3)));
         Remove_Res(Get_Res(kData, 203));
+        Get_Res(kData, 999);  // an earlier failure, which the reservation's success clears
         ASSERT_TRUE(change.reserve());
+        EXPECT_EQ(Get_Res_Error(), 0);
         plat::FileFaults full;
         full.disk_full_from = 0;
         plat::set_file_faults(full);
@@ -837,6 +839,47 @@ TEST_F(ResCommit, Reserve_AfterAWriteInTheChange_TakesRoomPastTheRecord) {
     expected.erase({kData, 203});
     expected[{kOther, 400}] = Bytes(70, 3);
     EXPECT_EQ(stored("a.rez"), expected);
+}
+
+// A resource marked changed whose bytes are those of its stored record is not stored again: the
+// file stays byte for byte as it was, whichever record it is (the first, at data offset 0,
+// included).
+TEST_F(ResCommit, WriteOfUnchangedBytes_LeavesTheFileAsItWas) {
+    stocked();
+    const Bytes original = read_file(path("a.rez"));
+    for (const u16 id : {200, 202, 204}) {
+        SCOPED_TRACE(id);
+        Mem_Handle h = Get_Res(kData, id);
+        Set_Res_Changed(h);
+        Write_Res(h);
+        EXPECT_EQ(Get_Res_Error(), 0);
+        EXPECT_EQ(read_file(path("a.rez")), original);
+    }
+}
+
+// A change is told open on its file from its start to its end (commit or drop), an inner change
+// ended meanwhile or not; never on another file, nor on a number no file has.
+TEST_F(ResCommit, TransactionOpen_IsToldFromTheChangesStartToItsEnd) {
+    using toolbox::Res_Transaction_Open;
+    const i16 f = stocked();
+    const i16 other = fresh("b.rez");
+    EXPECT_FALSE(Res_Transaction_Open(f));
+    {
+        ResTransaction change(f);
+        EXPECT_TRUE(Res_Transaction_Open(f));
+        EXPECT_FALSE(Res_Transaction_Open(other));
+        {
+            ResTransaction inner(f);
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(Res_Transaction_Open(f));
+        EXPECT_TRUE(change.commit());
+        EXPECT_FALSE(Res_Transaction_Open(f));
+        ResTransaction dropped(f);
+        EXPECT_TRUE(Res_Transaction_Open(f));
+    }
+    EXPECT_FALSE(Res_Transaction_Open(f));
+    EXPECT_FALSE(Res_Transaction_Open(99));
 }
 
 // A write that would append past the last data offset a map can name (8 MB) packs the file by a

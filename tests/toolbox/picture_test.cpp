@@ -28,6 +28,7 @@ using toolbox::New_Ptr;
 using toolbox::Open_Res_File;
 using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
+using toolbox::Read_Dib_Image;
 using toolbox::Remap_Dib_To_Palette;
 using toolbox::Remove_Res;
 using toolbox::Res_Disk_Size;
@@ -227,16 +228,16 @@ TEST_F(Pictures, LoadDib_ReadsEveryDepthAndCompressionAsStored) {
         }
         Free_Dib(dib);
     }
-    // A depth above 8 bits takes no colour table, whatever depth it is; no depth above 32 bits
-    // is an image, whatever the bytes after it hold.
-    for (const u16 bits : {9, 32, 33}) {
+    // A depth above 8 bits takes no colour table, whatever depth it is; no depth above 32 bits,
+    // nor a depth of 0, is an image, whatever the bytes after it hold.
+    for (const u16 bits : {0, 9, 32, 33}) {
         SCOPED_TRACE(bits);
         Bytes image = deep;
         bytes::store_u16_le(image.data() + 14 + 14, bits);
         image.resize(image.size() + 16, 0);
         write_file(file, image);
         dib = Load_Dib(file);
-        EXPECT_EQ(dib != nullptr, bits <= 32);
+        EXPECT_EQ(dib != nullptr, bits != 0 && bits <= 32);
         if (dib != nullptr) {
             EXPECT_EQ(bytes::load_u32_le(dib + 32), 0u);
             Free_Dib(dib);
@@ -278,7 +279,8 @@ TEST_F(Pictures, LoadDib_TakesALongerHeaderAs40Bytes) {
     Free_Dib(dib);
 }
 
-// A colour table longer than the depth can index is refused; one as long loads.
+// A colour table longer than the depth can index is refused; one as long loads. Above 8 bits a
+// table is kept as stored, up to 256 colours.
 TEST_F(Pictures, LoadDib_RefusesMoreColoursThanTheDepthHas) {
     const struct {
         u16 bits;
@@ -292,6 +294,15 @@ TEST_F(Pictures, LoadDib_RefusesMoreColoursThanTheDepthHas) {
             Load_Dib_From_Memory(bmp_image(c.bits, 2, 1, c.colours, [](int, int) { return 1; }));
         EXPECT_EQ(dib != nullptr, c.loads);
         if (dib != nullptr) Free_Dib(dib);
+    }
+    for (const u32 colours : {256u, 257u}) {
+        SCOPED_TRACE(std::to_string(colours) + " colours at 24 bits");
+        u8* dib = Read_Dib_Image(bmp_image(24, 2, 1, colours, [](int, int) { return 0; }));
+        EXPECT_EQ(dib != nullptr, colours <= 256);
+        if (dib != nullptr) {
+            EXPECT_EQ(bytes::load_u32_le(dib + 32), colours);
+            Free_Dib(dib);
+        }
     }
 }
 

@@ -765,6 +765,59 @@ TEST_F(ResCommit, AddToFile_ReportsAFailedWrite) {
     plat::clear_file_faults();
 }
 
+// A resource added in a change and written only in an inner change that is dropped was never
+// stored: when the outer change is dropped too it is its adder's again, not freed under them.
+TEST_F(ResCommit, DroppedInnerWrite_LeavesTheAddedResourceToItsAdder) {
+    const i16 f = stocked();
+    Mem_Handle added = handle_of(Bytes(9, 3));
+    const u32 id = toolbox::Handle_Id(added);
+    {
+        ResTransaction outer(f);
+        toolbox::Add_Res(added, kOther, 400, PStr(""));
+        {
+            ResTransaction inner(f);
+            Write_Res(added);
+            EXPECT_EQ(Get_Res_Error(), 0);
+        }
+    }
+    ASSERT_EQ(toolbox::Handle_From_Id(id), added);
+    EXPECT_EQ(toolbox::Get_Res_Home_File(added), -1);
+    EXPECT_EQ(data_of(added), Bytes(9, 3));
+    toolbox::Dispose_Handle(added);
+}
+
+// A map stored without a record (a removal) is known to be the file's: the next write-back with
+// nothing changed since writes nothing.
+TEST_F(ResCommit, StoredRemoval_LeavesTheNextWriteBackNothingToWrite) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<bool(i16)> remove;
+    };
+    const Case cases[] = {
+        {"written back", "back.rez",
+         [](i16 f) {
+             Remove_Res(Get_Res(kOther, 400));
+             return Update_Res_File(f) == 1;
+         }},
+        {"committed", "commit.rez",
+         [](i16 f) {
+             ResTransaction change(f);
+             Remove_Res(Get_Res(kOther, 400));
+             return change.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const i16 f = stocked(c.file);
+        Write_Res(add(kOther, 400, Bytes(4, 4)));
+        ASSERT_TRUE(c.remove(f));
+        const Bytes removed = read_file(path(c.file));
+        ASSERT_EQ(Update_Res_File(f), 1);
+        EXPECT_EQ(read_file(path(c.file)), removed);
+    }
+}
+
 // A change that only removes, its room taken beforehand, commits on a full disk: its map goes into
 // the room and the header is switched in place. Without the room the commit fails and the file
 // stays as it was; room that cannot be had is told, and the change goes on.

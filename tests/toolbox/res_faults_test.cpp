@@ -260,12 +260,24 @@ TEST_F(ResFaults, BackgroundCommit_KeepsTheOldFileUntilSettledAndReadsSeeTheNewC
     }
     change(204, 4);  // written in place, after the pending replacement
     EXPECT_EQ(Get_Res_Error(), 0);
+    {
+        ResWriteBatch batch(f);
+        change(203, 3);
+        ASSERT_TRUE(batch.commit_in_background());
+    }
+    {
+        ResTransaction after(f);  // appends to the file the pending replacement makes
+        change(200, 2);
+        EXPECT_TRUE(after.commit());
+    }
     Close_Res_Manager();
     Init_Res_Manager();
     ASSERT_GE(Open_Res_File(path("a.rez")), 0);
     EXPECT_EQ(data_of(Get_Res(kData, 201)), Bytes(301, 7));
     EXPECT_EQ(data_of(Get_Res(kData, 202)), Bytes(500, 8));
     EXPECT_EQ(data_of(Get_Res(kData, 204)), Bytes(304, 4));
+    EXPECT_EQ(data_of(Get_Res(kData, 203)), Bytes(303, 3));
+    EXPECT_EQ(data_of(Get_Res(kData, 200)), Bytes(300, 2));
     EXPECT_EQ(temporaries_beside(path("a.rez")), 0);
 }
 

@@ -1,20 +1,25 @@
 // Close tells the program whether the aquarium was closed: a tank whose save failed and whose
 // keeper chose not to go on stays open, and Close says so. New makes tanks from 250 to 32767
-// pixels a side, fits the tank window, leaves nothing behind when it cannot replace the file and
-// names the failure of a file it cannot write; an opened tank's periodic write-back counts its
-// five minutes from the opening. Export names the file it cannot make and the fish it could not
-// export, and takes the exported fish's name label out of the window. The engine is linked in, so
-// that the test can make the disk fail, hold the clock and read the tank window.
+// pixels a side, fits the tank window, and names the failure of a file it cannot replace, write
+// or read back, leaving nothing behind; a closed tank leaves the window; an opened or new tank's
+// periodic write-back counts its five minutes from the opening. Export names the file it cannot
+// make and the fish it could not export, and takes the exported fish's name label out of the
+// window. The engine is linked in, so that the test can make the disk fail, hold the clock and read
+// the tank window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/lumarind_api.h"
 #include "fishgen/entry_points.h"
+#include "model/files/install_folder.h"
 #include "model/world.h"
 #include "platform/cp932.h"
 #include "platform/file.h"
@@ -55,6 +60,10 @@ class CloseExport : public host_test::LinkedEngineTest {
         ASSERT_EQ(Import(0, source, lumarind_api::kListFish, 0), 1);
         ASSERT_EQ(CloseImport(aquarium_, source), 1);
         ASSERT_EQ(model::world().fish.count(), 1);
+    }
+    static std::string file_bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
     // The names of the files in the test's folder.
     std::set<std::string> listing() const {
@@ -97,6 +106,7 @@ class CloseExport : public host_test::LinkedEngineTest {
 TEST_F(CloseExport, ATankWhoseSaveFailedAndWasNotGivenUp_StaysOpenAndCloseSaysSo) {
     const std::string path = (root_ / "tank.lmn").string();
     ASSERT_EQ(New(aquarium_, path.c_str(), 640, 480), 1);
+    clock_.advance_ms(290000);  // ten seconds before the first write-back
     plat::FileFaults full;
     full.fail_writes_from = 0;
     plat::set_file_faults(full);
@@ -105,6 +115,14 @@ TEST_F(CloseExport, ATankWhoseSaveFailedAndWasNotGivenUp_StaysOpenAndCloseSaysSo
     plat::clear_file_faults();
     EXPECT_EQ(refused, 0);
     EXPECT_GT(tank::Aquarium_File(), 0) << "the tank was closed without its save";
+
+    // The save the close tried counts as a write-back: the next comes five minutes after it, not
+    // at the time the opening set.
+    clock_.advance_ms(20000);
+    plat::set_file_faults(plat::FileFaults{});  // counts the writes from here on
+    ApplLoop_LM();
+    EXPECT_EQ(plat::file_writes_counted(), 0) << "written back again just after the refused close";
+    plat::clear_file_faults();
 
     pictures_->policy().yes = true;
     EXPECT_EQ(Close(aquarium_), 1);
@@ -156,10 +174,12 @@ TEST_F(CloseExport, ANewOverAFolder_LeavesNothingBehind) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-// A New whose file cannot be written says why: a failed write of the empty file gives "cannot be
-// created" (44), a failed write of the aquarium's records into it the full disk's code (47), even
-// when the close after it writes the file in full. Neither leaves a file behind.
-TEST_F(CloseExport, ANewThatCannotBeWritten_SaysWhy) {
+// A New whose file fails says why and leaves no file behind: a failed write of the empty file
+// gives "cannot be created" (44), a failed write of the aquarium's records into it the full disk's
+// code (47) even when the close after it writes the file in full, a file that cannot be read back
+// "cannot be opened" (5), a file that cannot take the old one's place 44 with the old one kept;
+// the ledger file's path is refused (44) and the ledger kept.
+TEST_F(CloseExport, ANewWhoseFileFails_SaysWhyAndLeavesNothingBehind) {
     // The writes that make an empty resource file, before the aquarium's records.
     plat::set_file_faults(plat::FileFaults{});
     toolbox::Create_Res_File(std::string_view((root_ / "empty.rsrc").string()));
@@ -168,27 +188,89 @@ TEST_F(CloseExport, ANewThatCannotBeWritten_SaysWhy) {
     plat::clear_file_faults();
     fs::remove(root_ / "empty.rsrc");
     ASSERT_GT(empty_file_writes, 0);
-
-    const struct {
-        int64_t failing_write;
-        int code;
-    } cases[] = {{0, 44}, {empty_file_writes, 47}};
-    const std::string path = (root_ / "tank.lmn").string();
-    const std::set<std::string> before = listing();
-    for (const auto& c : cases) {
-        SCOPED_TRACE("write " + std::to_string(c.failing_write));
+    const auto write_fails_at = [](int64_t index) {
         plat::FileFaults faults;
-        faults.fail_write_at = c.failing_write;
-        plat::set_file_faults(faults);
+        faults.fail_write_at = index;
+        return faults;
+    };
+    plat::FileFaults unreadable;
+    unreadable.fail_reads = true;
+    const std::string ledger = files::Default_Ledger_Path().value_or("");
+    ASSERT_TRUE(fs::exists(ledger));
+
+    // The second rename fails: the first puts the records in place inside the new file, the
+    // second would put the new file in the old one's place.
+    plat::FileFaults no_rename;
+    no_rename.fail_rename_at = 1;
+    // A file the New would replace.
+    const std::string existing = (root_ / "existing.lmn").string();
+    std::ofstream(existing, std::ios::binary) << "kept";
+
+    const std::string path = (root_ / "tank.lmn").string();
+    const struct {
+        const char* what;
+        std::string path;
+        plat::FileFaults faults;
+        int code;
+    } cases[] = {
+        {"empty file", path, write_fails_at(0), 44},
+        {"records", path, write_fails_at(empty_file_writes), 47},
+        {"read back", path, unreadable, 5},
+        {"ledger", ledger, plat::FileFaults{}, 44},
+        {"rename over a file", existing, no_rename, 44},
+    };
+    const std::set<std::string> before = listing();
+    const std::string ledger_before = file_bytes(ledger);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::set_file_faults(c.faults);
         pictures_->clear_messages();
-        const int32_t made = New(aquarium_, path.c_str(), 640, 480);
+        const int32_t made = New(aquarium_, c.path.c_str(), 640, 480);
         plat::clear_file_faults();
         EXPECT_EQ(made, 0);
         const std::vector<std::string> alerts = stop_alerts();
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].rfind(stop_alert(1053, c.code), 0), 0u) << alerts[0];
         EXPECT_EQ(listing(), before);
+        EXPECT_EQ(file_bytes(ledger), ledger_before);
+        EXPECT_EQ(file_bytes(existing), "kept");
     }
+}
+
+// A new tank holds its own file open and no other; once it is closed, none is left open.
+TEST_F(CloseExport, ANewTank_KeepsOnlyItsOwnFileOpen) {
+    const auto open_files = [] {
+        int count = 0;
+        for (i16 file = 0; file < 64; ++file) count += toolbox::Is_Res_File_Open(file) ? 1 : 0;
+        return count;
+    };
+    const int before = open_files();
+    const std::string path = (root_ / "tank.lmn").string();
+    ASSERT_EQ(New(aquarium_, path.c_str(), 640, 480), 1);
+    EXPECT_EQ(open_files(), before + 1);
+    ASSERT_EQ(Close(aquarium_), 1);
+    EXPECT_EQ(open_files(), before);
+}
+
+// A closed tank leaves the window: once its paint is served, the window shows the background
+// alone.
+TEST_F(CloseExport, AClosedTank_LeavesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(new_tank_with_a_fish());
+    const auto one_colour = [] {
+        bool same = true;
+        plat::read_surface(toolbox::Get_Tank_Window(),
+                           [&](const plat::Surface& shown, const plat::Palette&) {
+                               for (int32_t y = 0; y < shown.height(); ++y)
+                                   for (int32_t x = 0; x < shown.width(); ++x)
+                                       if (shown.at(x, y) != shown.at(0, 0)) same = false;
+                           });
+        return same;
+    };
+    plat::pump_messages();
+    ASSERT_FALSE(one_colour()) << "the tank is not shown";
+    ASSERT_EQ(Close(aquarium_), 1);
+    plat::pump_messages();
+    EXPECT_TRUE(one_colour()) << "the closed tank is still shown";
 }
 
 // An Export into a folder that does not exist names the file it could not make (1059), then the
@@ -204,13 +286,17 @@ TEST_F(CloseExport, AnExportIntoAMissingFolder_NamesTheFileThenTheFish) {
     EXPECT_EQ(alerts[1].rfind(stop_alert(1040, 44), 0), 0u) << alerts[1];
     EXPECT_EQ(model::world().fish.count(), 1);
 
-    // A list index one past the last fish names none: nothing is exported, made or shown.
-    pictures_->clear_messages();
+    // A list index before the first fish or past the last names none: nothing is exported, made
+    // or shown.
     const std::string none = (root_ / "none.fsh").string();
-    EXPECT_EQ(Export(aquarium_, 0, lumarind_api::kListFish, 1, none.c_str()), 0);
-    EXPECT_TRUE(stop_alerts().empty());
-    EXPECT_FALSE(fs::exists(none));
-    EXPECT_EQ(model::world().fish.count(), 1);
+    for (const int32_t index : {-1, 1}) {
+        SCOPED_TRACE(index);
+        pictures_->clear_messages();
+        EXPECT_EQ(Export(aquarium_, 0, lumarind_api::kListFish, index, none.c_str()), 0);
+        EXPECT_TRUE(stop_alerts().empty());
+        EXPECT_FALSE(fs::exists(none));
+        EXPECT_EQ(model::world().fish.count(), 1);
+    }
     EXPECT_EQ(Close(aquarium_), 1);
 }
 
@@ -242,22 +328,33 @@ TEST_F(CloseExport, AnExportedFish_TakesItsNameLabelOutOfTheWindow) {
     EXPECT_EQ(Close(aquarium_), 1);
 }
 
-// Ten minutes with no tank open, then an Open: the first turn writes nothing, the write-back
-// comes once five minutes have passed since the opening.
-TEST_F(CloseExport, AnOpenedTank_IsWrittenBackFiveMinutesAfterTheOpening) {
+// Ten minutes with no tank open, then an Open or a New: the first turn writes nothing, the
+// write-back comes once five minutes have passed since the tank was opened or made.
+TEST_F(CloseExport, AnOpenedOrNewTank_IsWrittenBackFiveMinutesAfterwards) {
     const std::string path = (root_ / "tank.lmn").string();
     ASSERT_EQ(New(aquarium_, path.c_str(), 640, 480), 1);
     ASSERT_EQ(Close(aquarium_), 1);
-    clock_.advance_ms(600000);
-    ASSERT_EQ(Open(aquarium_, path.c_str()), 1);
-    plat::set_file_faults(plat::FileFaults{});  // counts the writes from here on
-    ApplLoop_LM();
-    EXPECT_EQ(plat::file_writes_counted(), 0) << "written back in the opening's first turn";
-    clock_.advance_ms(300017);
-    ApplLoop_LM();
-    EXPECT_GT(plat::file_writes_counted(), 0) << "no write-back five minutes after the opening";
-    plat::clear_file_faults();
-    EXPECT_EQ(Close(aquarium_), 1);
+    const std::string fresh = (root_ / "fresh.lmn").string();
+    const struct {
+        const char* how;
+        std::function<int32_t()> open;
+    } ways[] = {
+        {"Open", [&] { return Open(aquarium_, path.c_str()); }},
+        {"New", [&] { return New(aquarium_, fresh.c_str(), 640, 480); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        clock_.advance_ms(600000);
+        ASSERT_EQ(way.open(), 1);
+        plat::set_file_faults(plat::FileFaults{});  // counts the writes from here on
+        ApplLoop_LM();
+        EXPECT_EQ(plat::file_writes_counted(), 0) << "written back in the first turn";
+        clock_.advance_ms(300017);
+        ApplLoop_LM();
+        EXPECT_GT(plat::file_writes_counted(), 0) << "no write-back five minutes afterwards";
+        plat::clear_file_faults();
+        EXPECT_EQ(Close(aquarium_), 1);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,9 +29,12 @@
 #include "presentation/tank_world.h"
 #include "tank/aquarium_state.h"
 #include "tests/host/linked_engine_fixture.h"
+#include "toolbox/bytes.h"
 #include "toolbox/draw/draw_types.h"
 #include "toolbox/engine_values.h"
 #include "toolbox/message_text.h"
+#include "toolbox/res/picture.h"
+#include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
 namespace {
@@ -250,6 +254,54 @@ TEST_F(CloseExport, ANewTank_KeepsOnlyItsOwnFileOpen) {
     EXPECT_EQ(open_files(), before + 1);
     ASSERT_EQ(Close(aquarium_), 1);
     EXPECT_EQ(open_files(), before);
+}
+
+// An Open brings an old edition's egg picture of fish type 600 up to date before the tank loads:
+// the tank's picture no longer carries the old mark (important colours 8) afterwards.
+TEST_F(CloseExport, AnOpen_BringsAnOldEggPictureUpToDate) {
+    const std::string path = (root_ / "tank.lmn").string();
+    ASSERT_EQ(New(aquarium_, path.c_str(), 640, 480), 1);
+    const fs::path fish = root_ / "angelfish.fsh";
+    const fs::path type = fs::path(LUMARIND_DATA_DIR) / "fish-types" / "0600-angelfish.fty";
+    ASSERT_EQ(fishgen::Generate_Fish_Entry(type.string(), fish.string(), "TRUE", "FALSE", "2"),
+              fishgen::rcGenerate_was_successful);
+    const int32_t source = OpenImport(aquarium_, fish.c_str());
+    ASSERT_GT(source, 0);
+    ASSERT_EQ(Import(0, source, lumarind_api::kListFish, 0), 1);
+    ASSERT_EQ(CloseImport(aquarium_, source), 1);
+    ASSERT_EQ(Close(aquarium_), 1);
+
+    // The egg picture's important colours, stored as `mark` when given.
+    constexpr u32 kOldMark = 8;
+    const auto egg_picture_mark = [&](std::optional<u32> mark) {
+        const i16 file = toolbox::Open_Res_File(std::string_view(path));
+        EXPECT_GT(file, 0);
+        u32 found = 0;
+        {
+            const toolbox::CurrentResFile current(file);
+            toolbox::Mem_Handle h = nullptr;
+            EXPECT_EQ(toolbox::Load_Cur_File_Res_By_Id(&h, toolbox::Four_CC("EGPC"), 600), 0);
+            if (h != nullptr) {
+                u8* dib = reinterpret_cast<toolbox::Picture_Rec*>(*h)->dib;
+                if (mark) {
+                    bytes::store_u32_le(dib + 36, *mark);
+                    EXPECT_EQ(toolbox::Mark_And_Write_Res(h), 0);
+                }
+                found = bytes::load_u32_le(dib + 36);
+                toolbox::Release_Res(h);
+            }
+        }
+        toolbox::Close_Res_File(file);
+        EXPECT_EQ(toolbox::Get_Res_Error(), 0);
+        return found;
+    };
+    ASSERT_NE(egg_picture_mark(std::nullopt), kOldMark);
+    ASSERT_EQ(egg_picture_mark(kOldMark), kOldMark);
+    ASSERT_EQ(egg_picture_mark(std::nullopt), kOldMark) << "the old mark was not stored";
+
+    ASSERT_EQ(Open(aquarium_, path.c_str()), 1);
+    ASSERT_EQ(Close(aquarium_), 1);
+    EXPECT_NE(egg_picture_mark(std::nullopt), kOldMark);
 }
 
 // A closed tank leaves the window: once its paint is served, the window shows the background

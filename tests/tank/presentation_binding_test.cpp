@@ -53,8 +53,16 @@ TEST_F(FoodPieceMoving, AnEatenUpPiece_LeavesTheTankAtItsNextStep) {
     };
     ASSERT_EQ(presentation::Redraw_Tank_Region(nullptr), 0);
     const u8 background = pixel_of_eaten();
+    // The pieces come from a food of the tank, as every piece the feeding makes; they rest ten
+    // steps before they shrink.
+    Food_Record food;
+    food.id = 1;
+    food.sink_value = 100;
+    i16 food_index = -1;
+    ASSERT_EQ(Add_Food_Record(food, food_index), 0);
     for (const i16 amount : {0, 3}) {
         Food_Piece piece;
+        piece.food = food_index;
         piece.amount = amount;
         piece.phase = 2;  // resting
         piece.rect = {200, static_cast<i16>(500 + 20 * amount), 210,

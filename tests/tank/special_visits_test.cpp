@@ -390,6 +390,25 @@ TEST_F(SpecialCreatures, TheReedOfReward20_StandsWithinItsOffsetsOfTheVisitedObj
     EXPECT_EQ(Match_Special_Accessory(0), 0);
 }
 
+// A full accessory table is looked at to its last entry: an accessory like the reference there
+// gives reward 10, and without it there is none.
+TEST_F(SpecialCreatures, TheRewardLooksAtAFullAccessoryTableToItsLastEntry) {
+    object_templates(600, 1);
+    ASSERT_TRUE(Add_Tank_Object(600, Point16{0, 200}, 0));
+    object_templates(500, 1, 130);
+    ASSERT_TRUE(Add_Tank_Object(500, Point16{0, 400}, 0));
+    const Accessory_Record plain = world().accessories[0];
+    const i16 like_reference = world().accessories[1].id;
+    world().accessories[1] = plain;
+    i16 last = -1;
+    while (!world().accessories.full()) ASSERT_EQ(world().accessories.append(plain, last), 0);
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Match_Special_Accessory(0), 0);
+    world().accessories[last].id = like_reference;
+    script({{1, 1000, 2}});
+    EXPECT_EQ(Match_Special_Accessory(0), 10);
+}
+
 // Sickness 7 comes with an adult of species 11000, dead or alive; old age of 11200 picks a living
 // adult of species 10000 or 10200, and no other; the tank's only fish too.
 TEST_F(SpecialCreatures, TheAdultsThatSicknessAndOldAgeLookFor) {

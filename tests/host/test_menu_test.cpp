@@ -475,6 +475,10 @@ TEST_F(TestMenuSpecial, ThrowUpObject_MarksTheFirstAdultOf10400ThatIsNotGrown) {
     EXPECT_EQ(w().fish[1].grown, 1);
     EXPECT_EQ(TestMenu(0, kTestMarkSpecialFish), 0);
     EXPECT_EQ(w().fish[2].grown, 1);
+    // With every adult marked, the command changes nothing.
+    EXPECT_EQ(TestMenu(0, kTestMarkSpecialFish), 0);
+    EXPECT_EQ(w().fish[0].grown, 0);
+    EXPECT_EQ(w().fish.count(), 3);
 }
 
 TEST_F(TestMenuSpecial, Changes_ReplaceTheFirstObjectOfTableBByTheirReward) {

@@ -29,10 +29,20 @@ namespace {
 
 files::Ledgers* g_ledgers = nullptr;
 
-// The name in the header record ('FshH' / 'EggH') of that id; empty when it cannot be read.
+// The name in the header record ('FshH' / 'EggH') of that id, in `name` (empty when there is
+// none): 0, or the code of a header that is there but cannot be read (memory, unreadable data).
+i16 read_header_name(Res_Type type, u16 id, disk::Name34& name) {
+    std::optional<disk::Fish_Header_Record> header;
+    const i16 e = tank::read_stored(type, static_cast<i16>(id), header);
+    name = header ? header->name : disk::Name34{};
+    return e == toolbox::kMsgResMissing || e == toolbox::kMsgIdTooLow ? 0 : e;
+}
+
+// The name in the header record of that id; empty when it cannot be read.
 disk::Name34 header_name(Res_Type type, u16 id) {
-    const auto header = tank::read_by_id<disk::Fish_Header_Record>(type, static_cast<i16>(id));
-    return header ? header->name : disk::Name34{};
+    disk::Name34 name;
+    read_header_name(type, id, name);
+    return name;
 }
 
 // The id of a species' fish type and the lookup's code; the id stays 0 when it was not found.
@@ -125,15 +135,19 @@ disk::Name34 header_in_tank(i16 index) {
 }
 
 // The entry of a fish or clutch from its record of id `id` in the current file, marked exported
-// to `place`, and the ledger written: 0, the entry's, the lookup's or the write's code.
+// to `place`, and the ledger written: 0, or the header read's, the entry's, the lookup's or the
+// write's code.
 template <class Kind>
 i16 register_moved_out(u16 id, std::string_view place) {
     if (g_ledgers == nullptr) return 0;
     const auto info = tank::read_by_id<typename Kind::Info>(static_cast<i16>(id));
     if (!info) return kCodeRecordMissing;
+    // The entry is refreshed whole and the header name kept nowhere else: one that cannot be
+    // read leaves the entry as it is.
+    disk::Name34 header;
+    if (const i16 e = read_header_name(Kind::kHeaderType, id, header); e != 0) return e;
     const SpeciesId species = species_id(info->species_name.view());
-    const typename Kind::Entry entry =
-        Kind::fill(*info, species.id, header_name(Kind::kHeaderType, id), Kind::place(place), 1);
+    const typename Kind::Entry entry = Kind::fill(*info, species.id, header, Kind::place(place), 1);
     i16 e = Kind::enter(Kind::ledger(), entry);
     if (e == 0) e = species.code;
     return e != 0 ? e : Kind::write(*g_ledgers);

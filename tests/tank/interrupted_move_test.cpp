@@ -560,22 +560,24 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
         return move.clutch ? tank.clutches == before.clutches + (move.into_tank ? 1 : 0)
                            : tank.fish_id != 0;
     };
-    // The header names of the individual's entries marked exported in the ledger file on disk.
+    // The individual's entries in the ledger file on disk: its species, header name and
+    // whether it is marked exported.
     const auto exported_on_disk = [&] {
         const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
-        std::vector<std::string> headers;
+        std::vector<std::string> entries;
+        const auto add = [&](const auto& entry) {
+            entries.push_back(std::to_string(entry.key.species) + " " +
+                              std::string(entry.header_name.view()) +
+                              (entry.exported == 1 ? " exported" : " in a tank"));
+        };
         if (move.clutch) {
-            for (const auto& entry : stored.eggs) {
-                if (entry.key.own_id == kLaidClutch && entry.exported == 1)
-                    headers.emplace_back(entry.header_name.view());
-            }
+            for (const auto& entry : stored.eggs)
+                if (entry.key.own_id == kLaidClutch) add(entry);
         } else {
-            for (const auto& entry : stored.fish) {
-                if (entry.key.name.view() == moving_ && entry.exported == 1)
-                    headers.emplace_back(entry.header_name.view());
-            }
+            for (const auto& entry : stored.fish)
+                if (entry.key.name.view() == moving_) add(entry);
         }
-        return headers;
+        return entries;
     };
     ASSERT_TRUE(run({}));
     close_all();
@@ -664,6 +666,10 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
         const bool settled = moves_recorded_in(tank_).empty();
         if (e == 0) {
             EXPECT_TRUE(settled) << "opened with the move not finished";
+        }
+        if (settled && !move.into_tank) {
+            EXPECT_EQ(exported_on_disk(), exported_whole)
+                << "the ledger on disk does not hold the export";
         }
         settled_in_a_row = settled ? settled_in_a_row + 1 : 0;
         opens_in_one_place();

@@ -428,6 +428,24 @@ TEST_F(RemovalFile, EachKindOfItem_TakesOutItsOwnResourcesAndNoOthers) {
          [](i16 f) { return Remove_Drug_Resources(400, f); },
          {{"DrgH", 400}, {"DrgI", 400}, {"DRDP", 400}, {"DrFV", 400}},
          {{"DrgI", 401}}},
+        // The lowest id an item can have, and the highest, where a picture run must stop.
+        {"medicine of the lowest id",
+         [](i16 f) { return Remove_Drug_Resources(128, f); },
+         {{"DrgH", 128}, {"DrgI", 128}, {"DRDP", 128}, {"DrFV", 128}},
+         {{"DrgI", 129}}},
+        {"food of the highest id",
+         [](i16 f) { return Remove_Food_Resources(32767, f); },
+         {{"Fd_I", 32767}, {"FDPC", 32767}, {"FDDP", 32767}},
+         {{"FDPC", 32766}}},
+        // A run takes at most 32 pictures, however many follow.
+        {"plant type with 33 pictures",
+         [](i16 f) { return Remove_Plant_Type_Resources(900, f); },
+         [] {
+             std::vector<Res> run = {{"PlTI", 900}};
+             for (int id = 900; id < 932; ++id) run.push_back({"PLPC", id});
+             return run;
+         }(),
+         {{"PLPC", 932}}},
         {"species with egg stages",
          [](i16 f) { return Remove_Fish_Type_Resources(1400, f, 2); },
          {{"FsTI", 1400},

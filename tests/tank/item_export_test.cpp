@@ -2,6 +2,7 @@
 // the ledger say afterwards, refusals that change nothing, and a failing write at any point that
 // leaves the individual in exactly one place.
 #include "tank/item_export.h"
+#include "tank/aquarium_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -71,6 +72,7 @@ struct OnDisk {
     i16 clutches = 0;
     std::optional<disk::Fish_Info_Record> first_fish;
     i16 first_fish_id = 0;
+    std::optional<u32> ann_age;  // Ann's age as her record holds it
     i16 first_clutch_id = 0;
 };
 
@@ -156,6 +158,12 @@ class ItemExport : public LinkedTankTest {
             if (Load_Cur_File_Res_By_Index(&h, disk::Fish_Info_Record::kType, 1) == 0) {
                 out.first_fish = disk::unpack<disk::Fish_Info_Record>({*h, Get_Handle_Size(h)});
                 Get_Res_Id(&out.first_fish_id, h);
+                Release_Res(h);
+            }
+            for (i16 i = 1; i <= out.fish; ++i) {
+                if (Load_Cur_File_Res_By_Index(&h, disk::Fish_Info_Record::kType, i) != 0) continue;
+                const auto fish = disk::unpack<disk::Fish_Info_Record>({*h, Get_Handle_Size(h)});
+                if (fish && fish->name.view() == "Ann") out.ann_age = fish->age;
                 Release_Res(h);
             }
             if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, 1) == 0) {
@@ -418,6 +426,12 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
     for (i64 at = 0; at < writes; ++at) {
         SCOPED_TRACE(testing::Message() << "write " << at);
         prepare(existing);
+        // Her state has moved on since it was last written: an export that fails leaves it to
+        // the next write-back.
+        Fish_Record& ann = world().fish[fish_named("Ann")];
+        ann.age += 600;
+        ann.changed = 1;
+        const u32 age = ann.age;
         const auto before = plat::read_file_bytes(path_);
         const i16 tank_fish = on_disk("tank.lmn").fish;
         plat::FileFaults faults;
@@ -437,6 +451,10 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
             EXPECT_NE(out.status, 0);
             EXPECT_EQ(plat::read_file_bytes(path_), before);
             EXPECT_EQ(world().eggs.count(), existing ? 1 : 2);
+            if (!fault.persists && !fault.disk_full) {
+                EXPECT_EQ(Save_All_Records(), 0);
+                EXPECT_EQ(on_disk("tank.lmn").ann_age, age) << "her state was lost";
+            }
             ++stayed;
         } else {
             const OnDisk file = on_disk("fault.fsh");

@@ -773,6 +773,50 @@ TEST_F(SpecialCreatures, AContactObject_CountsTheSpeciesFrom10000On) {
     }
 }
 
+// A sprite touches a contact object only where their rectangles overlap: one that ends where the
+// object begins, on any side, leaves it still; one pixel further in sets it moving.
+TEST_F(SpecialCreatures, AContactObject_IsTouchedOnlyByASpriteThatOverlapsIt) {
+    object_templates(10840, 10, 131);
+    Add_Tank_Object(10840, Point16{300, 300}, 200);
+    const Rect16 o = sprite_of_accessory(0).rect;
+    world().aquarium.speed = 0;  // the animation alone, no harm
+    const i16 s = species(10400);
+    const auto at = [](int top, int left) {
+        return Rect16{static_cast<i16>(top), static_cast<i16>(left), static_cast<i16>(top + 10),
+                      static_cast<i16>(left + 10)};
+    };
+    struct Case {
+        const char* side;
+        Rect16 beside, over;
+    };
+    for (const Case& c : {Case{"left", at(o.top, o.left - 10), at(o.top, o.left - 9)},
+                          Case{"right", at(o.top, o.right), at(o.top, o.right - 1)},
+                          Case{"above", at(o.top - 10, o.left), at(o.top - 9, o.left)},
+                          Case{"below", at(o.bottom, o.left), at(o.bottom - 1, o.left)}}) {
+        for (const auto& [rect, moving] : {std::pair{c.beside, u8{0}}, std::pair{c.over, u8{1}}}) {
+            const i16 f = fish(s, rect);
+            Step_Special_Object_Contact(sprite_of_accessory(0));
+            EXPECT_EQ(sprite_of_accessory(0).active, moving) << c.side;
+            world().fish[f].death_time = 1;  // out of the way of the next case
+        }
+    }
+}
+
+// Of two special fish touching the object, the first in the table is the one it harms.
+TEST_F(SpecialCreatures, AContactObject_HarmsOnlyTheFirstSpecialFishTouchingIt) {
+    object_templates(10840, 10, 131);
+    Add_Tank_Object(10840, Point16{300, 300}, 200);
+    const Rect16 rect = sprite_of_accessory(0).rect;
+    const i16 s = species(10400);
+    const i16 first = fish(s, rect);
+    const i16 second = fish(s, rect);
+    world().aquarium.speed = 10;
+    script({{-3, 3, -3}});
+    Step_Special_Object_Contact(sprite_of_accessory(0));
+    EXPECT_EQ(world().fish[first].condition.health, 80 - 3);
+    EXPECT_EQ(world().fish[second].condition.health, 80);
+}
+
 TEST_F(SpecialCreatures, AContactObject_IsAnimatedWhileASpecialFishTouchesIt) {
     object_templates(10840, 10, 131);
     Add_Tank_Object(10840, Point16{300, 300}, 200);
@@ -797,9 +841,9 @@ TEST_F(SpecialCreatures, AContactObject_IsAnimatedWhileASpecialFishTouchesIt) {
     world().aquarium.speed = 0;
     Step_Special_Object_Contact(sprite_of_accessory(0));
     EXPECT_EQ(world().fish[special].condition.health, 50 - 8);
-    // Down to its lower limit, the fish dies of the object.
+    // Down to its lower limit (10), the fish dies of the object.
     world().aquarium.speed = 10;
-    world().fish[special].condition.health = 12;
+    world().fish[special].condition.health = 13;
     script({{-3, 3, -3}});
     Step_Special_Object_Contact(sprite_of_accessory(0));
     EXPECT_TRUE(Is_Fish_Dead(special));
@@ -899,6 +943,7 @@ TEST_F(SpecialCreatures, ClutchesOf11000_SurviveByTheContactObjectAndAreCountedO
         {0.2, &on_it, 8, 4}, {0.1, &on_it, 8, 3}, {0.0, &on_it, 8, 1},
         {0.2, &away, 8, 2},  {0.1, &away, 8, 1},  {0.0, &away, 8, 0},
         {0.1, &on_it, 2, 2}, {0.2, &away, 1, 1},  {0.0, &on_it, 0, 0},
+        {0.2, &on_it, 3, 3}, {0.1, &away, 0, 0},
     };
     u32 counted = 0;
     for (const Case& c : cases) {

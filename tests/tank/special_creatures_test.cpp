@@ -1043,6 +1043,21 @@ void add_engine_species_11200(i16 engine) {
     ASSERT_EQ(Update_Res_File(engine), 1);
 }
 
+// Three clutches are the fewest that bring the egg, even where the filter's dirt asks for fewer.
+TEST_F(SpecialCreatures, AContactObject_BringsTheEggFromThreeClutchesOn) {
+    add_engine_egg_of_11200(engine_);
+    add_engine_species_11200(engine_);
+    object_templates(10840, 1, 131);
+    world().filter.dirtiness = 0.9;  // asks for 10 - 9 = 1 clutch
+    for (const auto& [clutches, given] : {std::pair{2u, false}, std::pair{3u, true}}) {
+        ASSERT_TRUE(Add_Tank_Object(10840, Point16{350, 120}, 200));
+        const auto last = static_cast<i16>(world().accessories.count() - 1);
+        ASSERT_EQ(Add_Special_Res(kPointsType, world().accessories[last].id, clutches, 4), 0);
+        ASSERT_EQ(Classify_Special_Accessory(last), 0);
+        EXPECT_EQ(world().pending_gift == last, given) << clutches;
+    }
+}
+
 TEST_F(SpecialCreatures, AContactObjectWithEnoughClutches_BecomesAnEggOf11200AtTheLoad) {
     add_engine_egg_of_11200(engine_);
     add_engine_species_11200(engine_);

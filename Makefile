@@ -31,7 +31,21 @@ define configure_preset
 	fi
 endef
 
-.PHONY: deps configure build build-tsan build-fuzz test test-tsan fuzz run bench install clean
+# Three test programs also run in the fuzz tree (clang with AddressSanitizer, UndefinedBehavior-
+# Sanitizer and the standard library's bounds checks), which `make test` builds anyway: a read one
+# slot past a table of the simulation, the tank or the layout finds stale bytes in a release build
+# and goes on unseen, while there it stops the test. The release build does not carry the bounds
+# checks: they cost the engine 8-17 % more instructions in its catch-up and drawing. The sweeps
+# that fail every write or allocation of an operation in turn walk the same code as the plain
+# tests, hundreds of times, and are left to the release run; the timeout allows for the
+# sanitizers' slower pace.
+SANITIZED_TESTS := simulation_tests tank_tests host_list_tests
+SANITIZED_CTEST = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --preset fuzz -j$(TEST_JOBS) \
+                  --timeout 900 -L '^($(subst $(eval) ,|,$(strip $(SANITIZED_TESTS))))$$' \
+                  -E '^Shards/|Anywhere|AtAny|AnyWrite'
+
+.PHONY: deps configure build build-tsan build-fuzz test test-tsan test-sanitized fuzz run bench \
+        install clean
 
 # Installs only the packages that are missing, so a second run costs one dpkg query.
 deps:
@@ -59,7 +73,7 @@ build: configure
 # suite spend their time waiting (for files to reach the disk, for the engine's worker, for
 # another process), so it runs twice as many at once as there are cores.
 TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
-test: build test-tsan build-fuzz
+test: build test-tsan test-sanitized
 	ctest --preset $(PRESET) -j$(TEST_JOBS)
 
 build-tsan: deps
@@ -84,6 +98,10 @@ build-fuzz: deps
 	cmake --build --preset release --target lumarind_data lumarind_sounds
 	$(call configure_preset,fuzz,>/dev/null)
 	cmake --build --preset fuzz --target $(FUZZ_PROGRAMS)
+
+test-sanitized: build-fuzz
+	cmake --build --preset fuzz --target $(SANITIZED_TESTS)
+	$(SANITIZED_CTEST)
 
 fuzz: build build-fuzz
 	tools/fuzz.sh build/release build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)

@@ -7,6 +7,7 @@
 
 #include "model/disk/item_records.h"
 #include "model/disk/tank_records.h"
+#include "model/item_records.h"
 #include "model/item_removal.h"
 #include "model/process_list.h"
 #include "model/world.h"
@@ -371,6 +372,39 @@ TEST_F(LoadTest, APlantType_TakesTheVariantsOfItsCodeAndNameAndAnAnimatedOneItsF
         w.plant_types.remove(0);
         ASSERT_EQ(Remove_Plant_Type_Resources(id, file), 0);
     }
+}
+
+// A plant type that does not fit into its full table, or a plant whose scene object does not fit
+// into the full scene list, is refused with the list's code: no type, plant or process is left.
+TEST_F(LoadTest, APlantTypeOrPlantThatDoesNotFitItsList_IsRefusedAndLeavesNothing) {
+    {
+        CurrentResFile current(Aquarium_File());
+        disk::PlantTypeDisk fern;
+        fern.picture_count = 1;
+        fern.type_code = 3400;
+        add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
+        disk::PlantDisk plant;
+        plant.type_name = *disk::Name256::from("Java Fern");
+        plant.picture_rect = {0, 0, 80, 40};
+        add(disk::PlantDisk::kType, 800, "", disk::pack(plant));
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+    }
+    World& w = world();
+    ASSERT_EQ(Load_Plant_Type(3400, nullptr, 0), 0);
+    i16 at = -1;
+    Scene_Object filler;
+    while (!w.scene.full()) ASSERT_EQ(w.scene.append(filler, at), 0);
+    EXPECT_EQ(Load_Plant(800, nullptr, 0), SceneList::kFullCode);
+    EXPECT_EQ(w.plants.count(), 0);
+    EXPECT_FALSE(Process_Exists(kProcessPlant, 0));
+
+    Plant_Type_Record type;
+    Init_Plant_Type_Record(type);
+    while (!w.plant_types.full()) ASSERT_EQ(w.plant_types.append(type, at), 0);
+    const i16 types = w.plant_types.count();
+    EXPECT_EQ(Load_Plant_Type(3400, nullptr, 0), PlantTypeTable::kFullCode);
+    EXPECT_EQ(w.plant_types.count(), types);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "toolbox/context.h"
 #include "toolbox/memory.h"
 #include "toolbox/random.h"
+#include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/res/res_map.h"
 #include "tools/fixtures/tank_items.h"
@@ -372,6 +373,17 @@ TEST_F(LoadTest, APlantType_TakesTheVariantsOfItsCodeAndNameAndAnAnimatedOneItsF
         w.plant_types.remove(0);
         ASSERT_EQ(Remove_Plant_Type_Resources(id, file), 0);
     }
+    // A type whose picture is missing is refused with the missing resource's code.
+    {
+        CurrentResFile current(file);
+        disk::PlantTypeDisk type;
+        type.picture_count = 1;
+        type.type_code = 1300;
+        add(disk::PlantTypeDisk::kType, 1300, "Bare", disk::pack(type));
+        ASSERT_EQ(Update_Res_File(file), 1);
+    }
+    EXPECT_EQ(Load_Plant_Type(1300, nullptr, 0), toolbox::kMsgResMissing);
+    EXPECT_EQ(world().plant_types.count(), 0);
 }
 
 // A plant type that does not fit into its full table, or a plant whose scene object does not fit

@@ -43,7 +43,21 @@ using namespace tank;
 
 namespace {
 
-using LoadTest = OpenTankTest;
+class LoadTest : public OpenTankTest {
+  protected:
+    // Into the current file: the plant type 3400 "Java Fern" with its picture, and plant 800 of it.
+    static void add_fern_plant() {
+        disk::PlantTypeDisk fern;
+        fern.picture_count = 1;
+        fern.type_code = 3400;
+        add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
+        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
+        disk::PlantDisk plant;
+        plant.type_name = *disk::Name256::from("Java Fern");
+        plant.picture_rect = {0, 0, 80, 40};
+        add(disk::PlantDisk::kType, 800, "", disk::pack(plant));
+    }
+};
 
 TEST_F(LoadTest, Load_StoresTheOpeningTimeAsTheLightSwitchStamp) {
     World& w = world();
@@ -112,15 +126,7 @@ TEST_F(LoadTest, AFilterWithoutAnyPicture_IsRefused) {
 TEST_F(LoadTest, AnItemWhoseProcessDoesNotFit_LeavesNoEntry) {
     {
         CurrentResFile current(Aquarium_File());
-        disk::PlantTypeDisk fern;
-        fern.picture_count = 1;
-        fern.type_code = 3400;
-        add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
-        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
-        disk::PlantDisk plant;
-        plant.type_name = *disk::Name256::from("Java Fern");
-        plant.picture_rect = {0, 0, 80, 40};
-        add(disk::PlantDisk::kType, 800, "", disk::pack(plant));
+        ASSERT_NO_FATAL_FAILURE(add_fern_plant());
         disk::FoodDisk food;
         food.amount_lying = 5;
         food.picture_count = 1;
@@ -391,15 +397,7 @@ TEST_F(LoadTest, APlantType_TakesTheVariantsOfItsCodeAndNameAndAnAnimatedOneItsF
 TEST_F(LoadTest, APlantTypeOrPlantThatDoesNotFitItsList_IsRefusedAndLeavesNothing) {
     {
         CurrentResFile current(Aquarium_File());
-        disk::PlantTypeDisk fern;
-        fern.picture_count = 1;
-        fern.type_code = 3400;
-        add(disk::PlantTypeDisk::kType, 3400, "Java Fern", disk::pack(fern));
-        ASSERT_TRUE(fixtures::add_picture(Four_CC("PLPC"), 3400, 120, 160));
-        disk::PlantDisk plant;
-        plant.type_name = *disk::Name256::from("Java Fern");
-        plant.picture_rect = {0, 0, 80, 40};
-        add(disk::PlantDisk::kType, 800, "", disk::pack(plant));
+        ASSERT_NO_FATAL_FAILURE(add_fern_plant());
         ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
     }
     World& w = world();

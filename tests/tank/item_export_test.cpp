@@ -72,7 +72,8 @@ struct OnDisk {
     i16 clutches = 0;
     std::optional<disk::Fish_Info_Record> first_fish;
     i16 first_fish_id = 0;
-    std::optional<u32> ann_age;  // Ann's age as her record holds it
+    std::optional<u32> ann_age;      // Ann's age as her record holds it
+    std::optional<u32> carried_age;  // the age of the clutch she carries, as its record holds it
     i16 first_clutch_id = 0;
 };
 
@@ -168,6 +169,12 @@ class ItemExport : public LinkedTankTest {
             }
             if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, 1) == 0) {
                 Get_Res_Id(&out.first_clutch_id, h);
+                Release_Res(h);
+            }
+            for (i16 i = 1; i <= out.clutches; ++i) {
+                if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, i) != 0) continue;
+                const auto clutch = disk::unpack<disk::Egg_Info_Record>({*h, Get_Handle_Size(h)});
+                if (clutch && clutch->own_id == kCarriedClutch) out.carried_age = clutch->age;
                 Release_Res(h);
             }
             Close_Res_File(file);
@@ -426,12 +433,16 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
     for (i64 at = 0; at < writes; ++at) {
         SCOPED_TRACE(testing::Message() << "write " << at);
         prepare(existing);
-        // Her state has moved on since it was last written: an export that fails leaves it to
-        // the next write-back.
+        // Her state and her clutch's have moved on since they were last written: an export that
+        // fails leaves both to the next write-back.
         Fish_Record& ann = world().fish[fish_named("Ann")];
         ann.age += 600;
         ann.changed = 1;
         const u32 age = ann.age;
+        Egg_Record& carried = world().eggs[egg_with_id(600)];
+        carried.age += 300;
+        carried.changed = 1;
+        const u32 carried_age = carried.age;
         const auto before = plat::read_file_bytes(path_);
         const i16 tank_fish = on_disk("tank.lmn").fish;
         plat::FileFaults faults;
@@ -453,7 +464,9 @@ TEST_P(ItemExportWriteFault, AFailingWriteAnywhere_LeavesTheFishInExactlyOnePlac
             EXPECT_EQ(world().eggs.count(), existing ? 1 : 2);
             if (!fault.persists && !fault.disk_full) {
                 EXPECT_EQ(Save_All_Records(), 0);
-                EXPECT_EQ(on_disk("tank.lmn").ann_age, age) << "her state was lost";
+                const OnDisk tank = on_disk("tank.lmn");
+                EXPECT_EQ(tank.ann_age, age) << "her state was lost";
+                EXPECT_EQ(tank.carried_age, carried_age) << "her clutch's state was lost";
             }
             ++stayed;
         } else {

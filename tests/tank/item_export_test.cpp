@@ -74,6 +74,7 @@ struct OnDisk {
     i16 first_fish_id = 0;
     std::optional<u32> ann_age;      // Ann's age as her record holds it
     std::optional<u32> carried_age;  // the age of the clutch she carries, as its record holds it
+    std::optional<u32> laid_age;     // the age of the laid clutch, as its record holds it
     i16 first_clutch_id = 0;
 };
 
@@ -175,6 +176,7 @@ class ItemExport : public LinkedTankTest {
                 if (Load_Cur_File_Res_By_Index(&h, disk::Egg_Info_Record::kType, i) != 0) continue;
                 const auto clutch = disk::unpack<disk::Egg_Info_Record>({*h, Get_Handle_Size(h)});
                 if (clutch && clutch->own_id == kCarriedClutch) out.carried_age = clutch->age;
+                if (clutch && clutch->own_id == kLaidClutch) out.laid_age = clutch->age;
                 Release_Res(h);
             }
             Close_Res_File(file);
@@ -506,6 +508,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportFaultShard{true, {plat::FileError::Io, true}},
                       ExportFaultShard{true, {plat::FileError::NoSpace, true, true}}),
     [](const ::testing::TestParamInfo<ExportFaultShard>& info) { return shard_name(info.param); });
+
+// The laid clutch exported with each write failing once in turn, its state moved on since it was
+// last written: when it stays in the tank, the next write-back stores its newer state.
+TEST_F(ItemExportFault, ALaidClutchThatStaysHome_KeepsItsNewerStateForTheNextWriteBack) {
+    prepare(false);
+    plat::set_file_faults({});
+    ASSERT_EQ(export_one(true).status, 0);
+    const i64 writes = plat::file_writes_counted();
+    plat::clear_file_faults();
+    int stayed = 0;
+    for (i64 at = 0; at < writes; ++at) {
+        SCOPED_TRACE(testing::Message() << "write " << at);
+        prepare(false);
+        Egg_Record& laid = world().eggs[egg_with_id(601)];
+        laid.age += 300;
+        laid.changed = 1;
+        const u32 age = laid.age;
+        plat::FileFaults faults;
+        faults.fail_write_at = at;
+        plat::set_file_faults(faults);
+        const Export_Outcome out = export_one(true);
+        plat::clear_file_faults();
+        if (egg_with_id(601) < 0) continue;
+        EXPECT_FALSE(out.moved);
+        EXPECT_EQ(Save_All_Records(), 0);
+        EXPECT_EQ(on_disk("tank.lmn").laid_age, age) << "its state was lost";
+        ++stayed;
+    }
+    EXPECT_GT(stayed, 0);
+}
 
 // The tank cannot let Ann go, or the laid clutch, once the item file holds her or it (every write
 // fails from some point on) and the item file cannot be put back either (its old copy cannot take

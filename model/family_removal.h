@@ -47,8 +47,7 @@ class FileRemoval {
     // cannot be loaded (memory ran out, its data cannot be read) stays in the file, and says so.
     void note(i16 code) {
         if (code == 0) removed_ = true;
-        const bool absent = code == toolbox::kMsgResMissing || code == toolbox::kMsgIdTooLow;
-        if (code != 0 && !absent && failure_ == 0) failure_ = code;
+        if (code != 0 && !toolbox::Res_Not_There(code) && failure_ == 0) failure_ = code;
     }
     i16 file_;
     // The removals reach the file together: a kill or a failure part-way leaves none of them.

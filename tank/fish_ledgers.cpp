@@ -35,7 +35,7 @@ i16 read_header_name(Res_Type type, u16 id, disk::Name34& name) {
     std::optional<disk::Fish_Header_Record> header;
     const i16 e = tank::read_stored(type, static_cast<i16>(id), header);
     name = header ? header->name : disk::Name34{};
-    return e == toolbox::kMsgResMissing || e == toolbox::kMsgIdTooLow ? 0 : e;
+    return toolbox::Res_Not_There(e) ? 0 : e;
 }
 
 // The name in the header record of that id; empty when it cannot be read.

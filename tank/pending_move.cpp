@@ -118,7 +118,7 @@ i16 holds_as(const PendingMove& move, u16 id, bool& holds) {
     const i16 e = Load_Cur_File_Res_By_Id(res.out(), D::kType, static_cast<i16>(id));
     const std::optional<D> record = e == 0 ? disk::unpack<D>(res.bytes()) : std::nullopt;
     holds = record && record->own_id == move.own_id && record->name == move.name;
-    return e == toolbox::kMsgResMissing || e == toolbox::kMsgIdTooLow ? 0 : e;
+    return toolbox::Res_Not_There(e) ? 0 : e;
 }
 
 // Whether `file` holds the individual of the move under its ids there (the fish's, else the

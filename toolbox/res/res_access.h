@@ -13,7 +13,9 @@ constexpr i16 kMinEngineResId = 128;
 
 // Whether a load's result says the resource is not there (missing, or an id below the engine's),
 // as opposed to one that is there but could not be loaded.
-constexpr bool Res_Not_There(i16 code) { return code == kMsgResMissing || code == kMsgIdTooLow; }
+constexpr bool Res_Not_There(i16 code) {
+    return code == kMsgResMissing || code == kMsgIdTooLow;
+}
 
 // Loading: the handle stays owned by the manager until released. Results: 0, 24 (id below 128,
 // handle untouched), 3 (missing) or the mapped manager error (18 when memory ran out, 53 when the

@@ -458,6 +458,7 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
 
     bool closed = false;
     bool replaced = false;
+    bool kept = false;  // the file as it was is linked under `old_copy`
     // The file as it was, kept under a second name until the individual has left the tank: the
     // tank's side may still fail, and the file then goes back.
     const std::optional<std::string> old_copy =
@@ -470,8 +471,10 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
         Close_Res_File(file);
         closed = true;
         if (const OsErr e = Get_Res_Error(); e != 0) return Map_Os_Error(e);
-        if (result.existing && (!old_copy || !plat::link_file(path, *old_copy)))
-            return kCodeFileNotWritten;
+        if (result.existing) {
+            kept = old_copy && plat::link_file(path, *old_copy);
+            if (!kept) return kCodeFileNotWritten;
+        }
         auto handle = plat::File::open(*work, plat::OpenMode::ReadWrite);
         if (!handle || plat::commit_replace(*handle, *work, path) != plat::FileError::None)
             return kCodeFileNotWritten;
@@ -499,7 +502,8 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
     }
     if (previous != file) Use_Res_File(previous);
     if (!replaced) fs::remove(*work, ec);
-    if (old_copy) fs::remove(*old_copy, ec);
+    // Only a link of ours goes: a file another program made under the name since stays.
+    if (kept) fs::remove(*old_copy, ec);
     return result;
 }
 

@@ -4,8 +4,12 @@
 #include "tank/item_export.h"
 #include "tank/aquarium_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -246,6 +250,36 @@ TEST_F(ItemExport, PregnantFishToNewFile_TakesTypeFishAndClutchAlongAndLeavesThe
     EXPECT_EQ(Res_Exists_In_Cur_File(600, Four_CC("EggI")), 0);
 }
 
+// The aquarium file can no longer be read once the item file holds Ann: her resources cannot be
+// taken out of it, so the item file goes back and she stays home, in her file and in the tables.
+TEST_F(ItemExport, ATankFileThatCannotBeReadOnceTheItemFileHoldsHer_KeepsHerHome) {
+    const i16 item = new_item_file("unread.fsh");
+    const i16 tank_fish = on_disk("tank.lmn").fish;
+    bool put_back = false;
+    Item_File_Commit commit;
+    commit.commit = [&]() -> i16 {
+        Update_Res_File(item);
+        plat::FileFaults faults;
+        faults.fail_reads = true;
+        plat::set_file_faults(faults);
+        return 0;
+    };
+    commit.revert = [&] {
+        plat::clear_file_faults();
+        put_back = true;
+        return true;
+    };
+    const Export_Outcome out = Export_Fish_To_New_File(fish_named("Ann"), item, commit);
+    plat::clear_file_faults();
+    Close_Res_File(item);
+    EXPECT_NE(out.status, 0);
+    EXPECT_FALSE(out.moved);
+    EXPECT_TRUE(put_back);
+    EXPECT_GE(fish_named("Ann"), 0);
+    EXPECT_EQ(ledger_entry("Ann"), nullptr);
+    EXPECT_EQ(on_disk("tank.lmn").fish, tank_fish);
+}
+
 TEST_F(ItemExport, LaidClutchToNewFileThenFishIntoThatFile_TheFileCollectsBoth) {
     const i16 laid = egg_with_id(601);
     ASSERT_GE(laid, 0);
@@ -410,6 +444,19 @@ class ItemExportFault : public ItemExport {
         faults.write_error = plat::FileError::Io;
         faults.fail_renames_from = clutch ? 1 : 2;
         return faults;
+    }
+    // The entries the ledger file on disk holds as exported: Ann's and her clutch's, or the laid
+    // clutch's.
+    int exported_on_disk(bool clutch) {
+        const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
+        int exported = 0;
+        for (const auto& entry : stored.eggs) {
+            exported += entry.key.own_id == (clutch ? kLaidClutch : kCarriedClutch) &&
+                        entry.exported == 1;
+        }
+        for (const auto& entry : stored.fish)
+            exported += !clutch && entry.key.name.view() == "Ann" && entry.exported == 1;
+        return exported;
     }
     std::string path_;
 };
@@ -635,17 +682,39 @@ TEST_F(ItemExportFault, AStandingExportWithoutItsLedgerWritten_IsInTheLedgerAfte
             }
             ASSERT_TRUE(found);
             reopen();
-            const files::Ledgers stored = ledgers_on_disk("ledger.ljn");
-            // Ann's entry and her clutch's, or the laid clutch's.
-            int exported = 0;
-            for (const auto& entry : stored.eggs) {
-                exported += entry.key.own_id == (clutch ? kLaidClutch : kCarriedClutch) &&
-                            entry.exported == 1;
-            }
-            for (const auto& entry : stored.fish)
-                exported += !clutch && entry.key.name.view() == "Ann" && entry.exported == 1;
-            EXPECT_EQ(exported, clutch ? 1 : 2) << "the ledger on disk does not hold the export";
+            EXPECT_EQ(exported_on_disk(clutch), clutch ? 1 : 2)
+                << "the ledger on disk does not hold the export";
         }
+    }
+}
+
+// An export told moved whose ledger could not be written (one write failing): the tank closed
+// and opened again has the ledger file hold Ann, or the laid clutch, as exported.
+TEST_F(ItemExportFault, AnExportWhoseLedgerWriteFailedOnce_IsInTheLedgerAfterTheNextOpening) {
+    for (const bool clutch : {false, true}) {
+        SCOPED_TRACE(clutch ? "the laid clutch" : "Ann");
+        prepare(true, clutch);
+        plat::set_file_faults({});
+        ASSERT_TRUE(export_one(clutch).moved);
+        const i64 writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        int told = 0;
+        for (i64 at = 0; at < writes; ++at) {
+            SCOPED_TRACE(testing::Message() << "write " << at);
+            prepare(true, clutch);
+            register_as_opening();
+            plat::FileFaults faults;
+            faults.fail_write_at = at;
+            plat::set_file_faults(faults);
+            const Export_Outcome out = export_one(clutch);
+            plat::clear_file_faults();
+            if (!out.moved || out.status == 0) continue;
+            ++told;
+            reopen();
+            EXPECT_EQ(exported_on_disk(clutch), clutch ? 1 : 2)
+                << "the ledger on disk does not hold the export";
+        }
+        EXPECT_GT(told, 0);
     }
 }
 
@@ -669,6 +738,26 @@ TEST_F(ItemExportFault, AFailedSyncOrRename_LeavesTheFishInTheTank) {
             EXPECT_EQ(plat::read_file_bytes(path_), before);
         }
     }
+}
+
+// The name chosen for the file as it was is taken before the file can be kept under it (another
+// program made a file there): the export is refused, with the item file, the other program's file
+// and the tank as they were.
+TEST_F(ItemExportFault, AKeptCopysNameTakenMeanwhile_RefusesTheExport) {
+    prepare(true);
+    const auto before = plat::read_file_bytes(path_);
+    const fs::path taken = root_ / ("~LMOLD" + std::to_string(getpid()) + "-0.tmp");
+    ASSERT_FALSE(fs::exists(taken));
+    Set_Import_Path(path_);
+    const Item_File_Export out = Export_To_Item_File(true, fish_named("Ann"), path_, [&] {
+        std::ofstream(taken) << "another program's";
+    });
+    EXPECT_NE(out.outcome.status, 0);
+    EXPECT_FALSE(out.outcome.moved);
+    EXPECT_GE(fish_named("Ann"), 0);
+    EXPECT_EQ(plat::read_file_bytes(path_), before);
+    std::ifstream kept(taken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "another program's");
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ i16 Register_Fish(i16 fish);
 i16 Register_Egg(i16 egg);
 void Register_All_Fish();
 // The name in the header ('FshH' / 'EggH') of the tank's fish or clutch of that index, read from
-// the aquarium file; empty when it holds none. An export reads it before the individual leaves.
-disk::Name34 Fish_Header_In_Tank(i16 fish);
-disk::Name34 Egg_Header_In_Tank(i16 egg);
+// the aquarium file into `name` (empty when it holds none): 0, or the code of a header that is
+// there but cannot be read. An export reads it before the individual leaves.
+i16 Fish_Header_In_Tank(i16 fish, disk::Name34& name);
+i16 Egg_Header_In_Tank(i16 egg, disk::Name34& name);
 // The entry of a fish or clutch that leaves for the item file at `place`: refreshed (or added)
 // with that place, the name of its header `header`, and marked exported, then the ledger is
 // written to both of its files. 0, the entry's code or the write's code; 0 without ledgers.

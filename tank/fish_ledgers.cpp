@@ -127,11 +127,12 @@ i16 register_one(i16 index, std::string_view path, i16 exported,
 
 // The name in the header of the tank's fish or clutch of that index, in the aquarium file.
 template <class Kind>
-disk::Name34 header_in_tank(i16 index) {
+i16 header_in_tank(i16 index, disk::Name34& name) {
+    name = {};
     const auto* record = Kind::table().get(index);
-    if (record == nullptr) return {};
+    if (record == nullptr) return 0;
     CurrentResFile current(Aquarium_File());
-    return header_name(Kind::kHeaderType, record->id);
+    return read_header_name(Kind::kHeaderType, record->id, name);
 }
 
 // The entry of a fish or clutch from its record of id `id` in the current file, marked exported
@@ -187,12 +188,12 @@ i16 Register_Egg(i16 egg) {
     return register_one<EggKind>(egg, Get_Tank_Name(), 0);
 }
 
-disk::Name34 Fish_Header_In_Tank(i16 fish) {
-    return header_in_tank<FishKind>(fish);
+i16 Fish_Header_In_Tank(i16 fish, disk::Name34& name) {
+    return header_in_tank<FishKind>(fish, name);
 }
 
-disk::Name34 Egg_Header_In_Tank(i16 egg) {
-    return header_in_tank<EggKind>(egg);
+i16 Egg_Header_In_Tank(i16 egg, disk::Name34& name) {
+    return header_in_tank<EggKind>(egg, name);
 }
 
 i16 Register_Exported_Fish(i16 fish, std::string_view place, const disk::Name34& header) {

@@ -278,6 +278,12 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
         return {e, false};
     }
     e = Fix_Exported_Fish_Record(new_clutch_id, new_id, carries);
+    // The ledger's entries keep the names of the headers, which leave the aquarium file with her:
+    // read while a failure still leaves everything as it was.
+    disk::Name34 fish_header;
+    disk::Name34 clutch_header;
+    if (e == 0) e = Fish_Header_In_Tank(fish, fish_header);
+    if (e == 0 && carries) e = Egg_Header_In_Tank(clutch, clutch_header);
     if (e == 0) {
         PendingMove move;
         move.into_tank = false;
@@ -302,9 +308,6 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const u16 fish_id = record->id;
     const u16 clutch_id = carries ? world().eggs[clutch].id : u16{0};
-    // The ledger's entries keep the names of the headers, which leave the aquarium file with her.
-    const disk::Name34 fish_header = Fish_Header_In_Tank(fish);
-    const disk::Name34 clutch_header = carries ? Egg_Header_In_Tank(clutch) : disk::Name34{};
     e = tank.leave(fish_id, clutch_id);
     if (e != 0 && revert_file(file, commit, new_id, new_clutch_id)) return {e, false};
     // The ledger marks the individual exported once the aquarium file let it go, or once the
@@ -345,6 +348,10 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     tank.saved_egg(egg);
     i16 new_id = 0;
     i16 e = Export_Egg_Into_File(egg, file, new_id);
+    // The ledger's entry keeps the name of the header, which leaves the aquarium file with it:
+    // read while a failure still leaves everything as it was.
+    disk::Name34 header;
+    if (e == 0) e = Egg_Header_In_Tank(egg, header);
     if (e == 0) {
         PendingMove move;
         move.into_tank = false;
@@ -354,8 +361,8 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
         move.name = name_of(record->name);
         move.item_path = item_path(file, commit);
         e = tank.announce(move);
-        if (e != 0) remove_copies(file, 0, new_id);
     }
+    if (e != 0 && new_id != 0) remove_copies(file, 0, new_id);
     if (e == 0) {
         e = commit_file(file, commit);
         if (e != 0 && !commit.commit) remove_copies(file, 0, new_id);
@@ -364,8 +371,6 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
     if (e != 0) return {e, false};
     Use_Res_File(Aquarium_File());  // the item file may be closed by now
     const u16 egg_id = record->id;
-    // The ledger's entry keeps the name of the header, which leaves the aquarium file with it.
-    const disk::Name34 header = Egg_Header_In_Tank(egg);
     e = tank.leave(0, egg_id);
     if (e != 0 && revert_file(file, commit, 0, new_id)) return {e, false};
     const i16 status = Register_Exported_Egg(egg, Get_Import_Path(), header);

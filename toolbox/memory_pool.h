@@ -45,6 +45,8 @@ public:
 
     // Test hook: the allocation after `count` more successful ones fails (negative: never).
     void fail_after(long count) { fail_countdown_ = count; }
+    // Whether the failure fail_after set is still to come.
+    bool failure_pending() const { return fail_countdown_ >= 0; }
 
 private:
     bool should_fail();

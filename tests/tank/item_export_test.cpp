@@ -28,6 +28,7 @@
 #include "tests/tank/answering_host.h"
 #include "tests/tank/linked_tank.h"
 #include "toolbox/engine_values.h"
+#include "toolbox/memory_pool.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 #include "tools/fixtures/tank_items.h"
@@ -715,6 +716,36 @@ TEST_F(ItemExportFault, AnExportWhoseLedgerWriteFailedOnce_IsInTheLedgerAfterThe
                 << "the ledger on disk does not hold the export";
         }
         EXPECT_GT(told, 0);
+    }
+}
+
+// Memory running out at any one allocation of an export, Ann's (her clutch with her) or the laid
+// clutch's: one told moved has the ledger entries keep the names of the headers, which no file
+// holds once the individual has left the tank.
+TEST_F(ItemExportFault, AnExportRunningOutOfMemoryAtAnyAllocation_KeepsTheHeaderNamesInTheLedger) {
+    for (const bool clutch : {false, true}) {
+        SCOPED_TRACE(clutch ? "the laid clutch" : "Ann");
+        // Until the export's allocations are all passed.
+        for (long after = 0;; ++after) {
+            SCOPED_TRACE(testing::Message() << "allocation " << after);
+            ASSERT_LT(after, 20000);
+            prepare(false);
+            register_as_opening();
+            toolbox::pool().fail_after(after);
+            const Export_Outcome out = export_one(clutch);
+            const bool failed = !toolbox::pool().failure_pending();
+            toolbox::pool().fail_after(-1);
+            if (!failed) break;
+            if (!out.moved) continue;
+            for (const auto& entry : ledgers_.eggs) {
+                if (entry.key.own_id == (clutch ? kLaidClutch : kCarriedClutch))
+                    EXPECT_EQ(entry.header_name.view(), clutch ? "item 601" : "item 600");
+            }
+            if (!clutch) {
+                ASSERT_NE(ledger_entry("Ann"), nullptr);
+                EXPECT_EQ(ledger_entry("Ann")->header_name.view(), "item 500");
+            }
+        }
     }
 }
 

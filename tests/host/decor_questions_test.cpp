@@ -91,20 +91,23 @@ TEST_F(DecorQuestions, ADecorStoredButUnreadable_IsReplacedOnlyAfterAsking) {
         const std::vector<char> stored = file_bytes(tank);
 
         pictures_->policy().yes = false;
-        int asked_in_a_row = 0;  // imports that reached the question, lastly
-        for (long after = 0; asked_in_a_row < 10; ++after) {
+        for (long after = 0;; ++after) {
             SCOPED_TRACE(testing::Message() << "allocation " << after);
-            ASSERT_LT(after, 400);
+            ASSERT_LT(after, 20000);
             const int32_t source = OpenImport(aquarium_, c.offered.c_str());
             ASSERT_GT(source, 0);
             pictures_->clear_messages();
             toolbox::pool().fail_after(after);
             const int32_t done = Import(0, source, c.kind, 0);
+            const bool failed = !toolbox::pool().failure_pending();
             toolbox::pool().fail_after(-1);
             EXPECT_EQ(done, 0) << "said imported";
             EXPECT_EQ(CloseImport(aquarium_, source), 1);
-            asked_in_a_row = questions_asked() == 1 ? asked_in_a_row + 1 : 0;
             ASSERT_EQ(file_bytes(tank), stored) << "replaced without asking";
+            if (!failed) {  // the import made every allocation
+                EXPECT_EQ(questions_asked(), 1);
+                break;
+            }
         }
         ASSERT_EQ(Close(aquarium_), 1);
     }

@@ -395,23 +395,27 @@ TEST_F(FamilyTreeDrawing, MemoryRunningOutAnywhere_IsToldAndLeavesNothing) {
     const i16 engine_file = grey_box_pictures();
     const Fish_Ledger ledger = full_ancestry(1);
     long failures = 0;
-    bool drawn = false;
-    for (long after = 0; !drawn && after < 200; ++after) {
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(after);
+        ASSERT_LT(after, 20000);
         const size_t blocks = toolbox::pool().live_blocks();
         OffscreenRef picture;
         toolbox::pool().fail_after(after);
         Draw_Family_Tree(key_of(1), ledger, engine_file, picture);
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
-        drawn = picture != nullptr;
-        if (drawn) break;
+        if (!failed) {  // the drawing made every allocation
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(host.alerts.empty());
+            break;
+        }
         ++failures;
+        EXPECT_FALSE(picture);
         EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
         ASSERT_EQ(host.alerts.size(), 1u);
         EXPECT_NE(host.alerts[0].find("[6000.86]"), std::string::npos) << host.alerts[0];
         host.alerts.clear();
     }
-    ASSERT_TRUE(drawn);
     // Each of the seven box pictures and the tree's own picture takes memory.
     EXPECT_GT(failures, 8);
 }

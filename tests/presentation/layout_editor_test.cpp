@@ -404,21 +404,25 @@ TEST_F(LayoutEditing, MemoryRunningOutAtAnyAllocation_RefusesTheEditorWithCode18
     open_aquarium(editor_pictures({0, 0}, {}));
     const size_t blocks = toolbox::pool().live_blocks();
     int refused = 0;
-    for (long after = 0; after < 150; ++after) {
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(after);
+        ASSERT_LT(after, 20000);
         Free_Layout_Editor();
         EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
         toolbox::pool().fail_after(after);
         const i16 e = Init_Layout_Editor(window_);
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         if (e != 0) {
             ++refused;
+            EXPECT_TRUE(failed);
             EXPECT_EQ(e, toolbox::kCodeOutOfMemory);
             continue;
         }
         ASSERT_TRUE(ed().window_port && ed().composition);
         ASSERT_EQ(ed().active_count, 3);
         expect_plan_as_composed("an opening after " + std::to_string(after));
+        if (!failed) break;  // the set-up made every allocation
     }
     EXPECT_GT(refused, 8) << "the ports and each picture take memory";
 }

@@ -176,6 +176,7 @@ TEST_F(OldEggPictures, MemoryRunningOutAtAnyAllocation_TheWorkIsWholeOrNotDone) 
         const std::string before = tank_bytes();
         pool().fail_after(after);
         const i16 e = Copy_Egg_Pictures(tank_, engine_);
+        const bool failed = !pool().failure_pending();
         pool().fail_after(-1);
         const auto on_disk = stored_resources(tank_path_);
         ASSERT_TRUE(on_disk);
@@ -183,8 +184,10 @@ TEST_F(OldEggPictures, MemoryRunningOutAtAnyAllocation_TheWorkIsWholeOrNotDone) 
         if (replaced) {
             EXPECT_EQ(e, 0);
             EXPECT_NE(on_disk->at({clutch, 900}), flat_picture(30, 20, kClutchGround));
-            break;
+            if (!failed) break;  // the work made every allocation
+            continue;
         }
+        ASSERT_TRUE(failed) << "the work made every allocation but stored no new picture";
         EXPECT_EQ(tank_bytes(), before);
         ASSERT_EQ(Copy_Egg_Pictures(tank_, engine_), 0);
         EXPECT_GE(eggs_drawn(900), 12);

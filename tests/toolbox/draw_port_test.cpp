@@ -57,20 +57,24 @@ TEST_F(Port, AttachToDib_TopDownAndCleared) {
 
 // A section that cannot be had is reported, and the port keeps its picture as it was.
 TEST_F(Port, AttachToDib_OutOfMemoryReportsAndKeepsThePicture) {
-    for (long allowed = 0; allowed < 4; ++allowed) {
+    for (long allowed = 0;; ++allowed) {
+        SCOPED_TRACE(testing::Message() << "allocation " << allowed);
+        ASSERT_LT(allowed, 20000);
         Offscreen_Port* o = make(3, 2);
         const Pixel_Map* map = Port_Pixel_Map(o);
         const u8* dib = map->dib;
         const size_t live = toolbox::pool().live_blocks();
         toolbox::pool().fail_after(allowed);
         const OsErr e = Attach_Port_To_Dib(o);
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         if (e == 0) {
+            EXPECT_FALSE(failed) << "attached with an allocation refused";
             EXPECT_GE(allowed, 2) << "both blocks were had after " << allowed;
             EXPECT_EQ(map->kind, kPixelMapTopDown);
             break;
         }
-        EXPECT_NE(allowed, 3) << "never attached";
+        EXPECT_TRUE(failed) << "refused with every allocation had";
         EXPECT_EQ(map->kind, kPixelMapDib) << allowed;
         EXPECT_EQ(map->dib, dib) << allowed;
         EXPECT_EQ(Dib_Height(map->dib), 2) << allowed;
@@ -105,17 +109,22 @@ TEST_F(Port, NewTopDownOffscreen_SameAsMadeThenAttached) {
 
 TEST_F(Port, NewTopDownOffscreen_OutOfMemoryLeavesNothing) {
     const Rect16 rect{0, 0, 4, 3};
-    for (long allowed = 0; allowed < 8; ++allowed) {
+    for (long allowed = 0;; ++allowed) {
+        SCOPED_TRACE(testing::Message() << "allocation " << allowed);
+        ASSERT_LT(allowed, 20000);
         const size_t live = toolbox::pool().live_blocks();
         toolbox::pool().fail_after(allowed);
         Offscreen_Port* made = reinterpret_cast<Offscreen_Port*>(1);
         const OsErr e = New_Top_Down_Offscreen(&made, &rect);
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         if (e == 0) {
+            EXPECT_FALSE(failed) << "made with an allocation refused";
             EXPECT_GE(allowed, 5) << "every block was had after " << allowed;
             Dispose_Offscreen(made);
             break;
         }
+        EXPECT_TRUE(failed) << "refused with every allocation had";
         EXPECT_EQ(made, nullptr) << allowed;
         EXPECT_EQ(toolbox::pool().live_blocks(), live) << allowed;
     }

@@ -471,18 +471,23 @@ TEST_F(Pictures, PictureLoadFailures_TellDamageFromMemory) {
     ASSERT_GE(Open_Res_File(path("a.rez")), 0);
     EXPECT_EQ(Get_Res(Four_CC("PICT"), 201), nullptr);
     EXPECT_EQ(Get_Res_Error(), toolbox::kResNotFound);
-    Mem_Handle h = nullptr;
-    for (long allocations = 0; h == nullptr && allocations < 10; ++allocations) {
+    for (long allocations = 0;; ++allocations) {
+        SCOPED_TRACE(testing::Message() << "allocation " << allocations);
+        ASSERT_LT(allocations, 20000);
         toolbox::pool().fail_after(allocations);
-        h = Get_Res(Four_CC("PICT"), 200);
+        Mem_Handle h = Get_Res(Four_CC("PICT"), 200);
         const toolbox::OsErr error = Get_Res_Error();
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         if (h == nullptr) {
-            EXPECT_EQ(error, toolbox::kMemFullErr) << allocations;
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(error, toolbox::kMemFullErr);
+            continue;
         }
+        EXPECT_FALSE(failed) << "loaded with an allocation refused";
+        EXPECT_EQ(Picture_To_Bmp_Image(rec(h)), image);
+        break;
     }
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(Picture_To_Bmp_Image(rec(h)), image);
 }
 
 }  // namespace

@@ -600,10 +600,9 @@ TEST_F(LedgerFilesTest, LedgersWrittenWithMemoryRunningOut_LeaveEachFileOldOrNew
         SCOPED_TRACE(c.what);
         const Bytes old_fish = *disk::pack_fish_ledger(fish_entries(c.earlier_fish));
         int failed = 0;
-        int undisturbed = 0;  // writes in a row that no failing allocation reached
-        for (long after = 0; undisturbed < 10; ++after) {
+        for (long after = 0;; ++after) {
             SCOPED_TRACE(testing::Message() << "allocation " << after);
-            ASSERT_LT(after, 400);
+            ASSERT_LT(after, 20000);
             fresh_installation("memory" + std::to_string(row) + "-" + std::to_string(after));
             files::Ledgers ledgers;
             ASSERT_EQ(files::Open_Ledger_Files(ledgers), 0);
@@ -616,6 +615,7 @@ TEST_F(LedgerFilesTest, LedgersWrittenWithMemoryRunningOut_LeaveEachFileOldOrNew
             const std::size_t blocks_before = toolbox::pool().live_blocks();
             toolbox::pool().fail_after(after);
             const i16 e = files::Write_Ledgers(ledgers, true, true);
+            const bool reached = !toolbox::pool().failure_pending();
             toolbox::pool().fail_after(-1);
             if (e != 0) {
                 if (!c.packs) {
@@ -623,7 +623,6 @@ TEST_F(LedgerFilesTest, LedgersWrittenWithMemoryRunningOut_LeaveEachFileOldOrNew
                 }
                 ++failed;
             }
-            undisturbed = e == 0 ? undisturbed + 1 : 0;
             for (const std::string& file : {global_path(), *files::Default_Ledger_Path()}) {
                 const auto stored = stored_resources(file);
                 ASSERT_TRUE(stored) << file;
@@ -637,6 +636,7 @@ TEST_F(LedgerFilesTest, LedgersWrittenWithMemoryRunningOut_LeaveEachFileOldOrNew
                 }
             }
             files::Close_Ledger_Files(ledgers);
+            if (!reached) break;  // the write made every allocation
         }
         EXPECT_GT(failed, 0);
         ++row;

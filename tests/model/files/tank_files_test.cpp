@@ -259,18 +259,18 @@ TEST_F(TankFilesTest, AStoredLightRecordThatCannotBeRead_IsNeverReplacedByTheOld
     put_record(aquarium_, kTank, disk::OldLightDisk{});
     const Bytes damaged(disk::LightDisk::kSize - 1, 0x5A);
     put(aquarium_, disk::LightDisk::kType, kTank, damaged);
-    int undisturbed = 0;  // reads in a row that no failing allocation reached
-    for (long after = 0; undisturbed < 10; ++after) {
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
-        ASSERT_LT(after, 200);
+        ASSERT_LT(after, 20000);
         disk::LightDisk light;
         toolbox::pool().fail_after(after);
         const i16 r = files::Read_Light_Res(aquarium_, kNow, 1.0, light);
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
-        undisturbed = r == kMsgResMissing ? undisturbed + 1 : 0;
         EXPECT_NE(r, 0);
         ASSERT_EQ(get(aquarium_, disk::LightDisk::kType, kTank), damaged);
         ASSERT_TRUE(get(aquarium_, disk::OldLightDisk::kType, kTank));
+        if (!failed) break;  // the read made every allocation
     }
 }
 

@@ -41,7 +41,7 @@ using toolbox::Picture_Rec;
 using toolbox::Picture_To_Bmp_Image;
 using toolbox::Rect16;
 using toolbox::Release_Res;
-using toolbox::Res_Exists_In_Cur_File;
+using toolbox::Res_Presence_In_Cur_File;
 using toolbox::Res_Type;
 using toolbox::ResTransaction;
 using toolbox::Save_Offscreen_As_Picture;
@@ -78,14 +78,15 @@ Mem_Handle copy_of_picture(Mem_Handle h) {
     return copy;
 }
 
-// Whether the current file's 'EGPC' 600 is an old picture; its name in `name`.
-bool holds_old_egg_picture(Name& name) {
+// Whether the current file's 'EGPC' 600 is an old picture, its name in `name`: 0, 3 when there
+// is none, or the load's error.
+i16 holds_old_egg_picture(Name& name, bool& outdated) {
     Mem_Handle old = nullptr;
-    if (Load_Cur_File_Res_By_Id(&old, kEggPicture, kOldType) != 0) return false;
-    const bool outdated = is_old_picture(old);
+    if (const i16 e = Load_Cur_File_Res_By_Id(&old, kEggPicture, kOldType); e != 0) return e;
+    outdated = is_old_picture(old);
     Get_Res_Name(name.data(), old);
     Release_Res(old);
-    return outdated;
+    return 0;
 }
 
 // A copy of the engine file's 'EGPC' 600, or null.
@@ -162,7 +163,13 @@ i16 Copy_Egg_Pictures(i16 file, i16 engine_file) {
     if (file < 0 || engine_file < 0) return 0;
     const CurrentResFile current(file);
     Name name{};
-    if (!Res_Exists_In_Cur_File(kOldType, kTypeHeader) || !holds_old_egg_picture(name)) return 0;
+    // A type header or egg picture that is there but cannot be read now (memory, a failed read)
+    // is an error, not a file without them.
+    bool outdated = false;
+    i16 look = Res_Presence_In_Cur_File(kOldType, kTypeHeader);
+    if (look == 0) look = holds_old_egg_picture(name, outdated);
+    if (look != 0) return look == kMsgResMissing ? 0 : look;
+    if (!outdated) return 0;
     Mem_Handle egg = engine_egg_picture(engine_file);
     if (egg == nullptr) return kMsgResMissing;
     // The clutches first, each stored over its old picture, and the egg picture last, all in one

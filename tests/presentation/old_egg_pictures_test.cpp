@@ -165,8 +165,8 @@ TEST_F(OldEggPictures, AClutchThatCannotBeRedrawn_FailsAndStoresNothing) {
 }
 
 // Memory running out at any allocation: the work is whole or not done. When the new egg picture
-// is stored, the type's clutch shows the new eggs; otherwise the file is as it was and the next
-// call does the work.
+// is stored, the type's clutch shows the new eggs; otherwise the file is as it was, a failure is
+// the result, and the next call does the work.
 TEST_F(OldEggPictures, MemoryRunningOutAtAnyAllocation_TheWorkIsWholeOrNotDone) {
     const Res_Type egg = Four_CC("EGPC"), clutch = Four_CC("EGPP");
     for (long after = 0;; ++after) {
@@ -188,6 +188,7 @@ TEST_F(OldEggPictures, MemoryRunningOutAtAnyAllocation_TheWorkIsWholeOrNotDone) 
             continue;
         }
         ASSERT_TRUE(failed) << "the work made every allocation but stored no new picture";
+        EXPECT_NE(e, 0) << "not done, and told as done";
         EXPECT_EQ(tank_bytes(), before);
         ASSERT_EQ(Copy_Egg_Pictures(tank_, engine_), 0);
         EXPECT_GE(eggs_drawn(900), 12);

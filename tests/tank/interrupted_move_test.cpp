@@ -433,23 +433,27 @@ TEST_F(InterruptedMove, NotingAMove_WithMemoryRunningOut_FailsOrLeavesItsRecord)
     PendingMove move;
     move.item_fish = static_cast<u16>(on_disk("ann.fsh").fish_id);
     move.item_path = (root_ / "ann.fsh").string();
-    int done_in_a_row = 0;  // runs in a row that no failing allocation reached
-    for (long after = 0; done_in_a_row < 3; ++after) {
+    // Until a noting comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
-        ASSERT_LT(after, 2000);
+        ASSERT_LT(after, 20000);
         restore("import");
         ASSERT_EQ(open_all(), 0);
         i16 id = 0;
         toolbox::pool().fail_after(after);
         const i16 e = Note_Pending_Move(move, id);
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         const i16 records = [] {
             CurrentResFile current(Aquarium_File());
             return Count_Cur_File_Res(Four_CC("MvPd"));
         }();
         EXPECT_EQ(records, e == 0 ? 1 : 0) << "code " << e;
-        done_in_a_row = e == 0 ? done_in_a_row + 1 : 0;
         close_all();
+        if (!failed) {
+            EXPECT_EQ(e, 0);
+            break;
+        }
     }
 }
 
@@ -649,18 +653,18 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
         opens_in_one_place();
     });
 
-    // Memory running out at any one allocation of the opening, up to the settling's commit: the
-    // opening fails and keeps the record, or finishes the move. A record that could not be
+    // Memory running out at any one allocation of the opening, until an opening makes them all:
+    // the opening fails and keeps the record, or finishes the move. A record that could not be
     // loaded is no sign that the move was done.
-    int settled_in_a_row = 0;  // runs in a row whose failing allocation came after the settling
-    for (long after = 0; settled_in_a_row < 3; ++after) {
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
-        ASSERT_LT(after, 2000);
+        ASSERT_LT(after, 20000);
         restore(cut);
         open_ledgers();
         const i16 file = Open_Res_File(std::string_view(tank_));
         toolbox::pool().fail_after(after);
         const i16 e = Open_Aquarium_File(record_of(file));
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         close_all();
         const bool settled = moves_recorded_in(tank_).empty();
@@ -671,8 +675,11 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
             EXPECT_EQ(exported_on_disk(), exported_whole)
                 << "the ledger on disk does not hold the export";
         }
-        settled_in_a_row = settled ? settled_in_a_row + 1 : 0;
         opens_in_one_place();
+        if (!failed) {
+            EXPECT_EQ(e, 0);
+            break;
+        }
     }
 }
 

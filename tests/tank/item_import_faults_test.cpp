@@ -201,24 +201,28 @@ TEST_P(ImportFaults, MemoryRunningOutAtAnyAllocation_TheImportIsWholeOrUndone) {
     ASSERT_FALSE(whole.empty());
     put_back();
 
-    int done_in_a_row = 0;  // imports in a row that no failing allocation reached
-    for (long after = 0; done_in_a_row < 5; ++after) {
+    // Until an import comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
-        ASSERT_LT(after, 3000);
+        ASSERT_LT(after, 20000);
         ASSERT_TRUE(open_both());
         const Counts tables = counts();
         toolbox::pool().fail_after(after);
         const i16 e = GetParam().import(item_);
+        const bool failed = !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         if (e != 0) {
             EXPECT_EQ(counts(), tables) << "code " << e;
         } else {
             EXPECT_EQ(item_records(), whole) << "stored otherwise than without the fault";
         }
-        done_in_a_row = e == 0 ? done_in_a_row + 1 : 0;
         close_tank();
         check(e == 0 ? ChildEnd::Done : ChildEnd::Failed);
         if (HasFatalFailure()) return;
+        if (!failed) {
+            EXPECT_EQ(e, 0);
+            break;
+        }
     }
 }
 

@@ -194,6 +194,8 @@ TEST_F(LoadQuestions, AClutchWhoseGenesFailTheirCheck_StopsTheLoad) {
 // after `after` more successful ones fails.
 struct FailingFromStage : AnsweringHost {
     FailingFromStage(i16 stage, long after) : stage(stage), after(after) {}
+    // Whether the load came to the allocation set to fail.
+    bool failed() const { return armed && !toolbox::pool().failure_pending(); }
     i16 report_progress(i16 reached) override {
         if (reached == stage && !armed) {
             armed = true;
@@ -254,19 +256,25 @@ TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole)
         put(Four_CC("Fd_I"), 900, "Flakes", disk::pack(food));
         ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), 900, 4, 3));
     });
-    // Each run fails one allocation later than the run before, until the failure lies beyond
-    // the load's end: loads that open untouched many times in a row.
-    int untouched = 0;
-    for (long after = 0; untouched < 40; ++after) {
+    // Each run fails one allocation later than the run before, until a load comes to its end
+    // with no allocation failing.
+    for (long after = 0;; ++after) {
+        ASSERT_LT(after, 20000);
+        bool failed = false;
         {
             FailingFromStage host(kStageTank, after);
             const i16 r = open_again();
+            failed = host.failed();
             toolbox::pool().fail_after(-1);
-            untouched = r == 0 && host.shown.empty() ? untouched + 1 : 0;
+            if (!failed) {
+                EXPECT_EQ(r, 0);
+                EXPECT_TRUE(host.shown.empty());
+            }
         }
         AnsweringHost next;
         ASSERT_EQ(open_again(), 0) << "after a failure at allocation " << after;
         ASSERT_TRUE(next.shown.empty()) << "after a failure at allocation " << after;
+        if (!failed) break;
     }
 }
 
@@ -329,17 +337,16 @@ TEST_F(LoadQuestions, AStoredRecordThatCannotBeRead_IsNeverReplacedByOneTheLoadM
     ASSERT_EQ(before.at(0), relation);
     ASSERT_EQ(before.at(3), in_mouth);
     // Each run fails one allocation later than the one before, counted from the clutches' load
-    // on, until the failure lies beyond the load's end: loads that open untouched many times in a
-    // row.
-    int untouched = 0;
-    for (long after = 0; untouched < 20; ++after) {
+    // on, until a load comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 20000);
         FailingFromStage host(kStageEggs, after);
         const i16 r = open_again();
+        const bool failed = host.failed();
         toolbox::pool().fail_after(-1);
-        untouched = r == 0 && host.shown.empty() ? untouched + 1 : 0;
         // A load that asked nothing and says done holds every item.
-        if (untouched > 0) {
+        if (r == 0 && host.shown.empty()) {
             EXPECT_EQ(world().fish.count(), 1);
             EXPECT_EQ(world().eggs.count(), 1);
             EXPECT_EQ(world().plants.count(), 1);
@@ -350,6 +357,11 @@ TEST_F(LoadQuestions, AStoredRecordThatCannotBeRead_IsNeverReplacedByOneTheLoadM
             ASSERT_EQ(Save_All_Records(), 0);
         }
         ASSERT_EQ(stored(), before);
+        if (!failed) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(host.shown.empty());
+            break;
+        }
     }
 }
 

@@ -26,7 +26,8 @@ class NewTank : public StopAlertsTankTest {
     // Closes the open tank and makes a new one in a file of its own, with the disk failing as
     // `faults` say and memory failing after `allocations` successful ones (never when negative):
     // the path and New_Aquarium_File's result. With `open` false only the file is made, as `new`
-    // makes it before opening the tank, and closed again.
+    // makes it before opening the tank, and closed again. memory_failed_ says whether the making
+    // came to the allocation set to fail.
     std::pair<std::string, i16> make_tank(const plat::FileFaults& faults, bool open = true,
                                           long allocations = -1) {
         if (Aquarium_File() > 0) Close_Tank_File();
@@ -44,6 +45,7 @@ class NewTank : public StopAlertsTankTest {
         toolbox::pool().fail_after(allocations);
         const i16 e = open ? New_Aquarium_File(record, Point16{0, 0}, Point16{480, 640})
                            : Create_Aquarium_File(file, Point16{0, 0}, Point16{480, 640});
+        memory_failed_ = allocations >= 0 && !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         writes_ = plat::file_writes_counted();
         plat::clear_file_faults();
@@ -62,7 +64,8 @@ class NewTank : public StopAlertsTankTest {
             EXPECT_EQ(on_disk->count(resource), 1u) << resource.second;
     }
 
-    i64 writes_ = 0;  // by the last make_tank
+    i64 writes_ = 0;              // by the last make_tank
+    bool memory_failed_ = false;  // in the last make_tank
     int made_ = 0;
 };
 
@@ -95,18 +98,19 @@ TEST_F(NewTank, AWriteFailingAnywhere_FailsWithAnAlertOrGivesAWholeTank) {
 // file on disk holds the whole tank (a backdrop that could not be painted is no whole tank).
 TEST_F(NewTank, MemoryRunningOutAtAnyAllocation_FailsOrGivesAWholeTank) {
     int failed = 0;
-    int done_in_a_row = 0;  // files in a row that no failing allocation reached
-    for (long after = 0; done_in_a_row < 5; ++after) {
+    // Until a making comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
-        ASSERT_LT(after, 3000);
+        ASSERT_LT(after, 20000);
         const auto [path, e] = make_tank({}, false, after);
-        done_in_a_row = e == 0 ? done_in_a_row + 1 : 0;
         if (e != 0) {
+            ASSERT_TRUE(memory_failed_) << "failed with every allocation made, code " << e;
             ++failed;
             continue;
         }
         expect_whole_tank(path);
         if (HasFailure()) return;
+        if (!memory_failed_) break;
     }
     EXPECT_GT(failed, 0);
 }

@@ -701,9 +701,12 @@ TEST_F(SpecialCreatures, TheLetterOf11200WithoutItsObject_GivesNoOtherObjectTheH
 // allocation of it) stays pending, its process and its record kept, and arrives whole at a later
 // step: nothing is lost and no notice is given for an object the tank did not get.
 TEST_F(SpecialCreatures, ALetterWhoseObjectCannotBeStored_StaysPendingUntilALaterStep) {
-    object_templates(1000, 1);
-    ASSERT_EQ(Add_Special_Res(kMailType, 10600, Get_Current_Seconds(), 4), 0);
-    ASSERT_EQ(Arm_All_Timed_Letters(), 0);
+    const auto send = [] {
+        object_templates(1000, 1);
+        ASSERT_EQ(Add_Special_Res(kMailType, 10600, Get_Current_Seconds(), 4), 0);
+        ASSERT_EQ(Arm_All_Timed_Letters(), 0);
+    };
+    send();
     const auto letter = [] {
         for (i16 i = 0; i < world().processes.count(); ++i)
             if (world().processes[i].kind == kProcessLetter) return i;
@@ -729,18 +732,37 @@ TEST_F(SpecialCreatures, ALetterWhoseObjectCannotBeStored_StaysPendingUntilALate
         plat::clear_file_faults();
         expect_pending();
     }
-    for (long after = 0; letter() >= 0; ++after) {
+    const auto expect_arrived = [&] {
+        EXPECT_EQ(world().accessories.count(), 1);
+        EXPECT_LT(letter(), 0);
+        EXPECT_FALSE(tank_holds("Mail", 10600));
+        EXPECT_EQ(events_.seen, (std::vector<Event>{{0, -40, 0}}));
+    };
+    // Each step fails one allocation later than the one before, the letter sent again once it
+    // has arrived, until a step comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "memory running out at allocation " << after);
-        ASSERT_LT(after, 1000);
+        ASSERT_LT(after, 20000);
+        if (letter() < 0) {
+            TearDown();
+            SetUp();
+            send();
+        }
         pool().fail_after(after);
         step();
+        const bool failed = !pool().failure_pending();
         pool().fail_after(-1);
-        if (world().accessories.count() == 0) expect_pending();
+        if (world().accessories.count() == 0) {
+            expect_pending();
+        } else {
+            expect_arrived();
+        }
+        if (HasFatalFailure()) return;
+        if (!failed) {
+            EXPECT_EQ(world().accessories.count(), 1);
+            break;
+        }
     }
-    EXPECT_EQ(world().accessories.count(), 1);
-    EXPECT_LT(letter(), 0);
-    EXPECT_FALSE(tank_holds("Mail", 10600));
-    EXPECT_EQ(events_.seen, (std::vector<Event>{{0, -40, 0}}));
 }
 
 // Every reward of 10800 to 10850 stands where the object it replaces stood, at its depth, as 10600
@@ -1134,13 +1156,17 @@ TEST_F(SpecialCreatures, AtALoad_AnObjectTakesTheKindOfTheTemplateItMatches) {
 // its clutch stamped (laid now, where the object stands, born in this tank) or not at all, the
 // object keeping its count.
 TEST_F(SpecialCreatures, TheGiftOf11200_WithMemoryRunningOut_IsGivenStampedOrNotAtAll) {
-    add_engine_egg_of_11200(engine_);
-    add_engine_species_11200(engine_);
-    object_templates(10840, 1, 131);
-    ASSERT_TRUE(Add_Tank_Object(10840, Point16{350, 120}, 200));
-    const Accessory_Record object = world().accessories[0];
-    ASSERT_EQ(Add_Special_Res(kPointsType, object.id, 5, 4), 0);
-    world().filter.dirtiness = 0.75;
+    Accessory_Record object;
+    const auto prepare = [&] {
+        add_engine_egg_of_11200(engine_);
+        add_engine_species_11200(engine_);
+        object_templates(10840, 1, 131);
+        ASSERT_TRUE(Add_Tank_Object(10840, Point16{350, 120}, 200));
+        object = world().accessories[0];
+        ASSERT_EQ(Add_Special_Res(kPointsType, object.id, 5, 4), 0);
+        world().filter.dirtiness = 0.75;
+    };
+    prepare();
     const auto gift_egg = []() -> i16 {
         CurrentResFile current(Aquarium_File());
         if (Count_Cur_File_Res(disk::Egg_Info_Record::kType) == 0) return 0;
@@ -1152,29 +1178,41 @@ TEST_F(SpecialCreatures, TheGiftOf11200_WithMemoryRunningOut_IsGivenStampedOrNot
         return id;
     };
     bool given = false;
-    for (long after = 0; !given; ++after) {
+    // Each gift fails one allocation later than the one before, the tank prepared again once a
+    // gift is given, until a gift comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "memory running out at allocation " << after);
-        ASSERT_LT(after, 1000);
+        ASSERT_LT(after, 20000);
+        if (given) {
+            TearDown();
+            SetUp();
+            prepare();
+        }
         const u32 before = Get_Current_Seconds();
         pool().fail_after(after);
         Give_Egg_Gift_11200(0, given);
+        const bool failed = !pool().failure_pending();
         pool().fail_after(-1);
         const i16 egg_id = gift_egg();
         if (!given) {
             EXPECT_EQ(egg_id, 0);
             EXPECT_EQ(stored_word("P512", object.id), 5u);
-            continue;
+        } else {
+            ASSERT_NE(egg_id, 0);
+            const auto egg = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
+            const auto header = tank::read_by_id<disk::Fish_Header_Record>(
+                disk::Fish_Header_Record::kEggType, egg_id);
+            ASSERT_TRUE(egg && header);
+            EXPECT_GE(egg->laid_time, before);
+            EXPECT_EQ(egg->position_h, object.horizontal);
+            EXPECT_EQ(egg->position_v, object.vertical);
+            EXPECT_EQ(egg->depth, object.depth);
+            EXPECT_EQ(header->birthPlace.view(), Get_Tank_Name());
         }
-        ASSERT_NE(egg_id, 0);
-        const auto egg = tank::read_by_id<disk::Egg_Info_Record>(egg_id);
-        const auto header =
-            tank::read_by_id<disk::Fish_Header_Record>(disk::Fish_Header_Record::kEggType, egg_id);
-        ASSERT_TRUE(egg && header);
-        EXPECT_GE(egg->laid_time, before);
-        EXPECT_EQ(egg->position_h, object.horizontal);
-        EXPECT_EQ(egg->position_v, object.vertical);
-        EXPECT_EQ(egg->depth, object.depth);
-        EXPECT_EQ(header->birthPlace.view(), Get_Tank_Name());
+        if (!failed) {
+            EXPECT_TRUE(given);
+            break;
+        }
     }
 }
 
@@ -1370,10 +1408,10 @@ TEST_F(SpecialCreatures, TheGiftOf11200_NeverPutsTheEnginesSpeciesOverTheTanks) 
     Add_Tank_Object(10840, Point16{350, 120}, 200);
     const i16 object = world().accessories[0].id;
     world().filter.dirtiness = 0.75;
-    int given_in_a_row = 0;
-    for (long after = 0; given_in_a_row < 5; ++after) {
+    // Until a gift comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
         SCOPED_TRACE(testing::Message() << "allocation " << after);
-        ASSERT_LT(after, 400);
+        ASSERT_LT(after, 20000);
         store_unloaded(Four_CC("FsTI"), 11200, tanks);
         if (!Res_Exists(object, kPointsType)) {
             ASSERT_EQ(Add_Special_Res(kPointsType, object, 5, 4), 0);
@@ -1381,9 +1419,13 @@ TEST_F(SpecialCreatures, TheGiftOf11200_NeverPutsTheEnginesSpeciesOverTheTanks) 
         pool().fail_after(after);
         bool given = false;
         Give_Egg_Gift_11200(0, given);
+        const bool failed = !pool().failure_pending();
         pool().fail_after(-1);
-        given_in_a_row = given ? given_in_a_row + 1 : 0;
         ASSERT_EQ(held(Four_CC("FsTI"), 11200), tanks);
+        if (!failed) {
+            EXPECT_TRUE(given);
+            break;
+        }
     }
 }
 

@@ -198,10 +198,14 @@ i16 load_tank_stage() {
         e) {
         return e;
     }
-    if (i16 e = tank_step(0,
+    // The pathogens end at the first missing id; one that is there but cannot be read stops the
+    // load: the fish sick with it would be loaded, and written back, healthy.
+    if (i16 e = tank_step(kAlertLoadFailed,
                           [] {
                               for (i16 id = kFirstSicknessId; id <= kLastSicknessId; ++id) {
-                                  if (Load_Sickness(id) != 0) break;
+                                  const i16 e = Load_Sickness(id);
+                                  if (toolbox::Res_Not_There(e)) break;
+                                  if (e != 0) return e;
                               }
                               return i16{0};
                           });

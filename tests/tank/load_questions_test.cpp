@@ -237,11 +237,14 @@ TEST_F(LoadQuestions, MemoryRunningOutInATable_StopsTheLoad) {
 }
 
 // One allocation failing anywhere in a load, however that load ends (stopped with an alert, or
-// open with the failure absorbed), leaves nothing behind that troubles the next load.
+// open with the failure absorbed), leaves nothing behind that troubles the next load. A load
+// that opens without a word has every pathogen: Ann, sick with the last, stays sick.
 TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole) {
     fill_tank([] {
         add_species(kSpeciesId, kSpeciesName);
-        add_fish(500, fish_info("Ann", 1, -1));
+        disk::Fish_Info_Record ann = fish_info("Ann", 1, -1);
+        ann.condition.sickness_id = 407;
+        add_fish(500, ann);
         disk::PlantTypeDisk fern;
         fern.picture_count = 1;
         fern.type_code = 3400;
@@ -256,9 +259,16 @@ TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole)
         put(Four_CC("Fd_I"), 900, "Flakes", disk::pack(food));
         ASSERT_TRUE(fixtures::add_picture(Four_CC("FDPC"), 900, 4, 3));
     });
+    // The 'SicI' id of Ann's sickness in the open tank, -1 for none.
+    const auto anns_sickness = [] {
+        if (world().fish.count() != 1) return -1;
+        const i16 slot = world().fish[0].condition.sickness;
+        return slot == kNoIndex ? -1 : int{world().sicknesses[slot].id};
+    };
     // Each run fails one allocation later than the run before, until a load comes to its end
     // with no allocation failing.
     for (long after = 0;; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
         ASSERT_LT(after, 20000);
         bool failed = false;
         {
@@ -270,10 +280,12 @@ TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole)
                 EXPECT_EQ(r, 0);
                 EXPECT_TRUE(host.shown.empty());
             }
+            if (r == 0 && host.shown.empty()) EXPECT_EQ(anns_sickness(), 407);
         }
         AnsweringHost next;
-        ASSERT_EQ(open_again(), 0) << "after a failure at allocation " << after;
-        ASSERT_TRUE(next.shown.empty()) << "after a failure at allocation " << after;
+        ASSERT_EQ(open_again(), 0);
+        ASSERT_TRUE(next.shown.empty());
+        EXPECT_EQ(anns_sickness(), 407);
         if (!failed) break;
     }
 }

@@ -165,8 +165,16 @@ void register_all() {
     files::LedgerRegistration<typename Kind::Entry> ledger(Kind::ledger());
     auto& table = Kind::table();
     for (i16 i = 0; i < table.count(); ++i) {
-        if (const auto* record = table.get(i))
-            ledger.add(entry_of<Kind>(*record, species, place, 0).first);
+        const auto* record = table.get(i);
+        if (record == nullptr) continue;
+        // A header that is there but cannot be read, or a species that cannot be looked up,
+        // leaves the entry as it is: refreshed, it would lose its header's name or be added again
+        // under species 0.
+        disk::Name34 header;
+        if (read_header_name(Kind::kHeaderType, record->id, header) != 0) continue;
+        const auto [entry, lookup] = entry_of<Kind>(*record, species, place, 0, header);
+        if (lookup != 0 && !toolbox::Res_Not_There(lookup)) continue;
+        ledger.add(entry);
     }
 }
 

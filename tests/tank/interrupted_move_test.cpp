@@ -457,6 +457,47 @@ TEST_F(InterruptedMove, NotingAMove_WithMemoryRunningOut_FailsOrLeavesItsRecord)
     }
 }
 
+// An opening registers the tank's fish and clutches in the ledgers, each under the name of its
+// header. Memory running out at any allocation of an opening leaves every entry the ledgers held
+// with its species and header name, and adds none without them.
+TEST_F(InterruptedMove, AnOpeningRunningOutOfMemoryAtAnyAllocation_KeepsTheLedgerEntriesWhole) {
+    restore("export-new");
+    ASSERT_EQ(open_all(), 0);
+    ASSERT_EQ(files::Write_Ledgers(ledgers_, true, true), 0);
+    // Each entry: whose it is and the name of its header.
+    const auto entries = [&] {
+        std::vector<std::string> out;
+        const auto add = [&](const auto& entry) {
+            out.push_back(
+                std::to_string(entry.key.species) + " " + std::string(entry.key.name.view()) + " " +
+                std::to_string(entry.key.own_id) + " " + std::string(entry.header_name.view()));
+        };
+        for (const auto& entry : ledgers_.fish) add(entry);
+        for (const auto& entry : ledgers_.eggs) add(entry);
+        return out;
+    };
+    const std::vector<std::string> registered = entries();
+    ASSERT_GE(registered.size(), 2u);
+    close_all();
+    keep("registered");
+    // Until an opening comes to its end with no allocation failing.
+    for (long after = 0;; ++after) {
+        SCOPED_TRACE(testing::Message() << "allocation " << after);
+        ASSERT_LT(after, 20000);
+        restore("registered");
+        open_ledgers();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        toolbox::pool().fail_after(after);
+        const i16 e = Open_Aquarium_File(record_of(file));
+        const bool failed = !toolbox::pool().failure_pending();
+        toolbox::pool().fail_after(-1);
+        EXPECT_EQ(entries(), registered) << "code " << e;
+        close_all();
+        if (HasFailure()) return;
+        if (!failed) break;
+    }
+}
+
 // The record of a move keeps the item file's path in code page 932: an import from a folder named
 // in Japanese that a kill interrupts between its two files is finished by the next opening, the
 // fish in one place; an item file whose path has a character code page 932 lacks is refused

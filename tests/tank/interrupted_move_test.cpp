@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/lumarind_api.h"
@@ -135,6 +136,17 @@ class InterruptedMove : public LinkedTankTest {
         open_ledgers();
         const i16 file = Open_Res_File(std::string_view(tank_));
         return Open_Aquarium_File(record_of(file));
+    }
+    // open_all() with the allocation after `after` more failing: the opening's code, and whether
+    // the failure was reached.
+    std::pair<i16, bool> open_all_failing_after(long after) {
+        open_ledgers();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        toolbox::pool().fail_after(after);
+        const i16 e = Open_Aquarium_File(record_of(file));
+        const bool failed = !toolbox::pool().failure_pending();
+        toolbox::pool().fail_after(-1);
+        return {e, failed};
     }
     // Closes the tank and the ledgers' files, writing them back.
     void close_all() {
@@ -485,12 +497,7 @@ TEST_F(InterruptedMove, AnOpeningRunningOutOfMemoryAtAnyAllocation_KeepsTheLedge
         SCOPED_TRACE(testing::Message() << "allocation " << after);
         ASSERT_LT(after, 20000);
         restore("registered");
-        open_ledgers();
-        const i16 file = Open_Res_File(std::string_view(tank_));
-        toolbox::pool().fail_after(after);
-        const i16 e = Open_Aquarium_File(record_of(file));
-        const bool failed = !toolbox::pool().failure_pending();
-        toolbox::pool().fail_after(-1);
+        const auto [e, failed] = open_all_failing_after(after);
         EXPECT_EQ(entries(), registered) << "code " << e;
         close_all();
         if (HasFailure()) return;
@@ -701,12 +708,7 @@ TEST_P(FinishingShard, AnOpeningFinishingAMoveWithAWriteFailing_LeavesItInOnePla
         SCOPED_TRACE(testing::Message() << "allocation " << after);
         ASSERT_LT(after, 20000);
         restore(cut);
-        open_ledgers();
-        const i16 file = Open_Res_File(std::string_view(tank_));
-        toolbox::pool().fail_after(after);
-        const i16 e = Open_Aquarium_File(record_of(file));
-        const bool failed = !toolbox::pool().failure_pending();
-        toolbox::pool().fail_after(-1);
+        const auto [e, failed] = open_all_failing_after(after);
         close_all();
         const bool settled = moves_recorded_in(tank_).empty();
         if (e == 0) {

@@ -168,7 +168,7 @@ i16 Copy_Egg_Pictures(i16 file, i16 engine_file) {
     bool outdated = false;
     i16 look = Res_Presence_In_Cur_File(kOldType, kTypeHeader);
     if (look == 0) look = holds_old_egg_picture(name, outdated);
-    if (look != 0) return look == kMsgResMissing ? 0 : look;
+    if (look != 0) return toolbox::Res_Not_There(look) ? 0 : look;
     if (!outdated) return 0;
     Mem_Handle egg = engine_egg_picture(engine_file);
     if (egg == nullptr) return kMsgResMissing;

@@ -491,6 +491,7 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
         const bool put_back = old_copy ? plat::rename_file(*old_copy, path) == plat::FileError::None
                                        : plat::remove_file(path);
         replaced = !put_back;
+        if (put_back) kept = false;  // the old copy's name is free again, and not ours
         return put_back;
     };
     if (before) before();

@@ -19,6 +19,7 @@
 #include "ui/core/loaded_forms.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/frmToolBar.h"
 #include "ui/main/program.h"
 #include "ui/main/program_settings.h"
 #include "ui/main/single_instance.h"
@@ -51,6 +52,17 @@ class StartUpTest : public QObject {
             if (form->name() == "frmAbout" && form->widget()->isVisible()) return true;
         }
         return false;
+    }
+    // Runs an event loop as app.exec() does until `done` holds, or for at most kEventLimitMs.
+    static void RunProgramLoopUntil(const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (done()) loop.quit();
+        });
+        poll.start(20);
+        QTimer::singleShot(kEventLimitMs, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     // A system root with the engine installed in its own folder ("Path" names it).
     void Install() { QVERIFY(!InstallEngine(root_->path().toStdString()).empty()); }
@@ -160,14 +172,7 @@ class StartUpTest : public QObject {
         QVERIFY(!program.Start(tank).has_value());
         QVERIFY(program.main_form()->AquariumOpen());
         // The main loop of the program, as app.exec() runs it.
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            if (!ui::IsFormLoaded("frmAbout")) loop.quit();
-        });
-        poll.start(20);
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
+        RunProgramLoopUntil([] { return !ui::IsFormLoaded("frmAbout"); });
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
 
         QString shown;
@@ -180,6 +185,34 @@ class StartUpTest : public QObject {
         QCOMPARE(user.seen().size(), size_t{1});
         QCOMPARE(user.seen()[0].form, QString("frmAbout"));
         QCOMPARE(shown, ToolsVersionText());
+        program.Quit();
+    }
+
+    // An aquarium named on the command line: the change notices the engine posts once the tank
+    // runs reach the open forms for the whole run. The light timer switches the lamp off two
+    // seconds after the start, and the toolbar's lamp button follows.
+    void start_with_aquarium_refreshes() {
+        const auto engine = InstallEngine(root_->path().toStdString());
+        QVERIFY(!engine.empty());
+        const QString tank = root_->filePath("lamp.lmn");
+        QCOMPARE(NewTank(engine, tank, 640, 480), 0);
+        const u32 now = toolbox::Get_Current_Seconds();
+        QCOMPARE(host_test::set_clock_and_speed(tank.toStdString(), now, 1.0), std::string());
+        QCOMPARE(host_test::set_light_timer(tank.toStdString(), now + 2, 10), std::string());
+        ui::Program program;
+        program.tell_user = [](const QString&) {};
+        QVERIFY(!program.Start(tank).has_value());
+        QVERIFY(program.main_form()->AquariumOpen());
+        auto* toolbar = program.main_form()->findChild<ui::frmToolBar*>("frmToolBar");
+        QVERIFY2(toolbar != nullptr, "the toolbar is shown without a setting that hides it");
+        QPointer<QPushButton> lamp = toolbar->Button("ccLightOnOff");
+        QVERIFY(lamp->isChecked());
+        // The program's own loop (QTest's waits delete closed windows that it would keep).
+        RunProgramLoopUntil([&] { return lamp.isNull() || !lamp->isChecked(); });
+        QVERIFY(!lamp.isNull());
+        QVERIFY2(!lamp->isChecked(), "the lamp button stayed on after the light timer's switch");
+        QCOMPARE(ui::GetListText(0, lumarind_api::kListLight, 0, lumarind_api::kDetailLamp),
+                 QString("OFF"));
         program.Quit();
     }
 

@@ -435,7 +435,15 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
 }
 
 intptr_t frmMain::SetupProgress(uintptr_t step) {
-    if (setup_ != nullptr) return setup_->Animate(step);
+    if (setup_ != nullptr) {
+        const int answer = setup_->Animate(step);
+        // The last step closes the form; it goes now, not at its deferred deletion, which Qt runs
+        // only once the event loop it was closed in has ended: on a start with a tank named on
+        // the command line that is the program's own loop, and every change notice of the run
+        // would be dropped.
+        if (!setup_->isVisible()) delete setup_.data();
+        return answer;
+    }
     if (step != 2300) return 0;
     RestoreMain(this);
     setup_ = new frmSetupTank(this);

@@ -126,15 +126,23 @@ class StartUpTest : public QObject {
     }
 
     // The real engine: registered, the splash, then the welcome window (no aquarium named);
-    // Quit unregisters and ends the program. Both windows show the version the tools print.
+    // Quit unregisters and ends the program. Both windows show the version the tools print. The
+    // first start's set-up note is told over the splash, not on an empty screen before it.
     void start_without_aquarium() {
         Install();
         const QString version = ToolsVersionText();
         QVERIFY2(version.startsWith("Version 1."), qPrintable(version));
         ui::Program program;
         QStringList told;
-        program.tell_user = [&](const QString& text) { told << text; };
+        std::vector<bool> splash_under_message;
+        program.tell_user = [&](const QString& text) {
+            told << text;
+            splash_under_message.push_back(SplashShown());
+        };
+        program.first_start_notice = "set up";
         QVERIFY(!program.Start(QString()).has_value());
+        QCOMPARE(told, QStringList{"set up"});
+        QCOMPARE(splash_under_message, std::vector<bool>{true});
         QVERIFY(program.session() != nullptr);
         QVERIFY(program.session()->aquarium() != 0);
         QVERIFY(ui::IsFormLoaded("frmAbout"));
@@ -157,7 +165,7 @@ class StartUpTest : public QObject {
         welcome->findChild<QPushButton*>("ccQuit")->click();
         QVERIFY(finished);
         QCOMPARE(program.session()->aquarium(), 0);  // unregistered
-        QVERIFY(told.isEmpty());
+        QCOMPARE(told, QStringList{"set up"});
     }
 
     // An aquarium named on the command line: the splash goes once the program's own event loop

@@ -6,7 +6,6 @@
 // FILE.png and the program ends, once the tank picture has first shown the engine's drawing, or
 // after LUMARIND_SCREENSHOT_SECONDS when that is set.
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -64,22 +63,22 @@ void ScheduleScreenshot(ui::Program& program) {
         Qt::SingleShotConnection);
 }
 
-// An installed program writes the per-user settings itself on its first start and says so once.
-void SetUpFirstStart() {
+// An installed program writes the per-user settings itself on its first start; the note that says
+// so once is returned, to be shown over the splash (empty: nothing to tell).
+QString SetUpFirstStart() {
     const auto engine_folder =
         ui::InstalledEngineFolder(QCoreApplication::applicationFilePath().toStdString());
-    if (!engine_folder) return;
+    if (!engine_folder) return QString();
     std::string error;
     if (!ui::PerformFirstStartSetUp(*engine_folder, error)) {
         if (!error.empty()) std::fprintf(stderr, "lumarind: %s\n", error.c_str());
-        return;
+        return QString();
     }
     std::fprintf(stderr, "lumarind: first start: the settings for %s were written\n",
                  engine_folder->c_str());
     const char* screenshot = std::getenv("LUMARIND_SCREENSHOT");
-    if (screenshot != nullptr && *screenshot != '\0') return;  // nobody to read it
-    QMessageBox::information(nullptr, "LUMARIND",
-                             QString::fromUtf8("はじめての起動のため、設定を作成しました。"));
+    if (screenshot != nullptr && *screenshot != '\0') return QString();  // nobody to read it
+    return QString::fromUtf8("はじめての起動のため、設定を作成しました。");
 }
 
 }  // namespace
@@ -91,8 +90,9 @@ int main(int argc, char** argv) {
     // The splash and the welcome window come and go before the main window; the program ends
     // only through Program::Quit or the main window's unloading.
     app.setQuitOnLastWindowClosed(false);
-    SetUpFirstStart();
+    const QString first_start_notice = SetUpFirstStart();
     ui::Program program;
+    program.first_start_notice = first_start_notice;
     // Before the start, so that a signal while the aquarium opens closes it too (once the loop
     // runs).
     ui::QuitOnTerminationSignals(program);

@@ -94,6 +94,7 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
     splash_ = new frmAbout(nullptr, true);
     connect(splash_, &QDialog::finished, this, &Program::SplashClosed);
     ShowChildForm(nullptr, splash_, false);
+    if (!first_start_notice.isEmpty()) tell_user(first_start_notice);
 
     std::string error;
     auto library = LoadEngineLibrary(error);

@@ -40,6 +40,8 @@ class Program : public QObject {
 
     // Messages to the user go here (a message box unless replaced).
     std::function<void(const QString&)> tell_user;
+    // Told to the user once the splash shows (empty: nothing), as the first start's set-up note.
+    QString first_start_notice;
 
     // Starts the program for `command_line` (the text after the program's name, one file name).
     // A refusal has been told to the user; the caller ends the program.

@@ -236,11 +236,15 @@ void frmToolBar::OpenAllFish() {
     QApplication::restoreOverrideCursor();
 }
 
-void frmToolBar::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    PlaceFromSettings();
+// Placed before its window exists: a move() then places the frame's corner, as the position is
+// saved. Under a window manager a move() from the show event places the client area instead, one
+// title bar lower than the frame, and each start would put the toolbar that much higher.
+void frmToolBar::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        PlaceFromSettings();
+    }
+    QDialog::setVisible(visible);
 }
 
 void frmToolBar::PlaceFromSettings() {
@@ -250,7 +254,9 @@ void frmToolBar::PlaceFromSettings() {
     if (x && y) {
         int left = TwipsToPixels(*x);
         int top = TwipsToPixels(*y);
-        const QSize frame = frameGeometry().size();
+        // Its frame is not known before it shows: the main window's, from the same window
+        // manager, is taken for it.
+        const QSize frame = size() + window_->frameGeometry().size() - window_->geometry().size();
         if (left > screen.width()) left = screen.width() - frame.width();
         if (top > screen.height()) top = screen.height() - frame.height();
         move(left, top);

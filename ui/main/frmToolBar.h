@@ -49,9 +49,11 @@ class frmToolBar : public QDialog, public LoadedForm {
     // Opens the information windows of all fish that have none, tiled over the screen.
     void OpenAllFish();
 
+    // Placed at the saved position (or inside the main window's corner) when first shown.
+    void setVisible(bool visible) override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     // A tool button: the dialogs' push button, out of the focus chain, showing its pictures.

@@ -1,9 +1,14 @@
 // The main window's side of opening, creating and closing aquariums, full screen and the menu
 // bar, the toolbar, and ending the program, against a fake engine.
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -21,9 +26,12 @@
 #include "ui/core/list_access.h"
 #include "ui/core/loaded_forms.h"
 #include "ui/core/twips.h"
+#include "ui/dialogs/frmExportFish.h"
+#include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmMaxMain.h"
+#include "ui/main/frmNewAquarium.h"
 #include "ui/main/frmStartup.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/program_settings.h"
@@ -137,6 +145,30 @@ class MainWindowTest : public QObject {
         QCOMPARE(Calls(), (Strings{"Open /tanks/reef.lmn", "Open /tanks/reef.lmn"}));
         QVERIFY(!main_->MenuItem("mnuToolBar")->isChecked());
         SaveScreenshot(main_.get(), "ui-main-window.png");
+    }
+
+    // The save dialogs (a new aquarium's file, an exported fish's file) start in the folder of
+    // the aquarium opened last, with their proposed name.
+    void save_dialogs_start_in_the_aquariums_folder() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        const QString folder = root_->filePath("tanks");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(main_->OpenAquarium(folder + "/reef.lmn"));
+        std::vector<QString> shown;
+        const ModalUser::Step look = [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            shown.push_back(dialog->directory().absolutePath() + "|" +
+                            dialog->findChild<QLineEdit*>("fileNameEdit")->text());
+            dialog->reject();
+        };
+        ModalUser user({look, look});
+        ui::frmNewAquarium aquarium(main_.get());
+        QCOMPARE(aquarium.ask_file_name(&aquarium), QString());
+        ui::frmExportFish fish(main_.get(), "frmExportFish");
+        QCOMPARE(fish.ask_file_name(&fish), QString());
+        QCOMPARE(shown, (std::vector<QString>{folder + "|" + QString::fromUtf8("名称未設定.lmn"),
+                                              folder + "|"}));
     }
 
     // Opening another file closes the open one first; the toolbar comes back with the new one.

@@ -1,5 +1,7 @@
 #include "ui/core/save_file_name.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <filesystem>
 #include <system_error>
@@ -35,6 +37,23 @@ QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& ex
         if (answer != QMessageBox::Yes) return QString();
     }
     return full;
+}
+
+namespace {
+
+QString& SaveFolder() {
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+void SetSaveFolderFrom(const QString& aquarium_file) {
+    SaveFolder() = QFileInfo(aquarium_file).absolutePath();
+}
+
+QString SaveDialogStart(const QString& name) {
+    return SaveFolder().isEmpty() ? name : QDir(SaveFolder()).filePath(name);
 }
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-// The completion of a file name the user chose to save to.
+// Where the save dialogs start, and the completion of a file name the user chose to save to.
 #pragma once
 
 #include <QString>
@@ -12,5 +12,11 @@ namespace ui {
 // folder does not exist (after saying so in a message box owned by `owner`).
 QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& extension,
                           bool confirm);
+
+// The save dialogs start in the folder of the aquarium opened or made last: the keeper's tanks and
+// the fish files written from them lie there.
+void SetSaveFolderFrom(const QString& aquarium_file);
+// `name` in that folder (the name alone, in the working folder, before any aquarium).
+QString SaveDialogStart(const QString& name);
 
 }  // namespace ui

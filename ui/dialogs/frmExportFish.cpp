@@ -31,8 +31,9 @@ constexpr int kRefreshTank = 2712;
 
 QString AskFishFile(QWidget* owner) {
     return QFileDialog::getSaveFileName(
-        owner, QString(), QString(), QString::fromUtf8("魚ファイル (*.fsh);;All files (*)"),
-        nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        owner, QString(), SaveDialogStart(QString()),
+        QString::fromUtf8("魚ファイル (*.fsh);;All files (*)"), nullptr,
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
 // The selected item's picture as the engine draws it for an export (white without an engine).

@@ -17,6 +17,7 @@
 #include "ui/core/form_text.h"
 #include "ui/core/list_access.h"
 #include "ui/core/loaded_forms.h"
+#include "ui/core/save_file_name.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
 #include "ui/dialogs/frmExportFish.h"
@@ -490,6 +491,7 @@ bool frmMain::OpenAquarium(const QString& file) {
     if (AquariumOpen() || session_ == nullptr) return false;
     const QByteArray path = QFile::encodeName(file);
     if (!session_->open(path.constData())) return false;
+    SetSaveFolderFrom(file);
     SetAquariumCaption(file);
     SetMenuBar();
     show();
@@ -510,6 +512,7 @@ void frmMain::NewAquarium(QString text) {
     const bool made =
         !AquariumOpen() && session_ != nullptr && session_->create(path.constData(), width, height);
     if (made) {
+        SetSaveFolderFrom(name);
         SetAquariumCaption(name);
         SetMenuBar();
         show();

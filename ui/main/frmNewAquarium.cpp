@@ -21,9 +21,9 @@ namespace {
 const char* const kAquariumFilter = "水槽ファイル (*.lmn);;All Files (*)";
 
 QString AskSaveName(QWidget* owner) {
-    return QFileDialog::getSaveFileName(owner, QString(), QString::fromUtf8("名称未設定.lmn"),
-                                        QString::fromUtf8(kAquariumFilter), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return QFileDialog::getSaveFileName(
+        owner, QString(), SaveDialogStart(QString::fromUtf8("名称未設定.lmn")),
+        QString::fromUtf8(kAquariumFilter), nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 }  // namespace

@@ -187,13 +187,30 @@ class MainWindowTest : public QObject {
     }
 
     // "file|width|height" reaches New; an empty name creates nothing. The new tank asks whether
-    // to import items: only OK opens the import dialog.
+    // to import items, gravel first (a plant is refused until gravel is in): only OK opens the
+    // import dialog, on the gravel kind and the shipped items' gravel folder.
     void new_aquarium() {
         ui::WriteProgramSetting("ToolBar", "NO");
         main_->NewAquarium("|640|480");
         QVERIFY(Calls().empty());
-        const QString question =
-            QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？");
+        const QString items = root_->filePath("items");
+        QVERIFY(QDir().mkpath(items + "/gravel"));
+        QFile gravel(items + "/gravel/sand.grv");
+        QVERIFY(gravel.open(QIODevice::WriteOnly));
+        gravel.close();
+        ui::frmImportFilesDialog::KeptFolder() = items;
+        const QString question = QString::fromUtf8(
+            "魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？\n"
+            "水草を植えるには、先に底砂を取り込んでください。");
+        QString import_shown;
+        const ModalUser::Step look_and_cancel = [&](QWidget* form) {
+            const auto* kinds = form->findChild<QComboBox*>("ImportItemNameList");
+            const auto* files = form->findChild<QListWidget*>("lstFiles");
+            import_shown = kinds->currentText() + "|" +
+                           static_cast<ui::frmImportFilesDialog*>(form)->Folder() + "|" +
+                           (files->count() > 0 ? files->item(0)->text() : QString());
+            form->findChild<QAbstractButton*>("cmdCancel")->click();
+        };
         struct Case {
             ModalUser::Step answer;
             QStringList seen;
@@ -203,7 +220,8 @@ class MainWindowTest : public QObject {
                               {ModalUser::Click("OK"), {"frmError", "frmImportFilesDialog"}}};
         for (const Case& c : cases) {
             Calls().clear();
-            ModalUser user({c.answer, ModalUser::Click("cmdCancel")});
+            import_shown.clear();
+            ModalUser user({c.answer, look_and_cancel});
             main_->NewAquarium("/tanks/new.lmn|640|480");
             QCOMPARE(Calls(), (Strings{"New /tanks/new.lmn 640x480"}));
             QCOMPARE(main_->windowTitle(), QString("LUMARIND - NEW.LMN"));
@@ -212,6 +230,9 @@ class MainWindowTest : public QObject {
             for (const SeenWindow& window : user.seen()) seen << window.form;
             QCOMPARE(seen, c.seen);
             QCOMPARE(user.seen()[0].text, question);
+            QCOMPARE(import_shown, c.seen.size() == 2
+                                       ? QString::fromUtf8("底砂|") + items + "/gravel|sand.grv"
+                                       : QString());
             main_->CloseAquariumSub();
         }
     }

@@ -257,6 +257,14 @@ void frmImportFilesDialog::FillFolderList() {
     }
 }
 
+void frmImportFilesDialog::ShowGravelFirst() {
+    const int at = ImportItemNameList->findData(kListGravel);
+    if (at < 0) return;
+    const QDir gravel(QDir(Folder()).filePath("gravel"));
+    if (gravel.exists()) FolderChosen(gravel.absolutePath());
+    ImportItemNameList->setCurrentIndex(at);
+}
+
 void frmImportFilesDialog::KindChosen() {
     CloseOpenImport();
     Button("cmdOK")->setEnabled(false);

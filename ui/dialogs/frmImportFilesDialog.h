@@ -53,6 +53,9 @@ class frmImportFilesDialog : public CareDialog {
     void UpdateFileListType(int code);
     // What OK (or a double-click on a file) does for the chosen file.
     void OkAction();
+    // Chooses the gravel kind, in the shown folder's "gravel" folder when it has one (the shipped
+    // items keep their gravel there): a new tank takes plants only once gravel is in.
+    void ShowGravelFirst();
 
   protected:
     void done(int result) override;

@@ -521,11 +521,16 @@ void frmMain::NewAquarium(QString text) {
     }
     QApplication::restoreOverrideCursor();
     if (!made) return;
-    // The new tank is empty: the user may bring items in at once.
+    // The new tank is empty: the user may bring items in at once, gravel first, since the engine
+    // takes plants only once gravel is in (the gravel a new tank shows is a stand-in).
     frmError question(
-        this, QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？"));
+        this, QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？\n"
+                                "水草を植えるには、先に底砂を取り込んでください。"));
     ShowChildForm(this, &question, true);
-    if (question.ChildResult() == 1) ShowImportFiles();
+    if (question.ChildResult() != 1) return;
+    frmImportFilesDialog form(this, QString());
+    form.ShowGravelFirst();
+    ShowChildForm(this, &form, true);
 }
 
 void frmMain::CloseAquariumSub() {

@@ -128,14 +128,16 @@ bool fish_key(i16 fish, disk::Ledger_Key& key) {
 }
 
 // The first view, straight onto the window: the port's bounds framed with its pen, and inside
-// them the tree picture, from half its excess width across and its whole excess height down (the
-// bottom rows, where the fish is), or centred where it is smaller. The first repaint replaces it
-// with the scrolled view.
+// them, on white, the tree picture, from half its excess width across and its whole excess height
+// down (the bottom rows, where the fish is), or centred where it is smaller. The first repaint
+// replaces it with the scrolled view.
 void copy_tree_to_window(const TreeWindowState& s) {
     const CurrentPortScope keep(s.port.get());
     Rect16 area = view_of(s);
     Rect_Frame(&area);
     Inset_Rect(&area, 1, 1);
+    // The new window has not been painted yet: white round a smaller tree, as the class shows.
+    Erase_Rect(&area);
     const Rect16 tree = s.picture->port_rect;
     Rect16 from = tree;
     Rect16 onto = area;
@@ -162,8 +164,8 @@ void set_bar(plat::Window window, plat::ScrollAxis axis, i32 max, i32 pos) {
     plat::set_scroll_bar(window, axis, {max > 0, 0, max, pos});
 }
 
-// Scroll ranges over the tree and the first view: centred across and at the top, or the whole
-// tree centred when it fits.
+// Scroll ranges over the tree and the view they start at: centred across and at the top, or the
+// whole tree centred when it fits. The window keeps the first view until it is next painted.
 void set_up_scrolling(TreeWindowState& s) {
     const i32 client_w = kTreeWidth - kScrollBarRoom;
     const i32 client_h = kTreeHeight - kScrollBarRoom;
@@ -183,7 +185,6 @@ void set_up_scrolling(TreeWindowState& s) {
         set_view_origin(s, w < client_w ? -((client_w - w) / 2) : 0,
                         h < client_h ? -((client_h - h) / 2) : 0);
     }
-    plat::invalidate(s.window, std::nullopt, false);
     plat::update_window(s.window);
 }
 

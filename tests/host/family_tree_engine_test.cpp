@@ -46,6 +46,19 @@ disk::Fish_Ledger_Entry ledger_entry(const std::string& name, u32 id, u8 sex,
     return e;
 }
 
+// Whether the window's outermost rows and columns are all black (the first view's frame).
+bool framed(plat::Window window) {
+    bool all_black = true;
+    plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& p) {
+        const u8 black = static_cast<u8>(p.nearest({0, 0, 0}));
+        for (int x = 0; x < s.width(); ++x)
+            all_black = all_black && s.at(x, 0) == black && s.at(x, s.height() - 1) == black;
+        for (int y = 0; y < s.height(); ++y)
+            all_black = all_black && s.at(0, y) == black && s.at(s.width() - 1, y) == black;
+    });
+    return all_black;
+}
+
 // The window's pixels, row by row.
 std::vector<u8> surface_pixels(plat::Window window) {
     std::vector<u8> pixels;
@@ -151,7 +164,15 @@ TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChild
     EXPECT_EQ(*h, (plat::ScrollBar{true, 0, 1220 - 323, (1220 - 323) / 2}));
     EXPECT_EQ(*v, (plat::ScrollBar{true, 0, 412 - 159, 0}));
 
-    // At the top the grandparents' connectors (blue) show; the children's (red) lie below.
+    // The first view, drawn straight onto the window at the open: the tree's bottom rows, where
+    // the fish and its children are (their connectors red), inside a frame round the window.
+    EXPECT_TRUE(framed(window));
+    const WindowPicture first = window_picture(window, "family_tree_first_view");
+    EXPECT_TRUE(first.shows({255, 0, 0}));
+    // The first repaint shows the view the scroll bars tell: at the top the grandparents'
+    // connectors (blue) show; the children's (red) lie below.
+    EXPECT_EQ(tree(kTreeRepaint), 0u);
+    EXPECT_FALSE(framed(window));
     const WindowPicture top = window_picture(window, "family_tree_top");
     EXPECT_TRUE(top.shows({0, 0, 255}));
     EXPECT_FALSE(top.shows({255, 0, 0}));
@@ -204,6 +225,7 @@ TEST_F(FamilyTreeEngineTest, SecondOpenWhileShown_RefusedAndTheFirstStaysWhole) 
     const size_t windows = plat::window_count();
     ASSERT_EQ(tree(kTreeOpen, tri), 1u);
     const plat::Window first = tree_window();
+    EXPECT_EQ(tree(kTreeRepaint), 0u);
     const WindowPicture before = window_picture(first, "family_tree_lone");
     EXPECT_EQ(tree(kTreeOpen, tri), 0u);
     EXPECT_EQ(tree_window(), first);
@@ -239,6 +261,7 @@ TEST_F(FamilyTreeEngineTest, ANameWrittenSinceTheTankOpenedShowsInTheTree) {
         return pixels;
     };
     ASSERT_EQ(tree(kTreeOpen, tri), 1u);
+    EXPECT_EQ(tree(kTreeRepaint), 0u);
     const std::vector<u8> name_line = rows(60, 72);
     const std::vector<u8> other_lines = rows(72, 96);
     EXPECT_EQ(tree(kTreeClose), 1u);
@@ -247,6 +270,7 @@ TEST_F(FamilyTreeEngineTest, ANameWrittenSinceTheTankOpenedShowsInTheTree) {
                         "Triangulum", output.data()),
               1);
     ASSERT_EQ(tree(kTreeOpen, tri), 1u);
+    EXPECT_EQ(tree(kTreeRepaint), 0u);
     EXPECT_NE(rows(60, 72), name_line) << "the tree shows the name the tank opened with";
     EXPECT_EQ(rows(72, 96), other_lines);
     EXPECT_EQ(tree(kTreeClose), 1u);
@@ -267,7 +291,8 @@ TEST_F(FamilyTreeEngineTest, AnOpenIntoAWindowThatIsGone_RefusedAndTheNextOpensT
 }
 
 // A fish without parents or children has a tree smaller than the view (170 x 82 in 323 x 159):
-// no scroll bars, and the tree shows in the middle of the view.
+// no scroll bars; the first view shows it in the middle of the framed window, and every paint in
+// the middle of the view.
 TEST_F(FamilyTreeEngineTest, ATreeSmallerThanTheView_ShowsInItsMiddleWithoutScrollBars) {
     use_real_engine_file();
     const i32 tri = open_tank_with_tri({"none", 0}, {"none", 0}, {});
@@ -275,6 +300,17 @@ TEST_F(FamilyTreeEngineTest, ATreeSmallerThanTheView_ShowsInItsMiddleWithoutScro
     const plat::Window window = tree_window();
     for (const auto axis : {plat::ScrollAxis::Horizontal, plat::ScrollAxis::Vertical})
         EXPECT_FALSE(plat::scroll_bar_of(window, axis).value_or(plat::ScrollBar{true}).shown);
+    EXPECT_TRUE(framed(window));
+    // Inside the frame (337 x 173) the tree starts (173 - 82) / 2 rows down, its box 10 lower.
+    int first_top = INT_MAX;
+    ASSERT_TRUE(plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& p) {
+        const u8 white = static_cast<u8>(p.nearest({255, 255, 255}));
+        for (int y = 1; y < s.height() - 1 && first_top == INT_MAX; ++y)
+            for (int x = 1; x < s.width() - 1; ++x)
+                if (s.at(x, y) != white) first_top = y;
+    }));
+    EXPECT_NEAR(first_top, 1 + (173 - 82) / 2 + 10, 1);
+    EXPECT_EQ(tree(kTreeRepaint), 0u);
     int left = INT_MAX, right = -1, top = INT_MAX;
     ASSERT_TRUE(plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette& p) {
         const u8 white = static_cast<u8>(p.nearest({255, 255, 255}));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "res_fixture.h"
+#include "tests/common/write_faults.h"
 #include "toolbox/context.h"
 #include "toolbox/res/res_convert.h"
 
@@ -408,47 +409,73 @@ TEST_F(ResFaults, FailedConversion_LeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_GE(Open_Res_File(path("old.rez")), 0);
 }
 
-TEST_F(ResFaults, FailedConversionOfAFormat1000File_IsRefusedAndTheFileStaysOpenable) {
-    const Bytes old = old_format_image({{kData, 1280, "p", {1, 2}, 0}}, false);
-    struct Case {
-        const char* what;
-        i64 write_at;
-        i64 sync_at;
-        ResFormat left;  // Format1000: every byte of the old file as it was
-    };
-    // Step A rewrites the file in place (writes 0 and 1, sync 0); step B rebuilds it (sync 1).
-    const Case cases[] = {
-        {"step A's map write", 0, -1, ResFormat::Format1000},
-        {"step A's header write", 1, -1, ResFormat::Format1000},
-        {"step A's sync", -1, 0, ResFormat::Format1000},
-        {"step B's sync: the file stays in format 1100", -1, 1, ResFormat::Format1100},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        write_file(path("old.rez"), old);
-        plat::FileFaults faults;
-        faults.fail_write_at = c.write_at;
-        faults.fail_sync_at = c.sync_at;
-        plat::set_file_faults(faults);
-        EXPECT_EQ(Open_Res_File(path("old.rez")), -1);
-        EXPECT_EQ(Get_Res_Error(), kResFNotFound);
-        plat::clear_file_faults();
-        const Bytes file = read_file(path("old.rez"));
-        ASSERT_GE(file.size(), old.size());
-        const u32 map_off = bytes::load_u32_le(file.data() + 4);
-        ASSERT_LE(map_off + 16, file.size());
-        EXPECT_EQ(
-            Recognise_Res_Format(std::span(file).first(256), std::span(file).subspan(map_off, 16)),
-            c.left);
-        if (c.left == ResFormat::Format1000) {
-            EXPECT_TRUE(std::equal(old.begin(), old.end(), file.begin()));
-        }
-        EXPECT_FALSE(plat::file_exists(path("~RES0000.tmp")));
-        // The next open converts it.
-        const i16 f = Open_Res_File(path("old.rez"));
-        ASSERT_GE(f, 0);
-        EXPECT_EQ(data_of(Get_Res(kData, 1280)), (Bytes{1, 2}));
-        Close_Res_File(f);
+// The format of the file at `file_path` as the manager recognises it.
+ResFormat format_of(const std::string& file_path) {
+    const Bytes file = read_file(file_path);
+    if (file.size() < 256) return ResFormat::Refused;
+    const u32 map_off = bytes::load_u32_le(file.data() + 4);
+    if (!bytes::fits(file.size(), map_off, 16)) return ResFormat::Refused;
+    return Recognise_Res_Format(std::span(file).first(256), std::span(file).subspan(map_off, 16));
+}
+
+// A conversion is one replacement of the file: whichever write fails, and wherever a kill ends
+// it, the file is the old one byte for byte (or, killed after its rename, the converted one), no
+// temporary file stays after the next opening, and that opening converts it.
+TEST_F(ResFaults, ConversionFailedOrKilledAtAnyWrite_LeavesTheOldFileWhichTheNextOpenConverts) {
+    for (const bool version2 : {false, true}) {
+        SCOPED_TRACE(version2 ? "format 1100" : "format 1000");
+        const Bytes old = old_format_image(
+            {{kData, 1280, "p", Bytes(150000, 3), 0}, {Four_CC("PLPC"), 1281, "", {1, 2}, 0}},
+            version2);
+        const std::string file = path("old.rez");
+        const auto converts_now = [&] {
+            const i16 f = Open_Res_File(file);
+            ASSERT_GE(f, 0);
+            EXPECT_EQ(data_of(Get_Res(kData, 1280)), Bytes(150000, 3));
+            Close_Res_File(f);
+            EXPECT_EQ(format_of(file), ResFormat::Format1500);
+            EXPECT_FALSE(plat::file_exists(path("~RES0000.tmp"))) << "a temporary file stays";
+        };
+        write_file(file, old);
+        const i64 writes = test_support::count_writes([&] { Close_Res_File(Open_Res_File(file)); });
+        ASSERT_GE(writes, 4);  // the header, the data in pieces, the map
+
+        const auto refused = [&](const plat::FileFaults& faults) {
+            write_file(file, old);
+            plat::set_file_faults(faults);
+            EXPECT_EQ(Open_Res_File(file), -1);
+            EXPECT_EQ(Get_Res_Error(), kResFNotFound);
+            plat::clear_file_faults();
+            EXPECT_EQ(read_file(file), old);
+            EXPECT_FALSE(plat::file_exists(path("~RES0000.tmp")));
+            converts_now();
+        };
+        test_support::for_each_failing_write(writes, refused);
+        plat::FileFaults sync;
+        sync.fail_sync_at = 0;
+        refused(sync);
+        plat::FileFaults rename;
+        rename.fail_rename = true;
+        refused(rename);
+
+        test_support::for_each_killed_write(
+            writes + 1,
+            [&](const plat::FileFaults& faults) {
+                write_file(file, old);
+                Close_Res_Manager();
+                Init_Res_Manager();
+                plat::set_file_faults(faults);
+                return Open_Res_File(file) >= 0;
+            },
+            [&](test_support::ChildEnd end) {
+                if (end == test_support::ChildEnd::Killed) {
+                    EXPECT_EQ(read_file(file), old);
+                } else {
+                    EXPECT_EQ(end, test_support::ChildEnd::Done);
+                    EXPECT_EQ(format_of(file), ResFormat::Format1500);
+                }
+                converts_now();
+            });
     }
 }
 

@@ -1,8 +1,9 @@
-// Converting format-1000 files to format 1100 in place and format-1100 files to format 1500.
+// Converting format-1000 and format-1100 files to format 1500, in one replacement of the file.
 #include "toolbox/res/res_convert.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,29 +72,31 @@ ResFormat recognise(plat::File& file, u8 (&first)[kDataOffset]) {
     return Recognise_Res_Format(first, map_start);
 }
 
-// Step A: a format-1000 file rewritten in place as format 1100.
-bool convert_1000_to_1100(const std::string& path) {
-    auto file = plat::File::open(path, plat::OpenMode::ReadWrite);
-    u8 first[kDataOffset];
-    if (!file || recognise(*file, first) != ResFormat::Format1000) return false;
+// Step A, in memory: the format-1100 map of a format-1000 file (its map length in the map's
+// header copy); nothing when the old map cannot be read or is damaged. The file itself is not
+// changed: a map written over the old one before the header that describes it would leave the
+// file unopenable to a kill between the two writes, so the one replacement of step B stores both.
+std::optional<std::vector<u8>> map_1100_from_1000(plat::File& file,
+                                                  const u8 (&first)[kDataOffset]) {
     const u32 map_off = load_u32_le(first + 4);
     const u32 map_len = load_u32_le(first + 12);
-    if (map_off < kDataOffset || map_len < kMapHeaderSize || map_len > 0x1000000) return false;
+    if (map_off < kDataOffset || map_len < kMapHeaderSize || map_len > 0x1000000)
+        return std::nullopt;
     std::vector<u8> old(map_len);
-    if (!file->read_at(map_off, old)) return false;
+    if (!file.read_at(map_off, old)) return std::nullopt;
     const u32 type_list = load_u16_le(old.data() + 24);
     const int types = load_i16_le(old.data() + 28) + 1;
-    if (types < 0) return false;
+    if (types < 0) return std::nullopt;
     std::vector<OldType> grouped;
     for (int t = 0; t < types; ++t) {
         const size_t te = type_list + kTypeEntrySize * static_cast<size_t>(t);
-        if (!bytes::fits(old.size(), te, kTypeEntrySize)) return false;
+        if (!bytes::fits(old.size(), te, kTypeEntrySize)) return std::nullopt;
         const Res_Type type = load_u32_le(old.data() + te);
         const int count = load_i16_le(old.data() + te + 4) + 1;
         const size_t list = type_list + load_u16_le(old.data() + te + 6);
         if (count < 0 ||
             !bytes::fits(old.size(), list, size_t{kOldRefSize} * static_cast<size_t>(count)))
-            return false;
+            return std::nullopt;
         auto it = std::find_if(grouped.begin(), grouped.end(),
                                [&](const OldType& g) { return g.type == type; });
         if (it == grouped.end()) it = grouped.insert(grouped.end(), OldType{type, {}});
@@ -113,7 +116,7 @@ bool convert_1000_to_1100(const std::string& path) {
     for (const auto& g : grouped) ref_total += g.refs.size();
     const size_t new_len =
         kMap1100HeaderSize + kType1100Size * grouped.size() + kOldRefSize * ref_total;
-    if (new_len > 0xFFFFFFFFull) return false;
+    if (new_len > 0xFFFFFFFFull) return std::nullopt;
     std::vector<u8> map(new_len, 0);
     std::memcpy(map.data(), old.data(), 20);
     store_u32_le(map.data() + 12, static_cast<u32>(new_len));
@@ -133,15 +136,19 @@ bool convert_1000_to_1100(const std::string& path) {
             list += kOldRefSize;
         }
     }
-    u8 header[kDataOffset] = {};
-    std::memcpy(header, map.data(), kHeaderSize);
-    std::memcpy(header + 16, kVersion2Marker, kMarkerLength);
-    if (file->write_at(map_off, map) && file->write_at(0, header) && file->sync()) return true;
-    // Put the old map and first bytes back: a header that no longer matches the map's copy of it
-    // would leave the file refused at every later open.
-    file->write_at(map_off, old);
-    file->write_at(0, first);
-    return false;
+    return map;
+}
+
+// The map of a format-1100 file as it lies; nothing when it runs past the file's end.
+std::optional<std::vector<u8>> stored_1100_map(plat::File& file, const u8 (&first)[kDataOffset]) {
+    const u32 map_off = load_u32_le(first + 4);
+    const u32 map_len = load_u32_le(first + 12);
+    const auto size = file.size();
+    if (!size || map_len < kMap1100HeaderSize || !bytes::fits(*size, map_off, map_len))
+        return std::nullopt;
+    std::vector<u8> map(map_len);
+    if (!file.read_at(map_off, map)) return std::nullopt;
+    return map;
 }
 
 // The file type guessed from the types of an old map.
@@ -179,23 +186,18 @@ Res_Type guess_file_type(const std::vector<Res_Type>& types) {
     }
 }
 
-// Step B: a format-1100 file rebuilt as format 1500 through the temporary file.
-bool convert_1100_to_1500(const std::string& path) {
-    auto file = plat::File::open(path, plat::OpenMode::Read);
-    u8 first[kDataOffset];
-    if (!file || recognise(*file, first) != ResFormat::Format1100) return false;
-    const auto size = file->size();
+// Step B: the old file rebuilt as format 1500 from its format-1100 map `old`, written beside it
+// into the temporary file, which then replaces it in one step: a kill or a full disk leaves the
+// old file as it was.
+bool rebuild_as_1500(const std::string& path, plat::File& file, const u8 (&first)[kDataOffset],
+                     const std::vector<u8>& old) {
+    const auto size = file.size();
     const auto free = plat::free_disk_space(path);
     if (!size || (free && *size > *free)) return false;
     const u32 map_off = load_u32_le(first + 4);
     const u32 data_len = load_u32_le(first + 8);
-    const u32 map_len = load_u32_le(first + 12);
-    if (map_off < kDataOffset || map_len < kMap1100HeaderSize ||
-        !bytes::fits(*size, map_off, map_len) || data_len > map_off - kDataOffset) {
-        return false;
-    }
-    std::vector<u8> old(map_len);
-    if (!file->read_at(map_off, old)) return false;
+    const u64 map_len = old.size();
+    if (map_off < kDataOffset || data_len > map_off - kDataOffset) return false;
     const u64 type_list = load_u32_le(old.data() + 24);
     const int types_m1 = load_i16_le(old.data() + 32);
     const int types = types_m1 + 1;
@@ -211,7 +213,7 @@ bool convert_1100_to_1500(const std::string& path) {
     }
     // The number of 78-byte references, as the configured build counts them; entries that would
     // run past the map's end are not read.
-    const i64 counted = (i64{map_len} - 10 * i64{types_m1} -
+    const i64 counted = (static_cast<i64>(map_len) - 10 * i64{types_m1} -
                          static_cast<i64>(context().res.config->old_ref_count_bias)) /
                         kOldRefSize;
     const u64 refs_at = type_list + u64{kType1100Size} * types;
@@ -280,12 +282,11 @@ bool convert_1100_to_1500(const std::string& path) {
     for (u32 done = 0; ok && done < data_len;) {
         const u32 piece = std::min<u32>(100000, data_len - done);
         buffer.resize(piece);
-        ok =
-            file->read_at(kDataOffset + done, buffer) && temp->write_at(kDataOffset + done, buffer);
+        ok = file.read_at(kDataOffset + done, buffer) && temp->write_at(kDataOffset + done, buffer);
         done += piece;
     }
     ok = ok && temp->write_at(map_off, map);
-    file.reset();
+    file.close();
     if (ok) return plat::commit_replace(*temp, temp_path, path) == plat::FileError::None;
     temp->close();
     plat::remove_file(temp_path);
@@ -313,23 +314,18 @@ i16 Check_And_Convert_Res_File(std::string_view path) {
 namespace res {
 
 bool check_and_convert(const std::string& path) {
-    ResFormat format;
-    {
-        auto file = plat::File::open(path, plat::OpenMode::Read);
-        u8 first[kDataOffset];
-        if (!file) return false;
-        format = recognise(*file, first);
+    auto file = plat::File::open(path, plat::OpenMode::Read);
+    u8 first[kDataOffset];
+    if (!file) return false;
+    const ResFormat format = recognise(*file, first);
+    if (format == ResFormat::Format1500) return true;
+    std::optional<std::vector<u8>> map;
+    if (format == ResFormat::Format1000) {
+        map = map_1100_from_1000(*file, first);
+    } else if (format == ResFormat::Format1100) {
+        map = stored_1100_map(*file, first);
     }
-    switch (format) {
-        case ResFormat::Format1500:
-            return true;
-        case ResFormat::Format1000:
-            return convert_1000_to_1100(path) && convert_1100_to_1500(path);
-        case ResFormat::Format1100:
-            return convert_1100_to_1500(path);
-        default:
-            return false;
-    }
+    return map && rebuild_as_1500(path, *file, first, *map);
 }
 
 }  // namespace res

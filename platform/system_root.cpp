@@ -81,6 +81,12 @@ std::optional<fs::path> system_root() {
     return data_folder();
 }
 
+std::optional<fs::path> item_stock_folder(bool english) {
+    const auto root = system_root();
+    if (!root) return std::nullopt;
+    return english ? *root / "en" / "items" : *root / "items";
+}
+
 std::optional<fs::path> settings_folder() {
     if (const auto root = explicit_root()) return *root / "settings";
     move_former_layout_once();

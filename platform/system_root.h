@@ -5,7 +5,7 @@
 // run/, windows/ and the ledger at its top. Otherwise they follow the XDG base directories:
 //   settings:  $XDG_CONFIG_HOME/lumarind  (~/.config/lumarind)
 //   data:      $XDG_DATA_HOME/lumarind    (~/.local/share/lumarind): the ledger, the global data
-//              file and the old settings file
+//              file, the old settings file and the user's own stock of the shipped items
 //   run locks: $XDG_RUNTIME_DIR/lumarind, or <data>/run when there is no runtime folder
 // A relative XDG variable is ignored, as the XDG rules say. The first use in a process moves the
 // files of the former layout (everything in ~/.local/share/lumarind/system) into these folders
@@ -21,6 +21,12 @@ namespace plat {
 // The folder of the ledger and of other data files (the data folder, or the system root).
 // Nothing when no home folder can be found.
 std::optional<std::filesystem::path> system_root();
+
+// The user's own stock of the item files shipped with the installation, for one edition: items/
+// of the data folder (or the system root), en/items/ for the English edition, as the
+// installation keeps them in share/lumarind. The user imports from here: the installed item
+// files are templates that an import must not change (a fish moves out of its file).
+std::optional<std::filesystem::path> item_stock_folder(bool english);
 
 // The folder of the two settings hive files.
 std::optional<std::filesystem::path> settings_folder();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make run`: installs the build into a staging prefix (the layout of `make install`), sets up
-# what an installer would (the global data file and the "Path" setting naming the staged engine
-# folder), makes a sample aquarium (stocked as content/sample/sample.json says, with the shipped
+# what an installer would (the global data file, the "Path" setting naming the staged engine
+# folder, and the user's own stock of the shipped items in the system root, where the import
+# dialog opens: the staged items are templates), makes a sample aquarium (stocked as content/sample/sample.json says, with the shipped
 # foods and medicines; tools/sample_tank/make_sample.sh) on first use or when that description
 # changed, and starts the staged program `lumarind` on it.
 # Without a display the program runs under Xvfb for a few seconds and a screenshot of its main

@@ -46,23 +46,28 @@ TEST(SystemRoot, FoldersChosenFromEnvironment) {
         const char* expected_windows;
         const char* expected_settings;
         const char* expected_run;
+        const char* expected_items;
+        const char* expected_english_items;
     };
     const Case cases[] = {
         // A system root keeps everything in one folder, whatever XDG says.
         {"/srv/lm", "/data", "/conf", "/run/user/7", "/srv/lm", "/srv/lm/windows",
-         "/srv/lm/settings", "/srv/lm/run"},
+         "/srv/lm/settings", "/srv/lm/run", "/srv/lm/items", "/srv/lm/en/items"},
         // An empty variable counts as unset.
         {"", "/data", "/conf", "/run/user/7", "/data/lumarind", "/data/lumarind", "/conf/lumarind",
-         "/run/user/7/lumarind"},
+         "/run/user/7/lumarind", "/data/lumarind/items", "/data/lumarind/en/items"},
         {nullptr, "/data", nullptr, nullptr, "/data/lumarind", "/data/lumarind",
-         "/home/fish/.config/lumarind", "/data/lumarind/run"},
+         "/home/fish/.config/lumarind", "/data/lumarind/run", "/data/lumarind/items",
+         "/data/lumarind/en/items"},
         // Relative XDG folders are ignored.
         {nullptr, "relative/data", "conf", "run", "/home/fish/.local/share/lumarind",
          "/home/fish/.local/share/lumarind", "/home/fish/.config/lumarind",
-         "/home/fish/.local/share/lumarind/run"},
+         "/home/fish/.local/share/lumarind/run", "/home/fish/.local/share/lumarind/items",
+         "/home/fish/.local/share/lumarind/en/items"},
         {nullptr, nullptr, nullptr, nullptr, "/home/fish/.local/share/lumarind",
          "/home/fish/.local/share/lumarind", "/home/fish/.config/lumarind",
-         "/home/fish/.local/share/lumarind/run"},
+         "/home/fish/.local/share/lumarind/run", "/home/fish/.local/share/lumarind/items",
+         "/home/fish/.local/share/lumarind/en/items"},
     };
     EnvVar home("HOME", "/home/fish");
     for (const auto& c : cases) {
@@ -75,6 +80,8 @@ TEST(SystemRoot, FoldersChosenFromEnvironment) {
         EXPECT_EQ(plat::windows_folder(), std::filesystem::path(c.expected_windows));
         EXPECT_EQ(plat::settings_folder(), std::filesystem::path(c.expected_settings));
         EXPECT_EQ(plat::run_folder(), std::filesystem::path(c.expected_run));
+        EXPECT_EQ(plat::item_stock_folder(false), std::filesystem::path(c.expected_items));
+        EXPECT_EQ(plat::item_stock_folder(true), std::filesystem::path(c.expected_english_items));
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sample aquarium of `make run` (tools/sample_tank/make_sample.sh): a new tank stocked from the
 # generated data holds one fish of every species, the plants, accessories, gravel and backdrop of
-# the sample description and every shipped food and medicine; the engine opens it and draws it,
+# the sample description and every shipped food and medicine, and the shipped files stay as they
+# were (they may be an installation's templates); the engine opens it and draws it,
 # and fish fed once eat within a minute; a description that names a missing item leaves the tank
 # as it was.
 #   sample_tank_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ RECIPE OUT_PNG
@@ -18,8 +19,11 @@ fail() { echo "FAILED: $*"; exit 1; }
 
 tank=$work/sample.lmn
 maker=$(dirname "$0")/../../tools/sample_tank/make_sample.sh
+shipped() { (cd "$data" && find items backdrops fish-types -type f -print0 | sort -z | xargs -0 sha256sum); }
+before=$(shipped)
 bash "$maker" "$tank" "$recipe" "$data" "$bin/lumarind-sample-tank" "${host[@]}" ||
   fail "making the sample"
+[ "$(shipped)" = "$before" ] || fail "making the sample changed the shipped items"
 [ ! -e "$tank.stocking" ] || fail "the work copy was left behind"
 
 listing=$("$rez" list "$tank")

@@ -22,6 +22,7 @@
 #include "ui/dialogs/frmImportFish.h"
 #include "ui/dialogs/frmImportPlants.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/picture_button.h"
 
@@ -159,21 +160,27 @@ class ImportDialogsTest : public QObject {
         QCOMPARE(Entries(&again, "lstFiles"), QStringList{"c.plt"});
     }
 
-    // The first opening shows the items shipped with the installation the program runs from (the
-    // current folder without one); every later opening shows the folder the keeper chose last.
-    void the_first_opening_shows_the_shipped_items() {
-        QTemporaryDir installation;
-        const QString bin = installation.filePath("bin");
-        QVERIFY(QDir().mkpath(bin));
-        QCOMPARE(ui::FirstImportFolder(bin), QDir::currentPath());
-        const QString items = installation.filePath("share/lumarind/items");
-        QVERIFY(QDir().mkpath(items));
-        QCOMPARE(ui::FirstImportFolder(bin), QDir(items).canonicalPath());
-
-        ui::frmImportFilesDialog::KeptFolder().clear();
+    // The first opening shows the user's own stock of the shipped items of the edition the
+    // program runs in (the current folder without one), never the installed items; every later
+    // opening shows the folder the keeper chose last.
+    void the_first_opening_shows_the_users_stock() {
+        QCOMPARE(ui::FirstImportFolder(false), QDir::currentPath());
+        const QString japanese = root_->filePath("items");
+        const QString english = root_->filePath("en/items");
+        QVERIFY(QDir().mkpath(japanese));
+        QVERIFY(QDir().mkpath(english));
+        const struct {
+            const char* edition;
+            QString shown;
+        } editions[] = {{"en", english}, {"ja", japanese}};
+        for (const auto& edition : editions) {
+            QVERIFY(ui::WriteProgramSetting(kEditionSettingName, edition.edition));
+            ui::frmImportFilesDialog::KeptFolder().clear();
+            ui::frmImportFilesDialog first(nullptr, "Food");
+            QCOMPARE(first.Folder(), QDir(edition.shown).canonicalPath());
+        }
         {
             ui::frmImportFilesDialog first(nullptr, "Food");
-            QCOMPARE(first.Folder(), ui::FirstImportFolder(QCoreApplication::applicationDirPath()));
             first.FolderChosen(folder_.filePath("sub"));
         }
         ui::frmImportFilesDialog later(nullptr, QString());

@@ -95,7 +95,11 @@ constexpr const char* kUsage =
     "        with the command\n"
     "  import  brings item INDEX of list KIND (2 fish, 4 clutch, 5 plant, 7 accessory, 9 food,\n"
     "        10 medicine, 16 gravel, 17 ITEMFILE as backdrop bitmap) from ITEMFILE into the\n"
-    "        aquarium and saves it; a fish or clutch leaves ITEMFILE\n"
+    "        aquarium and saves it; a fish or clutch leaves ITEMFILE. The shipped items are\n"
+    "        imported from the user's own copies in ~/.local/share/lumarind/items\n"
+    "        ($XDG_DATA_HOME/lumarind/items; en/items for the English edition), made at\n"
+    "        the first start (`lumarind-system-setup --restock` copies what is missing\n"
+    "        again); those in PREFIX/share/lumarind are only their templates\n"
     "  export  moves fish INDEX (KIND 2) or laid clutch INDEX (KIND 4) of the aquarium into the\n"
     "        fish file OUT.fsh (made when missing, else added to) and saves the aquarium\n"
     "\n"
@@ -118,9 +122,9 @@ constexpr const char* kUsage =
     "the message (1025 event, 1027 alert or question, 1028 naming, 1034 close; with --verbose\n"
     "also 1026 set-up step and 1033 change notice), C its code and A what lumarind-host answered.\n"
     "A text of several lines goes on in indented lines.\n"
-    "The exit status is 0 when the command was done, 1 when it was refused or failed (also when the\n"
-    "engine reported a failure, such as an aquarium it could not save), 2 for a wrong command line,\n"
-    "and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
+    "The exit status is 0 when the command was done, 1 when it was refused or failed (also when\n"
+    "the engine reported a failure, such as an aquarium it could not save), 2 for a wrong command\n"
+    "line, and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
     "aquarium is closed.\n";
 
 constexpr const char* kUsageHint = "Try 'lumarind-host --help' for the commands and options.\n";

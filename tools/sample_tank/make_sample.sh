@@ -3,7 +3,9 @@
 # plants, accessories, gravel, backdrop), then every shipped food and medicine brought in through
 # the engine's import, as a keeper does with the program's import dialog.
 #   make_sample.sh TANK.lmn RECIPE.json SHARE_DIR SAMPLE_TANK_TOOL HOST_TOOL [HOST_OPTION]...
-# SHARE_DIR holds items/, fish-types/ and backdrops/. On failure the tank is removed.
+# SHARE_DIR holds items/, fish-types/ and backdrops/; they may be an installation's templates, as
+# nothing here changes them: the fish come from fish types, and the plants, accessories, gravel,
+# backdrop, foods and medicines are only read by their imports. On failure the tank is removed.
 set -euo pipefail
 tank=$1 recipe=$2 share=$3 stock=$4
 shift 4

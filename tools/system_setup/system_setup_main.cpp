@@ -11,10 +11,12 @@
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
 #include "platform/file.h"
+#include "platform/module.h"
 #include "platform/settings.h"
 #include "platform/system_root.h"
 #include "sound/wave_source.h"
 #include "toolbox/res/res_file.h"
+#include "tools/system_setup/item_stock.h"
 #include "updater/rez_locator.h"
 
 using toolbox::Close_Res_Manager;
@@ -23,17 +25,33 @@ using toolbox::Init_Res_Manager;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumarind-system-setup [--edition ja|en] [ENGINE_FOLDER[;FOLDER...]]\n"
+    "usage: lumarind-system-setup [--edition ja|en] [--restock] [ENGINE_FOLDER[;FOLDER...]]\n"
     "\n"
     "Sets Lumarind up for this user: creates the global data file when it is missing and, given\n"
     "ENGINE_FOLDER (the folder that holds Lumarind.so, e.g. /usr/local/lib/lumarind; more\n"
     "folders may follow, separated by ';'), records it as the folder the program, the sound\n"
     "library and the data updater take their files from.\n"
+    "The first time, it also gives the user a stock of their own of the item files shipped in\n"
+    "PREFIX/share/lumarind: copies in ~/.local/share/lumarind/items "
+    "($XDG_DATA_HOME/lumarind/items;\n"
+    "the English edition's in en/items beside it; in the folder $LUMARIND_SYSTEM_ROOT when that\n"
+    "is set). Items are imported from this stock: a fish moves out of its file into the tank, so\n"
+    "the installed files stay untouched templates.\n"
     "\n"
     "  --edition ja|en  the edition the program and lumarind-host start in: Japanese (the\n"
     "                   default) or English\n"
+    "  --restock        copies the shipped item files that the stock lacks again (a file the\n"
+    "                   stock holds is never replaced)\n"
     "  -h, --help       prints this text\n"
     "  --version        prints the version\n";
+
+// Where the shipped items of each edition are, inside share/lumarind, and whether the edition
+// is the English one.
+struct EditionItems {
+    const char* folder;
+    bool english;
+};
+constexpr EditionItems kEditionItems[] = {{"items", false}, {"en/items", true}};
 
 int usage_error(const std::string& problem) {
     std::fprintf(stderr, "lumarind-system-setup: %s\n%s", problem.c_str(), kUsage);
@@ -46,12 +64,57 @@ bool write_setting(plat::SettingsHive hive, std::string_view key_path, std::stri
     return key && key->write_text(name, value);
 }
 
+// Gives the user the shipped item files their stock lacks: only at the first stocking of an
+// edition, or, with `restock`, every missing file. False (said why) on a failure.
+bool stock_items(bool restock) {
+    static const int anchor = 0;
+    const auto tools = plat::module_folder_of(&anchor);
+    const auto share = tools ? setup::shipped_share_folder(*tools) : std::nullopt;
+    if (!share) {
+        // A build folder ships no items; only a restock asked for them.
+        if (!restock) return true;
+        std::fprintf(stderr,
+                     "lumarind-system-setup: no shipped items found: this set-up program is not "
+                     "in an installation (PREFIX/lib/lumarind beside PREFIX/share/lumarind)\n");
+        return false;
+    }
+    for (const EditionItems& edition : kEditionItems) {
+        const std::filesystem::path templates = *share / edition.folder;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(templates, ec)) continue;
+        const auto stock = plat::item_stock_folder(edition.english);
+        setup::StockReport report;
+        std::string problem;
+        const bool done = restock ? setup::copy_missing_items(templates, *stock, report, problem)
+                                  : setup::make_stock_once(templates, *stock, report, problem);
+        if (!done) {
+            std::fprintf(stderr,
+                         "lumarind-system-setup: the stock of shipped items in %s is not complete "
+                         "(%s); run `lumarind-system-setup --restock` once that is mended\n",
+                         stock->c_str(), problem.c_str());
+            return false;
+        }
+        if (report.copied > 0) {
+            std::fprintf(stderr,
+                         "lumarind-system-setup: %zu shipped item file(s) copied into %s, your own "
+                         "stock to import from\n",
+                         report.copied, stock->c_str());
+        } else if (restock) {
+            std::fprintf(stderr,
+                         "lumarind-system-setup: %s holds every shipped item file already\n",
+                         stock->c_str());
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string folder;
     std::string edition;
+    bool restock = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
@@ -68,6 +131,8 @@ int main(int argc, char** argv) {
                 return usage_error("--edition needs ja or en");
             }
             edition = args[++i];
+        } else if (arg == "--restock") {
+            restock = true;
         } else if (arg.rfind("-", 0) == 0) {
             return usage_error("unknown option '" + arg + "'");
         } else if (!folder.empty()) {
@@ -135,5 +200,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumarind-system-setup: cannot write the edition\n");
         return 1;
     }
-    return 0;
+    if (!edition.empty()) {
+        std::fprintf(
+            stderr,
+            "lumarind-system-setup: edition set to %s: the program and lumarind-host start "
+            "the engine in %s from their next start\n",
+            edition.c_str(), edition == lumarind_api::kEditionEnglish ? "English" : "Japanese");
+    }
+    return stock_items(restock) ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmImportFilesDialog.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -16,11 +15,13 @@
 #include <memory>
 
 #include "engine/lumarind_api.h"
+#include "platform/system_root.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
 #include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmImportFish.h"
 #include "ui/dialogs/frmImportPlants.h"
+#include "ui/main/program_settings.h"
 #include "ui/widgets/picture_button.h"
 
 namespace ui {
@@ -100,9 +101,10 @@ QString DriveOf(const QString& folder, const QStringList& drives) {
 
 }  // namespace
 
-QString FirstImportFolder(const QString& program_folder) {
-    const QDir items(program_folder + "/../share/lumarind/items");
-    return items.exists() ? items.canonicalPath() : QDir::currentPath();
+QString FirstImportFolder(bool english) {
+    const auto stock = plat::item_stock_folder(english);
+    const QDir items(stock ? QString::fromStdString(stock->string()) : QString());
+    return stock && items.exists() ? items.canonicalPath() : QDir::currentPath();
 }
 
 QString& frmImportFilesDialog::KeptFolder() {
@@ -208,8 +210,8 @@ frmImportFilesDialog::~frmImportFilesDialog() {
 }
 
 QString frmImportFilesDialog::Folder() const {
-    return KeptFolder().isEmpty() ? FirstImportFolder(QCoreApplication::applicationDirPath())
-                                  : KeptFolder();
+    if (!KeptFolder().isEmpty()) return KeptFolder();
+    return FirstImportFolder(ReadProgramSetting(kEditionSettingName) == kEditionEnglish);
 }
 
 void frmImportFilesDialog::FolderChosen(const QString& folder) {

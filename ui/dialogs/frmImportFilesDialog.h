@@ -18,10 +18,10 @@ namespace ui {
 class EngineWriteLock;
 class ListPictureView;
 
-// The folder an import first shows: the items shipped with the installation whose program is in
-// `program_folder` (share/lumarind/items beside its bin/), so that foods, medicines, plants and
-// fish are one click away; the current folder when there is none.
-QString FirstImportFolder(const QString& program_folder);
+// The folder an import first shows: the user's own stock of the shipped items of the edition
+// (`english` or Japanese), so that foods, medicines, plants and fish are one click away; the
+// current folder when there is none. Never the installed items: a fish moves out of its file.
+QString FirstImportFolder(bool english);
 
 class frmImportFilesDialog : public CareDialog {
     Q_OBJECT
@@ -40,7 +40,7 @@ class frmImportFilesDialog : public CareDialog {
     // The open import source, -1 for none.
     int ImportHandle() const { return handle_; }
     // The folder the lists show: the kept one, or at the first opening FirstImportFolder of the
-    // program's own folder.
+    // user's edition.
     QString Folder() const;
     // Makes `folder` the shown folder and fills the folder and file lists for it.
     void FolderChosen(const QString& folder);

@@ -79,16 +79,17 @@ out=$(as_keeper lumarind-system-setup --restock 2>&1) || fail "a second --restoc
 out=$(as_keeper lumarind-system-setup --edition en 2>&1) || fail "--edition en: $out"
 [[ $out == *"edition set to en"*English* ]] || fail "--edition en said: $out"
 
-# Root imports every other kind from the installed files, as the sample of `make run` does: no
-# installed file changes.
+# Root imports every other kind from the installed files, as the sample of `make run` does (and
+# a backdrop, which comes from there): no installed file changes.
 export LUMARIND_SYSTEM_ROOT=$work/root
 mkdir -p "$LUMARIND_SYSTEM_ROOT"
 host=$prefix/bin/lumarind-host
 "$host" new "$work/root.lmn" 640 480 >/dev/null 2>&1 || fail "root's new tank"
-for item in "gravel/river-sand.grv 16" "plants/cabomba.plt 5" "accessories/rock.acc 7" \
-            "foods/flakes.fd 9" "medicines/conditioner.med 10"; do
+for item in "items/gravel/river-sand.grv 16" "items/plants/cabomba.plt 5" \
+            "items/accessories/rock.acc 7" "items/foods/flakes.fd 9" \
+            "items/medicines/conditioner.med 10" "backdrops/rocky.bmp 17"; do
   read -r file kind <<<"$item"
-  out=$("$host" import "$work/root.lmn" "$shared/items/$file" "$kind" 0 2>&1) ||
+  out=$("$host" import "$work/root.lmn" "$shared/$file" "$kind" 0 2>&1) ||
     fail "root's import of $file: $out"
 done
 [ "$(sums)" = "$installed" ] ||

@@ -4,7 +4,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             qt6-base-dev libfreetype-dev libfontconfig-dev libopenal-dev fonts-ipafont-gothic \
             libgtest-dev libgmock-dev libbenchmark-dev libpng-dev nlohmann-json3-dev libcairo2-dev \
             libglib2.0-dev dbus-daemon xvfb x11-utils clang libclang-rt-14-dev locales \
-            desktop-file-utils shared-mime-info python3
+            desktop-file-utils shared-mime-info python3 openbox
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PRESET ?= release
 # Test jobs follow the machine: `make test JOBS=2` to use fewer.

@@ -15,13 +15,13 @@
 #include "simulation/numerics.h"
 #include "simulation/process_tick.h"
 #include "simulation/sim_host.h"
+#include "simulation/special/letters.h"
+#include "simulation/special/special_links.h"
 #include "simulation/special/visit_steps.h"
 #include "simulation/staged/predation.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/busy_cursor.h"
 #include "toolbox/result_codes.h"
-#include "simulation/special/letters.h"
-#include "simulation/special/special_links.h"
 
 using toolbox::Elapsed_Sim_Minutes;
 using toolbox::Get_Current_Seconds;
@@ -55,8 +55,6 @@ using toolbox::Spin_Busy_Cursor;
 
 namespace {
 
-// The English edition stores this speed for a file whose first tick is to cover the absence.
-constexpr double kNoCatchUpSpeed = -0.001;
 constexpr int kStepsPerCursorFrame = 25;
 
 bool is_paused(double speed) {

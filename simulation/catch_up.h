@@ -13,6 +13,8 @@ namespace sim {
 constexpr double kCatchUpStepSeconds = 21600.0;
 // Progress stage reported while catching up and settling (set-up code 2309).
 constexpr i16 kCatchUpProgressStage = 10;
+// The English edition's stored speed for a file whose first tick is to cover the absence.
+constexpr double kNoCatchUpSpeed = -0.001;
 
 // After loading: simulates the time since the last save in steps of six simulated hours. 0, -1
 // when the user cancelled at the progress report (nothing changed), 4001 when a step failed

@@ -1,6 +1,8 @@
 // The simulation speed setting.
 #include "simulation/simulation_speed.h"
 
+#include <algorithm>
+
 #include "model/world.h"
 #include "simulation/catch_up.h"
 #include "simulation/process_registry.h"
@@ -18,6 +20,11 @@ using toolbox::kBusyCursorFirstId;
 using toolbox::kBusyCursorFrames;
 using toolbox::Start_Busy_Cursor;
 using toolbox::Stop_Busy_Cursor;
+
+double Stored_Speed_In_Range(double speed) {
+    if (speed == kNoCatchUpSpeed) return speed;
+    return std::clamp(speed, 0.0, kSimulationSpeedMax);
+}
 
 i16 Set_Simulation_Speed(double speed) {
     if (!(speed >= 0.0 && speed <= kSimulationSpeedMax)) return kCodeStopped;

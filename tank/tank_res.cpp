@@ -7,6 +7,7 @@
 #include "model/files/version_files.h"
 #include "model/lifecycle.h"
 #include "model/world.h"
+#include "simulation/simulation_speed.h"
 #include "tank/aquarium_state.h"
 #include "toolbox/clock.h"
 #include "toolbox/draw/picture_offscreen.h"
@@ -108,7 +109,7 @@ i16 Read_Aquarium_Res(Aquarium_Record& record) {
     record.clock = d.clock;
     record.tank_rect = rect_of(d.tank);
     record.second_rect = rect_of(d.second);
-    record.speed = disk::milli_to_real(d.speed);
+    record.speed = sim::Stored_Speed_In_Range(disk::milli_to_real(d.speed));
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/window/window.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/fixed_calendar.h"
+#include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
@@ -187,6 +188,27 @@ TEST_F(LifecycleTest, ClockLaterThanNow_AsksQuestion2024) {
     EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxQuestion));
     ASSERT_EQ(api_.Close(aquarium_), 1);
     EXPECT_LT(driver::read_tank_info(path)->aquarium->clock, future);
+}
+
+// A damaged stored speed is run as the nearest speed of 0 to 100: one so high that a six-hour
+// step of the catch-up was shorter than a second never moved its clock, and the opening never
+// ended. The English edition's no-catch-up speed stays as stored.
+TEST_F(LifecycleTest, StoredSpeedOutsideItsRange_IsRunAtTheNearestEnd) {
+    const struct {
+        double stored;
+        i32 expected;  // thousandths, as stored after the close
+    } cases[] = {
+        {268436.456, 100000}, {101.0, 100000}, {100.0, 100000},
+        {37.5, 37500},        {-1.0, 0},       {-0.001, -1},
+    };
+    const std::string path = make_aquarium("speed.lmn");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds() - 3600, c.stored), "");
+        ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+        ASSERT_EQ(api_.Close(aquarium_), 1);
+        EXPECT_EQ(driver::read_tank_info(path)->aquarium->speed.stored, c.expected);
+    }
 }
 
 TEST_F(LifecycleTest, RefusedNew_LeavesTheExistingFileAsItWas) {

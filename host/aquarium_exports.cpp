@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "host/engine.h"
 #include "host/engine_lock.h"
+#include "host/file_locks.h"
 #include "host/list_kinds.h"
 #include "host/registration.h"
 #include "host/water_change.h"
@@ -65,6 +67,7 @@ using tank::Forget_Import_Picture;
 using tank::Fresh_Sibling_Path;
 using tank::Get_Engine_Data_File;
 using tank::Get_Tank_Name;
+using tank::Hold_Tank_File_Lock;
 using tank::Item_File_Export;
 using tank::Item_File_Problem;
 using tank::kAlertNewFailed;
@@ -128,10 +131,14 @@ disk::File_Record record_for(const std::string& path, i16 file) {
 
 i16 open_aquarium_path(const std::string& path) {
     Reset_Aquarium_File_Record();
+    plat::FileLock lock;
+    if (!Lock_Data_File(path, kAlertOpenFailed, lock)) return -1;
+    Hold_Tank_File_Lock(std::move(lock));
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();
     // The engine's own files are already open and must never be taken for (and closed as) a tank.
     if (file <= 0 || is_engine_own_file(file)) {
+        Reset_Aquarium_File_Record();
         Report_Error(kAlertOpenFailed, kCodeNotResourceFile, 0);
         return -1;
     }
@@ -224,6 +231,11 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
         return kCodeCannotCreate;
     }
     if (!close_open_aquarium()) return kCodeStopped;
+    // A tank that another opener has is not replaced; the lock goes over to the new file.
+    std::error_code ec;
+    const bool replacing = fs::exists(path, ec);
+    plat::FileLock lock;
+    if (replacing && !Lock_Data_File(path, kAlertNewFailed, lock)) return kCodeFileInUse;
     const Point16 top_left{0, 0};
     const Point16 bottom_right{static_cast<i16>(height), static_cast<i16>(width)};
     std::string built;
@@ -232,6 +244,7 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
         Report_Error(kAlertNewFailed, status, 0);
         return status;
     }
+    if (!lock.held()) lock = plat::FileLock::lock(built);
     Replacement replacement{path, std::nullopt};
     if (!replacement.commit(built)) {
         remove_quietly(built);
@@ -239,12 +252,14 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
         return kCodeCannotCreate;
     }
     Reset_Aquarium_File_Record();
+    Hold_Tank_File_Lock(std::move(lock));
     const i16 file = Open_Res_File(std::string_view(path));
     Get_Res_Error();
     status = file > 0 ? Open_Aquarium_File(record_for(path, file)) : kCodeCannotOpen;
     restart_write_back_clock();
     if (status != 0) {
         if (file > 0) Close_Tank_File();
+        Reset_Aquarium_File_Record();
         replacement.roll_back();
         Report_Error(kAlertNewFailed, status, 0);
         return status;
@@ -266,6 +281,10 @@ Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
                      0);
         return {kCodeCannotOpenFile, false};
     }
+    // A fish file that another opener has is not written meanwhile.
+    plat::FileLock lock;
+    if (existing && !Lock_Data_File(path, kAlertExportExistingFile, lock))
+        return {kCodeFileInUse, false};
     const Item_File_Export done = Export_To_Item_File(
         fish, item, path, [&] { fish ? Break_Fish_Relations(item) : Break_Egg_Relations(item); });
     switch (done.problem) {
@@ -390,6 +409,7 @@ i32 CloseImport(i32, i32 import_handle) {
         if (file >= 0 && !is_engine_own_file(file) && file != Aquarium_File()) {
             Close_Res_File(file);
             Get_Res_Error();
+            Release_Import_Lock(file);
         }
     }
     Reset_Palette_Settings();

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/lumarind_api.h"
 #include "host/aquarium_exports.h"
 #include "host/engine_lock.h"
+#include "host/file_locks.h"
 #include "host/list_kinds.h"
 #include "host/list_protocol.h"
 #include "host/registration.h"
@@ -229,10 +231,16 @@ int32_t OpenImport(int32_t, const char* path) {
     const host::WriteLockGuard lock;
     if (!lock.held()) return -1;
     if (Set_Import_Path(text)) {
+        // An item file that another opener has is neither read nor moved from meanwhile.
+        plat::FileLock item_lock;
+        if (!host::Lock_Data_File(text, kAlertNotImportable, item_lock)) return -1;
         const CurrentResFile current(Get_Cur_Res_File());
         const i16 file = Open_Res_File(std::string_view(text));
         Get_Res_Error();
-        if (file > 0 && host::Import_File_Of(file + 1)) return file + 1;
+        if (file > 0 && host::Import_File_Of(file + 1)) {
+            host::Keep_Import_Lock(file, std::move(item_lock));
+            return file + 1;
+        }
     }
     if (Check_Import_Picture_File(text)) {
         Set_Import_Picture_Path(text);

@@ -17,6 +17,7 @@
 #include "host/engine_folder.h"
 #include "host/engine_lock.h"
 #include "host/engine_sound.h"
+#include "host/file_locks.h"
 #include "host/water_change.h"
 #include "model/aquarium_file_source.h"
 #include "model/files/ledger_files.h"
@@ -250,6 +251,7 @@ void teardown() {
         Reset_Simulation();
         Reset_Aquarium_File_Record();
     }
+    Release_Import_Locks();
     Close_Engine_Res_File();
     if (r.drawing) {
         Shutdown_Graphics();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 
 namespace plat {
 
@@ -290,7 +291,10 @@ void wait_for_background_syncs() {
 
 FileError finish_replace(const std::string& temp_path, const std::string& target) {
     FileError result = FileError::None;
-    if (rename_fault()) {
+    FileLockHandover lock(temp_path, target);
+    if (!lock.ready()) {
+        result = FileError::Other;
+    } else if (rename_fault()) {
         result = FileError::Io;
     } else if (::rename(temp_path.c_str(), target.c_str()) != 0) {
         result = from_errno(errno);
@@ -299,6 +303,7 @@ FileError finish_replace(const std::string& temp_path, const std::string& target
         ::unlink(temp_path.c_str());
         return result;
     }
+    lock.landed();
     // The rename is done; a failed folder sync only weakens durability after a power loss.
     sync_folder(target);
     return FileError::None;
@@ -324,7 +329,10 @@ std::optional<File> create_temp(const std::string& temp_path, FileError* error) 
 
 FileError commit_replace(File& temp, const std::string& temp_path, const std::string& target) {
     FileError result = FileError::None;
-    if (!temp.sync()) {
+    FileLockHandover lock(temp_path, target);
+    if (!lock.ready()) {
+        result = FileError::Other;
+    } else if (!temp.sync()) {
         result = temp.last_error();
     } else if (!temp.close()) {
         result = temp.last_error();
@@ -338,6 +346,7 @@ FileError commit_replace(File& temp, const std::string& temp_path, const std::st
         ::unlink(temp_path.c_str());
         return result;
     }
+    lock.landed();
     // The rename is done; a failed folder sync only weakens durability after a power loss.
     sync_folder(target);
     return FileError::None;

@@ -1,6 +1,8 @@
 // The open aquarium's file record and the engine's data file, reached through accessors.
 #include "tank/aquarium_state.h"
 
+#include <utility>
+
 #include "model/aquarium_file_source.h"
 #include "toolbox/pstring.h"
 
@@ -14,6 +16,7 @@ struct AquariumFileState {
     disk::File_Record record = disk::Reset_File_Record();
     i16 engine_data_file = -1;
     u32 tank_start_time = 0;
+    plat::FileLock tank_lock;
 };
 
 AquariumFileState& state() {
@@ -42,6 +45,11 @@ AquariumFileSource& Tank_Aquarium_File_Source() {
 
 void Reset_Aquarium_File_Record() {
     state().record = disk::Reset_File_Record();
+    state().tank_lock.release();
+}
+
+void Hold_Tank_File_Lock(plat::FileLock lock) {
+    state().tank_lock = std::move(lock);
 }
 
 std::string Get_Tank_Name() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/disk/tank_records.h"
+#include "platform/file_lock.h"
 #include "toolbox/types.h"
 
 namespace model {
@@ -19,8 +20,12 @@ i16 Aquarium_File();
 // The open aquarium's resource file as the data model's removals ask for it (installed at
 // registration).
 model::AquariumFileSource& Tank_Aquarium_File_Source();
-// Marks the aquarium file record closed (reference -1, type "XXXX", empty texts).
+// Marks the aquarium file record closed (reference -1, type "XXXX", empty texts) and lets the
+// tank file's lock go.
 void Reset_Aquarium_File_Record();
+// Keeps the lock on the aquarium's file, taken before the file is opened, until the record is
+// reset: no other process opens the tank while this one has it open.
+void Hold_Tank_File_Lock(plat::FileLock lock);
 // The tank's name: the full path of the open aquarium (empty when none is open).
 std::string Get_Tank_Name();
 // The tank's name as records hold it (code page 932, at most 255 bytes; see toolbox::record_path).

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # lumarind-host tells a failure as a failure: on a full disk (a preloaded fault makes the volume
 # report 1000 free bytes: the tank opens, nothing more can be saved) every command that saves
-# exits 1 and says what the engine reported; the test actions that answer 0 once carried out are
-# done; a stopping signal closes the aquarium; an export of a fish that does not exist says so; a
-# damaged record is refused at open; a wrong number gets a short hint.
+# exits 1 and says what the engine reported, while an import that the engine stored is done; the
+# test actions that answer 0 once carried out are done; a stopping signal closes the aquarium;
+# an export of a fish that does not exist says so; a damaged record is refused at open; a wrong
+# number gets a short hint.
 #   lumarind_host_failures_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP DISK_FAULTS_PRELOAD
 set -uo pipefail
 bin=$1 data=$2 setup=$3 preload=$4
@@ -60,6 +61,20 @@ expect 1 "import refused" "${full[@]}" import "$work/t.lmn" "$work/flakes.fd" 9 
 lacks "import done"
 expect 1 "export refused" "${full[@]}" export "$work/t.lmn" 2 0 "$work/out.fsh"
 lacks "export done"
+
+# A change the engine stored is done even when a later save fails (every rename after the
+# opening's write-back fails, so the aquarium is not saved at closing): the import is told as
+# done, then the failure; a run, whose change is the aquarium's save, is not done.
+renames=(env LD_PRELOAD="$preload" LUMARIND_TEST_FAIL_RENAMES_FROM=1 "${host[@]}")
+cp "$data/items/fish/0400-platy.fsh" "$work/platy.fsh"
+expect 0 "import done: stored; the engine also reported a failure" \
+  "${renames[@]}" import "$work/t.lmn" "$work/platy.fsh" 2 0
+lacks "not done"
+[[ $last == *"水槽を保存できませんでした"* ]] ||
+  { echo "FAILED: the failed save is not told:"; echo "$last"; failures=$((failures + 1)); }
+fish=$("${host[@]}" info "$work/t.lmn" | sed -n 's/^fish \([0-9]*\),.*/\1/p')
+[ "$fish" = 3 ] || { echo "FAILED: the tank holds $fish fish, not 3"; failures=$((failures + 1)); }
+expect 1 "not done: the engine reported a failure" "${renames[@]}" run "$work/t.lmn" 0
 
 # A tank whose accessory record claims more bytes than the file holds is refused as damaged at
 # open, never run while every save fails.

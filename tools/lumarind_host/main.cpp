@@ -37,6 +37,9 @@ plat::HeadlessHost* g_host = nullptr;
 const driver::HostPictures* g_host_pictures = nullptr;
 // What the command says once it is done and the engine reported no failure.
 std::string g_done_text;
+// The engine stored the command's own change in the files (an item imported or exported, a new
+// tank made): the command is done whatever fails after it, such as the aquarium's save at closing.
+bool g_change_stored = false;
 // The termination signal (SIGTERM, SIGINT, SIGHUP) that asked us to stop; 0 while none did.
 volatile std::sig_atomic_t g_stop_signal = 0;
 
@@ -125,7 +128,9 @@ constexpr const char* kUsage =
     "The exit status is 0 when the command was done, 1 when it was refused or failed (also when\n"
     "the engine reported a failure, such as an aquarium it could not save), 2 for a wrong command\n"
     "line, and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
-    "aquarium is closed.\n";
+    "aquarium is closed. An import, export or new that the engine stored is done (0) even when\n"
+    "the engine also reports a failure, such as the aquarium not saved at closing: the failure\n"
+    "is told after it.\n";
 
 constexpr const char* kUsageHint = "Try 'lumarind-host --help' for the commands and options.\n";
 
@@ -166,6 +171,7 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
         return 1;
     }
     g_done_text = "import done";
+    g_change_stored = true;
     return 0;
 }
 
@@ -207,6 +213,7 @@ int export_item(const driver::EngineApi& api, int32_t aquarium, long kind, long 
         return 1;
     }
     g_done_text = "export done";
+    g_change_stored = true;
     return 0;
 }
 
@@ -359,13 +366,21 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
     g_host_pictures = nullptr;
     api->UnRegister(aquarium);
     if (status == 0 && !pictures.failures().empty()) {
-        std::fprintf(stderr, "lumarind-host: not done: the engine reported a failure:\n");
+        // A change the engine stored stays done; what the failures name was not saved.
+        if (g_change_stored) {
+            std::fprintf(stderr,
+                         "lumarind-host: %s: stored; the engine also reported a failure, and what "
+                         "it names was not saved:\n",
+                         g_done_text.c_str());
+        } else {
+            std::fprintf(stderr, "lumarind-host: not done: the engine reported a failure:\n");
+            status = 1;
+        }
         for (const std::string& failure : pictures.failures())
             std::fprintf(stderr, "  %s\n", driver::indented(failure).c_str());
-        status = 1;
-    }
-    if (status == 0 && !g_done_text.empty())
+    } else if (status == 0 && !g_done_text.empty()) {
         std::fprintf(stderr, "lumarind-host: %s\n", g_done_text.c_str());
+    }
     if (g_stop_signal != 0) {
         // Closed as the program closes; then the signal ends the process, as its sender expects.
         std::fprintf(stderr, "lumarind-host: stopped by signal %d; the aquarium was closed\n",
@@ -504,8 +519,9 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "lumarind-host: New refused\n");
                     return 1;
                 }
-                api.Close(aquarium);
                 g_done_text = "New done";
+                g_change_stored = true;
+                api.Close(aquarium);
                 return 0;
             });
     }

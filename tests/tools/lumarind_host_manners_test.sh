@@ -39,6 +39,10 @@ for rate in 0 101 fast; do
   expect 2 "--clock-rate must be a whole number from 1 to 100, not '$rate'" \
     "${host[@]}" --clock-rate "$rate" run "$work/tanks/t1.lmn" 1
 done
+for days in 0 3651 soon; do
+  expect 2 "--later must be a whole number from 1 to 3650, not '$days'" \
+    "${host[@]}" --later "$days" run "$work/tanks/t1.lmn" 1
+done
 expect 2 "unknown command 'swim'" "${host[@]}" swim
 expect 2 "unknown option or value: --lang de" "${host[@]}" --lang de run x.lmn 1
 [ ! -e "$work/tanks/bad.lmn" ] || { echo "FAILED: a refused new made a file"; failures=$((failures + 1)); }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The sample aquarium of `make run` (tools/sample_tank/make_sample.sh): a new tank stocked from the
-# generated data holds one fish of every species, the plants, accessories, gravel and backdrop of
-# the sample description and every shipped food and medicine, and the shipped files stay as they
-# were (they may be an installation's templates); the engine opens it and draws it,
-# and fish fed once eat within a minute; a description that names a missing item leaves the tank
-# as it was.
+# generated data holds one fish of every species it does not leave out, the plants, accessories,
+# gravel and backdrop of the sample description and every shipped food and medicine, and the
+# shipped files stay as they were (they may be an installation's templates); the engine opens it
+# and draws it; no fish is eaten in its first month and none dies in its first week; fish fed once
+# eat within a minute; a description that names a missing item leaves the tank as it was.
 #   sample_tank_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ RECIPE OUT_PNG
 set -uo pipefail
 bin=$1 data=$2 setup=$3 rez=$4 recipe=$5 out_png=$6
@@ -29,7 +29,11 @@ bash "$maker" "$tank" "$recipe" "$data" "$bin/lumarind-sample-tank" "${host[@]}"
 listing=$("$rez" list "$tank")
 # count TYPE: how many resources of TYPE the tank holds.
 count() { awk -v t="$1" '$1 == t' <<<"$listing" | wc -l; }
-species=$(ls "$data/fish-types"/*.fty | wc -l)
+# Every fish type but those the description leaves out.
+species=$(python3 -c 'import glob, json, os, sys
+left_out = json.load(open(sys.argv[1])).get("left_out", [])
+types = [os.path.basename(t)[:-4] for t in glob.glob(sys.argv[2] + "/fish-types/*.fty")]
+print(len([t for t in types if t not in left_out]))' "$recipe" "$data")
 [ "$(count FshI)" = "$species" ] || fail "$(count FshI) fish for $species species"
 plants=$(grep -c '"file": ' <(sed -n '/"plants"/,/\]/p' "$recipe"))
 [ "$(count PlPI)" = "$plants" ] || fail "$(count PlPI) plants, the description has $plants"
@@ -48,16 +52,19 @@ done
 # The engine names every species once.
 names=$("${host[@]}" list "$tank" 2 200 2>/dev/null | cut -f3 | sort -u | wc -l)
 [ "$names" = "$species" ] || fail "the engine lists $names species"
-# The arowana comes young, so that it does not eat the small fish at once: younger in days than
-# its species' adult age.
-species_json=$(dirname "$recipe")/../species/species-03400-arowana.json
-read -r adult_days name shown < <(python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); print(s["growth"]["adult_start_minutes"] // 1440, s["name"], s["display"]["ja"])' "$species_json")
-arowana=$("${host[@]}" list "$tank" 2 200 2>/dev/null |
-  awk -F'\t' -v n="$name" -v s="$shown" '$3 == n || $3 == s {print $1}')
-[ -n "$arowana" ] || fail "no arowana in the sample"
-age=$("${host[@]}" list "$tank" 2 205 2>/dev/null | awk -F'\t' -v i="$arowana" '$1 == i {print $3}')
-[ -n "$age" ] && [ "$age" -lt "$adult_days" ] ||
-  fail "the sample's arowana is $age days old, grown at $adult_days"
+# A month left alone, caught up at the opening as the engine catches up a tank that lay closed:
+# nobody is eaten. Its first week has no death at all; later the unfed fish starve and the water
+# fouls, as in any tank nobody keeps.
+cp "$tank" "$work/month.lmn"
+"${host[@]}" --later 30 run "$work/month.lmn" 1 >/dev/null 2>"$work/month" ||
+  fail "a month on: $(cat "$work/month")"
+! grep -q "code 2425 " "$work/month" || fail "a fish was eaten in the first month:
+$(grep -A3 "code 2425 " "$work/month")"
+cp "$tank" "$work/week.lmn"
+"${host[@]}" --later 7 run "$work/week.lmn" 1 >/dev/null 2>"$work/week" ||
+  fail "a week on: $(cat "$work/week")"
+! grep -q "code 2405 " "$work/week" || fail "a fish died in the first week:
+$(grep -A3 "code 2405 " "$work/week")"
 "${host[@]}" snapshot "$tank" "$out_png" 2 >/dev/null 2>&1 || fail "snapshot"
 
 # Fed once and left a minute, some fish has eaten: its fullness (detail 211) rose. The engine's

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,27 @@ std::string g_done_text;
 bool g_change_stored = false;
 // The termination signal (SIGTERM, SIGINT, SIGHUP) that asked us to stop; 0 while none did.
 volatile std::sig_atomic_t g_stop_signal = 0;
+
+// The engine's clocks for --clock-rate and --later: `rate` times as fast as the system's from the
+// start of the command, the calendar `days` days ahead.
+class EngineClock : public plat::ClockSource {
+  public:
+    EngineClock(double rate, uint64_t days) : scaled_(rate), ahead_seconds_(days * 86400u) {}
+    uint64_t monotonic_ms() override { return scaled_.monotonic_ms(); }
+    std::optional<plat::LocalTime> local_now() override {
+        const auto now = scaled_.local_now();
+        const auto seconds = now ? plat::seconds_since_1904(*now) : std::nullopt;
+        if (!seconds) return std::nullopt;
+        return plat::local_time_since_1904(*seconds + ahead_seconds_);
+    }
+    std::chrono::microseconds real_span(std::chrono::microseconds span) override {
+        return scaled_.real_span(span);
+    }
+
+  private:
+    plat::ScaledClock scaled_;
+    uint64_t ahead_seconds_;
+};
 
 // The first signal asks the command to stop; a second one ends the process at once.
 void on_stop_signal(int signal_number) {
@@ -111,6 +133,8 @@ constexpr const char* kUsage =
     "  --clock-rate N   the engine's clocks run N (1 to 100) times as fast as the real ones, and\n"
     "                   SECONDS count the engine's time: a tank lives a minute in less time\n"
     "  --engine PATH    the engine library (default: Lumarind.so beside this program)\n"
+    "  --later DAYS     the engine's calendar reads DAYS (1 to 3650) days later than the real\n"
+    "                   one: an aquarium opened catches up those days as if it had lain closed\n"
     "  --feed           run and snapshot: drop a portion of every food in stock right after\n"
     "                   opening, as the program's feeding button does\n"
     "  --lang ja|en     the edition: Japanese or English (default: the user's edition, which\n"
@@ -456,7 +480,8 @@ int main(int argc, char** argv) {
     bool yes = true;
     bool replace = false;
     bool feed = false;
-    std::optional<plat::ScaledClock> fast_clock;
+    double clock_rate = 1.0;
+    uint64_t days_later = 0;
     int32_t language = users_edition_language();
     std::string engine_path = driver::default_engine_path().string();
     while (!args.empty() && args.front().rfind("-", 0) == 0) {
@@ -486,14 +511,23 @@ int main(int argc, char** argv) {
             long rate = 0;
             std::string bad_rate;
             if (!parse_int("--clock-rate", value, 1, 100, rate, bad_rate)) return usage_error(bad_rate);
-            fast_clock.emplace(static_cast<double>(rate));
-            plat::set_clock_source(&*fast_clock);
+            clock_rate = static_cast<double>(rate);
+        } else if (option == "--later") {
+            long days = 0;
+            std::string bad_days;
+            if (!parse_int("--later", value, 1, 3650, days, bad_days)) return usage_error(bad_days);
+            days_later = static_cast<uint64_t>(days);
         } else {
             return usage_error("unknown option or value: " + option + " " + value);
         }
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) return usage_error("no command given");
+    std::optional<EngineClock> engine_clock;
+    if (clock_rate != 1.0 || days_later != 0) {
+        engine_clock.emplace(clock_rate, days_later);
+        plat::set_clock_source(&*engine_clock);
+    }
     const std::string& command = args[0];
     std::string problem;
     if (command == "info" && args.size() == 2) return driver::print_tank_info(args[1], stdout);

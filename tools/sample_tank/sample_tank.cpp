@@ -138,15 +138,9 @@ i16 new_id_in(i16 tank, Res_Type type) {
     return New_Res_Id(type);
 }
 
-// How old a sample fish is: an adult `percent` of the way from its adult age to the end of its
-// life, or a young fish `percent` of the way from birth to its adult age.
-struct FishAge {
-    bool young = false;
-    int percent = 0;
-};
-
-// One fish of the species of the fish-type file, of the age given, and its species' resources.
-void add_fish(const fs::path& type_path, i16 tank, bool male, FishAge age_of) {
+// One fish of the species of the fish-type file, an adult `age_percent` of the way from its adult
+// age to the end of its life, and its species' resources.
+void add_fish(const fs::path& type_path, i16 tank, bool male, int age_percent) {
     OpenFile type(type_path);
     Use_Res_File(type.number());
     fishgen::Generate_State state;
@@ -164,11 +158,9 @@ void add_fish(const fs::path& type_path, i16 tank, bool male, FishAge age_of) {
     }
     const u32 adult = state.adult_start;
     const u32 age =
-        age_of.young
-            ? static_cast<u32>(static_cast<u64>(adult) * age_of.percent / 100)
-            : adult + static_cast<u32>(
-                          static_cast<u64>(state.life_span - std::min(adult, state.life_span)) *
-                          age_of.percent / 100);
+        adult +
+        static_cast<u32>(static_cast<u64>(state.life_span - std::min(adult, state.life_span)) *
+                         age_percent / 100);
     fish.birth_time += fish.age * 60u;
     fish.age = age;
     fish.birth_time -= age * 60u;
@@ -237,23 +229,20 @@ Json read_recipe(const fs::path& path) {
 void stock(i16 tank, const Json& recipe, const fs::path& share) {
     const fs::path items = share / "items";
     const int age_percent = recipe.at("fish_age_percent").get<int>();
-    // The fish types whose sample fish is young (a hunter that would eat the small fish at once).
-    const Json young = recipe.value("young_fish", Json::object());
-    const auto age_of = [&](const std::string& type) {
-        return young.contains(type) ? FishAge{true, young.at(type).get<int>()}
-                                    : FishAge{false, age_percent};
-    };
     if (recipe.contains("fish")) {
         for (const Json& fish : recipe.at("fish")) {
             const std::string sex = fish.at("sex").get<std::string>();
             if (sex != "M" && sex != "F") throw Failure("a fish's sex is \"M\" or \"F\"");
             const std::string type = fish.at("type").get<std::string>();
-            add_fish(share / "fish-types" / (type + ".fty"), tank, sex == "M", age_of(type));
+            add_fish(share / "fish-types" / (type + ".fty"), tank, sex == "M", age_percent);
         }
     } else {
+        const Json left_out = recipe.value("left_out", Json::array());
         bool male = true;
         for (const fs::path& type : files_in(share / "fish-types", ".fty")) {
-            add_fish(type, tank, male, age_of(type.stem().string()));
+            if (std::find(left_out.begin(), left_out.end(), type.stem().string()) != left_out.end())
+                continue;
+            add_fish(type, tank, male, age_percent);
             male = !male;
         }
     }

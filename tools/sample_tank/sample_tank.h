@@ -1,5 +1,6 @@
-// Stocking a new, closed aquarium file for `make run`: one fish of every fish-type file (or the
-// fish a description's "fish" list names: {"type": file name without ".fty", "sex": "M" or "F"}),
+// Stocking a new, closed aquarium file for `make run`: one fish of every fish-type file but those
+// of the description's "left_out" list (or the fish a description's "fish" list names:
+// {"type": file name without ".fty", "sex": "M" or "F"}),
 // plants, accessories, gravel and a backdrop from the generated item files, as a sample
 // description in content/ lists them.
 #pragma once

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +36,25 @@ class SmallToolbox : public ::testing::Test {
         plat::set_clock_source(nullptr);
     }
 };
+
+// Only the low 16 bits count, read as a signed number; the widest text fills the 7 bytes.
+TEST_F(SmallToolbox, ShortToTextWritesTheLowSixteenBitsSigned) {
+    struct Case {
+        i32 value;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},           {7, "7"},           {-1, "-1"},
+                          {65535, "-1"},      {70000, "4464"},    {32767, "32767"},
+                          {32768, "-32768"},  {-32768, "-32768"}, {-70000, "-4464"},
+                          {0x7FFFFFFF, "-1"}, {0x10000, "0"}};
+    for (const Case& c : cases) {
+        char text[shim::kShortTextBytes + 1];
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(shim::Short_To_Text(c.value, text), text);
+        EXPECT_STREQ(text, c.text) << c.value;
+        EXPECT_EQ(text[shim::kShortTextBytes], 'x') << c.value << ": written past the 7 bytes";
+    }
+}
 
 TEST_F(SmallToolbox, AllocationsLeaveTheMemoryErrorAndSizeZeroFails) {
     EXPECT_EQ(New_Ptr(0), nullptr);

@@ -1,6 +1,8 @@
 // The small libraries' toolbox layer over the engine's toolbox code.
 #include "upgrade/toolbox/small_toolbox.h"
 
+#include <charconv>
+
 #include "platform/file.h"
 #include "toolbox/context.h"
 #include "toolbox/memory.h"
@@ -43,6 +45,13 @@ void Create_Res_File_Spec(const File_Spec& location) {
 
 i16 Delete_File_Spec(const File_Spec& location) {
     return !location.path.empty() && plat::remove_file(location.path) ? 1 : 0;
+}
+
+char* Short_To_Text(i32 value, char* text) {
+    const auto low = static_cast<i16>(static_cast<u16>(static_cast<u32>(value) & 0xFFFFu));
+    char* end = std::to_chars(text, text + kShortTextBytes - 1, low).ptr;
+    *end = '\0';
+    return text;
 }
 
 void Get_Now_Seconds(Clock_Seconds* seconds) {

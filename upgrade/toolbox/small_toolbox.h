@@ -37,6 +37,12 @@ void Create_Res_File_Spec(const File_Spec& location);
 // Deletes the file: nonzero when it was deleted, 0 otherwise.
 i16 Delete_File_Spec(const File_Spec& location);
 
+// Writes the low 16 bits of `value`, read as a signed number, in decimal ("-" before a negative
+// one) with a terminating zero into `text`, which holds at least kShortTextBytes bytes; returns
+// `text`.
+constexpr std::size_t kShortTextBytes = 7;
+char* Short_To_Text(i32 value, char* text);
+
 // Now as Clock_Seconds in local time; all bits set when the clock cannot be read.
 void Get_Now_Seconds(toolbox::Clock_Seconds* seconds);
 

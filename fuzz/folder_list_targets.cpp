@@ -39,6 +39,7 @@ constexpr size_t kLongestRezFolder =
 class NoCdDrives : public updater::CdDrives {
   public:
     std::vector<std::string> roots() override { return {}; }
+    bool has_drive() override { return false; }
 };
 NoCdDrives g_no_cds;
 

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -16,13 +18,33 @@ namespace {
 namespace fs = std::filesystem;
 using namespace updater;
 
-// CD drives whose roots the test gives; none until it does.
+// CD drives whose roots the test gives; none until it does. Each root is a drive with its disc.
 class ListedCdDrives : public CdDrives {
   public:
     std::vector<std::string> roots() override {
         return listed ? listed() : std::vector<std::string>{};
     }
+    bool has_drive() override { return !roots().empty(); }
     std::function<std::vector<std::string>()> listed;
+};
+
+// Answers OK to the insert-the-CD prompt and lets the test put a disc in meanwhile; counts the
+// prompts and the wrong-CD messages.
+struct DiscPrompts : plat::ScriptedDialogs {
+    plat::DialogAnswer message_box(std::string_view, std::string_view text, plat::MessageBoxButtons,
+                                   plat::MessageBoxIcon) override {
+        if (text == kWrongCdText) {
+            ++wrong;
+            return plat::DialogAnswer::Ok;
+        }
+        if (text != kInsertCdText) return plat::DialogAnswer::Cancel;
+        if (on_prompt) on_prompt(prompts);
+        ++prompts;
+        return plat::DialogAnswer::Ok;
+    }
+    std::function<void(int)> on_prompt;
+    int prompts = 0;
+    int wrong = 0;
 };
 
 class UpdaterLocator : public ::testing::Test {
@@ -150,6 +172,63 @@ TEST_F(UpdaterLocator, NoDiskInTheDrive_PromptsAgainWithoutTryingTheFile) {
     dialogs_.box_answers = {plat::DialogAnswer::Ok, plat::DialogAnswer::Ok};
     EXPECT_EQ(Find_Updater_Rez(), d + "/" + kCdRezPath);
     EXPECT_EQ(dialogs_.asked, 2);  // no "wrong CD" message while no disk was in
+}
+
+// The machine's drives read from a mount table and a kernel drive list of the test's: an empty
+// drive is asked for, and the disc put in is found at the folder it is mounted at (named after
+// its label, with the mount table's escape for a space), wherever the disc before it was.
+TEST_F(UpdaterLocator, MachineDrives_AnEmptyDriveIsAskedFor_TheDiscFoundWhereverItIsMounted) {
+    const std::string mounts = dir_ + "/mounts";
+    const std::string drives = dir_ + "/cdrom-info";
+    const auto mount_table = [&](const std::string& disc_line) {
+        std::ofstream(mounts) << "/dev/sda1 / ext4 rw,relatime 0 0\n"
+                              << "proc /proc proc rw 0 0\n"
+                              << disc_line;
+    };
+    MachineCdDrives machine(mounts, drives);
+    Set_Cd_Drives(&machine);
+    const std::string right = folder("media/LUMARIND 1.5", true, kCdRezPath);
+    const std::string right_line =
+        "/dev/sr0 " + dir_ + "/media/LUMARIND\\0401.5 iso9660 ro,nosuid 0 0\n";
+    const std::string other = folder("media/MUSIC", false);
+    struct Case {
+        const char* what;
+        std::string before;  // the disc mounted before the prompt
+        bool drive_listed;
+        int prompts, wrong;
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {"an empty drive", "", true, 1, 0, right + "/" + kCdRezPath},
+        {"another disc at its own folder", "/dev/sr0 " + other + " udf ro 0 0\n", true, 1, 0,
+         right + "/" + kCdRezPath},
+        {"no drive at all", "", false, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mount_table(c.before);
+        fs::remove(drives);
+        if (c.drive_listed)
+            std::ofstream(drives) << "CD-ROM information, Id: cdrom.c 3.20 2003/12/17\n\n"
+                                  << "drive name:\t\tsr0\ndrive speed:\t\t24\n";
+        DiscPrompts answers;
+        answers.on_prompt = [&](int) { mount_table(right_line); };
+        plat::set_dialog_hook(&answers);
+        EXPECT_EQ(Find_Updater_Rez(), c.found);
+        EXPECT_EQ(answers.prompts, c.prompts);
+        EXPECT_EQ(answers.wrong, c.wrong);
+        plat::set_dialog_hook(&dialogs_);
+    }
+    // A wrong disc in, answered OK: "not the right CD" until the right one comes.
+    mount_table("/dev/sr0 " + other + " iso9660 ro 0 0\n");
+    DiscPrompts answers;
+    answers.on_prompt = [&](int prompt) {
+        if (prompt == 1) mount_table(right_line);
+    };
+    plat::set_dialog_hook(&answers);
+    EXPECT_EQ(Find_Updater_Rez(), right + "/" + kCdRezPath);
+    EXPECT_EQ(answers.prompts, 2);
+    EXPECT_EQ(answers.wrong, 1);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ void write_updater_rez(const std::string& at, bool with_preview = true);
 class NoCdDrives : public updater::CdDrives {
   public:
     std::vector<std::string> roots() override { return {}; }
+    bool has_drive() override { return false; }
 };
 
 class UpdaterTest : public ::testing::Test {

@@ -3,18 +3,27 @@
 //                                        already holds gravel-a.grv, backdrop-a.bmp and the
 //                                        plant file plant.plt)
 //   fault_driver ENGINE op NAME FOLDER   runs one writing operation on the folder's files
+//   fault_driver ENGINE downgrade FILE   rewrites a resource file in the oldest format (1000), as
+//                                        an early version of the system wrote it
 //   fault_driver ENGINE state FOLDER TANK
 //                                        prints what the tank and the fish files hold, as the
-//                                        engine lists them, and the entries of both ledger
-//                                        files, so that two states can be compared
+//                                        engine lists them and as their records name each fish
+//                                        and clutch (species and own id), and the entries of both
+//                                        ledger files, so that two states can be compared
 // The engine's calendar stands still (see kNow), so that a run makes the same writes each time.
 // Exit status 0 when the command or operation was done, 1 when it was refused, 2 for misuse.
-#include <sys/stat.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -30,6 +39,7 @@
 #include "model/disk/tank_records.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/file.h"
 #include "platform/module.h"
 #include "platform/system_root.h"
 #include "platform/window/headless_host.h"
@@ -38,6 +48,7 @@
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/res/res_map.h"
 #include "tools/fixtures/tank_items.h"
 #include "tools/lumarind_host/host_pictures.h"
 #include "tools/lumarind_host/tank_info.h"
@@ -53,26 +64,31 @@ constexpr uint32_t kDay = 86400;
 constexpr uint32_t kLifeSpan = 200 * 1440;
 constexpr uint32_t kAdultAge = 100 * 1440;
 constexpr uint32_t kEggTime = 360;  // minutes from laying or conception to hatching or birth
+// The worker's clock: the periodic write-back is due when it has moved on this far.
+constexpr uint64_t kWriteBackDueMs = 5 * 60 * 1000;
+// How long a wait for the engine's worker may take before the run is given up.
+constexpr std::chrono::minutes kLongestWait{2};
+// The species of the tank's second fish named Cleo.
+constexpr const char* kTwinSpecies = "Neon Tetra";
+constexpr i16 kTwinSpeciesId = 1800;
 
 // The calendar stands at one moment; the monotonic clock (the worker's ticks and its periodic
-// write-back) runs `rate` times as fast as the real one.
+// write-back) runs with the real one, and may be moved on at once.
 class StillCalendar : public plat::ClockSource {
   public:
-    StillCalendar(plat::LocalTime now, double rate) : now_(now), rate_(rate) {}
+    explicit StillCalendar(plat::LocalTime now) : now_(now) {}
     uint64_t monotonic_ms() override {
         const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
-        return static_cast<uint64_t>(static_cast<double>(real.count()) * rate_);
+        return static_cast<uint64_t>(real.count()) + moved_on_;
     }
     std::optional<plat::LocalTime> local_now() override { return now_; }
-    std::chrono::microseconds real_span(std::chrono::microseconds span) override {
-        return std::chrono::microseconds(
-            static_cast<int64_t>(static_cast<double>(span.count()) / rate_));
-    }
+    std::chrono::microseconds real_span(std::chrono::microseconds span) override { return span; }
+    void move_on(uint64_t ms) { moved_on_ += ms; }
 
   private:
     plat::LocalTime now_;
-    double rate_;
+    std::atomic<uint64_t> moved_on_{0};
 };
 
 uint32_t seconds_of(const plat::LocalTime& t) {
@@ -137,7 +153,7 @@ bool import_item(Engine& engine, const std::string& file, int32_t kind) {
     const int32_t source = api.OpenImport(engine.aquarium(), file.c_str());
     if (source <= 0) return false;
     bool imported = true;
-    if (kind == kListFish)
+    if (kind == kListFish || kind == kListEgg)
         imported = engine.count(source, kind) > 0 && api.VersionCheck(0, source, kind) == 1;
     imported = imported && api.Import(0, source, kind, 0) == 1;
     api.CloseImport(engine.aquarium(), source);
@@ -231,22 +247,138 @@ std::string stock(Engine& engine, const fs::path& folder) {
     }
     if (failure.empty())
         failure = host_test::put_special_accessory(tank, 210, 400, 380, 250, jewel_box, 2, 100);
-    if (failure.empty()) failure = host_test::set_clock_and_speed(tank, now, 1.0);
+    // A fish of another species with the name and own id of the fish file's: only the species
+    // tells the two apart, as in the shipped fish files.
     if (failure.empty()) {
-        failure = host_test::make_fish_file((folder / "fish.fsh").string(),
-                                            {stored_fish("Cleo", 'F', 5, kAdultAge)}, kLifeSpan);
+        disk::Fish_Info_Record twin = stored_fish("Cleo", 'F', 5, kAdultAge);
+        twin.species_name = *disk::Name256::from(kTwinSpecies);
+        disk::FishTypeDisk twin_type = fixtures::hardy_fish_type(kTwinSpeciesId);
+        twin_type.grow = type.grow;
+        failure = host_test::put_fish(tank, {twin}, twin_type, kTwinSpecies, 520);
+    }
+    if (failure.empty()) failure = host_test::set_clock_and_speed(tank, now, 1.0);
+    // The fish file holds a fish and a laid clutch, which the imports move into the tank.
+    const std::string fish_file = (folder / "fish.fsh").string();
+    if (failure.empty()) {
+        failure = host_test::make_fish_file(fish_file, {stored_fish("Cleo", 'F', 5, kAdultAge)},
+                                            kLifeSpan);
+    }
+    if (failure.empty()) {
+        auto clutch = host_test::stored_clutch(host_test::kStoredSpecies, now - 7200, 120, 50);
+        clutch.second.name = *disk::Name34::from("Kit");
+        failure = host_test::put_clutches(fish_file, {clutch});
     }
     return failure;
 }
 
-// The inode of the file at `path` (0 when there is none): a replacement changes it.
-uint64_t file_identity(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+// Rewrites the format-1500 file at `path` in format 1000: the same data area, and a map of
+// 8-byte type entries and 78-byte references that hold their names inline, no marker in the
+// header. Empty on success, else the reason.
+std::string downgrade(const std::string& path) {
+    namespace map = toolbox::resmap;
+    auto file = plat::read_file_bytes(path);
+    if (!file || file->size() < map::kDataOffset) return "not read";
+    const u32 map_off = bytes::load_u32_le(file->data() + 4);
+    const u32 map_len = bytes::load_u32_le(file->data() + 12);
+    if (!bytes::fits(file->size(), map_off, map_len)) return "no map";
+    const map::Map stored(file->begin() + map_off, file->begin() + map_off + map_len);
+    if (!map::validate(stored)) return "a damaged map";
+    constexpr size_t kOldRef = 78;
+    const int types = map::type_count(stored);
+    size_t refs = 0;
+    for (int t = 0; t < types; ++t) refs += map::ref_count(stored, map::type_pos(t));
+    std::vector<u8> old(map::kMapHeaderSize + map::kTypeEntrySize * types + kOldRef * refs, 0);
+    std::copy_n(stored.begin(), 24, old.begin());  // header copy, file reference, attributes
+    bytes::store_u32_le(old.data() + 12, static_cast<u32>(old.size()));
+    bytes::store_u16_le(old.data() + 24, map::kMapHeaderSize);
+    bytes::store_u16_le(old.data() + 26, static_cast<u16>(old.size()));
+    bytes::store_i16_le(old.data() + 28, static_cast<i16>(types - 1));
+    size_t list = map::kTypeEntrySize * types;
+    for (int t = 0; t < types; ++t) {
+        const size_t te = map::type_pos(t);
+        const int count = map::ref_count(stored, te);
+        u8* entry = old.data() + te;
+        bytes::store_u32_le(entry, map::entry_type(stored, te));
+        bytes::store_i16_le(entry + 4, static_cast<i16>(count - 1));
+        bytes::store_u16_le(entry + 6, static_cast<u16>(list));
+        for (int j = 0; j < count; ++j) {
+            const size_t r = map::ref_pos(stored, te, j);
+            u8* ref = old.data() + map::kMapHeaderSize + list;
+            const std::string_view name = map::ref_name(stored, r);
+            bytes::store_u16_le(ref, map::ref_id(stored, r));
+            bytes::store_i16_le(ref + 2, -1);
+            ref[4] = static_cast<u8>(std::min<size_t>(name.size(), 63));
+            std::copy_n(name.begin(), ref[4], ref + 5);
+            bytes::store_u16_le(ref + 68, map::ref_attr(stored, r));
+            bytes::store_u32_le(ref + 70, static_cast<u32>(map::ref_data_offset(stored, r)));
+            list += kOldRef;
+        }
+    }
+    file->resize(map_off);
+    std::fill(file->begin() + 16, file->begin() + map::kDataOffset, 0);
+    bytes::store_u32_le(file->data() + 12, static_cast<u32>(old.size()));
+    std::copy_n(file->begin(), 16, old.begin());
+    file->insert(file->end(), old.begin(), old.end());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file->data()),
+              static_cast<std::streamsize>(file->size()));
+    return out.good() ? "" : "not written";
 }
 
+// How many calls the preloaded fault library has made fail (none, when it is not there).
+long fault_failures() {
+    using Failures = long();
+    static auto* const failures =
+        reinterpret_cast<Failures*>(::dlsym(RTLD_DEFAULT, "fault_shim_failures"));
+    return failures != nullptr ? failures() : 0;
+}
+
+// Whether `folder` holds a temporary file of the engine's writers ("~LM...tmp").
+bool holds_temporary_file(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("~LM") && name.ends_with(".tmp")) return true;
+    }
+    return false;
+}
+
+// Tells when a file is replaced: a rename onto its name, seen through inotify from when the
+// watch is made.
+class ReplacementWatch {
+  public:
+    explicit ReplacementWatch(const fs::path& file)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(file.filename().string()) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_TO);
+    }
+    ~ReplacementWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReplacementWatch(const ReplacementWatch&) = delete;
+    ReplacementWatch& operator=(const ReplacementWatch&) = delete;
+
+    // Whether the file was replaced since the last call.
+    bool replaced() {
+        alignas(inotify_event) char buffer[4096];
+        bool seen = false;
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name_ == event->name) seen = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return seen;
+    }
+
+  private:
+    int fd_;
+    std::string name_;
+};
+
 // One writing operation on the files of `folder`; true when it was done.
-bool run_operation(Engine& engine, const std::string& name, const fs::path& folder) {
+bool run_operation(Engine& engine, StillCalendar& calendar, const std::string& name,
+                   const fs::path& folder) {
     const EngineApi& api = engine.api();
     const int32_t aquarium = engine.aquarium();
     const std::string tank = (folder / "tank.lmn").string();
@@ -258,26 +390,30 @@ bool run_operation(Engine& engine, const std::string& name, const fs::path& fold
     if (api.Open(aquarium, tank.c_str()) != 1) return false;
     bool done = true;
     if (name == "write-back") {
-        // The periodic write-back is due five minutes of the worker's clock after the load's
-        // own; it replaces the file. A replacement seen four minutes after the open is it; a
-        // failed one is given up after ten.
-        const uint64_t late = plat::monotonic_ms() + 4 * 60 * 1000;
-        uint64_t inode = file_identity(tank);
-        done = engine.host().pump_until(
-            [&] {
-                const uint64_t now = file_identity(tank);
-                const bool replaced = now != inode;
-                inode = now;
-                return replaced && plat::monotonic_ms() >= late;
-            },
-            std::chrono::duration_cast<std::chrono::milliseconds>(
-                plat::real_span(std::chrono::minutes(10))));
+        // The opening starts the load's own write-back, which a turn of the worker finishes by
+        // renaming its temporary file over the tank (or, failed, removes it). Then the worker's
+        // clock is moved on to when the periodic write-back is due: it replaces the tank again,
+        // or fails at a call that the fault library made fail.
+        done =
+            engine.host().pump_until([&] { return !holds_temporary_file(folder); }, kLongestWait);
+        ReplacementWatch watch(tank);
+        const long failures = fault_failures();
+        calendar.move_on(kWriteBackDueMs + 1000);
+        done = done &&
+               engine.host().pump_until(
+                   [&] { return watch.replaced() || fault_failures() > failures; }, kLongestWait) &&
+               fault_failures() == failures;
     } else if (name == "import-fish") {
         done = import_item(engine, (folder / "fish.fsh").string(), kListFish);
-    } else if (name == "export-fish") {
+    } else if (name == "export-fish" || name == "export-fish-existing") {
+        const fs::path file = folder / (name == "export-fish" ? "out.fsh" : "fish.fsh");
         const int32_t dan = fish_named(engine, "Dan");
-        done =
-            dan >= 0 && api.Export(aquarium, 0, kListFish, dan, (folder / "out.fsh").c_str()) == 1;
+        done = dan >= 0 && api.Export(aquarium, 0, kListFish, dan, file.c_str()) == 1;
+    } else if (name == "export-clutch") {
+        // The tank's only laid clutch (the carried brood stays with its mother).
+        done = api.Export(aquarium, 0, kListEgg, 0, (folder / "out.fsh").c_str()) == 1;
+    } else if (name == "import-clutch") {
+        done = import_item(engine, (folder / "fish.fsh").string(), kListEgg);
     } else if (name == "import-gravel") {
         done = import_item(engine, (folder / "gravel-b.grv").string(), kListGravel);
     } else if (name == "import-plant") {
@@ -383,11 +519,76 @@ void print_resources(const fs::path& path) {
     toolbox::Close_Res_Manager();
 }
 
+// The species' names by the id of their 'FsTI' in the file at `path`.
+std::map<i16, std::string> species_names(const fs::path& path) {
+    std::map<i16, std::string> names;
+    toolbox::Init_Res_Manager();
+    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
+    if (open >= 0) {
+        for (const toolbox::Res_Entry_Info& entry : toolbox::List_Res_Entries(open)) {
+            if (entry.type == disk::FishTypeDisk::kType)
+                names[static_cast<i16>(entry.id)] = plat::cp932_to_utf8_lossy(entry.name);
+        }
+        toolbox::Close_Res_File(open);
+    }
+    toolbox::Get_Res_Error();
+    toolbox::Close_Res_Manager();
+    return names;
+}
+
+// Prints each fish and clutch record of the file at `path` as "FILE fish|clutch own OWN-ID
+// species SPECIES name NAME", sorted: the species and the own id tell an individual apart, the
+// name alone does not.
+void print_individuals(const fs::path& path) {
+    if (!fs::exists(path)) return;
+    const std::string file = path.filename().string();
+    std::vector<std::string> lines;
+    const auto add = [&](const char* kind, const auto& record) {
+        lines.push_back(file + " " + kind + " own " + std::to_string(record.own_id) + " species " +
+                        plat::cp932_to_utf8_lossy(record.species_name.view()) + " name " +
+                        plat::cp932_to_utf8_lossy(record.name.view()));
+    };
+    toolbox::Init_Res_Manager();
+    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
+    if (open < 0) {
+        lines.push_back(file + " not opened");
+    } else {
+        toolbox::Use_Res_File(open);
+        for (const toolbox::Res_Entry_Info& entry : toolbox::List_Res_Entries(open)) {
+            if (entry.type != disk::Fish_Info_Record::kType &&
+                entry.type != disk::Egg_Info_Record::kType)
+                continue;
+            toolbox::Mem_Handle h = nullptr;
+            if (toolbox::Load_Cur_File_Res_By_Id(&h, entry.type, static_cast<i16>(entry.id)) != 0) {
+                lines.push_back(file + " " + type_name(entry.type) + " " +
+                                std::to_string(entry.id) + " unreadable");
+                continue;
+            }
+            const std::span<const u8> bytes(static_cast<const u8*>(*h),
+                                            toolbox::Get_Handle_Size(h));
+            if (entry.type == disk::Fish_Info_Record::kType) {
+                if (const auto fish = disk::unpack<disk::Fish_Info_Record>(bytes))
+                    add("fish", *fish);
+            } else if (const auto clutch = disk::unpack<disk::Egg_Info_Record>(bytes)) {
+                add("clutch", *clutch);
+            }
+            toolbox::Release_Res(h);
+        }
+        toolbox::Close_Res_File(open);
+    }
+    toolbox::Get_Res_Error();
+    toolbox::Close_Res_Manager();
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+}
+
 // Prints the entries of the fish and egg ledgers that the file at `path` holds, by the
-// individual's name and own id, with whether it lives in an item file and the file it lives in,
-// as "FILE fish|eggs NAME OWN-ID exported N place PLACE", sorted. A place inside `folder` (a
-// clutch's is a whole path) is given from there, so that the states of two folders compare.
-void print_ledgers(const fs::path& path, const fs::path& folder) {
+// individual's species (named as `species` names it), own id and name, with whether it lives in
+// an item file and the file it lives in, as "FILE fish|eggs own OWN-ID species SPECIES name NAME
+// exported N place PLACE", sorted. A place inside `folder` (a clutch's is a whole path) is given
+// from there, so that the states of two folders compare.
+void print_ledgers(const fs::path& path, const fs::path& folder,
+                   const std::map<i16, std::string>& species) {
     if (!fs::exists(path)) return;
     const std::string file = path.filename().string();
     const std::string inside = folder.string() + "/";
@@ -396,8 +597,12 @@ void print_ledgers(const fs::path& path, const fs::path& folder) {
         for (const auto& e : entries) {
             std::string place = plat::cp932_to_utf8_lossy(e.place.view());
             if (place.starts_with(inside)) place.erase(0, inside.size());
-            lines.push_back(file + " " + kind + " " + plat::cp932_to_utf8_lossy(e.key.name.view()) +
-                            " " + std::to_string(e.key.own_id) + " exported " +
+            const auto named = species.find(e.key.species);
+            const std::string species_name =
+                named != species.end() ? named->second : "#" + std::to_string(e.key.species);
+            lines.push_back(file + " " + kind + " own " + std::to_string(e.key.own_id) +
+                            " species " + species_name + " name " +
+                            plat::cp932_to_utf8_lossy(e.key.name.view()) + " exported " +
                             std::to_string(e.exported) + " place " + place);
         }
     };
@@ -447,7 +652,7 @@ int print_state(const std::string& engine_path, const fs::path& folder, const st
         std::printf("tank unreadable\n");
         return 1;
     }
-    StillCalendar calendar(plat::local_time_since_1904(info->aquarium->clock), 1.0);
+    StillCalendar calendar(plat::local_time_since_1904(info->aquarium->clock));
     plat::set_clock_source(&calendar);
     int status = 1;
     {
@@ -468,17 +673,22 @@ int print_state(const std::string& engine_path, const fs::path& folder, const st
                     continue;
                 }
                 print_list(engine, source, kListFish, file);
+                print_list(engine, source, kListEgg, file);
                 engine.api().CloseImport(engine.aquarium(), source);
             }
             engine.api().Close(engine.aquarium());
         }
         std::fflush(stdout);
         driver::print_tank_info(tank, stdout);
-        for (const char* file : {name.c_str(), "fish.fsh", "out.fsh"})
+        for (const char* file : {name.c_str(), "fish.fsh", "out.fsh"}) {
             print_resources(folder / file);
-        if (const auto root = plat::system_root()) print_ledgers(*root / "lumarind.ljn", folder);
+            print_individuals(folder / file);
+        }
+        const auto species = species_names(tank);
+        if (const auto root = plat::system_root())
+            print_ledgers(*root / "lumarind.ljn", folder, species);
         if (const auto windows = plat::windows_folder())
-            print_ledgers(*windows / "lumarind.bin", folder);
+            print_ledgers(*windows / "lumarind.bin", folder, species);
         for (const auto& m : engine.messages()) {
             if (m.message == HOST_MSG_ALERT || m.message == HOST_MSG_NAME_FISH)
                 std::printf("message %u %zu %s\n", m.message, static_cast<size_t>(m.code),
@@ -490,38 +700,42 @@ int print_state(const std::string& engine_path, const fs::path& folder, const st
 }
 
 int usage() {
-    std::fputs("usage: fault_driver ENGINE fixture FOLDER | op NAME FOLDER | state FOLDER TANK\n",
-               stderr);
+    std::fputs(
+        "usage: fault_driver ENGINE fixture FOLDER | op NAME FOLDER | downgrade FILE | "
+        "state FOLDER TANK | serve TIMEOUT-SECONDS\n",
+        stderr);
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 3) return usage();
-    const std::string& engine_path = args[0];
-    const std::string& command = args[1];
-    if (command == "state" && args.size() == 4) return print_state(engine_path, args[2], args[3]);
-    const bool hatch = command == "op" && args.size() == 4 && args[2] == "hatch";
+// One command (the arguments after ENGINE); its exit status.
+int run_command(const std::string& engine_path, const std::vector<std::string>& args) {
+    if (args.empty()) return usage();
+    const std::string& command = args[0];
+    if (command == "state" && args.size() == 3) return print_state(engine_path, args[1], args[2]);
+    if (command == "downgrade" && args.size() == 2) {
+        const std::string failure = downgrade(args[1]);
+        if (!failure.empty())
+            std::fprintf(stderr, "fault_driver: downgrade: %s\n", failure.c_str());
+        return failure.empty() ? 0 : 1;
+    }
+    const bool op = command == "op" && args.size() == 3;
+    if (!op && !(command == "fixture" && args.size() == 2)) return usage();
     plat::LocalTime when = kNow;
-    if (hatch) when = plat::local_time_since_1904(seconds_of(kNow) + kDay);
-    const bool write_back = command == "op" && args.size() == 4 && args[2] == "write-back";
-    StillCalendar calendar(when, write_back ? 100.0 : 1.0);
+    if (op && args[1] == "hatch") when = plat::local_time_since_1904(seconds_of(kNow) + kDay);
+    StillCalendar calendar(when);
     plat::set_clock_source(&calendar);
-    int status = 2;
+    int status = 1;
     {
         Engine engine(engine_path, true);
         if (!engine.registered()) {
             std::fprintf(stderr, "fault_driver: the engine refused to register\n");
-            status = 1;
-        } else if (command == "fixture" && args.size() == 3) {
-            const std::string failure = stock(engine, args[2]);
+        } else if (!op) {
+            const std::string failure = stock(engine, args[1]);
             if (!failure.empty())
                 std::fprintf(stderr, "fault_driver: fixture: %s\n", failure.c_str());
             status = failure.empty() ? 0 : 1;
-        } else if (command == "op" && args.size() == 4) {
-            status = run_operation(engine, args[2], args[3]) ? 0 : 1;
+        } else {
+            status = run_operation(engine, calendar, args[1], args[2]) ? 0 : 1;
             for (const auto& m : engine.messages()) {
                 if (m.message == HOST_MSG_ALERT)
                     std::fprintf(stderr, "alert %zu: %s\n", static_cast<size_t>(m.code),
@@ -530,5 +744,92 @@ int main(int argc, char** argv) {
         }
     }
     plat::set_clock_source(nullptr);
-    return status == 2 ? usage() : status;
+    return status;
+}
+
+// The threads of this process.
+size_t thread_count() {
+    std::error_code error;
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator("/proc/self/task", error), fs::directory_iterator()));
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t end; (end = line.find(separator, start)) != std::string::npos; start = end + 1)
+        fields.push_back(line.substr(start, end - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// Runs the commands read from standard input, each in a child process forked from this one, which
+// has loaded the engine library once; answers each with a line "exit STATUS" or "signal NUMBER".
+// A command line holds tab-separated fields: the files for the child's output and its errors,
+// its system root, the folder whose calls the preloaded fault library counts, the library's mode
+// ("-" leaves it unarmed), the call to fault and the file it logs the calls to ("-": none), then
+// the command's own arguments. A child still running after `timeout_s` seconds is ended.
+int serve(const std::string& engine_path, unsigned timeout_s) {
+    if (::getenv("LD_PRELOAD") == nullptr) {
+        std::fputs("fault_driver: serve needs the fault library preloaded\n", stderr);
+        return 2;
+    }
+    using Arm = int(const char*, const char*, long, const char*);
+    auto* const arm = reinterpret_cast<Arm*>(::dlsym(RTLD_DEFAULT, "fault_shim_arm"));
+    plat::Module engine = plat::Module::open(engine_path);
+    if (arm == nullptr || !engine.is_open()) {
+        std::fprintf(stderr, "fault_driver: cannot load %s\n", engine_path.c_str());
+        return 2;
+    }
+    if (thread_count() != 1) {
+        std::fputs("fault_driver: loading the engine started a thread; forking is not safe\n",
+                   stderr);
+        return 2;
+    }
+    char buffer[8192];
+    while (std::fgets(buffer, sizeof buffer, stdin) != nullptr) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        const std::vector<std::string> fields = split(line, '\t');
+        if (fields.size() < 8) return usage();
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out =
+                ::open(fields[0].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int err =
+                ::open(fields[1].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            // The commands are the parent's: the child reads nothing of them, even when it ends.
+            const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (out < 0 || err < 0 || none < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+                ::dup2(none, 0) < 0) {
+                ::_exit(3);
+            }
+            ::setenv("LUMARIND_SYSTEM_ROOT", fields[2].c_str(), 1);
+            if (fields[4] != "-" && arm(fields[3].c_str(), fields[4].c_str(), std::stol(fields[5]),
+                                        fields[6] == "-" ? nullptr : fields[6].c_str()) != 0) {
+                ::_exit(3);
+            }
+            ::alarm(timeout_s);
+            std::exit(run_command(engine_path, {fields.begin() + 7, fields.end()}));
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) return 3;
+        if (WIFSIGNALED(status)) {
+            std::printf("signal %d\n", WTERMSIG(status));
+        } else {
+            std::printf("exit %d\n", WEXITSTATUS(status));
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) return usage();
+    if (args[1] == "serve" && args.size() == 3) return serve(args[0], std::stoul(args[2]));
+    return run_command(args[0], {args.begin() + 1, args.end()});
 }

@@ -234,10 +234,10 @@ class Harness:
         problems += misplaced(befores[0], after, state)
         if mode != "kill" and code == 0 and operation.told and rest != without_ledgers(after):
             problems.append("told done but not done")
-        if not problems and not self.args.keep:
-            shutil.rmtree(folder, ignore_errors=True)
-        elif problems:
+        if problems:
             os.rename(folder, os.path.join(self.work, f"{op}-{mode}-{at}"))
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
         return op, mode, at, problems, left, call
 
     def run(self, pairs):
@@ -546,7 +546,7 @@ def main():
                         help="only makes the template in FOLDER (replacing one made there "
                         "before)")
     parser.add_argument("--keep", action="store_true",
-                        help="keep the work folder and the folders of every run")
+                        help="keep the work folder, with the folders of the failed runs")
     parser.add_argument("--dry", action="store_true", help="only count the calls")
     args = parser.parse_args()
     if args.make_template:

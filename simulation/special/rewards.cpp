@@ -28,6 +28,8 @@ using model::Plant_Record;
 using model::Plant_Type_Record;
 using model::Redraw_Tank_Area;
 using model::Remove_Accessory;
+using model::Remove_Accessory_Resources_By_Index;
+using model::Remove_Special_Res;
 using model::same_name;
 using model::Special_Object_Table;
 using model::special_table;
@@ -86,23 +88,32 @@ bool pstring_equals(const u8* p, const char* text) {
     return p[0] == n && std::memcmp(p + 1, text, n) == 0;
 }
 
-// Removes the visited object and adds the reward where it stood, both in one change of the
-// aquarium file: a failure or a kill part-way leaves the file holding the visited object. 0, the
-// removal's failure, -34 when the reward was not stored, or 4001 when there is no such accessory.
+// Adds the reward where the visited object stands and takes the visited object out, both in one
+// change of the aquarium file. The open tank lets the visited object go only once that change is
+// stored: a failure or a kill part-way leaves the file and the tank holding the visited object
+// with its points, and no reward. 0, -34 when the reward was not stored, or 4001 when there is
+// no such accessory.
 i16 replace_object(i16 accessory, i16 object_id, i16 shift) {
     const Accessory_Record* a = world().accessories.get(accessory);
     if (a == nullptr) return kCodeStopped;
     const Point16 place{a->vertical, static_cast<i16>(a->horizontal - shift)};
     const i16 depth = a->depth;
+    const i16 visited_id = a->id;
     const i16 file = Open_Aquarium_File();
     ResTransaction replaced(file);
-    if (const i16 r = Remove_Accessory(accessory); r != 0) return r;
     if (!Add_Tank_Object(object_id, place, depth)) return kDskFulErr;
-    if (replaced.commit()) return 0;
-    // Not stored: the reward leaves the tables again; its removal from the file is dropped with
-    // the rest, and the visited object is back at the next opening.
+    const auto reward = static_cast<i16>(world().accessories.count() - 1);
+    // A missing 'P512' is no failure: the removal only changes the map inside the change.
+    Remove_Special_Res(model::kPointsType, visited_id);
+    if (Remove_Accessory_Resources_By_Index(accessory) == 0 && replaced.commit()) {
+        // The file no longer holds the visited object: the tables let it go (finding nothing
+        // of it left in the file to take out).
+        Remove_Accessory(accessory);
+        return 0;
+    }
+    // Not stored: the reward leaves the tables again, its file changes dropped with the rest.
     ResTransaction undone(file);
-    Remove_Accessory(static_cast<i16>(world().accessories.count() - 1));
+    Remove_Accessory(reward);
     return kDskFulErr;
 }
 
@@ -126,7 +137,9 @@ i16 Give_Special_Reward_A(i16 accessory) {
 
 i16 Give_Special_Reward_B(i16 accessory) {
     const i16 r = Match_Special_Accessory(accessory);
-    replace_object(accessory, static_cast<i16>(10800 + r), r == kRareReward ? kRareShift : 0);
+    if (replace_object(accessory, static_cast<i16>(10800 + r), r == kRareReward ? kRareShift : 0) !=
+        0)
+        return kRewardNotGiven;
     return r;
 }
 
@@ -167,8 +180,9 @@ i16 Match_Special_Accessory(i16 accessory) {
 void Test_Special_Object_Command(i16 r) {
     const Special_Object_Table& t = special_table(SpecialTable::kB);
     if (t.count <= 0) return;
-    replace_object(static_cast<i16>(t.entries[0].accessory), static_cast<i16>(10800 + r),
-                   r == kRareReward ? kRareShift : 0);
+    if (replace_object(static_cast<i16>(t.entries[0].accessory), static_cast<i16>(10800 + r),
+                       r == kRareReward ? kRareShift : 0) != 0)
+        return;
     Redraw_Tank_Area(world().aquarium.tank_rect);
     if (r == 40) Send_Letter_Family_Unless_Pending(10800);
 }

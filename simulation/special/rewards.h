@@ -12,13 +12,15 @@ bool Accessory_Matches_Template(i16 accessory, i16 template_id);
 // The same for the header of the object id.
 bool Object_Matches_Template(i16 object_id, i16 template_id);
 
-// The visited object becomes an object 10600: 0, the failure of removing it, or 4001 when there
-// is no such accessory.
+// The visited object becomes an object 10600: 0, -34 when that change could not be stored (the
+// tank and its file keep the visited object), or 4001 when there is no such accessory.
 i16 Give_Special_Reward_A(i16 accessory);
-// The reward chosen (0, 10, ... 50).
+// The reward chosen (0, 10, ... 50), or kRewardNotGiven when the change could not be stored.
+constexpr i16 kRewardNotGiven = -1;
 i16 Give_Special_Reward_B(i16 accessory);
 i16 Match_Special_Accessory(i16 accessory);
-// Replaces the first object of table B by reward r as a visit would.
+// Replaces the first object of table B by reward r as a visit would; a replacement that cannot
+// be stored changes nothing.
 void Test_Special_Object_Command(i16 r);
 
 }  // namespace sim

@@ -68,8 +68,10 @@ i16 Special_Object_Step(u32 minutes, Process_Entry& entry, i16) {
     target.points += static_cast<u32>(static_cast<u64>(std::max<i16>(f->condition.power, 0)) *
                                       minutes / 720);
     i16 result = kStepRan;
-    if (target.points >= kPointsToRewardA) {
-        Give_Special_Reward_A(static_cast<i16>(target.accessory));
+    // A reward that could not be stored leaves the object with its points: the next visit tries
+    // again.
+    if (target.points >= kPointsToRewardA &&
+        Give_Special_Reward_A(static_cast<i16>(target.accessory)) == 0) {
         redraw_unless_catching_up();
         Send_Letter_Family_Unless_Pending(10600);
         result = kStepRemoved;
@@ -110,9 +112,11 @@ i16 Special_Fish_Step(u32 seconds, Process_Entry& entry, i16) {
     }
     if (target.points >= kPointsToRewardB) {
         const i16 r = Give_Special_Reward_B(static_cast<i16>(target.accessory));
-        redraw_unless_catching_up();
-        if (r == kRewardWithLetters) Send_Letter_Family_Unless_Pending(10800);
-        return kStepRemoved;
+        if (r != kRewardNotGiven) {
+            redraw_unless_catching_up();
+            if (r == kRewardWithLetters) Send_Letter_Family_Unless_Pending(10800);
+            return kStepRemoved;
+        }
     }
     if (t.count > 0) f->special_target_b = Random_Special_Slot(SpecialTable::kB);
     return kStepRan;

@@ -519,20 +519,7 @@ TEST_F(SpecialCreatures, VisitsOfSpecies10800_CountWallClockSeconds) {
 // A visit that earns reward 40 (the reference accessory and the reed both there, an odd tenth of
 // filter dirt) draws the tank again and posts the three letters of species 10800.
 TEST_F(SpecialCreatures, AVisitEarningReward40_PostsTheLettersOf10800) {
-    object_templates(10600, 1, 129);
-    object_templates(500, 1, 130);
-    object_templates(10840, 1, 131);
-    ASSERT_TRUE(Add_Tank_Object(10600, Point16{350, 120}, 200));
-    ASSERT_TRUE(Add_Tank_Object(500, Point16{0, 400}, 0));
-    Plant_Record plant;
-    plant.type = add_reed_type();
-    plant.vertical = 350 - 320;
-    plant.horizontal = 120 - 80;
-    i16 p = -1;
-    ASSERT_EQ(Add_Plant_Record(plant, p), 0);
-    world().filter.dirtiness = 2.75;
-    const i16 visitor = fish(species(10800));
-    Assign_Special_Targets_B(false);
+    const i16 visitor = tank_earning_reward_40();
     const i16 at = Find_Process(kProcessFish, kFishSpecialVisit, visitor);
     ASSERT_GE(at, 0);
     world().aquarium.speed = 1.0;

@@ -15,6 +15,8 @@
 #include "model/special_objects.h"
 #include "model/world.h"
 #include "model/world_services.h"
+#include "simulation/special/tank_objects.h"
+#include "simulation/special/visits.h"
 #include "tank/aquarium_file.h"
 #include "tank/res_records.h"
 #include "tests/common/healthy_fish.h"
@@ -160,6 +162,26 @@ class SpecialCreatures : public OpenTankTest {
     static Scene_Object& sprite_of_fish(i16 fish) { return world().scene[Find_Fish_Sprite(fish)]; }
     static Scene_Object& sprite_of_accessory(i16 accessory) {
         return world().scene[Find_Accessory_Sprite(accessory)];
+    }
+    // A tank where a visit to object 10600 (at 350, 120) earns reward 40: an accessory like the
+    // reference 130 and a reed at the reward's offset both there, an odd tenth of filter dirt;
+    // and a visitor of species 10800 heading for the object, which is returned.
+    static i16 tank_earning_reward_40() {
+        object_templates(10600, 1, 129);
+        object_templates(500, 1, 130);
+        object_templates(10840, 1, 131);
+        EXPECT_TRUE(sim::Add_Tank_Object(10600, Point16{350, 120}, 200));
+        EXPECT_TRUE(sim::Add_Tank_Object(500, Point16{0, 400}, 0));
+        Plant_Record plant;
+        plant.type = add_reed_type();
+        plant.vertical = 350 - 320;
+        plant.horizontal = 120 - 80;
+        i16 p = -1;
+        EXPECT_EQ(Add_Plant_Record(plant, p), 0);
+        world().filter.dirtiness = 2.75;
+        const i16 visitor = fish(species(10800));
+        sim::Assign_Special_Targets_B(false);
+        return visitor;
     }
     static bool tank_holds(const char* type, i16 id) {
         CurrentResFile current(Aquarium_File());

@@ -340,6 +340,87 @@ TEST_F(SpecialCreatures, ARewardWhoseWriteFails_IsGivenWholeOrNotAtAll) {
     });
 }
 
+// A visit whose reward cannot be stored leaves the open tank as it was: the visited object stays
+// with its table entry, its points and its visitor, no letter is posted, and the next visit
+// tries again. Each write of a visit that succeeds fails in turn, alone and with every write
+// after it.
+bool file_holds(const char* type, i16 id) {
+    CurrentResFile current(Aquarium_File());
+    return Res_Exists_In_Cur_File(id, code_of(type)) != 0;
+}
+
+template <class Prepare, class Visit>
+void sweep_failing_rewards(Prepare prepare, Visit visit, SpecialTable visited_table,
+                           std::initializer_list<i16> letters) {
+    prepare();
+    i16 step = 0;
+    const i64 writes = test_support::count_writes([&] { step = visit(); });
+    ASSERT_EQ(step, kStepRemoved);
+    for (i16 id : letters) ASSERT_TRUE(file_holds("Mail", id)) << id;
+    const SpecialTable reward_table =
+        visited_table == SpecialTable::kA ? SpecialTable::kB : SpecialTable::kA;
+    test_support::for_each_failing_write(writes, [&](const plat::FileFaults& faults) {
+        const i16 visitor = prepare();
+        const i16 objects = world().accessories.count();
+        const u32 visited_id = world().accessories[0].id;
+        const u32 points = special_table(visited_table).entries[0].points;
+        plat::set_file_faults(faults);
+        const i16 result = visit();
+        plat::clear_file_faults();
+        if (!file_holds("AccI", static_cast<i16>(visited_id)))
+            return;  // the reward was stored (a letter's write may have failed)
+        EXPECT_EQ(result, kStepRan);
+        ASSERT_EQ(world().accessories.count(), objects) << "no reward, and nothing lost";
+        EXPECT_EQ(world().accessories[0].id, visited_id) << "the visited object stays";
+        EXPECT_GE(Find_Accessory_Sprite(0), 0) << "and is drawn";
+        ASSERT_EQ(special_table(visited_table).count, 1);
+        EXPECT_GE(special_table(visited_table).entries[0].points, points);
+        EXPECT_EQ(special_table(reward_table).count, 0) << "no reward in a table";
+        const i16 kind = visited_table == SpecialTable::kA ? kFishSpecialObject : kFishSpecialVisit;
+        EXPECT_GE(Find_Process(kProcessFish, kind, visitor), 0) << "the visitor goes on visiting";
+        for (i16 id : letters) EXPECT_FALSE(file_holds("Mail", id)) << id;
+    });
+}
+
+TEST_F(SpecialCreatures, AVisitWhoseRewardAIsNotStoredAtAnyWrite_KeepsTheObjectAndPostsNoLetter) {
+    i16 visitor = -1;
+    const auto prepare = [&] {
+        TearDown();
+        SetUp();
+        object_templates(10400, 1, 128);
+        object_templates(10600, 9, 129);
+        EXPECT_TRUE(Add_Tank_Object(10400, Point16{0, 300}, 0));
+        visitor = fish(species(10600));
+        Join_Special_Visits(visitor);
+        special_table(SpecialTable::kA).entries[0].points = 30000;
+        return visitor;
+    };
+    const auto visit = [&] {
+        const i16 at = Find_Process(kProcessFish, kFishSpecialObject, visitor);
+        return Special_Object_Step(61, world().processes[at], at);
+    };
+    sweep_failing_rewards(prepare, visit, SpecialTable::kA, {10600, 10601, 10602});
+}
+
+TEST_F(SpecialCreatures, AVisitWhoseReward40IsNotStoredAtAnyWrite_KeepsTheObjectAndPostsNoLetter) {
+    i16 visitor = -1;
+    const auto prepare = [&] {
+        TearDown();
+        SetUp();
+        visitor = tank_earning_reward_40();
+        world().aquarium.speed = 1.0;
+        special_table(SpecialTable::kB).entries[0].points = 30000 - 1201;
+        return visitor;
+    };
+    const auto visit = [&] {
+        const i16 at = Find_Process(kProcessFish, kFishSpecialVisit, visitor);
+        world().processes[at].value = 60;
+        script({{60, 180, 100}, {1, 1000, 2}});
+        return Special_Fish_Step(1201 * 1200, world().processes[at], at);
+    };
+    sweep_failing_rewards(prepare, visit, SpecialTable::kB, {10800, 10801, 10802});
+}
+
 // In a tank without accessories the changed look has nothing to choose from, and changes
 // nothing.
 TEST_F(SpecialCreatures, TheChangedLookInATankWithoutAccessories_DoesNothing) {

@@ -1,6 +1,8 @@
 // From genes to phenotype, sex and pattern code.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "genetics/phenotype.h"
 #include "tests/genetics/genes_fixture.h"
 
@@ -105,6 +107,43 @@ TEST(PatternCode, ColourMeansRoundDownAndBandAtTheirEdges) {
         Genes_To_Phenotype(genes({3, 2, 0, 1, 0, 0, c.a}, {1, 2, 0, 1, 0, 0, c.b}), p);
         const auto code = Pattern_Code_Of(p, 'M');
         EXPECT_EQ(code ? static_cast<i64>(*code % 10) : -1, c.ones) << c.a << " " << c.b;
+    }
+}
+
+// Every band's both edges, in every digit that reads a band: the band digit M of locus 2 runs
+// 0, 3, 2, 1 over the bands, the digits X, Y, T and S run 0, 1, 2, 3; a mean outside 0 to 100
+// gives no code.
+TEST(PatternCode, EveryDigitBandsBothEdgesOfEveryBand) {
+    constexpr i64 kNone = -1;
+    const struct Edge {
+        i16 mean;
+        i64 band;
+    } edges[] = {{0, 0},  {25, 0}, {26, 1},  {50, 1},     {51, 2},
+                 {75, 2}, {76, 3}, {100, 3}, {-1, kNone}, {101, kNone}};
+    const struct Digit {
+        const char* name;
+        i16 kind;
+        i16 Phenotype::*mean;
+        i64 place;
+        std::array<i64, 4> digit_of_band;
+    } digits[] = {
+        {"M", 3, &Phenotype::mean2, 10'000, {0, 3, 2, 1}},
+        {"X", 5, &Phenotype::mean4, 1'000, {0, 1, 2, 3}},
+        {"Y", 3, &Phenotype::mean4, 100, {0, 1, 2, 3}},
+        {"XY", 4, &Phenotype::mean4, 1'100, {0, 1, 2, 3}},
+        {"T", 3, &Phenotype::mean5, 10, {0, 1, 2, 3}},
+        {"S", 3, &Phenotype::mean6, 1, {0, 1, 2, 3}},
+    };
+    for (const Digit& d : digits) {
+        for (const Edge& e : edges) {
+            Phenotype p{5, 2, 0, d.kind, 0, 0, 0};
+            p.*d.mean = e.mean;
+            const i64 expected =
+                e.band == kNone ? kNone : d.digit_of_band[static_cast<size_t>(e.band)] * d.place;
+            const auto code = Pattern_Code_Of(p, 'M');
+            EXPECT_EQ(code ? static_cast<i64>(*code) : kNone, expected)
+                << "digit " << d.name << ", mean " << e.mean;
+        }
     }
 }
 

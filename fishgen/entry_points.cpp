@@ -1,6 +1,8 @@
 // Spawnel's exports: destinations, Save As, the generation run around Generate_Fish, file copies.
 #include "fishgen/entry_points.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "fishgen/fish_individuals.h"
@@ -9,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/file_copy.h"
 #include "toolbox/random.h"
+#include "toolbox/res/res_file.h"
 #include "upgrade/install_lookup.h"
 
 using toolbox::Clock_Seconds;
@@ -57,19 +60,39 @@ std::optional<i16> fish_count(std::string_view text) {
     return static_cast<i16>(value);
 }
 
-// The run between opening the fish-type file and closing it; the result code.
+// A name beside the fish file for the run to write into, so that the fish file appears under its
+// own name only whole; the process id in it lets a later run remove what a killed run left there.
+std::string work_file_beside(const std::string& destination) {
+    static u32 made = 0;
+    return plat::folder_of(destination) + "~LMSPAWN" + std::to_string(::getpid()) + "-" +
+           std::to_string(++made) + ".tmp";
+}
+
+// Gives the finished work file the fish file's name, replacing a file there in one step.
+bool put_in_place(const std::string& work, const std::string& destination) {
+    auto finished = plat::File::open(work, plat::OpenMode::ReadWrite);
+    return finished && plat::commit_replace(*finished, work, destination) == plat::FileError::None;
+}
+
+// The run between opening the fish-type file and closing it; the result code. The fish file is
+// written beside its place and put there only when complete: a failed or killed run leaves a
+// file that was there as it was.
 i32 generate_into(File_Spec_Rec& source, const std::string& destination, i16 count) {
+    if (plat::same_file(source.location.path, destination))
+        return rcCannot_create_or_open_dest_file;
+    const std::string work = work_file_beside(destination);
     File_Spec_Rec dest;
     Init_File_Spec_Rec(dest);
-    // Deleting the destination first would destroy the fish-type file if both were one file.
-    if (plat::same_file(source.location.path, destination)) return rcCannot_create_or_open_dest_file;
-    if (shim::Make_File_Spec(destination, &dest.location) == 0 || Create_File_Spec_Rec(dest) != 0)
+    if (destination.size() > shim::kFileSpecMaxPath ||
+        shim::Make_File_Spec(work, &dest.location) == 0 || Create_File_Spec_Rec(dest) != 0) {
+        plat::remove_file(work);  // made but not opened
         return rcCannot_create_or_open_dest_file;
+    }
     const i16 code = Generate_Fish(source.file, dest.file, count);
-    const shim::File_Spec written = dest.location;
     Close_File_Spec_Rec(dest);
-    if (code == 0) return rcGenerate_was_successful;
-    shim::Delete_File_Spec(written);
+    const bool written = code == 0 && toolbox::Get_Res_Error() == 0;
+    if (written && put_in_place(work, destination)) return rcGenerate_was_successful;
+    plat::remove_file(work);
     return rcCopyOfTypeResourcesFailed;
 }
 
@@ -153,7 +176,13 @@ i32 Generate_Fish_Entry(std::string_view source, std::string_view fish_name,
 i32 File_Copy_Entry(std::string_view source, std::string_view file_name) {
     const auto chosen = Get_Save_File_Name(Setup_Filter(file_name), file_name, false);
     if (!plat::File::open(std::string(source), plat::OpenMode::Read) || !chosen) return 0;
-    return plat::copy_file_replacing(std::string(source), *chosen) == plat::FileError::None ? 1 : 0;
+    // The copy is made beside its place and put there whole; what killed copies left there goes.
+    plat::remove_abandoned_temps(plat::folder_of(*chosen));
+    const std::string work = work_file_beside(*chosen);
+    if (plat::copy_file_new(std::string(source), work) != plat::FileError::None) return 0;
+    if (put_in_place(work, *chosen)) return 1;
+    plat::remove_file(work);
+    return 0;
 }
 
 i32 Is_Japanese_System() {

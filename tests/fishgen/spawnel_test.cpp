@@ -1,6 +1,8 @@
 // Spawnel.so as a set-up program drives it: result codes, the fish files it writes read back
 // through the record layouts, seeded golden values and the Save As paths.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/file.h"
 #include "platform/module.h"
 #include "tests/platform/fake_portal.h"
 #include "tests/upgrade/upgrade_fixture.h"
@@ -273,6 +276,61 @@ TEST_F(Spawnel, ResultCodesAsATable) {
         EXPECT_EQ(fs::exists(out), c.expected == 1 && c.dest == out);
         EXPECT_EQ(contents(good), source_bytes);
     }
+}
+
+// The names in a folder.
+std::set<std::string> folder_names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+// A run that fails, or is killed at any of its writes, leaves the fish file that was there byte
+// for byte; a killed run leaves at most work files of its own, which the next run there removes.
+TEST_F(Spawnel, FailedOrKilledRunLeavesTheFishFileThatWasThere) {
+    const std::string good = fish_type(200);
+    const fs::path folder = root_ / "fish";
+    fs::create_directories(folder);
+    const std::string out = (folder / "out.fsh").string();
+    ASSERT_EQ(generate(good, out, "3"), 1);
+    const auto before = contents(out);
+    const std::set<std::string> only_the_file = {"out.fsh"};
+
+    EXPECT_EQ(generate(good, out, "21"), 6);  // no egg records to copy
+    plat::FileFaults full;
+    full.disk_full_from = 0;
+    plat::set_file_faults(full);
+    EXPECT_NE(generate(good, out, "5"), 1);
+    plat::clear_file_faults();
+    EXPECT_EQ(contents(out), before);
+    EXPECT_EQ(folder_names(folder), only_the_file);
+
+    int kills = 0;
+    for (int64_t at = 0;; ++at) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            plat::FileFaults faults;
+            faults.end_process_at_write = at;
+            plat::set_file_faults(faults);
+            _exit(generate(good, out, "4") == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) break;  // the run made all its writes
+        ASSERT_EQ(WEXITSTATUS(status), 137) << "write " << at;
+        ++kills;
+        EXPECT_EQ(contents(out), before) << "killed at write " << at;
+        for (const std::string& name : folder_names(folder)) {
+            EXPECT_TRUE(name == "out.fsh" || (name.starts_with("~LM") && name.ends_with(".tmp")))
+                << name << " after a kill at write " << at;
+        }
+    }
+    EXPECT_GT(kills, 10);
+    EXPECT_NE(contents(out), before);  // the last run replaced it
+    EXPECT_EQ(folder_names(folder), only_the_file);
+    EXPECT_EQ(of_type(read_back(out), "FshI").size(), 4u);
 }
 
 // The ids of one type in a fish file.

@@ -2,6 +2,7 @@
 // from the environment, so that the tool and the engine it loads meet a full disk.
 //   LUMARIND_TEST_FREE_SPACE=N          the volume reports N free bytes
 //   LUMARIND_TEST_FAIL_RENAMES_FROM=N   every rename from the N-th on (0 the first) fails
+//   LUMARIND_TEST_DISK_FULL_FROM=N      from the N-th write on (0 the first) no file can grow
 #include <cstdlib>
 
 #include "platform/file.h"
@@ -14,6 +15,8 @@ __attribute__((constructor)) void install_disk_faults() {
         faults.free_space = std::strtoull(free_space, nullptr, 10);
     if (const char* renames = std::getenv("LUMARIND_TEST_FAIL_RENAMES_FROM"))
         faults.fail_renames_from = std::strtoll(renames, nullptr, 10);
+    if (const char* full = std::getenv("LUMARIND_TEST_DISK_FULL_FROM"))
+        faults.disk_full_from = std::strtoll(full, nullptr, 10);
     plat::set_file_faults(faults);
 }
 

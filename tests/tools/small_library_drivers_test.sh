@@ -54,6 +54,49 @@ out=$("$bin/lumarind-spawn" --help) || fail "--help failed"
 out=$("$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/copy.fsh" 2>/dev/null)
 [[ $out == "result 1:"* ]] || fail "copy: $out"
 cmp -s "$work/out/3200-guppy.fsh" "$work/copy.fsh" || fail "the copy differs"
+# A copy replaces an existing file only when asked, never a write-protected one; a folder as
+# DESTINATION takes the copy under SOURCE's name.
+cp "$data/items/fish/0400-platy.fsh" "$work/kept.fsh"
+chmod 600 "$work/kept.fsh"
+sum=$(md5sum < "$work/kept.fsh")
+refused lumarind-spawn "lumarind-spawn: $work/kept.fsh already exists; give --replace" \
+  "$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/kept.fsh"
+if [ "$(id -u)" != 0 ]; then  # the superuser writes a write-protected file
+  chmod a-w "$work/kept.fsh"
+  refused lumarind-spawn "lumarind-spawn: $work/kept.fsh is write-protected" \
+    "$bin/lumarind-spawn" --replace copy "$work/out/3200-guppy.fsh" "$work/kept.fsh"
+  chmod 600 "$work/kept.fsh"
+fi
+[ "$(md5sum < "$work/kept.fsh")" = "$sum" ] || fail "a refused copy changed the file"
+out=$("$bin/lumarind-spawn" --replace copy "$work/out/3200-guppy.fsh" "$work/kept.fsh") ||
+  fail "copy --replace: $out"
+cmp -s "$work/out/3200-guppy.fsh" "$work/kept.fsh" || fail "copy --replace did not copy"
+mkdir "$work/into"
+out=$("$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/into") || fail "copy into a folder: $out"
+cmp -s "$work/out/3200-guppy.fsh" "$work/into/3200-guppy.fsh" || fail "the copy into a folder: $(ls "$work/into")"
+refused lumarind-spawn "lumarind-spawn: $work/gone/x.fsh: not copied: the folder $work/gone does not exist" \
+  "$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/gone/x.fsh"
+refused lumarind-spawn "lumarind-spawn: $work/none.fsh: not copied: no such file" \
+  "$bin/lumarind-spawn" copy "$work/none.fsh" "$work/into/none.fsh"
+# A full disk is told as one, for a copy and for a generation, and leaves nothing behind.
+full=(env LD_PRELOAD="$preload" LUMARIND_TEST_DISK_FULL_FROM=0 LUMARIND_TEST_FREE_SPACE=1000)
+refused lumarind-spawn "lumarind-spawn: result 0: not copied: the disk is full (1000 bytes free" \
+  "${full[@]}" "$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/into/full.fsh"
+mkdir "$work/full"
+if out=$("${full[@]}" "$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 4 "$work/full"); then
+  fail "a generation on a full disk succeeded: $out"
+fi
+[[ $out == "result "[26]": "*"; the disk is full (1000 bytes free"* ]] || fail "generation on a full disk: $out"
+[ -z "$(ls -A "$work/full")" ] && [ ! -e "$work/into/full.fsh" ] || fail "a full disk left files"
+# What `japanese` answers means, and count 21 of a fish type without egg records is refused
+# with the reason before anything is written.
+out=$(LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 "$bin/lumarind-spawn" japanese)
+[ "$out" = "japanese: 1: the user's language (LC_ALL, LC_MESSAGES or LANG) is Japanese" ] ||
+  fail "japanese: $out"
+out=$(LC_ALL=C "$bin/lumarind-spawn" japanese)
+[[ $out == "japanese: 0: "*"is not Japanese" ]] || fail "japanese: $out"
+refused lumarind-spawn "lumarind-spawn: COUNT 21 also copies the species' egg records, and $data/fish-types/3200-guppy.fty has no EggI, EggH, EGPP; give a count from 2 to 20" \
+  "$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 21 "$work/out22"
 # The Save As answer as an option, for the copy and for a generation that asks for its file.
 out=$("$bin/lumarind-spawn" --save-as "$work/copy2.fsh" copy "$work/out/3200-guppy.fsh" 2>/dev/null)
 cmp -s "$work/out/3200-guppy.fsh" "$work/copy2.fsh" || fail "copy --save-as: $out"

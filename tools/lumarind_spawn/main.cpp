@@ -4,6 +4,8 @@
 // OUT_FOLDER/0200-neon-tetra.fsh); with --save-as the generation asks Save As for its file and
 // PATH answers it. The copy's Save As dialog is answered with --save-as PATH or DESTINATION;
 // with neither, the desktop's own dialog asks (a script gives one and never needs a dialog).
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,9 +15,12 @@
 
 #include "platform/desktop_save_dialog.h"
 #include "platform/dialogs.h"
+#include "platform/file.h"
+#include "platform/file_copy.h"
 #include "platform/module.h"
 #include "toolbox/deliverables.h"
 #include "toolbox/res/res_file.h"
+#include "tools/common/write_failure.h"
 
 namespace {
 
@@ -33,8 +38,13 @@ constexpr const char* kUsage =
     "       lumarind-spawn --help | --version\n"
     "\n"
     "The first form writes a fish file of COUNT (2 to 21) new fish of the type in FISH_TYPE_FILE,\n"
-    "named after it in OUT_FOLDER (or PATH with --save-as). An existing fish file is replaced only\n"
-    "with --replace, and never when it is write-protected.\n";
+    "named after it in OUT_FOLDER (or PATH with --save-as). COUNT 21 makes 20 fish and also "
+    "copies\n"
+    "the species' egg records, which only a fish-type file holding them has.\n"
+    "copy copies SOURCE to DESTINATION (a file, or a folder to copy into under SOURCE's name).\n"
+    "An existing fish file or DESTINATION is replaced only with --replace, and never when it is\n"
+    "write-protected.\n"
+    "japanese tells whether the user's language (LC_ALL, LC_MESSAGES or LANG) is Japanese.\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -114,6 +124,40 @@ std::string fish_type_problem(const std::string& path) {
     return problem;
 }
 
+// The species' egg records, which a count of 21 copies along with the fish.
+struct Egg_Record {
+    toolbox::Res_Type type;
+    const char* name;
+};
+constexpr Egg_Record kEggRecords[] = {{toolbox::Four_CC("EggI"), "EggI"},
+                                      {toolbox::Four_CC("EggH"), "EggH"},
+                                      {toolbox::Four_CC("EGPP"), "EGPP"}};
+constexpr const char* kCountWithEggs = "21";
+
+// The egg records of kEggRecords that the fish-type file at `path` lacks for its species.
+std::string missing_egg_records(const std::string& path) {
+    toolbox::Init_Res_Manager();
+    std::string missing;
+    const i16 file = toolbox::Open_Res_File(std::string_view(path));
+    toolbox::Get_Res_Error();
+    toolbox::Mem_Handle type =
+        file >= 0 ? toolbox::Get_Cur_File_Res_By_Index(toolbox::Four_CC("FsTI"), 1) : nullptr;
+    toolbox::Get_Res_Error();
+    if (type != nullptr) {
+        u16 species = 0;
+        toolbox::Res_Type ignored = 0;
+        u8 name[256];
+        toolbox::Get_Res_Info(type, &species, &ignored, name);
+        for (const Egg_Record& record : kEggRecords) {
+            if (toolbox::Get_Cur_File_Res(record.type, species) == nullptr)
+                missing += std::string(missing.empty() ? "" : ", ") + record.name;
+            toolbox::Get_Res_Error();
+        }
+    }
+    toolbox::Close_Res_Manager();  // forgets the file without writing anything back
+    return missing;
+}
+
 // Whether the generated file may be written to `path`: a missing file, or with `replace` a file
 // that is not write-protected. Says why not.
 bool may_write(const std::filesystem::path& path, bool replace) {
@@ -133,6 +177,16 @@ bool may_write(const std::filesystem::path& path, bool replace) {
         return false;
     }
     return true;
+}
+
+// Why `path` cannot be the source of a copy: missing, a folder or unreadable; empty when it can.
+std::string source_problem(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (!std::filesystem::is_regular_file(status)) return "not a file";
+    if (access(path.c_str(), R_OK) != 0) return "cannot be read";
+    return {};
 }
 
 const char* meaning(int32_t result) {
@@ -201,23 +255,56 @@ int main(int argc, char** argv) {
     if (japanese) {
         auto* is_japanese = bind<Japanese_Fn>(spawnel, "Is_Japanese_Operating_System");
         if (is_japanese == nullptr) return 1;
-        std::printf("japanese: %d\n", is_japanese(0));
+        const int32_t result = is_japanese(0);
+        std::printf("japanese: %d: the user's language (LC_ALL, LC_MESSAGES or LANG) is %s\n",
+                    result, result == 1 ? "Japanese" : "not Japanese");
         return 0;
     }
     if (copy) {
         auto* copy_file = bind<Copy_Fn>(spawnel, "File_Copy_Entry_Point");
         if (copy_file == nullptr) return 1;
-        // Without an answer given here, the desktop's own Save As dialog asks.
-        const std::string destination = save_as ? *save_as : args.size() == 3 ? args[2] : "";
+        // Without an answer given here, the desktop's own Save As dialog asks (and asks before
+        // replacing a file).
+        const std::string& source = args[1];
+        std::string destination = save_as ? *save_as : args.size() == 3 ? args[2] : "";
+        if (const std::string problem = source_problem(source); !problem.empty()) {
+            std::fprintf(stderr, "lumarind-spawn: %s: not copied: %s\n", source.c_str(),
+                         problem.c_str());
+            return 1;
+        }
+        std::error_code ec;
+        if (!destination.empty() && std::filesystem::is_directory(destination, ec))
+            destination =
+                (std::filesystem::path(destination) / std::filesystem::path(source).filename())
+                    .string();
+        if (!destination.empty()) {
+            if (const std::string problem =
+                    driver_files::folder_problem(plat::folder_of(destination));
+                !problem.empty()) {
+                std::fprintf(stderr, "lumarind-spawn: %s: not copied: %s\n", destination.c_str(),
+                             problem.c_str());
+                return 1;
+            }
+            if (!may_write(destination, replace)) return 1;
+        }
         SaveAsAnswer answer(destination.empty() ? std::nullopt
                                                 : std::optional<std::string>(destination));
         plat::set_dialog_hook(&answer);
         const std::string proposed =
-            std::filesystem::path(destination.empty() ? args[1] : destination).filename().string();
-        const int32_t result = copy_file(args[1].c_str(), proposed.c_str(), "", "", "", "");
+            std::filesystem::path(destination.empty() ? source : destination).filename().string();
+        const int32_t result = copy_file(source.c_str(), proposed.c_str(), "", "", "", "");
         plat::set_dialog_hook(nullptr);
-        std::printf("result %d: %s\n", result, result == 1 ? "copied" : "not copied");
-        return result == 1 ? 0 : 1;
+        if (result == 1) {
+            std::printf("result %d: copied\n", result);
+            return 0;
+        }
+        const std::string why =
+            destination.empty() ? std::string()
+                                : driver_files::write_failure(plat::folder_of(destination),
+                                                              plat::file_size(source).value_or(0));
+        std::fprintf(stderr, "lumarind-spawn: result %d: not copied%s\n", result,
+                     why.empty() ? "" : (": " + why).c_str());
+        return 1;
     }
     auto* generate = bind<Generate_Fn>(spawnel, "Generate_Fish_Entry_Point");
     if (generate == nullptr) return 1;
@@ -234,6 +321,15 @@ int main(int argc, char** argv) {
                      args[0].c_str(), problem.c_str());
         return 1;
     }
+    if (args[1] == kCountWithEggs) {
+        if (const std::string missing = missing_egg_records(args[0]); !missing.empty()) {
+            std::fprintf(stderr,
+                         "lumarind-spawn: COUNT 21 also copies the species' egg records, and %s "
+                         "has no %s; give a count from 2 to 20\n",
+                         args[0].c_str(), missing.c_str());
+            return 1;
+        }
+    }
     const std::filesystem::path out =
         std::filesystem::path(args[2]) /
         std::filesystem::path(args[0]).filename().replace_extension(".fsh");
@@ -244,7 +340,16 @@ int main(int argc, char** argv) {
     const int32_t result = generate(args[0].c_str(), out.c_str(), "TRUE", "",
                                     save_as ? "TRUE" : "FALSE", args[1].c_str());
     plat::set_dialog_hook(nullptr);
-    std::printf("result %d: %s\n", result, meaning(result));
-    if (result == 1) std::printf("written: %s\n", written.c_str());
-    return result == 1 ? 0 : 1;
+    if (result == 1) {
+        std::printf("result %d: %s\nwritten: %s\n", result, meaning(result), written.c_str());
+        return 0;
+    }
+    // A file that could not be written is told by what its folder and disk show.
+    const std::string why = result == 2 || result == 6
+                                ? driver_files::write_failure(plat::folder_of(written.string()),
+                                                              plat::file_size(args[0]).value_or(0))
+                                : std::string();
+    std::printf("result %d: %s%s\n", result, meaning(result),
+                why.empty() ? "" : ("; " + why).c_str());
+    return 1;
 }

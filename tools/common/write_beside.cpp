@@ -1,0 +1,28 @@
+// The temporary file, its sync and its rename for writers that take a path.
+#include "tools/common/write_beside.h"
+
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "tools/common/write_failure.h"
+
+namespace driver_files {
+
+std::string write_beside(const std::string& path, const char* tag, uint64_t needed,
+                         const std::function<bool(const std::string&)>& write) {
+    static unsigned made = 0;
+    const std::string folder = plat::folder_of(path);
+    plat::remove_abandoned_temps(folder);
+    const std::string temp =
+        folder + "~LM" + tag + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".tmp";
+    // Made anew here, so the writer never writes through a file or link it did not make.
+    auto made_file = plat::create_temp(temp);
+    const bool written = made_file && made_file->close() && write(temp);
+    auto finished = written ? plat::File::open(temp, plat::OpenMode::ReadWrite) : std::nullopt;
+    if (finished && plat::commit_replace(*finished, temp, path) == plat::FileError::None) return {};
+    plat::remove_file(temp);
+    const std::string why = write_failure(folder, needed);
+    return why.empty() ? "the disk refused the write" : why;
+}
+
+}  // namespace driver_files

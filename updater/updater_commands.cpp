@@ -2,6 +2,8 @@
 // conversion through a work copy that replaces the file only when the conversion succeeded.
 #include "updater/updater_commands.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -153,11 +155,9 @@ void close_user_file() {
     s.file_picture = nullptr;
 }
 
-// The name of the n-th candidate for the work copy: "~LMUPDATE.tmp", then "~LMUPDATE1.tmp" ...
+// The name of the n-th candidate for the work copy of this process.
 std::string work_copy_name(int n) {
-    if (n == 0) return kWorkCopyName;
-    std::string name = kWorkCopyName;
-    return name.insert(name.rfind('.'), std::to_string(n));
+    return kWorkCopyPrefix + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
 }
 
 // A copy of `path` beside it, with the same permissions, under the first work-copy name that no

@@ -15,9 +15,11 @@ constexpr const char* kInstanceLockName = "LUMARIND UPDATER APPLICATION";
 constexpr size_t kListBufferSize = 23;
 // The buffer the Updater.rez path is copied into (command 0, sub-code 6).
 constexpr size_t kPathBufferSize = 256;
-// The temporary file a conversion works on, beside the user's file; when a file of that name is
-// there already, the name with a number before its extension (up to kWorkCopyNames names).
-constexpr const char* kWorkCopyName = "~LMUPDATE.tmp";
+// The temporary file a conversion works on, beside the user's file: "~LMUPDATE", the process id,
+// "-", a count and ".tmp". The process id lets a later run remove what a killed run left (as
+// every temporary file of the system's writers); a name taken already is passed over, up to
+// kWorkCopyNames counts.
+constexpr const char* kWorkCopyPrefix = "~LMUPDATE";
 constexpr int kWorkCopyNames = 100;
 
 // Commands: 0 the Updater.rez path (sub-code 7 keep `text`, 6 copy it into `text`), 1 reset,

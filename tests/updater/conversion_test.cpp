@@ -147,7 +147,7 @@ TEST_F(UpdaterTest, EveryKindOfOldFile_ConvertsRecordByRecord) {
             ASSERT_EQ(convert(f), 1);
             c.check(*this, f);
             EXPECT_EQ(restest::read_file(f).at(36), 0);  // the converted flag is cleared
-            EXPECT_FALSE(std::filesystem::exists(path(updater::kWorkCopyName)));
+            EXPECT_TRUE(temporary_files().empty());
             // A second run finds the file current and changes nothing.
             const Bytes converted = restest::read_file(f);
             ASSERT_EQ(updater::Open_User_File(f.c_str()), 1);

@@ -1,6 +1,8 @@
 // Conversions that fail part-way, and cut or hostile old files: the user's file is replaced
 // whole or not at all, and a later run converts it cleanly.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -35,7 +37,7 @@ TEST_F(UpdaterTest, WriteFailureAtEachWrite_LeavesTheFileAsItWasAndARerunConvert
         if (result == 0) {
             ++failures;
             EXPECT_EQ(restest::read_file(f), before);
-            EXPECT_FALSE(std::filesystem::exists(path(kWorkCopyName)));
+            EXPECT_TRUE(temporary_files().empty());
             ASSERT_EQ(convert(f), 1);
         }
         EXPECT_EQ(*resource(f, Four_CC("FshI"), 1281), fish);
@@ -60,17 +62,21 @@ TEST_F(UpdaterTest, FailedRenameOrSync_LeavesTheFileAsItWas) {
         plat::clear_file_faults();
         Close_User_File();
         EXPECT_EQ(restest::read_file(f), before);
-        EXPECT_FALSE(std::filesystem::exists(path(kWorkCopyName)));
+        EXPECT_TRUE(temporary_files().empty());
     }
 }
 
-// A file of the work copy's name that the updater did not make is neither deleted nor
-// overwritten, whether the conversion succeeds or fails; the work copy takes another name.
-TEST_F(UpdaterTest, ForeignFileOfTheWorkCopyName_IsLeftAlone) {
+// Files of work-copy names that the updater did not make (an older build's, a running
+// process's, another program's) are neither deleted nor overwritten, whether the conversion
+// succeeds or fails; the work copy takes a name of its own.
+TEST_F(UpdaterTest, ForeignFilesOfWorkCopyNames_AreLeftAlone) {
     const Bytes theirs = {'m', 'i', 'n', 'e'};
+    const std::vector<std::string> foreign = {
+        "~LMUPDATE.tmp", "~LMUPDATE1.tmp", std::string(kWorkCopyPrefix) + "1-0.tmp",
+        std::string(kWorkCopyPrefix) + std::to_string(::getpid()) + "-0.tmp"};
     for (const bool fail : {false, true}) {
         SCOPED_TRACE(fail);
-        restest::write_file(path(kWorkCopyName), theirs);
+        for (const std::string& name : foreign) restest::write_file(path(name), theirs);
         const std::string f = write_old("guppy.fsh", old_fish_file());
         ASSERT_EQ(Open_User_File(f.c_str()), 1);
         const Bytes before = restest::read_file(f);
@@ -80,10 +86,44 @@ TEST_F(UpdaterTest, ForeignFileOfTheWorkCopyName_IsLeftAlone) {
         EXPECT_EQ(Update_User_File(), fail ? 0 : 1);
         plat::clear_file_faults();
         Close_User_File();
-        EXPECT_EQ(restest::read_file(path(kWorkCopyName)), theirs);
+        for (const std::string& name : foreign) EXPECT_EQ(restest::read_file(path(name)), theirs);
         EXPECT_EQ(restest::read_file(f) == before, fail);
-        EXPECT_FALSE(std::filesystem::exists(path("~LMUPDATE1.tmp")));
+        EXPECT_EQ(temporary_files().size(), foreign.size());
     }
+}
+
+// A conversion killed at any write leaves the user's file as it was; the work copy it leaves
+// carries the dead process's id, and the next run in that folder removes it and converts.
+TEST_F(UpdaterTest, KilledAtEachWrite_LeavesTheFileAsItWasAndTheNextRunCleansUp) {
+    int kills = 0;
+    for (int64_t at = 0;; ++at) {
+        SCOPED_TRACE(at);
+        const std::string f = write_old("guppy.fsh", old_fish_file());
+        ASSERT_EQ(Open_User_File(f.c_str()), 1);  // opening brings the container format up to date
+        Close_User_File();
+        const Bytes before = restest::read_file(f);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (Open_User_File(f.c_str()) != 1) _exit(2);
+            plat::FileFaults faults;
+            faults.end_process_at_write = at;
+            plat::set_file_faults(faults);
+            _exit(Update_User_File() == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) break;  // the conversion made all its writes
+        ASSERT_EQ(WEXITSTATUS(status), 137);
+        ++kills;
+        EXPECT_EQ(restest::read_file(f), before);
+        EXPECT_FALSE(temporary_files().empty());
+        ASSERT_EQ(convert(f), 1);
+        EXPECT_TRUE(temporary_files().empty());
+        std::filesystem::remove(f);
+    }
+    EXPECT_GT(kills, 5);
 }
 
 TEST_F(UpdaterTest, CutAndHostileRecords_AreRefusedCleanly) {
@@ -172,7 +212,7 @@ TEST_F(UpdaterTest, MutatedOldFiles_ConvertOrAreLeftAsTheyWere) {
         } else {
             EXPECT_EQ(restest::read_file(f), before) << "round " << round;
         }
-        EXPECT_FALSE(std::filesystem::exists(path(kWorkCopyName)));
+        EXPECT_TRUE(temporary_files().empty());
     }
     EXPECT_GT(converted, 0);
 }

@@ -365,4 +365,13 @@ int UpdaterTest::convert(const std::string& file) {
     return result;
 }
 
+std::vector<std::string> UpdaterTest::temporary_files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("~LM") && name.ends_with(".tmp")) names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace updater_test

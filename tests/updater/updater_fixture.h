@@ -77,6 +77,8 @@ class UpdaterTest : public ::testing::Test {
     int count(const std::string& file, toolbox::Res_Type type);
     // Open, Update and Close as the updater program calls them: Update's result (-1: Open failed).
     int convert(const std::string& file);
+    // The temporary files ("~LM...tmp") in the test's folder: a work copy, a write-back's file.
+    std::vector<std::string> temporary_files() const;
 
   protected:
     std::string dir_;

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file.h"
+#include "platform/file_copy.h"
 #include "platform/module.h"
 #include "toolbox/deliverables.h"
+#include "tools/common/write_failure.h"
 #include "tools/lumarind_update/library_messages.h"
 #include "tools/lumarind_update/person_dialogs.h"
 #include "updater/updater_api.h"
@@ -97,9 +100,13 @@ bool convert_one(const Updater& u, const std::string& path) {
         if (ok) {
             std::printf("%s: %s: converted\n", path.c_str(), state.c_str());
         } else {
-            const std::string why = update_driver::reasons_in_english(said);
-            refuse(path, state + ", " + (why.empty() ? "the conversion failed" : why) +
-                             "; the file is unchanged");
+            std::string why = update_driver::reasons_in_english(said);
+            if (why.empty()) why = "the conversion failed";
+            // The work copy is made beside the file: a folder or disk that refuses it is told.
+            const std::string disk = driver_files::write_failure(plat::folder_of(path),
+                                                                 plat::file_size(path).value_or(0));
+            if (!disk.empty()) why += ": " + disk;
+            refuse(path, state + ", " + why + "; the file is unchanged");
         }
     } else {
         std::printf("%s: %s: nothing to do\n", path.c_str(), state.c_str());

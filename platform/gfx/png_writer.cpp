@@ -3,20 +3,28 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace plat {
 namespace {
 
-// Writes `height` rows of `width` pixels of the colour type; `row(y, bytes)` fills one row.
+// Appends what libpng writes to the vector its io pointer names.
+void append_to_buffer(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// Writes `height` rows of `width` pixels of the colour type; `row(y, bytes)` fills one row. The
+// picture is made in memory and written with one write through the platform's files, whose
+// failures (a full disk) are told as such.
 bool write_rows(const std::string& path, int32_t width, int32_t height, int colour_type,
                 const std::vector<png_color>& colours,
                 const std::function<const uint8_t*(int32_t)>& row) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
+    std::vector<uint8_t> image;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -24,7 +32,7 @@ bool write_rows(const std::string& path, int32_t width, int32_t height, int colo
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &image, append_to_buffer, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -33,7 +41,9 @@ bool write_rows(const std::string& path, int32_t width, int32_t height, int colo
     for (int32_t y = 0; y < height; ++y) png_write_row(png, row(y));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    auto file = File::open(path, OpenMode::ReadWrite);
+    if (!file) file = File::create_new(path);
+    return file && file->truncate(0) && file->write_at(0, image) && file->close();
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ expect 0 "New done" "${host[@]}" --replace new "$work/tanks/t1.lmn" 800 600
 # A tank that cannot be one is refused with its real reason, before the engine is asked.
 expect 1 "nope.lmn: no such file" "${host[@]}" run "$work/tanks/nope.lmn" 1
 expect 1 "nope.lmn: no such file" "${host[@]}" list "$work/tanks/nope.lmn" 9
+expect 1 "nope.lmn: no such file" "${host[@]}" info "$work/tanks/nope.lmn"
+expect 1 "is a folder, not an aquarium file" "${host[@]}" info "$work/tanks"
 expect 1 "is a folder, not an aquarium file" "${host[@]}" snapshot "$work/tanks" "$work/x.png"
 expect 1 "was not opened" "$bin/lumarind-host" --engine "$work/engine-en/Lumarind.so" \
   --lang en run "$work/tanks/victim.txt" 1

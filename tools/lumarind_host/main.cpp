@@ -22,6 +22,7 @@
 #include "platform/settings.h"
 #include "platform/system_root.h"
 #include "platform/window/headless_host.h"
+#include "tools/common/write_beside.h"
 #include "tools/lumarind_host/host_pictures.h"
 #include "tools/lumarind_host/list_commands.h"
 #include "tools/lumarind_host/tank_info.h"
@@ -530,7 +531,10 @@ int main(int argc, char** argv) {
     }
     const std::string& command = args[0];
     std::string problem;
-    if (command == "info" && args.size() == 2) return driver::print_tank_info(args[1], stdout);
+    if (command == "info" && args.size() == 2) {
+        if (!tank_file_usable(args[1])) return 1;
+        return driver::print_tank_info(args[1], stdout);
+    }
     if (command == "new" && args.size() == 4) {
         long width = 0;
         long height = 0;
@@ -610,15 +614,21 @@ int main(int argc, char** argv) {
                     [&] { return pictures.take_close_request() || g_stop_signal != 0; },
                     engine_span(seconds));
                 host.pump_until([] { return false; }, std::chrono::milliseconds(50));
-                bool written = false;
+                std::string not_written = "the tank has no picture";
                 plat::read_surface(static_cast<plat::Window>(aquarium),
                                    [&](const plat::Surface& surface, const plat::Palette& palette) {
-                                       written = plat::write_png(args[2], surface, palette);
+                                       const uint64_t pixels =
+                                           static_cast<uint64_t>(surface.width()) *
+                                           surface.height();
+                                       not_written = driver_files::write_beside(
+                                           args[2], "SNAP", pixels, [&](const std::string& temp) {
+                                               return plat::write_png(temp, surface, palette);
+                                           });
                                    });
                 api.Close(aquarium);
-                if (!written) {
-                    std::fprintf(stderr, "lumarind-host: snapshot %s NOT written\n",
-                                 args[2].c_str());
+                if (!not_written.empty()) {
+                    std::fprintf(stderr, "lumarind-host: snapshot %s NOT written: %s\n",
+                                 args[2].c_str(), not_written.c_str());
                     return 1;
                 }
                 g_done_text = "snapshot " + args[2] + " written";

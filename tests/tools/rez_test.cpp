@@ -125,6 +125,13 @@ TEST_F(Rez, Errors_NameTheFileAndTheProblem) {
     EXPECT_NE(err_.str().find("no readable resource FshI 5"), std::string::npos);
     EXPECT_EQ(run({"dump", path("n.rez"), "FshI", "x"}), 1);
     EXPECT_EQ(run({"frobnicate"}), 2);
+    // The tool calls itself by the command a user types.
+    EXPECT_EQ(err_.str().find("usage: lumarind-rez new FILE"), 0u) << err_.str();
+    EXPECT_EQ(run({"list", path("none.rez")}), 1);
+    EXPECT_EQ(err_.str().find("lumarind-rez: "), 0u) << err_.str();
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(out_.str().find("usage: lumarind-rez new FILE"), 0u) << out_.str();
+    EXPECT_EQ(out_.str().find(" rez "), std::string::npos) << out_.str();
 }
 
 TEST_F(Rez, FailedBuild_LeavesAnExistingOutputAlone) {

@@ -89,4 +89,17 @@ fi
 grep -q "no-such-plant" "$work/err" || fail "the error does not name the file: $(cat "$work/err")"
 [ "$(md5sum < "$tank")" = "$before" ] || fail "a refused stocking changed the tank"
 [ ! -e "$tank.stocking" ] || fail "the work copy of a refused stocking was left behind"
+# A missing tank, description or items folder is named in plain words, not as a raw error of the
+# file system.
+for args in "$work/none.lmn|$recipe|$data|$work/none.lmn: no such aquarium file" \
+            "$tank|$work/none.json|$data|$work/none.json: no such description" \
+            "$tank|$recipe|$work/gone|$work/gone: no such folder"; do
+  IFS='|' read -r a_tank a_recipe a_share said <<< "$args"
+  if "$bin/lumarind-sample-tank" "$a_tank" "$a_recipe" "$a_share" 2>"$work/err"; then
+    fail "lumarind-sample-tank accepted $args"
+  fi
+  [[ $(cat "$work/err") == "lumarind-sample-tank: $said"* ]] || fail "wanted '$said': $(cat "$work/err")"
+  ! grep -q "filesystem error" "$work/err" || fail "a raw error: $(cat "$work/err")"
+done
+[ "$(md5sum < "$tank")" = "$before" ] || fail "a refused stocking changed the tank"
 echo "sample tank: ok"

@@ -33,12 +33,12 @@ namespace rez {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rez new FILE\n"
-    "       rez list FILE\n"
-    "       rez dump FILE TYPE ID\n"
-    "       rez extract FILE TYPE ID OUT\n"
-    "       rez build MANIFEST OUT\n"
-    "       rez --help | --version\n"
+    "usage: lumarind-rez new FILE\n"
+    "       lumarind-rez list FILE\n"
+    "       lumarind-rez dump FILE TYPE ID\n"
+    "       lumarind-rez extract FILE TYPE ID OUT\n"
+    "       lumarind-rez build MANIFEST OUT\n"
+    "       lumarind-rez --help | --version\n"
     "Files of the old formats are converted when they are opened.\n";
 
 // The manager's state for one command, released on every path.
@@ -67,14 +67,14 @@ std::optional<std::vector<u8>> stored_form(Res_Type type, Mem_Handle h) {
 
 int open_or_fail(const std::string& path, std::ostream& err) {
     const i16 f = Open_Res_File(path);
-    if (f < 0) err << "rez: " << path << ": not a resource file, or it cannot be read\n";
+    if (f < 0) err << kName << ": " << path << ": not a resource file, or it cannot be read\n";
     return f;
 }
 
 int cmd_new(const std::string& path, std::ostream& err) {
     Create_Res_File(path);
     if (Get_Res_Error() != 0) {
-        err << "rez: " << path
+        err << kName << ": " << path
             << ": cannot be created (it exists, or the folder is not writable)\n";
         return 1;
     }
@@ -94,7 +94,7 @@ int cmd_list(const std::string& path, std::ostream& out, std::ostream& err) {
         if (!data) status = 1;
     }
     Close_Res_File(f);
-    if (status != 0) err << "rez: " << path << ": some resources cannot be read\n";
+    if (status != 0) err << kName << ": " << path << ": some resources cannot be read\n";
     return status;
 }
 
@@ -104,7 +104,7 @@ std::optional<std::vector<u8>> find(const std::string& path, const std::string& 
     const auto t = parse_type(type_arg);
     const auto id = parse_id(id_arg);
     if (!t || !id) {
-        err << "rez: "
+        err << kName << ": "
             << (!t ? "type \"" + type_arg + "\" is not four characters"
                    : "id \"" + id_arg + "\" is not 0-65535")
             << '\n';
@@ -116,7 +116,7 @@ std::optional<std::vector<u8>> find(const std::string& path, const std::string& 
     auto data = stored_form(type, Get_Cur_File_Res(type, *id));
     Close_Res_File(f);
     if (!data)
-        err << "rez: " << path << ": no readable resource " << type_text(type) << ' ' << *id
+        err << kName << ": " << path << ": no readable resource " << type_text(type) << ' ' << *id
             << '\n';
     return data;
 }
@@ -131,7 +131,7 @@ int cmd_dump(const std::vector<std::string>& a, std::ostream& out, std::ostream&
                 out << i + 1 << ": " << plat::cp932_to_utf8_lossy((*strings)[i]) << '\n';
             return 0;
         }
-        err << "rez: " << a[1] << ": the string list is damaged; its bytes follow\n";
+        err << kName << ": " << a[1] << ": the string list is damaged; its bytes follow\n";
     }
     for (size_t row = 0; row < data->size(); row += 16) {
         char line[80];
@@ -152,7 +152,7 @@ int cmd_extract(const std::vector<std::string>& a, std::ostream& err) {
     if (!file || !file->write_at(0, *data) ||
         plat::commit_replace(*file, part, a[4]) != plat::FileError::None) {
         if (file) plat::remove_file(part);
-        err << "rez: " << a[4] << ": cannot be written\n";
+        err << kName << ": " << a[4] << ": cannot be written\n";
         return 1;
     }
     return 0;
@@ -161,7 +161,7 @@ int cmd_extract(const std::vector<std::string>& a, std::ostream& err) {
 int cmd_build(const std::string& manifest, const std::string& out_path, std::ostream& err) {
     const auto text = plat::read_file_bytes(manifest);
     if (!text) {
-        err << "rez: " << manifest << ": cannot be read\n";
+        err << kName << ": " << manifest << ": cannot be read\n";
         return 1;
     }
     std::string error;
@@ -169,11 +169,11 @@ int cmd_build(const std::string& manifest, const std::string& out_path, std::ost
         parse_manifest(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
                        plat::folder_of(manifest), error);
     if (!entries) {
-        err << "rez: " << manifest << ":" << error << '\n';
+        err << kName << ": " << manifest << ":" << error << '\n';
         return 1;
     }
     if (!build_file(*entries, out_path, error)) {
-        err << "rez: " << out_path << ": " << error << '\n';
+        err << kName << ": " << out_path << ": " << error << '\n';
         return 1;
     }
     return 0;

@@ -11,6 +11,9 @@
 
 namespace rez {
 
+// The command a user types for the tool, which it calls itself in its usage, version and messages.
+constexpr const char* kName = "lumarind-rez";
+
 // One resource of a manifest, its data already in the form it is stored in.
 struct Entry {
     toolbox::Res_Type type = 0;

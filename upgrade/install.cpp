@@ -1,14 +1,15 @@
 // The install procedure: checks, the disk-space rule and the file-by-file copy of the table.
 #include "upgrade/install.h"
 
-#include <unistd.h>
-
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/file.h"
 #include "platform/file_copy.h"
 #include "toolbox/deliverables.h"
 #include "upgrade/install_lookup.h"
+#include "upgrade/interrupted_upgrade.h"
 
 namespace upgrade {
 
@@ -61,27 +62,29 @@ u32 comparable_version(const std::string& path) {
 struct Pending_File {
     std::string target;
     std::string staged;    // the new copy
-    std::string replaced;  // where the replaced file is kept while the copies go in
+    std::string replaced;  // a second name of the replaced file while the copies go in
     bool had_target = false;
-    bool kept = false;      // the replaced file has been moved aside
+    bool kept = false;      // the replaced file has its second name
     bool in_place = false;  // the new copy is the target
     i32 failure_code = 0;
 };
 
-// A name beside `path` that nothing else uses: the process and a counter make it unique.
-std::string name_beside(const std::string& path, std::string_view what) {
-    static unsigned counter = 0;
-    return path + "." + std::string(what) + "." + std::to_string(::getpid()) + "." +
-           std::to_string(counter++);
+// The file an installed path stands for: a symbolic link's target, so that the upgrade replaces
+// the file the link names and the link stays.
+std::string followed(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const auto target = std::filesystem::canonical(path, ec);
+    return ec ? path : target.string();
 }
 
 // The copy of `name` from the source folder beside its target, unless the installed copy is newer.
 Install_File_Result stage_newer_file(const std::string& source_folder, std::string_view name,
                                      const std::string& target_folder, Pending_File& pending) {
     const std::string source = Install_Path(source_folder, name);
-    pending.target = Install_Path(target_folder, name);
+    pending.target = followed(Install_Path(target_folder, name));
     if (comparable_version(source) < comparable_version(pending.target)) return kFileNewerStays;
-    pending.staged = name_beside(pending.target, "upgrade");
+    pending.staged = Name_Beside(pending.target, kStagedMark);
     if (plat::copy_file_new(source, pending.staged) != plat::FileError::None) {
         pending.staged.clear();
         return kFileCopyFailed;
@@ -102,33 +105,38 @@ i32 stage_group(const Install_Group& group, const std::string& source, const std
     return 0;
 }
 
-// Puts the installation back as it was: new copies out, replaced files back, staged ones removed.
-// Adds to `not_put_back` each installed file that could not be put back: its new copy stays in
-// place, or, when that could not be taken out either, the old copy is kept under its name beside
-// the target (name_beside "replaced").
+// Puts the installation back as it was: new copies out, replaced files back, then staged ones
+// removed (last, so that a run stopped meanwhile still reads as not put in and is undone by the
+// next one). Adds to `not_put_back` each installed file that could not be put back: its new copy
+// stays in place, or, when that could not be taken out either, the old copy is kept under its name
+// beside the target (Name_Beside kReplacedMark).
 void roll_back(std::vector<Pending_File>& pending, std::vector<std::string>& not_put_back) {
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         bool put_back = true;
         if (it->kept) {
-            put_back = plat::rename_file(it->replaced, it->target) == plat::FileError::None;
+            put_back = Put_Back(it->replaced, it->target);
         } else if (it->in_place) {
             put_back = plat::remove_file(it->target);
         }
         if (!put_back) not_put_back.push_back(it->target);
-        if (!it->in_place && !it->staged.empty()) plat::remove_file(it->staged);
+    }
+    for (const Pending_File& file : pending) {
+        if (!file.in_place && !file.staged.empty()) plat::remove_file(file.staged);
     }
     pending.clear();
 }
 
-// Moves every staged copy into place; the failing entry's code (with everything put back as far as
-// it goes), or 0.
+// Moves every staged copy into place, keeping each replaced file beside its target; the failing
+// entry's code (with everything put back as far as it goes), or 0.
 i32 commit(std::vector<Pending_File>& pending, std::vector<std::string>& not_put_back) {
     for (Pending_File& file : pending) {
         const i32 failure_code = file.failure_code;  // `file` is gone once rolled back
         file.had_target = plat::file_exists(file.target);
         if (file.had_target) {
-            file.replaced = name_beside(file.target, "replaced");
-            if (plat::rename_file(file.target, file.replaced) != plat::FileError::None) {
+            // The installed file keeps a second name until every copy is in, and its own name
+            // goes to the new copy in one step: whenever the upgrade stops, the file is there.
+            file.replaced = Name_Beside(file.target, kReplacedMark);
+            if (!plat::link_file(file.target, file.replaced)) {
                 roll_back(pending, not_put_back);
                 return failure_code;
             }
@@ -140,12 +148,16 @@ i32 commit(std::vector<Pending_File>& pending, std::vector<std::string>& not_put
         }
         file.in_place = true;
     }
+    return 0;
+}
+
+// After a commit: the replaced files go and the new copies are made writable by their owner.
+void settle(std::vector<Pending_File>& pending) {
     for (Pending_File& file : pending) {
         if (file.kept) plat::remove_file(file.replaced);
         plat::make_owner_writable(file.target);
     }
     pending.clear();
-    return 0;
 }
 
 }  // namespace
@@ -169,7 +181,9 @@ Install_File_Result InstallNewerFile(const std::string& source_folder, std::stri
         stage_newer_file(source_folder, name, target_folder, pending.front());
     if (result != kFileCopied) return result;
     std::vector<std::string> not_put_back;
-    return commit(pending, not_put_back) == 0 ? kFileCopied : kFileCopyFailed;
+    if (commit(pending, not_put_back) != 0) return kFileCopyFailed;
+    settle(pending);
+    return kFileCopied;
 }
 
 bool SufficientDiskSpaceAvailable(const std::string& engine_folder,
@@ -196,6 +210,9 @@ i32 Upgrade_Version(std::string_view source_folder, std::string_view version_tex
     std::vector<std::string> unrestored;
     std::vector<std::string>& left = not_put_back != nullptr ? *not_put_back : unrestored;
     if (version_text != kUpgradeVersionText) return kUpgradeWrongVersion;
+    // An upgrade stopped half-way (its process killed) is finished or undone first, so that this
+    // one starts from an installation that is whole.
+    Recover_Interrupted_Upgrades(Installation_Folders(), kUpgradeVersion, left);
     const auto engine_folder = Find_Engine_Dir();
     if (!engine_folder) return kUpgradeNotInstalled;
     if (Read_Installed_Version().value_or(kVersionBeforeUpgrade) > kUpgradeVersion)
@@ -225,7 +242,11 @@ i32 Upgrade_Version(std::string_view source_folder, std::string_view version_tex
         }
     }
     if (const i32 code = commit(pending, left); code != 0) return code;
-    return Write_Installed_Version(kUpgradeVersion) ? kUpgradeDone : kUpgradeVersionNotSaved;
+    // The version is recorded before the replaced files go: an upgrade stopped in between is
+    // then found all in (no copy waits) by the next run, which records it again.
+    const bool recorded = Write_Installed_Version(kUpgradeVersion);
+    settle(pending);
+    return recorded ? kUpgradeDone : kUpgradeVersionNotSaved;
 }
 
 }  // namespace upgrade

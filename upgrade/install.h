@@ -65,7 +65,9 @@ u64 Staged_Bytes(const std::string& engine_folder, const std::string& source_fol
 // goes into place, so a failure (a copy that cannot be made or put in, no program folder) leaves
 // the installation as it was, except for the installed files named in `not_put_back` (when given):
 // those the roll-back could not put back. An old copy that could not go back keeps the name it was
-// given beside its target: the file's name followed by ".replaced." and a number of its own.
+// given beside its target (Name_Beside). An earlier upgrade whose process ended half-way is
+// finished or undone first (Recover_Interrupted_Upgrades). A symbolic link among the installed
+// files stays: the file it names is replaced.
 i32 Upgrade_Version(std::string_view source_folder, std::string_view version_text,
                     std::vector<std::string>* not_put_back = nullptr);
 

@@ -48,9 +48,9 @@ for tool in lumarind lumarind-host lumarind-spawn lumarind-system-setup lumarind
             lumarind-upgrade lumarind-rez; do
   [ "$(command -v "$tool")" = "$prefix/bin/$tool" ] || fail "$tool is not on the PATH"
   out=$("$tool" --help 2>"$work/err") || fail "$tool --help failed"
-  [[ $out == usage:* ]] && [ ! -s "$work/err" ] || fail "$tool --help: $out $(cat "$work/err")"
+  [[ $out == "usage: $tool "* ]] && [ ! -s "$work/err" ] || fail "$tool --help: $out $(cat "$work/err")"
   out=$("$tool" --version) || fail "$tool --version failed"
-  [[ $out == *" "[0-9]*.[0-9]* ]] || fail "$tool --version: $out"
+  [[ $out == "$tool "[0-9]*.[0-9]* ]] || fail "$tool --version: $out"
 done
 [ "$(state)" = "$before" ] || fail "--help wrote into the installation"
 
@@ -63,8 +63,12 @@ out=$(LUMARIND_SYSTEM_ROOT=$fresh lumarind-host new "$work/first.lmn" 640 480 2>
 [[ $out != *"message 1026"* ]] || fail "set-up steps printed without --verbose: $out"
 LUMARIND_SYSTEM_ROOT=$fresh lumarind-system-setup --bogus 2>/dev/null && fail "a bad option was taken"
 LUMARIND_SYSTEM_ROOT=$fresh lumarind-system-setup "$work" 2>/dev/null && fail "a folder without the engine was taken"
-grep -q "Path=text:$prefix/lib/lumarind\$" "$fresh/settings/current_user.txt" ||
+grep -q "Path=text:$prefix/lib/lumarind;$prefix/bin\$" "$fresh/settings/current_user.txt" ||
   fail "the refused set-ups changed the settings: $(cat "$fresh/settings/current_user.txt")"
+# The upgrade finds the installation that the first start set up: the engine and the program.
+out=$(LUMARIND_SYSTEM_ROOT=$fresh lumarind-upgrade --find) || fail "lumarind-upgrade --find: $out"
+[[ $out == *"engine folder: $prefix/lib/lumarind"* && $out == *"program folder: $prefix/bin"* ]] ||
+  fail "the upgrade does not find the installation: $out"
 
 # The editions: a new Japanese aquarium holds no food; the English edition, chosen once as the
 # user's setting, gives two foods and four medicines with English texts.

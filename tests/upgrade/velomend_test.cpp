@@ -176,8 +176,8 @@ TEST_F(Velomend, FailureWhileTheCopiesGoIn_PutsBackWhatWasReplaced) {
         ASSERT_EQ(installation(), before) << "rename " << at;
         EXPECT_EQ(installed_version(), std::nullopt);
     }
-    // Three files replaced (two renames each) and 23 new ones (one each).
-    EXPECT_EQ(failures, 29);
+    // One rename a file: a replaced one keeps a second name (a hard link) while the copies go in.
+    EXPECT_EQ(failures, 26);
     EXPECT_EQ(contents(engine_ / "aw1.rez"), contents(source_ / "aw1.rez"));
 }
 
@@ -257,15 +257,16 @@ TEST_F(Velomend, RollBackThatCannotPutAFileBackNamesIt) {
     install_old_release();
     write_new_release({1, 7, 0, 0});
     const auto old_engine = contents(in_engine("Lumarind.dll"));
-    // Rename 0 puts the new sound library in (none was installed), rename 1 moves the installed
-    // engine aside; from rename 2 on every rename fails, the new engine's and the roll-back's.
+    // Rename 0 puts the new sound library in (none was installed), rename 1 the new engine over
+    // the installed one (kept under a second name); from rename 2 on every rename fails, the
+    // engine resource file's and the roll-back's.
     plat::FileFaults faults;
     faults.fail_renames_from = 2;
     plat::set_file_faults(faults);
     std::vector<std::string> not_put_back;
     const int32_t result = upgrade::Upgrade_Version(source_.string(), "1700", &not_put_back);
     plat::clear_file_faults();
-    EXPECT_EQ(result, 8);  // the engine's failure code
+    EXPECT_EQ(result, 18);  // the engine resource file's failure code
     EXPECT_EQ(not_put_back, (std::vector<std::string>{in_engine("Lumarind.dll").string()}));
     EXPECT_FALSE(fs::exists(in_engine("lmdsound.dll")));  // the new one was taken out again
     std::vector<std::string> kept;

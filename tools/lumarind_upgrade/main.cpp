@@ -2,6 +2,9 @@
 //   lumarind-upgrade [--library PATH] [--version TEXT] NEW_RELEASE_FOLDER
 //   lumarind-upgrade [--library PATH] --find
 // What was done goes to standard output, every refusal and its reason to standard error.
+#include <pthread.h>
+
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "toolbox/deliverables.h"
 #include "upgrade/install.h"
 #include "upgrade/install_lookup.h"
+#include "upgrade/interrupted_upgrade.h"
 
 namespace {
 
@@ -52,8 +56,10 @@ std::string meaning(int32_t result, const std::string& source_folder) {
                        "); set it up with lumarind-system-setup; nothing copied";
             }
             return "the installation has no program folder: no folder of this user's Path "
-                   "setting holds the program (" + toolbox::deliverable_file_name("Lumarind.exe") +
-                   "); nothing copied";
+                   "setting holds the program (" +
+                   toolbox::deliverable_file_name("Lumarind.exe") +
+                   "); run lumarind-system-setup " + *upgrade::Find_Engine_Dir() +
+                   " to record it; nothing copied";
         case upgrade::kUpgradeWrongVersion:
             return "the version text is not \"1700\"";
         case upgrade::kUpgradeNewerInstalled:
@@ -158,6 +164,38 @@ std::string release_folder_problem(const std::string& folder) {
     return {};
 }
 
+// Holds back the termination signals (SIGTERM, SIGINT, SIGHUP) while the library upgrades: one
+// that stopped it half-way would leave new and old files mixed until the next run. One that came
+// meanwhile is told and then ends the process when this goes, after the result was said.
+class Stops_Deferred {
+  public:
+    Stops_Deferred() {
+        sigemptyset(&stops_);
+        for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops_, signal_number);
+        pthread_sigmask(SIG_BLOCK, &stops_, &previous_);
+    }
+    ~Stops_Deferred() {
+        sigset_t pending;
+        sigpending(&pending);
+        for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+            if (sigismember(&pending, signal_number) == 1) {
+                std::fprintf(stderr,
+                             "lumarind-upgrade: stopped by signal %d, held back until the "
+                             "upgrade had ended\n",
+                             signal_number);
+            }
+        }
+        std::fflush(nullptr);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    Stops_Deferred(const Stops_Deferred&) = delete;
+    Stops_Deferred& operator=(const Stops_Deferred&) = delete;
+
+  private:
+    sigset_t stops_;
+    sigset_t previous_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +266,25 @@ int main(int argc, char** argv) {
     if (const std::string problem = release_folder_problem(rest[0]); !problem.empty()) {
         std::fprintf(stderr, "lumarind-upgrade: %s\n", problem.c_str());
         return 1;
+    }
+    const Stops_Deferred stops;
+    // An upgrade stopped half-way earlier is put right first (the library would do it too), so
+    // that what this one changes is told apart from what that one left.
+    std::vector<std::string> not_put_back;
+    const auto recovered =
+        upgrade::Recover_Interrupted_Upgrades(upgrade::Installation_Folders(),
+                                              upgrade::kUpgradeVersion, not_put_back);
+    if (recovered.finished + recovered.undone > 0) {
+        std::printf("an upgrade stopped half-way earlier was %s\n",
+                    recovered.undone > 0 ? "undone: its files are as they were before it"
+                                         : "finished: all its files were in");
+    }
+    for (const std::string& path : not_put_back) {
+        std::fprintf(stderr,
+                     "lumarind-upgrade: %s NOT put back as it was by the earlier upgrade's "
+                     "undoing (an old copy kept as NAME.replaced.* is the installed file; "
+                     "rename it back)\n",
+                     path.c_str());
     }
     // Done goes to standard output; a refusal and its reason to standard error.
     const InstallationState before = installation_state();

@@ -2,6 +2,7 @@
 // and lumarind-host run it themselves on their first start.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/system_root.h"
 #include "sound/wave_source.h"
+#include "toolbox/deliverables.h"
 #include "toolbox/res/res_file.h"
 #include "tools/system_setup/item_stock.h"
 #include "updater/rez_locator.h"
@@ -30,7 +32,8 @@ constexpr const char* kUsage =
     "Sets Lumarind up for this user: creates the global data file when it is missing and, given\n"
     "ENGINE_FOLDER (the folder that holds Lumarind.so, e.g. /usr/local/lib/lumarind; more\n"
     "folders may follow, separated by ';'), records it as the folder the program, the sound\n"
-    "library and the data updater take their files from.\n"
+    "library and the data updater take their files from, and with it the installation's program\n"
+    "folder (bin/ beside lib/lumarind), where the upgrade looks for the program.\n"
     "The first time, it also gives the user a stock of their own of the item files shipped in\n"
     "PREFIX/share/lumarind: copies in ~/.local/share/lumarind/items "
     "($XDG_DATA_HOME/lumarind/items;\n"
@@ -108,6 +111,26 @@ bool stock_items(bool restock) {
     return true;
 }
 
+// `folders` (absolute, ';'-separated) with the installation's program folder added when none of
+// them holds the program: an installation keeps it in bin/ beside lib/lumarind, and the upgrade
+// finds it through the same setting.
+std::string with_program_folder(const std::string& folders) {
+    namespace fs = std::filesystem;
+    const std::string program = toolbox::deliverable_file_name("Lumarind.exe");
+    std::error_code ec;
+    std::optional<fs::path> program_folder;
+    for (const std::string_view entry : plat::folder_list(folders)) {
+        if (fs::is_regular_file(fs::path(entry) / program, ec)) return folders;
+        const fs::path bin = fs::weakly_canonical(fs::path(entry) / ".." / ".." / "bin", ec);
+        if (!program_folder && !ec &&
+            fs::is_regular_file(fs::path(entry) / lumarind_api::kEngineFileName, ec) &&
+            fs::is_regular_file(bin / program, ec)) {
+            program_folder = bin;
+        }
+    }
+    return program_folder ? folders + ";" + program_folder->string() : folders;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,17 +201,18 @@ int main(int argc, char** argv) {
             SettingsHive hive;
             std::string_view key;
             std::string_view name;
+            std::string value;
             const char* what;
         } places[] = {
             {SettingsHive::CurrentUser, files::kProgramSettingsKey, files::kPathSettingName,
-             "the \"Path\" setting"},
-            {SettingsHive::LocalMachine, sound::kAppPathKey, sound::kAppPathValue,
+             with_program_folder(folder), "the \"Path\" setting"},
+            {SettingsHive::LocalMachine, sound::kAppPathKey, sound::kAppPathValue, folder,
              "the application path"},
-            {SettingsHive::LocalMachine, updater::kUpdaterKey, updater::kHardDiskFolders,
+            {SettingsHive::LocalMachine, updater::kUpdaterKey, updater::kHardDiskFolders, folder,
              "the updater's folder"},
         };
         for (const auto& place : places) {
-            if (!write_setting(place.hive, place.key, place.name, folder)) {
+            if (!write_setting(place.hive, place.key, place.name, place.value)) {
                 std::fprintf(stderr, "lumarind-system-setup: cannot write %s\n", place.what);
                 return 1;
             }

@@ -474,11 +474,26 @@ std::string type_name(toolbox::Res_Type type) {
 const toolbox::Res_Type kDecorTypes[] = {toolbox::Four_CC("Grvl"), toolbox::Four_CC("BAPC"),
                                          toolbox::Four_CC("BADP")};
 
-// A digest (FNV-1a) of the stored content of the current file's resource, a picture's as its
-// image; 0 when it cannot be read.
-uint64_t content_digest(toolbox::Res_Type type, u16 id) {
+// Opens the resource file at `path` with a resource manager of its own, makes it current and
+// gives its number to `read`; false when it does not open.
+bool read_res_file(const fs::path& path, const std::function<void(i16)>& read) {
+    toolbox::Init_Res_Manager();
+    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
+    if (open >= 0) {
+        toolbox::Use_Res_File(open);
+        read(open);
+        toolbox::Close_Res_File(open);
+    }
+    toolbox::Get_Res_Error();
+    toolbox::Close_Res_Manager();
+    return open >= 0;
+}
+
+// The stored bytes of the current file's resource, a picture's as its image; nothing when it
+// cannot be loaded.
+std::optional<std::vector<u8>> resource_bytes(toolbox::Res_Type type, u16 id) {
     toolbox::Mem_Handle h = nullptr;
-    if (toolbox::Load_Cur_File_Res_By_Id(&h, type, static_cast<i16>(id)) != 0) return 0;
+    if (toolbox::Load_Cur_File_Res_By_Id(&h, type, static_cast<i16>(id)) != 0) return std::nullopt;
     std::vector<u8> bytes;
     if (toolbox::Is_Picture_Res_Type(type) != 0) {
         bytes = toolbox::Picture_To_Bmp_Image(*reinterpret_cast<const toolbox::Picture_Rec*>(*h));
@@ -487,12 +502,16 @@ uint64_t content_digest(toolbox::Res_Type type, u16 id) {
         bytes.assign(data, data + toolbox::Get_Handle_Size(h));
     }
     toolbox::Release_Res(h);
-    uint64_t digest = 14695981039346656037ull;
-    for (const u8 b : bytes) digest = (digest ^ b) * 1099511628211ull;
-    return digest;
+    return bytes;
 }
 
-// Prints the resources of a file by type, as "FILE TYPE ID...", then the decor's content by id.
+void print_sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+}
+
+// Prints the resources of a file by type, as "FILE TYPE ID...", then the decor's content by id
+// as a digest (FNV-1a; 0 when it cannot be read).
 void print_resources(const fs::path& path) {
     if (!fs::exists(path)) return;
     const std::string file = path.filename().string();
@@ -501,38 +520,31 @@ void print_resources(const fs::path& path) {
         for (const u16 id : ids) line += " " + std::to_string(id);
         std::printf("%s\n", line.c_str());
     }
-    toolbox::Init_Res_Manager();
-    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
-    if (open >= 0) {
-        toolbox::Use_Res_File(open);
+    read_res_file(path, [&](i16 open) {
         for (const toolbox::Res_Type type : kDecorTypes) {
             for (const toolbox::Res_Entry_Info& entry : toolbox::List_Res_Entries(open)) {
-                if (entry.type == type)
-                    std::printf("%s %s %u content %016llx\n", file.c_str(),
-                                type_name(type).c_str(), entry.id,
-                                static_cast<unsigned long long>(content_digest(type, entry.id)));
+                if (entry.type != type) continue;
+                uint64_t digest = 0;
+                if (const auto bytes = resource_bytes(type, entry.id)) {
+                    digest = 14695981039346656037ull;
+                    for (const u8 b : *bytes) digest = (digest ^ b) * 1099511628211ull;
+                }
+                std::printf("%s %s %u content %016llx\n", file.c_str(), type_name(type).c_str(),
+                            entry.id, static_cast<unsigned long long>(digest));
             }
         }
-        toolbox::Close_Res_File(open);
-    }
-    toolbox::Get_Res_Error();
-    toolbox::Close_Res_Manager();
+    });
 }
 
 // The species' names by the id of their 'FsTI' in the file at `path`.
 std::map<i16, std::string> species_names(const fs::path& path) {
     std::map<i16, std::string> names;
-    toolbox::Init_Res_Manager();
-    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
-    if (open >= 0) {
+    read_res_file(path, [&](i16 open) {
         for (const toolbox::Res_Entry_Info& entry : toolbox::List_Res_Entries(open)) {
             if (entry.type == disk::FishTypeDisk::kType)
                 names[static_cast<i16>(entry.id)] = plat::cp932_to_utf8_lossy(entry.name);
         }
-        toolbox::Close_Res_File(open);
-    }
-    toolbox::Get_Res_Error();
-    toolbox::Close_Res_Manager();
+    });
     return names;
 }
 
@@ -548,38 +560,24 @@ void print_individuals(const fs::path& path) {
                         plat::cp932_to_utf8_lossy(record.species_name.view()) + " name " +
                         plat::cp932_to_utf8_lossy(record.name.view()));
     };
-    toolbox::Init_Res_Manager();
-    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
-    if (open < 0) {
-        lines.push_back(file + " not opened");
-    } else {
-        toolbox::Use_Res_File(open);
+    const bool opened = read_res_file(path, [&](i16 open) {
         for (const toolbox::Res_Entry_Info& entry : toolbox::List_Res_Entries(open)) {
-            if (entry.type != disk::Fish_Info_Record::kType &&
-                entry.type != disk::Egg_Info_Record::kType)
-                continue;
-            toolbox::Mem_Handle h = nullptr;
-            if (toolbox::Load_Cur_File_Res_By_Id(&h, entry.type, static_cast<i16>(entry.id)) != 0) {
+            const bool fish = entry.type == disk::Fish_Info_Record::kType;
+            if (!fish && entry.type != disk::Egg_Info_Record::kType) continue;
+            const auto bytes = resource_bytes(entry.type, entry.id);
+            if (!bytes) {
                 lines.push_back(file + " " + type_name(entry.type) + " " +
                                 std::to_string(entry.id) + " unreadable");
-                continue;
+            } else if (fish) {
+                if (const auto record = disk::unpack<disk::Fish_Info_Record>(*bytes))
+                    add("fish", *record);
+            } else if (const auto record = disk::unpack<disk::Egg_Info_Record>(*bytes)) {
+                add("clutch", *record);
             }
-            const std::span<const u8> bytes(static_cast<const u8*>(*h),
-                                            toolbox::Get_Handle_Size(h));
-            if (entry.type == disk::Fish_Info_Record::kType) {
-                if (const auto fish = disk::unpack<disk::Fish_Info_Record>(bytes))
-                    add("fish", *fish);
-            } else if (const auto clutch = disk::unpack<disk::Egg_Info_Record>(bytes)) {
-                add("clutch", *clutch);
-            }
-            toolbox::Release_Res(h);
         }
-        toolbox::Close_Res_File(open);
-    }
-    toolbox::Get_Res_Error();
-    toolbox::Close_Res_Manager();
-    std::sort(lines.begin(), lines.end());
-    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    });
+    if (!opened) lines.push_back(file + " not opened");
+    print_sorted(std::move(lines));
 }
 
 // Prints the entries of the fish and egg ledgers that the file at `path` holds, by the
@@ -606,32 +604,16 @@ void print_ledgers(const fs::path& path, const fs::path& folder,
                             std::to_string(e.exported) + " place " + place);
         }
     };
-    toolbox::Init_Res_Manager();
-    const i16 open = toolbox::Open_Res_File(std::string_view(path.string()));
-    if (open < 0) {
-        lines.push_back(file + " not opened");
-    } else {
-        toolbox::Use_Res_File(open);
-        for (const bool fish : {true, false}) {
-            const toolbox::Res_Type type = fish ? disk::kFishLedgerType : disk::kEggLedgerType;
-            const i16 id = fish ? disk::kFishLedgerId : disk::kEggLedgerId;
-            toolbox::Mem_Handle h = nullptr;
-            if (toolbox::Load_Cur_File_Res_By_Id(&h, type, id) != 0) continue;
-            const std::span<const u8> bytes(static_cast<const u8*>(*h),
-                                            toolbox::Get_Handle_Size(h));
-            if (fish) {
-                if (const auto entries = disk::unpack_fish_ledger(bytes)) add("fish", *entries);
-            } else if (const auto entries = disk::unpack_egg_ledger(bytes)) {
-                add("eggs", *entries);
-            }
-            toolbox::Release_Res(h);
+    const bool opened = read_res_file(path, [&](i16) {
+        if (const auto bytes = resource_bytes(disk::kFishLedgerType, disk::kFishLedgerId)) {
+            if (const auto entries = disk::unpack_fish_ledger(*bytes)) add("fish", *entries);
         }
-        toolbox::Close_Res_File(open);
-    }
-    toolbox::Get_Res_Error();
-    toolbox::Close_Res_Manager();
-    std::sort(lines.begin(), lines.end());
-    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        if (const auto bytes = resource_bytes(disk::kEggLedgerType, disk::kEggLedgerId)) {
+            if (const auto entries = disk::unpack_egg_ledger(*bytes)) add("eggs", *entries);
+        }
+    });
+    if (!opened) lines.push_back(file + " not opened");
+    print_sorted(std::move(lines));
 }
 
 // Prints what the engine lists of the tank and of each fish file, opened at the tank's own stored

@@ -213,6 +213,40 @@ TEST_F(Spawnel, SeededGenerationGivesTheSameFishEveryTime) {
     EXPECT_EQ(f->name.view(), "glk]xEoQdRtkvo[[sC");
 }
 
+// The fish of a run, in the order made (their ids rise), are males for the first half of the
+// count and females after; count 21 makes 20 fish and splits them at 10.
+TEST_F(Spawnel, RunsOfEachCountSplitTheSexesAtHalfTheCount) {
+    const struct {
+        const char* count;
+        std::string expected;
+    } cases[] = {{"2", "MF"}, {"3", "MFF"}, {"5", "MMFFF"}, {"21", "MMMMMMMMMMFFFFFFFFFF"}};
+    // Count 21 also copies the egg's records, which the species' file is given here.
+    const std::string source = fish_type(3600, [](std::vector<rez::Entry>& entries) {
+        std::vector<u8> picture;
+        for (const auto& e : entries) {
+            if (e.type == Four_CC("FADP")) picture = e.data;
+        }
+        for (const Res_Type type : {Four_CC("EggI"), Four_CC("EggH"), Four_CC("EGPP")}) {
+            rez::Entry e;
+            e.type = type;
+            e.id = 3600;
+            e.data = type == Four_CC("EGPP") ? picture : std::vector<u8>(64, 0);
+            entries.push_back(std::move(e));
+        }
+    });
+    for (const auto& c : cases) {
+        const std::string out = (root_ / (std::string("count") + c.count + ".fsh")).string();
+        ASSERT_EQ(generate(source, out, c.count), 1) << c.count;
+        std::string sexes;
+        for (const auto& [id, bytes] : of_type(read_back(out), "FshI")) {
+            const auto f = disk::unpack<disk::Fish_Info_Record>(bytes);
+            ASSERT_TRUE(f);
+            sexes += static_cast<char>(f->sex);
+        }
+        EXPECT_EQ(sexes, c.expected) << "count " << c.count;
+    }
+}
+
 TEST_F(Spawnel, ResultCodesAsATable) {
     const std::string good = fish_type(200);
     const std::string no_header = fish_type(400, [](auto& entries) {

@@ -100,17 +100,26 @@ TEST_F(InstallLookup, InstalledVersion_ReadAndWrittenOnlyInAnExistingKey) {
     EXPECT_EQ(upgrade::Read_Installed_Version(), 1700u);
 }
 
-TEST_F(InstallLookup, DiskSpaceRule_ShortEngineFolderMeasuresNoProgramGroup) {
+// With nothing installed every file of the release is staged: the free space must hold all of
+// them plus 2 MB, whatever the engine folder is called.
+TEST_F(InstallLookup, DiskSpaceRule_NeedsTheStagedBytesPlusTwoMegabytes) {
     write_new_release({1, 7, 0, 0}, 10);
-    plat::FileFaults plenty;
-    plenty.free_space = uint64_t{1} << 33;
-    plat::set_file_faults(plenty);
-    for (const char* folder : {"", "e", "engine", "engine7"})
-        EXPECT_TRUE(upgrade::SufficientDiskSpaceAvailable(folder, source_.string())) << folder;
-    plat::FileFaults none;
-    none.free_space = 0;
-    plat::set_file_faults(none);
-    EXPECT_FALSE(upgrade::SufficientDiskSpaceAvailable("e", source_.string()));
+    uint64_t release = 0;
+    for (const auto& e : fs::directory_iterator(source_)) release += fs::file_size(e.path());
+    const uint64_t needed = release + 2097152;
+    const struct {
+        uint64_t free;
+        bool enough;
+    } cases[] = {{0, false}, {needed - 1, false}, {needed, true}, {uint64_t{1} << 33, true}};
+    for (const std::string& folder : {engine_.string(), std::string("e"), std::string()}) {
+        for (const auto& c : cases) {
+            plat::FileFaults space;
+            space.free_space = c.free;
+            plat::set_file_faults(space);
+            EXPECT_EQ(upgrade::SufficientDiskSpaceAvailable(folder, source_.string()), c.enough)
+                << "'" << folder << "' with " << c.free << " bytes free, " << needed << " needed";
+        }
+    }
     plat::clear_file_faults();
 }
 

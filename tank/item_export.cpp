@@ -173,10 +173,13 @@ class TankSide {
     TankSide& operator=(const TankSide&) = delete;
     void saved_fish(i16 fish) { fish_.push_back(fish); }
     void saved_egg(i16 egg) { eggs_.push_back(egg); }
-    // Stores the state written so far with the record of the move: 0 or the failure's code,
-    // after which the aquarium file is as before.
-    i16 announce(const PendingMove& move) {
-        i16 e = Note_Pending_Move(move, record_);
+    // Puts the move's token into the item file, to be committed with the individual, and stores
+    // the state written so far with the record of the move: 0 or the failure's code, after which
+    // the aquarium file is as before.
+    i16 announce(PendingMove move, i16 item_file) {
+        i16 e = New_Move_Token(move);
+        if (e == 0) e = Put_Move_Token(move, item_file);
+        if (e == 0) e = Note_Pending_Move(move, record_);
         if (e == 0 && !change_->commit()) e = Map_Os_Error(Get_Res_Error());
         if (e != 0) return e;
         stored_ = true;
@@ -294,7 +297,7 @@ Export_Outcome export_fish(i16 fish, i16 file, bool new_file, const Item_File_Co
         move.own_id = record->own_id;
         move.name = name_of(record->name);
         move.item_path = item_path(file, commit);
-        e = tank.announce(move);
+        e = tank.announce(move, file);
     }
     if (e != 0) {
         remove_copies(file, new_id, new_clutch_id);
@@ -360,7 +363,7 @@ Export_Outcome export_egg(i16 egg, i16 file, bool new_file, const Item_File_Comm
         move.own_id = record->own_id;
         move.name = name_of(record->name);
         move.item_path = item_path(file, commit);
-        e = tank.announce(move);
+        e = tank.announce(move, file);
     }
     if (e != 0 && new_id != 0) remove_copies(file, 0, new_id);
     if (e == 0) {

@@ -2,22 +2,29 @@
 // a move that a process ended between the two files' commits.
 #include "tank/pending_move.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <span>
 #include <system_error>
 #include <vector>
 
 #include "model/disk/fish_records.h"
 #include "model/disk/layout_io.h"
+#include "model/disk/tank_records.h"
 #include "model/files/res_scope.h"
 #include "model/item_removal.h"
+#include "platform/file.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
+#include "toolbox/bytes.h"
 #include "toolbox/errors.h"
+#include "toolbox/memory.h"
 #include "toolbox/os_error.h"
 #include "toolbox/pstring.h"
 #include "toolbox/res/res_access.h"
+#include "toolbox/res/res_convert.h"
 #include "toolbox/res/res_file.h"
 #include "toolbox/result_codes.h"
 
@@ -29,6 +36,7 @@ using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
 using toolbox::Count_Cur_File_Res;
 using toolbox::CurrentResFile;
+using toolbox::Find_Open_Res_File;
 using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
@@ -48,16 +56,27 @@ namespace tank {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // An import that stands although its item file could not let the individual go.
 constexpr i16 kNoteItemFileOwed = 3022;
+// A record that proved nothing was dropped, and it named an individual that is there.
+constexpr i16 kNoteMoveUnproven = 3024;
 constexpr u8 kNoName[1] = {0};
+constexpr i16 kCodeRandomFailed = 18;  // as for memory running out: nothing was changed
 
-// 'MvPd': the fixed part; the item file's path follows it to the record's end, in code page 932.
+using Token = std::array<u8, 16>;
+
+// 'MvPd': the fixed part; the move's token and then the item file's path follow it to the
+// record's end, the path absolute and in code page 932. A record of an older version holds
+// directions 1 and 2 and the path (as given, maybe relative) right after the fixed part.
 struct PendingMoveDisk {
     static constexpr Res_Type kType = Four_CC("MvPd");
     static constexpr std::size_t kSize = 48;
-    static constexpr i16 kIntoTank = 1;
-    static constexpr i16 kOutOfTank = 2;
+    static constexpr i16 kIntoTankUntokened = 1;
+    static constexpr i16 kOutOfTankUntokened = 2;
+    static constexpr i16 kIntoTank = 3;
+    static constexpr i16 kOutOfTank = 4;
     i16 direction = kIntoTank;
     u16 tank_fish = 0;
     u16 tank_clutch = 0;
@@ -77,6 +96,106 @@ struct PendingMoveDisk {
     }
 };
 
+// The tokens of an item file follow the value of the version record ('FiVe') of its fish type,
+// which a fish item file holds and whose readers read the value only; a file without one keeps
+// them in a record of their own ('MvTk' 128, after two bytes). One entry per individual, a fish's
+// under her id in the file, a clutch moving alone under its own. Each entry: kind (u16), id (u16),
+// token.
+constexpr Res_Type kVersionType = Four_CC("FiVe");
+constexpr Res_Type kFishTypeType = Four_CC("FsTI");
+constexpr Res_Type kOwnTokensType = Four_CC("MvTk");
+constexpr i16 kOwnTokensId = 128;
+constexpr std::size_t kTokensAt = disk::Version_Record::kSize;
+constexpr u16 kFishToken = 1;
+constexpr u16 kClutchToken = 2;
+
+struct TokenEntry {
+    u16 kind = 0;
+    u16 id = 0;
+    Token token{};
+    static constexpr std::size_t kSize = 4 + Token().size();
+};
+
+TokenEntry token_entry(const PendingMove& move) {
+    TokenEntry entry;
+    entry.kind = move.item_fish != 0 ? kFishToken : kClutchToken;
+    entry.id = move.item_fish != 0 ? move.item_fish : move.item_clutch;
+    if (move.token) entry.token = *move.token;
+    return entry;
+}
+
+std::vector<TokenEntry> token_entries(std::span<const u8> record) {
+    std::vector<TokenEntry> out;
+    for (std::size_t at = kTokensAt; at + TokenEntry::kSize <= record.size();
+         at += TokenEntry::kSize) {
+        TokenEntry entry;
+        entry.kind = bytes::load_u16_le(record.data() + at);
+        entry.id = bytes::load_u16_le(record.data() + at + 2);
+        std::copy_n(record.begin() + at + 4, entry.token.size(), entry.token.begin());
+        out.push_back(entry);
+    }
+    return out;
+}
+
+// Loads the record that holds the current file's tokens: the version record of its first fish
+// type, as the version check finds it, else the tokens' own. 0, 3 when there is none, or the code
+// of a load that failed.
+i16 load_tokens(files::LoadedRes& record) {
+    files::LoadedRes type;
+    i16 e = Load_Cur_File_Res_By_Index(type.out(), kFishTypeType, 1);
+    i16 id = 0;
+    if (e == 0) e = Get_Res_Id(&id, type.get());
+    if (e == 0) e = Load_Cur_File_Res_By_Id(record.out(), kVersionType, id);
+    if (!toolbox::Res_Not_There(e)) return e;
+    return Load_Cur_File_Res_By_Id(record.out(), kOwnTokensType, kOwnTokensId);
+}
+
+// Whether the individual of a token's entry left the current file (a record that is there but
+// cannot be read has not).
+bool left_file(const TokenEntry& entry) {
+    const Res_Type type =
+        entry.kind == kFishToken ? disk::Fish_Info_Record::kType : disk::Egg_Info_Record::kType;
+    return toolbox::Res_Not_There(
+        toolbox::Res_Presence_In_Cur_File(static_cast<i16>(entry.id), type));
+}
+
+// Rewrites the item file's tokens with `added` in place of an earlier token of the same
+// individual, and without the tokens of individuals that left the file, for the caller's commit
+// or write-back of the file: 0, or the failing step's code. The move that takes an individual
+// out of the file leaves its token, so that its commit only removes and needs no new room.
+i16 put_token(i16 file, const TokenEntry& added) {
+    CurrentResFile current(file);
+    files::LoadedRes record;
+    const i16 loaded = load_tokens(record);
+    if (loaded != 0 && !toolbox::Res_Not_There(loaded)) return loaded;
+    const auto held = record.bytes();
+    std::vector<TokenEntry> entries = token_entries(held);
+    std::erase_if(entries, [&](const TokenEntry& entry) {
+        return (entry.kind == added.kind && entry.id == added.id) || left_file(entry);
+    });
+    entries.push_back(added);
+    std::vector<u8> stored(held.begin(), held.begin() + std::min(held.size(), kTokensAt));
+    stored.resize(kTokensAt + entries.size() * TokenEntry::kSize);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        u8* at = stored.data() + kTokensAt + i * TokenEntry::kSize;
+        bytes::store_u16_le(at, entries[i].kind);
+        bytes::store_u16_le(at + 2, entries[i].id);
+        std::copy(entries[i].token.begin(), entries[i].token.end(), at + 4);
+    }
+    // Marked only: the change's commit, or the file's write-back, stores it with the rest.
+    if (loaded != 0) {
+        const toolbox::Mem_Handle own = files::new_handle_of(stored);
+        const i16 e = toolbox::Add_Res_To_Cur_File(own, kOwnTokensType, kOwnTokensId, kNoName);
+        if (e != 0 && own != nullptr) toolbox::Dispose_Handle(own);
+        return e;
+    }
+    const u32 size = static_cast<u32>(stored.size());
+    if (const toolbox::OsErr e = toolbox::Set_Handle_Size(record.get(), size); e != 0)
+        return Map_Os_Error(e);
+    std::copy(stored.begin(), stored.end(), *record.get());
+    return toolbox::Mark_Res_Changed(record.get());
+}
+
 // The record's bytes, the item file's path given in its code page 932 form.
 std::vector<u8> pack_move(const PendingMove& move, const std::string& stored_path) {
     PendingMoveDisk d;
@@ -88,22 +207,41 @@ std::vector<u8> pack_move(const PendingMove& move, const std::string& stored_pat
     d.own_id = move.own_id;
     d.name = move.name;
     std::vector<u8> bytes = disk::pack(d);
+    bytes.insert(bytes.end(), move.token->begin(), move.token->end());
     bytes.insert(bytes.end(), stored_path.begin(), stored_path.end());
     return bytes;
 }
 
 std::optional<PendingMove> unpack_move(std::span<const u8> bytes) {
     const auto d = disk::unpack<PendingMoveDisk>(bytes);
-    if (!d || bytes.size() == PendingMoveDisk::kSize) return std::nullopt;
+    if (!d) return std::nullopt;
     PendingMove move;
-    move.into_tank = d->direction == PendingMoveDisk::kIntoTank;
+    std::size_t path_at = PendingMoveDisk::kSize;
+    switch (d->direction) {
+        case PendingMoveDisk::kIntoTank:
+        case PendingMoveDisk::kOutOfTank:
+            if (bytes.size() < PendingMoveDisk::kSize + Token().size()) return std::nullopt;
+            move.token.emplace();
+            std::copy_n(bytes.begin() + PendingMoveDisk::kSize, Token().size(),
+                        move.token->begin());
+            path_at += Token().size();
+            break;
+        case PendingMoveDisk::kIntoTankUntokened:
+        case PendingMoveDisk::kOutOfTankUntokened:
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (bytes.size() == path_at) return std::nullopt;
+    move.into_tank = d->direction == PendingMoveDisk::kIntoTank ||
+                     d->direction == PendingMoveDisk::kIntoTankUntokened;
     move.tank_fish = d->tank_fish;
     move.tank_clutch = d->tank_clutch;
     move.item_fish = d->item_fish;
     move.item_clutch = d->item_clutch;
     move.own_id = d->own_id;
     move.name = d->name;
-    const auto path = bytes.subspan(PendingMoveDisk::kSize);
+    const auto path = bytes.subspan(path_at);
     move.item_path = toolbox::path_of_record(
         std::string_view(reinterpret_cast<const char*>(path.data()), path.size()));
     return move;
@@ -145,49 +283,154 @@ i16 register_moved_out(const PendingMove& move) {
     return e;
 }
 
-// Finishes one move where the file that was to change second still holds the individual; a move
-// whose item file is gone has nothing left to finish. Changes to the aquarium file join the
-// caller's change. 0 or the failing step's code.
-i16 finish(const PendingMove& move) {
-    std::error_code ec;
-    if (!std::filesystem::exists(move.item_path, ec)) return 0;
-    const i16 previous = Get_Cur_Res_File();
-    const i16 item = Open_Res_File(std::string_view(move.item_path));
-    Get_Res_Error();
-    if (item <= 0) {
-        Use_Res_File(previous);
-        return toolbox::kCodeCannotOpenFile;
-    }
+// What the opening does with a record.
+enum class Settling {
+    Drop,       // finished, or nothing to finish
+    DropNoted,  // it proves nothing and may name an individual that is there: the keeper is told
+    Keep,       // its item file cannot be reached now: a later opening tries again
+};
+
+struct Settled {
+    i16 code = 0;  // a step that failed: the opening fails and keeps the record
+    Settling settling = Settling::Drop;
+};
+
+// An absolute path without "." or ".." parts, short enough to be opened: the only kind of path a
+// record of this version holds.
+bool plain_absolute(const std::string& path) {
+    if (path.empty() || path.front() != '/' || path.size() > toolbox::kMaxPathLength) return false;
+    if (path.find('\0') != std::string::npos) return false;
+    const fs::path p(path);
+    return std::none_of(p.begin(), p.end(),
+                        [](const fs::path& part) { return part == "." || part == ".."; });
+}
+
+// Whether the regular file at `path` is a resource file of the current format, read without
+// changing it: opening converts an older format in place.
+bool current_res_file(const std::string& path) {
+    auto file = plat::File::open(path, plat::OpenMode::Read);
+    std::array<u8, 256> first{};
+    std::array<u8, 16> map_start{};
+    return file && file->read_at(0, first) &&
+           file->read_at(bytes::load_u32_le(first.data() + 4), map_start) &&
+           toolbox::Recognise_Res_Format(first, map_start) == toolbox::ResFormat::Format1500;
+}
+
+// Whether the item file (current) holds the move's token, in `holds`: 0, or the code of a load
+// that failed, which leaves it unknown.
+i16 holds_token(const PendingMove& move, bool& holds) {
+    files::LoadedRes record;
+    const i16 e = load_tokens(record);
+    const TokenEntry wanted = token_entry(move);
+    holds = e == 0 && move.token &&
+            std::ranges::any_of(token_entries(record.bytes()), [&](const TokenEntry& entry) {
+                return entry.kind == wanted.kind && entry.id == wanted.id &&
+                       entry.token == wanted.token;
+            });
+    return toolbox::Res_Not_There(e) ? 0 : e;
+}
+
+// Finishes the move in the open item file, which holds its token, where the file that was to
+// change second still holds the individual. Changes to the aquarium file join the caller's
+// change. 0 or the failing step's code.
+i16 finish_proven(const PendingMove& move, i16 item) {
     const i16 tank = Aquarium_File();
     bool in_item = false;
     i16 e = holds_individual(move, item, move.item_fish, move.item_clutch, in_item);
-    if (e == 0 && in_item) {
-        if (move.into_tank) {
-            ResTransaction leaving(item);
-            e = remove_individual(move.item_fish, move.item_clutch, item);
-            if (e == 0 && !leaving.commit()) e = Map_Os_Error(Get_Res_Error());
-        } else {
-            // Marked first, as an export does: a tank whose removal then fails keeps the record
-            // and finishes the move at its next opening. The tank may have let the individual
-            // go already, its ledger entry not written.
-            CurrentResFile current(item);
-            e = register_moved_out(move);
-            bool in_tank = false;
-            if (e == 0) e = holds_individual(move, tank, move.tank_fish, move.tank_clutch, in_tank);
-            if (e == 0 && in_tank) e = remove_individual(move.tank_fish, move.tank_clutch, tank);
-        }
+    if (e != 0 || !in_item) return e;
+    if (move.into_tank) {
+        ResTransaction leaving(item);
+        e = remove_individual(move.item_fish, move.item_clutch, item);
+        if (e == 0 && !leaving.commit()) e = Map_Os_Error(Get_Res_Error());
+        return e;
+    }
+    // Marked first, as an export does: a tank whose removal then fails keeps the record and
+    // finishes the move at its next opening. The tank may have let the individual go already,
+    // its ledger entry not written.
+    CurrentResFile current(item);
+    e = register_moved_out(move);
+    bool in_tank = false;
+    if (e == 0) e = holds_individual(move, tank, move.tank_fish, move.tank_clutch, in_tank);
+    if (e == 0 && in_tank) e = remove_individual(move.tank_fish, move.tank_clutch, tank);
+    return e;
+}
+
+// Settles one record. Only a regular file of the current format that the engine does not have
+// open is opened, and it is changed only when it holds the record's token: a record read from a
+// file makes the engine change no other file unless the engine wrote that move.
+Settled settle(const PendingMove& move) {
+    if (!plain_absolute(move.item_path) || Find_Open_Res_File(move.item_path) >= 0)
+        return {0, Settling::DropNoted};
+    std::error_code ec;
+    const fs::file_status status = fs::status(move.item_path, ec);
+    // An export that never reached its item file leaves the individual in the tank alone; an
+    // import's item file may come back (a removable disk, a share).
+    if (status.type() == fs::file_type::not_found && !move.into_tank) return {0, Settling::Drop};
+    // A FIFO or a device would block the opening, or change when read.
+    if (ec || status.type() != fs::file_type::regular || !current_res_file(move.item_path))
+        return {0, Settling::Keep};
+    const i16 previous = Get_Cur_Res_File();
+    const i16 item = Open_Res_File(std::string_view(move.item_path));
+    Get_Res_Error();
+    Use_Res_File(previous);
+    if (item <= 0) return {0, Settling::Keep};
+    Settled settled;
+    bool proven = false;
+    {
+        CurrentResFile current(item);
+        settled.code = holds_token(move, proven);
+    }
+    if (settled.code == 0 && proven) {
+        settled.code = finish_proven(move, item);
+    } else if (settled.code == 0) {
+        bool in_item = false;
+        settled.code = holds_individual(move, item, move.item_fish, move.item_clutch, in_item);
+        if (in_item) settled.settling = Settling::DropNoted;
     }
     Close_Res_File(item);
     Get_Res_Error();
     Use_Res_File(previous);
-    return e;
+    return settled;
+}
+
+// The path the record keeps: absolute (the place the ledger gives an exported individual stays
+// as the keeper named it), with "." and ".." parts resolved through the links they pass, as long
+// as a path that can be opened. Nothing when it cannot be made.
+std::optional<std::string> absolute_path(const std::string& path) {
+    std::error_code ec;
+    std::string absolute = fs::absolute(path, ec).string();
+    if (!ec && !plain_absolute(absolute)) absolute = fs::weakly_canonical(absolute, ec).string();
+    if (ec || !plain_absolute(absolute)) return std::nullopt;
+    return absolute;
 }
 
 }  // namespace
 
+i16 New_Move_Token(PendingMove& move) {
+    try {
+        std::random_device source;
+        Token token;
+        for (std::size_t i = 0; i < token.size(); i += 4) {
+            const u32 bits = source();
+            for (std::size_t k = 0; k < 4; ++k) token[i + k] = static_cast<u8>(bits >> (8 * k));
+        }
+        move.token = token;
+        return 0;
+    } catch (const std::exception&) {
+        return kCodeRandomFailed;
+    }
+}
+
+i16 Put_Move_Token(const PendingMove& move, i16 item_file) {
+    return put_token(item_file, token_entry(move));
+}
+
 i16 Note_Pending_Move(const PendingMove& move, i16& record_id) {
+    if (!move.token) return kCodeRandomFailed;  // a record of this version proves its move
     // A path the record cannot hold would lead the next opening to no file, or to another one.
-    const std::optional<std::string> path = toolbox::stored_path(move.item_path);
+    const std::optional<std::string> absolute = absolute_path(move.item_path);
+    const std::optional<std::string> path =
+        absolute ? toolbox::stored_path(*absolute) : std::nullopt;
     if (!path) return toolbox::kCodeBadFileName;
     const i16 tank = Aquarium_File();
     CurrentResFile current(tank);
@@ -221,22 +464,34 @@ i16 Settle_Pending_Moves() {
     }
     if (records.empty()) return 0;
     ResTransaction settled(tank);
+    bool noted = false;
     for (const auto& [id, move] : records) {
         // A record that cannot be read names no move that can be finished.
-        if (move) {
-            if (i16 e = finish(*move); e != 0) return e;
-        }
+        const Settled s = move ? settle(*move) : Settled{0, Settling::DropNoted};
+        if (s.code != 0) return s.code;
+        if (s.settling == Settling::Keep) continue;
         if (i16 e = Drop_Pending_Move(id); e != 0) return e;
+        noted = noted || s.settling == Settling::DropNoted;
     }
-    return settled.commit() ? 0 : Map_Os_Error(Get_Res_Error());
+    if (!settled.commit()) return Map_Os_Error(Get_Res_Error());
+    if (noted) Report_Error(kNoteMoveUnproven, 0, 0);
+    return 0;
 }
 
 MoveIntoTank::MoveIntoTank(i16 item_file)
     : item_file_(item_file), tank_change_(std::in_place, Aquarium_File()) {}
 
-i16 MoveIntoTank::store(const PendingMove& move, i16 brought_species) {
+i16 MoveIntoTank::store(PendingMove move, i16 brought_species) {
+    // The token reaches the item file before the aquarium file names the move: an opening after
+    // a kill between the two files' commits finds it there.
+    i16 e = New_Move_Token(move);
+    if (e == 0) {
+        ResTransaction token(item_file_);
+        e = Put_Move_Token(move, item_file_);
+        if (e == 0 && !token.commit()) e = Map_Os_Error(Get_Res_Error());
+    }
     i16 record = 0;
-    i16 e = Note_Pending_Move(move, record);
+    if (e == 0) e = Note_Pending_Move(move, record);
     // The item file's side is made ready before the aquarium's is stored, its room taken, so that
     // once the aquarium holds the individual a full disk cannot keep the item file from letting
     // it go.

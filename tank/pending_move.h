@@ -2,8 +2,11 @@
 // file changes the two files one after the other. While the second file is not yet changed, a
 // record in the aquarium file names the move, so that a process ended between the two commits
 // leaves the next opening what it needs to finish the move, or to see that it was finished.
+// A record read from a file proves nothing by itself: the move also commits a random token into
+// the item file, and the opening changes an item file only when it holds the record's token.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -24,22 +27,37 @@ struct PendingMove {
     u32 own_id = 0;
     disk::Name34 name;
     std::string item_path;  // where the item file is once the move is done
+    // Shared by the record and the item file (New_Move_Token); none in a record of an older
+    // version, which the opening cannot trust.
+    std::optional<std::array<u8, 16>> token;
 };
 
+// Draws the move's token: 0, or the code of a random source that failed.
+i16 New_Move_Token(PendingMove& move);
+// Puts the move's token into the item file (after its fish type's version) for the caller's commit
+// or write-back of the file, in place of an earlier move's token of the same individual; the tokens
+// of individuals no longer in the file go: 0 or the failing step's code.
+i16 Put_Move_Token(const PendingMove& move, i16 item_file);
+
 // Adds the record to the aquarium file, inside the caller's change of it: 0 and its id in
-// `record_id`, 56 when the item file's path has a character that code page 932 lacks (the record
-// keeps the path in that code page), or the add's code.
+// `record_id`, 56 when the item file's absolute path has a character that code page 932 lacks
+// (the record keeps the path in that code page) or is too long to open, or the add's code.
 i16 Note_Pending_Move(const PendingMove& move, i16& record_id);
 // Takes the record out of the aquarium file's map, within the caller's change of the file when
 // one is open; else its removal reaches the file with the file's next commit or write-back. 0 or
 // the failure's code. A record left in the file names a move that is over (done, or given up
 // with the item file as before), and the next opening drops it.
 i16 Drop_Pending_Move(i16 record_id);
-// Before the tables load: every move recorded in the aquarium file is finished where the file
-// that was to be changed second still holds the individual (its copy in the item file removed
-// after an import; after an export, its resources removed from the aquarium file and its ledger
-// entry marked exported), and its record dropped. 0, or the code of the first step that failed;
-// the aquarium file is then as before and the next opening tries again.
+// Before the tables load: every move recorded in the aquarium file whose item file holds the
+// record's token is finished where the file that was to be changed second still holds the
+// individual (its copy in the item file removed after an import; after an export, its resources
+// removed from the aquarium file and its ledger entry marked exported), and its record dropped.
+// A record that proves nothing (no token, another token, a path that is not absolute and plain,
+// a file the engine has open) is dropped and changes no file; note 3024 tells the keeper when
+// it named an individual that is there. An item file that cannot be reached now (missing after
+// an import, not a regular file, not a resource file of the current format, not opening) keeps
+// its record for a later opening. 0, or the code of the first step that failed; the aquarium
+// file is then as before and the next opening tries again.
 i16 Settle_Pending_Moves();
 
 // An import's two commits around the record of its move. Everything the import stores in the
@@ -51,15 +69,16 @@ class MoveIntoTank {
     MoveIntoTank(const MoveIntoTank&) = delete;
     MoveIntoTank& operator=(const MoveIntoTank&) = delete;
 
-    // Names `move` in the aquarium's change, makes the item file's change ready (the individual
-    // taken out, the room of its commit reserved), commits the aquarium's change and then the
-    // item file's. Should a step fail, the item file is as before and so is the aquarium file:
-    // its change is dropped, or, once stored, the individual, the species brought along for it
-    // (its index, -1 for none) and the record leave it again in one change. Only when that change
-    // cannot be stored either does the import stand, told by a note: the aquarium file holds the
-    // individual and the record, and the next opening takes the individual out of the item file.
-    // 0 when the individual lives in the tank now, else the failing step's code.
-    i16 store(const PendingMove& move, i16 brought_species);
+    // Commits the move's token into the item file, names `move` in the aquarium's change, makes
+    // the item file's change ready (the individual taken out, the room of its commit reserved),
+    // commits the aquarium's change and then the item file's. Should a step fail, the item file
+    // holds what it held (it may keep the token) and the aquarium file is as before: its
+    // change is dropped, or, once stored, the individual, the species brought along for it (its
+    // index, -1 for none) and the record leave it again in one change. Only when that change cannot
+    // be stored either does the import stand, told by a note: the aquarium file holds the
+    // individual and the record, and the next opening takes the individual out of the item file. 0
+    // when the individual lives in the tank now, else the failing step's code.
+    i16 store(PendingMove move, i16 brought_species);
 
   private:
     bool withdraw(const PendingMove& move, i16 record, i16 brought_species);

@@ -437,13 +437,13 @@ class ItemExportFault : public ItemExport {
         Register_All_Eggs();
     }
     // Every write failing from `at` on, and the item file not put back: the finished copy takes
-    // the file's place with the export's last rename, Ann's second (her copy's write-back renames
-    // once), the clutch's first; the next rename would put the file as it was back.
-    static plat::FileFaults both_failing_from(i64 at, bool clutch) {
+    // the file's place with the export's second rename (the copy's write-back, which stores the
+    // move's token, renames once); the next rename would put the file as it was back.
+    static plat::FileFaults both_failing_from(i64 at) {
         plat::FileFaults faults;
         faults.fail_writes_from = at;
         faults.write_error = plat::FileError::Io;
-        faults.fail_renames_from = clutch ? 1 : 2;
+        faults.fail_renames_from = 2;
         return faults;
     }
     // The entries the ledger file on disk holds as exported: Ann's and her clutch's, or the laid
@@ -621,7 +621,7 @@ TEST_F(ItemExportFault,
             const auto before = plat::read_file_bytes(path_);
             const i16 in_tank_file = count_of(on_disk("tank.lmn"));
             AnsweringHost host;
-            plat::set_file_faults(both_failing_from(at, clutch));
+            plat::set_file_faults(both_failing_from(at));
             const Export_Outcome out = export_one(clutch);
             plat::clear_file_faults();
             const bool noted =
@@ -673,7 +673,7 @@ TEST_F(ItemExportFault, AStandingExportWithoutItsLedgerWritten_IsInTheLedgerAfte
                 prepare(true, clutch);
                 register_as_opening();
                 AnsweringHost host;
-                plat::set_file_faults(both_failing_from(at, clutch));
+                plat::set_file_faults(both_failing_from(at));
                 const Export_Outcome out = export_one(clutch);
                 plat::clear_file_faults();
                 const bool stood =

@@ -391,15 +391,9 @@ i16 Open_Res_File(std::string_view path) {
         return -1;
     }
     const std::string p(path);
-    // One file may be reached by several paths, and two paths differing in letter case are two
-    // files: an open file is recognised by what the path leads to.
-    const auto identity = plat::file_identity(p);
-    for (auto& f : s.chain) {
-        // Asked afresh: a write-back replaces the file, and with it its inode.
-        if (identity ? plat::file_identity(f->path) == identity : f->path == p) {
-            set_error(0);
-            return f->ref_num;
-        }
+    if (const i16 open = Find_Open_Res_File(p); open >= 0) {
+        set_error(0);
+        return open;
     }
     std::optional<Map> map;
     if (!plat::File::open(p, plat::OpenMode::Read) || !check_and_convert(p) ||
@@ -425,6 +419,18 @@ i16 Open_Res_File(std::string_view path) {
     plat::remove_abandoned_temps(plat::folder_of(p));
     set_error(0);
     return added.ref_num;
+}
+
+i16 Find_Open_Res_File(std::string_view path) {
+    const std::string p(path);
+    // One file may be reached by several paths, and two paths differing in letter case are two
+    // files: an open file is recognised by what the path leads to.
+    const auto identity = plat::file_identity(p);
+    for (auto& f : res_state().chain) {
+        // Asked afresh: a write-back replaces the file, and with it its inode.
+        if (identity ? plat::file_identity(f->path) == identity : f->path == p) return f->ref_num;
+    }
+    return -1;
 }
 
 void Close_Res_File(i16 file) {

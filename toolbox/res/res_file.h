@@ -26,6 +26,7 @@ constexpr u8 RES_ATTR_PRELOAD = 0x04;
 
 // Paths and names are PStrings (length byte, then the bytes) as given by callers; the
 // std::string_view overloads take the bytes directly. A path longer than 259 bytes is refused.
+constexpr size_t kMaxPathLength = 259;
 
 // Starts the manager with `config` (the engine's unless a small library passes its own).
 void Init_Res_Manager(const ResConfig& config = kEngineResConfig);
@@ -43,6 +44,9 @@ void Create_Res_File(std::string_view path);
 // the file's folder are removed (plat::remove_abandoned_temps).
 i16 Open_Res_File(const u8* path);
 i16 Open_Res_File(std::string_view path);
+// The number of the open file that `path` leads to (the same device and inode, by whatever name),
+// or -1 when none is; opens nothing.
+i16 Find_Open_Res_File(std::string_view path);
 // Writes the file back and closes it; -193 unknown number; -34 when the write-back failed (the
 // file is closed all the same). Loaded data handles stay with their holders.
 void Close_Res_File(i16 file);

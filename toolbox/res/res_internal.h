@@ -14,8 +14,6 @@
 
 namespace toolbox::res {
 
-constexpr size_t kMaxPathLength = 259;
-
 inline ResState& res_state() {
     return context().res;
 }

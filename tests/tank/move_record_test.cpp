@@ -1,0 +1,232 @@
+// The record of an interrupted move is read from the aquarium file, which may come from anyone: a
+// record the engine cannot prove it wrote (its token is not in the item file it names) changes
+// no file. Whatever the records say, the tank opens, every other file is left byte for byte as it
+// was, and every fish stays in exactly one place; an import interrupted between its two files is
+// finished whatever folder the next opening runs from.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/file.h"
+#include "tank/pending_move.h"
+#include "tests/common/move_record_bytes.h"
+#include "tests/common/write_faults.h"
+#include "tests/tank/answering_host.h"
+#include "tests/tank/move_fixture.h"
+#include "tests/toolbox/res_fixture.h"
+
+namespace {
+
+using namespace move_fixture;
+using test_support::ChildEnd;
+
+constexpr i16 kNoteMoveUnproven = 3024;
+constexpr Res_Type kMoveType = Four_CC("MvPd");
+constexpr u16 kAnnInLinkedTank = 500;
+
+using Individual = test_support::MovedIndividual;
+
+std::vector<u8> record(i16 direction, const Individual& who, const std::string& path,
+                       std::optional<std::array<u8, 16>> token = std::array<u8, 16>{7, 7, 7}) {
+    return test_support::move_record_bytes(direction, who, path, token);
+}
+
+class MoveRecord : public InterruptedMove {
+  protected:
+    // Adds the records to the aquarium file on disk, as a stranger's editor would.
+    void write_records(const std::vector<std::vector<u8>>& records) {
+        const i16 previous = Get_Cur_Res_File();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        ASSERT_GT(file, 0);
+        Use_Res_File(file);
+        for (const auto& bytes : records) {
+            const u8 no_name[1] = {0};
+            ASSERT_EQ(toolbox::Add_Res_To_File(files::new_handle_of(bytes), kMoveType,
+                                               toolbox::New_Res_Id(kMoveType), no_name, file),
+                      0);
+        }
+        Close_Res_File(file);
+        ASSERT_EQ(Get_Res_Error(), 0);
+        Use_Res_File(previous);
+    }
+    i16 records_in_tank() {
+        const i16 previous = Get_Cur_Res_File();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        Use_Res_File(file);
+        const i16 count = Count_Cur_File_Res(kMoveType);
+        Close_Res_File(file);
+        Get_Res_Error();
+        Use_Res_File(previous);
+        return count;
+    }
+    // Every regular file under the test folder but the tank and the kept states, with its bytes.
+    std::map<std::string, std::vector<u8>> other_files() {
+        std::map<std::string, std::vector<u8>> out;
+        for (const char* name : {"ann.fsh", "victim.lmn", "global.bin", "ledger.ljn", "old.fsh",
+                                 "notes.txt", "sub/ann.fsh"}) {
+            if (fs::is_regular_file(root_ / name))
+                out[name] = *plat::read_file_bytes((root_ / name).string());
+        }
+        out["engine"] = *plat::read_file_bytes(toolbox::Get_Res_File_Path(engine_));
+        return out;
+    }
+};
+
+// Each hostile record (or set of records), opened on the tank of the import's state: the tank
+// opens; the engine's files, the ledgers, the other tank and the item files are byte for byte
+// what an opening without the records leaves; Ann stays in her item file alone; a record that
+// proves nothing is dropped, with note 3024 when it named an individual that is there; one whose
+// file cannot be reached now is kept for a later opening.
+TEST_F(MoveRecord, HostileRecords_ChangeNoOtherFile_AndTheTankOpens) {
+    restore("import");
+    fs::copy_file(root_ / "export-new" / "tank.lmn", root_ / "victim.lmn");
+    const Individual ann{static_cast<u16>(on_disk("ann.fsh").fish_id),
+                         ann_and_clutch_in("ann.fsh").first->own_id, kAnn};
+    const Individual ann_in_victim{kAnnInLinkedTank, ann.own_id, kAnn};
+    ASSERT_NE(ann.item_fish, 0);
+    ASSERT_NE(on_disk("victim.lmn").fish_id, 0);
+    fs::create_directories(root_ / "sub");
+    fs::create_directories(root_ / "folder.fsh");
+    ASSERT_EQ(mkfifo((root_ / "pipe.fsh").c_str(), 0600), 0);
+    std::ofstream(root_ / "notes.txt") << "a keeper's notes\n";
+    {
+        // An old-format file holding Ann's record under her id: opening it would convert it.
+        const auto held = ann_and_clutch_in("ann.fsh").first;
+        const restest::Bytes image = restest::old_format_image(
+            {{disk::Fish_Info_Record::kType, ann.item_fish, "", disk::pack(*held)}}, false);
+        std::ofstream(root_ / "old.fsh", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+    }
+    const auto at = [&](const std::string& name) { return (root_ / name).string(); };
+    const std::string cp932_ann = *plat::utf8_to_cp932(at("ann.fsh"));
+    const std::string engine_path = toolbox::Get_Res_File_Path(engine_);
+    keep("hostile");
+    fs::copy_file(root_ / "victim.lmn", root_ / "hostile" / "victim.lmn");
+
+    // What an opening without a record leaves.
+    ASSERT_EQ(open_all(), 0);
+    close_all();
+    const auto untouched = other_files();
+    ASSERT_EQ(untouched.at("ann.fsh"), *plat::read_file_bytes(at("hostile/ann.fsh")));
+
+    struct Case {
+        const char* what;
+        std::vector<std::vector<u8>> records;
+        i16 kept;    // records left for a later opening
+        bool noted;  // note 3024 shown
+    };
+    const std::vector<u8> wrong_token = record(3, ann, cp932_ann);
+    const std::vector<Case> cases = {
+        {"another tank", {record(3, ann_in_victim, at("victim.lmn"))}, 0, true},
+        {"another tank, older version", {record(1, ann_in_victim, at("victim.lmn"), {})}, 0, true},
+        {"another tank, export", {record(4, ann_in_victim, at("victim.lmn"))}, 0, true},
+        {"the engine's file", {record(3, ann, engine_path)}, 0, true},
+        {"the ledger", {record(3, ann, at("ledger.ljn"))}, 0, true},
+        {"the global data file", {record(3, ann, at("global.bin"))}, 0, true},
+        {"the tank itself", {record(3, ann, tank_)}, 0, true},
+        {"a relative path", {record(3, ann, "ann.fsh")}, 0, true},
+        {"a relative path, older version", {record(1, ann, "ann.fsh", {})}, 0, true},
+        {"..", {record(3, ann, *plat::utf8_to_cp932(at("sub/../ann.fsh")))}, 0, true},
+        {"a 300-byte path",
+         {record(3, ann, at("") + std::string(300 - at("").size() - 4, 'a') + ".fsh")},
+         0,
+         true},
+        {"a FIFO", {record(3, ann, at("pipe.fsh"))}, 1, false},
+        {"a folder", {record(3, ann, at("folder.fsh"))}, 1, false},
+        {"a device", {record(3, ann, "/dev/zero")}, 1, false},
+        {"a text file", {record(3, ann, at("notes.txt"))}, 1, false},
+        {"an old-format file", {record(3, ann, at("old.fsh"))}, 1, false},
+        {"an import's missing file", {record(3, ann, at("gone.fsh"))}, 1, false},
+        {"an export's missing file", {record(4, ann, at("gone.fsh"))}, 0, false},
+        {"a truncated record",
+         {std::vector<u8>(wrong_token.begin(), wrong_token.begin() + 20)},
+         0,
+         true},
+        {"a record with a path only",
+         {std::vector<u8>(wrong_token.begin(), wrong_token.begin() + 64)},
+         0,
+         true},
+        {"an unknown direction", {record(9, ann, cp932_ann)}, 0, true},
+        {"another token", {wrong_token}, 0, true},
+        {"an older version's record", {record(1, ann, cp932_ann, {})}, 0, true},
+        {"a fish that is not there", {record(3, {999, ann.own_id, kAnn}, cp932_ann)}, 0, false},
+        {"two records", {wrong_token, record(3, ann_in_victim, at("victim.lmn"))}, 0, true},
+        {"300 records", std::vector<std::vector<u8>>(300, wrong_token), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore("hostile");
+        write_records(c.records);
+        AnsweringHost host;
+        const fs::path folder = fs::current_path();
+        fs::current_path(root_);  // where a relative path would lead
+        const i16 opened = open_all();
+        fs::current_path(folder);
+        EXPECT_EQ(opened, 0);
+        EXPECT_LT(fish_named(kAnn), 0) << "Ann moved into the tank";
+        close_all();
+        EXPECT_EQ(other_files(), untouched);
+        EXPECT_EQ(records_in_tank(), c.kept);
+        EXPECT_EQ(std::ranges::count(host.shown, kNoteMoveUnproven, &ShownAlert::alert),
+                  c.noted ? 1 : 0);
+    }
+}
+
+// An import from a relative path killed between its two files' commits, the tank then opened
+// from another folder: the opening takes Ann out of the item file, and she lives in the tank
+// alone.
+TEST_F(MoveRecord, AnImportInterruptedBetweenItsFiles_IsFinishedFromAnotherFolder) {
+    const fs::path folder = fs::current_path();
+    const auto import_relative = [&](const plat::FileFaults& faults) {
+        fs::current_path(root_);
+        if (open_all() != 0) return false;
+        const i16 ann = on_disk("ann.fsh").fish_id;
+        const i16 item = Open_Res_File(std::string_view("ann.fsh"));
+        Use_Res_File(engine_);
+        i16 new_id = 0;
+        plat::set_file_faults(faults);
+        const i16 e = Import_Fish_From_File(ann, item, new_id);
+        Close_Res_File(item);
+        Get_Res_Error();
+        return e == 0;
+    };
+    restore("import");
+    const i64 writes = test_support::count_writes([&] { ASSERT_TRUE(import_relative({})); });
+    fs::current_path(folder);
+    close_all();
+    // The latest kill that leaves Ann in both files, with the record of her move.
+    bool interrupted = false;
+    for (i64 at = writes - 1; at >= 0 && !interrupted; --at) {
+        restore("import");
+        plat::FileFaults faults;
+        faults.end_process_at_write = at;
+        ASSERT_EQ(test_support::run_in_child([&] { return import_relative(faults); }),
+                  ChildEnd::Killed);
+        const std::string tank_name = fs::path(tank_).filename().string();
+        interrupted = records_in_tank() > 0 && on_disk(tank_name).fish_id != 0 &&
+                      on_disk("ann.fsh").fish_id != 0;
+    }
+    ASSERT_TRUE(interrupted) << "no kill left the move half-way";
+    fs::create_directories(root_ / "elsewhere");
+    fs::current_path(root_ / "elsewhere");
+    const i16 opened = open_all();
+    fs::current_path(folder);
+    ASSERT_EQ(opened, 0);
+    EXPECT_GE(fish_named(kAnn), 0);
+    close_all();
+    EXPECT_EQ(on_disk("ann.fsh").fish_id, 0) << "Ann is in both files";
+    EXPECT_EQ(records_in_tank(), 0);
+}
+
+}  // namespace

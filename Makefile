@@ -10,13 +10,19 @@ PRESET ?= release
 # Test jobs follow the machine: `make test JOBS=2` to use fewer.
 JOBS ?= $(shell nproc)
 
+# tools/ci_timing.sh names a file in PHASE_TIMES, to which each phase of `make test` (configure,
+# build or test run of a tree) adds its wall and CPU time (tools/phase_time.sh).
+PHASE_TIMES ?=
+timed = $(if $(PHASE_TIMES),tools/phase_time.sh $(PHASE_TIMES) "$(1)")
+
 # The threaded parts (FIFO mutex, windows and messages, engine lock and worker) also run under
 # ThreadSanitizer within `make test`, before the full suite so that CTest's summary comes last.
 # That tree builds only these programs and what they link, and takes the data files of the
 # release tree instead of generating them again. CTest selects their tests by the program's label
 # and runs them in parallel.
 TSAN_TESTS := platform_window_tests host_tests host_lifecycle_tests
-TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j$(JOBS) \
+TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 $(call timed,TSan tests) \
+             ctest --preset tsan -j$(JOBS) \
              -L '^($(subst $(eval) ,|,$(strip $(TSAN_TESTS))))$$'
 
 # Configures the tree of preset $(1) when it has not been configured yet, or when a file of the
@@ -27,7 +33,7 @@ define configure_preset
 	if [ ! -f $$stamp ] || [ -n "$$(find . \( -path ./build -o -path ./.git \) -prune -o \
 	                                      -newer $$stamp -print -quit)" ]; then \
 	  echo "cmake --preset $(1)"; mkdir -p build/$(1) && touch $$stamp.next && \
-	  cmake --preset $(1) $(2) && mv $$stamp.next $$stamp; \
+	  $(call timed,$(1) configure) cmake --preset $(1) $(2) && mv $$stamp.next $$stamp; \
 	fi
 endef
 
@@ -40,7 +46,8 @@ endef
 # tests, hundreds of times, and are left to the release run; the timeout allows for the
 # sanitizers' slower pace.
 SANITIZED_TESTS := simulation_tests tank_tests host_list_tests
-SANITIZED_CTEST = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --preset fuzz -j$(TEST_JOBS) \
+SANITIZED_CTEST = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+                  $(call timed,sanitized tests) ctest --preset fuzz -j$(TEST_JOBS) \
                   --timeout 900 -L '^($(subst $(eval) ,|,$(strip $(SANITIZED_TESTS))))$$' \
                   -E '^Shards/|Anywhere|AtAny|AnyWrite'
 
@@ -66,7 +73,7 @@ configure: deps
 # The whole tree: program, engine, libraries, drivers, data and test programs (benchmarks are
 # built by `make bench`).
 build: configure
-	cmake --build --preset $(PRESET)
+	$(call timed,$(PRESET) build) cmake --build --preset $(PRESET)
 
 # The ThreadSanitizer tests run first, in parallel among themselves; not beside the suite, whose
 # CPU would slow their instrumented engine below the pace of its 60 Hz clock. Most tests of the
@@ -74,13 +81,13 @@ build: configure
 # another process), so it runs twice as many at once as there are cores.
 TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build test-tsan test-sanitized
-	ctest --preset $(PRESET) -j$(TEST_JOBS)
+	$(call timed,$(PRESET) tests) ctest --preset $(PRESET) -j$(TEST_JOBS)
 
 build-tsan: deps
 	$(call configure_preset,release,>/dev/null)
 	cmake --build --preset release --target lumarind_data lumarind_sounds
 	$(call configure_preset,tsan,>/dev/null)
-	cmake --build --preset tsan --target $(TSAN_TESTS)
+	$(call timed,TSan build) cmake --build --preset tsan --target $(TSAN_TESTS)
 
 test-tsan: build-tsan
 	$(TSAN_CTEST)
@@ -97,10 +104,10 @@ build-fuzz: deps
 	$(call configure_preset,release,>/dev/null)
 	cmake --build --preset release --target lumarind_data lumarind_sounds
 	$(call configure_preset,fuzz,>/dev/null)
-	cmake --build --preset fuzz --target $(FUZZ_PROGRAMS)
+	$(call timed,fuzz compile) cmake --build --preset fuzz --target $(FUZZ_PROGRAMS)
 
 test-sanitized: build-fuzz
-	cmake --build --preset fuzz --target $(SANITIZED_TESTS)
+	$(call timed,sanitized build) cmake --build --preset fuzz --target $(SANITIZED_TESTS)
 	$(SANITIZED_CTEST)
 
 fuzz: build build-fuzz

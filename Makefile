@@ -10,6 +10,9 @@ PRESET ?= release
 # Test jobs follow the machine: `make test JOBS=2` to use fewer.
 JOBS ?= $(shell nproc)
 
+# Each test run makes its files on a memory file system when the machine has one with room (see
+# tools/on_memory_fs.sh): the write-fault sweeps' syncs do not wait for the disk there.
+ON_MEMORY_FS := tools/on_memory_fs.sh
 # tools/ci_timing.sh names a file in PHASE_TIMES, to which each phase of `make test` (configure,
 # build or test run of a tree) adds its wall and CPU time (tools/phase_time.sh).
 PHASE_TIMES ?=
@@ -21,7 +24,7 @@ timed = $(if $(PHASE_TIMES),tools/phase_time.sh $(PHASE_TIMES) "$(1)")
 # release tree instead of generating them again. CTest selects their tests by the program's label
 # and runs them in parallel.
 TSAN_TESTS := platform_window_tests host_tests host_lifecycle_tests
-TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 $(call timed,TSan tests) \
+TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 $(call timed,TSan tests) $(ON_MEMORY_FS) \
              ctest --preset tsan -j$(JOBS) \
              -L '^($(subst $(eval) ,|,$(strip $(TSAN_TESTS))))$$'
 
@@ -47,7 +50,7 @@ endef
 # sanitizers' slower pace.
 SANITIZED_TESTS := simulation_tests tank_tests host_list_tests
 SANITIZED_CTEST = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-                  $(call timed,sanitized tests) ctest --preset fuzz -j$(TEST_JOBS) \
+                  $(call timed,sanitized tests) $(ON_MEMORY_FS) ctest --preset fuzz -j$(TEST_JOBS) \
                   --timeout 900 -L '^($(subst $(eval) ,|,$(strip $(SANITIZED_TESTS))))$$' \
                   -E '^Shards/|Anywhere|AtAny|AnyWrite'
 
@@ -81,7 +84,7 @@ build: configure
 # another process), so it runs twice as many at once as there are cores.
 TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build test-tsan test-sanitized
-	$(call timed,$(PRESET) tests) ctest --preset $(PRESET) -j$(TEST_JOBS)
+	$(call timed,$(PRESET) tests) $(ON_MEMORY_FS) ctest --preset $(PRESET) -j$(TEST_JOBS)
 
 build-tsan: deps
 	$(call configure_preset,release,>/dev/null)

@@ -12,9 +12,26 @@ find_package(benchmark REQUIRED)
 include(GoogleTest)
 
 # Test code is compiled at -O1 in a release tree: its cost is the compile, not the run (-O3 takes
-# some 15 % more compiler time for no test that runs faster). The code under test keeps the build
-# type's flags; tests/CMakeLists.txt applies this to everything below it, benchmarks excepted.
-set(LUMARIND_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+# some 15 % more compiler time for no test that runs faster). In a sanitized tree it is compiled
+# without optimisation, with line tables only (what a sanitizer's report shows) and without the
+# fuzz tree's coverage probes: instrumenting optimised code is what makes a sanitized compile slow
+# (a unit of tank tests took 75 s of CPU at -O2 against 19 s), while a sanitized test spends its
+# time in the code under test, and every access of the test code is checked all the same. The code
+# under test keeps the tree's flags; tests/CMakeLists.txt applies this to everything below it,
+# benchmarks excepted.
+if(LUMARIND_SANITIZE)
+  set(LUMARIND_TEST_COMPILE_OPTIONS -O0)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    list(APPEND LUMARIND_TEST_COMPILE_OPTIONS -gline-tables-only)
+  else()
+    list(APPEND LUMARIND_TEST_COMPILE_OPTIONS -g1)
+  endif()
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=fuzzer-no-link")
+    list(APPEND LUMARIND_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+  endif()
+else()
+  set(LUMARIND_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+endif()
 
 # The label of a test in the current folder: tests/<folder>/... -> <folder>.
 function(lumarind_test_folder_label out)
@@ -23,26 +40,28 @@ function(lumarind_test_folder_label out)
   set(${out} ${folder} PARENT_SCOPE)
 endfunction()
 
-# Tests known to run long, with about their seconds on a busy machine. CTest starts the costliest
-# first, so that on a fresh clone, which has no timings of its own yet, none of them is started
-# last and holds up the end of the run; later runs go by CTest's own timings
-# (Testing/Temporary/CTestCostData.txt).
+# Tests known to run long, with about their seconds on a busy machine (their files on a memory file
+# system, as `make test` runs them). CTest starts the costliest first, so that on a fresh clone,
+# which has no timings of its own yet, none of them is started last and holds up the end of the
+# run; later runs go by CTest's own timings (Testing/Temporary/CTestCostData.txt).
 set(LUMARIND_TEST_COSTS
-  content_contact_sheet=26
-  GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=23
-  ShippedItems.Each_fish_ImportsIntoANewTank/0=8
-  ShippedItems.Each_fish_ImportsIntoANewTank/1=8
-  ShippedItems.Each_fish_ImportsIntoANewTank/2=8
-  ShippedItems.Each_fish_ImportsIntoANewTank/3=8
-  ShippedItems.Each_stock_ImportsIntoANewTank=12
-  SampleTank.EverySpeciesPlantsAndDecor=20
-  GeneratorFaultTest.FaultsAreNamedAndNoFileIsLeftHalfWritten=12
-  Numbers.CommaLocale_TextsStayInCForm=11
-  ui_program_run=10
-  ui_info_dialogs_real_test=10
-  ui_equipment_real_engine_test=10
-  ItemExport.FromAShell=9
-  DecorImport.RefusedOrUnreadableBitmap_LeavesTheTankAsItWas=9)
+  Faults.EveryWriteKilledOrFailed_LeavesTheStateBeforeOrAfter=110
+  content_contact_sheet=39
+  GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=35
+  ItemExportFault.AnExportRunningOutOfMemoryAtAnyAllocation_KeepsTheHeaderNamesInTheLedger=31
+  SampleTank.EverySpeciesPlantsAndDecor=24
+  GeneratorFaultTest.FaultsAreNamedAndNoFileIsLeftHalfWritten=17
+  ItemExportFault.TankAndItemFileBothFailingAfterTheCommit_LeaveTheFishInOnePlaceAfterARetry=16
+  StockedTankMonth.Kept_WithAnArowana_ItEatsTheFishSmallEnoughForIt=13
+  LoadQuestions.AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole=13
+  ItemExportFault.ALaidClutchThatStaysHome_KeepsItsNewerStateForTheNextWriteBack=13
+  StockedTankMonth.Kept_TheWaterSuitsEverySpeciesAllMonthAndTheFishThrive=13
+  Runs/ItemImportMutationShard.MutatedItems_AreRefusedOrImportedSafely/1=11
+  ItemExportFault.AnExportWhoseLedgerWriteFailedOnce_IsInTheLedgerAfterTheNextOpening=10
+  ui_start_up_test=10
+  ui_equipment_real_engine_test=9
+  StockedTankMonth.Neglected_AmmoniaAndNitricAcidRiseAndTheFishWeaken=8
+  ui_info_dialogs_real_test=8)
 # The same table for the test lists that CTest reads (tests discovered from the programs).
 set(costs_script "")
 foreach(entry IN LISTS LUMARIND_TEST_COSTS)

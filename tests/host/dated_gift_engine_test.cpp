@@ -19,6 +19,8 @@
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/host_pictures.h"
 
+#include "tests/common/temp_folder.h"
+
 using toolbox::Close_Res_File;
 using toolbox::Close_Res_Manager;
 using toolbox::Four_CC;
@@ -39,9 +41,8 @@ constexpr i32 kEnglish = 1;
 class DatedGiftEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumarind-gift-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        root_ = test_support::make_temp_folder("lumarind-gift-");
+        ASSERT_FALSE(root_.empty());
         fs::create_directories(root_ / "system");
         fs::create_directories(root_ / "install");
         setenv("LUMARIND_SYSTEM_ROOT", (root_ / "system").c_str(), 1);

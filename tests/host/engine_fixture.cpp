@@ -1,5 +1,6 @@
 // The engine test fixture: temporary folders, a copied engine library and the host pictures.
 #include "tests/host/engine_fixture.h"
+#include "tests/common/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +19,8 @@ std::string file_bytes(const std::string& path) {
 }
 
 void EngineTest::SetUp() {
-    char pattern[] = "/tmp/lumarind-host-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = test_support::make_temp_folder("lumarind-host-test-");
+    ASSERT_FALSE(root_.empty());
     engine_dir_ = root_ / "engine";
     work_ = root_ / "work";
     fs::create_directories(engine_dir_);

@@ -12,6 +12,7 @@
 
 #include "fuzz/item_targets.h"
 #include "tests/common/shards.h"
+#include "tests/common/temp_folder.h"
 #include "tests/toolbox/res_fixture.h"
 
 namespace {
@@ -30,9 +31,8 @@ std::vector<fs::path> shipped_items() {
 class ItemImportMutation : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumarind-item-mutation-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::make_temp_folder("lumarind-item-mutation-");
+        ASSERT_FALSE(dir_.empty());
         if (const char* root = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_root_ = root;
         std::string error;
         importer_ = fuzz::ItemImporter::start(LUMARIND_ENGINE_LIBRARY, LUMARIND_DATA_DIR,

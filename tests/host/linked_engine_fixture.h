@@ -14,6 +14,7 @@
 #include "host/engine.h"
 #include "platform/clock.h"
 #include "platform/window/headless_host.h"
+#include "tests/common/temp_folder.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "tools/lumarind_host/host_pictures.h"
 
@@ -31,9 +32,8 @@ class LinkedEngineTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        std::string pattern = "/tmp/" + temporary_prefix_ + "XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = test_support::make_temp_folder(temporary_prefix_);
+        ASSERT_FALSE(root_.empty());
         std::filesystem::create_directories(root_ / "system");
         std::filesystem::create_directories(root_ / "install");
         setenv("LUMARIND_SYSTEM_ROOT", (root_ / "system").c_str(), 1);

@@ -22,6 +22,8 @@
 #include "toolbox/memory.h"
 #include "toolbox/res/res_file.h"
 
+#include "tests/common/temp_folder.h"
+
 namespace host_test {
 constexpr const char* kSpecies = "Glass Danio";
 
@@ -68,9 +70,8 @@ class ListFiles : public HostFixture {
   protected:
     void SetUp() override {
         HostFixture::SetUp();
-        char pattern[] = "/tmp/lumarind-lists-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = test_support::make_temp_folder("lumarind-lists-");
+        ASSERT_FALSE(folder_.empty());
         toolbox::Init_Res_Manager();
     }
     void TearDown() override {

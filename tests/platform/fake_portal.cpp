@@ -2,6 +2,8 @@
 // that no real portal can answer) and a GDBus server on a thread of its own.
 #include "tests/platform/fake_portal.h"
 
+#include "tests/common/temp_folder.h"
+
 #include <gio/gio.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -98,8 +100,8 @@ struct FakePortal::Server {
 
 std::unique_ptr<FakePortal> FakePortal::start(bool serve, std::string& error) {
     std::unique_ptr<FakePortal> portal(new FakePortal);
-    char pattern[] = "/tmp/lumarind-portal-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    const std::string pattern = test_support::make_temp_folder("lumarind-portal-");
+    if (pattern.empty()) {
         error = "no scratch folder";
         return nullptr;
     }

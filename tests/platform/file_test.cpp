@@ -10,14 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
+
 namespace {
 
 class PlatFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarind-file-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_temp_folder("lumarind-file-");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         plat::clear_file_faults();

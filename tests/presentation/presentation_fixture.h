@@ -13,6 +13,7 @@
 #include "model/lifecycle.h"
 #include "model/world.h"
 #include "tests/common/aquarium_file_in.h"
+#include "tests/common/temp_folder.h"
 #include "tests/model/model_fixture.h"
 #include "tests/toolbox/res_fixture.h"
 #include "toolbox/bytes.h"
@@ -128,9 +129,8 @@ inline toolbox::Packed_Sprite frame(i16 w, i16 h, u8 colour) {
 class PresentationTest : public model_test::ModelTest {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarind-present-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_temp_folder("lumarind-present-");
+        ASSERT_FALSE(dir_.empty());
         ModelTest::SetUp();
         toolbox::Init_Drawing();
         toolbox::Init_Res_Manager();

@@ -10,6 +10,7 @@
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
 #include "tank/presentation_binding.h"
+#include "tests/common/temp_folder.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -26,9 +27,8 @@ using namespace tank;
 namespace fs = std::filesystem;
 
 void OpenTankTest::SetUp() {
-    char pattern[] = "/tmp/lumarind-tank-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = test_support::make_temp_folder("lumarind-tank-");
+    ASSERT_FALSE(root_.empty());
     ASSERT_EQ(fixtures::write_engine_rez((root_ / "lumarind.rez").string()), "");
     Init_Res_Manager();
     // As registration binds them.

@@ -19,6 +19,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+#include "tests/common/temp_folder.h"
+
 namespace restest {
 
 using Bytes = std::vector<u8>;
@@ -80,9 +82,8 @@ inline void set_wasted(const std::string& path, i32 wasted) {
 class ResTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarind-res-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_temp_folder("lumarind-res-");
+        ASSERT_FALSE(dir_.empty());
         toolbox::Init_Res_Manager(config());
     }
     void TearDown() override {

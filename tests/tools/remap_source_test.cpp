@@ -7,6 +7,8 @@
 
 #include "tools/remapgen/remap_source.h"
 
+#include "tests/common/temp_folder.h"
+
 namespace {
 
 TEST(RemapSource, DarkerToneKeepsTheHueOneStepDown) {
@@ -32,9 +34,8 @@ TEST(RemapSource, DarkerToneKeepsTheHueOneStepDown) {
 class DarkenStep : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarind-remapsource-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_temp_folder("lumarind-remapsource-");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

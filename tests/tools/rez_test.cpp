@@ -10,14 +10,15 @@
 #include "toolbox/bytes.h"
 #include "tools/rez/rez_lib.h"
 
+#include "tests/common/temp_folder.h"
+
 namespace {
 
 class Rez : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarind-rez-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_temp_folder("lumarind-rez-");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -9,6 +9,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "tests/common/temp_folder.h"
 #include "tests/toolbox/res_fixture.h"
 #include "updater/rez_locator.h"
 #include "updater/updater_texts.h"
@@ -50,9 +51,8 @@ struct DiscPrompts : plat::ScriptedDialogs {
 class UpdaterLocator : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarind-locator-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_temp_folder("lumarind-locator-");
+        ASSERT_FALSE(dir_.empty());
         if (const char* root = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_ = root;
         setenv("LUMARIND_SYSTEM_ROOT", (dir_ + "/root").c_str(), 1);
         fs::create_directories(dir_ + "/root");

@@ -7,6 +7,7 @@
 
 #include "platform/file.h"
 #include "platform/settings.h"
+#include "tests/common/temp_folder.h"
 #include "toolbox/context.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_config.h"
@@ -279,9 +280,8 @@ void write_updater_rez(const std::string& at, bool with_preview) {
 }
 
 void UpdaterTest::SetUp() {
-    char tmpl[] = "/tmp/lumarind-updater-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = test_support::make_temp_folder("lumarind-updater-");
+    ASSERT_FALSE(dir_.empty());
     if (const char* root = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_root_ = root;
     setenv("LUMARIND_SYSTEM_ROOT", (dir_ + "/root").c_str(), 1);
     std::filesystem::create_directories(dir_ + "/root");

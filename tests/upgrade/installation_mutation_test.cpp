@@ -14,6 +14,7 @@
 #include "elf_stamp.h"
 #include "fuzz/upgrade_targets.h"
 #include "tests/common/shards.h"
+#include "tests/common/temp_folder.h"
 #include "upgrade/install.h"
 
 namespace upgrade_test {
@@ -51,9 +52,8 @@ Bytes mutate(const Bytes& seed, std::mt19937& rng) {
 class InstallationMutation : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumarind-upgrade-mutation-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::make_temp_folder("lumarind-upgrade-mutation-");
+        ASSERT_FALSE(dir_.empty());
         if (const char* root = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_root_ = root;
     }
     void TearDown() override {

@@ -19,6 +19,8 @@
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
+#include "tests/common/temp_folder.h"
+
 namespace filestest {
 
 using Bytes = std::vector<u8>;
@@ -37,9 +39,8 @@ inline Bytes file_bytes(const std::string& path) {
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarind-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_temp_folder("lumarind-files-");
+        ASSERT_FALSE(dir_.empty());
         if (const char* old = std::getenv("LUMARIND_SYSTEM_ROOT")) saved_root_ = old;
         setenv("LUMARIND_SYSTEM_ROOT", (dir_ + "/system").c_str(), 1);
         toolbox::Init_Res_Manager();

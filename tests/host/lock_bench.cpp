@@ -7,6 +7,7 @@
 
 #include "host/engine.h"
 #include "host/engine_lock.h"
+#include "tests/common/bench_ratios.h"
 
 using host::Acquire_Read_Lock;
 using host::Acquire_Write_Lock;
@@ -72,4 +73,6 @@ BENCHMARK(BM_EngineWriteRefused);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::run_with_ratios(argc, argv);
+}

@@ -12,6 +12,7 @@
 #include "presentation/compositing.h"
 #include "presentation/scene_objects.h"
 #include "presentation/tank_redraw.h"
+#include "tests/common/bench_ratios.h"
 #include "toolbox/bytes.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/engine_palette.h"
@@ -213,4 +214,6 @@ BENCHMARK(BM_MoveOneFishOnePixel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::run_with_ratios(argc, argv);
+}

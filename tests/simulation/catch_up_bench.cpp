@@ -11,6 +11,7 @@
 #include "simulation/light_plants.h"
 #include "simulation/medicine.h"
 #include "simulation/process_tick.h"
+#include "tests/common/bench_ratios.h"
 #include "tests/simulation/runner_of.h"
 
 using toolbox::Rect16;
@@ -211,4 +212,6 @@ BENCHMARK(BM_CatchUpYear_256FishKept1hTimer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::run_with_ratios(argc, argv);
+}

@@ -9,6 +9,7 @@
 
 #include "lmdsound_library.h"
 #include "platform/file.h"
+#include "tests/common/bench_ratios.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ int main(int argc, char** argv) {
     std::string root = (std::filesystem::temp_directory_path() / "lumarind-bench-XXXXXX").string();
     if (mkdtemp(root.data()) == nullptr) return 1;
     setenv("LUMARIND_SYSTEM_ROOT", root.c_str(), 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::run_with_ratios(argc, argv);
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Cost of the engine's draws (context lookup and scripted-draw check) against a bare generator.
 #include <benchmark/benchmark.h>
 
+#include "tests/common/bench_ratios.h"
 #include "toolbox/random.h"
 
 using toolbox::Draw_Random;
@@ -32,4 +33,6 @@ BENCHMARK(BM_RangedRandom);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::run_with_ratios(argc, argv);
+}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/common/bench_ratios.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 
@@ -68,9 +69,7 @@ int main(int argc, char** argv) {
     }
     target->unlock(pixels.bounds());
     g_picture = &picture;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::run_with_ratios(argc, argv);
     plat::destroy_window(tank);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/disk/fish_records.h"
+#include "tests/common/bench_ratios.h"
 
 namespace {
 
@@ -53,4 +54,6 @@ BENCHMARK(BM_WriteBackFish);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::run_with_ratios(argc, argv);
+}

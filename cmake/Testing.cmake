@@ -45,7 +45,10 @@ endfunction()
 # which has no timings of its own yet, none of them is started last and holds up the end of the
 # run; later runs go by CTest's own timings (Testing/Temporary/CTestCostData.txt).
 set(LUMARIND_TEST_COSTS
-  Faults.EveryWriteKilledOrFailed_LeavesTheStateBeforeOrAfter=110
+  Faults.EveryWriteKilledOrFailed/moves=80
+  Faults.EveryWriteKilledOrFailed/tank=50
+  Faults.EveryWriteKilledOrFailed/decor=47
+  Faults.EveryWriteKilledOrFailed/old-format=38
   content_contact_sheet=39
   GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=35
   ItemExportFault.AnExportRunningOutOfMemoryAtAnyAllocation_KeepsTheHeaderNamesInTheLedger=31

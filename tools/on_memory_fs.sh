@@ -11,6 +11,9 @@ need_kb=$((1024 * 1024))
 if [ -d "$shm" ] && [ -w "$shm" ] && [ "$(stat -f -c %T "$shm")" = tmpfs ] &&
    [ "$(df -Pk "$shm" | awk 'NR == 2 { print $4 }')" -ge "$need_kb" ]; then
   folder=$(mktemp -d "$shm/lumarind-tests.XXXXXX")
+  # Open to every user as /tmp is: a test that runs a program as another user makes its files
+  # there too.
+  chmod 1777 "$folder"
   trap 'rm -rf "$folder"' EXIT
   export TMPDIR=$folder
 fi

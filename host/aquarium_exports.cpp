@@ -196,8 +196,11 @@ struct Replacement {
                 return false;
             }
         }
-        // The rename reaches the disk with the folder synced, as a write-back's does.
-        if (plat::finish_replace(built, target) != plat::FileError::None) {
+        // The new file keeps what the keeper gave the old one; the rename reaches the disk with
+        // the folder synced, as a write-back's does.
+        auto file = plat::File::open(built, plat::OpenMode::ReadWrite);
+        if (!file || plat::keep_access(*file, target) != plat::FileError::None ||
+            plat::finish_replace(built, target) != plat::FileError::None) {
             drop_old_copy();
             return false;
         }
@@ -230,6 +233,13 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
         Report_Error(kAlertNewFailed, kCodeCannotCreate, 0);
         return kCodeCannotCreate;
     }
+    // A link stays a link: the file it leads to is the one replaced. A file of several names
+    // (hard links) is refused: replaced, the other names would keep the old content.
+    const std::optional<std::string> target = plat::replace_target(path);
+    if (!target) {
+        Report_Error(kAlertNewFailed, kCodeCannotCreate, 0);
+        return kCodeCannotCreate;
+    }
     if (!close_open_aquarium()) return kCodeStopped;
     // A tank that another opener has is not replaced; the lock goes over to the new file.
     std::error_code ec;
@@ -239,13 +249,13 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
     const Point16 top_left{0, 0};
     const Point16 bottom_right{static_cast<i16>(height), static_cast<i16>(width)};
     std::string built;
-    i16 status = build_new_file(path, top_left, bottom_right, built);
+    i16 status = build_new_file(*target, top_left, bottom_right, built);
     if (status != 0) {
         Report_Error(kAlertNewFailed, status, 0);
         return status;
     }
     if (!lock.held()) lock = plat::FileLock::lock(built);
-    Replacement replacement{path, std::nullopt};
+    Replacement replacement{*target, std::nullopt};
     if (!replacement.commit(built)) {
         remove_quietly(built);
         Report_Error(kAlertNewFailed, kCodeCannotCreate, 0);

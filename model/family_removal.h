@@ -37,7 +37,7 @@ class FileRemoval {
     i16 finish() {
         if (failure_ == 0 && removed_ && !change_.commit()) {
             const toolbox::OsErr error = toolbox::Get_Res_Error();
-            note(error != 0 ? error : toolbox::kDskFulErr);
+            note(error != 0 ? error : toolbox::Res_Write_Failure());
         }
         return failure_;
     }

@@ -1,8 +1,9 @@
-// Temporary file + fsync + rename, and plain whole-file reads, on POSIX descriptors.
+// Whole-file replacement through the shared replace, and plain whole-file reads.
 #include "platform/atomic_file.h"
 
+#include "platform/file.h"
+
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,77 +23,62 @@ class Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded (a late write error shows here).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
   private:
     int fd_;
 };
 
-void set_error(std::string* error, const std::filesystem::path& path, const char* what, int err) {
-    if (error != nullptr) *error = path.string() + ": " + what + ": " + std::strerror(err);
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
+// What a failure means, for the error text.
+const char* describe(FileError error) {
+    switch (error) {
+        case FileError::None:
+            return "done";
+        case FileError::NotFound:
+            return "no such file or folder";
+        case FileError::Exists:
+            return "the name is taken";
+        case FileError::Access:
+            return "no permission to write";
+        case FileError::Locked:
+            return "the file may not be changed (locked or immutable)";
+        case FileError::ReadOnlyVolume:
+            return "the volume is read-only";
+        case FileError::Linked:
+            return "the file has other names (hard links) that a replacement would leave behind";
+        case FileError::NoSpace:
+            return "no space left";
+        case FileError::Io:
+            return "input/output error";
+        case FileError::Other:
+            break;
     }
-    return true;
-}
-
-// Creates a temporary file next to `path` that no other writer can have opened.
-int create_temporary(const std::filesystem::path& path, std::filesystem::path& temp) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = path;
-        temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    return "the file cannot be written";
 }
 
 }  // namespace
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error) {
-    std::filesystem::path temp;
-    Fd fd(create_temporary(path, temp));
-    if (fd.get() < 0) {
-        set_error(error, path, "create temporary file", errno);
+    static std::atomic<unsigned> counter{0};
+    FileError why = FileError::None;
+    const auto fail = [&](const char* what) {
+        if (error != nullptr) *error = path.string() + ": " + what + ": " + describe(why);
         return false;
+    };
+    const auto target = replace_target(path.string(), &why);
+    if (!target) return fail("follow");
+    const std::string temp_path =
+        *target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    auto temp = create_temp(temp_path, *target, &why);
+    if (!temp) return fail("create temporary file");
+    if (!temp->write_at(0, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) {
+        why = temp->last_error();
+        temp->close();
+        remove_file(temp_path);
+        return fail("write temporary file");
     }
-    struct stat old {};
-    const bool keep_mode = ::stat(path.c_str(), &old) == 0;
-    const bool written = (!keep_mode || ::fchmod(fd.get(), old.st_mode & 07777) == 0) &&
-                         write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    const int write_errno = errno;
-    if (!fd.close() || !written) {
-        set_error(error, path, "write temporary file", written ? errno : write_errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        set_error(error, path, "rename", errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Flush the folder so the new name survives a crash; the data is already safe, so a
-    // folder that cannot be opened or flushed does not undo the replacement.
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-    return true;
+    why = commit_replace(*temp, temp_path, *target);
+    return why == FileError::None || fail("replace");
 }
 
 FileRead read_whole_file(const std::filesystem::path& path) {

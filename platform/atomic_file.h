@@ -11,9 +11,10 @@ namespace plat {
 // Replaces (or creates) the file at `path` with `bytes` so that a reader sees either the old
 // file or the complete new one, even after a crash: the bytes go to a new temporary file in the
 // same folder (created with O_EXCL), are flushed with fsync, and the temporary file is renamed
-// over `path`; the folder is flushed afterwards. An existing file's permission bits are kept.
-// False on failure, with the reason in `error` when given; the old file is then untouched and
-// no temporary file is left behind.
+// over `path`; the folder is flushed afterwards. The file stays what it was (see
+// replace_target): a symbolic link stays a link and its file is replaced, the permission bits and
+// group are kept, a file with other hard links is refused. False on failure, with the reason in
+// `error` when given; the old file is then untouched and no temporary file is left behind.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error = nullptr);
 

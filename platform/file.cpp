@@ -30,8 +30,15 @@ int64_t g_syncs = 0;
 int64_t g_renames = 0;
 // Read apart from the other faults: every read asks, and takes no lock for it.
 std::atomic<bool> g_fail_reads = false;
+thread_local FileError t_last_failure = FileError::None;
 
-FileError from_errno(int err) {
+// Every failure passes here on its way out, so that last_file_failure() knows it.
+FileError failed(FileError error) {
+    t_last_failure = error;
+    return error;
+}
+
+FileError errno_error(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
@@ -39,9 +46,11 @@ FileError from_errno(int err) {
         case EEXIST:
             return FileError::Exists;
         case EACCES:
-        case EPERM:
-        case EROFS:
             return FileError::Access;
+        case EPERM:
+            return FileError::Locked;
+        case EROFS:
+            return FileError::ReadOnlyVolume;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
@@ -53,6 +62,15 @@ FileError from_errno(int err) {
     }
 }
 
+FileError from_errno(int err) {
+    return failed(errno_error(err));
+}
+
+// Tells the caller why, when it asks; the failure is recorded (failed) whether it asks or not.
+void tell(FileError* error, FileError why) {
+    if (error) *error = why;
+}
+
 // The injected failure for the write of `size` bytes at `offset` about to happen, or None.
 FileError next_write_fault(int fd, uint64_t offset, size_t size) {
     std::lock_guard lock(g_faults_mutex);
@@ -60,12 +78,13 @@ FileError next_write_fault(int fd, uint64_t offset, size_t size) {
     if (g_faults.disk_full_from >= 0 && index >= g_faults.disk_full_from) {
         struct stat st {};
         if (::fstat(fd, &st) != 0 || offset + size > static_cast<uint64_t>(st.st_size))
-            return FileError::NoSpace;
+            return failed(FileError::NoSpace);
     }
     if (index == g_faults.end_process_at_write) ::_exit(137);
-    if (g_faults.fail_write_at >= 0 && index == g_faults.fail_write_at) return g_faults.write_error;
+    if (g_faults.fail_write_at >= 0 && index == g_faults.fail_write_at)
+        return failed(g_faults.write_error);
     if (g_faults.fail_writes_from >= 0 && index >= g_faults.fail_writes_from)
-        return g_faults.write_error;
+        return failed(g_faults.write_error);
     return FileError::None;
 }
 
@@ -128,32 +147,36 @@ std::optional<File> File::open(const std::string& path, OpenMode mode, FileError
     const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
-        if (error) *error = from_errno(errno);
+        tell(error, from_errno(errno));
         return std::nullopt;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // folders and devices are no files
         ::close(fd);
-        if (error) *error = FileError::Other;
+        tell(error, failed(FileError::Other));
         return std::nullopt;
     }
-    if (error) *error = FileError::None;
+    tell(error, FileError::None);
     return File(fd);
 }
 
 std::optional<File> File::create_new(const std::string& path, FileError* error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return create_excl(path, 0666, error);
+}
+
+std::optional<File> File::create_excl(const std::string& path, unsigned mode, FileError* error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
-        if (error) *error = from_errno(errno);
+        tell(error, from_errno(errno));
         return std::nullopt;
     }
-    if (error) *error = FileError::None;
+    tell(error, FileError::None);
     return File(fd);
 }
 
 bool File::read_at(uint64_t offset, std::span<uint8_t> out) {
     if (g_fail_reads.load(std::memory_order_relaxed)) {
-        error_ = FileError::Io;
+        error_ = failed(FileError::Io);
         return false;
     }
     size_t done = 0;
@@ -166,7 +189,7 @@ bool File::read_at(uint64_t offset, std::span<uint8_t> out) {
             return false;
         }
         if (n == 0) {
-            error_ = FileError::Io;  // the file ends before the bytes asked for
+            error_ = failed(FileError::Io);  // the file ends before the bytes asked for
             return false;
         }
         done += static_cast<size_t>(n);
@@ -205,7 +228,7 @@ std::optional<uint64_t> File::size() {
 
 bool File::sync() {
     if (sync_fault()) {
-        error_ = FileError::Io;
+        error_ = failed(FileError::Io);
         return false;
     }
     if (::fsync(fd_) != 0) {
@@ -293,9 +316,9 @@ FileError finish_replace(const std::string& temp_path, const std::string& target
     FileError result = FileError::None;
     FileLockHandover lock(temp_path, target);
     if (!lock.ready()) {
-        result = FileError::Other;
+        result = failed(FileError::Other);
     } else if (rename_fault()) {
-        result = FileError::Io;
+        result = failed(FileError::Io);
     } else if (::rename(temp_path.c_str(), target.c_str()) != 0) {
         result = from_errno(errno);
     }
@@ -317,27 +340,93 @@ FileError finish_create(const std::string& temp_path, const std::string& target)
     return result;
 }
 
-std::optional<File> create_temp(const std::string& temp_path, FileError* error) {
+std::optional<std::string> replace_target(const std::string& path, FileError* error) {
+    constexpr int kMaxLinks = 40;  // as many as the system follows in one path
+    std::string at = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) break;  // nothing to replace: the replacement makes it
+            tell(error, from_errno(errno));
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+                tell(error, failed(FileError::Linked));
+                return std::nullopt;
+            }
+            // A file the process may not write keeps that protection: a rename would pass it.
+            if (::faccessat(AT_FDCWD, at.c_str(), W_OK, AT_EACCESS) != 0) {
+                tell(error, from_errno(errno));
+                return std::nullopt;
+            }
+            break;
+        }
+        if (links == kMaxLinks) {  // a loop
+            tell(error, failed(FileError::Other));
+            return std::nullopt;
+        }
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n < 0) {
+            tell(error, from_errno(errno));
+            return std::nullopt;
+        }
+        if (n == 0 || static_cast<size_t>(n) >= link.size()) {  // changed meanwhile
+            tell(error, failed(FileError::Other));
+            return std::nullopt;
+        }
+        link.resize(static_cast<size_t>(n));
+        at = link.front() == '/' ? link : folder_of(at) + link;
+    }
+    tell(error, FileError::None);
+    return at;
+}
+
+std::optional<File> create_temp(const std::string& temp_path, const std::string& target,
+                                FileError* error) {
+    // A replacement is its owner's alone until it has the old file's bits.
+    const unsigned mode = file_exists(target) ? 0600 : 0666;
     FileError first = FileError::None;
-    if (auto created = File::create_new(temp_path, &first)) return created;
-    if (first != FileError::Exists || ::unlink(temp_path.c_str()) != 0) {
-        if (error) *error = first == FileError::Exists ? from_errno(errno) : first;
+    auto created = File::create_excl(temp_path, mode, &first);
+    if (!created) {
+        if (first != FileError::Exists || ::unlink(temp_path.c_str()) != 0) {
+            tell(error, first == FileError::Exists ? from_errno(errno) : first);
+            return std::nullopt;
+        }
+        created = File::create_excl(temp_path, mode, error);
+        if (!created) return std::nullopt;
+    }
+    if (const FileError kept = keep_access(*created, target); kept != FileError::None) {
+        created->close();
+        ::unlink(temp_path.c_str());
+        tell(error, kept);
         return std::nullopt;
     }
-    return File::create_new(temp_path, error);
+    tell(error, FileError::None);
+    return created;
+}
+
+FileError keep_access(File& file, const std::string& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return FileError::None;
+    // Owner and group before the bits: a change of owner clears the set-id bits.
+    if (::fchown(file.fd_, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(file.fd_, static_cast<uid_t>(-1), old.st_gid);
+    return ::fchmod(file.fd_, old.st_mode & 07777) == 0 ? FileError::None : from_errno(errno);
 }
 
 FileError commit_replace(File& temp, const std::string& temp_path, const std::string& target) {
     FileError result = FileError::None;
     FileLockHandover lock(temp_path, target);
     if (!lock.ready()) {
-        result = FileError::Other;
+        result = failed(FileError::Other);
     } else if (!temp.sync()) {
         result = temp.last_error();
     } else if (!temp.close()) {
         result = temp.last_error();
     } else if (rename_fault()) {
-        result = FileError::Io;
+        result = failed(FileError::Io);
     } else if (::rename(temp_path.c_str(), target.c_str()) != 0) {
         result = from_errno(errno);
     }
@@ -508,7 +597,7 @@ bool link_file(const std::string& from, const std::string& to) {
 }
 
 FileError rename_file(const std::string& from, const std::string& to) {
-    if (rename_fault()) return FileError::Io;
+    if (rename_fault()) return failed(FileError::Io);
     return ::rename(from.c_str(), to.c_str()) == 0 ? FileError::None : from_errno(errno);
 }
 
@@ -538,6 +627,14 @@ void clear_file_faults() {
 int64_t file_writes_counted() {
     std::lock_guard lock(g_faults_mutex);
     return g_writes;
+}
+
+FileError last_file_failure() {
+    return t_last_failure;
+}
+
+void clear_last_file_failure() {
+    t_last_failure = FileError::None;
 }
 
 }  // namespace plat

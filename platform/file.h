@@ -12,7 +12,22 @@
 
 namespace plat {
 
-enum class FileError { None, NotFound, Exists, Access, NoSpace, Io, Other };
+// Why a file operation failed. The write protections are told apart: Access, no permission
+// (EACCES); Locked, a file that may not be changed at all, e.g. immutable (EPERM); ReadOnlyVolume,
+// a volume mounted read-only (EROFS). Linked: a replacement refused because the file has other
+// names (hard links).
+enum class FileError {
+    None,
+    NotFound,
+    Exists,
+    Access,
+    Locked,
+    ReadOnlyVolume,
+    Linked,
+    NoSpace,
+    Io,
+    Other
+};
 
 enum class OpenMode { Read, ReadWrite };
 
@@ -29,7 +44,8 @@ class File {
     // Opens an existing file; nothing on failure (`error` tells why when given).
     static std::optional<File> open(const std::string& path, OpenMode mode,
                                     FileError* error = nullptr);
-    // Creates a file that must not exist yet (O_EXCL), opened for reading and writing.
+    // Creates a file that must not exist yet (O_EXCL), opened for reading and writing, with the
+    // permission bits 0666 less the process's umask.
     static std::optional<File> create_new(const std::string& path, FileError* error = nullptr);
 
     bool is_open() const { return fd_ >= 0; }
@@ -48,14 +64,46 @@ class File {
 
   private:
     friend class BackgroundSync;
+    friend std::optional<File> create_temp(const std::string&, const std::string&, FileError*);
+    friend FileError keep_access(File&, const std::string&);
     explicit File(int fd) : fd_(fd) {}
+    static std::optional<File> create_excl(const std::string& path, unsigned mode,
+                                           FileError* error);
     int fd_ = -1;
     FileError error_ = FileError::None;
 };
 
-// Replaces `target` by the finished temporary file `temp` (open at `temp_path`, in the target's
-// folder): syncs and closes it, renames it over the target and syncs the folder. On failure the
-// target is untouched and the temporary file is removed.
+// Replacing a file keeps it what it was: a replacement of `path` is written beside, and renamed
+// over, the file `path` names, following symbolic links (relative ones from the link's folder),
+// so that a link stays a link; the new file takes over the old one's permission bits, group and,
+// where the process may set it, owner (see create_temp).
+//
+// The path a replacement of `path` writes: `path` itself, or the file its symbolic links lead to
+// (also when that file does not exist yet: the replacement then creates it). A file with other
+// hard links is refused (Linked): a rename would give this name a file of its own and leave the
+// others with the old content, and writing the one file in place could tear it; the keeper is
+// told instead, and may copy the file to make it one name. A file the process may not write
+// (its permission bits, a read-only volume) is refused with that error: its protection holds
+// for a replacement too. Every other failure to follow the links (a loop, an unreadable link)
+// gives its error.
+std::optional<std::string> replace_target(const std::string& path, FileError* error = nullptr);
+
+// Creates `temp_path` anew for the replacement of `target` (from replace_target; `temp_path` in
+// its folder) with O_EXCL, so that nothing else's file is ever written through; only when the
+// name is taken (a leftover file or a link) is it removed and the file created again. When
+// `target` exists, the temporary file is made its owner's and group's where the process may
+// (a refused owner or group is left as it is) and gets its permission bits, readable by no one
+// else meanwhile; a new file gets 0666 less the umask.
+std::optional<File> create_temp(const std::string& temp_path, const std::string& target,
+                                FileError* error = nullptr);
+// What create_temp does for a replacement made otherwise: gives the open `file` the owner, group
+// (each where the process may set it) and permission bits of the existing file `target`; nothing
+// when `target` is no file.
+FileError keep_access(File& file, const std::string& target);
+
+// Replaces `target` (from replace_target) by the finished temporary file `temp` (open at
+// `temp_path`, made by create_temp): syncs and closes it, renames it over the target and syncs
+// the folder. On failure the target is untouched and the temporary file is removed.
 FileError commit_replace(File& temp, const std::string& temp_path, const std::string& target);
 
 // The first half of a replacement done in two: the sync of the finished temporary file runs on a
@@ -87,11 +135,6 @@ FileError finish_replace(const std::string& temp_path, const std::string& target
 // (Exists when it does), removes the temporary name and syncs the folder: a file made this way
 // appears whole or not at all. The temporary name is removed in every case.
 FileError finish_create(const std::string& temp_path, const std::string& target);
-
-// Creates `temp_path` anew for a replacement with O_EXCL, so that nothing else's file is ever
-// written through; only when the name is taken (a leftover file or a link) is it removed and the
-// file created again.
-std::optional<File> create_temp(const std::string& temp_path, FileError* error = nullptr);
 
 // The folder part of a path: up to and including its last '/' or '\'; empty when there is none.
 std::string folder_of(std::string_view path);
@@ -158,5 +201,10 @@ void set_file_faults(const FileFaults& faults);
 void clear_file_faults();
 // Writes attempted since the last set_file_faults/clear_file_faults.
 int64_t file_writes_counted();
+
+// The error of this thread's last file operation that failed (injected failures included), for
+// layers that keep only that something failed; None after clear_last_file_failure.
+FileError last_file_failure();
+void clear_last_file_failure();
 
 }  // namespace plat

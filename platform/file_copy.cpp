@@ -12,17 +12,12 @@ namespace plat {
 
 namespace {
 
-// Copies the open `in` (`source`) into the new, empty `out` at `out_path` with the source's
-// permission bits and the owner's write bit. On failure `out` is closed and removed.
-FileError copy_into(File& in, const std::string& source, File& out, const std::string& out_path) {
+// Copies the open `in` into the new, empty `out` at `out_path`. On failure `out` is closed and
+// removed.
+FileError copy_into(File& in, File& out, const std::string& out_path) {
     FileError error = FileError::None;
-    struct stat st {};
     const auto size = in.size();
-    if (::stat(source.c_str(), &st) != 0) {
-        error = FileError::NotFound;
-    } else if (!size) {
-        error = in.last_error();
-    }
+    if (!size) error = in.last_error();
     std::vector<uint8_t> chunk(error == FileError::None ? std::min<uint64_t>(*size, 1 << 20) : 0);
     for (uint64_t at = 0; error == FileError::None && at < *size;) {
         const auto n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), *size - at));
@@ -34,13 +29,19 @@ FileError copy_into(File& in, const std::string& source, File& out, const std::s
         }
         at += n;
     }
-    if (error == FileError::None && ::chmod(out_path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)
-        error = FileError::Access;
     if (error != FileError::None) {
         out.close();
         ::unlink(out_path.c_str());
     }
     return error;
+}
+
+// Gives the copy at `path` the permission bits of `source` and its owner's write bit.
+FileError take_source_mode(const std::string& source, const std::string& path) {
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0) return FileError::NotFound;
+    return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 ? FileError::None
+                                                                      : FileError::Access;
 }
 
 }  // namespace
@@ -51,10 +52,11 @@ FileError copy_file_new(const std::string& source, const std::string& target) {
     if (!in) return error;
     auto out = File::create_new(target, &error);
     if (!out) return error;
-    error = copy_into(*in, source, *out, target);
-    if (error != FileError::None) return error;
-    if (!out->sync() || !out->close()) {
-        error = out->last_error();
+    error = copy_into(*in, *out, target);
+    if (error == FileError::None) error = take_source_mode(source, target);
+    if (error == FileError::None && (!out->sync() || !out->close())) error = out->last_error();
+    if (error != FileError::None) {
+        out->close();
         ::unlink(target.c_str());
     }
     return error;
@@ -64,14 +66,22 @@ FileError copy_file_replacing(const std::string& source, const std::string& targ
     FileError error = FileError::None;
     auto in = File::open(source, OpenMode::Read, &error);
     if (!in) return error;
+    const auto replaced = replace_target(target, &error);
+    if (!replaced) return error;
+    const bool existed = file_exists(*replaced);
     static std::atomic<unsigned> counter{0};
     const std::string temp_path =
-        target + ".copy." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    auto out = create_temp(temp_path, &error);
+        *replaced + ".copy." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    auto out = create_temp(temp_path, *replaced, &error);
     if (!out) return error;
-    error = copy_into(*in, source, *out, temp_path);
+    error = copy_into(*in, *out, temp_path);
     if (error != FileError::None) return error;
-    return commit_replace(*out, temp_path, target);
+    if (!existed && (error = take_source_mode(source, temp_path)) != FileError::None) {
+        out->close();
+        ::unlink(temp_path.c_str());
+        return error;
+    }
+    return commit_replace(*out, temp_path, *replaced);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

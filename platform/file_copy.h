@@ -11,8 +11,10 @@ namespace plat {
 
 // Copies `source` to `target`, replacing an existing target: the bytes go to a new temporary file
 // in the target's folder, are flushed, and the temporary file is renamed over the target, so the
-// target is either the old file or the complete copy. The copy gets the source's permission bits
-// and is writable by its owner. On failure the target is untouched and no temporary file stays.
+// target is either the old file or the complete copy. A target that exists stays what it was
+// (see replace_target: links followed, permission bits and group kept, several hard links
+// refused); a new one gets the source's permission bits and is writable by its owner. On failure
+// the target is untouched and no temporary file stays.
 FileError copy_file_replacing(const std::string& source, const std::string& target);
 
 // Copies `source` to the new file `target`, which must not exist yet (it is created with O_EXCL):

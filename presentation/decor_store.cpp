@@ -27,7 +27,6 @@ using toolbox::Detach_Res;
 using toolbox::Four_CC;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
-using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::kPStringBufferSize;
 using toolbox::Map_Os_Error;
@@ -36,6 +35,7 @@ using toolbox::Rect16;
 using toolbox::Remove_Res_By_Id;
 using toolbox::Res_Presence_In_Cur_File;
 using toolbox::Res_Type;
+using toolbox::Res_Write_Failure;
 using toolbox::ResTransaction;
 
 using model::Open_Aquarium_File;
@@ -120,7 +120,7 @@ i16 Save_Background_Picture(Offscreen_Port* backdrop, i16 id) {
         if (e == 0) e = Save_Offscreen_As_Picture(display, kBackdropViewType, id, no_name);
         if (display != nullptr) Dispose_Offscreen(display);
     }
-    if (e == 0 && !stored.commit()) e = Map_Os_Error(kDskFulErr);
+    if (e == 0 && !stored.commit()) e = Map_Os_Error(Res_Write_Failure());
     return e;
 }
 
@@ -141,7 +141,7 @@ i16 Save_Custom_Gravel(Offscreen_Port* gravel, Mem_Handle top_view, Mem_Handle i
             e = Add_Res_To_Cur_File(top_view, kBackdropViewType, id,
                                     pstring("Custom Gravel Topview").data());
         }
-        if (e == 0 && !stored.commit()) e = Map_Os_Error(kDskFulErr);
+        if (e == 0 && !stored.commit()) e = Map_Os_Error(Res_Write_Failure());
     }
     // Stored, they are let go so that the caller keeps them; not stored, no map holds them.
     if (e == 0) {

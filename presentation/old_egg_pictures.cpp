@@ -26,7 +26,6 @@ using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Id;
 using toolbox::Get_Res_Name;
 using toolbox::kCodeOutOfMemory;
-using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
@@ -43,6 +42,7 @@ using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Res_Presence_In_Cur_File;
 using toolbox::Res_Type;
+using toolbox::Res_Write_Failure;
 using toolbox::ResTransaction;
 using toolbox::Save_Offscreen_As_Picture;
 
@@ -183,7 +183,7 @@ i16 Copy_Egg_Pictures(i16 file, i16 engine_file) {
     // A failed adding disposes the copy.
     if (const i16 e = Add_Res_To_File(egg, kEggPicture, kOldType, name.data(), file); e != 0)
         return e;
-    return stored.commit() ? 0 : Map_Os_Error(kDskFulErr);
+    return stored.commit() ? 0 : Map_Os_Error(Res_Write_Failure());
 }
 
 }  // namespace presentation

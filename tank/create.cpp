@@ -29,7 +29,6 @@ using toolbox::Get_Language;
 using toolbox::Get_Mem_Error;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
-using toolbox::kDskFulErr;
 using toolbox::Map_Os_Error;
 using toolbox::Mem_Handle;
 using toolbox::New_Handle;
@@ -40,6 +39,7 @@ using toolbox::OwnedOffscreen;
 using toolbox::Rect16;
 using toolbox::Report_Error;
 using toolbox::Res_Type;
+using toolbox::Res_Write_Failure;
 using toolbox::ResWriteBatch;
 using toolbox::Save_Offscreen_As_Picture;
 
@@ -172,7 +172,7 @@ i16 Create_Aquarium_File(i16 file, Point16 top_left, Point16 bottom_right) {
     // A file that could not be written out is not a usable aquarium.
     if (!batch.commit()) {
         const OsErr error = Get_Res_Error();
-        return Map_Os_Error(error != 0 ? error : kDskFulErr);
+        return Map_Os_Error(error != 0 ? error : Res_Write_Failure());
     }
     return 0;
 }

@@ -24,7 +24,6 @@ using toolbox::Get_Handle_Size;
 using toolbox::Get_Now_Date;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
-using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Map_Os_Error;
@@ -36,6 +35,7 @@ using toolbox::Replace_Res_From_File;
 using toolbox::Res_Presence;
 using toolbox::Res_Transaction_Open;
 using toolbox::Res_Type;
+using toolbox::Res_Write_Failure;
 using toolbox::ResTransaction;
 using toolbox::Update_Res_File;
 
@@ -78,7 +78,7 @@ i16 add_gift_marker() {
     bytes::store_u16_le(*h, 0);
     if (i16 e = Add_Res_To_File(h, kGiftMarkerType, kGiftMarkerId, kNoName, global); e != 0)
         return e;
-    return Update_Res_File(global) == 1 ? 0 : kDskFulErr;
+    return Update_Res_File(global) == 1 ? 0 : Res_Write_Failure();
 }
 
 // Set when the gift went into an aquarium whose change reaches the disk with the opening's own

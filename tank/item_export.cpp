@@ -438,9 +438,18 @@ Export_Outcome Export_Egg_To_File(i16 egg, i16 file, const Item_File_Commit& com
     return export_egg(egg, file, false, commit);
 }
 
-Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& path,
+Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& given,
                                      const std::function<void()>& before) {
     Item_File_Export result;
+    // A link stays a link: the file it leads to is the one replaced. A file of several names
+    // (hard links) is refused: replaced, the other names would keep the old content.
+    const std::optional<std::string> target = plat::replace_target(given);
+    if (!target) {
+        result.problem = Item_File_Problem::CannotOpen;
+        result.outcome.status = kCodeCannotOpenFile;
+        return result;
+    }
+    const std::string& path = *target;
     std::error_code ec;
     result.existing = fs::exists(path, ec);
     const std::optional<std::string> work = Fresh_Sibling_Path(path, "EXP");
@@ -484,7 +493,8 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& pat
             if (!kept) return kCodeFileNotWritten;
         }
         auto handle = plat::File::open(*work, plat::OpenMode::ReadWrite);
-        if (!handle || plat::commit_replace(*handle, *work, path) != plat::FileError::None)
+        if (!handle || plat::keep_access(*handle, path) != plat::FileError::None ||
+            plat::commit_replace(*handle, *work, path) != plat::FileError::None)
             return kCodeFileNotWritten;
         replaced = true;
         return 0;

@@ -14,9 +14,9 @@
 using toolbox::CurrentResFile;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Res_Error;
-using toolbox::kDskFulErr;
 using toolbox::Map_Os_Error;
 using toolbox::Report_Error;
+using toolbox::Res_Write_Failure;
 using toolbox::ResWriteBatch;
 using toolbox::Settle_Res_File;
 
@@ -128,7 +128,7 @@ i16 save_all_records(bool in_background) {
     }
     if (!(in_background ? batch.commit_in_background() : batch.commit())) {
         kept.give_back();
-        if (first_error == 0) first_error = Map_Os_Error(kDskFulErr);
+        if (first_error == 0) first_error = Map_Os_Error(Res_Write_Failure());
     }
     return first_error;
 }
@@ -147,7 +147,7 @@ i16 Finish_Save_All_Records() {
     const i16 file = Aquarium_File();
     if (file <= 0 || Settle_Res_File(file)) return 0;
     Get_Res_Error();
-    return Map_Os_Error(kDskFulErr);
+    return Map_Os_Error(Res_Write_Failure());
 }
 
 i16 Start_Load_Write_Back() {

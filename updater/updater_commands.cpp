@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -160,9 +159,10 @@ std::string work_copy_name(int n) {
     return kWorkCopyPrefix + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
 }
 
-// A copy of `path` beside it, with the same permissions, under the first work-copy name that no
-// file has yet (a file of that name that the updater did not make is never touched); its path,
-// or nothing when it cannot be made.
+// A copy of `path` (from plat::replace_target) beside it, with its owner, group and permissions
+// where they may be kept (plat::keep_access), under the first work-copy name that no file has yet
+// (a file of that name that the updater did not make is never touched); its path, or nothing when
+// it cannot be made.
 std::optional<std::string> make_work_copy(const std::string& path) {
     const auto bytes = plat::read_file_bytes(path);
     if (!bytes) return std::nullopt;
@@ -174,13 +174,11 @@ std::optional<std::string> make_work_copy(const std::string& path) {
             if (error == plat::FileError::Exists) continue;
             return std::nullopt;
         }
-        if (!copy->write_at(0, *bytes) || !copy->close()) {
+        if (!copy->write_at(0, *bytes) || plat::keep_access(*copy, path) != plat::FileError::None ||
+            !copy->close()) {
             plat::remove_file(copy_path);
             return std::nullopt;
         }
-        std::error_code ec;
-        std::filesystem::permissions(copy_path, std::filesystem::status(path, ec).permissions(),
-                                     ec);
         return copy_path;
     }
     return std::nullopt;
@@ -193,7 +191,9 @@ bool convert_through_work_copy(Res_Type file_type) {
     auto& s = state();
     const std::string path = s.file_path;
     close_user_file();
-    const auto copy_path = make_work_copy(path);
+    // A link stays a link: the file it leads to is the one replaced.
+    const auto target = plat::replace_target(path);
+    const auto copy_path = target ? make_work_copy(*target) : std::nullopt;
     bool ok = copy_path.has_value();
     if (ok) {
         const i16 copy = Open_Res_File(*copy_path);
@@ -209,7 +209,7 @@ bool convert_through_work_copy(Res_Type file_type) {
         if (ok) {
             auto finished = plat::File::open(*copy_path, plat::OpenMode::ReadWrite);
             ok = finished &&
-                 plat::commit_replace(*finished, *copy_path, path) == plat::FileError::None;
+                 plat::commit_replace(*finished, *copy_path, *target) == plat::FileError::None;
         }
         if (!ok) plat::remove_file(*copy_path);
     }

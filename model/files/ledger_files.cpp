@@ -26,7 +26,6 @@ using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
 using toolbox::Get_Res_File_Path;
 using toolbox::Get_Res_Id;
-using toolbox::kDskFulErr;
 using toolbox::kFileNameBufferSize;
 using toolbox::kMemFullErr;
 using toolbox::kMsgResMissing;
@@ -42,6 +41,7 @@ using toolbox::Open_Res_File;
 using toolbox::Path_File_Name;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
+using toolbox::Res_Write_Failure;
 using toolbox::ResTransaction;
 using toolbox::ResWriteBatch;
 
@@ -61,7 +61,7 @@ i16 change_file(i16 file, Change change) {
     if (const i16 e = change(); e != 0) return e;
     const bool written = batch.commit();
     Get_Res_Error();
-    return written ? 0 : Map_Os_Error(kDskFulErr);
+    return written ? 0 : Map_Os_Error(Res_Write_Failure());
 }
 
 // Whether the file at `path` holds no more than a start of a new empty resource file: one whose
@@ -233,7 +233,7 @@ i16 append_to(i16 file, std::span<const LedgerCopy> copies) {
             if (e != 0) break;
             Release_Res(handle);  // its record is on disk already, after the stored map
         }
-        if (e == 0 && !change.commit()) e = Map_Os_Error(kDskFulErr);
+        if (e == 0 && !change.commit()) e = Map_Os_Error(Res_Write_Failure());
     }
     Get_Res_Error();
     return e;

@@ -48,6 +48,7 @@ using toolbox::Point16;
 using toolbox::Ranged_Random;
 using toolbox::Release_Res;
 using toolbox::Res_Type;
+using toolbox::Res_Write_Failure;
 using toolbox::ResTransaction;
 
 namespace {
@@ -112,9 +113,10 @@ i16 replace_object(i16 accessory, i16 object_id, i16 shift) {
         return 0;
     }
     // Not stored: the reward leaves the tables again, its file changes dropped with the rest.
+    const i16 why = Res_Write_Failure();
     ResTransaction undone(file);
     Remove_Accessory(reward);
-    return kDskFulErr;
+    return why;
 }
 
 }  // namespace

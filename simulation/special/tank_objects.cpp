@@ -30,7 +30,6 @@ using toolbox::Get_Current_Seconds;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
 using toolbox::kCodeOutOfMemory;
-using toolbox::kDskFulErr;
 using toolbox::kMsgResMissing;
 using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Res_By_Id;
@@ -42,6 +41,7 @@ using toolbox::Rect16;
 using toolbox::Release_Res;
 using toolbox::Res_Exists;
 using toolbox::Res_Type;
+using toolbox::Res_Write_Failure;
 using toolbox::ResTransaction;
 
 namespace sim {
@@ -305,7 +305,7 @@ i16 Update_Accessory_Pictures() {
         ResTransaction stored(file);
         i16 e = Copy_Object_Resources(kChangedLookObject, a.id, kChangedLookPictures);
         if (e == 0) e = Save_Tank_Object(chosen);
-        if (e == 0 && !stored.commit()) e = Map_Os_Error(kDskFulErr);
+        if (e == 0 && !stored.commit()) e = Map_Os_Error(Res_Write_Failure());
         if (e != 0) return e;
     }
     Picture_List pictures;

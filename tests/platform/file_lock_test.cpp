@@ -49,7 +49,7 @@ class FileLockTest : public ::testing::Test {
     // A finished temporary file beside the tank, replaced over it by `replace`.
     plat::FileError replace_tank(bool committed_open) {
         const std::string temp = dir_ + "/~LM12345-1-1.tmp";
-        auto file = plat::create_temp(temp);
+        auto file = plat::create_temp(temp, tank_);
         EXPECT_TRUE(file);
         if (!file) return plat::FileError::Other;
         const std::string text = "new";

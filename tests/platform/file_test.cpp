@@ -76,7 +76,7 @@ TEST_F(PlatFile, CommitReplace_ReplacesOnlyWhenEveryStepSucceeds) {
         if (failing == 1) faults.fail_sync = true;
         if (failing == 2) faults.fail_rename = true;
         plat::set_file_faults(faults);
-        auto f = plat::create_temp(temp);
+        auto f = plat::create_temp(temp, target);
         ASSERT_TRUE(f);
         const uint8_t data[] = {'n', 'e', 'w'};
         if (f->write_at(0, data)) {
@@ -90,7 +90,7 @@ TEST_F(PlatFile, CommitReplace_ReplacesOnlyWhenEveryStepSucceeds) {
     }
     plat::clear_file_faults();
     make("~tmp", "stale");  // a leftover temporary file is replaced, not written through
-    auto f = plat::create_temp(temp);
+    auto f = plat::create_temp(temp, target);
     ASSERT_TRUE(f);
     const uint8_t data[] = {'n', 'e', 'w'};
     ASSERT_TRUE(f->write_at(0, data));
@@ -122,7 +122,7 @@ TEST_F(PlatFile, CreateTemp_ReplacesWhateverHoldsTheName_NeverWritesThrough) {
         }
         const int at = static_cast<int>(leftover);
         plat::FileError error = plat::FileError::None;
-        auto f = plat::create_temp(temp, &error);
+        auto f = plat::create_temp(temp, dir_ + "/target", &error);
         ASSERT_TRUE(f) << at;
         const uint8_t data[] = {'n', 'e', 'w'};
         ASSERT_TRUE(f->write_at(0, data)) << at;
@@ -143,10 +143,10 @@ TEST_F(PlatFile, CreateTemp_ReplacesWhateverHoldsTheName_NeverWritesThrough) {
 
 TEST_F(PlatFile, CreateTemp_ReportsWhyItFailed) {
     plat::FileError error = plat::FileError::None;
-    EXPECT_FALSE(plat::create_temp(dir_ + "/none/~tmp", &error));
+    EXPECT_FALSE(plat::create_temp(dir_ + "/none/~tmp", dir_ + "/none/target", &error));
     EXPECT_EQ(error, plat::FileError::NotFound);
     std::filesystem::create_directory(dir_ + "/~dir");  // a folder of that name is not removed
-    EXPECT_FALSE(plat::create_temp(dir_ + "/~dir", &error));
+    EXPECT_FALSE(plat::create_temp(dir_ + "/~dir", dir_ + "/target", &error));
     EXPECT_NE(error, plat::FileError::None);
     EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/~dir"));
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/file.h"
+
 #include "toolbox/os_error.h"
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
@@ -200,6 +202,10 @@ i16 Mark_And_Write_Res(Mem_Handle handle) {
 }
 
 i16 Touch_LMCh_Res(i16 file) {
+    // A file the write-back may not replace (one of several names: hard links) cannot be
+    // written either.
+    plat::clear_last_file_failure();
+    if (!plat::replace_target(Get_Res_File_Path(file))) return Map_Os_Error(Res_Write_Failure());
     CurrentResFile current(file);
     Mem_Handle h = nullptr;
     const i16 load = Load_Res_By_Id(&h, Four_CC("LMCh"), 128);

@@ -174,6 +174,7 @@ ResTransaction::ResTransaction(i16 file) : file_(file) {
     ResFile* f = file_by_number(file);
     if (f == nullptr) return;
     if (!f->transaction) {
+        plat::clear_last_file_failure();
         // A file lacking content that only a full rewrite stores gets it first.
         const bool stored = !f->unstored || Update_Res_File(file) == 1;
         f->transaction = std::make_unique<Appending>(stored ? begin_append(*f) : Appending{});
@@ -257,7 +258,7 @@ bool ResTransaction::commit_synced(bool sync_switch) {
     }
     if (!ok) {
         roll_back();
-        set_error(kDskFulErr);
+        set_error(Res_Write_Failure());
         return false;
     }
     if (outermost_) {
@@ -273,7 +274,7 @@ bool ResTransaction::reserve() {
     ResFile* f = open_ ? file_by_number(file_) : nullptr;
     Appending* a = f != nullptr ? f->transaction.get() : nullptr;
     if (a == nullptr || !a->file) {
-        set_error(kDskFulErr);
+        set_error(Res_Write_Failure());
         return false;
     }
     const u64 needed = f->map.size();
@@ -281,7 +282,7 @@ bool ResTransaction::reserve() {
         const std::vector<u8> room(needed, 0);
         f->drop_reader();
         if (!a->file->write_at(a->end, room) || !a->file->sync()) {
-            set_error(kDskFulErr);
+            set_error(Res_Write_Failure());
             return false;
         }
         a->reserved = needed;

@@ -273,8 +273,10 @@ bool rebuild_as_1500(const std::string& path, plat::File& file, const u8 (&first
     store_u16_le(info + 14, 0xFFFF);
     info[kInfoConvertedAt] = 1;  // marked converted in the same replacement
 
-    const std::string temp_path = plat::folder_of(path) + kConvertTempName;
-    auto temp = plat::create_temp(temp_path);
+    const auto target = plat::replace_target(path);
+    if (!target) return false;
+    const std::string temp_path = plat::folder_of(*target) + kConvertTempName;
+    auto temp = plat::create_temp(temp_path, *target);
     if (!temp) return false;
     bool ok = temp->write_at(0, std::span<const u8>(map.data(), kHeaderSize)) &&
               temp->write_at(kInfoOffset, info);
@@ -287,7 +289,7 @@ bool rebuild_as_1500(const std::string& path, plat::File& file, const u8 (&first
     }
     ok = ok && temp->write_at(map_off, map);
     file.close();
-    if (ok) return plat::commit_replace(*temp, temp_path, path) == plat::FileError::None;
+    if (ok) return plat::commit_replace(*temp, temp_path, *target) == plat::FileError::None;
     temp->close();
     plat::remove_file(temp_path);
     return false;

@@ -360,6 +360,20 @@ OsErr Get_Res_Error() {
     return e;
 }
 
+OsErr Res_Write_Failure() {
+    switch (plat::last_file_failure()) {
+        case plat::FileError::ReadOnlyVolume:
+            return kWPrErr;
+        case plat::FileError::Locked:
+        case plat::FileError::Linked:
+            return kFLckdErr;
+        case plat::FileError::Access:
+            return kWrPermErr;
+        default:
+            return kDskFulErr;
+    }
+}
+
 void Create_Res_File(const u8* path) {
     Create_Res_File(pstring_view(path));
 }
@@ -444,7 +458,7 @@ void Close_Res_File(i16 file) {
     s.write_mode = 0;
     s.chain.erase(s.chain.begin() + index);
     if (s.current == file && !s.chain.empty()) s.current = s.chain.back()->ref_num;
-    set_error(written ? 0 : kDskFulErr);
+    set_error(written ? 0 : Res_Write_Failure());
 }
 
 i16 Get_Cur_Res_File() {

@@ -13,6 +13,9 @@ namespace toolbox {
 
 // Error codes of the manager (the resource-error slot).
 constexpr OsErr kDskFulErr = -34;      // no room on the disk, or a data write failed
+constexpr OsErr kWPrErr = -44;         // the volume is read-only
+constexpr OsErr kFLckdErr = -45;       // the file may not be changed (locked, or several names)
+constexpr OsErr kWrPermErr = -61;      // no permission to write the file
 constexpr OsErr kDupFNErr = -48;       // the file could not be created (exists)
 constexpr OsErr kIoErr = -36;          // a stored resource could not be read
 constexpr OsErr kResNotFound = -192;   // resource or handle not found, or its stored bytes damaged
@@ -34,6 +37,10 @@ void Init_Res_Manager(const ResConfig& config = kEngineResConfig);
 void Close_Res_Manager();
 // The error slot, cleared by the call.
 OsErr Get_Res_Error();
+// Why the last store of a file on this thread failed: a write protection (kWPrErr, kFLckdErr,
+// kWrPermErr) when the system told one, else kDskFulErr. For callers that learn only that a
+// write-back failed.
+OsErr Res_Write_Failure();
 
 // Writes a new empty file (286 bytes) that must not exist; error 0 or -48. Not opened.
 void Create_Res_File(const u8* path);

@@ -60,6 +60,7 @@ struct ResFile {
     // previous content, whole, until the temporary is renamed over it.
     struct PendingReplace {
         std::string temp_path;
+        std::string target;  // the file the path leads to (plat::replace_target)
         std::unique_ptr<plat::BackgroundSync> sync;
     };
     std::optional<PendingReplace> pending;

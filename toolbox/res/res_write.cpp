@@ -284,12 +284,14 @@ std::optional<u64> write_packed(Map& m, plat::File& old, u64 old_size, const Map
 // (see settle).
 bool rewrite(ResFile& f, bool in_background) {
     const Map saved = f.map;
-    const std::string temp_path = plat::folder_of(f.path) + temp_name("12345-");
-    plat::File* old_file = reader_of(f);
+    const std::optional<std::string> target = plat::replace_target(f.path);
+    const std::string temp_path =
+        target ? plat::folder_of(*target) + temp_name("12345-") : std::string();
+    plat::File* old_file = target ? reader_of(f) : nullptr;
     u8 head[kDataOffset];
     const std::optional<Map> stored =
         old_file ? read_stored_map(*old_file, f.reader_size, head) : std::nullopt;
-    auto temp = stored ? plat::create_temp(temp_path) : std::nullopt;
+    auto temp = stored ? plat::create_temp(temp_path, *target) : std::nullopt;
     auto size =
         temp ? write_packed(f.map, *old_file, f.reader_size, *stored, head, *temp) : std::nullopt;
     if (temp && !size) {
@@ -299,7 +301,7 @@ bool rewrite(ResFile& f, bool in_background) {
     std::unique_ptr<plat::BackgroundSync> sync;
     if (size && in_background) {
         sync = std::make_unique<plat::BackgroundSync>(*temp);
-    } else if (size && !replace_with(*temp, temp_path, f.path)) {
+    } else if (size && !replace_with(*temp, temp_path, *target)) {
         size.reset();
     }
     if (!size) {
@@ -311,7 +313,7 @@ bool rewrite(ResFile& f, bool in_background) {
     f.removed_bytes = 0;  // packed away
     f.reader = std::move(*temp);
     f.reader_size = *size;
-    if (sync) f.pending = ResFile::PendingReplace{temp_path, std::move(sync)};
+    if (sync) f.pending = ResFile::PendingReplace{temp_path, *target, std::move(sync)};
     f.unstored = false;
     stored_changes_left(f);  // every marked resource was written
     return true;
@@ -326,12 +328,13 @@ bool settle(ResFile& f) {
     pending.sync.reset();
     if (!synced) plat::remove_file(pending.temp_path);
     f.unstored =
-        !synced || plat::finish_replace(pending.temp_path, f.path) != plat::FileError::None;
+        !synced || plat::finish_replace(pending.temp_path, pending.target) != plat::FileError::None;
     // The reader keeps reading the content: renamed, it is the file at the path.
     return !f.unstored;
 }
 
 i16 update_file(i16 number, bool in_background) {
+    plat::clear_last_file_failure();
     settle_replacements();
     ResFile* f = file_by_number(number);
     if (f == nullptr) {
@@ -381,12 +384,14 @@ bool Settle_Res_File(i16 number) {
         return false;
     }
     if (!f->pending && !f->unstored) return true;
+    plat::clear_last_file_failure();
     const bool stored = settle(*f);
-    set_error(stored ? 0 : kDskFulErr);
+    set_error(stored ? 0 : Res_Write_Failure());
     return stored;
 }
 
 void Write_Res(Mem_Handle handle) {
+    plat::clear_last_file_failure();
     auto found = locate(handle);
     if (!found) {
         set_error(kResNotFound);
@@ -406,13 +411,13 @@ void Write_Res(Mem_Handle handle) {
     }
     if (f.transaction) {
         f.transaction->written.push_back(Handle_Id(handle));
-        set_error(append_record(f, *f.transaction, found->type_entry, r) ? 0 : kDskFulErr);
+        set_error(append_record(f, *f.transaction, found->type_entry, r) ? 0 : Res_Write_Failure());
         return;
     }
     settle_replacements();
     if (f.unstored) {
         // The file at the path lacks earlier content: only a complete rewrite stores this one.
-        set_error(update_file(f.ref_num, false) == 1 ? 0 : kDskFulErr);
+        set_error(update_file(f.ref_num, false) == 1 ? 0 : Res_Write_Failure());
         return;
     }
     const Map saved = m;
@@ -420,7 +425,7 @@ void Write_Res(Mem_Handle handle) {
     // A file grown by its appends to where data offsets end is packed by a rewrite instead, which
     // stores this resource with the others.
     if (a.end + Res_Disk_Size(type, handle) + kMaxMapLength > u64{kDataOffset} + kMaxDataOffset) {
-        set_error(update_file(f.ref_num, false) == 1 ? 0 : kDskFulErr);
+        set_error(update_file(f.ref_num, false) == 1 ? 0 : Res_Write_Failure());
         return;
     }
     if (f.changes_left) {
@@ -434,7 +439,7 @@ void Write_Res(Mem_Handle handle) {
         // be written is still told.
         const bool written = a.file->write_at(0, a.head);
         if (written) set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
-        set_error(written ? 0 : kDskFulErr);
+        set_error(written ? 0 : Res_Write_Failure());
         return;
     }
     if (append_record(f, a, found->type_entry, r) && publish(f, a)) {
@@ -444,7 +449,7 @@ void Write_Res(Mem_Handle handle) {
     m = saved;
     f.lookup.clear();
     cut_back(f, a);
-    set_error(kDskFulErr);
+    set_error(Res_Write_Failure());
 }
 
 namespace {

@@ -43,11 +43,12 @@ void write_file(const std::vector<rez::Entry>& entries, const fs::path& path) {
 void write_plain_file(const std::vector<u8>& bytes, const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    const std::string temp = path.string() + ".part";
-    auto file = plat::create_temp(temp);
+    const auto target = plat::replace_target(path.string());
+    const std::string temp = target ? *target + ".part" : std::string();
+    auto file = target ? plat::create_temp(temp, *target) : std::nullopt;
     if (!file || !file->write_at(0, bytes) ||
-        plat::commit_replace(*file, temp, path.string()) != plat::FileError::None) {
-        plat::remove_file(temp);
+        plat::commit_replace(*file, temp, *target) != plat::FileError::None) {
+        if (target) plat::remove_file(temp);
         throw ContentError(path.string() + ": cannot be written");
     }
 }

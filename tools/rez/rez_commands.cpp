@@ -147,10 +147,11 @@ int cmd_extract(const std::vector<std::string>& a, std::ostream& err) {
     Res_Type type = 0;
     const auto data = find(a[1], a[2], a[3], type, err);
     if (!data) return 1;
-    const std::string part = a[4] + ".part";
-    auto file = plat::create_temp(part);
+    const auto target = plat::replace_target(a[4]);
+    const std::string part = target ? *target + ".part" : std::string();
+    auto file = target ? plat::create_temp(part, *target) : std::nullopt;
     if (!file || !file->write_at(0, *data) ||
-        plat::commit_replace(*file, part, a[4]) != plat::FileError::None) {
+        plat::commit_replace(*file, part, *target) != plat::FileError::None) {
         if (file) plat::remove_file(part);
         err << kName << ": " << a[4] << ": cannot be written\n";
         return 1;

@@ -149,7 +149,8 @@ bool build_into(const std::vector<Entry>& entries, const std::string& part, cons
     if (file >= 0) Close_Res_File(file);
     if (ok) {
         auto f = plat::File::open(part, plat::OpenMode::ReadWrite);
-        ok = f && plat::commit_replace(*f, part, out) == plat::FileError::None;
+        ok = f && plat::keep_access(*f, out) == plat::FileError::None &&
+             plat::commit_replace(*f, part, out) == plat::FileError::None;
         if (!ok) error = "cannot replace " + out;
     }
     return ok;
@@ -314,7 +315,15 @@ std::optional<std::vector<Entry>> parse_manifest(std::string_view text,
 // so two programs building files into one folder at the same time (the data and the sound
 // generators of a parallel build) would take each other's temporary. Each file is therefore built
 // in a folder of its own beside the target, then renamed into place.
-bool build_file(const std::vector<Entry>& entries, const std::string& out, std::string& error) {
+bool build_file(const std::vector<Entry>& entries, const std::string& path, std::string& error) {
+    const auto target = plat::replace_target(path);
+    if (!target) {
+        error = "cannot replace " + path +
+                ": its links cannot be followed, or it has other names "
+                "(hard links)";
+        return false;
+    }
+    const std::string& out = *target;
     std::string folder = plat::folder_of(out) + ".rez-build-XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr) {
         error = "cannot create a folder beside " + out;

@@ -12,6 +12,7 @@
 #include "model/special_objects.h"
 #include "model/world.h"
 #include "toolbox/errors.h"
+#include "toolbox/os_error.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
 
@@ -66,7 +67,8 @@ void remove_from_open_file(Remove remove) {
 }  // namespace
 
 void Report_Resource_Removal(i16 code) {
-    if (code != 0) Report_Error(kNoteResourcesLeft, code, 0);
+    // The removals give the manager's raw codes; the note tells them in words.
+    if (code != 0) Report_Error(kNoteResourcesLeft, toolbox::Map_Os_Error(code), 0);
 }
 
 // ---- renumbering ----

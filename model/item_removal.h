@@ -64,7 +64,8 @@ i16 Remove_Drug_Resources_By_Index(i16 drug);
 i16 Remove_Fish_Type_Resources_By_Index(i16 species);
 
 // Shows the note that an item's resources could not all be taken out of the aquarium file
-// (for a non-zero code); the removal itself goes on.
+// (for a non-zero code, raw from the manager or already a message code); the removal itself
+// goes on.
 void Report_Resource_Removal(i16 code);
 
 }  // namespace model

@@ -19,6 +19,7 @@
 #include "tank/fish_removal.h"
 #include "tests/common/stored_resources.h"
 #include "tests/common/write_faults.h"
+#include "tests/tank/answering_host.h"
 #include "tests/tank/open_tank_fixture.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/picture.h"
@@ -646,6 +647,48 @@ TEST_F(RemovalFile, AResourceThatCannotBeLoaded_FailsTheRemovalAndKeepsEveryReso
             ASSERT_EQ(item.remove(file), 0) << item.what << ", " << fault.what;
             EXPECT_EQ(held(item), 0u) << item.what << ", " << fault.what;
         }
+    }
+}
+
+// A removal whose resources could not all be taken out of the file is noted (3021) with what went
+// wrong in words: the manager's own number never reaches the keeper.
+TEST_F(RemovalFile, AFailedRemoval_IsNotedInWords_NotByTheSystemsNumber) {
+    AnsweringHost host;
+    const i16 file = Aquarium_File();
+    const struct {
+        const char* what;
+        plat::FileError error;
+        i16 code;
+    } cases[] = {
+        {"a full disk", plat::FileError::NoSpace, 47},
+        {"no permission", plat::FileError::Access, 77},
+        {"a locked file", plat::FileError::Locked, 75},
+        {"a read-only volume", plat::FileError::ReadOnlyVolume, 74},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CurrentResFile current(file);
+            add(type_of("Fd_I"), 300, "", {1, 0});
+            add(type_of("Fd_H"), 300, "", {1, 0});
+            ASSERT_EQ(Update_Res_File(file), 1);
+        }
+        Food_Record food;
+        Init_Food_Record(food);
+        food.id = 300;
+        i16 at = 0;
+        ASSERT_EQ(world().foods.append(food, at), 0);
+        plat::FileFaults faults;
+        faults.fail_writes_from = 0;
+        faults.write_error = c.error;
+        plat::set_file_faults(faults);
+        Remove_Food(at);
+        plat::clear_file_faults();
+        ASSERT_FALSE(host.shown.empty());
+        EXPECT_EQ(host.shown.back(), (ShownAlert{3021, c.code}));
+        // The code's own text, then the note's: "[6100.code]  [6002.21]".
+        EXPECT_EQ(std::string(host.alert_text()),
+                  "[6100." + std::to_string(c.code) + "]  [6002.21]\n");
     }
 }
 

@@ -77,9 +77,9 @@ std::string EngineTest::make_aquarium(const std::string& name, int32_t width, in
     return path;
 }
 
-std::string EngineTest::run_host_tool(const std::string& arguments, int& status,
-                                      bool with_messages) const {
-    const std::string command = std::string(LUMARIND_HOST_TOOL) + " --engine " +
+std::string EngineTest::run_host_tool(const std::string& arguments, int& status, bool with_messages,
+                                      const std::string& runner) const {
+    const std::string command = runner + std::string(LUMARIND_HOST_TOOL) + " --engine " +
                                 (engine_dir_ / "Lumarind.so").string() + " " + arguments +
                                 (with_messages ? " 2>&1" : " 2>/dev/null");
     FILE* child = popen(command.c_str(), "r");

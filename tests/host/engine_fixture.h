@@ -59,9 +59,10 @@ class EngineTest : public ::testing::Test {
     std::vector<uintptr_t> progress_codes() const;
     bool saw(uint32_t message, uintptr_t code) const;
     // Runs lumarind-host on this test's engine library with `arguments` (shell words); its
-    // standard output (and its messages too when `with_messages`) and its exit status.
-    std::string run_host_tool(const std::string& arguments, int& status,
-                              bool with_messages = false) const;
+    // standard output (and its messages too when `with_messages`) and its exit status. `runner`
+    // (shell words) comes before the tool, e.g. to run it as another user.
+    std::string run_host_tool(const std::string& arguments, int& status, bool with_messages = false,
+                              const std::string& runner = "") const;
     // Names of the temporary files left beside the aquariums.
     std::vector<std::string> stray_files() const;
 

@@ -1,11 +1,16 @@
 // Importing through the engine library as the program does it: a fish moves from its file into
 // the tank once, a copy of the file made beforehand is refused, and OpenImport tells item files,
 // bitmaps and everything else apart.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "platform/cp932.h"
+#include "platform/file.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/bytes.h"
@@ -261,6 +266,43 @@ TEST_F(ImportTest, TheHostToolImportsFromAShell) {
     ASSERT_NE(register_engine(), 0);
     ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
     EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+}
+
+// A fish file the user may not write is refused with the write-protection message, not as a full
+// disk, and stays as it was. Root's writes pass permission bits: as root, the tool runs as an
+// unprivileged user who owns everything of the test but the fish file.
+TEST_F(ImportTest, AFishFileTheUserMayNotWrite_IsRefusedAsNotWritable) {
+    // The texts of the two messages told apart; every other code says its number.
+    fixtures::EngineRezOptions options;
+    std::vector<std::string> codes;
+    for (int code = 1; code < 94; ++code) codes.push_back("code " + std::to_string(code));
+    codes[47 - 1] = *plat::utf8_to_cp932("ディスクの空き容量が足りません。");
+    codes[77 - 1] = *plat::utf8_to_cp932("ファイルに書き込む権限がありません。");
+    options.string_lists.push_back({6100, codes});
+    write_rez(options);
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("w.lmn");
+    const std::string item = fish_file("wren.fsh", "Wren", 3);
+    unregister_engine();  // one engine per machine: the tool's
+    ASSERT_EQ(::chmod(item.c_str(), 0444), 0);
+    std::string runner;
+    if (::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chown(root_.c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(root_))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+        ASSERT_EQ(::chown(item.c_str(), 0, 0), 0);
+        runner = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const auto before = plat::read_file_bytes(item);
+    ASSERT_TRUE(before);
+    int status = -1;
+    const std::string said =
+        run_host_tool("import " + tank + " " + item + " 2 0", status, true, runner);
+    EXPECT_NE(status, 0) << said;
+    EXPECT_NE(said.find("ファイルに書き込む権限がありません。"), std::string::npos) << said;
+    EXPECT_EQ(said.find("ディスクの空き容量が足りません。"), std::string::npos) << said;
+    EXPECT_EQ(plat::read_file_bytes(item), before);
 }
 
 }  // namespace

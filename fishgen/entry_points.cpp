@@ -62,16 +62,20 @@ std::optional<i16> fish_count(std::string_view text) {
 
 // A name beside the fish file for the run to write into, so that the fish file appears under its
 // own name only whole; the process id in it lets a later run remove what a killed run left there.
+// A link's file is the one replaced (plat::replace_target): the work file lies beside it.
 std::string work_file_beside(const std::string& destination) {
     static u32 made = 0;
-    return plat::folder_of(destination) + "~LMSPAWN" + std::to_string(::getpid()) + "-" +
-           std::to_string(++made) + ".tmp";
+    return plat::folder_of(plat::replace_target(destination).value_or(destination)) + "~LMSPAWN" +
+           std::to_string(::getpid()) + "-" + std::to_string(++made) + ".tmp";
 }
 
-// Gives the finished work file the fish file's name, replacing a file there in one step.
+// Gives the finished work file the fish file's name, replacing a file there in one step; a
+// replaced file keeps its link, mode and group, and one of several names is refused.
 bool put_in_place(const std::string& work, const std::string& destination) {
-    auto finished = plat::File::open(work, plat::OpenMode::ReadWrite);
-    return finished && plat::commit_replace(*finished, work, destination) == plat::FileError::None;
+    const auto target = plat::replace_target(destination);
+    auto finished = target ? plat::File::open(work, plat::OpenMode::ReadWrite) : std::nullopt;
+    return finished && plat::keep_access(*finished, *target) == plat::FileError::None &&
+           plat::commit_replace(*finished, work, *target) == plat::FileError::None;
 }
 
 // The run between opening the fish-type file and closing it; the result code. The fish file is

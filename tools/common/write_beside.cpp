@@ -11,15 +11,25 @@ namespace driver_files {
 std::string write_beside(const std::string& path, const char* tag, uint64_t needed,
                          const std::function<bool(const std::string&)>& write) {
     static unsigned made = 0;
-    const std::string folder = plat::folder_of(path);
+    // A link stays a link: the file it names is replaced, keeping its mode and group.
+    plat::FileError refused = plat::FileError::None;
+    const auto target = plat::replace_target(path, &refused);
+    if (!target) {
+        return refused == plat::FileError::Linked
+                   ? "the file has other names (hard links), which a replacement would leave behind"
+                   : "the file cannot be replaced (it may not be written, or its link leads "
+                     "nowhere)";
+    }
+    const std::string folder = plat::folder_of(*target);
     plat::remove_abandoned_temps(folder);
     const std::string temp =
         folder + "~LM" + tag + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".tmp";
     // Made anew here, so the writer never writes through a file or link it did not make.
-    auto made_file = plat::create_temp(temp);
+    auto made_file = plat::create_temp(temp, *target);
     const bool written = made_file && made_file->close() && write(temp);
     auto finished = written ? plat::File::open(temp, plat::OpenMode::ReadWrite) : std::nullopt;
-    if (finished && plat::commit_replace(*finished, temp, path) == plat::FileError::None) return {};
+    if (finished && plat::commit_replace(*finished, temp, *target) == plat::FileError::None)
+        return {};
     plat::remove_file(temp);
     const std::string why = write_failure(folder, needed);
     return why.empty() ? "the disk refused the write" : why;

@@ -1,6 +1,8 @@
 // Format recognition and conversion of format-1000 and format-1100 files on opening.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "res_fixture.h"
 #include "toolbox/res/res_convert.h"
 
@@ -142,6 +144,38 @@ TEST_F(ResConvert, SpareMapBytes_AreNotReadAsReferences) {
     write_file(path("old.rez"), old_format_image({entry("FshI", 1280)}, true, 44));
     ASSERT_GE(Open_Res_File(path("old.rez")), 0);
     EXPECT_EQ(Count_Res(Four_CC("FshI")), 1);
+}
+
+// A conversion replaces the file the keeper's path names: through a symbolic link (absolute or
+// relative, the temporary file beside the file it names), the link stays a link, and the
+// converted file keeps the old one's mode.
+TEST_F(ResConvert, OldFileBehindASymbolicLink_IsConvertedWhereItLies_KeepingItsMode) {
+    namespace fs = std::filesystem;
+    const Bytes old = old_format_image({entry("FshI", 1280, "", {7, 7})}, false);
+    for (const bool relative : {false, true}) {
+        for (const fs::perms mode : {fs::perms(0600), fs::perms(0640)}) {
+            SCOPED_TRACE(testing::Message() << (relative ? "relative" : "absolute") << " link, mode "
+                                            << std::oct << static_cast<int>(mode));
+            for (const char* folder : {"data", "keep"}) fs::remove_all(path(folder));
+            fs::create_directories(path("data"));
+            fs::create_directories(path("keep"));
+            write_file(path("data/old.lmn"), old);
+            fs::permissions(path("data/old.lmn"), mode);
+            fs::create_symlink(relative ? "../data/old.lmn" : path("data/old.lmn"),
+                               path("keep/old.lmn"));
+            const i16 f = Open_Res_File(path("keep/old.lmn"));
+            ASSERT_GE(f, 0);
+            EXPECT_EQ(data_of(Get_Res(Four_CC("FshI"), 1280)), (Bytes{7, 7}));
+            Close_Res_File(f);
+            EXPECT_TRUE(fs::is_symlink(path("keep/old.lmn")));
+            const Bytes converted = read_file(path("data/old.lmn"));
+            ASSERT_GE(converted.size(), 256u);
+            EXPECT_EQ(bytes::load_u32_le(converted.data() + 20), 1500u);
+            EXPECT_EQ(fs::status(path("data/old.lmn")).permissions(), mode);
+            for (const char* folder : {"data", "keep"})
+                EXPECT_FALSE(plat::file_exists(path(std::string(folder) + "/~RES0000.tmp")));
+        }
+    }
 }
 
 class SmallLibraryConvert : public ResTest {

@@ -94,7 +94,7 @@ intact() { cmp -s "$dir/copy.fsh" "$work/old.fsh" || cmp -s "$dir/copy.fsh" "$wo
 clean() { only copy.fsh; }
 sweep "lumarind-spawn, copy"
 
-# --- lumarind-host snapshot: a picture written over an existing one ---
+# --- lumarind-host snapshot and picture: a picture written over an existing one ---
 mkdir -p "$work/engine" "$work/tanks" "$work/snap"
 cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$work/engine/"
 "$setup" "$work/engine" || fail "set-up for lumarind-host"
@@ -109,6 +109,10 @@ disk=()  # the engine would refuse to save the tank on a full disk: only the pic
 reason() { grep -q "NOT written: the disk" "$work/out"; }
 clean() { only t.png; }
 sweep "lumarind-host, snapshot"
+
+# --- lumarind-host picture: an item's picture written over an existing one ---
+op() { "$bin/lumarind-host" --engine "$work/engine/Lumarind.so" picture "$work/tanks/t.lmn" 1 0 "$dir/t.png" 32 32; }
+sweep "lumarind-host, picture"
 
 # --- lumarind-upgrade: an installation laid out as `make install` makes it ---
 export LUMARIND_SYSTEM_ROOT=$work/upgrade-root

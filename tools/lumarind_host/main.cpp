@@ -686,13 +686,18 @@ int main(int argc, char** argv) {
                                   const int32_t own = api.ListPicture(
                                       aquarium, 0, kind, index, lumarind_api::kPictureDisplay,
                                       pixels.data(), width, height, width * 4);
-                                  const bool written = plat::write_rgb_png(
-                                      args[4], pixels.data(), width, height, width * 4);
-                                  const std::string said = "picture " + args[4] + " " +
-                                                           (written ? "written" : "NOT written") +
-                                                           " (" +
-                                                           (own ? "the item's own" : "none of its own") +
-                                                           ")";
+                                  // Beside OUT.png first, so that a failure leaves no cut picture.
+                                  const std::string not_written = driver_files::write_beside(
+                                      args[4], "PICT", pixels.size() * 4,
+                                      [&](const std::string& temp) {
+                                          return plat::write_rgb_png(temp, pixels.data(), width,
+                                                                     height, width * 4);
+                                      });
+                                  const bool written = not_written.empty();
+                                  const std::string said =
+                                      "picture " + args[4] + " " +
+                                      (written ? "written" : "NOT written: " + not_written) + " (" +
+                                      (own ? "the item's own" : "none of its own") + ")";
                                   if (!written) std::fprintf(stderr, "lumarind-host: %s\n", said.c_str());
                                   g_done_text = said;
                                   return written ? 0 : 1;

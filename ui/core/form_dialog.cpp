@@ -9,10 +9,11 @@
 
 namespace ui {
 
-FormDialog::FormDialog(QWidget* owner, const char* name, const char* caption, Qt::WindowFlags flags)
+FormDialog::FormDialog(QWidget* owner, const char* name, const QString& caption,
+                       Qt::WindowFlags flags)
     : QDialog(owner, flags), LoadedForm(this) {
     setObjectName(name);
-    setWindowTitle(QString::fromUtf8(caption));
+    setWindowTitle(caption);
 }
 
 void FormDialog::SetKeys(QAbstractButton* button, std::function<void()> ok,

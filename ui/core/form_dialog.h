@@ -16,7 +16,7 @@ class FormDialog : public QDialog, public LoadedForm {
     Q_OBJECT
   public:
     // `name` is the form's name, `caption` its title.
-    FormDialog(QWidget* owner, const char* name, const char* caption, Qt::WindowFlags flags);
+    FormDialog(QWidget* owner, const char* name, const QString& caption, Qt::WindowFlags flags);
 
   protected:
     // Enter runs `ok` through PressFor(`button`) once `may_ok` (when set) agrees, or `ok` alone

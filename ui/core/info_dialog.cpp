@@ -7,7 +7,7 @@
 
 namespace ui {
 
-InfoDialog::InfoDialog(QWidget* owner, const char* name, const char* caption, const QString& tag)
+InfoDialog::InfoDialog(QWidget* owner, const char* name, const QString& caption, const QString& tag)
     : FormDialog(owner, name, caption,
                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                      Qt::WindowCloseButtonHint) {
@@ -16,7 +16,7 @@ InfoDialog::InfoDialog(QWidget* owner, const char* name, const char* caption, co
     setTag(tag);
 }
 
-InfoDialog::InfoDialog(QWidget* owner, const char* name, const char* caption, int width_twips,
+InfoDialog::InfoDialog(QWidget* owner, const char* name, const QString& caption, int width_twips,
                        int height_twips)
     : FormDialog(owner, name, caption, {}) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

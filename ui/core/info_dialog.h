@@ -12,9 +12,9 @@ class InfoDialog : public FormDialog {
     Q_OBJECT
   public:
     // `name` is the form's name, `caption` its title; the Tag is the ID the window was asked for.
-    InfoDialog(QWidget* owner, const char* name, const char* caption, const QString& tag);
+    InfoDialog(QWidget* owner, const char* name, const QString& caption, const QString& tag);
     // A window laid out at design positions, `width_twips` x `height_twips`.
-    InfoDialog(QWidget* owner, const char* name, const char* caption, int width_twips,
+    InfoDialog(QWidget* owner, const char* name, const QString& caption, int width_twips,
                int height_twips);
 };
 

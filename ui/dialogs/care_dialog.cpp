@@ -9,6 +9,7 @@
 #include "ui/core/dialog_parts.h"
 #include "ui/core/form_numbers.h"
 #include "ui/core/form_sound.h"
+#include "ui/core/form_text.h"
 #include "ui/core/item_forms.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/number_keys.h"
@@ -23,7 +24,7 @@ constexpr int kSwitchWidth = 80;
 
 }  // namespace
 
-CareDialog::CareDialog(QWidget* owner, const char* name, const char* caption)
+CareDialog::CareDialog(QWidget* owner, const char* name, const QString& caption)
     : FormDialog(owner, name, caption,
                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                      Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -44,26 +45,26 @@ PictureButton* CareDialog::Button(const char* name) const {
     return findChild<PictureButton*>(name);
 }
 
-PictureButton* CareDialog::AddButton(const char* name, const char* text, const char* balloon) {
-    PictureButton* button = ui::AddButton(this, name, QString::fromUtf8(text), picBalloon, balloon);
+PictureButton* CareDialog::AddButton(const char* name, const QString& text,
+                                     const QString& balloon) {
+    PictureButton* button = ui::AddButton(this, name, text);
+    if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
-PictureButton* CareDialog::AddSwitch(const char* name, const char* on, const char* off,
-                                     const char* balloon) {
+PictureButton* CareDialog::AddSwitch(const char* name, const QString& on, const QString& off,
+                                     const QString& balloon) {
     PictureButton* button = AddButton(name, off, balloon);
     button->setCheckable(true);
-    const QString on_text = QString::fromUtf8(on);
-    const QString off_text = QString::fromUtf8(off);
-    connect(button, &QPushButton::toggled, button, [button, on_text, off_text](bool checked) {
-        if (!button->hasFaces()) button->setText(checked ? on_text : off_text);
+    connect(button, &QPushButton::toggled, button, [button, on, off](bool checked) {
+        if (!button->hasFaces()) button->setText(checked ? on : off);
     });
     return button;
 }
 
-QLabel* CareDialog::AddLabel(const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), this);
+QLabel* CareDialog::AddLabel(const char* name, const QString& text) {
+    auto* label = new QLabel(text, this);
     label->setObjectName(name);
     return label;
 }
@@ -78,7 +79,7 @@ QLineEdit* CareDialog::AddNumberBox(const char* name, int max_length, bool point
 }
 
 QHBoxLayout* CareDialog::AddSpinRow(const char* box_name, const char* up, const char* down, int max,
-                                    const char* unit, const char* unit_text) {
+                                    const char* unit, const QString& unit_text) {
     if (spin_ == nullptr) spin_ = new SpinRepeat(this);
     auto* row = new QHBoxLayout;
     QLineEdit* box = AddNumberBox(box_name, 2);
@@ -109,7 +110,7 @@ QFrame* CareDialog::AddLine(const QString& name) {
 }
 
 PictureButton* CareDialog::AddInfoButton() {
-    PictureButton* info = AddButton("Info", "概説", "概説");
+    PictureButton* info = AddButton("Info", tr("概説"), tr("概説"));
     connect(info, &QPushButton::clicked, this, [this] {
         BalloonTip::HideBalloon(picBalloon);
         ShowDescription(this, Tag());
@@ -119,6 +120,14 @@ PictureButton* CareDialog::AddInfoButton() {
 
 QLineEdit* CareDialog::Box(const char* name) const {
     return findChild<QLineEdit*>(name);
+}
+
+QString CareDialog::AgeText(const QString& days) {
+    return FormatCount(days, tr("日", "age unit", static_cast<int>(LeadingNumber(days))));
+}
+
+QString CareDialog::EggCountText(const QString& count) {
+    return FormatCount(count, tr("個", "egg count unit", static_cast<int>(LeadingNumber(count))));
 }
 
 void CareDialog::ReleaseOk() {
@@ -136,7 +145,7 @@ bool CareDialog::RefuseNonNumber(std::initializer_list<const char*> boxes) {
     for (const char* name : boxes) {
         QLineEdit* box = Box(name);
         if (!OnlyDigits(box->text())) {
-            RefuseInput(box, QString::fromUtf8("数字を入力して下さい。"));
+            RefuseInput(box, tr("数字を入力して下さい。"));
             return true;
         }
     }

@@ -21,7 +21,7 @@ class SpinRepeat;
 class CareDialog : public FormDialog {
     Q_OBJECT
   public:
-    CareDialog(QWidget* owner, const char* name, const char* caption);
+    CareDialog(QWidget* owner, const char* name, const QString& caption);
     ~CareDialog() override;
 
     PictureButton* Button(const char* name) const;
@@ -29,23 +29,27 @@ class CareDialog : public FormDialog {
   protected:
     // The shared push button (AddButton of the dialog parts), kept out of the focus chain; a
     // balloon when `balloon` is set.
-    PictureButton* AddButton(const char* name, const char* text, const char* balloon = nullptr);
+    PictureButton* AddButton(const char* name, const QString& text, const QString& balloon = {});
     // A two-state button: state 2 (checked) shows `on`, state 1 `off`; a click flips it.
-    PictureButton* AddSwitch(const char* name, const char* on, const char* off,
-                             const char* balloon = nullptr);
-    QLabel* AddLabel(const char* name, const char* text);
+    PictureButton* AddSwitch(const char* name, const QString& on, const QString& off,
+                             const QString& balloon = {});
+    QLabel* AddLabel(const char* name, const QString& text);
     // A number box of at most `max_length` characters (digits, and "." when `point`).
     QLineEdit* AddNumberBox(const char* name, int max_length, bool point = false);
     // A box of two digits, its spin buttons (`up` and `down`, bounded to 0..`max`) and its unit
     // label, in a row; letting a spin button go fills the form again.
     QHBoxLayout* AddSpinRow(const char* box, const char* up, const char* down, int max,
-                            const char* unit, const char* unit_text);
+                            const char* unit, const QString& unit_text);
     // A timer's on/off button, which plays its sound when clicked; nothing is written until OK.
     PictureButton* AddTimerSwitch(const char* name);
     QFrame* AddLine(const QString& name);
     // The information button: it opens the description of the item whose ID is the Tag.
     PictureButton* AddInfoButton();
     QLineEdit* Box(const char* name) const;
+
+    // An age as the engine gives it (whole days) and an egg count, with their units.
+    static QString AgeText(const QString& days);
+    static QString EggCountText(const QString& count);
 
     // OK shown released again after a refused action.
     void ReleaseOk();

@@ -43,19 +43,19 @@ struct Bar {
 
 // Bars 0-6 stand in the left column, 7-12 in the right.
 constexpr std::array<Bar, frmChangeWater::kBars> kBarTable = {{
-    {603, 14, "", "pH"},
-    {604, 20, "", "GH"},
-    {605, 10, "mg/l", "酸素"},
-    {606, 100, "mg/l", "二酸化炭素"},
-    {607, 100, "mg/l", "硝酸"},
-    {608, 10, "mg/l", "アンモニア"},
-    {609, 20, "mg/l", "塩素"},
-    {610, 300, "mg/l", "マグネシウム"},
-    {611, 300, "mg/l", "カルシウム"},
-    {612, 100, "mg/l", "タンパク質"},
-    {613, 100, "mg/l", "炭水化物"},
-    {614, 100, "mg/l", "脂肪"},
-    {615, 100, "mg/l", "ビタミン"},
+    {603, 14, "", QT_TRANSLATE_NOOP("ui::frmChangeWater", "pH")},
+    {604, 20, "", QT_TRANSLATE_NOOP("ui::frmChangeWater", "GH")},
+    {605, 10, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "酸素")},
+    {606, 100, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "二酸化炭素")},
+    {607, 100, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "硝酸")},
+    {608, 10, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "アンモニア")},
+    {609, 20, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "塩素")},
+    {610, 300, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "マグネシウム")},
+    {611, 300, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "カルシウム")},
+    {612, 100, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "タンパク質")},
+    {613, 100, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "炭水化物")},
+    {614, 100, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "脂肪")},
+    {615, 100, "mg/l", QT_TRANSLATE_NOOP("ui::frmChangeWater", "ビタミン")},
 }};
 
 // Brushes of the rows (now, new water, result) and of a bar's unfilled part.
@@ -129,7 +129,7 @@ QTimer& PendingEnd() {
 }  // namespace
 
 frmChangeWater::frmChangeWater(QWidget* owner)
-    : FormDialog(owner, "frmChangeWater", "水換え設定",
+    : FormDialog(owner, "frmChangeWater", tr("水換え設定"),
                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
@@ -152,16 +152,16 @@ void frmChangeWater::BuildControls() {
     picBalloon = new BalloonTip(this);
     timSpin = new SpinRepeat(this);
     auto* grid = new QGridLayout(this);
-    const auto add_heading = [&](const char* name, const char* text, int column) {
-        auto* heading = new PictureButton(QString::fromUtf8(text), this);
+    const auto add_heading = [&](const char* name, const QString& text, int column) {
+        auto* heading = new PictureButton(text, this);
         heading->setObjectName(name);
         heading->setFocusPolicy(Qt::NoFocus);
         heading->setFlat(true);
         grid->addWidget(heading, 0, column);
     };
-    add_heading("ccCurrent", "現在", 1);
-    add_heading("ccAdd", "追加", 2);
-    add_heading("ccResult", "結果", 3);
+    add_heading("ccCurrent", tr("現在"), 1);
+    add_heading("ccAdd", tr("追加"), 2);
+    add_heading("ccResult", tr("結果"), 3);
     const auto add_panel = [&](const char* name, int row, int column) {
         auto* panel = new QLabel(this);
         panel->setObjectName(name);
@@ -197,13 +197,13 @@ void frmChangeWater::BuildControls() {
         grid->addLayout(cell, row, 2);
         return box;
     };
-    auto* lblVolume = new QLabel(QString::fromUtf8("水量(Liter)"), this);
+    auto* lblVolume = new QLabel(tr("水量(Liter)"), this);
     lblVolume->setObjectName("lblVolume");
     grid->addWidget(lblVolume, 1, 0);
     pnlCurrVolume = add_panel("pnlCurrVolume", 1, 1);
     AddVolume = add_box("AddVolume", "ccVolumeUp", "ccVolumeDown", 1);
     pnlResultVolume = add_panel("pnlResultVolume", 1, 3);
-    auto* label1 = new QLabel(QString::fromUtf8("水温(ﾟC/ﾟF)"), this);
+    auto* label1 = new QLabel(tr("水温(ﾟC/ﾟF)"), this);
     label1->setObjectName("Label1");
     grid->addWidget(label1, 2, 0);
     pnlCurrTemperature = add_panel("pnlCurrTemperature", 2, 1);
@@ -217,7 +217,7 @@ void frmChangeWater::BuildControls() {
     for (int bar = 0; bar < kBars; ++bar) {
         const int row = bar < 7 ? bar : bar - 7;
         const int column = bar < 7 ? 0 : 2;
-        auto* name = new QLabel(QString::fromUtf8(kBarTable[bar].name), this);
+        auto* name = new QLabel(tr(kBarTable[bar].name), this);
         name->setStyleSheet("font-size: 10px;");
         bars->addWidget(name, row, column);
         auto* graph = new ChemicalBar(this, bar, this);
@@ -229,16 +229,17 @@ void frmChangeWater::BuildControls() {
     grid->addLayout(bars, 3, 0, 1, 4);
 
     auto* row = new QHBoxLayout;
-    const auto add_button = [&](const char* name, const char* face, const char* balloon) {
-        PictureButton* button = AddButton(this, name, QString::fromUtf8(face), picBalloon, balloon);
+    const auto add_button = [&](const char* name, const QString& face, const QString& balloon) {
+        PictureButton* button = AddButton(this, name, face);
+        if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
         row->addWidget(button);
         return button;
     };
-    apbMedication = add_button("apbMedication", "薬品", "薬品投入");
-    apbInfo = add_button("apbInfo", "概説", "概説");
+    apbMedication = add_button("apbMedication", tr("薬品"), tr("薬品投入"));
+    apbInfo = add_button("apbInfo", tr("概説"), tr("概説"));
     row->addStretch();
-    OK = add_button("OK", "OK", "水交換");
-    Cancel = add_button("Cancel", "キャンセル", nullptr);
+    OK = add_button("OK", "OK", tr("水交換"));
+    Cancel = add_button("Cancel", tr("キャンセル"), QString());
     grid->addLayout(row, 4, 0, 1, 4);
     connect(OK, &QPushButton::clicked, this, &frmChangeWater::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -374,12 +375,11 @@ void frmChangeWater::BoxLeft(QLineEdit* box) {
     WriteBox(box);
     PopulateForm();
     if (inside) return;
-    const QString message =
-        box == AddVolume
-            ? QString::fromUtf8("新しい水の量は %1 ～ %2 リットルの範囲で入力して下さい")
-                  .arg(LeastVolumeText(volume), MostVolumeText(volume))
-            : QString::fromUtf8("新しい水の水温は %1 ～ %2 ℃の範囲で入力して下さい")
-                  .arg(OneDecimal(kLowestTemp), OneDecimal(kHighestTemp));
+    const QString message = box == AddVolume
+                                ? tr("新しい水の量は %1 ～ %2 リットルの範囲で入力して下さい")
+                                      .arg(LeastVolumeText(volume), MostVolumeText(volume))
+                                : tr("新しい水の水温は %1 ～ %2 ℃の範囲で入力して下さい")
+                                      .arg(OneDecimal(kLowestTemp), OneDecimal(kHighestTemp));
     QMessageBox::information(this, "LUMARIND", message);
 }
 

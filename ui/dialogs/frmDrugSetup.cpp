@@ -34,7 +34,8 @@ QString DrugText(int row, int32_t detail) {
 }  // namespace
 
 frmDrugSetup::frmDrugSetup(QWidget* owner)
-    : FormDialog(owner, "frmDrugSetup", "薬品設定", Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    : FormDialog(owner, "frmDrugSetup", tr("薬品設定"),
+                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     picBalloon = new BalloonTip(this);
@@ -43,17 +44,17 @@ frmDrugSetup::frmDrugSetup(QWidget* owner)
     ccPicture = new ListPictureView(QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
     ccPicture->setObjectName("ccPicture");
     grid->addWidget(ccPicture, 0, 0, 3, 1);
-    const auto add_label = [&](const char* name, const char* text, int row, int column) {
-        auto* label = new QLabel(QString::fromUtf8(text), this);
+    const auto add_label = [&](const char* name, const QString& text, int row, int column) {
+        auto* label = new QLabel(text, this);
         label->setObjectName(name);
         grid->addWidget(label, row, column);
         return label;
     };
-    add_label("lblRemaining", "残  量：", 0, 1);
+    add_label("lblRemaining", tr("残  量："), 0, 1);
     lblRemainingAmount = add_label("lblRemainingAmount", "", 0, 2);
     lblRemainingAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     add_label("lblml1(0)", "ml", 0, 3);
-    add_label("Label1", "投入量：", 1, 1);
+    add_label("Label1", tr("投入量："), 1, 1);
     AddAmount = new QLineEdit("0", this);
     AddAmount->setObjectName("AddAmount");
     AddAmount->setAlignment(Qt::AlignRight);
@@ -71,17 +72,18 @@ frmDrugSetup::frmDrugSetup(QWidget* owner)
     grid->addWidget(DrugList, 3, 0, 1, 4);
 
     auto* row = new QHBoxLayout;
-    const auto add_button = [&](const char* name, const char* face, const char* balloon) {
-        PictureButton* button = AddButton(this, name, QString::fromUtf8(face), picBalloon, balloon);
+    const auto add_button = [&](const char* name, const QString& face, const QString& balloon) {
+        PictureButton* button = AddButton(this, name, face);
+        if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
         row->addWidget(button);
         return button;
     };
-    Info = add_button("Info", "概説", "概説");
-    DrugDelete = add_button("DrugDelete", "消去", "消去");
-    DrugNew = add_button("DrugNew", "取り込み", "取り込み");
+    Info = add_button("Info", tr("概説"), tr("概説"));
+    DrugDelete = add_button("DrugDelete", tr("消去"), tr("消去"));
+    DrugNew = add_button("DrugNew", tr("取り込み"), tr("取り込み"));
     row->addStretch();
-    OK = add_button("OK", "投入", "薬品投入");
-    Cancel = add_button("Cancel", "閉じる", nullptr);
+    OK = add_button("OK", tr("投入"), tr("薬品投入"));
+    Cancel = add_button("Cancel", tr("閉じる"), QString());
     grid->addLayout(row, 4, 0, 1, 4);
     OK->setEnabled(false);
 
@@ -161,7 +163,7 @@ void frmDrugSetup::OkAction() {
     // The amount goes as it stands, also above the stock (the engine doses at most what is left);
     // only a pasted text that is no number is refused.
     if (!OnlyDigits(AddAmount->text())) {
-        QMessageBox::information(this, "LUMARIND", QString::fromUtf8("数字を入力して下さい。"));
+        QMessageBox::information(this, "LUMARIND", tr("数字を入力して下さい。"));
         AddAmount->setFocus();
         AddAmount->selectAll();
         return;

@@ -32,7 +32,7 @@ constexpr int kRefreshTank = 2712;
 QString AskFishFile(QWidget* owner) {
     return QFileDialog::getSaveFileName(
         owner, QString(), SaveDialogStart(QString()),
-        QString::fromUtf8("魚ファイル (*.fsh);;All files (*)"), nullptr,
+        frmExportFish::tr("魚ファイル (*.fsh);;All files (*)"), nullptr,
         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
@@ -48,7 +48,7 @@ QPixmap Preview(int kind, int index) {
 
 frmExportFish::frmExportFish(QWidget* owner, const QString& message)
     : CareDialog(owner, "frmExportFish",
-                 message == "frmExportEggs" ? "魚卵の書き出し" : "魚の書き出し"),
+                 message == "frmExportEggs" ? tr("魚卵の書き出し") : tr("魚の書き出し")),
       ask_file_name(AskFishFile) {
     setTag(message);
     auto* grid = new QGridLayout(this);
@@ -56,7 +56,8 @@ frmExportFish::frmExportFish(QWidget* owner, const QString& message)
     AquariumFishList->setObjectName("AquariumFishList");
     grid->addWidget(AquariumFishList, 0, 0, 4, 1);
     const bool eggs = message == "frmExportEggs";
-    const char* captions[3] = {"種  類：", "年  齢：", eggs ? "個体数：" : "性  別："};
+    const QString captions[3] = {tr("種  類："), tr("年  齢："),
+                                 eggs ? tr("個体数：") : tr("性  別：")};
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i);
         grid->addWidget(AddLabel(("lblName(" + n + ")").toUtf8().constData(), captions[i]), i, 1);
@@ -69,7 +70,7 @@ frmExportFish::frmExportFish(QWidget* owner, const QString& message)
     grid->addWidget(ccPicture, 3, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(AddButton("ccExport", "書き出し", "書き出し"));
+    buttons->addWidget(AddButton("ccExport", tr("書き出し"), tr("書き出し")));
     buttons->addWidget(AddButton("OK", "OK"));
     grid->addLayout(buttons, 4, 0, 1, 3);
 
@@ -111,13 +112,11 @@ void frmExportFish::EntryChosen() {
     const int kind = Kind();
     const int index = AquariumFishList->currentRow();
     if (kind == 0 || index < 0) return;
-    const QString days = QString::fromUtf8("日");
     pnlInfo[0]->setText(GetListText(0, kind, index, kDetailSpecies));
-    pnlInfo[1]->setText(FormatCount(GetListText(0, kind, index, kDetailAge), days));
-    pnlInfo[2]->setText(
-        kind == kListFish
-            ? GetListText(0, kind, index, kDetailSex)
-            : FormatCount(GetListText(0, kind, index, kDetailEggCount), QString::fromUtf8("個")));
+    pnlInfo[1]->setText(AgeText(GetListText(0, kind, index, kDetailAge)));
+    pnlInfo[2]->setText(kind == kListFish
+                            ? GetListText(0, kind, index, kDetailSex)
+                            : EggCountText(GetListText(0, kind, index, kDetailEggCount)));
     ccPicture->setPixmap(Preview(kind, index));
 }
 

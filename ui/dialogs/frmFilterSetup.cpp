@@ -40,7 +40,7 @@ class DirtPatch : public QWidget {
 }  // namespace
 
 frmFilterSetup::frmFilterSetup(QWidget* owner)
-    : CareDialog(owner, "frmFilterSetup", "フィルター設定") {
+    : CareDialog(owner, "frmFilterSetup", tr("フィルター設定")) {
     setTag(GetListText(0, kListFilter, 0, kDetailId));
     auto* grid = new QGridLayout(this);
     grid->addWidget(new DirtPatch(this), 0, 0, 2, 1);
@@ -49,7 +49,7 @@ frmFilterSetup::frmFilterSetup(QWidget* owner)
     info->addWidget(AddLabel("pnlInfo(1)", "25 %"));
     info->addStretch();
     grid->addLayout(info, 0, 1);
-    grid->addWidget(AddButton("Clean", "洗浄", "5％洗浄"), 1, 1);
+    grid->addWidget(AddButton("Clean", tr("洗浄"), tr("5％洗浄")), 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(AddInfoButton());
     buttons->addStretch();

@@ -36,7 +36,7 @@ QString FoodText(int row, int32_t detail) {
 }
 
 QString Spoonfuls(int total) {
-    return QString::number(total) + " " + QString::fromUtf8("杯");
+    return frmFoodSetup::tr("%n 杯", "spoonfuls of food", total);
 }
 
 QString Remaining(int row) {
@@ -56,7 +56,8 @@ int TotalAmount() {
 }  // namespace
 
 frmFoodSetup::frmFoodSetup(QWidget* owner)
-    : FormDialog(owner, "frmFoodSetup", "餌の設定", Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    : FormDialog(owner, "frmFoodSetup", tr("餌の設定"),
+                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     picBalloon = new BalloonTip(this);
@@ -66,9 +67,9 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     ccPicture = new ListPictureView(QSize(TwipsToPixels(1800), TwipsToPixels(1200)), this);
     ccPicture->setObjectName("ccPicture");
     grid->addWidget(ccPicture, 0, 0, 4, 1);
-    const auto add_label = [&](const char* name, const char* text, int row, int column,
+    const auto add_label = [&](const char* name, const QString& text, int row, int column,
                                int span = 1) {
-        auto* label = new QLabel(QString::fromUtf8(text), this);
+        auto* label = new QLabel(text, this);
         label->setObjectName(name);
         grid->addWidget(label, row, column, 1, span);
         return label;
@@ -105,7 +106,7 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     FoodList->setFixedHeight(TwipsToPixels(1200));
     grid->addWidget(FoodList, 4, 0, 1, 5);
     auto* total = new QHBoxLayout;
-    auto* lblTotal = new QLabel(QString::fromUtf8("合計投入量"), this);
+    auto* lblTotal = new QLabel(tr("合計投入量"), this);
     lblTotal->setObjectName("lblName(4)");
     total->addWidget(lblTotal);
     TotalAddAmount = new QLabel(this);
@@ -115,16 +116,17 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     grid->addLayout(total, 5, 0, 1, 5);
 
     auto* row = new QHBoxLayout;
-    const auto add_button = [&](const char* name, const char* face, const char* balloon) {
-        PictureButton* button = AddButton(this, name, QString::fromUtf8(face), picBalloon, balloon);
+    const auto add_button = [&](const char* name, const QString& face, const QString& balloon) {
+        PictureButton* button = AddButton(this, name, face);
+        if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
         row->addWidget(button);
         return button;
     };
-    Feed = add_button("Feed", "投入", "餌の投入");
-    Timer = add_button("Timer", "タイマー", "タイマーの設定");
-    Info = add_button("Info", "概説", "概説");
-    Delete = add_button("Delete", "消去", "消去");
-    Import = add_button("Import", "取り込み", "取り込み");
+    Feed = add_button("Feed", tr("投入"), tr("餌の投入"));
+    Timer = add_button("Timer", tr("タイマー"), tr("タイマーの設定"));
+    Info = add_button("Info", tr("概説"), tr("概説"));
+    Delete = add_button("Delete", tr("消去"), tr("消去"));
+    Import = add_button("Import", tr("取り込み"), tr("取り込み"));
     grid->addLayout(row, 6, 0, 1, 5);
 
     connect(FoodList, &QListWidget::currentRowChanged, this, &frmFoodSetup::SelectRow);

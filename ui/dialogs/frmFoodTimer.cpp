@@ -32,27 +32,28 @@ QString NextFeedingTime(const QString& minutes, const QString& hours) {
 
 }  // namespace
 
-frmFoodTimer::frmFoodTimer(QWidget* owner) : CareDialog(owner, "frmFoodTimer", "タイマーの設定") {
+frmFoodTimer::frmFoodTimer(QWidget* owner)
+    : CareDialog(owner, "frmFoodTimer", tr("タイマーの設定")) {
     setTag(Feeder(kDetailId));
     auto* grid = new QGridLayout(this);
     grid->addWidget(AddTimerSwitch("TimerOnOff"), 0, 0, 1, 2, Qt::AlignLeft);
 
-    grid->addWidget(AddLabel("lblAddIn", "次回作動時間"), 1, 0);
-    QHBoxLayout* addIn =
-        AddSpinRow("AddInHours", "ccAddInHourUp", "ccAddInHourDown", kMaxHours, "Label2", "時間");
+    grid->addWidget(AddLabel("lblAddIn", tr("次回作動時間")), 1, 0);
+    QHBoxLayout* addIn = AddSpinRow("AddInHours", "ccAddInHourUp", "ccAddInHourDown", kMaxHours,
+                                    "Label2", tr("時間"));
     addIn->addLayout(AddSpinRow("AddInMinutes", "ccAddInMinUp", "ccAddInMinDown", kMaxMinutes,
-                                "Label3", "分後"));
+                                "Label3", tr("分後")));
     grid->addLayout(addIn, 1, 1);
     grid->addWidget(AddLine("Line1"), 2, 0, 1, 2);
 
-    grid->addWidget(AddLabel("lblInterval", "作動間隔"), 3, 0);
+    grid->addWidget(AddLabel("lblInterval", tr("作動間隔")), 3, 0);
     QHBoxLayout* interval = AddSpinRow("Interval", "ccAddIntervalUp", "ccAddIntervalDown",
-                                       kMaxInterval, "Label4", "時間");
+                                       kMaxInterval, "Label4", tr("時間"));
     interval->addStretch();
     grid->addLayout(interval, 3, 1);
     grid->addWidget(AddLine("Line2"), 4, 0, 1, 2);
 
-    grid->addWidget(AddLabel("lblSetTime", "次回作動時刻"), 5, 0);
+    grid->addWidget(AddLabel("lblSetTime", tr("次回作動時刻")), 5, 0);
     grid->addWidget(AddLabel("SetTime", ""), 5, 1);
     grid->addWidget(AddLine("Line3"), 6, 0, 1, 2);
 
@@ -60,7 +61,7 @@ frmFoodTimer::frmFoodTimer(QWidget* owner) : CareDialog(owner, "frmFoodTimer", "
     buttons->addWidget(AddInfoButton());
     buttons->addStretch();
     buttons->addWidget(AddButton("OK", "OK"));
-    buttons->addWidget(AddButton("Cancel", "キャンセル"));
+    buttons->addWidget(AddButton("Cancel", tr("キャンセル")));
     grid->addLayout(buttons, 7, 0, 1, 2);
     // Leaving a box shows the next feeding time again.
     for (const char* box : {"AddInHours", "AddInMinutes", "Interval"}) {

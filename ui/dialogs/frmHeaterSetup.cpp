@@ -33,10 +33,10 @@ int SliderAt(double celsius) {
 }  // namespace
 
 frmHeaterSetup::frmHeaterSetup(QWidget* owner)
-    : CareDialog(owner, "frmHeaterSetup", "ヒーター設定") {
+    : CareDialog(owner, "frmHeaterSetup", tr("ヒーター設定")) {
     setTag(GetListText(0, kListHeater, 0, kDetailId));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(AddLabel("Label1", "設定温度"), 0, 0, 1, 2);
+    grid->addWidget(AddLabel("Label1", tr("設定温度")), 0, 0, 1, 2);
     auto* celsius = new QHBoxLayout;
     HeaterTempC = AddNumberBox("HeaterTempC", 4, true);
     celsius->addWidget(HeaterTempC);
@@ -48,7 +48,7 @@ frmHeaterSetup::frmHeaterSetup(QWidget* owner)
     HeaterTempF->setFixedWidth(HeaterTempC->width());
     HeaterTempF->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fahrenheit->addWidget(HeaterTempF);
-    fahrenheit->addWidget(AddLabel("ssPanel3", "ﾟF"));
+    fahrenheit->addWidget(AddLabel("ssPanel3", tr("ﾟF")));
     fahrenheit->addStretch();
     grid->addLayout(fahrenheit, 2, 0);
     HeaterTempSlider = new QScrollBar(Qt::Vertical, this);
@@ -59,7 +59,7 @@ frmHeaterSetup::frmHeaterSetup(QWidget* owner)
     HeaterTempSlider->setMinimumHeight(120);
     HeaterTempSlider->setFocusPolicy(Qt::StrongFocus);
     grid->addWidget(HeaterTempSlider, 0, 1, 4, 1);
-    grid->addWidget(AddLabel("lblWaterTemp", "現在の水温"), 4, 0, 1, 2);
+    grid->addWidget(AddLabel("lblWaterTemp", tr("現在の水温")), 4, 0, 1, 2);
     WaterTemperature = AddLabel("WaterTemperature", "");
     WaterTemperature->setFont(QFont("Arial", 9));
     grid->addWidget(WaterTemperature, 5, 0, 1, 2);
@@ -68,7 +68,7 @@ frmHeaterSetup::frmHeaterSetup(QWidget* owner)
     buttons->addWidget(AddInfoButton());
     buttons->addStretch();
     buttons->addWidget(AddButton("OK", "OK"));
-    buttons->addWidget(AddButton("Cancel", "キャンセル"));
+    buttons->addWidget(AddButton("Cancel", tr("キャンセル")));
     grid->addLayout(buttons, 6, 0, 1, 2);
 
     connect(HeaterTempC, &QLineEdit::textChanged, this, &frmHeaterSetup::TempTyped);
@@ -88,8 +88,8 @@ void frmHeaterSetup::PopulateForm() {
     const auto degrees = [](int32_t detail) {
         return OneDecimal(LeadingNumber(GetListText(0, kListWater, kWaterTank, detail)));
     };
-    WaterTemperature->setText(degrees(kDetailWaterCelsius) + QString::fromUtf8(" ｰC") + " / " +
-                              degrees(kDetailWaterFahrenheit) + QString::fromUtf8(" ｰF"));
+    WaterTemperature->setText(
+        tr("%1 ｰC / %2 ｰF").arg(degrees(kDetailWaterCelsius), degrees(kDetailWaterFahrenheit)));
     if (first_fill_) {
         HeaterTempC->setText(
             OneDecimal(LeadingNumber(GetListText(0, kListHeater, 0, kDetailHeaterCelsius))));
@@ -135,8 +135,7 @@ bool frmHeaterSetup::ValidateInfo() {
         HeaterTempC->setText(OneDecimal(std::clamp(value, kLowest, kHighest)));
     }
     FollowBox();
-    RefuseInput(HeaterTempC,
-                QString::fromUtf8("設定温度は 16.0 から 36.0 ﾟC の間で入力して下さい"));
+    RefuseInput(HeaterTempC, tr("設定温度は 16.0 から 36.0 ﾟC の間で入力して下さい"));
     return false;
 }
 

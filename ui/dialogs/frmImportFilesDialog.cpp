@@ -34,15 +34,18 @@ constexpr int kRefreshAccessories = 2707;
 constexpr int kRefreshFood = 2710;
 constexpr int kRefreshDrugs = 2711;
 constexpr int kAllKinds = 0;
-constexpr const char* kEngineBusy = "ただいま水槽の処理中です。もう一度お試し下さい。";
 
 struct KindEntry {
     const char* text;
     int code;
 };
 constexpr KindEntry kFullKinds[] = {
-    {"魚/魚卵", kListFishType}, {"水草", kListPlantType}, {"アクセサリー", kListAccessory},
-    {"背景", kListBackdrop},    {"底砂", kListGravel},    {"全種類表示", kAllKinds}};
+    {QT_TRANSLATE_NOOP("ui::frmImportFilesDialog", "魚/魚卵"), kListFishType},
+    {QT_TRANSLATE_NOOP("ui::frmImportFilesDialog", "水草"), kListPlantType},
+    {QT_TRANSLATE_NOOP("ui::frmImportFilesDialog", "アクセサリー"), kListAccessory},
+    {QT_TRANSLATE_NOOP("ui::frmImportFilesDialog", "背景"), kListBackdrop},
+    {QT_TRANSLATE_NOOP("ui::frmImportFilesDialog", "底砂"), kListGravel},
+    {QT_TRANSLATE_NOOP("ui::frmImportFilesDialog", "全種類表示"), kAllKinds}};
 
 // The file pattern of a kind code; empty for the code that lists all.
 QString Pattern(int code) {
@@ -118,13 +121,13 @@ int& frmImportFilesDialog::RememberedKind() {
 }
 
 frmImportFilesDialog::frmImportFilesDialog(QWidget* owner, const QString& message)
-    : CareDialog(owner, "frmImportFilesDialog", "ファイル取り込み") {
+    : CareDialog(owner, "frmImportFilesDialog", tr("ファイル取り込み")) {
     setTag(message);
     auto* grid = new QGridLayout(this);
     ImportItemNameList = new QComboBox(this);
     ImportItemNameList->setObjectName("ImportItemNameList");
     grid->addWidget(ImportItemNameList, 0, 0, 1, 2);
-    grid->addWidget(AddLabel("lblChoose", "アイテムを選びOKをクリックして下さい"), 1, 0, 1, 3);
+    grid->addWidget(AddLabel("lblChoose", tr("アイテムを選びOKをクリックして下さい")), 1, 0, 1, 3);
     drvImport = new QComboBox(this);
     drvImport->setObjectName("drvImport");
     grid->addWidget(drvImport, 2, 0);
@@ -164,7 +167,7 @@ frmImportFilesDialog::frmImportFilesDialog(QWidget* owner, const QString& messag
     PictureButton* ok = AddButton("cmdOK", "OK");
     ok->setEnabled(false);
     buttons->addWidget(ok);
-    buttons->addWidget(AddButton("cmdCancel", "キャンセル"));
+    buttons->addWidget(AddButton("cmdCancel", tr("キャンセル")));
     grid->addLayout(buttons, 5, 0, 1, 3);
 
     connect(ImportItemNameList, &QComboBox::currentIndexChanged, this, [this] { KindChosen(); });
@@ -183,13 +186,13 @@ frmImportFilesDialog::frmImportFilesDialog(QWidget* owner, const QString& messag
     ImportItemNameList->blockSignals(true);
     if (message == "Medication" || message == "Food") {
         const bool food = message == "Food";
-        setWindowTitle(QString::fromUtf8(food ? "餌の取り込み" : "薬品の取り込み"));
-        ImportItemNameList->addItem(QString::fromUtf8(food ? "餌の設定" : "薬品"),
+        setWindowTitle(food ? tr("餌の取り込み") : tr("薬品の取り込み"));
+        ImportItemNameList->addItem(food ? tr("餌の設定") : tr("薬品"),
                                     food ? kListFood : kListDrug);
         ImportItemNameList->hide();
     } else {
         for (const KindEntry& entry : kFullKinds)
-            ImportItemNameList->addItem(QString::fromUtf8(entry.text), entry.code);
+            ImportItemNameList->addItem(tr(entry.text), entry.code);
     }
     const int remembered = RememberedKind();
     const int count = ImportItemNameList->count();
@@ -335,8 +338,8 @@ void frmImportFilesDialog::FileClicked() {
 }
 
 void frmImportFilesDialog::SayEngineBusy() {
-    QMessageBox box(QMessageBox::Information, "LUMARIND", QString::fromUtf8(kEngineBusy),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, "LUMARIND",
+                    tr("ただいま水槽の処理中です。もう一度お試し下さい。"), QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -388,8 +391,7 @@ void frmImportFilesDialog::OpenItemDialog(bool fish, std::unique_ptr<EngineWrite
     if (fish) {
         if (empty) {
             QMessageBox box(QMessageBox::Information, "LUMARIND",
-                            QString::fromUtf8("そのファイルに、魚は入っていません。"),
-                            QMessageBox::Ok, this);
+                            tr("そのファイルに、魚は入っていません。"), QMessageBox::Ok, this);
             box.exec();
             return;
         }

@@ -19,13 +19,12 @@ using namespace lumarind_api;
 constexpr int kRefreshFish = 2701;
 constexpr int kRefreshEggs = 2703;
 constexpr int kRefreshTank = 2712;
-const char* const kSexCaption = "性  別：";
 
 }  // namespace
 
 frmImportFish::frmImportFish(QWidget* owner, const QString& message)
-    : ImportItemDialog(owner, "frmImportFish", "魚の取り込み", message, "ImportFishList") {
-    const char* captions[4] = {"ﾌｧｲﾙ名：", "種  類：", "年  齢：", kSexCaption};
+    : ImportItemDialog(owner, "frmImportFish", tr("魚の取り込み"), message, "ImportFishList") {
+    const QString captions[4] = {tr("ﾌｧｲﾙ名："), tr("種  類："), tr("年  齢："), tr("性  別：")};
     for (int i = 0; i < 4; ++i) {
         const QByteArray n = QByteArray::number(i);
         QLabel* caption = AddLabel(("lblName(" + n + ")").constData(), captions[i]);
@@ -52,7 +51,7 @@ void frmImportFish::PopulateForm() {
     Button("ccImport")->setEnabled(list->count() > 0);
     if (list->count() == 0) {
         for (size_t i = 1; i < pnlInfo.size(); ++i) pnlInfo[i]->clear();
-        sexOrCount_->setText(QString::fromUtf8(kSexCaption));
+        sexOrCount_->setText(tr("性  別："));
         ccPicture->setItem(handle, kListFish, -1, kPictureExportPreview);
         return;
     }
@@ -65,16 +64,14 @@ void frmImportFish::EntryChosen(int row) {
     const int fish = ListCount(handle, kListFish);
     const int kind = row < fish ? kListFish : kListEgg;
     const int index = row < fish ? row : row - fish;
-    const QString days = QString::fromUtf8("日");
     pnlInfo[1]->setText(GetListText(handle, kind, index, kDetailSpecies));
-    pnlInfo[2]->setText(FormatCount(GetListText(handle, kind, index, kDetailAge), days));
+    pnlInfo[2]->setText(AgeText(GetListText(handle, kind, index, kDetailAge)));
     if (kind == kListFish) {
-        sexOrCount_->setText(QString::fromUtf8(kSexCaption));
+        sexOrCount_->setText(tr("性  別："));
         pnlInfo[3]->setText(GetListText(handle, kind, index, kDetailSex));
     } else {
-        sexOrCount_->setText(QString::fromUtf8("個体数："));
-        pnlInfo[3]->setText(FormatCount(GetListText(handle, kind, index, kDetailEggCount),
-                                        QString::fromUtf8("個")));
+        sexOrCount_->setText(tr("個体数："));
+        pnlInfo[3]->setText(EggCountText(GetListText(handle, kind, index, kDetailEggCount)));
     }
     ccPicture->setItem(handle, kind, index, kPictureExportPreview);
 }

@@ -19,8 +19,9 @@ constexpr int kRefreshPlants = 2705;
 }  // namespace
 
 frmImportPlants::frmImportPlants(QWidget* owner, const QString& message)
-    : ImportItemDialog(owner, "frmImportPlants", "水草の取り込み", message, "ImportPlantsList") {
-    const char* captions[3] = {"ﾌｧｲﾙ名：", "種  類：", "サイズ："};
+    : ImportItemDialog(owner, "frmImportPlants", tr("水草の取り込み"), message,
+                       "ImportPlantsList") {
+    const QString captions[3] = {tr("ﾌｧｲﾙ名："), tr("種  類："), tr("サイズ：")};
     lblFileName = AddLabel("lblFileName", "");
     lblSpecies = AddLabel("lblSpecies", "");
     lblSize = AddLabel("lblSize", "");
@@ -56,8 +57,9 @@ void frmImportPlants::PopulateForm() {
 void frmImportPlants::EntryChosen(int row) {
     const int handle = ImportHandle();
     lblSpecies->setText(GetListText(handle, kListPlant, row, kDetailSpecies));
-    lblSize->setText(GetListText(handle, kListPlant, row, kDetailTankHeightCm) + " cm(h) x " +
-                     GetListText(handle, kListPlant, row, kDetailTankWidthCm) + " cm(w) ");
+    lblSize->setText(tr("%1 cm(h) x %2 cm(w) ")
+                         .arg(GetListText(handle, kListPlant, row, kDetailTankHeightCm),
+                              GetListText(handle, kListPlant, row, kDetailTankWidthCm)));
     ccPicture->setItem(handle, kListPlant, row, kPictureDisplay);
 }
 

@@ -17,13 +17,13 @@ constexpr int kLampSide = 72;
 
 }  // namespace
 
-frmLightSetup::frmLightSetup(QWidget* owner) : CareDialog(owner, "frmLightSetup", "照明設定") {
+frmLightSetup::frmLightSetup(QWidget* owner) : CareDialog(owner, "frmLightSetup", tr("照明設定")) {
     auto* grid = new QGridLayout(this);
     PictureButton* lamp = AddButton("LightPicture", "");
     lamp->setFixedSize(kLampSide, kLampSide);
     grid->addWidget(lamp, 0, 0, 2, 1);
-    grid->addWidget(AddSwitch("LightSwitch", "ON", "OFF", "スイッチ"), 0, 1);
-    grid->addWidget(AddButton("LightTimer", "タイマー", "ライトタイマー"), 1, 1);
+    grid->addWidget(AddSwitch("LightSwitch", "ON", "OFF", tr("スイッチ")), 0, 1);
+    grid->addWidget(AddButton("LightTimer", tr("タイマー"), tr("ライトタイマー")), 1, 1);
     grid->addWidget(AddButton("OK", "OK"), 2, 0, 1, 2, Qt::AlignRight);
 
     connect(Button("LightSwitch"), &QPushButton::clicked, this, &frmLightSetup::LightSwitchClick);
@@ -50,7 +50,7 @@ void frmLightSetup::PopulateForm() {
 // Dark or lit: the lamp shows its state as a word on a dark or a bright button.
 void frmLightSetup::ShowLamp(bool lit) {
     PictureButton* lamp = Button("LightPicture");
-    lamp->setText(QString::fromUtf8(lit ? "点灯" : "消灯"));
+    lamp->setText(lit ? tr("点灯") : tr("消灯"));
     lamp->setStyleSheet(lit ? "QPushButton { background: #ffe680; color: black; }"
                             : "QPushButton { background: #404040; color: white; }");
 }

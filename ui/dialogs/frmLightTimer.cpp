@@ -28,26 +28,27 @@ QString LineName(int index) {
 }  // namespace
 
 frmLightTimer::frmLightTimer(QWidget* owner)
-    : CareDialog(owner, "frmLightTimer", "ライトタイマー") {
+    : CareDialog(owner, "frmLightTimer", tr("ライトタイマー")) {
     setTag(Light(kDetailId));
     auto* grid = new QGridLayout(this);
     grid->addWidget(AddTimerSwitch("LightTimerOnOff"), 0, 0, 1, 2, Qt::AlignLeft);
 
-    grid->addWidget(AddLabel("Label4", "ON作動時間"), 1, 0);
-    QHBoxLayout* on = AddSpinRow("DurationOn", "ccOnUp", "ccOnDown", kMaxHours, "Label5", "時間");
+    grid->addWidget(AddLabel("Label4", tr("ON作動時間")), 1, 0);
+    QHBoxLayout* on =
+        AddSpinRow("DurationOn", "ccOnUp", "ccOnDown", kMaxHours, "Label5", tr("時間"));
     on->addStretch();
     grid->addLayout(on, 1, 1);
-    grid->addWidget(AddLabel("Label3", "OFF作動時間"), 2, 0);
+    grid->addWidget(AddLabel("Label3", tr("OFF作動時間")), 2, 0);
     QHBoxLayout* off =
-        AddSpinRow("DurationOff", "ccOffUp", "ccOffDown", kMaxHours, "Label6", "時間");
+        AddSpinRow("DurationOff", "ccOffUp", "ccOffDown", kMaxHours, "Label6", tr("時間"));
     off->addStretch();
     grid->addLayout(off, 2, 1);
     grid->addWidget(AddLine(LineName(0)), 3, 0, 1, 2);
 
-    grid->addWidget(AddLabel("Label2", "現在のシミュレーション速度"), 4, 0);
+    grid->addWidget(AddLabel("Label2", tr("現在のシミュレーション速度")), 4, 0);
     grid->addWidget(AddLabel("lblSimulationSpeed", "1.0"), 4, 1);
     grid->addWidget(AddLine(LineName(1)), 5, 0, 1, 2);
-    grid->addWidget(AddLabel("Label8", "次回作動日時"), 6, 0, 1, 2);
+    grid->addWidget(AddLabel("Label8", tr("次回作動日時")), 6, 0, 1, 2);
     grid->addWidget(AddLabel("lblNextActivationDate", ""), 7, 0, 1, 2);
     auto* next = new QHBoxLayout;
     next->addWidget(AddLabel("ccArrow", "→"));
@@ -60,7 +61,7 @@ frmLightTimer::frmLightTimer(QWidget* owner)
     buttons->addWidget(AddInfoButton());
     buttons->addStretch();
     buttons->addWidget(AddButton("OK", "OK"));
-    buttons->addWidget(AddButton("Cancel", "キャンセル"));
+    buttons->addWidget(AddButton("Cancel", tr("キャンセル")));
     grid->addLayout(buttons, 10, 0, 1, 2);
     connect(Button("OK"), &QPushButton::clicked, this, &frmLightTimer::OkAction);
     connect(Button("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
@@ -79,7 +80,7 @@ void frmLightTimer::PopulateForm() {
     }
     findChild<QLabel*>("Label2")->setText(Light(kDetailTimerState));
     findChild<QLabel*>("lblSimulationSpeed")
-        ->setText(Light(kDetailSpeed) + " " + QString::fromUtf8("倍"));
+        ->setText(tr("%1 倍", "simulation speed").arg(Light(kDetailSpeed)));
     findChild<QLabel*>("lblNextActivationDate")
         ->setText(Light(kDetailTimerNextDate) + " " + Light(kDetailTimerNextTime));
     const QString state = Light(kDetailTimerNextAction);

@@ -66,7 +66,7 @@ QPixmap BinFace(bool highlighted, bool disabled) {
 }  // namespace
 
 frmTankLayout::frmTankLayout(QWidget* owner)
-    : InfoDialog(owner, "frmTankLayout", "水槽レイアウト", 7560, 3060) {
+    : InfoDialog(owner, "frmTankLayout", tr("水槽レイアウト"), 7560, 3060) {
     EngineWindowHost* host = EngineWindowHost::installed();
     picTank = new EngineWindowWidget(*host, "picTank", this);
     picTank->setGeometry(8, 8, kEditorWidth + 2 * kFrame, kEditorHeight + 2 * kFrame);
@@ -80,11 +80,11 @@ frmTankLayout::frmTankLayout(QWidget* owner)
     ccTrash->setFaces({BinFace(false, false), BinFace(true, false), BinFace(false, true)});
     ccTrash->setGeometry(column + 4, 8, kBinSize, kBinSize);
     OK = AddButton(this, "OK", "OK", QRect(column, 104, 64, 28));
-    Cancel = AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), QRect(column, 140, 64, 28));
+    Cancel = AddButton(this, "Cancel", tr("キャンセル"), QRect(column, 140, 64, 28));
     setFixedSize(column + 64 + 8, picTank->geometry().bottom() + 9);
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
-    picBalloon->attach(ccTrash, QString::fromUtf8("ごみ箱"));
+    picBalloon->attach(ccTrash, tr("ごみ箱"));
     connect(ccTrash, &QPushButton::clicked, this, [this] { BalloonTip::HideBalloon(picBalloon); });
     connect(OK, &QPushButton::clicked, this, &frmTankLayout::ApplyLayout);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);

@@ -16,7 +16,7 @@ constexpr QSize kPreviewSize(160, 120);
 
 }  // namespace
 
-ImportItemDialog::ImportItemDialog(QWidget* owner, const char* name, const char* caption,
+ImportItemDialog::ImportItemDialog(QWidget* owner, const char* name, const QString& caption,
                                    const QString& message, const char* list)
     : CareDialog(owner, name, caption) {
     QString rest = message;
@@ -29,7 +29,7 @@ ImportItemDialog::ImportItemDialog(QWidget* owner, const char* name, const char*
     list_->setObjectName(list);
     ccPicture = new ListPictureView(kPreviewSize, this);
     ccPicture->setObjectName("ccPicture");
-    AddButton("ccImport", "取り込み", "取り込み");
+    AddButton("ccImport", tr("取り込み"), tr("取り込み"));
     AddButton("OK", "OK");
 }
 

@@ -26,8 +26,8 @@ class ImportItemDialog : public CareDialog {
 
   protected:
     // `message` is "handle,file name"; `list` names the item list.
-    ImportItemDialog(QWidget* owner, const char* name, const char* caption, const QString& message,
-                     const char* list);
+    ImportItemDialog(QWidget* owner, const char* name, const QString& caption,
+                     const QString& message, const char* list);
     // Lays the list, the labels `grid` holds, the preview and the two buttons out and fills the
     // form; called by the forms' constructors once their labels are in `grid`.
     void Finish();

@@ -1,5 +1,6 @@
 #include "ui/dialogs/stock_items.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QMessageBox>
 
@@ -13,7 +14,8 @@ void RemoveStockItem(QWidget* owner, int32_t kind, int row) {
     if (CallEngine(&EngineApi::RemoveItem, 0, kind, row) != 0) return;
     if (FormsLoadedSoFar() != asked_before) return;
     QMessageBox::information(owner, "LUMARIND",
-                             QString::fromUtf8("消去できませんでした。もう一度お試し下さい。"));
+                             QCoreApplication::translate(
+                                 "ui::StockItems", "消去できませんでした。もう一度お試し下さい。"));
 }
 
 void ChooseRowAgain(QListWidget* list, int row) {

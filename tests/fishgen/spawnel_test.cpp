@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -312,6 +313,20 @@ TEST_F(Spawnel, ResultCodesAsATable) {
     }
 }
 
+// A destination path of up to 255 bytes is written; a longer one is refused before anything is
+// made.
+TEST_F(Spawnel, DestinationPathUpToTheLengthLimit) {
+    const std::string good = fish_type(200);
+    const std::string folder = root_.string() + "/";
+    ASSERT_LT(folder.size(), 200u);
+    for (const auto& [length, expected] : {std::pair{255u, 1}, std::pair{256u, 2}}) {
+        const std::string dest = folder + std::string(length - folder.size() - 4, 'n') + ".fsh";
+        ASSERT_EQ(dest.size(), length);
+        EXPECT_EQ(generate(good, dest, "2"), expected) << length;
+        EXPECT_EQ(fs::exists(dest), expected == 1) << length;
+    }
+}
+
 // The names in a folder.
 std::set<std::string> folder_names(const fs::path& folder) {
     std::set<std::string> names;
@@ -498,6 +513,37 @@ TEST_F(Spawnel, FileCopyShowsTheDialogAndCopies) {
     EXPECT_EQ(dialogs.asked, 2);  // shown all the same
     EXPECT_FALSE(fs::exists(root_ / "never.fsh"));
     EXPECT_EQ(copy_(source.c_str(), "a.fsh", "", "", "", ""), 0);  // cancelled
+}
+
+// A copy removes what killed copies left in the folder it writes in and keeps what a running
+// process is writing; a copy that cannot be put in place leaves nothing of its own there.
+TEST_F(Spawnel, FileCopyLeavesNoWorkFileBehind) {
+    install_old_release();
+    const std::string source = fish_type(200);
+    const fs::path folder = root_ / "copies";
+    fs::create_directories(folder);
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string killed_copy = "~LMSPAWN" + std::to_string(gone) + "-1.tmp";
+    const std::string running_copy = "~LMSPAWN" + std::to_string(getpid()) + "-99.tmp";
+    for (const std::string& name : {killed_copy, running_copy}) {
+        std::ofstream(folder / name) << "part of a copy";
+    }
+    auto& dialogs = plat::scripted_dialogs();
+    dialogs.save_answers = {(folder / "copy.fty").string(), (folder / "shared.fty").string()};
+    EXPECT_EQ(copy_(source.c_str(), "0200-neon.fty", "", "", "", ""), 1);
+    EXPECT_EQ(folder_names(folder), (std::set<std::string>{"copy.fty", running_copy}));
+
+    // A file of two names is not replaced: the copy fails and the folder is as it was.
+    std::ofstream(folder / "shared.fty") << "kept";
+    fs::create_hard_link(folder / "shared.fty", folder / "other-name.fty");
+    const auto before = folder_names(folder);
+    EXPECT_EQ(copy_(source.c_str(), "0200-neon.fty", "", "", "", ""), 0);
+    EXPECT_EQ(folder_names(folder), before);
+    EXPECT_EQ(contents(folder / "shared.fty"), contents(folder / "other-name.fty"));
+    EXPECT_NE(contents(folder / "shared.fty"), contents(source));
 }
 
 // Called by a program that shows no dialogs of its own, Save As is the desktop's dialog; where

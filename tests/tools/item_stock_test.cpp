@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -97,6 +98,32 @@ TEST_F(ItemStock, FirstStockingAppearsWholeOrNotAtAll) {
     }
 }
 
+// A copy that fails says why in words of its own, for each kind of failure; nothing is left.
+TEST_F(ItemStock, AFailedCopySaysWhy) {
+    const struct {
+        plat::FileError error;
+        const char* told;
+    } cases[] = {
+        {plat::FileError::NotFound, "not found"},
+        {plat::FileError::Exists, "already there"},
+        {plat::FileError::Access, "not allowed (write-protected)"},
+        {plat::FileError::NoSpace, "the disk is full"},
+        {plat::FileError::Io, "a read or write error"},
+    };
+    for (const auto& c : cases) {
+        plat::FileFaults faults;
+        faults.fail_write_at = 0;
+        faults.write_error = c.error;
+        plat::set_file_faults(faults);
+        setup::StockReport report;
+        std::string problem;
+        EXPECT_FALSE(setup::make_stock_once(templates_, stock_, report, problem)) << c.told;
+        EXPECT_TRUE(problem.ends_with(std::string(": ") + c.told)) << problem;
+        EXPECT_FALSE(fs::exists(stock_));
+        EXPECT_TRUE(beside_stock().empty()) << c.told;
+    }
+}
+
 // A set-up killed in the middle of the first stocking leaves its half-made folder behind: the next
 // one removes it and makes the stock whole.
 TEST_F(ItemStock, AKilledStockingIsMadeWholeNextTime) {
@@ -120,6 +147,46 @@ TEST_F(ItemStock, AKilledStockingIsMadeWholeNextTime) {
     std::string problem;
     ASSERT_TRUE(setup::make_stock_once(templates_, stock_, report, problem)) << problem;
     EXPECT_EQ(contents(stock_), shipped_);
+    EXPECT_TRUE(beside_stock().empty());
+}
+
+// Only the half-made folders of set-ups that have ended are removed: one whose set-up still runs
+// is kept, whichever order the folder lists them in.
+TEST_F(ItemStock, AHalfMadeStockOfARunningSetUpIsKept) {
+    std::vector<pid_t> ended;
+    for (int i = 0; i < 2; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(0);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        ended.push_back(child);
+    }
+    const auto partial = [&](pid_t pid) { return ".items.partial-" + std::to_string(pid); };
+    // Made running, ended, running, ended: in either listing order one that ended comes first.
+    const std::vector<std::string> running = {partial(getppid()), partial(1)};
+    for (const std::string& name : {running[0], partial(ended[0]), running[1], partial(ended[1])}) {
+        put(stock_.parent_path() / name / "fish/0400-platy.fsh", "part");
+    }
+    setup::StockReport report;
+    std::string problem;
+    ASSERT_TRUE(setup::make_stock_once(templates_, stock_, report, problem)) << problem;
+    EXPECT_EQ(contents(stock_), shipped_);
+    std::vector<std::string> left = beside_stock(), kept = running;
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+}
+
+// An installation that ships no item file gives an empty stock.
+TEST_F(ItemStock, NoShippedItemsMakeAnEmptyStock) {
+    const fs::path empty = work_ / "share" / "none";
+    fs::create_directories(empty);
+    setup::StockReport report;
+    std::string problem;
+    ASSERT_TRUE(setup::make_stock_once(empty, stock_, report, problem)) << problem;
+    EXPECT_TRUE(fs::is_directory(stock_));
+    EXPECT_TRUE(fs::is_empty(stock_));
+    EXPECT_EQ(report.copied, 0u);
     EXPECT_TRUE(beside_stock().empty());
 }
 

@@ -79,6 +79,27 @@ TEST_F(FileLockTest, SecondOpener_IsRefusedByAnyNameUntilTheFirstLetsGo) {
     EXPECT_EQ(plat::FileLock::lock(dir_ + "/link.lmn").status(), Status::Locked);
 }
 
+// A lock goes with the object that holds it: moved, it stays held; the holder's end, or another
+// lock assigned over it, lets the file go.
+TEST_F(FileLockTest, ALockMovesWithItsHolderAndEndsWithIt) {
+    const std::string other = dir_ + "/other.lmn";
+    write(other, "other");
+    {
+        plat::FileLock held;
+        held = plat::FileLock::lock(tank_);
+        ASSERT_EQ(held.status(), Status::Locked);
+        plat::FileLock moved(std::move(held));
+        EXPECT_EQ(moved.status(), Status::Locked);
+        EXPECT_EQ(status_in_child(tank_), Status::InUse);
+        moved = plat::FileLock::lock(other);
+        ASSERT_EQ(moved.status(), Status::Locked);
+        EXPECT_EQ(status_in_child(tank_), Status::Locked) << "the lock assigned over it let go";
+        EXPECT_EQ(status_in_child(other), Status::InUse);
+    }
+    EXPECT_EQ(status_in_child(other), Status::Locked) << "its holder ended";
+    EXPECT_EQ(plat::FileLock::lock(other).status(), Status::Locked);
+}
+
 TEST_F(FileLockTest, NoRegularFile_IsNotLocked) {
     fs::create_directory(dir_ + "/folder.lmn");
     ASSERT_EQ(mkfifo((dir_ + "/pipe.lmn").c_str(), 0600), 0);

@@ -248,6 +248,29 @@ class EngineWindowWidgetTest : public QObject {
         }
     }
 
+    // A cursor's picture and hot spot are read once: the engine sets its window's cursor hundreds
+    // of times while a tank opens, and each reading held up the first picture of the tank.
+    void engine_cursor_read_once() {
+        QTemporaryDir pictures;
+        QDir(pictures.path()).mkdir("cursors");
+        QImage face(16, 16, QImage::Format_ARGB32);
+        face.fill(Qt::blue);
+        const QString picture = pictures.filePath("cursors/CRSR600.png");
+        QVERIFY(face.save(picture));
+        QFile hot_spots(pictures.filePath("cursors/hotspots.txt"));
+        QVERIFY(hot_spots.open(QIODevice::WriteOnly));
+        hot_spots.write("CRSR600 7 2\n");
+        hot_spots.close();
+        ui::SetProgramPicturesFolder(pictures.path().toStdString());
+        QVERIFY(ui::EngineCursor("CRSR600"));
+        QVERIFY(QFile::remove(picture));
+        QVERIFY(hot_spots.remove());
+        const auto again = ui::EngineCursor("CRSR600");
+        QVERIFY(again);
+        QCOMPARE(again->hotSpot(), QPoint(7, 2));
+        QCOMPARE(again->pixmap().size(), QSize(16, 16));
+    }
+
   private:
     std::vector<Message> messages_;
     std::unique_ptr<ui::EngineWindowHost> host_;

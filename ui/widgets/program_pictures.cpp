@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -14,33 +15,20 @@ std::optional<std::filesystem::path>& ChosenFolder() {
     return folder;
 }
 
-}  // namespace
-
-std::filesystem::path ProgramPicturesFolder() {
-    if (ChosenFolder()) return *ChosenFolder();
-    const std::filesystem::path program = QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path installed = program / ".." / "share" / "lumarind" / "pictures";
-    std::error_code ec;
-    if (std::filesystem::is_directory(installed, ec)) return installed;
-    return program / ".." / "data" / "pictures";
+// The engine's cursors read so far from the pictures folder, by name (nothing: unusable). The
+// engine sets its window's cursor hundreds of times while a tank opens.
+// They go with the application, before the window system they belong to.
+std::map<QString, std::optional<QCursor>>& CursorsRead() {
+    static std::map<QString, std::optional<QCursor>> cursors;
+    static const bool cleared_at_end = [] {
+        qAddPostRoutine([] { cursors.clear(); });
+        return true;
+    }();
+    (void)cleared_at_end;
+    return cursors;
 }
 
-void SetProgramPicturesFolder(const std::filesystem::path& folder) {
-    ChosenFolder() = folder;
-}
-
-QPixmap ProgramPicture(const QString& name) {
-    const std::filesystem::path file = ProgramPicturesFolder() / name.toStdString();
-    return QPixmap(QString::fromStdString(file.string()));
-}
-
-ButtonFaces ToolbarButtonFaces(const QString& button) {
-    const QString stem = "toolbar/" + button + "-";
-    return {ProgramPicture(stem + "up.png"), ProgramPicture(stem + "down.png"),
-            ProgramPicture(stem + "disabled.png")};
-}
-
-std::optional<QCursor> EngineCursor(const QString& name) {
+std::optional<QCursor> ReadEngineCursor(const QString& name) {
     const QPixmap picture = ProgramPicture("cursors/" + name + ".png");
     if (picture.isNull()) return std::nullopt;
     const std::filesystem::path list = ProgramPicturesFolder() / "cursors" / "hotspots.txt";
@@ -56,6 +44,40 @@ std::optional<QCursor> EngineCursor(const QString& name) {
         return QCursor(picture, x, y);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::filesystem::path ProgramPicturesFolder() {
+    if (ChosenFolder()) return *ChosenFolder();
+    const std::filesystem::path program = QCoreApplication::applicationDirPath().toStdString();
+    const std::filesystem::path installed = program / ".." / "share" / "lumarind" / "pictures";
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    return program / ".." / "data" / "pictures";
+}
+
+void SetProgramPicturesFolder(const std::filesystem::path& folder) {
+    ChosenFolder() = folder;
+    CursorsRead().clear();
+}
+
+QPixmap ProgramPicture(const QString& name) {
+    const std::filesystem::path file = ProgramPicturesFolder() / name.toStdString();
+    return QPixmap(QString::fromStdString(file.string()));
+}
+
+ButtonFaces ToolbarButtonFaces(const QString& button) {
+    const QString stem = "toolbar/" + button + "-";
+    return {ProgramPicture(stem + "up.png"), ProgramPicture(stem + "down.png"),
+            ProgramPicture(stem + "disabled.png")};
+}
+
+std::optional<QCursor> EngineCursor(const QString& name) {
+    auto& cursors = CursorsRead();
+    auto found = cursors.find(name);
+    if (found == cursors.end()) found = cursors.emplace(name, ReadEngineCursor(name)).first;
+    return found->second;
 }
 
 }  // namespace ui

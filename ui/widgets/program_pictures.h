@@ -25,7 +25,8 @@ QPixmap ProgramPicture(const QString& name);
 ButtonFaces ToolbarButtonFaces(const QString& button);
 
 // The engine's cursor `name` ("CRSR500"): cursors/<name>.png with its hot spot from
-// cursors/hotspots.txt (lines "NAME X Y"). Nothing when the picture or its hot spot is missing.
+// cursors/hotspots.txt (lines "NAME X Y"), read once per pictures folder. Nothing when the
+// picture or its hot spot is missing.
 std::optional<QCursor> EngineCursor(const QString& name);
 
 }  // namespace ui

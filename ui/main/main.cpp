@@ -5,10 +5,15 @@
 // LUMARIND_SCREENSHOT=FILE.png (for runs without a user, under Xvfb): the main window is saved to
 // FILE.png and the program ends, once the tank picture has first shown the engine's drawing, or
 // after LUMARIND_SCREENSHOT_SECONDS when that is set.
+//
+// LUMARIND_START_TIMING=1 (for tools/start_time.sh): once the tank picture has first shown the
+// engine's drawing, the program prints the wall clock ("first drawing at SECONDS.NANOSECONDS")
+// and ends.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -63,6 +68,22 @@ void ScheduleScreenshot(ui::Program& program) {
         Qt::SingleShotConnection);
 }
 
+void ScheduleStartTiming(ui::Program& program) {
+    const char* timing = std::getenv("LUMARIND_START_TIMING");
+    if (timing == nullptr || *timing == '\0') return;
+    QObject::connect(
+        program.main_form()->picAquarium(), &ui::EngineWindowWidget::engineDrawingPainted, &program,
+        [&program] {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("first drawing at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                        now.tv_nsec);
+            std::fflush(stdout);
+            QTimer::singleShot(0, &program, [&program] { program.Quit(); });
+        },
+        Qt::SingleShotConnection);
+}
+
 // An installed program writes the per-user settings itself on its first start; the note that says
 // so once is returned, to be shown over the splash (empty: nothing to tell).
 QString SetUpFirstStart() {
@@ -101,5 +122,6 @@ int main(int argc, char** argv) {
     if (program.Start(command_line)) return 1;
     QObject::connect(&program, &ui::Program::finished, &app, &QApplication::quit);
     ScheduleScreenshot(program);
+    ScheduleStartTiming(program);
     return app.exec();
 }

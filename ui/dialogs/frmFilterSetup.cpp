@@ -45,7 +45,7 @@ frmFilterSetup::frmFilterSetup(QWidget* owner)
     auto* grid = new QGridLayout(this);
     grid->addWidget(new DirtPatch(this), 0, 0, 2, 1);
     auto* info = new QHBoxLayout;
-    info->addWidget(AddLabel("lblName(1)", "汚染度："));
+    info->addWidget(AddLabel("lblName(1)", tr("汚染度：")));
     info->addWidget(AddLabel("pnlInfo(1)", "25 %"));
     info->addStretch();
     grid->addLayout(info, 0, 1);

@@ -74,14 +74,14 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
         grid->addWidget(label, row, column, 1, span);
         return label;
     };
-    add_label("lblName(0)", "種類：", 0, 1);
+    add_label("lblName(0)", tr("種類："), 0, 1);
     pnlInfo0 = add_label("pnlInfo(0)", "", 0, 2, 3);
-    add_label("lblName(1)", "残量：", 1, 1);
+    add_label("lblName(1)", tr("残量："), 1, 1);
     pnlInfo1 = add_label("pnlInfo(1)", "", 1, 2, 3);
     ccFoodPicture = new ListPictureView(QSize(TwipsToPixels(600), TwipsToPixels(600)), this);
     ccFoodPicture->setObjectName("ccFoodPicture");
     grid->addWidget(ccFoodPicture, 2, 1, 1, 4, Qt::AlignCenter);
-    add_label("lblName(2)", "投入する量：", 3, 1);
+    add_label("lblName(2)", tr("投入する量："), 3, 1);
     AmountToAdd = new QLineEdit(this);
     AmountToAdd->setObjectName("AmountToAdd");
     AmountToAdd->setAlignment(Qt::AlignRight);
@@ -100,7 +100,7 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
     ccAmountUp = add_spin("ccAmountUp", true);
     ccAmountDown = add_spin("ccAmountDown", false);
     grid->addLayout(spins, 3, 3);
-    add_label("lblName(3)", "杯", 3, 4);
+    add_label("lblName(3)", tr("杯"), 3, 4);
     FoodList = new QListWidget(this);
     FoodList->setObjectName("FoodList");
     FoodList->setFixedHeight(TwipsToPixels(1200));

@@ -40,7 +40,7 @@ frmHeaterSetup::frmHeaterSetup(QWidget* owner)
     auto* celsius = new QHBoxLayout;
     HeaterTempC = AddNumberBox("HeaterTempC", 4, true);
     celsius->addWidget(HeaterTempC);
-    celsius->addWidget(AddLabel("lblC(0)", "ﾟC"));
+    celsius->addWidget(AddLabel("lblC(0)", tr("ﾟC")));
     celsius->addStretch();
     grid->addLayout(celsius, 1, 0);
     auto* fahrenheit = new QHBoxLayout;

@@ -12,13 +12,13 @@
 namespace ui {
 
 frmAccInfo::frmAccInfo(QWidget* owner, const QString& id)
-    : InfoDialog(owner, "frmAccInfo", "アクセサリー情報", id) {
+    : InfoDialog(owner, "frmAccInfo", tr("アクセサリー情報"), id) {
     auto* grid = new QGridLayout(this);
     ccPicture = new ListPictureView(QSize(TwipsToPixels(1245), TwipsToPixels(1245)), this);
     ccPicture->setObjectName("ccPicture");
     grid->addWidget(Framed(ccPicture), 0, 0, 1, 1, Qt::AlignTop);
-    pnlAccName = AddValue(grid, 0, "名前：", "pnlAccName");
-    pnlDescription = AddMemo(grid, 1, "概説", "pnlDescription", 3);
+    pnlAccName = AddValue(grid, 0, tr("名前："), "pnlAccName");
+    pnlDescription = AddMemo(grid, 1, tr("概説"), "pnlDescription", 3);
     setFixedWidth(TwipsToPixels(5280));
     SetKeys(
         nullptr, [this] { close(); }, [this] { close(); });

@@ -6,7 +6,8 @@
 namespace ui {
 
 frmAccList::frmAccList(QWidget* owner)
-    : ItemListForm(owner, "frmAccList", "アクセサリーリスト", QString(), "AccessoryList", false) {
+    : ItemListForm(owner, "frmAccList", tr("アクセサリーリスト"), QString(), "AccessoryList",
+                   false) {
     PopulateForm();
 }
 

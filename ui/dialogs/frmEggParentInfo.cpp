@@ -3,6 +3,7 @@
 #include "engine/lumarind_api.h"
 #include "ui/core/dialog_parts.h"
 #include "ui/core/list_access.h"
+#include "ui/dialogs/info_layout.h"
 
 namespace ui {
 namespace {
@@ -17,27 +18,31 @@ QString BirthDate(const QString& date) {
 }  // namespace
 
 frmEggParentInfo::frmEggParentInfo(QWidget* owner, const QString& id)
-    : InfoDialog(owner, "frmEggParentInfo", "両親の情報", 4500, 2580) {
+    : InfoDialog(owner, "frmEggParentInfo", tr("両親の情報"), 4500, 2580) {
     setTag(id);
     struct Row {
-        const char* caption;
+        QString caption;
         const char* name;
         QLabel** value;
     };
-    const Row rows[] = {{"母親の名前 ：", "lblMother", &lblMother},
-                        {"出生地：", "lblMotherBirthPlace", &lblMotherBirthPlace},
-                        {"出生日：", "lblMotherBirthDate", &lblMotherBirthDate},
-                        {"父親の名前 ：", "lblFather", &lblFather},
-                        {"出生地：", "lblFatherBirthPlace", &lblFatherBirthPlace},
-                        {"出生日：", "lblFatherBirthDate", &lblFatherBirthDate}};
+    const Row rows[] = {{tr("母親の名前 ："), "lblMother", &lblMother},
+                        {tr("出生地："), "lblMotherBirthPlace", &lblMotherBirthPlace},
+                        {tr("出生日："), "lblMotherBirthDate", &lblMotherBirthDate},
+                        {tr("父親の名前 ："), "lblFather", &lblFather},
+                        {tr("出生地："), "lblFatherBirthPlace", &lblFatherBirthPlace},
+                        {tr("出生日："), "lblFatherBirthDate", &lblFatherBirthDate}};
+    QList<QLabel*> captions;
+    QList<QWidget*> values;
     for (int i = 0; i < 6; ++i) {
         // The father's rows a little apart from the mother's.
         const int top = 120 + 255 * i + (i >= 3 ? 150 : 0);
         const int indent = i % 3 == 0 ? 120 : 360;
-        AddLabel(this, QString("lblCaption(%1)").arg(i).toUtf8(),
-                 QString::fromUtf8(rows[i].caption), Twips(indent, top, 1440 - indent, 240));
+        captions << AddLabel(this, QString("lblCaption(%1)").arg(i).toUtf8(), rows[i].caption,
+                             Twips(indent, top, 1440 - indent, 240));
         *rows[i].value = AddLabel(this, rows[i].name, QString(), Twips(1440, top, 2940, 240));
+        values << *rows[i].value;
     }
+    FitCaptions(captions, values);
     OK = AddButton(this, "OK", "OK", Twips(3420, 1860, 960, 420));
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
     SetKeys(

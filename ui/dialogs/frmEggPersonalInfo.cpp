@@ -12,6 +12,7 @@
 #include "ui/core/twips.h"
 #include "ui/dialogs/frmEggParentInfo.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
+#include "ui/dialogs/info_layout.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
 
@@ -29,22 +30,23 @@ constexpr int kPictureLeft = 3540;
 }  // namespace
 
 frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
-    : InfoDialog(owner, "frmEggPersonalInfo", "魚卵個体情報", 4800, 2760) {
+    : InfoDialog(owner, "frmEggPersonalInfo", tr("魚卵個体情報"), 4800, 2760) {
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
     // Top to bottom as designed: name, species, count, laying date, birthplace, age.
     struct Row {
         int label;
-        const char* caption;
+        QString caption;
         int value;
     };
-    const Row rows[] = {{0, "名  前：", 0}, {1, "種  類：", 1}, {2, "個体数：", 2},
-                        {4, "産卵日：", 4}, {5, "出生地：", 5}, {3, "年  齢：", 3}};
+    const Row rows[] = {{0, tr("名  前："), 0}, {1, tr("種  類："), 1}, {2, tr("個体数："), 2},
+                        {4, tr("産卵日："), 4}, {5, tr("出生地："), 5}, {3, tr("年  齢："), 3}};
+    QList<QLabel*> captions;
     for (int row = 0; row < 6; ++row) {
         const int top = 120 + 255 * row;
-        AddLabel(this, QString("lblName(%1)").arg(rows[row].label).toUtf8(),
-                 QString::fromUtf8(rows[row].caption), Twips(120, top, kValueLeft - 120, 240));
+        captions << AddLabel(this, QString("lblName(%1)").arg(rows[row].label).toUtf8(),
+                             rows[row].caption, Twips(120, top, kValueLeft - 120, 240));
         if (rows[row].value > 0) {
             pnlInfo[rows[row].value] =
                 AddLabel(this, QString("pnlInfo(%1)").arg(rows[row].value).toUtf8(), QString(),
@@ -53,24 +55,23 @@ frmEggPersonalInfo::frmEggPersonalInfo(QWidget* owner, const QString& id)
     }
     txtEggName = AddTextBox(this, "txtEggName", Twips(kValueLeft, 120, kValueWidth, 240));
     LimitCp932Bytes(txtEggName, kNameBytes);
+    FitCaptions(captions, {txtEggName, pnlInfo[1], pnlInfo[2], pnlInfo[3], pnlInfo[4], pnlInfo[5]});
 
     ccPicture = new ListPictureView(Twips(0, 0, 1245, 1245).size(), this);
     ccPicture->setObjectName("ccPicture");
     ccPicture->move(Twips(kPictureLeft, 120, 0, 0).topLeft());
     ccPicture->setItem(0, kListEgg, [this] { return FindEgg(); });
 
-    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 2220, 720, 420));
-    InfoNote = AddButton(this, "InfoNote", QString::fromUtf8("メモ"), Twips(900, 2220, 720, 420));
-    ParentInfo =
-        AddButton(this, "ParentInfo", QString::fromUtf8("両親"), Twips(1680, 2220, 720, 420));
+    Info = AddButton(this, "Info", tr("種類"), Twips(120, 2220, 720, 420));
+    InfoNote = AddButton(this, "InfoNote", tr("メモ"), Twips(900, 2220, 720, 420));
+    ParentInfo = AddButton(this, "ParentInfo", tr("両親"), Twips(1680, 2220, 720, 420));
     OK = AddButton(this, "OK", "OK", Twips(2580, 2220, 960, 420));
-    Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 2220, 1140, 420));
+    Cancel = AddButton(this, "Cancel", tr("キャンセル"), Twips(3600, 2220, 1140, 420));
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
-    picBalloon->attach(Info, QString::fromUtf8("種類情報"));
-    picBalloon->attach(InfoNote, QString::fromUtf8("メモ"));
-    picBalloon->attach(ParentInfo, QString::fromUtf8("両親の情報"));
+    picBalloon->attach(Info, tr("種類情報"));
+    picBalloon->attach(InfoNote, tr("メモ"));
+    picBalloon->attach(ParentInfo, tr("両親の情報"));
     Info->setEnabled(CanShowItemInfo(kListFishType));
     connect(OK, &QPushButton::clicked, this, &frmEggPersonalInfo::StoreName);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -92,6 +93,14 @@ QString frmEggPersonalInfo::Detail(int32_t detail) const {
     return GetListText(0, kListEgg, index_, detail);
 }
 
+QString frmEggPersonalInfo::EggCountText() const {
+    return CountText(Detail(kDetailEggCount), tr("1 個"), tr("%1 個 "));
+}
+
+QString frmEggPersonalInfo::AgeText() const {
+    return CountText(Detail(kDetailAge), tr("1 日"), tr("%1 日 "));
+}
+
 void frmEggPersonalInfo::PopulateForm() {
     index_ = FindEgg();
     if (index_ < 0) {
@@ -100,8 +109,8 @@ void frmEggPersonalInfo::PopulateForm() {
     }
     txtEggName->setText(Detail(kDetailName));
     pnlInfo[1]->setText(Detail(kDetailSpecies));
-    pnlInfo[2]->setText(FormatCount(Detail(kDetailEggCount), QString::fromUtf8("個")));
-    pnlInfo[3]->setText(FormatCount(Detail(kDetailAge), QString::fromUtf8("日")));
+    pnlInfo[2]->setText(EggCountText());
+    pnlInfo[3]->setText(AgeText());
     pnlInfo[4]->setText(Detail(kDetailEggLaidDate));
     pnlInfo[5]->setText(Detail(kDetailBirthPlace));
     ccPicture->redraw();
@@ -120,10 +129,10 @@ void frmEggPersonalInfo::PopulateDetail(const QString& codes) {
                 pnlInfo[1]->setText(Detail(kDetailSpecies));
                 break;
             case kDetailEggCount:
-                pnlInfo[2]->setText(FormatCount(Detail(kDetailEggCount), QString::fromUtf8("個")));
+                pnlInfo[2]->setText(EggCountText());
                 break;
             case kDetailAge:
-                pnlInfo[3]->setText(FormatCount(Detail(kDetailAge), QString::fromUtf8("日")));
+                pnlInfo[3]->setText(AgeText());
                 break;
             case kDetailEggLaidDate:
                 pnlInfo[4]->setText(Detail(kDetailEggLaidDate));

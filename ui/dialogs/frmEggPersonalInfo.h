@@ -36,6 +36,8 @@ class frmEggPersonalInfo : public InfoDialog {
   private:
     int32_t FindEgg() const;
     QString Detail(int32_t detail) const;
+    QString EggCountText() const;
+    QString AgeText() const;
 
     int32_t index_ = -1;
     QLineEdit* txtEggName;

@@ -23,7 +23,7 @@ constexpr int kFrame = 1;
 }  // namespace
 
 frmFamilyTree::frmFamilyTree(QWidget* owner, const QString& id)
-    : InfoDialog(owner, "frmFamilyTree", "ファミリーツリー", 5400, 3360) {
+    : InfoDialog(owner, "frmFamilyTree", tr("ファミリーツリー"), 5400, 3360) {
     setTag(id);
     picFamilyTree = new EngineWindowWidget(*EngineWindowHost::installed(), "picFamilyTree", this);
     picFamilyTree->setGeometry(8, 8, kTreeWidth + 2 * kFrame, kTreeHeight + 2 * kFrame);

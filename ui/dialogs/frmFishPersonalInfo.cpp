@@ -13,6 +13,7 @@
 #include "ui/core/list_picture_view.h"
 #include "ui/core/twips.h"
 #include "ui/dialogs/frmFishPersonalNote.h"
+#include "ui/dialogs/info_layout.h"
 #include "ui/dialogs/state_icons.h"
 #include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/cp932_text_limit.h"
@@ -49,16 +50,17 @@ QFrame* AddPanel(QWidget* parent, const char* name, QRect place, bool raised) {
 }  // namespace
 
 frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
-    : InfoDialog(owner, "frmFishPersonalInfo", "魚個体情報", 4800, 3615) {
+    : InfoDialog(owner, "frmFishPersonalInfo", tr("魚個体情報"), 4800, 3615) {
     setAttribute(Qt::WA_DeleteOnClose);
     setTag(id);
 
-    const char* captions[] = {"名  前：", "種  類：", "性  別：",
-                              "年  齢：", "出生日：", "出生地："};
+    const QString captions[] = {tr("名  前："), tr("種  類："), tr("性  別："),
+                                tr("年  齢："), tr("出生日："), tr("出生地：")};
+    QList<QLabel*> caption_column;
     for (int i = 0; i < 6; ++i) {
         const int top = 120 + 255 * i;
-        AddLabel(this, QString("lblName(%1)").arg(i).toUtf8(), QString::fromUtf8(captions[i]),
-                 Twips(120, top, kValueLeft - 120, 240));
+        caption_column << AddLabel(this, QString("lblName(%1)").arg(i).toUtf8(), captions[i],
+                                   Twips(120, top, kValueLeft - 120, 240));
         if (i > 0) {
             pnlInfo[i] =
                 AddLabel(this, QString("pnlInfo(%1)").arg(i).toUtf8(), QString(),
@@ -67,6 +69,8 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
     }
     txtFishName = AddTextBox(this, "txtFishName", Twips(kValueLeft, 120, kValueWidth, 240));
     LimitCp932Bytes(txtFishName, kNameBytes);
+    FitCaptions(caption_column,
+                {txtFishName, pnlInfo[1], pnlInfo[2], pnlInfo[3], pnlInfo[4], pnlInfo[5]});
 
     ccPicture = new ListPictureView(Twips(0, 0, 1245, 1245).size(), this);
     ccPicture->setObjectName("ccPicture");
@@ -76,39 +80,47 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
     // The life signs: five bars with the engine's numbers beside them.
     pnlLifeSignsFishInfo =
         AddPanel(this, "pnlLifeSignsFishInfo", Twips(120, 1710, 2370, 1335), true);
-    const char* signs[] = {"健康度：", "満腹度：", "元気度：", "勇敢度：", "パワー："};
+    const QString signs[] = {tr("健康度："), tr("満腹度："), tr("元気度："), tr("勇敢度："),
+                             tr("パワー：")};
+    QList<QLabel*> sign_captions;
     for (int i = 0; i < 5; ++i) {
         const int top = 60 + 255 * i;
-        AddLabel(pnlLifeSignsFishInfo, QString("lblName(%1)").arg(6 + i).toUtf8(),
-                 QString::fromUtf8(signs[i]), Twips(60, top, 720, 240));
+        sign_captions << AddLabel(pnlLifeSignsFishInfo, QString("lblName(%1)").arg(6 + i).toUtf8(),
+                                  signs[i], Twips(60, top, 720, 240));
         ccGraph[i] = new ValueBar(Twips(0, 0, 1080, 150).size(), pnlLifeSignsFishInfo);
         ccGraph[i]->setObjectName(QString("ccGraph(%1)").arg(i));
         ccGraph[i]->move(Twips(780, top + 45, 0, 0).topLeft());
         lblGraphNum[i] = AddLabel(pnlLifeSignsFishInfo, QString("lblGraphNum(%1)").arg(i).toUtf8(),
                                   QString(), Twips(1905, top, 420, 240));
     }
+    FitCaptions(sign_captions, {ccGraph[0], ccGraph[1], ccGraph[2], ccGraph[3], ccGraph[4]});
 
     // Sickness: its name and its level as a bar.
     pnlSickFish =
         AddPanel(this, "pnlSickFish", Twips(kPanelLeft, kSickTop, kPanelWidth, 555), false);
     AddStateIcon(pnlSickFish, "picSick", StateIcon::Sick, Twips(30, 30, 240, 240));
-    AddLabel(pnlSickFish, "lblSickName", QString::fromUtf8("病　名"), Twips(300, 15, 600, 240));
+    QLabel* sick_name =
+        AddLabel(pnlSickFish, "lblSickName", tr("病　名"), Twips(300, 15, 600, 240));
     pnlInfo[6] = AddLabel(pnlSickFish, "pnlInfo(6)", QString(),
                           Twips(kPanelValueLeft, 15, kPanelValueWidth, 240));
-    AddLabel(pnlSickFish, "lblSickLevel", QString::fromUtf8("病気度"), Twips(300, 285, 600, 240));
+    QLabel* sick_level =
+        AddLabel(pnlSickFish, "lblSickLevel", tr("病気度"), Twips(300, 285, 600, 240));
     ccGraph[5] = new ValueBar(Twips(0, 0, 840, 150).size(), pnlSickFish);
     ccGraph[5]->setObjectName("ccGraph(5)");
     ccGraph[5]->move(Twips(900, 330, 0, 0).topLeft());
     lblGraphNum[5] = AddLabel(pnlSickFish, "lblGraphNum(5)", QString(), Twips(1785, 285, 390, 240));
+    FitCaptions({sick_name, sick_level}, {pnlInfo[6], ccGraph[5]});
 
     // The cause of death takes two lines below its caption.
     pnlDeathInfo =
         AddPanel(this, "pnlDeathInfo", Twips(kPanelLeft, kSickTop, kPanelWidth, 1035), false);
     AddStateIcon(pnlDeathInfo, "picDead", StateIcon::Dead, Twips(30, 30, 240, 240));
-    AddLabel(pnlDeathInfo, "lblDeathDate", QString::fromUtf8("死亡日"), Twips(300, 15, 600, 240));
+    QLabel* death_date =
+        AddLabel(pnlDeathInfo, "lblDeathDate", tr("死亡日"), Twips(300, 15, 600, 240));
     pnlInfo[7] = AddLabel(pnlDeathInfo, "pnlInfo(7)", QString(),
                           Twips(kPanelValueLeft, 15, kPanelValueWidth, 240));
-    AddLabel(pnlDeathInfo, "lblDeathCause", QString::fromUtf8("死　因"), Twips(300, 285, 600, 240));
+    FitCaptions({death_date}, {pnlInfo[7]});
+    AddLabel(pnlDeathInfo, "lblDeathCause", tr("死　因"), Twips(300, 285, 600, 240));
     pnlInfo[8] =
         AddLabel(pnlDeathInfo, "pnlInfo(8)", QString(), Twips(300, 540, kPanelWidth - 300, 480));
     pnlInfo[8]->setWordWrap(true);
@@ -120,23 +132,22 @@ frmFishPersonalInfo::frmFishPersonalInfo(QWidget* owner, const QString& id)
     pnlPregnantFish =
         AddPanel(this, "pnlPregnantFish", Twips(kPanelLeft, kSickTop, kPanelWidth, 300), false);
     AddStateIcon(pnlPregnantFish, "picPregnant", StateIcon::Pregnant, Twips(30, 30, 240, 240));
-    AddLabel(pnlPregnantFish, "lblPregnantDate", QString::fromUtf8("抱卵日"),
-             Twips(300, 30, 600, 240));
+    QLabel* pregnant_date =
+        AddLabel(pnlPregnantFish, "lblPregnantDate", tr("抱卵日"), Twips(300, 30, 600, 240));
     pnlInfo[9] = AddLabel(pnlPregnantFish, "pnlInfo(9)", QString(),
                           Twips(kPanelValueLeft, 30, kPanelValueWidth, 240));
+    FitCaptions({pregnant_date}, {pnlInfo[9]});
 
-    Info = AddButton(this, "Info", QString::fromUtf8("種類"), Twips(120, 3090, 720, 420));
-    Notes = AddButton(this, "Notes", QString::fromUtf8("メモ"), Twips(900, 3090, 720, 420));
-    ParentInfo =
-        AddButton(this, "ParentInfo", QString::fromUtf8("家系"), Twips(1680, 3090, 720, 420));
+    Info = AddButton(this, "Info", tr("種類"), Twips(120, 3090, 720, 420));
+    Notes = AddButton(this, "Notes", tr("メモ"), Twips(900, 3090, 720, 420));
+    ParentInfo = AddButton(this, "ParentInfo", tr("家系"), Twips(1680, 3090, 720, 420));
     OK = AddButton(this, "OK", "OK", Twips(2580, 3090, 960, 420));
-    Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(3600, 3090, 1140, 420));
+    Cancel = AddButton(this, "Cancel", tr("キャンセル"), Twips(3600, 3090, 1140, 420));
     picBalloon = new BalloonTip(this);
     picBalloon->setObjectName("picBalloon");
-    picBalloon->attach(Info, QString::fromUtf8("種類の情報"));
-    picBalloon->attach(Notes, QString::fromUtf8("メモ"));
-    picBalloon->attach(ParentInfo, QString::fromUtf8("ファミリーツリー"));
+    picBalloon->attach(Info, tr("種類の情報"));
+    picBalloon->attach(Notes, tr("メモ"));
+    picBalloon->attach(ParentInfo, tr("ファミリーツリー"));
     Info->setEnabled(CanShowItemInfo(kListFishType));
     ParentInfo->setEnabled(CanMakeForm("frmFamilyTree"));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalInfo::OkAction);
@@ -157,6 +168,10 @@ int32_t frmFishPersonalInfo::FindFish() const {
 
 QString frmFishPersonalInfo::Detail(int32_t detail) const {
     return GetListText(0, kListFish, index_, detail);
+}
+
+QString frmFishPersonalInfo::AgeText() const {
+    return CountText(Detail(kDetailAge), tr("1 日"), tr("%1 日 "));
 }
 
 QColor frmFishPersonalInfo::BarColour(int bar, float value) {
@@ -188,7 +203,7 @@ void frmFishPersonalInfo::PopulateForm() {
     txtFishName->setText(Detail(kDetailName));
     pnlInfo[1]->setText(Detail(kDetailSpecies));
     pnlInfo[2]->setText(Detail(kDetailSex));
-    pnlInfo[3]->setText(FormatCount(Detail(kDetailAge), QString::fromUtf8("日")));
+    pnlInfo[3]->setText(AgeText());
     pnlInfo[4]->setText(Detail(kDetailBirthDate));
     pnlInfo[5]->setText(Detail(kDetailBirthPlace));
     for (int i = 0; i < 5; ++i) SetGraph(i, Detail(kDetailHealth + i));
@@ -240,7 +255,7 @@ void frmFishPersonalInfo::PopulateDetail(const QString& codes) {
                 pnlInfo[code - kDetailSpecies + 1]->setText(Detail(code));
                 break;
             case kDetailAge:
-                pnlInfo[3]->setText(FormatCount(Detail(kDetailAge), QString::fromUtf8("日")));
+                pnlInfo[3]->setText(AgeText());
                 break;
             case kDetailBirthDate:
             case kDetailBirthPlace:

@@ -45,6 +45,7 @@ class frmFishPersonalInfo : public InfoDialog {
   private:
     int32_t FindFish() const;
     QString Detail(int32_t detail) const;
+    QString AgeText() const;
     void SetGraph(int bar, const QString& number);
 
     int32_t index_ = -1;

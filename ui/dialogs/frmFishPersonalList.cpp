@@ -5,7 +5,7 @@
 namespace ui {
 
 frmFishPersonalList::frmFishPersonalList(QWidget* owner, const QString& tag)
-    : ItemListForm(owner, "frmFishPersonalList", "魚個体リスト", tag, "FishList", true) {
+    : ItemListForm(owner, "frmFishPersonalList", tr("魚個体リスト"), tag, "FishList", true) {
     frmFishPersonalList::PopulateForm();
 }
 
@@ -16,8 +16,8 @@ int32_t frmFishPersonalList::ListKind() const {
 }
 
 void frmFishPersonalList::PopulateForm() {
-    if (Tag() == "frmFishPersonalList") setWindowTitle(QString::fromUtf8("魚リスト"));
-    if (Tag() == "frmEggPersonalList") setWindowTitle(QString::fromUtf8("魚卵リスト"));
+    if (Tag() == "frmFishPersonalList") setWindowTitle(tr("魚リスト"));
+    if (Tag() == "frmEggPersonalList") setWindowTitle(tr("魚卵リスト"));
     ItemListForm::PopulateForm();
 }
 

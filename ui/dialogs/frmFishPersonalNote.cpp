@@ -18,7 +18,7 @@ constexpr int kMemoBytes = 255;
 }  // namespace
 
 frmFishPersonalNote::frmFishPersonalNote(QWidget* owner, const QString& id)
-    : InfoDialog(owner, "frmFishPersonalNote", "メモ", 4200, 2700) {
+    : InfoDialog(owner, "frmFishPersonalNote", tr("メモ"), 4200, 2700) {
     setTag(id);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
@@ -26,8 +26,7 @@ frmFishPersonalNote::frmFishPersonalNote(QWidget* owner, const QString& id)
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LimitCp932Bytes(Memo, kMemoBytes);
     OK = AddButton(this, "OK", "OK", Twips(1860, 2130, 960, 420));
-    Cancel =
-        AddButton(this, "Cancel", QString::fromUtf8("キャンセル"), Twips(2880, 2130, 1200, 420));
+    Cancel = AddButton(this, "Cancel", tr("キャンセル"), Twips(2880, 2130, 1200, 420));
     connect(OK, &QPushButton::clicked, this, &frmFishPersonalNote::StoreMemo);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     // Enter inside the memo starts a new line there and never reaches the form.

@@ -13,16 +13,16 @@
 namespace ui {
 
 frmFishType::frmFishType(QWidget* owner, const QString& id)
-    : TypeInfoForm(owner, "frmFishType", "魚種類の情報", id, lumarind_api::kListFishType,
+    : TypeInfoForm(owner, "frmFishType", tr("魚種類の情報"), id, lumarind_api::kListFishType,
                    "FishType") {
     auto* grid = new QGridLayout(this);
     grid->addWidget(Framed(ccPicture), 0, 0, 4, 1, Qt::AlignTop);
-    AddCaption(grid, 0, "名前：");
+    AddCaption(grid, 0, tr("名前："));
     grid->addWidget(types_, 0, 2);
-    lblScientific = AddValue(grid, 1, "学名：", "lblScientific");
-    lblGenre = AddValue(grid, 2, "ジャンル：", "lblGenre");
-    lblHabitat = AddValue(grid, 3, "生息地域：", "lblHabitat");
-    Memo = AddMemo(grid, 4, "概説", "Memo", 3);
+    lblScientific = AddValue(grid, 1, tr("学名："), "lblScientific");
+    lblGenre = AddValue(grid, 2, tr("ジャンル："), "lblGenre");
+    lblHabitat = AddValue(grid, 3, tr("生息地域："), "lblHabitat");
+    Memo = AddMemo(grid, 4, tr("概説"), "Memo", 3);
     // Wide enough for a species name of 31 bytes in the list.
     setFixedWidth(TwipsToPixels(5400));
     PopulateForm();

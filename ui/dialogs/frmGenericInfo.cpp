@@ -20,13 +20,13 @@ struct SearchedKind {
 
 // Searched in this order; the first kind holding the ID names the window.
 constexpr std::array<SearchedKind, 7> kSearched = {{
-    {lumarind_api::kListFood, "餌の設定"},
-    {lumarind_api::kListAutoFeeder, "タイマーの設定"},
-    {lumarind_api::kListDrug, "薬品"},
-    {lumarind_api::kListHeater, "ヒーター設定"},
-    {lumarind_api::kListFilter, "フィルター設定"},
-    {lumarind_api::kListLight, "ライトタイマー"},
-    {lumarind_api::kListWater, "水換え設定"},
+    {lumarind_api::kListFood, QT_TRANSLATE_NOOP("ui::frmGenericInfo", "餌の設定")},
+    {lumarind_api::kListAutoFeeder, QT_TRANSLATE_NOOP("ui::frmGenericInfo", "タイマーの設定")},
+    {lumarind_api::kListDrug, QT_TRANSLATE_NOOP("ui::frmGenericInfo", "薬品")},
+    {lumarind_api::kListHeater, QT_TRANSLATE_NOOP("ui::frmGenericInfo", "ヒーター設定")},
+    {lumarind_api::kListFilter, QT_TRANSLATE_NOOP("ui::frmGenericInfo", "フィルター設定")},
+    {lumarind_api::kListLight, QT_TRANSLATE_NOOP("ui::frmGenericInfo", "ライトタイマー")},
+    {lumarind_api::kListWater, QT_TRANSLATE_NOOP("ui::frmGenericInfo", "水換え設定")},
 }};
 
 }  // namespace
@@ -52,7 +52,7 @@ void frmGenericInfo::PopulateForm() {
     for (const SearchedKind& searched : kSearched) {
         const int32_t index = FindListItem(Tag(), searched.kind, lumarind_api::kDetailId);
         if (index < 0) continue;
-        setWindowTitle(QString::fromUtf8(searched.caption));
+        setWindowTitle(tr(searched.caption));
         Memo->setPlainText(
             ShownText(GetListText(0, searched.kind, index, lumarind_api::kDetailMemo)));
         return;

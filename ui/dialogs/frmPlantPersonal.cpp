@@ -18,31 +18,31 @@
 namespace ui {
 
 frmPlantPersonal::frmPlantPersonal(QWidget* owner, const QString& id)
-    : InfoDialog(owner, "frmPlantPersonal", "水草個体情報", id) {
+    : InfoDialog(owner, "frmPlantPersonal", tr("水草個体情報"), id) {
     auto* grid = new QGridLayout(this);
     ccPicture = new ListPictureView(QSize(TwipsToPixels(1245), TwipsToPixels(1245)), this);
     ccPicture->setObjectName("ccPicture");
     grid->addWidget(Framed(ccPicture), 0, 0, 2, 1, Qt::AlignTop);
-    AddCaption(grid, 0, "名前：");
+    AddCaption(grid, 0, tr("名前："));
     txtPlantName = new QLineEdit(this);
     txtPlantName->setObjectName("txtPlantName");
     LimitCp932Bytes(txtPlantName, kNameBytes);
     grid->addWidget(txtPlantName, 0, 2);
-    lblSpecies = AddValue(grid, 1, "種類：", "lblSpecies");
-    Memo = AddMemo(grid, 2, "メモ", "Memo", 3);
+    lblSpecies = AddValue(grid, 1, tr("種類："), "lblSpecies");
+    Memo = AddMemo(grid, 2, tr("メモ"), "Memo", 3);
     Memo->setReadOnly(false);
     LimitCp932Bytes(Memo, kMemoBytes);
     auto* buttons = new QHBoxLayout;
-    Info = AddButton(this, "Info", "種類");
+    Info = AddButton(this, "Info", tr("種類"));
     OK = AddButton(this, "OK", "OK");
-    Cancel = AddButton(this, "Cancel", "Cancel");
+    Cancel = AddButton(this, "Cancel", tr("Cancel"));
     buttons->addWidget(Info);
     buttons->addStretch();
     buttons->addWidget(OK);
     buttons->addWidget(Cancel);
     grid->addLayout(buttons, 4, 0, 1, 3);
     picBalloon = new BalloonTip(this);
-    picBalloon->attach(Info, QString::fromUtf8("種類の情報"));
+    picBalloon->attach(Info, tr("種類の情報"));
     connect(OK, &QPushButton::clicked, this, &frmPlantPersonal::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(Info, &QPushButton::clicked, this, &frmPlantPersonal::InfoAction);

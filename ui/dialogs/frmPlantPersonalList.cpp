@@ -5,7 +5,8 @@
 namespace ui {
 
 frmPlantPersonalList::frmPlantPersonalList(QWidget* owner)
-    : ItemListForm(owner, "frmPlantPersonalList", "水草個体リスト", QString(), "PlantList", true) {
+    : ItemListForm(owner, "frmPlantPersonalList", tr("水草個体リスト"), QString(), "PlantList",
+                   true) {
     PopulateForm();
 }
 

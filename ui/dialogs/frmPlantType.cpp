@@ -13,14 +13,14 @@
 namespace ui {
 
 frmPlantType::frmPlantType(QWidget* owner, const QString& id)
-    : TypeInfoForm(owner, "frmPlantType", "水草種類の情報", id, lumarind_api::kListPlantType,
+    : TypeInfoForm(owner, "frmPlantType", tr("水草種類の情報"), id, lumarind_api::kListPlantType,
                    "PlantType") {
     auto* grid = new QGridLayout(this);
     grid->addWidget(Framed(ccPicture), 0, 0, 3, 1, Qt::AlignTop);
-    AddCaption(grid, 0, "種類：");
+    AddCaption(grid, 0, tr("種類："));
     grid->addWidget(types_, 0, 2);
-    lblScientific = AddValue(grid, 1, "学名：", "lblScientific");
-    Memo = AddMemo(grid, 3, "概説", "Memo", 3);
+    lblScientific = AddValue(grid, 1, tr("学名："), "lblScientific");
+    Memo = AddMemo(grid, 3, tr("概説"), "Memo", 3);
     setFixedWidth(TwipsToPixels(5265));
     PopulateForm();
 }

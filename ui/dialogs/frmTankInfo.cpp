@@ -23,10 +23,6 @@ constexpr double kMaxSpeed = 100.0;
 // The longest speed the user types without selecting ("99.9").
 constexpr int kTypedLength = 4;
 
-QLabel* Caption(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
-}
-
 QString TankDetail(int32_t detail) {
     return GetListText(0, lumarind_api::kListTank, 0, detail);
 }
@@ -40,13 +36,14 @@ bool IsSpeed(const QString& text) {
 
 }  // namespace
 
-frmTankInfo::frmTankInfo(QWidget* owner) : InfoDialog(owner, "frmTankInfo", "水槽情報", QString()) {
+frmTankInfo::frmTankInfo(QWidget* owner)
+    : InfoDialog(owner, "frmTankInfo", tr("水槽情報"), QString()) {
     auto* grid = new QGridLayout(this);
-    lblName = Caption("名  前：", this);
+    lblName = new QLabel(tr("名  前："), this);
     lblName->setObjectName("lblName");
     lblTankName = new QLabel(this);
     lblTankName->setObjectName("lblTankName");
-    lblCreationTitle = Caption("作成日：", this);
+    lblCreationTitle = new QLabel(tr("作成日："), this);
     lblCreationTitle->setObjectName("lblCreationTitle");
     lblCreationDate = new QLabel(this);
     lblCreationDate->setObjectName("lblCreationDate");
@@ -58,25 +55,25 @@ frmTankInfo::frmTankInfo(QWidget* owner) : InfoDialog(owner, "frmTankInfo", "水
     grid->addWidget(lblTankName, 0, 1, 1, 3);
     grid->addWidget(lblCreationTitle, 1, 0);
     grid->addWidget(lblCreationDate, 1, 1, 1, 3);
-    grid->addWidget(Caption("サイズ：", this), 2, 0);
+    grid->addWidget(new QLabel(tr("サイズ："), this), 2, 0);
     grid->addWidget(Sizecm, 2, 1, 1, 3);
     grid->addWidget(Sizepixels, 3, 1, 1, 3);
-    grid->addWidget(Caption("シミュレーション速度設定", this), 4, 0, 1, 4);
-    grid->addWidget(Caption("現在速度", this), 5, 0);
+    grid->addWidget(new QLabel(tr("シミュレーション速度設定"), this), 4, 0, 1, 4);
+    grid->addWidget(new QLabel(tr("現在速度"), this), 5, 0);
     SimulationSpeed = new QLineEdit(this);
     SimulationSpeed->setObjectName("SimulationSpeed");
     SimulationSpeed->setFixedWidth(TwipsToPixels(800));
     FilterNumberKeys(SimulationSpeed, kTypedLength, true);
     SimulationSpeed->installEventFilter(this);
     grid->addWidget(SimulationSpeed, 5, 1);
-    grid->addWidget(Caption("倍", this), 5, 2);
+    grid->addWidget(new QLabel(tr("倍"), this), 5, 2);
     SimulationSpeedSlider = new QScrollBar(Qt::Horizontal, this);
     SimulationSpeedSlider->setObjectName("SimulationSpeedSlider");
     SimulationSpeedSlider->setRange(0, 1000);
     SimulationSpeedSlider->setPageStep(10);
     grid->addWidget(SimulationSpeedSlider, 6, 0, 1, 4);
     OK = AddButton(this, "OK", "OK");
-    Cancel = AddButton(this, "Cancel", "Cancel");
+    Cancel = AddButton(this, "Cancel", tr("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OK);
@@ -104,10 +101,11 @@ void frmTankInfo::PopulateForm() {
     // Without a date the name line stands alone at the top.
     lblCreationDate->setVisible(!created.isEmpty());
     lblCreationTitle->setVisible(!created.isEmpty());
-    Sizecm->setText(TankDetail(kDetailTankHeightCm) + " cm(h) x " + TankDetail(kDetailTankWidthCm) +
-                    " cm(w)");
-    Sizepixels->setText(TankDetail(kDetailTankHeightPixels) + " pixels(h) x " +
-                        TankDetail(kDetailTankWidthPixels) + " pixels(w)");
+    Sizecm->setText(tr("%1 cm(h) x %2 cm(w)")
+                        .arg(TankDetail(kDetailTankHeightCm), TankDetail(kDetailTankWidthCm)));
+    Sizepixels->setText(
+        tr("%1 pixels(h) x %2 pixels(w)")
+            .arg(TankDetail(kDetailTankHeightPixels), TankDetail(kDetailTankWidthPixels)));
     SimulationSpeed->setText(OneDecimal(LeadingNumber(TankDetail(kDetailSpeed))));
     SimulationSpeedSlider->setValue(RoundHalfEven(LeadingNumber(SimulationSpeed->text()) * 10));
 }
@@ -134,9 +132,8 @@ bool frmTankInfo::ValidateInfo() {
 
 void frmTankInfo::OkAction() {
     if (!IsSpeed(SimulationSpeed->text())) {
-        QMessageBox::information(
-            this, "LUMARIND",
-            QString::fromUtf8("シミュレーション速度は 0.0 から 100.0 の間で入力して下さい"));
+        QMessageBox::information(this, "LUMARIND",
+                                 tr("シミュレーション速度は 0.0 から 100.0 の間で入力して下さい"));
         SimulationSpeed->setFocus();
         SimulationSpeed->selectAll();
         return;

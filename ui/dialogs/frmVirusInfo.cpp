@@ -26,17 +26,17 @@ QStringList SplitHeadings(QString text, int max_pages) {
 }
 
 frmVirusInfo::frmVirusInfo(QWidget* owner, const QString& name)
-    : InfoDialog(owner, "frmVirusInfo", "病原体の情報", QString()) {
+    : InfoDialog(owner, "frmVirusInfo", tr("病原体の情報"), QString()) {
     auto* grid = new QGridLayout(this);
     ccPicture = new ListPictureView(QSize(TwipsToPixels(1245), TwipsToPixels(1245)), this);
     ccPicture->setObjectName("ccPicture");
     grid->addWidget(Framed(ccPicture), 0, 0, 3, 1, Qt::AlignTop);
-    AddCaption(grid, 0, "病原体名：");
+    AddCaption(grid, 0, tr("病原体名："));
     VirusType = new QComboBox(this);
     VirusType->setObjectName("VirusType");
     grid->addWidget(VirusType, 0, 2, 1, 3);
-    lblScientific = AddValue(grid, 1, "学名：", "lblScientific", 3);
-    lblHeading = new QLabel(QString::fromUtf8("概説"), this);
+    lblScientific = AddValue(grid, 1, tr("学名："), "lblScientific", 3);
+    lblHeading = new QLabel(tr("概説"), this);
     lblHeading->setObjectName("lblHeading");
     cmdBack = AddButton(this, "cmdBack", "<<<<");
     cmdForward = AddButton(this, "cmdForward", ">>>>");

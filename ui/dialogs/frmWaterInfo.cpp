@@ -21,9 +21,11 @@ struct WaterBar {
     const char* units;
 };
 
-// Row by row from the top; the temperature bar shows Celsius.
+// Row by row from the top; the temperature bar shows Celsius. Only the temperature's caption and
+// unit are translated: the other captions and units are chemical signs and English words.
 constexpr std::array<WaterBar, frmWaterInfo::kBars> kWaterBars = {{
-    {"Temp (ﾟC)", 50.0, 601, "ﾟC"},
+    {QT_TRANSLATE_NOOP("ui::frmWaterInfo", "Temp (ﾟC)"), 50.0, 601,
+     QT_TRANSLATE_NOOP("ui::frmWaterInfo", "ﾟC")},
     {"pH", 14.0, 603, ""},
     {"GH", 20.0, 604, ""},
     {"O2", 10.0, 605, "mg/l"},
@@ -54,7 +56,7 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 frmWaterInfo::frmWaterInfo(QWidget* owner)
-    : InfoDialog(owner, "frmWaterInfo", "水質情報",
+    : InfoDialog(owner, "frmWaterInfo", tr("水質情報"),
                  GetListText(0, lumarind_api::kListWater, lumarind_api::kWaterTank,
                              lumarind_api::kDetailId)) {
     setStyleSheet(QString("QDialog { background: %1; }").arg(kGround.name()));
@@ -63,7 +65,7 @@ frmWaterInfo::frmWaterInfo(QWidget* owner)
     volume->setObjectName("pnlVolume");
     volume->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* volume_row = new QHBoxLayout(volume);
-    auto* volume_caption = new QLabel(QString::fromUtf8("水量"), volume);
+    auto* volume_caption = new QLabel(tr("水量"), volume);
     volume_caption->setObjectName("lblVolume1");
     lblWaterVolume = new QLabel(volume);
     lblWaterVolume->setObjectName("lblWaterVolume");
@@ -76,7 +78,7 @@ frmWaterInfo::frmWaterInfo(QWidget* owner)
     const QSize bar_size(TwipsToPixels(1995), TwipsToPixels(135));
     for (int i = 0; i < kBars; ++i) {
         const WaterBar& row = kWaterBars[i];
-        rows->addWidget(SmallLabel(QString::fromUtf8(row.caption), this), 2 * i, 0, 1, 3);
+        rows->addWidget(SmallLabel(tr(row.caption), this), 2 * i, 0, 1, 3);
         rows->addWidget(SmallLabel("0.0", this), 2 * i + 1, 0);
         ccGraph[i] = new ValueBar(bar_size, this);
         ccGraph[i]->setObjectName(QString("ccGraph(%1)").arg(i));
@@ -121,22 +123,22 @@ QLabel* frmWaterInfo::PanelText(int bar) const {
 }
 
 void frmWaterInfo::ShowVolume() {
-    lblWaterVolume->setText(FormatWaterValue(600, " litres", 1));
+    lblWaterVolume->setText(FormatWaterValue(600, tr(" litres"), 1));
 }
 
 void frmWaterInfo::ShowCelsius() {
-    pnlPopUpMsg[1]->setText(FormatWaterValue(601, QString::fromUtf8("ﾟC"), 3));
+    pnlPopUpMsg[1]->setText(FormatWaterValue(601, tr("ﾟC"), 3));
     ccGraph[0]->setValue(ClampUnit(LeadingNumber(pnlPopUpMsg[1]->text()) / kWaterBars[0].full));
 }
 
 void frmWaterInfo::ShowFahrenheit() {
-    pnlPopUpMsg[2]->setText(FormatWaterValue(602, QString::fromUtf8("ﾟF"), 3));
+    pnlPopUpMsg[2]->setText(FormatWaterValue(602, tr("ﾟF"), 3));
 }
 
 void frmWaterInfo::ShowBar(int bar) {
     const WaterBar& row = kWaterBars[bar];
     QLabel* text = PanelText(bar);
-    text->setText(FormatWaterValue(row.detail, QString::fromUtf8(row.units), 3));
+    text->setText(FormatWaterValue(row.detail, tr(row.units), 3));
     ccGraph[bar]->setValue(ClampUnit(LeadingNumber(text->text()) / row.full));
     pnlPopUp[bar]->adjustSize();
 }

@@ -5,18 +5,19 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/core/twips.h"
 
 namespace ui {
 
-QLabel* AddCaption(QGridLayout* grid, int row, const char* caption) {
-    auto* label = new QLabel(QString::fromUtf8(caption));
+QLabel* AddCaption(QGridLayout* grid, int row, const QString& caption) {
+    auto* label = new QLabel(caption);
     grid->addWidget(label, row, 1, Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
-QLabel* AddValue(QGridLayout* grid, int row, const char* caption, const char* name,
+QLabel* AddValue(QGridLayout* grid, int row, const QString& caption, const char* name,
                  int columns) {
     AddCaption(grid, row, caption);
     auto* value = new QLabel;
@@ -26,9 +27,9 @@ QLabel* AddValue(QGridLayout* grid, int row, const char* caption, const char* na
     return value;
 }
 
-QPlainTextEdit* AddMemo(QGridLayout* grid, int row, const char* caption, const char* name,
+QPlainTextEdit* AddMemo(QGridLayout* grid, int row, const QString& caption, const char* name,
                         int columns) {
-    grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, 0, 1, columns);
+    grid->addWidget(new QLabel(caption), row, 0, 1, columns);
     auto* memo = new QPlainTextEdit;
     memo->setObjectName(name);
     memo->setReadOnly(true);
@@ -51,6 +52,23 @@ QString ShownText(const QString& text) {
     QString shown = text;
     shown.replace("\r\n", "\n");
     return shown;
+}
+
+QString CountText(const QString& count, const QString& one, const QString& many) {
+    return count == "1" ? one : many.arg(count);
+}
+
+void FitCaptions(const QList<QLabel*>& captions, const QList<QWidget*>& values) {
+    int excess = 0;
+    for (const QLabel* caption : captions) {
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 1;
+        excess = std::max(excess, needed - caption->width());
+    }
+    if (excess <= 0) return;
+    for (QLabel* caption : captions) caption->resize(caption->width() + excess, caption->height());
+    for (QWidget* value : values) {
+        if (value != nullptr) value->setGeometry(value->geometry().adjusted(excess, 0, 0, 0));
+    }
 }
 
 }  // namespace ui

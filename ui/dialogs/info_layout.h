@@ -3,6 +3,8 @@
 // (column 0 is the picture's).
 #pragma once
 
+#include <QList>
+
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -12,17 +14,25 @@ class QWidget;
 
 namespace ui {
 
-QLabel* AddCaption(QGridLayout* grid, int row, const char* caption);
+QLabel* AddCaption(QGridLayout* grid, int row, const QString& caption);
 // The caption and an empty value label named `name` beside it, spanning `columns` columns.
-QLabel* AddValue(QGridLayout* grid, int row, const char* caption, const char* name,
+QLabel* AddValue(QGridLayout* grid, int row, const QString& caption, const char* name,
                  int columns = 1);
 // The caption above a read-only memo box named `name` spanning the grid's `columns` columns.
-QPlainTextEdit* AddMemo(QGridLayout* grid, int row, const char* caption, const char* name,
+QPlainTextEdit* AddMemo(QGridLayout* grid, int row, const QString& caption, const char* name,
                         int columns);
 // `picture` inside a thin frame, so that a white picture stands out from the white form.
 QFrame* Framed(QWidget* picture);
 // Text from the engine as a text box shows it: a Windows line break ("\r\n") is one break, not
 // two.
 QString ShownText(const QString& text);
+// A count from the engine with its unit: `one` for a count of "1", else `many` with the count in
+// place of %1.
+QString CountText(const QString& count, const QString& one, const QString& many);
+// Captions placed at design positions with their values beside them. When a caption's text is
+// wider than its place, the captions widen alike and the values move right by as much, keeping
+// their right edges: a longer translation is never cut, and captions that fit stay as designed.
+// `values` may hold null for a caption without a value.
+void FitCaptions(const QList<QLabel*>& captions, const QList<QWidget*>& values);
 
 }  // namespace ui

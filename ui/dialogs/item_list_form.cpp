@@ -10,7 +10,7 @@
 
 namespace ui {
 
-ItemListForm::ItemListForm(QWidget* owner, const char* name, const char* caption,
+ItemListForm::ItemListForm(QWidget* owner, const char* name, const QString& caption,
                            const QString& tag, const char* list_name, bool with_cancel)
     : InfoDialog(owner, name, caption, tag) {
     auto* column = new QVBoxLayout(this);
@@ -22,7 +22,7 @@ ItemListForm::ItemListForm(QWidget* owner, const char* name, const char* caption
     OK = AddButton(this, "OK", "OK");
     buttons->addWidget(OK);
     if (with_cancel) {
-        QPushButton* cancel = AddButton(this, "Cancel", "Cancel");
+        QPushButton* cancel = AddButton(this, "Cancel", tr("Cancel"));
         buttons->addWidget(cancel);
         connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     }

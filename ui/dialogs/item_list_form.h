@@ -26,7 +26,7 @@ class ItemListForm : public InfoDialog {
 
   protected:
     // `list_name` names the list box; without `with_cancel` Escape alone closes the window.
-    ItemListForm(QWidget* owner, const char* name, const char* caption, const QString& tag,
+    ItemListForm(QWidget* owner, const char* name, const QString& caption, const QString& tag,
                  const char* list_name, bool with_cancel);
 
     // The list kind shown (0: none, the list stays empty).

@@ -9,8 +9,8 @@
 
 namespace ui {
 
-TypeInfoForm::TypeInfoForm(QWidget* owner, const char* name, const char* caption, const QString& id,
-                           int32_t kind, const char* list_name)
+TypeInfoForm::TypeInfoForm(QWidget* owner, const char* name, const QString& caption,
+                           const QString& id, int32_t kind, const char* list_name)
     : InfoDialog(owner, name, caption, id), kind_(kind), request_(id) {
     types_ = new QComboBox(this);
     types_->setObjectName(list_name);

@@ -27,7 +27,7 @@ class TypeInfoForm : public InfoDialog {
   protected:
     // The window for list `kind`, its drop-down list named `list_name`; `id` is the type asked for
     // (may be empty). Derived forms add their controls, then call PopulateForm.
-    TypeInfoForm(QWidget* owner, const char* name, const char* caption, const QString& id,
+    TypeInfoForm(QWidget* owner, const char* name, const QString& caption, const QString& id,
                  int32_t kind, const char* list_name);
 
     // Shows the details of the type at `index` (the entry chosen).

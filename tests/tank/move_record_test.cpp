@@ -183,6 +183,44 @@ TEST_F(MoveRecord, HostileRecords_ChangeNoOtherFile_AndTheTankOpens) {
     }
 }
 
+// An item file keeps one token per individual: a later move's token takes the place of an
+// earlier one, and a record of the earlier move, replayed into the tank, proves nothing.
+TEST_F(MoveRecord, ARecordOfAMoveWhoseTokenWasReplaced_ChangesNothing) {
+    restore("import");
+    const auto held = ann_and_clutch_in("ann.fsh").first;
+    ASSERT_TRUE(held);
+    const Individual ann{static_cast<u16>(on_disk("ann.fsh").fish_id), held->own_id, kAnn};
+    const std::string item_path = (root_ / "ann.fsh").string();
+    std::array<u8, 16> replaced{};
+    {
+        const i16 item = Open_Res_File(std::string_view(item_path));
+        ASSERT_GT(item, 0);
+        for (int move = 0; move < 2; ++move) {
+            PendingMove m;
+            m.item_fish = ann.item_fish;
+            m.own_id = ann.own_id;
+            m.name = held->name;
+            ASSERT_EQ(New_Move_Token(m), 0);
+            toolbox::ResTransaction token(item);
+            ASSERT_EQ(Put_Move_Token(m, item), 0);
+            ASSERT_TRUE(token.commit());
+            if (move == 0) replaced = *m.token;
+        }
+        Close_Res_File(item);
+        ASSERT_EQ(Get_Res_Error(), 0);
+    }
+    const auto item_before = plat::read_file_bytes(item_path);
+    write_records({record(3, ann, *plat::utf8_to_cp932(item_path), replaced)});
+    AnsweringHost host;
+    ASSERT_EQ(open_all(), 0);
+    EXPECT_LT(fish_named(kAnn), 0) << "Ann moved into the tank";
+    close_all();
+    EXPECT_EQ(plat::read_file_bytes(item_path), item_before);
+    EXPECT_EQ(on_disk("ann.fsh").fish_id, ann.item_fish) << "Ann left her item file";
+    EXPECT_EQ(records_in_tank(), 0);
+    EXPECT_EQ(std::ranges::count(host.shown, kNoteMoveUnproven, &ShownAlert::alert), 1);
+}
+
 // An import from a relative path killed between its two files' commits, the tank then opened
 // from another folder: the opening takes Ann out of the item file, and she lives in the tank
 // alone.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/file.h"
@@ -58,6 +59,11 @@ class FileLockTest : public ::testing::Test {
         if (committed_open) return plat::commit_replace(*file, temp, tank_);
         EXPECT_TRUE(file->sync());
         return plat::finish_replace(temp, tank_);
+    }
+
+    // How many descriptors the process has open.
+    static std::ptrdiff_t open_descriptors() {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
     }
 
     std::string dir_;
@@ -131,14 +137,27 @@ TEST_F(FileLockTest, Replacement_HandsTheLockToTheNewFile) {
     }
 }
 
+// A lock let go is gone: a replacement of the file afterwards hands it to nobody.
+TEST_F(FileLockTest, AReleasedLock_IsHandedToNoReplacement) {
+    plat::FileLock held = plat::FileLock::lock(tank_);
+    ASSERT_EQ(held.status(), Status::Locked);
+    held.release();
+    EXPECT_FALSE(held.held());
+    ASSERT_EQ(replace_tank(true), plat::FileError::None);
+    EXPECT_EQ(read(tank_), "new");
+    EXPECT_EQ(status_in_child(tank_), Status::Locked);
+}
+
 TEST_F(FileLockTest, FailedReplacement_KeepsTheLockOnTheOldFile) {
     plat::FileLock held = plat::FileLock::lock(tank_);
     ASSERT_EQ(held.status(), Status::Locked);
+    const auto descriptors = open_descriptors();
     plat::FileFaults faults;
     faults.fail_rename = true;
     plat::set_file_faults(faults);
     EXPECT_NE(replace_tank(false), plat::FileError::None);
     plat::clear_file_faults();
+    EXPECT_EQ(open_descriptors(), descriptors) << "the new file's lock was left open";
     EXPECT_EQ(read(tank_), "old");
     EXPECT_EQ(status_in_child(tank_), Status::InUse);
     held.release();

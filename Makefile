@@ -4,7 +4,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             qt6-base-dev libfreetype-dev libfontconfig-dev libopenal-dev fonts-ipafont-gothic \
             libgtest-dev libgmock-dev libbenchmark-dev libpng-dev nlohmann-json3-dev libcairo2-dev \
             libglib2.0-dev dbus-daemon xvfb x11-utils clang libclang-rt-14-dev locales \
-            desktop-file-utils shared-mime-info python3 openbox
+            desktop-file-utils shared-mime-info python3 openbox \
+            qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PRESET ?= release
 # Test jobs follow the machine: `make test JOBS=2` to use fewer.
@@ -55,7 +56,7 @@ SANITIZED_CTEST = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
                   -E '^Shards/|Anywhere|AtAny|AnyWrite'
 
 .PHONY: deps configure build build-tsan build-fuzz test test-tsan test-sanitized fuzz run bench \
-        install clean
+        install clean translations
 
 # Installs only the packages that are missing, so a second run costs one dpkg query.
 deps:
@@ -131,6 +132,10 @@ PREFIX ?= /usr/local
 install: configure
 	cmake --build --preset $(PRESET) --target program
 	cmake --install build/$(PRESET) --prefix $(PREFIX)
+
+# Refreshes the program's translation sources (ui/translations/*.ts) from the code.
+translations: configure
+	cmake --build --preset $(PRESET) --target translations
 
 clean:
 	rm -rf build

@@ -32,6 +32,7 @@ foreach(tool lumarind-host lumarind-spawn lumarind-upgrade lumarind-update lumar
     file(CREATE_LINK ../${LUMARIND_INSTALL_LIB}/${tool}
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${command}\" SYMBOLIC)")
 endforeach()
+install(FILES ${LUMARIND_TRANSLATION_FILES} DESTINATION ${LUMARIND_INSTALL_SHARE}/translations)
 install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind.desktop
         DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/content/desktop/lumarind-aquarium.xml

@@ -34,12 +34,18 @@ before=$(state)
 export LUMARIND_SYSTEM_ROOT=$work/root QT_QPA_PLATFORM=offscreen
 # The program ends as soon as its event loop runs (the set-up is done before it).
 export LUMARIND_SCREENSHOT=$work/first.png LUMARIND_SCREENSHOT_SECONDS=0
-out=$("$prefix/bin/lumarind" 2>&1) || fail "first start: $out"
+# Its first start in a Japanese locale keeps the Japanese edition; the locale changed later does
+# not switch it.
+out=$(LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 "$prefix/bin/lumarind" 2>&1) || fail "first start: $out"
 [[ $out == *"first start: the settings for $prefix/lib/lumarind were written"* ]] ||
   fail "the first start did not set up: $out"
+grep -q "^Edition=text:ja\$" "$work/root/settings/current_user.txt" ||
+  fail "the first start did not keep the locale's edition: $(cat "$work/root/settings/current_user.txt")"
 [ -f "$work/root/windows/lumarind.bin" ] || fail "no global data file after the first start"
-out=$("$prefix/bin/lumarind" 2>&1) || fail "second start: $out"
+out=$(LC_ALL=en_US.UTF-8 "$prefix/bin/lumarind" 2>&1) || fail "second start: $out"
 [[ $out != *"first start"* ]] || fail "the set-up ran twice"
+grep -q "^Edition=text:ja\$" "$work/root/settings/current_user.txt" ||
+  fail "another locale switched the edition: $(cat "$work/root/settings/current_user.txt")"
 
 # The tools a user types are on the PATH of the installation, and each answers --help (on
 # standard output, nothing else written) and --version.

@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LUMARIND_SYSTEM_ROOT="$work/root" ALSOFT_DRIVERS=null
 mkdir -p "$LUMARIND_SYSTEM_ROOT"
-"$setup" "$engine_folder" >/dev/null
+"$setup" --edition ja "$engine_folder" >/dev/null
 "$host" --engine "$engine_folder/Lumarind.so" new "$work/lamp.lmn" 640 480 2>/dev/null
 "$stock" "$work/lamp.lmn" $lamp_off
 switch_at=$(($(date +%s) + lamp_off))

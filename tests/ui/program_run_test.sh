@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LUMARIND_SYSTEM_ROOT="$work/root" ALSOFT_DRIVERS=null
 mkdir -p "$LUMARIND_SYSTEM_ROOT"
-"$setup" "$engine_folder" >/dev/null
+"$setup" --edition ja "$engine_folder" >/dev/null
 "$host" --engine "$engine_folder/Lumarind.so" new "$work/sample.lmn" 640 480 2>/dev/null
 "$stock" "$work/sample.lmn"
 unset DISPLAY WAYLAND_DISPLAY

@@ -18,10 +18,12 @@
 #include <string_view>
 
 #include "ui/core/form_fonts.h"
+#include "ui/main/edition.h"
 #include "ui/main/first_start.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/program.h"
 #include "ui/widgets/engine_window_widget.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace {
 
@@ -31,7 +33,10 @@ constexpr const char* kUsage =
     "\n"
     "Opens the aquarium file AQUARIUM.lmn (everything after the program's name is taken as one\n"
     "file name), or shows the welcome window. On its first start it sets Lumarind up for the\n"
-    "user; `lumarind-system-setup --edition en` chooses the English edition.\n";
+    "user. The edition (the language of the windows and the engine) is the user's setting:\n"
+    "`lumarind-system-setup --edition en` chooses English, `--edition ja` Japanese; where none\n"
+    "is set, the first start takes Japanese for a ja locale (LC_ALL, LC_MESSAGES, LANG), else\n"
+    "English, and keeps it.\n";
 
 // --help and --version are answered without a display; nothing else is an option.
 std::optional<int> AnswerOption(int argc, char** argv) {
@@ -84,22 +89,29 @@ void ScheduleStartTiming(ui::Program& program) {
         Qt::SingleShotConnection);
 }
 
-// An installed program writes the per-user settings itself on its first start; the note that says
-// so once is returned, to be shown over the splash (empty: nothing to tell).
-QString SetUpFirstStart() {
+// An installed program writes the per-user settings itself on its first start; true when it did,
+// so that the note saying so is shown once over the splash.
+bool SetUpFirstStart() {
     const auto engine_folder =
         ui::InstalledEngineFolder(QCoreApplication::applicationFilePath().toStdString());
-    if (!engine_folder) return QString();
+    if (!engine_folder) return false;
     std::string error;
     if (!ui::PerformFirstStartSetUp(*engine_folder, error)) {
         if (!error.empty()) std::fprintf(stderr, "lumarind: %s\n", error.c_str());
-        return QString();
+        return false;
     }
     std::fprintf(stderr, "lumarind: first start: the settings for %s were written\n",
                  engine_folder->c_str());
-    const char* screenshot = std::getenv("LUMARIND_SCREENSHOT");
-    if (screenshot != nullptr && *screenshot != '\0') return QString();  // nobody to read it
-    return QString::fromUtf8("はじめての起動のため、設定を作成しました。");
+    return true;
+}
+
+// The edition's texts, before any window is made.
+void UseEditionTexts(QApplication& app) {
+    std::string error;
+    if (!ui::InstallTranslations(app, ui::ChooseProgramEdition(),
+                                 ui::ProgramDataFolder("translations"), error)) {
+        std::fprintf(stderr, "lumarind: %s\n", error.c_str());
+    }
 }
 
 }  // namespace
@@ -111,9 +123,14 @@ int main(int argc, char** argv) {
     // The splash and the welcome window come and go before the main window; the program ends
     // only through Program::Quit or the main window's unloading.
     app.setQuitOnLastWindowClosed(false);
-    const QString first_start_notice = SetUpFirstStart();
+    const bool first_start = SetUpFirstStart();
+    UseEditionTexts(app);
     ui::Program program;
-    program.first_start_notice = first_start_notice;
+    const char* screenshot = std::getenv("LUMARIND_SCREENSHOT");
+    // A run that saves a screenshot has nobody to read the note.
+    if (first_start && (screenshot == nullptr || *screenshot == '\0')) {
+        program.first_start_notice = ui::Program::tr("はじめての起動のため、設定を作成しました。");
+    }
     // Before the start, so that a signal while the aquarium opens closes it too (once the loop
     // runs).
     ui::QuitOnTerminationSignals(program);

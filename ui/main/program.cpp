@@ -24,13 +24,13 @@ namespace ui {
 QString RefusalMessage(StartRefusal refusal) {
     switch (refusal) {
         case StartRefusal::SecondCopy:
-            return QString::fromUtf8("LUMARINDはすでに起動しています。");
+            return Program::tr("LUMARINDはすでに起動しています。");
         case StartRefusal::LedgerFile:
-            return QString::fromUtf8(
+            return Program::tr(
                 "このジャーナルファイルは魚の個体情報を記録する為のものです。\n"
                 "削除や移動をしないで下さい。");
         case StartRefusal::MissingEngine:
-            return QString::fromUtf8(
+            return Program::tr(
                 "「LUMARIND.DLL」か、またはその類のコンポーネントがみつかりません。\n"
                 "セットアッププログラムを再実行してください。");
         case StartRefusal::RegisterRefused:

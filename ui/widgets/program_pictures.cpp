@@ -48,13 +48,17 @@ std::optional<QCursor> ReadEngineCursor(const QString& name) {
 
 }  // namespace
 
-std::filesystem::path ProgramPicturesFolder() {
-    if (ChosenFolder()) return *ChosenFolder();
+std::filesystem::path ProgramDataFolder(const std::string& name) {
     const std::filesystem::path program = QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path installed = program / ".." / "share" / "lumarind" / "pictures";
+    const std::filesystem::path installed = program / ".." / "share" / "lumarind" / name;
     std::error_code ec;
     if (std::filesystem::is_directory(installed, ec)) return installed;
-    return program / ".." / "data" / "pictures";
+    return program / ".." / "data" / name;
+}
+
+std::filesystem::path ProgramPicturesFolder() {
+    if (ChosenFolder()) return *ChosenFolder();
+    return ProgramDataFolder("pictures");
 }
 
 void SetProgramPicturesFolder(const std::filesystem::path& folder) {

@@ -7,10 +7,15 @@
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "ui/widgets/picture_button.h"
 
 namespace ui {
+
+// A folder of the program's own files (pictures, translations): <program folder>/../share/
+// lumarind/<name> of an installation, or else <program folder>/../data/<name> of a build folder.
+std::filesystem::path ProgramDataFolder(const std::string& name);
 
 // The folder of the program's pictures: the one set last, or else <program folder>/../share/
 // lumarind/pictures of an installation, or <program folder>/../data/pictures of a build folder.

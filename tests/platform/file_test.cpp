@@ -159,7 +159,12 @@ TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {
     EXPECT_FALSE(plat::File::open(dir_, plat::OpenMode::Read));
     EXPECT_FALSE(plat::File::open(dir_ + "/none", plat::OpenMode::Read, &error));
     EXPECT_EQ(error, plat::FileError::NotFound);
-    auto f = plat::File::open(dir_ + "/a", plat::OpenMode::Read);
+    plat::clear_last_file_failure();
+    EXPECT_FALSE(plat::File::open(dir_, plat::OpenMode::Read, &error));
+    EXPECT_EQ(error, plat::FileError::Other);
+    EXPECT_EQ(plat::last_file_failure(), plat::FileError::Other);
+    auto f = plat::File::open(dir_ + "/a", plat::OpenMode::Read, &error);
+    EXPECT_EQ(error, plat::FileError::None);
     ASSERT_TRUE(f);
     uint8_t two[2];
     EXPECT_FALSE(f->read_at(0, two));  // a short read is a failure

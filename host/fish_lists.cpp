@@ -47,7 +47,6 @@ const Fish_Record* fish_at(i32 index) {
 
 std::string sickness_name(i16 slot, i32& result) {
     const World& w = world();
-    disk::PagedHeaderDisk header;
     files::LoadedRes res;
     i16 e = slot >= 0 && slot < w.sickness_count
                 ? Load_Res_By_Id(res.out(), disk::PagedHeaderDisk::kSicknessType,

@@ -75,7 +75,7 @@ TEST_F(FileLockTest, SecondOpener_IsRefusedByAnyNameUntilTheFirstLetsGo) {
     fs::create_hard_link(tank_, dir_ + "/second-name.lmn");
     plat::FileLock held = plat::FileLock::lock(tank_);
     ASSERT_EQ(held.status(), Status::Locked);
-    for (const std::string name : {tank_, dir_ + "/link.lmn", dir_ + "/second-name.lmn"}) {
+    for (const std::string& name : {tank_, dir_ + "/link.lmn", dir_ + "/second-name.lmn"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(plat::FileLock::lock(name).status(), Status::InUse);
         EXPECT_EQ(status_in_child(name), Status::InUse);
@@ -109,7 +109,7 @@ TEST_F(FileLockTest, ALockMovesWithItsHolderAndEndsWithIt) {
 TEST_F(FileLockTest, NoRegularFile_IsNotLocked) {
     fs::create_directory(dir_ + "/folder.lmn");
     ASSERT_EQ(mkfifo((dir_ + "/pipe.lmn").c_str(), 0600), 0);
-    for (const std::string name : {dir_ + "/folder.lmn", dir_ + "/pipe.lmn", dir_ + "/none.lmn"}) {
+    for (const std::string& name : {dir_ + "/folder.lmn", dir_ + "/pipe.lmn", dir_ + "/none.lmn"}) {
         SCOPED_TRACE(name);
         const plat::FileLock lock = plat::FileLock::lock(name);  // a FIFO does not block it
         EXPECT_EQ(lock.status(), Status::Failed);

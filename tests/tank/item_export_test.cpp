@@ -738,8 +738,9 @@ TEST_F(ItemExportFault, AnExportRunningOutOfMemoryAtAnyAllocation_KeepsTheHeader
             if (!failed) break;
             if (!out.moved) continue;
             for (const auto& entry : ledgers_.eggs) {
-                if (entry.key.own_id == (clutch ? kLaidClutch : kCarriedClutch))
+                if (entry.key.own_id == (clutch ? kLaidClutch : kCarriedClutch)) {
                     EXPECT_EQ(entry.header_name.view(), clutch ? "item 601" : "item 600");
+                }
             }
             if (!clutch) {
                 ASSERT_NE(ledger_entry("Ann"), nullptr);

@@ -100,7 +100,9 @@ TEST_F(LoadFaults, AnOpeningWhoseWritesFail_StoresItsRecordsTogetherOrStopsWithA
             if (r == 0) Finish_Load_Write_Back();
             bool stored = false;
             EXPECT_TRUE(together(stored));
-            if (r != 0) EXPECT_GT(alerts_.shown, alerts);
+            if (r != 0) {
+                EXPECT_GT(alerts_.shown, alerts);
+            }
             if (r == 0 && !stored) {
                 // The opening's write-back failed, which the keeper is told; the next one stores
                 // what the opening derived.

@@ -280,7 +280,9 @@ TEST_F(LoadQuestions, AnAllocationFailingAnywhereInALoad_LeavesTheNextLoadWhole)
                 EXPECT_EQ(r, 0);
                 EXPECT_TRUE(host.shown.empty());
             }
-            if (r == 0 && host.shown.empty()) EXPECT_EQ(anns_sickness(), 407);
+            if (r == 0 && host.shown.empty()) {
+                EXPECT_EQ(anns_sickness(), 407);
+            }
         }
         AnsweringHost next;
         ASSERT_EQ(open_again(), 0);

@@ -221,7 +221,7 @@ bool ResTransaction::leave_to_write_back() {
         for (const u32 id : loaded_back) Release_Res(Handle_From_Id(id));
         return commit_synced(false);
     }
-    for (const auto [te, r] : written) {
+    for (const auto& [te, r] : written) {
         // Marked as if changed and never written: at the record it had before, if any.
         const auto old_te = find_type(snapshot_, entry_type(m, te));
         const auto before = old_te ? find_ref(snapshot_, *old_te, ref_id(m, r)) : std::nullopt;

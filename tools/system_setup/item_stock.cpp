@@ -41,15 +41,22 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// The folder a first stocking fills before it is renamed to `stock`.
+// The start of the name of a folder a first stocking fills before it is renamed to `stock`.
+std::string partial_prefix(const fs::path& stock) {
+    std::string prefix = ".";
+    prefix += stock.filename().string();
+    prefix += kPartialMark;
+    return prefix;
+}
+
+// The folder this set-up's first stocking fills.
 fs::path partial_folder(const fs::path& stock) {
-    return stock.parent_path() /
-           ("." + stock.filename().string() + std::string(kPartialMark) + std::to_string(getpid()));
+    return stock.parent_path() / (partial_prefix(stock) + std::to_string(getpid()));
 }
 
 // Removes the partial folders that set-ups killed before their rename left beside `stock`.
 void remove_abandoned_partials(const fs::path& stock) {
-    const std::string prefix = "." + stock.filename().string() + std::string(kPartialMark);
+    const std::string prefix = partial_prefix(stock);
     std::error_code ec;
     for (auto it = fs::directory_iterator(stock.parent_path(), ec);
          !ec && it != fs::directory_iterator(); it.increment(ec)) {

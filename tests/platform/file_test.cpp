@@ -156,6 +156,8 @@ TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {
     plat::FileError error;
     EXPECT_FALSE(plat::File::create_new(dir_ + "/a", &error));
     EXPECT_EQ(error, plat::FileError::Exists);
+    EXPECT_TRUE(plat::File::create_new(dir_ + "/b", &error));
+    EXPECT_EQ(error, plat::FileError::None);
     EXPECT_FALSE(plat::File::open(dir_, plat::OpenMode::Read));
     EXPECT_FALSE(plat::File::open(dir_ + "/none", plat::OpenMode::Read, &error));
     EXPECT_EQ(error, plat::FileError::NotFound);

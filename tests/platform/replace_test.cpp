@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,10 @@ TEST_F(Replace, ReplaceTarget_FollowsLinksToWhereTheyLead) {
     fs::create_symlink("nowhere/new.lmn", dir_ + "/a/dangling");
     plat::FileError error = plat::FileError::None;
     EXPECT_FALSE(plat::replace_target(dir_ + "/a/loop1", &error));
+    EXPECT_NE(error, plat::FileError::None);
+    std::ofstream(dir_ + "/a/file") << "a file, no folder";
+    error = plat::FileError::None;
+    EXPECT_FALSE(plat::replace_target(dir_ + "/a/file/x.lmn", &error));
     EXPECT_NE(error, plat::FileError::None);
     // A link to a file not made yet: the replacement makes it where the link leads.
     EXPECT_EQ(plat::replace_target(dir_ + "/a/dangling"), dir_ + "/a/nowhere/new.lmn");

@@ -112,6 +112,12 @@ TEST_F(ResManager, OpenTwice_ByAnotherPath_ReturnsFirstNumberAndKeepsCurrent) {
     EXPECT_EQ(Open_Res_File(dir_ + "/./a.rez"), a);
     EXPECT_EQ(Get_Res_Error(), 0);
     EXPECT_EQ(Get_Cur_Res_File(), b);
+    // By the same path, after a failed opening: the number, and the failure is not told again.
+    EXPECT_EQ(Open_Res_File(dir_ + "/none.rez"), -1);
+    EXPECT_EQ(Open_Res_File(dir_ + "/a.rez"), a);
+    EXPECT_EQ(Open_Res_File(dir_ + "/b.rez"), b);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    EXPECT_EQ(Get_Cur_Res_File(), b);
 }
 
 TEST_F(ResManager, ClosingTheLastOpened_GivesItsNumberToTheNext) {

@@ -8,13 +8,8 @@
 #   lumarind_host_failures_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP DISK_FAULTS_PRELOAD
 set -uo pipefail
 bin=$1 data=$2 setup=$3 preload=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/engine" "$work/root"
-cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$work/engine/"
-export LUMARIND_SYSTEM_ROOT=$work/root
-"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
-host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
+source "$(dirname "$0")/staged_engine.sh"
+stage_engine "$bin" "$setup"
 full=(env LD_PRELOAD="$preload" LUMARIND_TEST_FREE_SPACE=1000 "${host[@]}")
 source "$(dirname "$0")/expect_output.sh"
 

@@ -6,16 +6,11 @@
 #   quiet_sound_test.sh BIN_DIR SYSTEM_SETUP
 set -uo pipefail
 bin=$1 setup=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/engine" "$work/root"
-cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin/LMDSOUND.so" "$bin/LM_WAVES.REZ" "$work/engine/"
-export LUMARIND_SYSTEM_ROOT=$work/root
-"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
+source "$(dirname "$0")/staged_engine.sh"
+stage_engine "$bin" "$setup" "$bin/LMDSOUND.so" "$bin/LM_WAVES.REZ"
 printf '[general]\ndrivers=alsa\n[alsa]\ndevice=lumarind-no-such-device\n' > "$work/alsoft.conf"
 export ALSOFT_CONF=$work/alsoft.conf ALSOFT_DRIVERS=alsa
 unset ALSOFT_LOGLEVEL
-host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
 fail() { echo "FAILED: $*"; exit 1; }
 
 # The note is for --verbose: said once there, not at all without it.

@@ -8,13 +8,8 @@
 #   sample_tank_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ RECIPE OUT_PNG
 set -uo pipefail
 bin=$1 data=$2 setup=$3 rez=$4 recipe=$5 out_png=$6
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/engine" "$work/root"
-cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin"/aw*.rez "$bin/kf.rez" "$work/engine/"
-export LUMARIND_SYSTEM_ROOT=$work/root
-"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
-host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
+source "$(dirname "$0")/staged_engine.sh"
+stage_engine "$bin" "$setup" "$bin"/GP*.rez "$bin"/aw*.rez "$bin/kf.rez"
 fail() { echo "FAILED: $*"; exit 1; }
 
 tank=$work/sample.lmn

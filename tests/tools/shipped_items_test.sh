@@ -12,15 +12,10 @@ if ! [[ "$shard" =~ ^[0-9]+$ && "$count" =~ ^[1-9][0-9]*$ ]] || [ "$shard" -ge "
   echo "FAILED: shard '$shard' of '$count'"
   exit 1
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/engine" "$work/root"
-cp "$bin/Lumarind.so" "$bin/lumarind.rez" "$bin"/GP*.rez "$bin"/aw*.rez "$bin/kf.rez" "$work/engine/"
+source "$(dirname "$0")/staged_engine.sh"
+stage_engine "$bin" "$setup" "$bin"/GP*.rez "$bin"/aw*.rez "$bin/kf.rez"
 # Importing a fish takes it out of its file: the files are copied first.
 cp -r "$data/items" "$data/backdrops" "$work/"
-export LUMARIND_SYSTEM_ROOT=$work/root
-"$setup" "$work/engine" || { echo "FAILED: set-up"; exit 1; }
-host=("$bin/lumarind-host" --engine "$work/engine/Lumarind.so")
 tank=$work/tank.lmn
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using upgrade_test::InstallationTest;
 using InterruptedUpgrade = InstallationTest;
 
@@ -28,14 +30,16 @@ pid_t ended_process() {
 TEST_F(InterruptedUpgrade, OnlyTheFilesOfAnUpgradeThatEndedAreTakenAway) {
     const std::string gone = std::to_string(ended_process());
     const std::string running = std::to_string(getpid());
+    const std::string other_running = std::to_string(getppid());
     const struct {
         std::string name;
         bool taken;
     } cases[] = {
         {"Lumarind.so.upgrade." + gone + ".1", true},
-        {"Lumarind.so.upgrade." + running + ".2", false},  // this process's own
-        {".upgrade." + gone + ".3", false},                // no target name before the mark
-        {"Lumarind.so.upgrade.1234567890.4", false},       // no process id has ten digits
+        {"Lumarind.so.upgrade." + running + ".2", false},        // this process's own
+        {"Lumarind.so.upgrade." + other_running + ".9", false},  // another one's that runs
+        {".upgrade." + gone + ".3", false},                      // no target name before the mark
+        {"Lumarind.so.upgrade.1234567890.4", false},             // no process id has ten digits
         {"Lumarind.so.upgrade." + gone + ".x", false},
         {"Lumarind.so.upgrade." + gone + "a.5", false},
         {"Lumarind.so.other." + gone + ".6", false},
@@ -51,6 +55,35 @@ TEST_F(InterruptedUpgrade, OnlyTheFilesOfAnUpgradeThatEndedAreTakenAway) {
     const std::vector<std::string> left = names_in(engine_);
     for (const auto& c : cases) {
         EXPECT_EQ(std::ranges::count(left, c.name), c.taken ? 0 : 1) << c.name;
+    }
+}
+
+// Stopped while its new copies went in (one still waits), the upgrade is undone: the installed
+// copy it kept goes back under its name. Stopped once all were in, it is finished: the version is
+// recorded and the kept copy goes. A folder listed twice is looked at once.
+TEST_F(InterruptedUpgrade, AnUpgradeStoppedHalfWay_IsUndoneOrFinished) {
+    const std::string gone = std::to_string(ended_process());
+    const std::vector<uint8_t> old_copy = {'o', 'l', 'd'}, new_copy = {'n', 'e', 'w'};
+    constexpr uint32_t kVersion = 0x01060000;
+    for (const bool one_waits : {true, false}) {
+        SCOPED_TRACE(one_waits ? "a new copy still waits" : "all new copies are in");
+        fs::remove_all(engine_);
+        fs::create_directories(engine_);
+        set_installed_version(0x01050000);
+        write_file(engine_ / "Lumarind.so", new_copy);
+        write_file(engine_ / ("Lumarind.so.replaced." + gone + ".1"), old_copy);
+        write_file(engine_ / "lumarind.rez", old_copy);
+        if (one_waits) write_file(engine_ / ("lumarind.rez.upgrade." + gone + ".2"), new_copy);
+        std::vector<std::string> not_put_back;
+        const auto recovered = upgrade::Recover_Interrupted_Upgrades(
+            {engine_.string(), engine_.string()}, kVersion, not_put_back);
+        EXPECT_EQ(recovered.undone, one_waits ? 1 : 0);
+        EXPECT_EQ(recovered.finished, one_waits ? 0 : 1);
+        EXPECT_TRUE(not_put_back.empty());
+        EXPECT_EQ(names_in(engine_), (std::vector<std::string>{"Lumarind.so", "lumarind.rez"}));
+        EXPECT_EQ(contents(engine_ / "Lumarind.so"), one_waits ? old_copy : new_copy);
+        EXPECT_EQ(contents(engine_ / "lumarind.rez"), old_copy);
+        EXPECT_EQ(installed_version(), one_waits ? 0x01050000u : kVersion);
     }
 }
 

@@ -148,7 +148,10 @@ TEST_F(PlatFile, CreateTemp_ReportsWhyItFailed) {
     std::filesystem::create_directory(dir_ + "/~dir");  // a folder of that name is not removed
     EXPECT_FALSE(plat::create_temp(dir_ + "/~dir", dir_ + "/target", &error));
     EXPECT_NE(error, plat::FileError::None);
+    EXPECT_NE(error, plat::FileError::Exists);  // why the name could not be freed
     EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/~dir"));
+    EXPECT_TRUE(plat::create_temp(dir_ + "/~tmp", dir_ + "/target", &error));
+    EXPECT_EQ(error, plat::FileError::None);
 }
 
 TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {

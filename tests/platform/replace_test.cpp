@@ -250,6 +250,8 @@ TEST_F(Replace, ReplaceTarget_FollowsLinksToWhereTheyLead) {
     // A link to a file not made yet: the replacement makes it where the link leads.
     EXPECT_EQ(plat::replace_target(dir_ + "/a/dangling"), dir_ + "/a/nowhere/new.lmn");
     EXPECT_EQ(plat::replace_target(dir_ + "/a/none.lmn"), dir_ + "/a/none.lmn");
+    fs::create_symlink("n", dir_ + "/a/short");  // a target of one byte
+    EXPECT_EQ(plat::replace_target(dir_ + "/a/short"), dir_ + "/a/n");
 }
 
 }  // namespace

@@ -17,14 +17,16 @@ frmFishType::frmFishType(QWidget* owner, const QString& id)
                    "FishType") {
     auto* grid = new QGridLayout(this);
     grid->addWidget(Framed(ccPicture), 0, 0, 4, 1, Qt::AlignTop);
-    AddCaption(grid, 0, tr("名前："));
+    const char* const captions[] = {QT_TR_NOOP("名前："), QT_TR_NOOP("学名："),
+                                    QT_TR_NOOP("ジャンル："), QT_TR_NOOP("生息地域：")};
+    AddCaption(grid, 0, tr(captions[0]));
     grid->addWidget(types_, 0, 2);
-    lblScientific = AddValue(grid, 1, tr("学名："), "lblScientific");
-    lblGenre = AddValue(grid, 2, tr("ジャンル："), "lblGenre");
-    lblHabitat = AddValue(grid, 3, tr("生息地域："), "lblHabitat");
+    lblScientific = AddValue(grid, 1, tr(captions[1]), "lblScientific");
+    lblGenre = AddValue(grid, 2, tr(captions[2]), "lblGenre");
+    lblHabitat = AddValue(grid, 3, tr(captions[3]), "lblHabitat");
     Memo = AddMemo(grid, 4, tr("概説"), "Memo", 3);
-    // Wide enough for a species name of 31 bytes in the list.
-    setFixedWidth(TwipsToPixels(5400));
+    // Wide enough for a species name of 31 bytes in the list beside the captions.
+    setFixedWidth(TwipsToPixels(5400) + CaptionGrowth(this, captions));
     PopulateForm();
 }
 

@@ -17,11 +17,12 @@ frmPlantType::frmPlantType(QWidget* owner, const QString& id)
                    "PlantType") {
     auto* grid = new QGridLayout(this);
     grid->addWidget(Framed(ccPicture), 0, 0, 3, 1, Qt::AlignTop);
-    AddCaption(grid, 0, tr("種類："));
+    const char* const captions[] = {QT_TR_NOOP("種類："), QT_TR_NOOP("学名：")};
+    AddCaption(grid, 0, tr(captions[0]));
     grid->addWidget(types_, 0, 2);
-    lblScientific = AddValue(grid, 1, tr("学名："), "lblScientific");
+    lblScientific = AddValue(grid, 1, tr(captions[1]), "lblScientific");
     Memo = AddMemo(grid, 3, tr("概説"), "Memo", 3);
-    setFixedWidth(TwipsToPixels(5265));
+    setFixedWidth(TwipsToPixels(5265) + CaptionGrowth(this, captions));
     PopulateForm();
 }
 

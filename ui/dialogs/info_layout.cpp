@@ -1,5 +1,6 @@
 #include "ui/dialogs/info_layout.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -54,6 +55,18 @@ QString ShownText(const QString& text) {
     return shown;
 }
 
+int CaptionGrowth(const QWidget* form, std::span<const char* const> captions) {
+    const QFontMetrics metrics = form->fontMetrics();
+    int source = 0;
+    int shown = 0;
+    for (const char* caption : captions) {
+        source = std::max(source, metrics.horizontalAdvance(QString::fromUtf8(caption)));
+        shown = std::max(shown, metrics.horizontalAdvance(QCoreApplication::translate(
+                                    form->metaObject()->className(), caption)));
+    }
+    return std::max(0, shown - source);
+}
+
 QString CountText(const QString& count, const QString& one, const QString& many) {
     return count == "1" ? one : many.arg(count);
 }
@@ -61,13 +74,19 @@ QString CountText(const QString& count, const QString& one, const QString& many)
 void FitCaptions(const QList<QLabel*>& captions, const QList<QWidget*>& values) {
     int excess = 0;
     for (const QLabel* caption : captions) {
-        const int needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 1;
+        // A blank's width apart from the value, as the designed captions stand.
+        const QFontMetrics metrics = caption->fontMetrics();
+        const int needed = metrics.horizontalAdvance(caption->text() + ' ');
         excess = std::max(excess, needed - caption->width());
     }
     if (excess <= 0) return;
     for (QLabel* caption : captions) caption->resize(caption->width() + excess, caption->height());
     for (QWidget* value : values) {
-        if (value != nullptr) value->setGeometry(value->geometry().adjusted(excess, 0, 0, 0));
+        if (value == nullptr) continue;
+        const QRect place = value->geometry().adjusted(excess, 0, 0, 0);
+        // A control of fixed width (a bar) keeps it fixed at its new width.
+        if (value->minimumWidth() == value->maximumWidth()) value->setFixedWidth(place.width());
+        value->setGeometry(place);
     }
 }
 

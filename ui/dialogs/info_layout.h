@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <span>
 
 class QFrame;
 class QGridLayout;
@@ -34,5 +35,9 @@ QString CountText(const QString& count, const QString& one, const QString& many)
 // their right edges: a longer translation is never cut, and captions that fit stay as designed.
 // `values` may hold null for a caption without a value.
 void FitCaptions(const QList<QLabel*>& captions, const QList<QWidget*>& values);
+// How much wider the widest of the `captions` (source texts) is as `form` shows them, translated
+// in its context and in its font, than the widest source text: what a form laid out for the
+// source language grows by so that its values keep their room. 0 without a translation.
+int CaptionGrowth(const QWidget* form, std::span<const char* const> captions);
 
 }  // namespace ui

@@ -36,6 +36,13 @@
     </message>
 </context>
 <context>
+    <name>ui::ItemListForm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ui::Program</name>
     <message>
         <source>LUMARINDはすでに起動しています。</source>
@@ -63,6 +70,28 @@ Run the set-up program again.</translation>
     <message>
         <source>消去できませんでした。もう一度お試し下さい。</source>
         <translation>The item could not be removed. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmAccInfo</name>
+    <message>
+        <source>アクセサリー情報</source>
+        <translation>Accessory Information</translation>
+    </message>
+    <message>
+        <source>名前：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>概説</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmAccList</name>
+    <message>
+        <source>アクセサリーリスト</source>
+        <translation>Accessory List</translation>
     </message>
 </context>
 <context>
@@ -216,6 +245,100 @@ Run the set-up program again.</translation>
     </message>
 </context>
 <context>
+    <name>ui::frmEggParentInfo</name>
+    <message>
+        <source>両親の情報</source>
+        <translation>Parents</translation>
+    </message>
+    <message>
+        <source>母親の名前 ：</source>
+        <translation>Mother:</translation>
+    </message>
+    <message>
+        <source>出生地：</source>
+        <translation>Born in:</translation>
+    </message>
+    <message>
+        <source>出生日：</source>
+        <translation>Born:</translation>
+    </message>
+    <message>
+        <source>父親の名前 ：</source>
+        <translation>Father:</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmEggPersonalInfo</name>
+    <message>
+        <source>魚卵個体情報</source>
+        <translation>Egg Information</translation>
+    </message>
+    <message>
+        <source>名  前：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>種  類：</source>
+        <translation>Species:</translation>
+    </message>
+    <message>
+        <source>個体数：</source>
+        <translation>Eggs:</translation>
+    </message>
+    <message>
+        <source>産卵日：</source>
+        <translation>Laid:</translation>
+    </message>
+    <message>
+        <source>出生地：</source>
+        <translation>Laid in:</translation>
+    </message>
+    <message>
+        <source>年  齢：</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Species</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>Memo</translation>
+    </message>
+    <message>
+        <source>両親</source>
+        <translation>Parents</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>種類情報</source>
+        <translation>Species information</translation>
+    </message>
+    <message>
+        <source>両親の情報</source>
+        <translation>Parents</translation>
+    </message>
+    <message>
+        <source>1 個</source>
+        <translation>1 egg</translation>
+    </message>
+    <message>
+        <source>%1 個 </source>
+        <translation>%1 eggs</translation>
+    </message>
+    <message>
+        <source>1 日</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>%1 日 </source>
+        <translation>%1 days</translation>
+    </message>
+</context>
+<context>
     <name>ui::frmExportFish</name>
     <message>
         <source>魚ファイル (*.fsh);;All files (*)</source>
@@ -251,6 +374,13 @@ Run the set-up program again.</translation>
     </message>
 </context>
 <context>
+    <name>ui::frmFamilyTree</name>
+    <message>
+        <source>ファミリーツリー</source>
+        <translation>Family Tree</translation>
+    </message>
+</context>
+<context>
     <name>ui::frmFilterSetup</name>
     <message>
         <source>フィルター設定</source>
@@ -267,6 +397,197 @@ Run the set-up program again.</translation>
     <message>
         <source>5％洗浄</source>
         <translation>Clean off 5%</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmFishName</name>
+    <message>
+        <source>魚の命名</source>
+        <translation>Name the Newborn</translation>
+    </message>
+    <message>
+        <source>種  類：</source>
+        <translation>Species:</translation>
+    </message>
+    <message>
+        <source>性  別：</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>母親の名前 ：</source>
+        <translation>Mother:</translation>
+    </message>
+    <message>
+        <source>父親の名前 ：</source>
+        <translation>Father:</translation>
+    </message>
+    <message>
+        <source>卵 の 名前：</source>
+        <translation>Clutch:</translation>
+    </message>
+    <message>
+        <source>新しい名前：</source>
+        <translation>New name:</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmFishPersonalInfo</name>
+    <message>
+        <source>魚個体情報</source>
+        <translation>Fish Information</translation>
+    </message>
+    <message>
+        <source>名  前：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>種  類：</source>
+        <translation>Species:</translation>
+    </message>
+    <message>
+        <source>性  別：</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>年  齢：</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>出生日：</source>
+        <translation>Born:</translation>
+    </message>
+    <message>
+        <source>出生地：</source>
+        <translation>Born in:</translation>
+    </message>
+    <message>
+        <source>健康度：</source>
+        <translation>Health:</translation>
+    </message>
+    <message>
+        <source>満腹度：</source>
+        <translation>Fullness:</translation>
+    </message>
+    <message>
+        <source>元気度：</source>
+        <translation>Vigour:</translation>
+    </message>
+    <message>
+        <source>勇敢度：</source>
+        <translation>Courage:</translation>
+    </message>
+    <message>
+        <source>パワー：</source>
+        <translation>Power:</translation>
+    </message>
+    <message>
+        <source>病&#x3000;名</source>
+        <translation>Sickness</translation>
+    </message>
+    <message>
+        <source>病気度</source>
+        <translation>Severity</translation>
+    </message>
+    <message>
+        <source>死亡日</source>
+        <translation>Died</translation>
+    </message>
+    <message>
+        <source>死&#x3000;因</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>抱卵日</source>
+        <translation>Gravid</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Species</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>Memo</translation>
+    </message>
+    <message>
+        <source>家系</source>
+        <translation>Family</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>種類の情報</source>
+        <translation>Species information</translation>
+    </message>
+    <message>
+        <source>ファミリーツリー</source>
+        <translation>Family tree</translation>
+    </message>
+    <message>
+        <source>1 日</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>%1 日 </source>
+        <translation>%1 days</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmFishPersonalList</name>
+    <message>
+        <source>魚個体リスト</source>
+        <translation>Fish List</translation>
+    </message>
+    <message>
+        <source>魚リスト</source>
+        <translation>Fish List</translation>
+    </message>
+    <message>
+        <source>魚卵リスト</source>
+        <translation>Egg List</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmFishPersonalNote</name>
+    <message>
+        <source>メモ</source>
+        <translation>Memo</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmFishType</name>
+    <message>
+        <source>魚種類の情報</source>
+        <translation>Fish Species</translation>
+    </message>
+    <message>
+        <source>名前：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>学名：</source>
+        <translation>Latin name:</translation>
+    </message>
+    <message>
+        <source>ジャンル：</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>生息地域：</source>
+        <translation>Habitat:</translation>
+    </message>
+    <message>
+        <source>概説</source>
+        <translation>Description</translation>
     </message>
 </context>
 <context>
@@ -361,6 +682,37 @@ Run the set-up program again.</translation>
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmGenericInfo</name>
+    <message>
+        <source>餌の設定</source>
+        <translation>Food</translation>
+    </message>
+    <message>
+        <source>タイマーの設定</source>
+        <translation>Automatic Feeder</translation>
+    </message>
+    <message>
+        <source>薬品</source>
+        <translation>Medicine</translation>
+    </message>
+    <message>
+        <source>ヒーター設定</source>
+        <translation>Heater</translation>
+    </message>
+    <message>
+        <source>フィルター設定</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>ライトタイマー</source>
+        <translation>Light Timer</translation>
+    </message>
+    <message>
+        <source>水換え設定</source>
+        <translation>Water Change</translation>
     </message>
 </context>
 <context>
@@ -575,6 +927,110 @@ Run the set-up program again.</translation>
     </message>
 </context>
 <context>
+    <name>ui::frmPlantPersonal</name>
+    <message>
+        <source>水草個体情報</source>
+        <translation>Plant Information</translation>
+    </message>
+    <message>
+        <source>名前：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>種類：</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>Memo</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>種類の情報</source>
+        <translation>Plant type information</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmPlantPersonalList</name>
+    <message>
+        <source>水草個体リスト</source>
+        <translation>Plant List</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmPlantType</name>
+    <message>
+        <source>水草種類の情報</source>
+        <translation>Plant Types</translation>
+    </message>
+    <message>
+        <source>種類：</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>学名：</source>
+        <translation>Latin name:</translation>
+    </message>
+    <message>
+        <source>概説</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmTankInfo</name>
+    <message>
+        <source>水槽情報</source>
+        <translation>Tank Information</translation>
+    </message>
+    <message>
+        <source>名  前：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>作成日：</source>
+        <translation>Created:</translation>
+    </message>
+    <message>
+        <source>サイズ：</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>シミュレーション速度設定</source>
+        <translation>Simulation Speed</translation>
+    </message>
+    <message>
+        <source>現在速度</source>
+        <translation>Current speed</translation>
+    </message>
+    <message>
+        <source>倍</source>
+        <translation>times</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 cm(h) x %2 cm(w)</source>
+        <translation>%1 cm (h) x %2 cm (w)</translation>
+    </message>
+    <message>
+        <source>%1 pixels(h) x %2 pixels(w)</source>
+        <translation>%1 x %2 pixels (h x w)</translation>
+    </message>
+    <message>
+        <source>シミュレーション速度は 0.0 から 100.0 の間で入力して下さい</source>
+        <translation>Please enter a simulation speed from 0.0 to 100.0.</translation>
+    </message>
+</context>
+<context>
     <name>ui::frmTankLayout</name>
     <message>
         <source>水槽レイアウト</source>
@@ -587,6 +1043,52 @@ Run the set-up program again.</translation>
     <message>
         <source>ごみ箱</source>
         <translation>Bin</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmVirusInfo</name>
+    <message>
+        <source>病原体の情報</source>
+        <translation>Pathogen Information</translation>
+    </message>
+    <message>
+        <source>病原体名：</source>
+        <translation>Pathogen:</translation>
+    </message>
+    <message>
+        <source>学名：</source>
+        <translation>Latin name:</translation>
+    </message>
+    <message>
+        <source>概説</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmWaterInfo</name>
+    <message>
+        <source>Temp (ﾟC)</source>
+        <translation>Temp (°C)</translation>
+    </message>
+    <message>
+        <source>ﾟC</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>水質情報</source>
+        <translation>Water Quality</translation>
+    </message>
+    <message>
+        <source>水量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source> litres</source>
+        <translation> litres</translation>
+    </message>
+    <message>
+        <source>ﾟF</source>
+        <translation>°F</translation>
     </message>
 </context>
 </TS>

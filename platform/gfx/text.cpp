@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -123,6 +124,11 @@ FcConfig* font_config() {
 }
 
 }  // namespace
+
+void load_font_configuration_in_background() {
+    // FcInit makes what it loads the default configuration, which Qt then takes as it is.
+    std::thread([] { FcInit(); }).detach();
+}
 
 std::unique_ptr<Font> Font::open(const std::string& pattern, int cell_height) {
     FcConfig* config = font_config();

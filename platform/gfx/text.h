@@ -10,6 +10,10 @@
 
 namespace plat {
 
+// Loads the system's font configuration, the process's default one that Qt's font database uses
+// too, on a thread of its own: the first text drawn then need not wait for it.
+void load_font_configuration_in_background();
+
 // UTF-8 text as code points; invalid bytes become U+FFFD.
 std::u32string utf8_to_code_points(std::string_view utf8);
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/gfx/text.h"
 #include "ui/core/form_fonts.h"
 #include "ui/main/edition.h"
 #include "ui/main/first_start.h"
@@ -118,6 +119,8 @@ void UseEditionTexts(QApplication& app) {
 
 int main(int argc, char** argv) {
     if (const auto answered = AnswerOption(argc, argv)) return *answered;
+    // Ready by the time the first form shows text, while Qt and the engine start.
+    plat::load_font_configuration_in_background();
     QApplication app(argc, argv);
     ui::UseFormFonts();
     // The splash and the welcome window come and go before the main window; the program ends

@@ -5,7 +5,7 @@
     <name>ui::CareDialog</name>
     <message>
         <source>概説</source>
-        <translation>Info</translation>
+        <translation>Description</translation>
     </message>
     <message numerus="yes">
         <source>日</source>
@@ -182,7 +182,7 @@ Run the set-up program again.</translation>
     </message>
     <message>
         <source>概説</source>
-        <translation>Info</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>水交換</source>
@@ -217,7 +217,7 @@ Run the set-up program again.</translation>
     </message>
     <message>
         <source>概説</source>
-        <translation>Info</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>消去</source>
@@ -642,7 +642,7 @@ Run the set-up program again.</translation>
     </message>
     <message>
         <source>概説</source>
-        <translation>Info</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>消去</source>

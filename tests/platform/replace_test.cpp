@@ -92,6 +92,25 @@ class Replace : public ::testing::Test {
     std::string source_;  // holds "new", the bytes every replacer writes
 };
 
+// A copy made new holds the source's bytes with its permission bits and the owner's write bit;
+// one that cannot be finished leaves nothing at the path, and a file there is never written over.
+TEST_F(Replace, ANewCopy_IsWholeWithTheSourcesBits_OrNotThere) {
+    ASSERT_EQ(::chmod(source_.c_str(), 0440), 0);
+    const std::string copy = dir_ + "/copy.bin";
+    ASSERT_EQ(plat::copy_file_new(source_, copy), plat::FileError::None);
+    EXPECT_EQ(read(copy), "new");
+    EXPECT_EQ(status(copy).st_mode & 07777, 0640u);
+    EXPECT_EQ(plat::copy_file_new(source_, copy), plat::FileError::Exists);
+
+    const std::string unsynced = dir_ + "/unsynced.bin";
+    plat::FileFaults faults;
+    faults.fail_sync = true;
+    plat::set_file_faults(faults);
+    EXPECT_NE(plat::copy_file_new(source_, unsynced), plat::FileError::None);
+    plat::clear_file_faults();
+    EXPECT_FALSE(fs::exists(unsynced));
+}
+
 TEST_F(Replace, ALinkStaysALink_ItsFileIsReplaced) {
     struct Layout {
         const char* what;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ using Individual = test_support::MovedIndividual;
 std::vector<u8> record(i16 direction, const Individual& who, const std::string& path,
                        std::optional<std::array<u8, 16>> token = std::array<u8, 16>{7, 7, 7}) {
     return test_support::move_record_bytes(direction, who, path, token);
+}
+
+// A move's token is what a record proves itself by: each move draws sixteen bytes of its own,
+// every byte drawn (over eight moves no byte stays the same).
+TEST(MoveToken, EachMoveDrawsSixteenBytesOfItsOwn) {
+    std::vector<std::array<u8, 16>> drawn;
+    for (int i = 0; i < 8; ++i) {
+        PendingMove move;
+        ASSERT_EQ(New_Move_Token(move), 0);
+        ASSERT_TRUE(move.token);
+        drawn.push_back(*move.token);
+    }
+    EXPECT_EQ(std::set(drawn.begin(), drawn.end()).size(), drawn.size());
+    for (std::size_t at = 0; at < 16; ++at) {
+        EXPECT_FALSE(
+            std::ranges::all_of(drawn, [&](const auto& t) { return t[at] == drawn[0][at]; }))
+            << "byte " << at << " is the same in every token";
+    }
 }
 
 class MoveRecord : public InterruptedMove {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/file.h"
 #include "temp_root.h"
 
 namespace {
@@ -46,6 +47,43 @@ TEST_F(AtomicFileTest, FailuresReportAndLeaveNothing) {
     const auto dir = plat::read_whole_file(root_ / "folder");
     EXPECT_EQ(dir.status, plat::FileRead::Status::Failed);
     EXPECT_FALSE(dir.error.empty());
+}
+
+// A write that fails says why in words, for each kind of failure, and leaves only the file that
+// was there.
+TEST_F(AtomicFileTest, AFailedWriteSaysWhyInWords) {
+    const auto path = root_ / "data.bin";
+    ASSERT_TRUE(plat::write_file_atomically(path, "kept"));
+    const struct {
+        plat::FileError error;
+        const char* told;
+    } cases[] = {
+        {plat::FileError::NotFound, "no such file or folder"},
+        {plat::FileError::Exists, "the name is taken"},
+        {plat::FileError::Access, "no permission to write"},
+        {plat::FileError::Locked, "the file may not be changed (locked or immutable)"},
+        {plat::FileError::ReadOnlyVolume, "the volume is read-only"},
+        {plat::FileError::Linked,
+         "the file has other names (hard links) that a replacement would leave behind"},
+        {plat::FileError::NoSpace, "no space left"},
+        {plat::FileError::Io, "input/output error"},
+        {plat::FileError::Other, "the file cannot be written"},
+    };
+    for (const auto& c : cases) {
+        plat::FileFaults faults;
+        faults.fail_write_at = 0;
+        faults.write_error = c.error;
+        plat::set_file_faults(faults);
+        std::string error;
+        EXPECT_FALSE(plat::write_file_atomically(path, "new", &error));
+        plat::clear_file_faults();
+        EXPECT_EQ(error, path.string() + ": write temporary file: " + c.told);
+        EXPECT_EQ(plat::read_whole_file(path).bytes, "kept");
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root_))
+            ++files;
+        EXPECT_EQ(files, 1) << c.told;
+    }
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(Rez, BuildListDumpExtract_RoundTrip) {
           ".\n");
     ASSERT_EQ(run({"build", path("m.txt"), path("out.rez")}), 0) << err_.str();
     ASSERT_EQ(run({"list", path("out.rez")}), 0) << err_.str();
+    EXPECT_EQ(err_.str(), "");  // a list of readable resources has nothing to complain of
     EXPECT_NE(out_.str().find("FshI      1280         4  グッピー"), std::string::npos)
         << out_.str();
     EXPECT_NE(out_.str().find("PICT       128      1086"), std::string::npos)

@@ -1,5 +1,7 @@
 // Velomend.so as an installer drives it: every result of the upgrade over fixture installations.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -103,6 +105,23 @@ TEST_F(Velomend, InstallsEveryFileAndRecords1700_AndCanRunAgain) {
     write_file(source_ / "kf.rez", std::vector<uint8_t>(10, 'K'));
     EXPECT_EQ(run(), upgrade::kUpgradeDone);
     EXPECT_EQ(contents(engine_ / "kf.rez"), std::vector<uint8_t>(10, 'K'));
+}
+
+// What an earlier upgrade stopped half-way left beside the installation is put right before this
+// one starts, whoever calls the library: nothing of it is left afterwards.
+TEST_F(Velomend, AnEarlierUpgradeStoppedHalfWay_IsPutRightFirst) {
+    install_old_release();
+    write_new_release({1, 7, 0, 0});
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const fs::path waiting =
+        in_engine("Lumarind.dll").string() + ".upgrade." + std::to_string(gone) + ".0";
+    write_file(waiting, {'h', 'a', 'l', 'f'});
+    EXPECT_EQ(run(), upgrade::kUpgradeDone);
+    EXPECT_FALSE(fs::exists(waiting));
+    EXPECT_EQ(names_in(engine_).size(), 24u);
 }
 
 TEST_F(Velomend, NewerInstalledFilesStay_EqualOnesAfterRemappingAreCopied) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "tests/upgrade/upgrade_fixture.h"
 
 namespace {
@@ -85,6 +86,21 @@ TEST_F(InterruptedUpgrade, AnUpgradeStoppedHalfWay_IsUndoneOrFinished) {
         EXPECT_EQ(contents(engine_ / "lumarind.rez"), old_copy);
         EXPECT_EQ(installed_version(), one_waits ? 0x01050000u : kVersion);
     }
+    // A kept copy that cannot be put back is named, and stays under its kept name.
+    fs::remove_all(engine_);
+    fs::create_directories(engine_);
+    write_file(engine_ / "Lumarind.so", new_copy);
+    const fs::path kept = engine_ / ("Lumarind.so.replaced." + gone + ".1");
+    write_file(kept, old_copy);
+    write_file(engine_ / ("lumarind.rez.upgrade." + gone + ".2"), new_copy);
+    plat::FileFaults faults;
+    faults.fail_rename = true;
+    plat::set_file_faults(faults);
+    std::vector<std::string> not_put_back;
+    upgrade::Recover_Interrupted_Upgrades({engine_.string()}, kVersion, not_put_back);
+    plat::clear_file_faults();
+    EXPECT_EQ(not_put_back, std::vector<std::string>{(engine_ / "Lumarind.so").string()});
+    EXPECT_EQ(contents(kept), old_copy);
 }
 
 }  // namespace

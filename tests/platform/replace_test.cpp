@@ -270,7 +270,8 @@ TEST_F(Replace, ReplaceTarget_FollowsLinksToWhereTheyLead) {
     EXPECT_EQ(plat::replace_target(dir_ + "/a/dangling"), dir_ + "/a/nowhere/new.lmn");
     EXPECT_EQ(plat::replace_target(dir_ + "/a/none.lmn"), dir_ + "/a/none.lmn");
     fs::create_symlink("n", dir_ + "/a/short");  // a target of one byte
-    EXPECT_EQ(plat::replace_target(dir_ + "/a/short"), dir_ + "/a/n");
+    EXPECT_EQ(plat::replace_target(dir_ + "/a/short", &error), dir_ + "/a/n");
+    EXPECT_EQ(error, plat::FileError::None);  // the earlier failure is not told again
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // (org.freedesktop.portal.FileChooser.SaveFile), spoken over GIO's D-Bus client.
 #include "platform/desktop_save_dialog.h"
 
+#include "platform/locale_language.h"
+
 #include <gio/gio.h>
 
 #include <atomic>
@@ -18,8 +20,10 @@ constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kFileChooser = "org.freedesktop.portal.FileChooser";
 constexpr const char* kRequest = "org.freedesktop.portal.Request";
-// The title the dialog has when the caller gives none: the system's own "Save As".
-constexpr const char* kDefaultTitle = "名前を付けて保存";
+// The title the dialog has when the caller gives none: the system's own "Save As", in the
+// language of the desktop's own labels around it.
+constexpr const char* kDefaultTitleJapanese = "名前を付けて保存";
+constexpr const char* kDefaultTitleEnglish = "Save As";
 
 struct Unref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -176,7 +180,9 @@ std::optional<std::string> desktop_save_as(const SaveAsRequest& request,
             } else {
                 g_variant_unref(g_variant_ref_sink(filters));
             }
-            const std::string title = request.title.empty() ? kDefaultTitle : request.title;
+            const std::string title = !request.title.empty()          ? request.title
+                                      : messages_locale_is_japanese() ? kDefaultTitleJapanese
+                                                                      : kDefaultTitleEnglish;
             GError* call_error = nullptr;
             GVariant* handle = g_dbus_connection_call_sync(
                 bus.get(), kPortalName, kPortalPath, kFileChooser, "SaveFile",

@@ -29,7 +29,28 @@ class DesktopSaveDialog : public ::testing::Test {
     }
 };
 
+// Sets a locale variable for one scope, restoring what was there.
+class ScopedLocale {
+  public:
+    ScopedLocale(const char* variable, const char* value) : variable_(variable) {
+        if (const char* was = std::getenv(variable)) was_ = was;
+        setenv(variable, value, 1);
+    }
+    ~ScopedLocale() {
+        if (was_) {
+            setenv(variable_, was_->c_str(), 1);
+        } else {
+            unsetenv(variable_);
+        }
+    }
+
+  private:
+    const char* variable_;
+    std::optional<std::string> was_;
+};
+
 TEST_F(DesktopSaveDialog, ThePortalAsksTheUser_ChosenOrCancelled) {
+    const ScopedLocale japanese("LC_ALL", "ja_JP.UTF-8");
     std::string error;
     const auto portal = FakePortal::start(true, error);
     ASSERT_NE(portal, nullptr) << error;
@@ -49,6 +70,33 @@ TEST_F(DesktopSaveDialog, ThePortalAsksTheUser_ChosenOrCancelled) {
     EXPECT_EQ(asked.current_folder, "/srv/lumarind/Items");
     EXPECT_EQ(asked.filters, std::vector<std::string>{"Fish Files (*.fsh): *.fsh"});
     EXPECT_EQ(asked.title, "名前を付けて保存");
+}
+
+// Without a title from the caller, the dialog is titled in the language of the desktop's own
+// labels: the locale's.
+TEST_F(DesktopSaveDialog, WithoutATitle_ItIsTitledInTheLocalesLanguage) {
+    std::string error;
+    const auto portal = FakePortal::start(true, error);
+    ASSERT_NE(portal, nullptr) << error;
+    const SessionBusAddress bus(portal->address().c_str());
+    const struct {
+        const char* lc_all;
+        const char* lang;
+        const char* title;
+    } cases[] = {{"", "ja_JP.UTF-8", "名前を付けて保存"},
+                 {"", "en_GB.UTF-8", "Save As"},
+                 {"C.UTF-8", "ja_JP.UTF-8", "Save As"},
+                 {"", "", "Save As"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ScopedLocale all("LC_ALL", c.lc_all), lang("LANG", c.lang);
+        const ScopedLocale messages("LC_MESSAGES", "");
+        portal->answer_with(std::nullopt);
+        std::string told;
+        ask(told);
+        ASSERT_FALSE(portal->requests().empty());
+        EXPECT_EQ(portal->requests().back().title, c.title);
+    }
 }
 
 TEST_F(DesktopSaveDialog, NoDialogToShow_IsACancelWithTheReason) {

@@ -3,18 +3,12 @@
 // food texts the engine gives, and numbers at their widest. Each form is filled through the fake
 // engine, shown on an X server (Xvfb) with the program's faces, checked label by label, box by box
 // and button by button, and saved as a screenshot into the build folder (ui-long-<form>.png).
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <functional>
 #include <map>
 #include <optional>
 
+#include "tests/ui/cut_texts.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
@@ -41,7 +35,6 @@
 #include "ui/dialogs/frmVirusInfo.h"
 #include "ui/dialogs/frmWaterInfo.h"
 #include "ui/main/frmAbout.h"
-#include "ui/widgets/picture_button.h"
 #include "ui/widgets/program_pictures.h"
 
 using namespace lumarind_api;
@@ -151,95 +144,6 @@ void PutLongest(int32_t source, int32_t kind) {
     }
 }
 
-// The width a text takes in `font`, its longest line.
-int TextWidth(const QFontMetrics& metrics, const QString& text) {
-    int widest = 0;
-    for (const QString& line : text.split('\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
-
-// The room the text of a visible label, box, drop-down list or text button has, when it has a
-// text to show; nothing for controls that wrap, scroll or draw a picture.
-std::optional<int> TextRoom(QWidget* control) {
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
-            return std::nullopt;
-        return label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
-    }
-    if (auto* box = qobject_cast<QLineEdit*>(control)) {
-        QStyleOptionFrame option;
-        option.initFrom(box);
-        option.rect = box->rect();
-        option.lineWidth =
-            box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box)
-                            : 0;
-        const QRect inside =
-            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
-        const QMargins margins = box->textMargins();
-        // The box keeps two pixels clear on each side of its text.
-        return inside.width() - margins.left() - margins.right() - 4;
-    }
-    if (auto* list = qobject_cast<QComboBox*>(control)) {
-        QStyleOptionComboBox option;
-        option.initFrom(list);
-        option.rect = list->rect();
-        return list->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
-            .width();
-    }
-    if (auto* button = qobject_cast<QPushButton*>(control)) {
-        if (auto* picture = qobject_cast<ui::PictureButton*>(button);
-            picture && picture->hasFaces())
-            return std::nullopt;
-        if (button->text().isEmpty()) return std::nullopt;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.rect = button->rect();
-        return button->style()
-            ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
-            .width();
-    }
-    return std::nullopt;
-}
-
-QString ShownText(QWidget* control) {
-    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
-    if (auto* box = qobject_cast<QLineEdit*>(control)) return box->text();
-    if (auto* list = qobject_cast<QComboBox*>(control)) return list->currentText();
-    return static_cast<QAbstractButton*>(control)->text();
-}
-
-// Every text of `form` that does not fit its control: "name: text (needs N, has M pixels)".
-QStringList CutTexts(QWidget* form) {
-    QStringList cut;
-    for (QWidget* control : form->findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(form)) continue;
-        // A label that wraps its text needs the height of all its lines.
-        if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
-            const int needed = label->heightForWidth(label->width());
-            if (needed > label->height()) {
-                cut << QString("%1: %2 (needs %3, has %4 pixels of height)")
-                           .arg(label->objectName(), label->text())
-                           .arg(needed)
-                           .arg(label->height());
-            }
-            continue;
-        }
-        const std::optional<int> room = TextRoom(control);
-        if (!room) continue;
-        const QString text = ShownText(control);
-        const int needed = TextWidth(control->fontMetrics(), QString(text).remove('&'));
-        if (needed > *room) {
-            cut << QString("%1: %2 (needs %3, has %4 pixels)")
-                       .arg(control->objectName(), text)
-                       .arg(needed)
-                       .arg(*room);
-        }
-    }
-    return cut;
-}
-
 }  // namespace
 
 class LongTextsTest : public QObject {
@@ -295,7 +199,7 @@ class LongTextsTest : public QObject {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         SaveScreenshot(form, QString("ui-long-%1.png").arg(QTest::currentDataTag()));
-        const QStringList cut = CutTexts(form);
+        const QStringList cut = cut_texts::CutTexts(form);
         delete form.data();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
     }

@@ -9,11 +9,11 @@
 namespace ui {
 
 PictureButton* AddButton(QWidget* parent, const char* name, const QString& text,
-                         BalloonTip* balloon, const char* tip) {
+                         BalloonTip* balloon, const QString& tip) {
     auto* button = new PictureButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    if (balloon != nullptr && tip != nullptr) balloon->attach(button, QString::fromUtf8(tip));
+    if (balloon != nullptr && !tip.isEmpty()) balloon->attach(button, tip);
     return button;
 }
 

@@ -20,7 +20,7 @@ class SpinRepeat;
 // the default button, so Enter reaches the form's own handler; with `tip` set, `balloon` shows it
 // over the button.
 PictureButton* AddButton(QWidget* parent, const char* name, const QString& text,
-                         BalloonTip* balloon = nullptr, const char* tip = nullptr);
+                         BalloonTip* balloon = nullptr, const QString& tip = {});
 // The same button at `place`.
 PictureButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect place);
 

@@ -1,5 +1,6 @@
 #include "ui/core/save_file_name.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -9,6 +10,19 @@
 #include "ui/core/form_text.h"
 
 namespace ui {
+namespace {
+
+constexpr const char* kContext = "ui::SaveFileName";
+
+}  // namespace
+
+QString AquariumFileFilter() {
+    return QCoreApplication::translate(kContext, "水槽ファイル (*.lmn);;All Files (*)");
+}
+
+QString InvalidPathText(const QString& path) {
+    return path + "\n" + QCoreApplication::translate(kContext, "このパスは正しくありません");
+}
 
 QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& extension,
                           bool confirm) {
@@ -19,8 +33,7 @@ QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& ex
     std::error_code ec;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ec)) {
-        QMessageBox::information(owner, "LUMARIND",
-                                 full + "\n" + QString::fromUtf8("このパスは正しくありません"));
+        QMessageBox::information(owner, "LUMARIND", InvalidPathText(full));
         return QString();
     }
     const bool exists = std::filesystem::exists(path, ec);
@@ -30,9 +43,10 @@ QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& ex
     }
     if (!has_extension && exists && confirm) {
         const auto answer = QMessageBox::question(
-            owner, QString::fromUtf8("水槽名をつけてください"),
-            full + "\n" + QString::fromUtf8("このファイルは既に存在しています") + "\n" +
-                QString::fromUtf8("入れ替えますか？"),
+            owner, QCoreApplication::translate(kContext, "水槽名をつけてください"),
+            full + "\n" +
+                QCoreApplication::translate(kContext, "このファイルは既に存在しています") + "\n" +
+                QCoreApplication::translate(kContext, "入れ替えますか？"),
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) return QString();
     }

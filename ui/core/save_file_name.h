@@ -7,6 +7,11 @@ class QWidget;
 
 namespace ui {
 
+// The file dialogs' filter for aquarium files (*.lmn), in the edition's words.
+QString AquariumFileFilter();
+// The message for a path that cannot be used: the path, then why.
+QString InvalidPathText(const QString& path);
+
 // The name to save to: `extension` appended when the file name has no '.', and, when `confirm`
 // is set and the file exists, the user's leave to replace it. Empty when the user refused or the
 // folder does not exist (after saying so in a message box owned by `owner`).

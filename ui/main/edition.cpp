@@ -3,20 +3,17 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/lumarind_api.h"
+#include "platform/locale_language.h"
 #include "ui/main/program_settings.h"
 
 namespace ui {
 
 Edition EditionOfLocale(const char* lc_all, const char* lc_messages, const char* lang) {
-    for (const char* value : {lc_all, lc_messages, lang}) {
-        if (value == nullptr || *value == '\0') continue;
-        return std::string_view(value).starts_with("ja") ? Edition::Japanese : Edition::English;
-    }
-    return Edition::English;
+    return plat::locale_is_japanese(lc_all, lc_messages, lang) ? Edition::Japanese
+                                                               : Edition::English;
 }
 
 Edition ChooseProgramEdition() {

@@ -28,7 +28,7 @@ frmError::frmError(QWidget* owner, const QString& message)
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OK");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    auto* cancel = new QPushButton(tr("キャンセル"), this);
     cancel->setObjectName("Cancel");
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

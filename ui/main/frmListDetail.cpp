@@ -25,8 +25,7 @@ frmListDetail::frmListDetail(QWidget* owner, ListLine line)
     NewValue->setGeometry(Twips(1680, 960, 3855, 315));
     Command1 = AddButton(this, "Command1", QString::fromUtf8("OK"), Twips(1200, 1560, 975, 375));
     Command1->setDefault(true);
-    Command2 =
-        AddButton(this, "Command2", QString::fromUtf8("キャンセル"), Twips(2280, 1560, 975, 375));
+    Command2 = AddButton(this, "Command2", tr("キャンセル"), Twips(2280, 1560, 975, 375));
     Command3 =
         AddButton(this, "Command3", QString::fromUtf8("&Remove"), Twips(3360, 1560, 975, 375));
     connect(Command1, &QPushButton::clicked, this, &frmListDetail::Command1_Click);

@@ -67,8 +67,6 @@ constexpr std::string_view kToolBarSetting = "ToolBar";
 constexpr int kSmallestSide = 150;
 constexpr int kShowInTankPicture = 1;
 constexpr int kShowInFullScreenPicture = 0;
-const char* const kAquariumFilter = "水槽ファイル (*.lmn);;All Files (*)";
-const char* const kLedgerFilter = "ジャーナルファイル (*.ljn);;All Files (*)";
 
 // The engine's text at lp (CP932, NUL-terminated, at most 511 bytes read) in UTF-8.
 QString MessageText(intptr_t lp) {
@@ -79,14 +77,13 @@ QString MessageText(intptr_t lp) {
 }
 
 QString AskOpenAquarium(QWidget* owner) {
-    return QFileDialog::getOpenFileName(owner, QString(), QString(),
-                                        QString::fromUtf8(kAquariumFilter), nullptr,
+    return QFileDialog::getOpenFileName(owner, QString(), QString(), AquariumFileFilter(), nullptr,
                                         QFileDialog::DontUseNativeDialog);
 }
 
 QString AskLedgerFile(QWidget* owner, bool save) {
     const QString name = "lumarind.ljn";
-    const QString filter = QString::fromUtf8(kLedgerFilter);
+    const QString filter = frmMain::tr("ジャーナルファイル (*.ljn);;All Files (*)");
     return save ? QFileDialog::getSaveFileName(owner, QString(), name, filter, nullptr,
                                                QFileDialog::DontUseNativeDialog)
                 : QFileDialog::getOpenFileName(owner, QString(), name, filter, nullptr,
@@ -139,8 +136,8 @@ EngineWindowWidget* frmMain::picFullScreen() const {
 }
 
 QMenu* frmMain::AddMenu(QMenu* parent, const char* name, const char* caption) {
-    QMenu* menu = parent != nullptr ? parent->addMenu(QString::fromUtf8(caption))
-                                    : menuBar()->addMenu(QString::fromUtf8(caption));
+    QMenu* menu =
+        parent != nullptr ? parent->addMenu(tr(caption)) : menuBar()->addMenu(tr(caption));
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     items_.insert(name, menu->menuAction());
@@ -148,65 +145,67 @@ QMenu* frmMain::AddMenu(QMenu* parent, const char* name, const char* caption) {
 }
 
 QAction* frmMain::AddItem(QMenu* parent, const char* name, const char* caption) {
-    QAction* item = parent->addAction(QString::fromUtf8(caption));
+    QAction* item = parent->addAction(tr(caption));
     item->setObjectName(name);
     items_.insert(name, item);
     return item;
 }
 
 void frmMain::BuildMenus() {
-    QMenu* file = AddMenu(nullptr, "mnuFile", "ファイル(&F)");
-    connect(AddItem(file, "mnuNewAquarium", "新規水槽(&N)..."), &QAction::triggered, this,
-            &frmMain::mnuNewAquarium_Click);
-    connect(AddItem(file, "mnuOpenAquarium", "水槽を開く(&O)..."), &QAction::triggered, this,
-            &frmMain::mnuOpenAquarium_Click);
+    QMenu* file = AddMenu(nullptr, "mnuFile", QT_TR_NOOP("ファイル(&F)"));
+    connect(AddItem(file, "mnuNewAquarium", QT_TR_NOOP("新規水槽(&N)...")), &QAction::triggered,
+            this, &frmMain::mnuNewAquarium_Click);
+    connect(AddItem(file, "mnuOpenAquarium", QT_TR_NOOP("水槽を開く(&O)...")), &QAction::triggered,
+            this, &frmMain::mnuOpenAquarium_Click);
     file->addSeparator();
-    connect(AddItem(file, "mnuImportFile", "ファイル取り込み(&I)"), &QAction::triggered, this,
-            &frmMain::ShowImportFiles);
-    QMenu* exportTo = AddMenu(file, "mnuExportToFile", "ファイル書き出し(&E)...");
-    connect(AddItem(exportTo, "mnuExportFish", "魚(&F)..."), &QAction::triggered, this,
+    connect(AddItem(file, "mnuImportFile", QT_TR_NOOP("ファイル取り込み(&I)")), &QAction::triggered,
+            this, &frmMain::ShowImportFiles);
+    QMenu* exportTo = AddMenu(file, "mnuExportToFile", QT_TR_NOOP("ファイル書き出し(&E)..."));
+    connect(AddItem(exportTo, "mnuExportFish", QT_TR_NOOP("魚(&F)...")), &QAction::triggered, this,
             [this] { ShowExport("frmExportFish"); });
-    connect(AddItem(exportTo, "mnuExportEggs", "魚卵(&E)..."), &QAction::triggered, this,
-            [this] { ShowExport("frmExportEggs"); });
+    connect(AddItem(exportTo, "mnuExportEggs", QT_TR_NOOP("魚卵(&E)...")), &QAction::triggered,
+            this, [this] { ShowExport("frmExportEggs"); });
     file->addSeparator();
-    connect(AddItem(file, "mnuExit", "終了(&X)"), &QAction::triggered, this, &QWidget::close);
+    connect(AddItem(file, "mnuExit", QT_TR_NOOP("終了(&X)")), &QAction::triggered, this,
+            &QWidget::close);
 
-    QMenu* edit = AddMenu(nullptr, "mnuEdit", "編集(&E)");
-    AddItem(edit, "mnuLayout", "レイアウト(&L)...");
-    AddItem(edit, "mnuAquariumInfo", "水槽情報(&A)...");
+    QMenu* edit = AddMenu(nullptr, "mnuEdit", QT_TR_NOOP("編集(&E)"));
+    AddItem(edit, "mnuLayout", QT_TR_NOOP("レイアウト(&L)..."));
+    AddItem(edit, "mnuAquariumInfo", QT_TR_NOOP("水槽情報(&A)..."));
 
-    QMenu* library = AddMenu(nullptr, "mnuLibrary", "情報(&L)");
-    QMenu* fish = AddMenu(library, "mnuFish", "魚(&F)");
-    AddItem(fish, "mnuFishType", "種類の情報(&T)...");
-    AddItem(fish, "mnuFishPersonal", "個体の情報(&P)...");
-    AddItem(fish, "mnuFishEgg", "魚卵の情報(&E)...");
-    QMenu* plants = AddMenu(library, "mnuPlants", "水草(&P)");
-    AddItem(plants, "mnuPlantType", "種類の情報(&T)...");
-    AddItem(plants, "mnuPlantPersonal", "個体の情報(&P)...");
-    AddItem(library, "mnuAccesories", "アクセサリー(&A)...");
-    AddItem(library, "mnuWater", "水(&W)...");
-    AddItem(library, "mnuPathogens", "病原体(&D)...");
+    QMenu* library = AddMenu(nullptr, "mnuLibrary", QT_TR_NOOP("情報(&L)"));
+    QMenu* fish = AddMenu(library, "mnuFish", QT_TR_NOOP("魚(&F)"));
+    AddItem(fish, "mnuFishType", QT_TR_NOOP("種類の情報(&T)..."));
+    AddItem(fish, "mnuFishPersonal", QT_TR_NOOP("個体の情報(&P)..."));
+    AddItem(fish, "mnuFishEgg", QT_TR_NOOP("魚卵の情報(&E)..."));
+    QMenu* plants = AddMenu(library, "mnuPlants", QT_TR_NOOP("水草(&P)"));
+    AddItem(plants, "mnuPlantType", QT_TR_NOOP("種類の情報(&T)..."));
+    AddItem(plants, "mnuPlantPersonal", QT_TR_NOOP("個体の情報(&P)..."));
+    AddItem(library, "mnuAccesories", QT_TR_NOOP("アクセサリー(&A)..."));
+    AddItem(library, "mnuWater", QT_TR_NOOP("水(&W)..."));
+    AddItem(library, "mnuPathogens", QT_TR_NOOP("病原体(&D)..."));
 
-    QMenu* attend = AddMenu(nullptr, "mnuAttend", "世話(&A)");
-    connect(AddItem(attend, "mnuFood", "餌(&F)..."), &QAction::triggered, this,
+    QMenu* attend = AddMenu(nullptr, "mnuAttend", QT_TR_NOOP("世話(&A)"));
+    connect(AddItem(attend, "mnuFood", QT_TR_NOOP("餌(&F)...")), &QAction::triggered, this,
             [this] { frmFoodSetup::Open(this); });
-    connect(AddItem(attend, "mnuMedication", "薬品(&M)..."), &QAction::triggered, this,
+    connect(AddItem(attend, "mnuMedication", QT_TR_NOOP("薬品(&M)...")), &QAction::triggered, this,
             [this] { frmDrugSetup::Open(this); });
-    connect(AddItem(attend, "mnuChangeWater", "水換え(&C)..."), &QAction::triggered, this,
-            [this] { frmChangeWater::Open(this); });
-    connect(AddItem(attend, "mnuHeater", "ヒーター(&H)..."), &QAction::triggered, this,
+    connect(AddItem(attend, "mnuChangeWater", QT_TR_NOOP("水換え(&C)...")), &QAction::triggered,
+            this, [this] { frmChangeWater::Open(this); });
+    connect(AddItem(attend, "mnuHeater", QT_TR_NOOP("ヒーター(&H)...")), &QAction::triggered, this,
             [this] { ShowModal<frmHeaterSetup>(); });
-    connect(AddItem(attend, "mnuFilter", "フィルター(&I)..."), &QAction::triggered, this,
-            [this] { ShowModal<frmFilterSetup>(); });
-    connect(AddItem(attend, "mnuLight", "照明(&L)..."), &QAction::triggered, this,
+    connect(AddItem(attend, "mnuFilter", QT_TR_NOOP("フィルター(&I)...")), &QAction::triggered,
+            this, [this] { ShowModal<frmFilterSetup>(); });
+    connect(AddItem(attend, "mnuLight", QT_TR_NOOP("照明(&L)...")), &QAction::triggered, this,
             [this] { ShowModal<frmLightSetup>(); });
 
-    QMenu* options = AddMenu(nullptr, "mnuOptions", "オプション(&O)");
-    QAction* fullscreen = AddItem(options, "mnuDisplayFullscreen", "フルスクリーン(&D)");
-    QAction* menubar = AddItem(options, "mnuMenuBar", "メニューバー(&M)");
-    QAction* names = AddItem(options, "mnuNames", "名前(&N)");
-    QAction* sound = AddItem(options, "mnuSound", "サウンド(&S)");
-    QAction* toolbar = AddItem(options, "mnuToolBar", "ツールバー(&T)");
+    QMenu* options = AddMenu(nullptr, "mnuOptions", QT_TR_NOOP("オプション(&O)"));
+    QAction* fullscreen =
+        AddItem(options, "mnuDisplayFullscreen", QT_TR_NOOP("フルスクリーン(&D)"));
+    QAction* menubar = AddItem(options, "mnuMenuBar", QT_TR_NOOP("メニューバー(&M)"));
+    QAction* names = AddItem(options, "mnuNames", QT_TR_NOOP("名前(&N)"));
+    QAction* sound = AddItem(options, "mnuSound", QT_TR_NOOP("サウンド(&S)"));
+    QAction* toolbar = AddItem(options, "mnuToolBar", QT_TR_NOOP("ツールバー(&T)"));
     for (QAction* item : {fullscreen, menubar, names, sound, toolbar}) item->setCheckable(true);
     items_["mnuMenuBar"]->setChecked(true);
     items_["mnuSound"]->setChecked(true);
@@ -224,39 +223,42 @@ void frmMain::BuildMenus() {
     connect(names, &QAction::triggered, this, own_check(names, [this] { mnuNames_Click(); }));
     connect(sound, &QAction::triggered, this, own_check(sound, [this] { mnuSound_Click(); }));
 
-    QMenu* help = AddMenu(nullptr, "mnuHelp", "ヘルプ(&H)");
-    connect(AddItem(help, "mnuAboutLumarind", "LUMARINDについて(&A)..."), &QAction::triggered, this,
-            &frmMain::mnuAboutLumarind_Click);
+    QMenu* help = AddMenu(nullptr, "mnuHelp", QT_TR_NOOP("ヘルプ(&H)"));
+    connect(AddItem(help, "mnuAboutLumarind", QT_TR_NOOP("LUMARINDについて(&A)...")),
+            &QAction::triggered, this, &frmMain::mnuAboutLumarind_Click);
 
     mnuPopup_ = new QMenu("Popup", this);
     mnuPopup_->setObjectName("mnuPopup");
-    connect(AddItem(mnuPopup_, "mnuPopupNew", "新規水槽(&N)..."), &QAction::triggered, this,
-            &frmMain::mnuNewAquarium_Click);
-    connect(AddItem(mnuPopup_, "mnuPopupOpen", "水槽を開く(&O)..."), &QAction::triggered, this,
-            &frmMain::mnuOpenAquarium_Click);
+    connect(AddItem(mnuPopup_, "mnuPopupNew", QT_TR_NOOP("新規水槽(&N)...")), &QAction::triggered,
+            this, &frmMain::mnuNewAquarium_Click);
+    connect(AddItem(mnuPopup_, "mnuPopupOpen", QT_TR_NOOP("水槽を開く(&O)...")),
+            &QAction::triggered, this, &frmMain::mnuOpenAquarium_Click);
     mnuPopup_->addSeparator();
-    connect(AddItem(mnuPopup_, "mnuPopupImport", "ファイル取り込み(&I)"), &QAction::triggered, this,
-            &frmMain::ShowImportFiles);
-    QMenu* popupExport = AddMenu(mnuPopup_, "mnuPopupExport", "ファイル書き出し(&E)...");
-    connect(AddItem(popupExport, "mnuPopupExportFish", "魚(&F)..."), &QAction::triggered, this,
-            [this] { ShowExport("frmExportFish"); });
-    connect(AddItem(popupExport, "mnuPopupExportEggs", "魚卵(&E)..."), &QAction::triggered, this,
-            [this] { ShowExport("frmExportEggs"); });
+    connect(AddItem(mnuPopup_, "mnuPopupImport", QT_TR_NOOP("ファイル取り込み(&I)")),
+            &QAction::triggered, this, &frmMain::ShowImportFiles);
+    QMenu* popupExport =
+        AddMenu(mnuPopup_, "mnuPopupExport", QT_TR_NOOP("ファイル書き出し(&E)..."));
+    connect(AddItem(popupExport, "mnuPopupExportFish", QT_TR_NOOP("魚(&F)...")),
+            &QAction::triggered, this, [this] { ShowExport("frmExportFish"); });
+    connect(AddItem(popupExport, "mnuPopupExportEggs", QT_TR_NOOP("魚卵(&E)...")),
+            &QAction::triggered, this, [this] { ShowExport("frmExportEggs"); });
     mnuPopup_->addSeparator();
-    AddItem(mnuPopup_, "mnuPopupLayout", "レイアウト(&L)...");
-    QMenu* popupLibrary = AddMenu(mnuPopup_, "mnuPopupLibrary", "情報(&L)");
-    QMenu* popupFish = AddMenu(popupLibrary, "mnuPopupFish", "魚(&F)");
-    AddItem(popupFish, "mnuPopupFishType", "種類の情報(&T)...");
-    AddItem(popupFish, "mnuPopupFishPersonal", "個体の情報(&P)...");
-    AddItem(popupFish, "mnuPopupFishEgg", "魚卵の情報(&E)...");
-    QMenu* popupPlants = AddMenu(popupLibrary, "mnuPopupPlants", "水草(&P)");
-    AddItem(popupPlants, "mnuPopupPlantType", "種類の情報(&T)...");
-    AddItem(popupPlants, "mnuPopupPlantPersonal", "個体の情報(&P)...");
-    AddItem(popupLibrary, "mnuPopupAccesories", "アクセサリー(&A)...");
-    AddItem(popupLibrary, "mnuPopupWater", "水(&W)...");
-    AddItem(popupLibrary, "mnuPopupPathogens", "病原体(&D)...");
+    AddItem(mnuPopup_, "mnuPopupLayout", QT_TR_NOOP("レイアウト(&L)..."));
+    QMenu* popupLibrary = AddMenu(mnuPopup_, "mnuPopupLibrary", QT_TR_NOOP("情報(&L)"));
+    // Its own translation: the pop-up menu's other items take the menu bar's letter.
+    popupLibrary->setTitle(tr("情報(&L)", "pop-up menu"));
+    QMenu* popupFish = AddMenu(popupLibrary, "mnuPopupFish", QT_TR_NOOP("魚(&F)"));
+    AddItem(popupFish, "mnuPopupFishType", QT_TR_NOOP("種類の情報(&T)..."));
+    AddItem(popupFish, "mnuPopupFishPersonal", QT_TR_NOOP("個体の情報(&P)..."));
+    AddItem(popupFish, "mnuPopupFishEgg", QT_TR_NOOP("魚卵の情報(&E)..."));
+    QMenu* popupPlants = AddMenu(popupLibrary, "mnuPopupPlants", QT_TR_NOOP("水草(&P)"));
+    AddItem(popupPlants, "mnuPopupPlantType", QT_TR_NOOP("種類の情報(&T)..."));
+    AddItem(popupPlants, "mnuPopupPlantPersonal", QT_TR_NOOP("個体の情報(&P)..."));
+    AddItem(popupLibrary, "mnuPopupAccesories", QT_TR_NOOP("アクセサリー(&A)..."));
+    AddItem(popupLibrary, "mnuPopupWater", QT_TR_NOOP("水(&W)..."));
+    AddItem(popupLibrary, "mnuPopupPathogens", QT_TR_NOOP("病原体(&D)..."));
     mnuPopup_->addSeparator();
-    QAction* popupMenuBar = AddItem(mnuPopup_, "mnuPopupMenuBar", "メニューバー(&M)");
+    QAction* popupMenuBar = AddItem(mnuPopup_, "mnuPopupMenuBar", QT_TR_NOOP("メニューバー(&M)"));
     popupMenuBar->setCheckable(true);
     popupMenuBar->setChecked(true);
     connect(popupMenuBar, &QAction::triggered, this,
@@ -465,8 +467,7 @@ intptr_t frmMain::LedgerFile(bool save, intptr_t lp) {
     const QByteArray path = QFile::encodeName(chosen);
     // A path that does not fit the engine's buffer is refused, never cut.
     if (static_cast<size_t>(path.size()) >= kLedgerBufferBytes) {
-        QMessageBox::information(this, kCaption,
-                                 chosen + "\n" + QString::fromUtf8("このパスは正しくありません"));
+        QMessageBox::information(this, kCaption, InvalidPathText(chosen));
         return kHostAnswerCancel;
     }
     std::memcpy(buffer, path.constData(), static_cast<size_t>(path.size()) + 1);
@@ -523,9 +524,8 @@ void frmMain::NewAquarium(QString text) {
     if (!made) return;
     // The new tank is empty: the user may bring items in at once, gravel first, since the engine
     // takes plants only once gravel is in (the gravel a new tank shows is a stand-in).
-    frmError question(
-        this, QString::fromUtf8("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？\n"
-                                "水草を植えるには、先に底砂を取り込んでください。"));
+    frmError question(this, tr("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？\n"
+                               "水草を植えるには、先に底砂を取り込んでください。"));
     ShowChildForm(this, &question, true);
     if (question.ChildResult() != 1) return;
     frmImportFilesDialog form(this, QString());

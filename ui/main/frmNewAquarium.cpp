@@ -18,24 +18,22 @@
 namespace ui {
 namespace {
 
-const char* const kAquariumFilter = "水槽ファイル (*.lmn);;All Files (*)";
-
 QString AskSaveName(QWidget* owner) {
     return QFileDialog::getSaveFileName(
-        owner, QString(), SaveDialogStart(QString::fromUtf8("名称未設定.lmn")),
-        QString::fromUtf8(kAquariumFilter), nullptr, QFileDialog::DontUseNativeDialog);
+        owner, QString(), SaveDialogStart(frmNewAquarium::tr("名称未設定.lmn")),
+        AquariumFileFilter(), nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 }  // namespace
 
 frmNewAquarium::frmNewAquarium(QWidget* owner)
-    : FormDialog(owner, "frmNewAquarium", "新規水槽",
+    : FormDialog(owner, "frmNewAquarium", tr("新規水槽"),
                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     ask_file_name = AskSaveName;
 
     const QSize screen = this->screen()->size();
-    sizes_ = {{{screen.width(), screen.height(), "現在のモニター"},
+    sizes_ = {{{screen.width(), screen.height(), QT_TR_NOOP("現在のモニター")},
                {512, 342, "512 * 342 pixels"},
                {512, 384, "512 * 384 pixels"},
                {640, 480, "640 * 480 pixels"},
@@ -43,15 +41,15 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
                {1024, 768, "1024 * 768 pixels"},
                {1152, 870, "1152 * 870 pixels"},
                {1920, 1035, "HDTV"},
-               {screen.width(), screen.height(), "カスタム"}}};
+               {screen.width(), screen.height(), QT_TR_NOOP("カスタム")}}};
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QString::fromUtf8("水槽サイズ"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("水槽サイズ"), this), 0, 0);
     cmbAquariumSize = new QComboBox(this);
     cmbAquariumSize->setObjectName("cmbAquariumSize");
     grid->addWidget(cmbAquariumSize, 0, 1, 1, 2);
-    const auto add_side = [&](int row, const char* label, const char* name) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+    const auto add_side = [&](int row, const QString& label, const char* name) {
+        grid->addWidget(new QLabel(label, this), row, 0);
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
         box->installEventFilter(this);
@@ -60,8 +58,8 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
         connect(box, &QLineEdit::textEdited, this, &frmNewAquarium::SizeTyped);
         return box;
     };
-    txtHeight = add_side(1, "縦", "txtHeight");
-    txtWidth = add_side(2, "横", "txtWidth");
+    txtHeight = add_side(1, tr("縦"), "txtHeight");
+    txtWidth = add_side(2, tr("横"), "txtWidth");
     OK = new QPushButton("OK", this);
     OK->setObjectName("OK");
     Cancel = new QPushButton("Cancel", this);
@@ -75,7 +73,7 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
 
     {
         EventGuardScope guard;
-        for (const Size& size : sizes_) cmbAquariumSize->addItem(QString::fromUtf8(size.caption));
+        for (const Size& size : sizes_) cmbAquariumSize->addItem(tr(size.caption));
         cmbAquariumSize->setCurrentIndex(0);
         txtWidth->setText(QString::number(sizes_[0].width));
         txtHeight->setText(QString::number(sizes_[0].height));
@@ -129,24 +127,24 @@ bool frmNewAquarium::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmNewAquarium::CheckSide(QLineEdit* box, const char* message) {
+bool frmNewAquarium::CheckSide(QLineEdit* box, const QString& message) {
     const double value = LeadingNumber(box->text());
     if (value >= kMinSide && value <= kMaxSide) return true;
     {
         EventGuardScope guard;
         box->setText(QString::number(value < kMinSide ? kMinSide : kMaxSide));
     }
-    QMessageBox::information(this, "LUMARIND", QString::fromUtf8(message));
+    QMessageBox::information(this, "LUMARIND", message);
     box->setFocus();
     return false;
 }
 
 bool frmNewAquarium::CheckWidth() {
-    return CheckSide(txtWidth, "タンクの横幅を 250 pixel以上 2000 pixel以下に設定して下さい");
+    return CheckSide(txtWidth, tr("タンクの横幅を 250 pixel以上 2000 pixel以下に設定して下さい"));
 }
 
 bool frmNewAquarium::CheckHeight() {
-    return CheckSide(txtHeight, "タンクの縦幅を 250 pixel以上 2000 pixel以下に設定して下さい");
+    return CheckSide(txtHeight, tr("タンクの縦幅を 250 pixel以上 2000 pixel以下に設定して下さい"));
 }
 
 void frmNewAquarium::keyPressEvent(QKeyEvent* event) {

@@ -39,7 +39,7 @@ class frmNewAquarium : public FormDialog {
         int height;
         const char* caption;
     };
-    bool CheckSide(QLineEdit* box, const char* message);
+    bool CheckSide(QLineEdit* box, const QString& message);
     void SizeChosen(int index);
     void SizeTyped();
     void OkAction();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "ui/widgets/program_pictures.h"
@@ -12,15 +13,24 @@ namespace {
 constexpr uintptr_t kFirstStep = 2300;
 constexpr uintptr_t kLastStep = 2311;
 constexpr std::array<const char*, 12> kStepNames = {
-    "水槽",     "アクセサリー",     "魚の種類",       "魚卵",
-    "個別の魚", "水草の種類",       "個別の水草",     "薬品",
-    "餌の設定", "シミュレーション", "アニメーション", ""};
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "水槽"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "アクセサリー"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "魚の種類"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "魚卵"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "個別の魚"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "水草の種類"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "個別の水草"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "薬品"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "餌の設定"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "シミュレーション"),
+    QT_TRANSLATE_NOOP("ui::frmSetupTank", "アニメーション"),
+    ""};
 
 }  // namespace
 
 frmSetupTank::frmSetupTank(QWidget* owner)
     : FormDialog(
-          owner, "frmSetupTank", "水槽セットアップ",
+          owner, "frmSetupTank", tr("水槽セットアップ"),
           Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet("background: white;");
@@ -30,15 +40,17 @@ frmSetupTank::frmSetupTank(QWidget* owner)
     ccTank->setAlignment(Qt::AlignCenter);
     sides->addWidget(ccTank);
     auto* layout = new QVBoxLayout;
-    layout->addWidget(new QLabel(QString::fromUtf8("ただいま水槽を準備しています。"), this));
-    layout->addWidget(new QLabel(QString::fromUtf8("少々お待ちください。"), this));
+    layout->addWidget(new QLabel(tr("ただいま水槽を準備しています。"), this));
+    layout->addWidget(new QLabel(tr("少々お待ちください。"), this));
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QString::fromUtf8("読み込み中："), this));
+    row->addWidget(new QLabel(tr("読み込み中："), this));
     lblLoading = new QLabel(this);
     lblLoading->setObjectName("lblLoading");
     // Room for the longest step name, so that the window keeps its size.
-    lblLoading->setMinimumWidth(
-        lblLoading->fontMetrics().horizontalAdvance(QString::fromUtf8("シミュレーション")));
+    int widest = 0;
+    for (const char* step : kStepNames)
+        widest = std::max(widest, lblLoading->fontMetrics().horizontalAdvance(tr(step)));
+    lblLoading->setMinimumWidth(widest);
     row->addWidget(lblLoading);
     row->addStretch();
     layout->addLayout(row);
@@ -47,7 +59,7 @@ frmSetupTank::frmSetupTank(QWidget* owner)
 
 int frmSetupTank::Animate(uintptr_t step) {
     if (step >= kFirstStep && step <= kLastStep) {
-        lblLoading->setText(QString::fromUtf8(kStepNames[step - kFirstStep]));
+        lblLoading->setText(tr(kStepNames[step - kFirstStep]));
         picture_ = static_cast<int>(step - kFirstStep) + 1;
         ccTank->setPixmap(
             ProgramPicture(QString("setup/step-%1.png").arg(picture_, 2, 10, QChar('0'))));

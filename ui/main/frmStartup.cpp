@@ -28,22 +28,22 @@ frmStartup::frmStartup(frmMain* main, std::function<void()> quit)
       picture_(ProgramPicture("welcome.png")) {
     setObjectName("frmStartup");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Welcome to LUMARIND");
+    setWindowTitle(tr("Welcome to LUMARIND"));
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
     // The buttons sit in the lower part, where the welcome picture fades to white.
     auto* column = new QVBoxLayout(this);
     column->addStretch(3);
-    const auto add = [&](const char* name, const char* text, void (frmStartup::*click)()) {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
+    const auto add = [&](const char* name, const QString& text, void (frmStartup::*click)()) {
+        auto* button = new QPushButton(text, this);
         button->setObjectName(name);
         button->setAutoDefault(false);
         button->setMinimumWidth(width() / 3);
         column->addWidget(button, 0, Qt::AlignHCenter);
         connect(button, &QPushButton::clicked, this, click);
     };
-    add("ccNew", "新規水槽", &frmStartup::ccNew_Click);
-    add("ccOpen", "水槽を開く", &frmStartup::ccOpen_Click);
-    add("ccQuit", "終了", &frmStartup::ccQuit_Click);
+    add("ccNew", tr("新規水槽"), &frmStartup::ccNew_Click);
+    add("ccOpen", tr("水槽を開く"), &frmStartup::ccOpen_Click);
+    add("ccQuit", tr("終了"), &frmStartup::ccQuit_Click);
     column->addStretch(1);
     // The version in the bottom right-hand corner.
     auto* version = new QLabel(VersionText(), this);

@@ -1,6 +1,7 @@
 #include "ui/main/frmTessoCredits.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -20,16 +21,17 @@ struct Slide {
     const char* line;  // nullptr: the version
 };
 
-constexpr Slide kSlideTexts[CreditsSlides::kSlides] = {{"LUMARIND", nullptr},
-                                                       {"企画", "Lumarind"},
-                                                       {"プログラム", "Lumarind"},
-                                                       {"グラフィック", "Lumarind"},
-                                                       {"サウンド", "Lumarind"},
-                                                       {"魚類データ", "Lumarind"},
-                                                       {"テスト", "Lumarind"},
-                                                       {"Qt 6", "The Qt Company and contributors"},
-                                                       {"Special Thanks", "すべてのアクアリストへ"},
-                                                       {"LUMARIND", "© Lumarind"}};
+constexpr Slide kSlideTexts[CreditsSlides::kSlides] = {
+    {"LUMARIND", nullptr},
+    {QT_TRANSLATE_NOOP("ui::frmTessoCredits", "企画"), "Lumarind"},
+    {QT_TRANSLATE_NOOP("ui::frmTessoCredits", "プログラム"), "Lumarind"},
+    {QT_TRANSLATE_NOOP("ui::frmTessoCredits", "グラフィック"), "Lumarind"},
+    {QT_TRANSLATE_NOOP("ui::frmTessoCredits", "サウンド"), "Lumarind"},
+    {QT_TRANSLATE_NOOP("ui::frmTessoCredits", "魚類データ"), "Lumarind"},
+    {QT_TRANSLATE_NOOP("ui::frmTessoCredits", "テスト"), "Lumarind"},
+    {"Qt 6", "The Qt Company and contributors"},
+    {"Special Thanks", QT_TRANSLATE_NOOP("ui::frmTessoCredits", "すべてのアクアリストへ")},
+    {"LUMARIND", "© Lumarind"}};
 
 }  // namespace
 
@@ -69,14 +71,17 @@ void CreditsSlides::paintEvent(QPaintEvent*) {
     const int middle = area.top() + area.height() / 2;
     painter.drawText(
         QRect(area.left(), middle - area.height() / 5, area.width(), area.height() / 5),
-        Qt::AlignHCenter | Qt::AlignBottom, QString::fromUtf8(slide.heading));
+        Qt::AlignHCenter | Qt::AlignBottom,
+        QCoreApplication::translate("ui::frmTessoCredits", slide.heading));
     QFont line = font();
     line.setPixelSize(area.height() / 14);
     painter.setFont(line);
     painter.setPen(QColor(0x30, 0x30, 0x30));
     painter.drawText(QRect(area.left(), middle + 8, area.width(), area.height() / 5),
                      Qt::AlignHCenter | Qt::AlignTop,
-                     slide.line != nullptr ? QString::fromUtf8(slide.line) : VersionText());
+                     slide.line != nullptr
+                         ? QCoreApplication::translate("ui::frmTessoCredits", slide.line)
+                         : VersionText());
     const int dot = 6;
     const int left = area.center().x() - (kSlides * dot * 2) / 2;
     for (int i = 0; i < kSlides; ++i) {

@@ -62,7 +62,7 @@ frmToolBar::frmToolBar(ToolBarOwner* main)
       window_(main->MainWindow()) {
     setObjectName("frmToolBar");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromUtf8("ツールバー"));
+    setWindowTitle(tr("ツールバー"));
     setStyleSheet("QDialog { background: white; }");
     picBalloon = new BalloonTip(this);
     mnuFishPopup = new QMenu("Fish Popup", this);
@@ -71,15 +71,16 @@ frmToolBar::frmToolBar(ToolBarOwner* main)
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
     // Each button shows its pictures, or a short text when they are missing.
-    row->addWidget(AddToolButton("CCFeedFish", "餌", "feed", "餌の投入", false));
-    row->addWidget(AddToolButton("ccFishInfo", "魚", "fish", "魚個別プルダウンリスト", false));
-    row->addWidget(AddToolButton("ccSoundOnOff", "音", "sound", "サウンドON/OFF", true));
-    row->addWidget(AddToolButton("ccLightOnOff", "照明", "light", "照明ON/OFF", true));
+    row->addWidget(AddToolButton("CCFeedFish", tr("餌"), "feed", tr("餌の投入"), false));
     row->addWidget(
-        AddToolButton("ccFullScreenOnOff", "全画面", "full-screen", "フルスクリーン", true));
+        AddToolButton("ccFishInfo", tr("魚"), "fish", tr("魚個別プルダウンリスト"), false));
+    row->addWidget(AddToolButton("ccSoundOnOff", tr("音"), "sound", tr("サウンドON/OFF"), true));
+    row->addWidget(AddToolButton("ccLightOnOff", tr("照明"), "light", tr("照明ON/OFF"), true));
+    row->addWidget(AddToolButton("ccFullScreenOnOff", tr("全画面"), "full-screen",
+                                 tr("フルスクリーン"), true));
     row->addWidget(
-        AddToolButton("ccMenuBarOnOff", "メニュー", "menu-bar", "メニューバー消去", true));
-    row->addWidget(AddToolButton("ccNameOnOff", "名前", "names", "名前表示", true));
+        AddToolButton("ccMenuBarOnOff", tr("メニュー"), "menu-bar", tr("メニューバー消去"), true));
+    row->addWidget(AddToolButton("ccNameOnOff", tr("名前"), "names", tr("名前表示"), true));
     // Each button first hides its balloon.
     const auto on_click = [this](const char* name, auto work) {
         connect(Button(name), &QPushButton::clicked, this, [this, work] {
@@ -101,9 +102,9 @@ frmToolBar::frmToolBar(ToolBarOwner* main)
     setFixedSize(sizeHint());
 }
 
-QPushButton* frmToolBar::AddToolButton(const char* name, const char* face, const char* picture,
-                                       const char* balloon, bool two_state) {
-    PictureButton* button = AddButton(this, name, QString::fromUtf8(face), picBalloon, balloon);
+QPushButton* frmToolBar::AddToolButton(const char* name, const QString& face, const char* picture,
+                                       const QString& balloon, bool two_state) {
+    PictureButton* button = AddButton(this, name, face, picBalloon, balloon);
     button->setCheckable(two_state);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet("QPushButton { padding: 4px 8px; }");
@@ -165,10 +166,10 @@ bool frmToolBar::FillFishPopup() {
                 [this, i] { ShowItemInfo(this, false, FishId(i), kListFish); });
     }
     mnuFishPopup->addSeparator();
-    QAction* open_all = mnuFishPopup->addAction(QString::fromUtf8("全て開く"));
+    QAction* open_all = mnuFishPopup->addAction(tr("全て開く"));
     open_all->setEnabled(open != fish);
     connect(open_all, &QAction::triggered, this, &frmToolBar::OpenAllFish);
-    QAction* close_all = mnuFishPopup->addAction(QString::fromUtf8("全て閉じる"));
+    QAction* close_all = mnuFishPopup->addAction(tr("全て閉じる"));
     close_all->setEnabled(open >= 1);
     connect(close_all, &QAction::triggered, this, [] { UnloadForms(kFishWindow); });
     return true;

@@ -57,8 +57,8 @@ class frmToolBar : public QDialog, public LoadedForm {
 
   private:
     // A tool button: the dialogs' push button, out of the focus chain, showing its pictures.
-    QPushButton* AddToolButton(const char* name, const char* face, const char* picture,
-                               const char* balloon, bool two_state);
+    QPushButton* AddToolButton(const char* name, const QString& face, const char* picture,
+                               const QString& balloon, bool two_state);
     void PlaceFromSettings();
     void ccLightOnOff_Click();
     void ccFishInfo_Click();

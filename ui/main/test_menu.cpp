@@ -47,9 +47,10 @@ struct TestEvent {
 };
 
 constexpr TestEvent kTestEvents[] = {
-    {"mnuTestEventAddFood", "餌の投入", 2401, "|Adding food."},
+    {"mnuTestEventAddFood", QT_TRANSLATE_NOOP("ui::frmMain", "餌の投入"), 2401, "|Adding food."},
     {"mnuTestEventPutDrug", "Put Drug", 2402, "|Adding drugs."},
-    {"mnuTestEventChangeWater", "水交換", 2403, "|Changing water."},
+    {"mnuTestEventChangeWater", QT_TRANSLATE_NOOP("ui::frmMain", "水交換"), 2403,
+     "|Changing water."},
     {"mnuTestEventCleanFilter", "Clean Filter", 2404, "|Cleaning filter."},
     {"mnuTestEventFishDead", "Fish Dead", 2405, "|Fish dead."},
     {"mnuTestEventLayEgg", "Lay Egg", 2406, "|Laying eggs."},

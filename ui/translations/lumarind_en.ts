@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>ui::Cp932TextLimit</name>
+    <message>
+        <source>「%1」は使えない文字です。</source>
+        <translation>&quot;%1&quot; is a character that cannot be used.</translation>
+    </message>
+</context>
+<context>
     <name>ui::ImportItemDialog</name>
     <message>
         <source>取り込み</source>
@@ -336,6 +343,13 @@ Run the set-up program again.</translation>
     <message>
         <source>%1 日 </source>
         <translation>%1 days</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmError</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -927,6 +941,261 @@ Run the set-up program again.</translation>
     </message>
 </context>
 <context>
+    <name>ui::frmListDebug</name>
+    <message>
+        <source>アクセサリー</source>
+        <translation>Accessories</translation>
+    </message>
+    <message>
+        <source>餌の設定</source>
+        <translation>Food</translation>
+    </message>
+    <message>
+        <source>ヒーター設定</source>
+        <translation>Heater</translation>
+    </message>
+    <message>
+        <source>フィルター設定</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>照明設定</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>底砂</source>
+        <translation>Gravel</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Backdrop</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>Memo</translation>
+    </message>
+    <message>
+        <source>種      類：</source>
+        <translation>Species</translation>
+    </message>
+    <message>
+        <source>シミュレーション速度設定</source>
+        <translation>Simulation Speed</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmListDetail</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmMain</name>
+    <message>
+        <source>ジャーナルファイル (*.ljn);;All Files (*)</source>
+        <translation>Fish record files (*.ljn);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新規水槽(&amp;N)...</source>
+        <translation>&amp;New Aquarium...</translation>
+    </message>
+    <message>
+        <source>水槽を開く(&amp;O)...</source>
+        <translation>&amp;Open Aquarium...</translation>
+    </message>
+    <message>
+        <source>ファイル取り込み(&amp;I)</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>ファイル書き出し(&amp;E)...</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>魚(&amp;F)...</source>
+        <translation>&amp;Fish...</translation>
+    </message>
+    <message>
+        <source>魚卵(&amp;E)...</source>
+        <translation>&amp;Eggs...</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>レイアウト(&amp;L)...</source>
+        <translation>&amp;Layout...</translation>
+    </message>
+    <message>
+        <source>水槽情報(&amp;A)...</source>
+        <translation>&amp;Tank Information...</translation>
+    </message>
+    <message>
+        <source>情報(&amp;L)</source>
+        <translation>&amp;Information</translation>
+    </message>
+    <message>
+        <source>魚(&amp;F)</source>
+        <translation>&amp;Fish</translation>
+    </message>
+    <message>
+        <source>種類の情報(&amp;T)...</source>
+        <translation>&amp;Species...</translation>
+    </message>
+    <message>
+        <source>個体の情報(&amp;P)...</source>
+        <translation>&amp;Individuals...</translation>
+    </message>
+    <message>
+        <source>魚卵の情報(&amp;E)...</source>
+        <translation>&amp;Eggs...</translation>
+    </message>
+    <message>
+        <source>水草(&amp;P)</source>
+        <translation>&amp;Plants</translation>
+    </message>
+    <message>
+        <source>アクセサリー(&amp;A)...</source>
+        <translation>&amp;Accessories...</translation>
+    </message>
+    <message>
+        <source>水(&amp;W)...</source>
+        <translation>&amp;Water...</translation>
+    </message>
+    <message>
+        <source>病原体(&amp;D)...</source>
+        <translation>Pat&amp;hogens...</translation>
+    </message>
+    <message>
+        <source>世話(&amp;A)</source>
+        <translation>&amp;Care</translation>
+    </message>
+    <message>
+        <source>餌(&amp;F)...</source>
+        <translation>&amp;Food...</translation>
+    </message>
+    <message>
+        <source>薬品(&amp;M)...</source>
+        <translation>&amp;Medicine...</translation>
+    </message>
+    <message>
+        <source>水換え(&amp;C)...</source>
+        <translation>Water &amp;Change...</translation>
+    </message>
+    <message>
+        <source>ヒーター(&amp;H)...</source>
+        <translation>&amp;Heater...</translation>
+    </message>
+    <message>
+        <source>フィルター(&amp;I)...</source>
+        <translation>F&amp;ilter...</translation>
+    </message>
+    <message>
+        <source>照明(&amp;L)...</source>
+        <translation>&amp;Light...</translation>
+    </message>
+    <message>
+        <source>オプション(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>フルスクリーン(&amp;D)</source>
+        <translation>&amp;Full Screen</translation>
+    </message>
+    <message>
+        <source>メニューバー(&amp;M)</source>
+        <translation>&amp;Menu Bar</translation>
+    </message>
+    <message>
+        <source>名前(&amp;N)</source>
+        <translation>&amp;Names</translation>
+    </message>
+    <message>
+        <source>サウンド(&amp;S)</source>
+        <translation>&amp;Sound</translation>
+    </message>
+    <message>
+        <source>ツールバー(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>LUMARINDについて(&amp;A)...</source>
+        <translation>&amp;About LUMARIND...</translation>
+    </message>
+    <message>
+        <source>情報(&amp;L)</source>
+        <comment>pop-up menu</comment>
+        <translation>In&amp;formation</translation>
+    </message>
+    <message>
+        <source>魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？
+水草を植えるには、先に底砂を取り込んでください。</source>
+        <translation>Import items such as fish, gravel, plants and accessories now?
+Import gravel first: plants need it to grow in.</translation>
+    </message>
+    <message>
+        <source>餌の投入</source>
+        <translation>Feeding</translation>
+    </message>
+    <message>
+        <source>水交換</source>
+        <translation>Water Change</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmNewAquarium</name>
+    <message>
+        <source>名称未設定.lmn</source>
+        <translation>Untitled.lmn</translation>
+    </message>
+    <message>
+        <source>新規水槽</source>
+        <translation>New Aquarium</translation>
+    </message>
+    <message>
+        <source>現在のモニター</source>
+        <translation>Current screen</translation>
+    </message>
+    <message>
+        <source>カスタム</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>水槽サイズ</source>
+        <translation>Tank size</translation>
+    </message>
+    <message>
+        <source>縦</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>横</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>タンクの横幅を 250 pixel以上 2000 pixel以下に設定して下さい</source>
+        <translation>Set the tank&apos;s width to between 250 and 2000 pixels.</translation>
+    </message>
+    <message>
+        <source>タンクの縦幅を 250 pixel以上 2000 pixel以下に設定して下さい</source>
+        <translation>Set the tank&apos;s height to between 250 and 2000 pixels.</translation>
+    </message>
+</context>
+<context>
     <name>ui::frmPlantPersonal</name>
     <message>
         <source>水草個体情報</source>
@@ -981,6 +1250,88 @@ Run the set-up program again.</translation>
     <message>
         <source>概説</source>
         <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmSetupTank</name>
+    <message>
+        <source>水槽</source>
+        <translation>Tank</translation>
+    </message>
+    <message>
+        <source>アクセサリー</source>
+        <translation>Accessories</translation>
+    </message>
+    <message>
+        <source>魚の種類</source>
+        <translation>Fish species</translation>
+    </message>
+    <message>
+        <source>魚卵</source>
+        <translation>Eggs</translation>
+    </message>
+    <message>
+        <source>個別の魚</source>
+        <translation>Fish</translation>
+    </message>
+    <message>
+        <source>水草の種類</source>
+        <translation>Plant types</translation>
+    </message>
+    <message>
+        <source>個別の水草</source>
+        <translation>Plants</translation>
+    </message>
+    <message>
+        <source>薬品</source>
+        <translation>Medicines</translation>
+    </message>
+    <message>
+        <source>餌の設定</source>
+        <translation>Foods</translation>
+    </message>
+    <message>
+        <source>シミュレーション</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>アニメーション</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>水槽セットアップ</source>
+        <translation>Preparing the Tank</translation>
+    </message>
+    <message>
+        <source>ただいま水槽を準備しています。</source>
+        <translation>The tank is being prepared.</translation>
+    </message>
+    <message>
+        <source>少々お待ちください。</source>
+        <translation>Please wait a moment.</translation>
+    </message>
+    <message>
+        <source>読み込み中：</source>
+        <translation>Loading:</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmStartup</name>
+    <message>
+        <source>Welcome to LUMARIND</source>
+        <translation>Welcome to LUMARIND</translation>
+    </message>
+    <message>
+        <source>新規水槽</source>
+        <translation>New Aquarium</translation>
+    </message>
+    <message>
+        <source>水槽を開く</source>
+        <translation>Open Aquarium</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1394,108 @@ Run the set-up program again.</translation>
     <message>
         <source>ごみ箱</source>
         <translation>Bin</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmTessoCredits</name>
+    <message>
+        <source>企画</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>プログラム</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>グラフィック</source>
+        <translation>Graphics</translation>
+    </message>
+    <message>
+        <source>サウンド</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>魚類データ</source>
+        <translation>Fish Data</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <source>すべてのアクアリストへ</source>
+        <translation>To every aquarist</translation>
+    </message>
+</context>
+<context>
+    <name>ui::frmToolBar</name>
+    <message>
+        <source>ツールバー</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>餌</source>
+        <translation>Feed</translation>
+    </message>
+    <message>
+        <source>餌の投入</source>
+        <translation>Feed the fish</translation>
+    </message>
+    <message>
+        <source>魚</source>
+        <translation>Fish</translation>
+    </message>
+    <message>
+        <source>魚個別プルダウンリスト</source>
+        <translation>List of your fish</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>サウンドON/OFF</source>
+        <translation>Sound on/off</translation>
+    </message>
+    <message>
+        <source>照明</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>照明ON/OFF</source>
+        <translation>Light on/off</translation>
+    </message>
+    <message>
+        <source>全画面</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>フルスクリーン</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>メニュー</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>メニューバー消去</source>
+        <translation>Hide the menu bar</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Names</translation>
+    </message>
+    <message>
+        <source>名前表示</source>
+        <translation>Show names</translation>
+    </message>
+    <message>
+        <source>全て開く</source>
+        <translation>Open All</translation>
+    </message>
+    <message>
+        <source>全て閉じる</source>
+        <translation>Close All</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ui/widgets/cp932_text_limit.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -108,8 +109,10 @@ void LimitCp932Bytes(QPlainTextEdit* box, int max_bytes) {
 bool CheckCp932(QWidget* owner, const QString& text) {
     const QString refused = FirstCharacterOutsideCp932(text);
     if (refused.isEmpty()) return true;
-    QMessageBox::information(owner, "LUMARIND",
-                             QString::fromUtf8("「%1」は使えない文字です。").arg(refused));
+    QMessageBox::information(
+        owner, "LUMARIND",
+        QCoreApplication::translate("ui::Cp932TextLimit", "「%1」は使えない文字です。")
+            .arg(refused));
     return false;
 }
 

@@ -1,0 +1,339 @@
+// Every form of the program in both editions, on an X server (Xvfb): in the English edition no
+// text that reaches the screen holds a Japanese character (a name the keeper gave excepted), and
+// in both no text is cut off by its control. Each form, and each menu of the main window, is
+// saved as a picture: <build>/form-screenshots/<dpi>/<edition>/<form>.png (the folder is printed).
+// The translations are installed as the program installs them; the forms read the fake engine,
+// which speaks the edition's language as the real one does.
+//
+// Adding a form: one row in FormTable() below, {"frmName", make, {keeper-given controls}}, where
+// make returns the new form (owned by the test) and the list names the controls (object names)
+// that show what the keeper typed (a fish's name or memo), which may be Japanese in any edition.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTranslator>
+#include <functional>
+#include <span>
+
+#include "engine/lumarind_api.h"
+#include "tests/ui/cut_texts.h"
+#include "tests/ui/fake_engine.h"
+#include "tests/ui/list_fixture.h"
+#include "tests/ui/offscreen_main.h"
+#include "ui/main/edition.h"
+#include "ui/main/frmAbout.h"
+#include "ui/main/frmError.h"
+#include "ui/main/frmEvent.h"
+#include "ui/main/frmListDebug.h"
+#include "ui/main/frmListDetail.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmMaxMain.h"
+#include "ui/main/frmNewAquarium.h"
+#include "ui/main/frmSetupTank.h"
+#include "ui/main/frmStartup.h"
+#include "ui/main/frmTessoCredits.h"
+#include "ui/main/frmToolBar.h"
+#include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/engine_window_widget.h"
+#include "ui/widgets/program_pictures.h"
+
+using namespace lumarind_api;
+
+namespace {
+
+// What a row's form is made with: the main window (with the fake engine's session) and the
+// edition it runs in.
+struct FormContext {
+    ui::frmMain* main;
+    ui::Edition edition;
+};
+
+struct FormRow {
+    const char* name;
+    std::function<QWidget*(FormContext&)> make;
+    QStringList keeper_given;  // object names of the controls that show the keeper's own text
+};
+
+const std::vector<FormRow>& FormTable() {
+    static const std::vector<FormRow> rows = {
+        {"frmMain",
+         [](FormContext& c) {
+             c.main->resize(800, 600);  // as with a tank open
+             return c.main;
+         },
+         {}},
+        {"frmToolBar", [](FormContext& c) { return new ui::frmToolBar(c.main); }, {}},
+        {"frmMaxMain",
+         [](FormContext& c) { return c.main->picFullScreen()->QWidget::window(); },
+         {}},
+        {"frmStartup", [](FormContext& c) { return new ui::frmStartup(c.main, [] {}); }, {}},
+        {"frmNewAquarium", [](FormContext&) { return new ui::frmNewAquarium(nullptr); }, {}},
+        {"frmSetupTank",
+         [](FormContext&) {
+             auto* form = new ui::frmSetupTank(nullptr);
+             form->Animate(2309);  // the longest step's name
+             return form;
+         },
+         {}},
+        {"frmAbout", [](FormContext&) { return new ui::frmAbout(nullptr, false); }, {}},
+        {"frmAbout-splash", [](FormContext&) { return new ui::frmAbout(nullptr, true); }, {}},
+        {"frmTessoCredits",
+         [](FormContext&) { return new ui::frmTessoCredits(nullptr, QString()); },
+         {}},
+        {"frmError",
+         [](FormContext&) {
+             return new ui::frmError(
+                 nullptr,
+                 ui::frmMain::tr("魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？\n"
+                                 "水草を植えるには、先に底砂を取り込んでください。"));
+         },
+         {}},
+        {"frmEvent",
+         [](FormContext& c) {
+             // The engine's own text, in the edition's language.
+             const char* text =
+                 c.edition == ui::Edition::English ? "|A fish laid eggs." : "|魚が卵を産みました。";
+             return new ui::frmEvent(nullptr, QString::fromUtf8(text));
+         },
+         {}},
+        {"frmListDebug",
+         [](FormContext&) { return new ui::frmListDebug(nullptr); },
+         {"DetailList"}},
+        {"frmListDetail",
+         [](FormContext&) {
+             return new ui::frmListDetail(nullptr, {kListFish, 0, kDetailName, "Name", "Neon"});
+         },
+         {}},
+    };
+    return rows;
+}
+
+// Texts the fake engine gives, as the real one does in each edition.
+struct EngineText {
+    int32_t detail;
+    const char* japanese;
+    const char* english;
+};
+constexpr EngineText kEngineTexts[] = {
+    {kDetailSpecies, "ネオンテトラ", "Neon Tetra"},
+    {kDetailSex, "メス", "Female"},
+    {kDetailScientificName, "Paracheirodon innesi", "Paracheirodon innesi"},
+    {kDetailGenre, "カラシン目カラシン科", "Characiformes, Characidae"},
+    {kDetailHabitat, "南アメリカ", "South America"},
+    {kDetailBirthPlace, "ネオンテトラ養殖場", "Neon tetra farm"},
+    {kDetailDisease, "白点病", "White spot"},
+    {kDetailTimerState, "オフ", "Off"},
+    {kDetailFoodTypeName, "フレーク", "Flakes"},
+    {kDetailDescriptionHeadings, "概要|治療と予防", "Overview|Treatment and prevention"},
+    {kDetailFirstPage, "体に白い点がつきます。", "White spots appear on the body."},
+    {kDetailBirthDate, "2026 / 12 / 17", "2026 / 12 / 17"},
+    {kDetailAge, "30", "30"},
+    {kDetailHealth, "80", "80"},
+    {kDetailHeaterCelsius, "25.0", "25.0"},
+    {kDetailLamp, "ON", "ON"},
+};
+// What the keeper typed: Japanese in either edition.
+constexpr EngineText kKeeperTexts[] = {
+    {kDetailName, "ネオン太郎", "ネオン太郎"},
+    {kDetailMemo, "元気な子", "元気な子"},
+    {kDetailMotherName, "ネオン花子", "ネオン花子"},
+    {kDetailFatherName, "ネオン次郎", "ネオン次郎"},
+};
+
+// One item of every list kind, with the edition's texts.
+void PutItems(ui::Edition edition) {
+    for (int32_t kind = kListTank; kind <= kListBackdrop; ++kind) {
+        fake_engine::Counts()[{0, kind}] = 1;
+        for (const std::span<const EngineText> table :
+             {std::span<const EngineText>(kEngineTexts),
+              std::span<const EngineText>(kKeeperTexts)}) {
+            for (const EngineText& text : table) {
+                list_fixture::Put(
+                    kind, 0, text.detail,
+                    QString::fromUtf8(edition == ui::Edition::English ? text.english
+                                                                      : text.japanese));
+            }
+        }
+        list_fixture::Put(kind, 0, kDetailId, QString::number(kind * 100000 + 1));
+    }
+}
+
+bool IsJapanese(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+bool HasJapanese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), IsJapanese);
+}
+
+// Every text a control of `form` shows or shows on demand (balloon, tool tip, list entries).
+QStringList TextsOf(QWidget* control) {
+    QStringList texts{control->toolTip(), control->property("balloonText").toString()};
+    if (auto* label = qobject_cast<QLabel*>(control)) texts << label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) texts << button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control)) texts << group->title();
+    if (auto* box = qobject_cast<QLineEdit*>(control)) texts << box->text();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(control)) texts << box->toPlainText();
+    if (auto* box = qobject_cast<QTextEdit*>(control)) texts << box->toPlainText();
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+        for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->model()) {
+        const QAbstractItemModel* model = view->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->index(row, column).data().toString();
+        }
+    }
+    return texts;
+}
+
+// "where: text" for every text of `form` (its title, controls, menus and their items) with a
+// Japanese character, the keeper's own controls excepted.
+QStringList JapaneseTexts(QWidget* form, const QStringList& keeper_given) {
+    QStringList found;
+    const auto check = [&](const QString& where, const QString& text) {
+        if (HasJapanese(text)) found << where + ": " + text;
+    };
+    check("title", form->windowTitle());
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QMenu*>(control) != nullptr) continue;  // below, shown or not
+        if (!control->isVisibleTo(form) || keeper_given.contains(control->objectName())) continue;
+        for (const QString& text : TextsOf(control)) check(control->objectName(), text);
+    }
+    for (QMenu* menu : form->findChildren<QMenu*>()) {
+        check(menu->objectName(), menu->title());
+        for (QAction* item : menu->actions()) check(item->objectName(), item->text());
+    }
+    return found;
+}
+
+QString ScreenshotFolder(ui::Edition edition) {
+    const QString dpi = qEnvironmentVariable("LUMARIND_FORMS_DPI", "96");
+    const QString folder = QString(LUMARIND_SCREENSHOT_DIR) + "/form-screenshots/" + dpi + "/" +
+                           (edition == ui::Edition::English ? "en" : "ja");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void RemoveTranslators() {
+    for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ui::Edition)
+
+class EditionFormsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
+        for (const auto edition : {ui::Edition::Japanese, ui::Edition::English})
+            qInfo("screenshots: %s", qPrintable(ScreenshotFolder(edition)));
+    }
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid());
+        qputenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit());
+        session_.emplace();
+    }
+    void cleanup() {
+        main_.reset();
+        host_.reset();
+        session_.reset();
+        fake_engine::Details().clear();
+        fake_engine::Counts().clear();
+        RemoveTranslators();
+    }
+
+    void every_form_data() {
+        QTest::addColumn<ui::Edition>("edition");
+        QTest::addColumn<int>("row");
+        for (const auto edition : {ui::Edition::Japanese, ui::Edition::English}) {
+            const char* language = edition == ui::Edition::English ? "en" : "ja";
+            for (size_t row = 0; row < FormTable().size(); ++row) {
+                QTest::addRow("%s/%s", language, FormTable()[row].name)
+                    << edition << static_cast<int>(row);
+            }
+        }
+    }
+    void every_form() {
+        QFETCH(ui::Edition, edition);
+        QFETCH(int, row);
+        const FormRow& form_row = FormTable()[static_cast<size_t>(row)];
+        std::string error;
+        QVERIFY2(ui::InstallTranslations(*QCoreApplication::instance(), edition,
+                                         LUMARIND_TRANSLATIONS_DIR, error),
+                 error.c_str());
+        PutItems(edition);
+        host_ = std::make_unique<ui::EngineWindowHost>();
+        main_ = std::make_unique<ui::frmMain>(*host_);
+        main_->set_session(session_->get());
+        FormContext context{main_.get(), edition};
+
+        QWidget* form = form_row.make(context);
+        const bool owned = form != main_.get() && form != main_->picFullScreen()->QWidget::window();
+        std::unique_ptr<QWidget> owner(owned ? form : nullptr);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QString folder = ScreenshotFolder(edition);
+        QVERIFY(form->grab().save(folder + "/" + form_row.name + ".png"));
+        SaveMenus(form, folder + "/" + form_row.name);
+
+        const QStringList cut = cut_texts::CutTexts(form);
+        QVERIFY2(cut.isEmpty(), qPrintable("cut off:\n" + cut.join("\n")));
+        if (edition == ui::Edition::English) {
+            const QStringList japanese = JapaneseTexts(form, form_row.keeper_given);
+            QVERIFY2(japanese.isEmpty(), qPrintable("not in English:\n" + japanese.join("\n")));
+        }
+    }
+
+  private:
+    // Each menu of the form's menu bar, and its pop-up menus, opened and saved beside the form.
+    static void SaveMenus(QWidget* form, const QString& stem) {
+        for (QMenu* menu : form->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            if (menu->actions().isEmpty()) continue;  // filled when it is opened
+            menu->popup(form->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(menu->grab().save(stem + "-" + menu->objectName() + ".png"));
+            menu->hide();
+        }
+        if (auto* window = qobject_cast<QMainWindow*>(form)) {
+            for (QAction* title : window->menuBar()->actions()) {
+                QMenu* menu = title->menu();
+                if (menu == nullptr || !title->isVisible()) continue;
+                menu->popup(form->mapToGlobal(QPoint(0, 0)));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                QVERIFY(menu->grab().save(stem + "-" + menu->objectName() + ".png"));
+                menu->hide();
+            }
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> root_;
+    std::optional<list_fixture::ListSession> session_;
+    std::unique_ptr<ui::EngineWindowHost> host_;
+    std::unique_ptr<ui::frmMain> main_;
+};
+
+LUMARIND_QTEST_MAIN(EditionFormsTest)
+#include "edition_forms_test.moc"

@@ -27,6 +27,19 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/dialogs/frmChangeWater.h"
+#include "ui/dialogs/frmDrugSetup.h"
+#include "ui/dialogs/frmExportFish.h"
+#include "ui/dialogs/frmFilterSetup.h"
+#include "ui/dialogs/frmFoodSetup.h"
+#include "ui/dialogs/frmFoodTimer.h"
+#include "ui/dialogs/frmHeaterSetup.h"
+#include "ui/dialogs/frmImportFilesDialog.h"
+#include "ui/dialogs/frmImportFish.h"
+#include "ui/dialogs/frmImportPlants.h"
+#include "ui/dialogs/frmLightSetup.h"
+#include "ui/dialogs/frmLightTimer.h"
+#include "ui/dialogs/frmTankLayout.h"
 #include "ui/main/edition.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmError.h"
@@ -60,6 +73,21 @@ struct FormRow {
     std::function<QWidget*(FormContext&)> make;
     QStringList keeper_given;  // object names of the controls that show the keeper's own text
 };
+
+// The import file the item dialogs read (source 5): the tank's fish, egg and plant again.
+constexpr int32_t kImportSource = 5;
+QString ImportFile() {
+    std::vector<std::pair<fake_engine::Address, std::string>> copies;
+    for (const auto& [at, text] : fake_engine::Details()) {
+        const auto [source, kind, index, detail] = at;
+        if (source == 0 && (kind == kListFish || kind == kListEgg || kind == kListPlant))
+            copies.push_back({{kImportSource, kind, index, detail}, text});
+    }
+    for (const auto& [at, text] : copies) fake_engine::Details()[at] = text;
+    for (const int32_t kind : {kListFish, kListEgg, kListPlant})
+        fake_engine::Counts()[{kImportSource, kind}] = fake_engine::Counts()[{0, kind}];
+    return QString::number(kImportSource) + ",neon.fsh";
+}
 
 const std::vector<FormRow>& FormTable() {
     static const std::vector<FormRow> rows = {
@@ -111,6 +139,38 @@ const std::vector<FormRow>& FormTable() {
              return new ui::frmListDetail(nullptr, {kListFish, 0, kDetailName, "Name", "Neon"});
          },
          {}},
+        // The care dialogs; their lists show the items' names.
+        {"frmChangeWater", [](FormContext& c) { return new ui::frmChangeWater(c.main); }, {}},
+        {"frmFoodSetup", [](FormContext& c) { return new ui::frmFoodSetup(c.main); }, {"FoodList"}},
+        {"frmFoodTimer", [](FormContext& c) { return new ui::frmFoodTimer(c.main); }, {}},
+        {"frmDrugSetup", [](FormContext& c) { return new ui::frmDrugSetup(c.main); }, {"DrugList"}},
+        {"frmLightSetup", [](FormContext& c) { return new ui::frmLightSetup(c.main); }, {}},
+        {"frmLightTimer", [](FormContext& c) { return new ui::frmLightTimer(c.main); }, {}},
+        {"frmHeaterSetup", [](FormContext& c) { return new ui::frmHeaterSetup(c.main); }, {}},
+        {"frmFilterSetup", [](FormContext& c) { return new ui::frmFilterSetup(c.main); }, {}},
+        {"frmTankLayout", [](FormContext& c) { return new ui::frmTankLayout(c.main); }, {}},
+        // The import and export dialogs; the file dialog's lists show the disk's own names.
+        {"frmImportFilesDialog",
+         [](FormContext& c) { return new ui::frmImportFilesDialog(c.main, QString()); },
+         {"drvImport", "DirImport", "lstFiles"}},
+        {"frmImportFilesDialog-food",
+         [](FormContext& c) { return new ui::frmImportFilesDialog(c.main, "Food"); },
+         {"drvImport", "DirImport", "lstFiles"}},
+        {"frmImportFilesDialog-medicine",
+         [](FormContext& c) { return new ui::frmImportFilesDialog(c.main, "Medication"); },
+         {"drvImport", "DirImport", "lstFiles"}},
+        {"frmImportFish",
+         [](FormContext& c) { return new ui::frmImportFish(c.main, ImportFile()); },
+         {"ImportFishList"}},
+        {"frmImportPlants",
+         [](FormContext& c) { return new ui::frmImportPlants(c.main, ImportFile()); },
+         {"ImportPlantsList"}},
+        {"frmExportFish",
+         [](FormContext& c) { return new ui::frmExportFish(c.main, "frmExportFish"); },
+         {"AquariumFishList"}},
+        {"frmExportFish-eggs",
+         [](FormContext& c) { return new ui::frmExportFish(c.main, "frmExportEggs"); },
+         {"AquariumFishList"}},
     };
     return rows;
 }

@@ -47,8 +47,7 @@ PictureButton* CareDialog::Button(const char* name) const {
 
 PictureButton* CareDialog::AddButton(const char* name, const QString& text,
                                      const QString& balloon) {
-    PictureButton* button = ui::AddButton(this, name, text);
-    if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
+    PictureButton* button = ui::AddButton(this, name, text, picBalloon, balloon);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

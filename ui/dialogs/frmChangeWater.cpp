@@ -230,8 +230,7 @@ void frmChangeWater::BuildControls() {
 
     auto* row = new QHBoxLayout;
     const auto add_button = [&](const char* name, const QString& face, const QString& balloon) {
-        PictureButton* button = AddButton(this, name, face);
-        if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
+        PictureButton* button = AddButton(this, name, face, picBalloon, balloon);
         row->addWidget(button);
         return button;
     };
@@ -239,7 +238,7 @@ void frmChangeWater::BuildControls() {
     apbInfo = add_button("apbInfo", tr("概説"), tr("概説"));
     row->addStretch();
     OK = add_button("OK", "OK", tr("水交換"));
-    Cancel = add_button("Cancel", tr("キャンセル"), QString());
+    Cancel = add_button("Cancel", tr("キャンセル"), {});
     grid->addLayout(row, 4, 0, 1, 4);
     connect(OK, &QPushButton::clicked, this, &frmChangeWater::OkAction);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);

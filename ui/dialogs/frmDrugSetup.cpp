@@ -73,8 +73,7 @@ frmDrugSetup::frmDrugSetup(QWidget* owner)
 
     auto* row = new QHBoxLayout;
     const auto add_button = [&](const char* name, const QString& face, const QString& balloon) {
-        PictureButton* button = AddButton(this, name, face);
-        if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
+        PictureButton* button = AddButton(this, name, face, picBalloon, balloon);
         row->addWidget(button);
         return button;
     };
@@ -83,7 +82,7 @@ frmDrugSetup::frmDrugSetup(QWidget* owner)
     DrugNew = add_button("DrugNew", tr("取り込み"), tr("取り込み"));
     row->addStretch();
     OK = add_button("OK", tr("投入"), tr("薬品投入"));
-    Cancel = add_button("Cancel", tr("閉じる"), QString());
+    Cancel = add_button("Cancel", tr("閉じる"), {});
     grid->addLayout(row, 4, 0, 1, 4);
     OK->setEnabled(false);
 

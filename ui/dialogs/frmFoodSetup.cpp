@@ -117,8 +117,7 @@ frmFoodSetup::frmFoodSetup(QWidget* owner)
 
     auto* row = new QHBoxLayout;
     const auto add_button = [&](const char* name, const QString& face, const QString& balloon) {
-        PictureButton* button = AddButton(this, name, face);
-        if (!balloon.isEmpty()) picBalloon->attach(button, balloon);
+        PictureButton* button = AddButton(this, name, face, picBalloon, balloon);
         row->addWidget(button);
         return button;
     };

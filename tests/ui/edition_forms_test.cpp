@@ -27,19 +27,36 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/dialogs/frmAccInfo.h"
+#include "ui/dialogs/frmAccList.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
+#include "ui/dialogs/frmEggParentInfo.h"
+#include "ui/dialogs/frmEggPersonalInfo.h"
 #include "ui/dialogs/frmExportFish.h"
+#include "ui/dialogs/frmFamilyTree.h"
 #include "ui/dialogs/frmFilterSetup.h"
+#include "ui/dialogs/frmFishName.h"
+#include "ui/dialogs/frmFishPersonalInfo.h"
+#include "ui/dialogs/frmFishPersonalList.h"
+#include "ui/dialogs/frmFishPersonalNote.h"
+#include "ui/dialogs/frmFishType.h"
 #include "ui/dialogs/frmFoodSetup.h"
 #include "ui/dialogs/frmFoodTimer.h"
+#include "ui/dialogs/frmGenericInfo.h"
 #include "ui/dialogs/frmHeaterSetup.h"
 #include "ui/dialogs/frmImportFilesDialog.h"
 #include "ui/dialogs/frmImportFish.h"
 #include "ui/dialogs/frmImportPlants.h"
 #include "ui/dialogs/frmLightSetup.h"
 #include "ui/dialogs/frmLightTimer.h"
+#include "ui/dialogs/frmPlantPersonal.h"
+#include "ui/dialogs/frmPlantPersonalList.h"
+#include "ui/dialogs/frmPlantType.h"
+#include "ui/dialogs/frmTankInfo.h"
 #include "ui/dialogs/frmTankLayout.h"
+#include "ui/dialogs/frmVirusInfo.h"
+#include "ui/dialogs/frmWaterInfo.h"
 #include "ui/main/edition.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmError.h"
@@ -87,6 +104,45 @@ QString ImportFile() {
     for (const int32_t kind : {kListFish, kListEgg, kListPlant})
         fake_engine::Counts()[{kImportSource, kind}] = fake_engine::Counts()[{0, kind}];
     return QString::number(kImportSource) + ",neon.fsh";
+}
+
+// A text of the engine in the edition's language.
+QString EditionText(const FormContext& c, const char* japanese, const char* english) {
+    return QString::fromUtf8(c.edition == ui::Edition::English ? english : japanese);
+}
+
+// The engine's own items in the edition's language: the names of species, plant types,
+// accessories and pathogens, and the descriptions of those and of the care items.
+void PutEngineItems(ui::Edition edition) {
+    struct Item {
+        int32_t kind;
+        const char* japanese;
+        const char* english;
+    };
+    static const Item kNames[] = {
+        {kListFishType, "ネオンテトラ", "Neon Tetra"},
+        {kListPlantType, "カボンバ", "Cabomba"},
+        {kListAccessory, "ふしぎな岩", "Strange rock"},
+        {kListPathogen, "白点病", "White spot"},
+    };
+    const bool english = edition == ui::Edition::English;
+    for (const Item& item : kNames) {
+        list_fixture::Put(item.kind, 0, kDetailName,
+                          QString::fromUtf8(english ? item.english : item.japanese));
+    }
+    for (const int32_t kind : {kListFishType, kListPlantType, kListAccessory, kListFood, kListDrug,
+                               kListHeater, kListFilter, kListAutoFeeder, kListLight, kListWater}) {
+        list_fixture::Put(
+            kind, 0, kDetailMemo,
+            QString::fromUtf8(english ? "Keep the water clean." : "水をきれいに保ちましょう。"));
+    }
+}
+
+// An information window of `Form` made with `arguments` over the engine's own items.
+template <class Form, class... Arguments>
+QWidget* InfoWindow(FormContext& c, Arguments&&... arguments) {
+    PutEngineItems(c.edition);
+    return new Form(nullptr, std::forward<Arguments>(arguments)...);
 }
 
 const std::vector<FormRow>& FormTable() {
@@ -171,6 +227,112 @@ const std::vector<FormRow>& FormTable() {
         {"frmExportFish-eggs",
          [](FormContext& c) { return new ui::frmExportFish(c.main, "frmExportEggs"); },
          {"AquariumFishList"}},
+        // The information windows; the engine's own items (species, plant types, accessories,
+        // pathogens, care items) carry their names and descriptions in the edition's language.
+        {"frmFishPersonalInfo",
+         [](FormContext& c) { return InfoWindow<ui::frmFishPersonalInfo>(c, "200001"); },
+         {"txtFishName"}},
+        {"frmFishPersonalInfo-sick",
+         [](FormContext& c) {
+             list_fixture::Put(kListFish, 0, kDetailSicknessLevel, "40");
+             list_fixture::Put(kListFish, 0, kDetailPregnantDate, "2026 / 12 / 17");
+             return InfoWindow<ui::frmFishPersonalInfo>(c, "200001");
+         },
+         {"txtFishName"}},
+        {"frmFishPersonalInfo-dead",
+         [](FormContext& c) {
+             list_fixture::Put(kListFish, 0, kDetailDeathDate, "2026 / 12 / 17");
+             list_fixture::Put(kListFish, 0, kDetailDeathCause, EditionText(c, "老衰", "Old age"));
+             return InfoWindow<ui::frmFishPersonalInfo>(c, "200001");
+         },
+         {"txtFishName"}},
+        {"frmFishPersonalNote",
+         [](FormContext& c) { return InfoWindow<ui::frmFishPersonalNote>(c, "200001"); },
+         {"Memo"}},
+        {"frmFamilyTree",
+         [](FormContext& c) { return InfoWindow<ui::frmFamilyTree>(c, "200001"); },
+         {}},
+        {"frmEggPersonalInfo",
+         [](FormContext& c) {
+             list_fixture::Put(kListEgg, 0, kDetailEggCount, "30");
+             list_fixture::Put(kListEgg, 0, kDetailEggLaidDate, "2026 / 12 / 17");
+             return InfoWindow<ui::frmEggPersonalInfo>(c, "400001");
+         },
+         {"txtEggName"}},
+        {"frmEggParentInfo",
+         [](FormContext& c) {
+             for (const int32_t place : {kDetailMotherBirthPlace, kDetailFatherBirthPlace})
+                 list_fixture::Put(kListEgg, 0, place,
+                                   EditionText(c, "ネオンテトラ養殖場", "Neon tetra farm"));
+             for (const int32_t date : {kDetailMotherBirthDate, kDetailFatherBirthDate})
+                 list_fixture::Put(kListEgg, 0, date, "2026 / 12 / 17");
+             return InfoWindow<ui::frmEggParentInfo>(c, "400001");
+         },
+         {"lblMother", "lblFather"}},
+        {"frmFishName",
+         [](FormContext& c) {
+             PutEngineItems(c.edition);
+             fake_engine::Counts()[{0, kListNaming}] = 1;
+             for (const int32_t detail : {kDetailName, kDetailMotherName, kDetailFatherName})
+                 list_fixture::Put(kListNaming, 0, detail, QString::fromUtf8("ネオン太郎"));
+             list_fixture::Put(kListNaming, 0, kDetailSpecies,
+                               EditionText(c, "ネオンテトラ", "Neon Tetra"));
+             list_fixture::Put(kListNaming, 0, kDetailSex, EditionText(c, "メス", "Female"));
+             return new ui::frmFishName(nullptr);
+         },
+         {"txtFishName", "lblMother", "lblFather", "lblEggName"}},
+        {"frmFishType",
+         [](FormContext& c) { return InfoWindow<ui::frmFishType>(c, "300001"); },
+         {}},
+        {"frmPlantType",
+         [](FormContext& c) { return InfoWindow<ui::frmPlantType>(c, "600001"); },
+         {}},
+        {"frmPlantPersonal",
+         [](FormContext& c) { return InfoWindow<ui::frmPlantPersonal>(c, "500001"); },
+         {"txtPlantName", "Memo"}},
+        {"frmAccInfo", [](FormContext& c) { return InfoWindow<ui::frmAccInfo>(c, "700001"); }, {}},
+        {"frmVirusInfo",
+         [](FormContext& c) { return InfoWindow<ui::frmVirusInfo>(c, QString()); },
+         {}},
+        {"frmGenericInfo-food",
+         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "900001"); },
+         {}},
+        {"frmGenericInfo-medicine",
+         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1000001"); },
+         {}},
+        {"frmGenericInfo-heater",
+         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1100001"); },
+         {}},
+        {"frmGenericInfo-filter",
+         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1200001"); },
+         {}},
+        {"frmGenericInfo-feeder",
+         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1300001"); },
+         {}},
+        {"frmGenericInfo-light",
+         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1400001"); },
+         {}},
+        {"frmGenericInfo-water",
+         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1500001"); },
+         {}},
+        {"frmWaterInfo", [](FormContext& c) { return InfoWindow<ui::frmWaterInfo>(c); }, {}},
+        {"frmTankInfo",
+         [](FormContext& c) { return InfoWindow<ui::frmTankInfo>(c); },
+         {"lblTankName"}},
+        {"frmFishPersonalList",
+         [](FormContext& c) {
+             return InfoWindow<ui::frmFishPersonalList>(c, "frmFishPersonalList");
+         },
+         {"FishList"}},
+        {"frmFishPersonalList-eggs",
+         [](FormContext& c) {
+             return InfoWindow<ui::frmFishPersonalList>(c, "frmEggPersonalList");
+         },
+         {"FishList"}},
+        {"frmPlantPersonalList",
+         [](FormContext& c) { return InfoWindow<ui::frmPlantPersonalList>(c); },
+         {"PlantList"}},
+        {"frmAccList", [](FormContext& c) { return InfoWindow<ui::frmAccList>(c); }, {}},
     };
     return rows;
 }

@@ -529,6 +529,39 @@ class EditionFormsTest : public QObject {
         }
     }
 
+    // The type windows are laid out for the Japanese captions: with longer English captions the
+    // window grows, so that the list of types keeps the room it has in Japanese for a long name.
+    void type_lists_keep_their_room_data() {
+        QTest::addColumn<std::function<ui::TypeInfoForm*()>>("make");
+        QTest::newRow("frmFishType") << std::function<ui::TypeInfoForm*()>(
+            [] { return new ui::frmFishType(nullptr, "300001"); });
+        QTest::newRow("frmPlantType") << std::function<ui::TypeInfoForm*()>(
+            [] { return new ui::frmPlantType(nullptr, "600001"); });
+    }
+    void type_lists_keep_their_room() {
+        QFETCH(std::function<ui::TypeInfoForm*()>, make);
+        int room[2] = {};
+        for (const auto edition : {ui::Edition::Japanese, ui::Edition::English}) {
+            RemoveTranslators();
+            std::string error;
+            QVERIFY2(ui::InstallTranslations(*QCoreApplication::instance(), edition,
+                                             LUMARIND_TRANSLATIONS_DIR, error),
+                     error.c_str());
+            PutItems(edition);
+            PutEngineItems(edition);
+            // A type's name at its limit of 31 bytes, wider than the list's room.
+            for (const int32_t kind : {kListFishType, kListPlantType}) {
+                list_fixture::Put(kind, 0, kDetailName,
+                                  QString::fromUtf8("ラスボラ・ヘテロモルファ三世号"));
+            }
+            const std::unique_ptr<ui::TypeInfoForm> form(make());
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            room[edition == ui::Edition::English] = form->Types()->width();
+        }
+        QCOMPARE_GE(room[1], room[0]);
+    }
+
   private:
     // Each menu of the form's menu bar, and its pop-up menus, opened and saved beside the form.
     static void SaveMenus(QWidget* form, const QString& stem) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
+#include "tests/common/env_var.h"
 #include "tests/platform/fake_portal.h"
 
 namespace {
@@ -29,28 +30,8 @@ class DesktopSaveDialog : public ::testing::Test {
     }
 };
 
-// Sets a locale variable for one scope, restoring what was there.
-class ScopedLocale {
-  public:
-    ScopedLocale(const char* variable, const char* value) : variable_(variable) {
-        if (const char* was = std::getenv(variable)) was_ = was;
-        setenv(variable, value, 1);
-    }
-    ~ScopedLocale() {
-        if (was_) {
-            setenv(variable_, was_->c_str(), 1);
-        } else {
-            unsetenv(variable_);
-        }
-    }
-
-  private:
-    const char* variable_;
-    std::optional<std::string> was_;
-};
-
 TEST_F(DesktopSaveDialog, ThePortalAsksTheUser_ChosenOrCancelled) {
-    const ScopedLocale japanese("LC_ALL", "ja_JP.UTF-8");
+    const EnvVar japanese("LC_ALL", "ja_JP.UTF-8");
     std::string error;
     const auto portal = FakePortal::start(true, error);
     ASSERT_NE(portal, nullptr) << error;
@@ -89,8 +70,8 @@ TEST_F(DesktopSaveDialog, WithoutATitle_ItIsTitledInTheLocalesLanguage) {
                  {"", "", "Save As"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const ScopedLocale all("LC_ALL", c.lc_all), lang("LANG", c.lang);
-        const ScopedLocale messages("LC_MESSAGES", "");
+        const EnvVar all("LC_ALL", c.lc_all), lang("LANG", c.lang);
+        const EnvVar messages("LC_MESSAGES", "");
         portal->answer_with(std::nullopt);
         std::string told;
         ask(told);

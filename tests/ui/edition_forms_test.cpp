@@ -11,9 +11,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
+#include "ui/core/save_file_name.h"
 #include "ui/dialogs/frmAccInfo.h"
 #include "ui/dialogs/frmAccList.h"
 #include "ui/dialogs/frmChangeWater.h"
@@ -70,6 +73,7 @@
 #include "ui/main/frmStartup.h"
 #include "ui/main/frmTessoCredits.h"
 #include "ui/main/frmToolBar.h"
+#include "ui/main/program.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/engine_window_widget.h"
 #include "ui/widgets/program_pictures.h"
@@ -185,6 +189,21 @@ const std::vector<FormRow>& FormTable() {
              const char* text =
                  c.edition == ui::Edition::English ? "|A fish laid eggs." : "|魚が卵を産みました。";
              return new ui::frmEvent(nullptr, QString::fromUtf8(text));
+         },
+         {}},
+        // The program's own message and Qt's dialogs, whose labels Qt's translations give.
+        {"QMessageBox-second-copy",
+         [](FormContext&) {
+             return new QMessageBox(QMessageBox::Information, "LUMARIND",
+                                    ui::RefusalMessage(ui::StartRefusal::SecondCopy),
+                                    QMessageBox::Ok | QMessageBox::Cancel);
+         },
+         {}},
+        {"QFileDialog-open-aquarium",
+         [](FormContext&) {
+             auto* dialog = new QFileDialog(nullptr, QString(), "/", ui::AquariumFileFilter());
+             dialog->setOption(QFileDialog::DontUseNativeDialog);
+             return dialog;
          },
          {}},
         {"frmListDebug",

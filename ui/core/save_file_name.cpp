@@ -10,18 +10,13 @@
 #include "ui/core/form_text.h"
 
 namespace ui {
-namespace {
-
-constexpr const char* kContext = "ui::SaveFileName";
-
-}  // namespace
-
 QString AquariumFileFilter() {
-    return QCoreApplication::translate(kContext, "水槽ファイル (*.lmn);;All Files (*)");
+    return QCoreApplication::translate("ui::SaveFileName", "水槽ファイル (*.lmn);;All Files (*)");
 }
 
 QString InvalidPathText(const QString& path) {
-    return path + "\n" + QCoreApplication::translate(kContext, "このパスは正しくありません");
+    return path + "\n" +
+           QCoreApplication::translate("ui::SaveFileName", "このパスは正しくありません");
 }
 
 QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& extension,
@@ -43,10 +38,11 @@ QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& ex
     }
     if (!has_extension && exists && confirm) {
         const auto answer = QMessageBox::question(
-            owner, QCoreApplication::translate(kContext, "水槽名をつけてください"),
+            owner, QCoreApplication::translate("ui::SaveFileName", "水槽名をつけてください"),
             full + "\n" +
-                QCoreApplication::translate(kContext, "このファイルは既に存在しています") + "\n" +
-                QCoreApplication::translate(kContext, "入れ替えますか？"),
+                QCoreApplication::translate("ui::SaveFileName",
+                                            "このファイルは既に存在しています") +
+                "\n" + QCoreApplication::translate("ui::SaveFileName", "入れ替えますか？"),
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) return QString();
     }

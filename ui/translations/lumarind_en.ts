@@ -73,6 +73,29 @@ Run the set-up program again.</translation>
     </message>
 </context>
 <context>
+    <name>ui::SaveFileName</name>
+    <message>
+        <source>水槽ファイル (*.lmn);;All Files (*)</source>
+        <translation>Aquarium files (*.lmn);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>このパスは正しくありません</source>
+        <translation>This path is not valid.</translation>
+    </message>
+    <message>
+        <source>水槽名をつけてください</source>
+        <translation>Name the Aquarium</translation>
+    </message>
+    <message>
+        <source>このファイルは既に存在しています</source>
+        <translation>This file already exists.</translation>
+    </message>
+    <message>
+        <source>入れ替えますか？</source>
+        <translation>Replace it?</translation>
+    </message>
+</context>
+<context>
     <name>ui::StockItems</name>
     <message>
         <source>消去できませんでした。もう一度お試し下さい。</source>

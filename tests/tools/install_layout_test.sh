@@ -17,7 +17,7 @@ for f in bin/lumarind lib/lumarind/Lumarind.so lib/lumarind/lumarind.rez lib/lum
          lib/lumarind/lumarind-update lib/lumarind/en/lumarind.rez lib/lumarind/rez \
          share/applications/lumarind.desktop share/mime/packages/lumarind-aquarium.xml \
          share/icons/hicolor/16x16/apps/lumarind.png share/icons/hicolor/48x48/apps/lumarind.png \
-         share/icons/hicolor/256x256/apps/lumarind.png; do
+         share/icons/hicolor/256x256/apps/lumarind.png share/lumarind/translations/lumarind_en.qm; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 # A PNG's signature, then the IHDR chunk with the width and height as big-endian words.
@@ -46,6 +46,12 @@ out=$(LC_ALL=en_US.UTF-8 "$prefix/bin/lumarind" 2>&1) || fail "second start: $ou
 [[ $out != *"first start"* ]] || fail "the set-up ran twice"
 grep -q "^Edition=text:ja\$" "$work/root/settings/current_user.txt" ||
   fail "another locale switched the edition: $(cat "$work/root/settings/current_user.txt")"
+# The English edition's windows find their texts in the installation.
+out=$(LUMARIND_SYSTEM_ROOT=$work/english LC_ALL=en_US.UTF-8 "$prefix/bin/lumarind" 2>&1) ||
+  fail "English first start: $out"
+grep -q "^Edition=text:en\$" "$work/english/settings/current_user.txt" ||
+  fail "an English locale did not choose English: $(cat "$work/english/settings/current_user.txt")"
+[[ $out != *"cannot load the English texts"* ]] || fail "the English texts are not found: $out"
 
 # The tools a user types are on the PATH of the installation, and each answers --help (on
 # standard output, nothing else written) and --version.

@@ -1033,7 +1033,7 @@ Run the set-up program again.</translation>
     </message>
     <message>
         <source>ファイル取り込み(&amp;I)</source>
-        <translation>&amp;Import...</translation>
+        <translation>&amp;Import Items...</translation>
     </message>
     <message>
         <source>ファイル書き出し(&amp;E)...</source>

@@ -84,8 +84,34 @@ struct Opaque {
 #else
 #define LUMARIND_ROW_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// One chunk of the row: the destination keeps its bytes where the source has `key`.
+template <typename Chunk>
+inline void blend_chunk(uint8_t* d, const uint8_t* s, Chunk key) {
+    Chunk from, onto;
+    std::memcpy(&from, s, sizeof(Chunk));
+    std::memcpy(&onto, d, sizeof(Chunk));
+    const auto kept = reinterpret_cast<Chunk>(from == key);
+    onto = (from & ~kept) | (onto & kept);
+    std::memcpy(d, &onto, sizeof(Chunk));
+}
+
+// Whole chunks, then one more ending at the row's end: a byte blended twice comes out the same,
+// and rows are short, so this beats finishing byte by byte.
+template <typename Chunk>
+inline void blend_chunks(uint8_t* d, const uint8_t* s, size_t n, uint8_t key) {
+    const Chunk keys = Chunk{} + key;
+    size_t i = 0;
+    for (; i + sizeof(Chunk) <= n; i += sizeof(Chunk)) blend_chunk(d + i, s + i, keys);
+    if (i < n) blend_chunk(d + n - sizeof(Chunk), s + n - sizeof(Chunk), keys);
+}
+
 LUMARIND_ROW_CLONES void transparent_row(uint8_t* __restrict d, const uint8_t* __restrict s,
                                          size_t n, uint8_t key) {
+    if (n >= sizeof(Bytes32)) return blend_chunks<Bytes32>(d, s, n, key);
+    if (n >= sizeof(Bytes16)) return blend_chunks<Bytes16>(d, s, n, key);
     for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : s[i];
 }
 
@@ -120,9 +146,7 @@ TransparentRow best_transparent_row() {
 struct Transparent {
     uint8_t key;
     void run(uint8_t* d, const uint8_t* s, size_t n) const {
-        if (d == s) return;
-        static const TransparentRow row = best_transparent_row();
-        row(d, s, n, key);
+        if (d != s) copy_opaque_bytes(d, s, n, key);
     }
     void scaled(uint8_t* d, const uint8_t* s, const int32_t* cols, size_t n) const {
         for (size_t i = 0; i < n; ++i) {
@@ -162,6 +186,11 @@ struct Combine {
 };
 
 }  // namespace
+
+void copy_opaque_bytes(uint8_t* d, const uint8_t* s, size_t n, uint8_t key) {
+    static const TransparentRow row = best_transparent_row();
+    row(d, s, n, key);
+}
 
 bool blit(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
           const Rect& clip, int transparent) {

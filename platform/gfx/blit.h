@@ -1,6 +1,7 @@
 // Pixel copies between 8-bit surfaces: plain, transparent, scaled and raster operations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx/surface.h"
@@ -11,6 +12,9 @@ namespace plat {
 enum class RasterOp { Copy, Or, Xor, NotSource, Nor, Xnor, And };
 
 constexpr int kNoTransparency = -1;
+
+// Copies the `n` bytes of `s` that are not `key` onto `d`; the two do not overlap.
+void copy_opaque_bytes(uint8_t* d, const uint8_t* s, size_t n, uint8_t key);
 
 // Copies `src_rect` of `src` onto `dst_rect` of `dst`, scaled by nearest neighbour when the
 // sizes differ (each destination pixel takes the source pixel under its centre). Only pixels

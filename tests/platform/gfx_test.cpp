@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "platform/gfx/blit.h"
 #include "platform/gfx/draw.h"
@@ -82,6 +83,30 @@ TEST(Blit, TransparentCopy_SkipsKey) {
     plat::OwnedSurface dst(2, 2, 3);
     ASSERT_TRUE(plat::blit(dst.view(), {0, 0, 2, 2}, src.view(), {0, 0, 2, 2}, {0, 0, 2, 2}, 255));
     EXPECT_TRUE(pixels_are(dst.view(), {"37", "73"}));
+}
+
+// Rows are copied a chunk at a time with one more chunk ending at the row's end: every length
+// around the chunk sizes, at every offset of a row, keeps exactly the key's bytes of the
+// destination and touches nothing around the row.
+TEST(Blit, OpaqueBytes_EveryLengthAndOffsetAsByteByByte) {
+    constexpr uint8_t kKey = 7;
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    for (size_t n = 0; n <= 100; ++n) {
+        for (size_t offset = 0; offset < 3; ++offset) {
+            std::vector<uint8_t> source(n + offset), onto(n + offset + 40);
+            for (uint8_t& b : source) b = next() % 3 == 0 ? kKey : next();
+            for (uint8_t& b : onto) b = next();
+            std::vector<uint8_t> expected = onto;
+            for (size_t i = 0; i < n; ++i)
+                if (source[offset + i] != kKey) expected[20 + i] = source[offset + i];
+            plat::copy_opaque_bytes(onto.data() + 20, source.data() + offset, n, kKey);
+            ASSERT_EQ(onto, expected) << n << " bytes from offset " << offset;
+        }
+    }
 }
 
 TEST(Blit, ScaledBothWays_NearestNeighbour) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/gfx/blit.h"
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
@@ -66,9 +67,9 @@ inline void fill_span(u8* out, u8 v, i32 n) {
     }
 }
 
-// Copies the `n` bytes of `data` that are not `key` (written as a select so that it vectorises).
+// Copies the `n` bytes of `data` that are not `key`.
 inline void copy_opaque(u8* out, const u8* data, i32 n, u8 key) {
-    for (i32 i = 0; i < n; ++i) out[i] = data[i] == key ? out[i] : data[i];
+    if (n > 0) plat::copy_opaque_bytes(out, data, static_cast<size_t>(n), key);
 }
 
 // Per-column and per-row facts of one drawing.

@@ -123,7 +123,7 @@ run: configure
 	tools/run.sh build/$(PRESET)
 
 bench: configure
-	cmake --build --preset $(PRESET) --target benchmarks
+	cmake --build --preset $(PRESET) --target benchmarks program
 	tools/bench.sh build/$(PRESET)
 
 # The usual layout under PREFIX: bin/lumarind, lib/lumarind/, share/lumarind/, the desktop entry

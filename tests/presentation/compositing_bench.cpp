@@ -1,5 +1,5 @@
 // Drawing a full 1920 x 1035 tank (256 fish, 100 plants and accessories, 100 food pieces) and
-// moving one fish by one pixel, against one memcpy of the tank picture in the same run.
+// moving one fish by one pixel, each against one memcpy of the tank picture in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -215,5 +215,8 @@ BENCHMARK(BM_MoveOneFishOnePixel)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::run_with_ratios(argc, argv);
+    return bench::run_with_ratios(argc, argv, {},
+                                  {{"BM_RedrawWholeTank", "BM_MemcpyTankPicture"},
+                                   {"BM_DrawWholeTank/100", "BM_MemcpyTankPicture"},
+                                   {"BM_MoveOneFishOnePixel", "BM_MemcpyTankPicture"}});
 }

@@ -36,12 +36,14 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 
-# Seconds from the launch of "$@" to the first drawing it reports.
+# Seconds from the launch of "$@" to the first drawing it reports (a start that waits for
+# somebody, such as a question on the screen, is ended after a minute).
 time_start() {
   local launched=$EPOCHREALTIME drawn
-  drawn=$(LUMARIND_START_TIMING=1 "$@" 2>"$work/stderr" | sed -n 's/^first drawing at //p')
+  drawn=$(LUMARIND_START_TIMING=1 timeout 60 "$@" 2>"$work/stderr" |
+          sed -n 's/^first drawing at //p') || true
   if [ -z "$drawn" ]; then
-    echo "$* reported no first drawing:" >&2
+    echo "$* reported no first drawing within a minute:" >&2
     cat "$work/stderr" >&2
     exit 1
   fi

@@ -149,6 +149,11 @@ QWidget* InfoWindow(FormContext& c, Arguments&&... arguments) {
     return new Form(nullptr, std::forward<Arguments>(arguments)...);
 }
 
+// The general information window of the care item `id`, titled by the item's kind.
+FormRow GeneralInfoRow(const char* name, const char* id) {
+    return {name, [id](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, id); }, {}};
+}
+
 const std::vector<FormRow>& FormTable() {
     static const std::vector<FormRow> rows = {
         {"frmMain",
@@ -313,27 +318,13 @@ const std::vector<FormRow>& FormTable() {
         {"frmVirusInfo",
          [](FormContext& c) { return InfoWindow<ui::frmVirusInfo>(c, QString()); },
          {}},
-        {"frmGenericInfo-food",
-         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "900001"); },
-         {}},
-        {"frmGenericInfo-medicine",
-         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1000001"); },
-         {}},
-        {"frmGenericInfo-heater",
-         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1100001"); },
-         {}},
-        {"frmGenericInfo-filter",
-         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1200001"); },
-         {}},
-        {"frmGenericInfo-feeder",
-         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1300001"); },
-         {}},
-        {"frmGenericInfo-light",
-         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1400001"); },
-         {}},
-        {"frmGenericInfo-water",
-         [](FormContext& c) { return InfoWindow<ui::frmGenericInfo>(c, "1500001"); },
-         {}},
+        GeneralInfoRow("frmGenericInfo-food", "900001"),
+        GeneralInfoRow("frmGenericInfo-medicine", "1000001"),
+        GeneralInfoRow("frmGenericInfo-heater", "1100001"),
+        GeneralInfoRow("frmGenericInfo-filter", "1200001"),
+        GeneralInfoRow("frmGenericInfo-feeder", "1300001"),
+        GeneralInfoRow("frmGenericInfo-light", "1400001"),
+        GeneralInfoRow("frmGenericInfo-water", "1500001"),
         {"frmWaterInfo", [](FormContext& c) { return InfoWindow<ui::frmWaterInfo>(c); }, {}},
         {"frmTankInfo",
          [](FormContext& c) { return InfoWindow<ui::frmTankInfo>(c); },

@@ -41,8 +41,10 @@ constexpr const char* kUsage =
     "is set). Items are imported from this stock: a fish moves out of its file into the tank, so\n"
     "the installed files stay untouched templates.\n"
     "\n"
-    "  --edition ja|en  the edition the program and lumarind-host start in: Japanese (the\n"
-    "                   default) or English\n"
+    "  --edition ja|en  the edition the program (its windows and the engine) and lumarind-host\n"
+    "                   start in: Japanese or English; without one, the program's first start\n"
+    "                   takes the locale's (ja: Japanese, else English) and lumarind-host\n"
+    "                   Japanese\n"
     "  --restock        copies the shipped item files that the stock lacks again (a file the\n"
     "                   stock holds is never replaced)\n"
     "  -h, --help       prints this text\n"
@@ -227,8 +229,8 @@ int main(int argc, char** argv) {
     if (!edition.empty()) {
         std::fprintf(
             stderr,
-            "lumarind-system-setup: edition set to %s: the program and lumarind-host start "
-            "the engine in %s from their next start\n",
+            "lumarind-system-setup: edition set to %s: the program (its windows and the engine) "
+            "and lumarind-host are in %s from their next start\n",
             edition.c_str(), edition == lumarind_api::kEditionEnglish ? "English" : "Japanese");
     }
     return stock_items(restock) ? 0 : 1;

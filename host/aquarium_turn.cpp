@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "presentation/animation.h"
+#include "presentation/tank_redraw.h"
 #include "simulation/process_tick.h"
 #include "tank/aquarium_file.h"
 #include "tank/aquarium_state.h"
@@ -18,6 +19,7 @@ using tank::Finish_Save_All_Records;
 using tank::Run_And_Start_Save;
 
 using presentation::Animate_Tank;
+using presentation::Catch_Up_Tank_Picture;
 using presentation::Ticks_Until_Animation_Due;
 
 using toolbox::Get_Ticks;
@@ -31,6 +33,8 @@ bool AquariumTurn::aquarium_open() {
 // One animation tick; when nothing was due the worker may sleep until the next list is (as long
 // in real time as the clock's ticks until then last).
 StepResult AquariumTurn::animate() {
+    // A picture put off while the tank was off the screen is rebuilt once it can be seen again.
+    Catch_Up_Tank_Picture();
     StepResult result;
     const i64 due = Ticks_Until_Animation_Due();
     result.status = Animate_Tank();

@@ -2,13 +2,15 @@
 // between the tank window and the full-screen window.
 #include <algorithm>
 
-#include "host/engine_lock.h"
 #include "engine/lumarind_api.h"
+#include "host/engine_lock.h"
 #include "host/registration.h"
 #include "host/scroll_request.h"
 #include "host/window_paint.h"
 #include "presentation/animation.h"
 #include "presentation/display_flags.h"
+#include "presentation/tank_off_screen.h"
+#include "presentation/tank_redraw.h"
 #include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
 #include "simulation/catch_up.h"
@@ -41,10 +43,12 @@ using tank::Aquarium_File;
 
 using presentation::Animate_Tank;
 using presentation::Attach_Tank_Window_Port;
+using presentation::Catch_Up_Tank_Picture;
 using presentation::Client_Area_Of_Parent;
 using presentation::Paint_Tank_Area;
 using presentation::Set_Tank_Window_Bounds;
 using presentation::Tank_Offscreen;
+using presentation::Tank_Picture_Behind;
 using presentation::Tank_Window_Bounds;
 using presentation::Tank_Window_Port;
 
@@ -87,6 +91,12 @@ i16 height_of(const Rect16& r) {
 // Copies the damaged area from the Tank_Offscreen: 0 when the window is left to the default.
 intptr_t paint(plat::Window window) {
     if (Tank_Offscreen() == nullptr || Tank_Window_Port() == nullptr) return 0;
+    // Back on the screen: the picture put off meanwhile is rebuilt before it is shown (under the
+    // write lock; while the worker holds it, its next turn does it).
+    if (Tank_Picture_Behind()) {
+        const WriteLockGuard lock;
+        if (lock.held()) Catch_Up_Tank_Picture();
+    }
     Paint_Damaged_Area(window, [window](const plat::Bounds& area) {
         // Only the window that shows the tank has the port's pixels.
         if (window == Get_Tank_Window()) Paint_Tank_Area(area);

@@ -4,6 +4,7 @@
 #include "engine/lumarind_api.h"
 #include "platform/file.h"
 #include "platform/thread_priority.h"
+#include "platform/window/window.h"
 #include "toolbox/engine_values.h"
 #include "toolbox/errors.h"
 #include "toolbox/host_services.h"
@@ -18,6 +19,9 @@ namespace {
 
 // How often a worker kept from "READMUTEX" looks at its stop flag.
 constexpr std::chrono::milliseconds kStopPoll{20};
+// The longest a turn's drawing waits to be shown while the turns after it keep working: a pass
+// over the tank, drawn a few sprites a turn, is shown as one picture when it is done.
+constexpr std::chrono::milliseconds kFrame{16};
 // Note shown when a turn fails.
 constexpr i16 kAlertTurnFailed = 3019;
 
@@ -54,11 +58,16 @@ void Worker::run(WorkerEngine& engine) {
     plat::lower_thread_priority();
     auto& read = engine.lock().read_mutex();
     auto& write = engine.lock().write_mutex();
+    // What the turns draw reaches the screen when the worker rests, or a frame after it was drawn.
+    plat::PresentBatch drawn;
     while (!stop_.load()) {
         // A write-back's new file (the load's or the last turn's) is synced without the lock;
         // the turn then only renames it.
         plat::wait_for_background_syncs();
-        if (!read.try_lock_for(kStopPoll)) continue;
+        if (!read.try_lock_for(kStopPoll)) {
+            drawn.flush();
+            continue;
+        }
         write.lock();
         const Turn turn = engine.turn();
         const bool tank_failed = engine.take_tank_failure();
@@ -78,9 +87,11 @@ void Worker::run(WorkerEngine& engine) {
         read.unlock();
         // An idle turn sleeps instead of spinning, so an aquarium at rest does not hold a core.
         if (turn.idle) {
+            drawn.flush();
             std::unique_lock lock(sleep_mutex_);
             awake_.wait_for(lock, turn.idle_for, [this] { return stop_.load(); });
         } else {
+            if (drawn.held_for() >= kFrame) drawn.flush();
             std::this_thread::yield();
         }
     }

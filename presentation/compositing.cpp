@@ -2,6 +2,7 @@
 #include "presentation/compositing.h"
 
 #include "model/scene_list.h"
+#include "presentation/tank_off_screen.h"
 #include "simulation/fish_traits.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/draw_error.h"
@@ -113,10 +114,15 @@ void rebuild_above(i16 index, const Rect16& area, Region exact, Offscreen_Port* 
 }
 
 // Runs one recomposition of the object at `index` moving to `new_rect`; `draw_object` draws it.
+// Off the screen only the object's place changes (the picture is rebuilt when it is back).
 template <class DrawObject>
 bool recompose(i16 index, const Rect16& new_rect, Offscreen_Port* tank, DrawObject draw_object) {
     Scene_Object* object = world().scene.get(index);
     if (object == nullptr || tank == nullptr) return false;
+    if (Put_Off_Tank_Drawing()) {
+        object->rect = new_rect;
+        return true;
+    }
     const CurrentPortScope keep(tank);
     const BlackOnWhiteScope colours;
     Rect16 area;
@@ -210,19 +216,19 @@ void Draw_Dropped_Items_Over(Rect16 area, Region /*mask*/, Offscreen_Port* tank)
 }
 
 i16 Move_Sprite(i16 index, Packed_Sprite sprite, Rect16 new_rect, Offscreen_Port* tank) {
-    recompose(index, new_rect, tank, [&](Scene_Object& object) {
-        draw_packed(object, sprite, new_rect, sprite.frame, tank);
-        object.sprite = sprite;
-    });
+    if (recompose(index, new_rect, tank, [&](const Scene_Object& object) {
+            draw_packed(object, sprite, new_rect, sprite.frame, tank);
+        }))
+        world().scene.get(index)->sprite = sprite;
     return Get_Draw_Error();
 }
 
 i16 Redraw_Sprite(i16 index, const OffscreenRef& picture, Rect16 new_rect, Offscreen_Port* tank) {
-    recompose(index, new_rect, tank, [&](Scene_Object& object) {
-        if (Offscreen_Port* p = picture.get())
-            copy_picture(p, p->port_rect, tank, new_rect, kCopyTransparent, nullptr);
-        object.picture = picture;
-    });
+    if (recompose(index, new_rect, tank, [&](const Scene_Object&) {
+            if (Offscreen_Port* p = picture.get())
+                copy_picture(p, p->port_rect, tank, new_rect, kCopyTransparent, nullptr);
+        }))
+        world().scene.get(index)->picture = picture;
     return Get_Draw_Error();
 }
 

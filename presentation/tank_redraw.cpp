@@ -5,6 +5,7 @@
 #include "presentation/compositing.h"
 #include "presentation/display_flags.h"
 #include "presentation/name_labels.h"
+#include "presentation/tank_off_screen.h"
 #include "presentation/tank_world.h"
 #include "simulation/fish_traits.h"
 #include "toolbox/draw/copy_bits.h"
@@ -114,6 +115,7 @@ i16 Redraw_Tank_Region(Region region) {
     const BlackOnWhiteScope colours;
     const Rect16 world_rect = tank->port_rect;
     clamp_fish_to_world(world_rect);
+    if (Put_Off_Tank_Drawing()) return 0;
     if (region == nullptr || !region->handle) {
         rebuild_rect(world_rect, background, tank);
     } else {
@@ -126,6 +128,10 @@ i16 Redraw_Tank_Region(Region region) {
     }
     if (Offscreen_Port* port = Tank_Window_Port()) Copy_Tank_To_Window(port, region);
     return 0;
+}
+
+void Catch_Up_Tank_Picture() {
+    if (Take_Up_Put_Off_Drawing()) Redraw_Tank_Region(nullptr);
 }
 
 void Redraw_Tank_Rect(const Rect16& area) {

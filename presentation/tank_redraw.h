@@ -12,6 +12,9 @@ namespace presentation {
 i16 Redraw_Tank_Region(toolbox::Region region);
 // The same for a rectangle (the model's redraw service).
 void Redraw_Tank_Rect(const toolbox::Rect16& area);
+// When drawing was put off while the tank window could not be seen and it can be seen again,
+// rebuilds the whole tank and shows it. Needs the engine's write lock (or the worker's turn).
+void Catch_Up_Tank_Picture();
 // Copies the Tank_Offscreen into the port through the region (all when null), the name labels on
 // top while they are shown.
 void Copy_Tank_To_Window(toolbox::Offscreen_Port* port, toolbox::Region region);

@@ -3,10 +3,16 @@
 # program (as `make run` stages it) on a new sample under its own Xvfb, lets it settle, then reads
 # the CPU time of the program (each thread) and of the X server from /proc over a measured spell.
 # Prints each as a percentage of one core, with each thread's wake-ups (context switches) per
-# second. Usage: tools/idle_cpu.sh [build] [seconds]
+# second. Usage: tools/idle_cpu.sh [build] [seconds] [shown|minimised|hidden]
+# minimised: the main window iconified through a window manager (openbox); hidden: withdrawn.
 set -euo pipefail
 build=${1:-build/release}
 seconds=${2:-20}
+window_state=${3:-shown}
+case "$window_state" in
+  shown | minimised | hidden) ;;
+  *) echo "unknown window state: $window_state (shown, minimised or hidden)" >&2; exit 2 ;;
+esac
 settle=${LUMARIND_IDLE_SETTLE:-8}
 stage=$(realpath -m "$build/stage")
 engine_folder="$stage/lib/lumarind"
@@ -31,17 +37,43 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=$(cat "$work/display")
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; kill "$xvfb"; exit 1; }
+manager=
+if [ "$window_state" = minimised ]; then
+  DISPLAY=":$display" openbox --sm-disable >/dev/null 2>&1 &
+  manager=$!
+fi
 DISPLAY=":$display" "$stage/bin/lumarind" "$work/idle.lmn" >/dev/null 2>&1 &
 program=$!
 cleanup() {
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
+  [ -z "$manager" ] || kill "$manager" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 sleep "$settle"
 kill -0 "$program" || { echo "the program ended before the measurement" >&2; exit 1; }
+if [ "$window_state" != shown ]; then
+  # The main window: the top-level window whose title begins "LUMARIND".
+  main_window=$(DISPLAY=":$display" xwininfo -root -tree |
+    awk '!found && $2 ~ /^"LUMARIND/ { print $1; found = 1 }')
+  [ -n "$main_window" ] || { echo "the main window was not found" >&2; exit 1; }
+  DISPLAY=":$display" python3 - "$main_window" "$window_state" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = x11.XOpenDisplay(None)
+window = ctypes.c_ulong(int(sys.argv[1], 16))
+if sys.argv[2] == "minimised":
+    done = x11.XIconifyWindow(ctypes.c_void_p(display), window, 0)
+else:
+    done = x11.XWithdrawWindow(ctypes.c_void_p(display), window, 0)
+x11.XSync(ctypes.c_void_p(display), 0)
+sys.exit(0 if done else 1)
+PY
+  sleep 2
+fi
 
 declare -A before woken
 for task in /proc/"$program"/task/*; do

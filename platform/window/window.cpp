@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -355,6 +356,17 @@ bool is_visible(Window window) {
         .value_or(false);
 }
 
+bool is_shown(Window window) {
+    auto& reg = registry();
+    std::lock_guard guard(reg.mutex);
+    for (Window w = window; w != kNoWindow;) {
+        const auto it = reg.windows.find(w);
+        if (it == reg.windows.end() || !it->second.visible) return false;
+        w = it->second.parent;
+    }
+    return window != kNoWindow;
+}
+
 bool set_visible(Window window, bool visible) {
     return change_window(window, WindowChange::Visibility, [&](WindowRecord& r) {
         if (r.visible == visible) return false;
@@ -390,11 +402,55 @@ bool set_cursor(Window window, std::string_view cursor) {
     });
 }
 
+namespace {
+thread_local PresentBatch* t_present_batch = nullptr;
+
+void deliver_present(const Target& target, Window window, const Bounds& area) {
+    if (WindowHost* host = host_of(target.owner)) host->present(window, area);
+}
+}  // namespace
+
 bool present(Window window, const Bounds& area) {
     const auto target = find_target(window);
     if (!target) return false;
-    if (WindowHost* host = host_of(target->owner)) host->present(window, area);
+    // What cannot be seen is not shown: a window shown again is repainted whole by its host.
+    if (!is_shown(window)) return true;
+    if (PresentBatch* batch = t_present_batch) {
+        if (batch->held_.empty()) batch->first_held_ = std::chrono::steady_clock::now();
+        batch->held_.emplace_back(window, area);
+        return true;
+    }
+    deliver_present(*target, window, area);
     return true;
+}
+
+PresentBatch::PresentBatch() {
+    t_present_batch = this;
+}
+
+PresentBatch::~PresentBatch() {
+    flush();
+    t_present_batch = nullptr;
+}
+
+void PresentBatch::flush() {
+    if (held_.empty()) return;
+    std::vector<std::pair<Window, Bounds>> held;
+    held.swap(held_);
+    // Each host gets its windows' areas in one call (a window destroyed meanwhile has nothing
+    // left to show).
+    std::map<WindowHost*, std::vector<std::pair<Window, Bounds>>> by_host;
+    for (const auto& [window, area] : held) {
+        const auto target = find_target(window);
+        if (!target || !is_shown(window)) continue;
+        if (WindowHost* host = host_of(target->owner)) by_host[host].emplace_back(window, area);
+    }
+    for (const auto& [host, areas] : by_host) host->present_all(areas);
+}
+
+std::chrono::steady_clock::duration PresentBatch::held_for() const {
+    if (held_.empty()) return {};
+    return std::chrono::steady_clock::now() - first_held_;
 }
 
 SurfaceTarget* surface_target(Window window) {
@@ -555,6 +611,7 @@ intptr_t send(Window window, uint32_t message, uintptr_t wparam, intptr_t lparam
     if (target->owner.get() == t_queue.queue.get()) {
         return (*target->proc)(window, message, wparam, lparam);
     }
+    if (t_present_batch != nullptr) t_present_batch->flush();
     ThreadQueue& queue = *target->owner;
     auto call = std::make_shared<SentCall>();
     call->sender = std::this_thread::get_id();

@@ -105,6 +105,10 @@ class WindowHost {
     virtual void window_changed(Window window, WindowChange change) = 0;
     // The rectangle (window client coordinates) of the window's surface must be shown again.
     virtual void present(Window window, const Bounds& area) = 0;
+    // Many such rectangles at once (a PresentBatch's), to be shown together.
+    virtual void present_all(const std::vector<std::pair<Window, Bounds>>& areas) {
+        for (const auto& [window, area] : areas) present(window, area);
+    }
     // A message arrived for the host's thread: it should call pump_messages() soon.
     virtual void wake() = 0;
 };
@@ -138,12 +142,36 @@ std::optional<Bounds> bounds_of(Window window);
 bool set_bounds(Window window, const Bounds& bounds);
 bool is_visible(Window window);
 bool set_visible(Window window, bool visible);
+// Visible, and so is every window it lies in: what it draws can be on the screen.
+bool is_shown(Window window);
 std::optional<ScrollBar> scroll_bar_of(Window window, ScrollAxis axis);
 bool set_scroll_bar(Window window, ScrollAxis axis, const ScrollBar& bar);
 std::optional<std::string> cursor_of(Window window);
 bool set_cursor(Window window, std::string_view cursor);
-// Asks the host to show `area` of the window's surface again.
+// Asks the host to show `area` of the window's surface again (held back while the calling thread
+// has a PresentBatch open; nothing for a window that is not shown, see is_shown).
 bool present(Window window, const Bounds& area);
+
+// Holds back the presents the calling thread makes while it is open and hands them to the hosts
+// together on flush() and when it closes, so that a picture drawn in many small steps reaches the
+// screen as one and wakes the host's thread once. A send from the thread flushes first, so that
+// its receiver answers over what was drawn. At most one per thread.
+class PresentBatch {
+  public:
+    PresentBatch();
+    ~PresentBatch();
+    PresentBatch(const PresentBatch&) = delete;
+    PresentBatch& operator=(const PresentBatch&) = delete;
+
+    void flush();
+    // How long the oldest present held back has waited; zero when none is.
+    std::chrono::steady_clock::duration held_for() const;
+
+  private:
+    friend bool present(Window window, const Bounds& area);
+    std::vector<std::pair<Window, Bounds>> held_;
+    std::chrono::steady_clock::time_point first_held_;
+};
 
 // Backing surfaces. Every window has an 8-bit surface of its client size (kept, top-left
 // aligned, when the window is resized) and a palette. Any thread may draw into it through its

@@ -230,6 +230,30 @@ TEST_F(PresentationEngineTest, OpenTank_IsPaintedIntoTheTankWindow) {
         kPaintWait));
 }
 
+// A tank opened while the program's picture is off the screen (hidden or minimised) is neither
+// drawn nor shown; once the picture is back and the tank window painted, as the program does
+// then, the tank is there at once, without waiting for the worker (kept out by the write lock).
+TEST_F(PresentationEngineTest, TankOffTheScreen_IsDrawnWhenBackNotBefore) {
+    const std::string path = make_aquarium("off.lmn");
+    fill_tank(path, Get_Current_Seconds());
+    const auto window = static_cast<plat::Window>(aquarium_);
+    const plat::Window picture = pictures_->tank_picture();
+    ASSERT_TRUE(plat::set_visible(picture, false));
+    const uint64_t presents = window_host_->presents();
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    plat::pump_messages();  // the open's paint
+    EXPECT_EQ(window_host_->presents(), presents);
+    EXPECT_LE(window_picture(window, "engine_tank_off_screen").colours, 1);
+    ASSERT_EQ(api_.LMGetSignalObject(), 1);
+    ASSERT_TRUE(plat::set_visible(picture, true));
+    plat::invalidate(window, std::nullopt, false);
+    plat::update_window(window);
+    EXPECT_GT(window_picture(window, "engine_tank_back_on_screen").colours, 5);
+    EXPECT_GT(window_host_->presents(), presents);
+    api_.LMReleaseSignalObject();
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+}
+
 TEST_F(PresentationEngineTest, LargeTank_ScrollsByLinesPagesAndReleasedThumb) {
     const std::string path = make_aquarium("large.lmn", 1200, 900);
     const auto window = static_cast<plat::Window>(aquarium_);

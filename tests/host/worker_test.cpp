@@ -97,6 +97,28 @@ TEST_F(Worker, WriteBack_EveryFiveMinutesOfTicks) {
     plat::set_clock_source(nullptr);
 }
 
+// What a turn draws is held back while the turns after it work, so that a pass over the tank
+// reaches the screen as one picture; it is shown when the worker rests, and a worker that never
+// rests still shows it a frame later.
+TEST_F(Worker, Drawing_ShownWhenTheWorkerRestsOrAFrameLater) {
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy" : "resting");
+        steps.busy = busy;
+        std::atomic<uint64_t> drawn{0};
+        steps.on_tick = [&] {
+            plat::present(tank, {0, 0, 10, 10});
+            drawn.fetch_add(1);
+        };
+        const uint64_t before = display.presents();
+        engine.start_worker();
+        EXPECT_TRUE(pump_until([&] { return display.presents() >= before + 3; }));
+        engine.stop_worker();
+        // Nothing drawn is lost: the worker shows what it still held when it stopped.
+        EXPECT_EQ(display.presents(), before + drawn.load());
+        steps.on_tick = nullptr;
+    }
+}
+
 TEST_F(Worker, FailingAnimation_SkipsTheSimulationStep) {
     int ticks = 0;
     steps.on_tick = [&] { ++ticks; };

@@ -77,6 +77,10 @@ TEST_F(Windows, StateChanges_ReachTheHostOnlyWhenSomethingChanged) {
     EXPECT_TRUE(plat::set_cursor(top, "wait"));
     EXPECT_EQ(host.changes(), before + 4);
     EXPECT_EQ(plat::scroll_bar_of(top, plat::ScrollAxis::Vertical)->pos, 3);
+    // A window that cannot be seen has nothing to show.
+    EXPECT_TRUE(plat::present(top, {0, 0, 10, 10}));
+    EXPECT_EQ(host.presents(), 0u);
+    EXPECT_TRUE(plat::set_visible(top, true));
     EXPECT_TRUE(plat::present(top, {0, 0, 10, 10}));
     EXPECT_EQ(host.presents(), 1u);
     EXPECT_FALSE(plat::set_bounds(0xdead, {}));
@@ -114,6 +118,59 @@ TEST_F(Windows, MessagesFromOtherThreads_WakeTheHost) {
         EXPECT_EQ(waking.wakes.load(), 2);
     }
     plat::set_window_host(&host);
+}
+
+// A thread's batch holds its presents back until it is flushed (or closes), and flushes them
+// before the thread sends, so the receiver answers over what was drawn. Other threads' presents
+// are not held.
+TEST_F(Windows, PresentBatch_HoldsPresentsUntilFlushedOrASend) {
+    std::atomic<uint64_t> seen_by_handler{0};
+    ASSERT_TRUE(plat::register_class({"Seeing",
+                                      [&](plat::Window, uint32_t, uintptr_t, intptr_t) {
+                                          seen_by_handler.store(host.presents());
+                                          return intptr_t{1};
+                                      },
+                                      ""}));
+    const plat::Window seeing = plat::create_window("Seeing", "", plat::kNoWindow, {}, true);
+    std::atomic<int> step{0};
+    std::atomic<uint64_t> held_for_ns{0};
+    std::thread drawer([&] {
+        {
+            plat::PresentBatch batch;
+            EXPECT_EQ(batch.held_for(), std::chrono::steady_clock::duration::zero());
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(plat::present(top, {i, i, 5, 5}));
+            EXPECT_FALSE(plat::present(0xdead, {0, 0, 1, 1}));
+            held_for_ns.store(batch.held_for().count() + 1);
+            step.store(1);
+            while (step.load() != 2) std::this_thread::yield();
+            batch.flush();
+            step.store(3);
+            while (step.load() != 4) std::this_thread::yield();
+            EXPECT_TRUE(plat::present(top, {0, 0, 1, 1}));
+            EXPECT_EQ(plat::send(seeing, kMsgEcho, 0, 0), 1);
+            EXPECT_TRUE(plat::present(top, {0, 0, 2, 2}));
+        }
+        step.store(5);
+    });
+    const auto at_step = [&](int wanted) {
+        return host.pump_until([&] { return step.load() == wanted; }, test_support::kEventLimit);
+    };
+    const uint64_t before = host.presents();
+    ASSERT_TRUE(at_step(1));
+    EXPECT_GT(held_for_ns.load(), 0u);
+    EXPECT_EQ(host.presents(), before);
+    EXPECT_TRUE(plat::present(top, {0, 0, 1, 1}));  // this thread has no batch
+    EXPECT_EQ(host.presents(), before + 1);
+    step.store(2);
+    ASSERT_TRUE(at_step(3));
+    EXPECT_EQ(host.presents(), before + 4);
+    step.store(4);
+    ASSERT_TRUE(at_step(5));
+    drawer.join();
+    EXPECT_EQ(seen_by_handler.load(), before + 5);  // the present made before the send
+    EXPECT_EQ(host.presents(), before + 6);         // the one after it, when the batch closed
+    plat::destroy_window(seeing);
+    EXPECT_TRUE(plat::unregister_class("Seeing"));
 }
 
 TEST_F(Windows, Posts_AreFifoAndNeverBlock) {

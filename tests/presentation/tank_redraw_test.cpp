@@ -12,6 +12,7 @@
 #include "presentation/compositing.h"
 #include "presentation/display_flags.h"
 #include "presentation/scene_objects.h"
+#include "presentation/tank_off_screen.h"
 #include "presentation/tank_picture.h"
 #include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
@@ -19,6 +20,7 @@
 #include "toolbox/clock.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/region.h"
+#include "toolbox/engine_values.h"
 
 using namespace model;
 using namespace toolbox;
@@ -143,15 +145,16 @@ class TankRedraw : public PresentationTest {
     std::unique_ptr<plat::PlainSurfaceTarget> window_;
 };
 
-// What the sample tank must look like: each pixel by the topmost layer that covers it.
-u8 expected_sample_pixel(int x, int y) {
+// What the sample tank must look like, its fish moved `fish_dx` to the right and its food fallen
+// `food_dy`: each pixel by the topmost layer that covers it.
+u8 expected_sample_pixel(int x, int y, int fish_dx = 0, int food_dy = 0) {
     auto in = [&](int top, int left, int bottom, int right) {
         return y >= top && y < bottom && x >= left && x < right;
     };
-    if (in(8, 40, 12, 48)) return kFishB;
-    if (in(24, 10, 28, 18)) return kFishA;
+    if (in(8, 40 + fish_dx, 12, 48 + fish_dx)) return kFishB;
+    if (in(24, 10 + fish_dx, 28, 18 + fish_dx)) return kFishA;
     if (in(20, 4, 40, 16)) return kPlant;
-    if (in(2, 30, 4, 32)) return kFood;
+    if (in(2 + food_dy, 30, 4 + food_dy, 32)) return kFood;
     return kBackground;
 }
 
@@ -164,6 +167,58 @@ TEST_F(TankRedraw, WholeTank_DrawsLayersInOrderAndShowsThem) {
             ASSERT_EQ(window().at(x, y), expected_sample_pixel(x, y)) << "window " << x << "," << y;
         }
     snapshot(Tank_Offscreen(), "tank_redraw_sample");
+}
+
+// The sample tank's fish swim and its food falls, step by step: drawn on the screen each step
+// leaves exactly the picture of where things are now; off the screen (its window's picture
+// hidden) they go on moving but nothing is drawn, and back on the screen the picture catches up.
+TEST_F(TankRedraw, MovesOnAndOffTheScreen_LeaveThePictureOfWhereThingsAreNow) {
+    ASSERT_TRUE(plat::register_class({"Picture",
+                                      [](plat::Window w, uint32_t m, uintptr_t wp, intptr_t lp) {
+                                          return plat::default_procedure(w, m, wp, lp);
+                                      },
+                                      ""}));
+    const plat::Window picture = plat::create_window("Picture", "", 0, {0, 0, 64, 48}, true);
+    const plat::Window shown_in = plat::create_window("Picture", "", picture, {0, 0, 64, 48}, true);
+    Set_Tank_Window(shown_in);
+    build_sample_tank();
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    CountingMovers::fish_dx = 2;
+    const auto step = [] {
+        ASSERT_EQ(Animate_Sprites(), 0);
+        ASSERT_EQ(Animate_Food_Pieces(), 0);
+    };
+    const auto surfaces = [&] {
+        std::vector<u8> pixels;
+        for (const plat::Surface& s : {tank(), window()})
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) pixels.push_back(s.at(x, y));
+        return pixels;
+    };
+    const auto expect_moved = [&](int by) {
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                ASSERT_EQ(tank().at(x, y), expected_sample_pixel(x, y, by, by)) << x << "," << y;
+                ASSERT_EQ(window().at(x, y), expected_sample_pixel(x, y, by, by)) << x << "," << y;
+            }
+    };
+    for (int i = 0; i < 3; ++i) step();
+    expect_moved(6);
+    plat::set_visible(picture, false);
+    const std::vector<u8> hidden = surfaces();
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(surfaces(), hidden) << "drawn off the screen";
+    EXPECT_EQ(world().scene[2].rect, (Rect16{24, 22, 28, 30}));  // fish A moved on
+    EXPECT_TRUE(Tank_Picture_Behind());
+    Catch_Up_Tank_Picture();  // still off the screen: nothing yet
+    EXPECT_EQ(surfaces(), hidden);
+    plat::set_visible(picture, true);
+    Catch_Up_Tank_Picture();
+    EXPECT_FALSE(Tank_Picture_Behind());
+    expect_moved(12);
+    Set_Tank_Window(plat::kNoWindow);
+    plat::destroy_window(picture);
+    EXPECT_TRUE(plat::unregister_class("Picture"));
 }
 
 TEST_F(TankRedraw, RegionRedraw_EqualsFullRedrawCropped) {

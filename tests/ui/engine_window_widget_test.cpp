@@ -1,6 +1,7 @@
 // The picture that holds engine windows: mouse presses reach the engine window under them in its
 // own coordinates (elsewhere they go on to the form), the window's scroll bars are shown and
 // their actions arrive as scroll messages, and each paint first runs the owner's hook.
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -85,6 +86,10 @@ class EngineWindowWidgetTest : public QObject {
         QVERIFY(tank_ != plat::kNoWindow);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        // On the screen: the picture's window is visible, and the picture painted whole.
+        QTRY_VERIFY(plat::is_visible(picture_->window()));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         messages_.clear();
     }
     void cleanup() {
@@ -214,6 +219,73 @@ class EngineWindowWidgetTest : public QObject {
         QCOMPARE(log.painted, QRegion(QRect(41, 46, 50, 20)) + QRect(210, 105, 1, 1));
     }
 
+    // After many presents of small changed areas, what the picture shows on the screen (its
+    // window's backing store) is what a full repaint shows: no area is left stale.
+    void presented_areas_leave_no_stale_pixel() {
+        plat::Palette palette;
+        for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i)};
+        QVERIFY(plat::set_palette(tank_, palette));
+        plat::SurfaceTarget* target = plat::surface_target(tank_);
+        const auto fill = [&](const plat::Rect& area, uint8_t index) {
+            const plat::Surface pixels = target->lock();
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) pixels.at(x, y) = index;
+            target->unlock(area);
+        };
+        fill({0, 0, 200, 100}, 1);
+        uint32_t seed = 12345;
+        const auto next = [&](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % uint32_t(below));
+        };
+        for (int step = 0; step < 60; ++step) {
+            const int x = next(190), y = next(90);
+            fill({x, y, x + 1 + next(200 - x), y + 1 + next(100 - y)}, uint8_t(2 + step));
+            if (step % 7 == 0) QCoreApplication::processEvents();
+        }
+        PaintLog log;
+        picture_->installEventFilter(&log);
+        QTRY_VERIFY(!log.painted.isEmpty());
+        QCoreApplication::processEvents();
+        const QImage shown = Shown().copy(picture_->geometry());
+        QVERIFY(!shown.isNull());
+        const QImage repainted = picture_->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != repainted.pixel(x, y))
+                    QFAIL(qPrintable(QString("stale pixel at (%1, %2)").arg(x).arg(y)));
+    }
+
+    // The picture's window is visible only while the picture can be seen: hidden or minimised,
+    // the engine's drawing is not shown (nothing is painted); back on the screen, the picture
+    // shows what was drawn meanwhile at once.
+    void off_the_screen_nothing_is_shown() {
+        QTRY_VERIFY(plat::is_visible(picture_->window()));
+        plat::Palette palette;
+        for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), 0, 0};
+        QVERIFY(plat::set_palette(tank_, palette));
+        plat::SurfaceTarget* target = plat::surface_target(tank_);
+        QCoreApplication::processEvents();
+        for (const bool minimised : {false, true}) {
+            if (minimised) {
+                form_->showMinimized();
+            } else {
+                form_->hide();
+            }
+            QTRY_VERIFY(!plat::is_visible(picture_->window()));
+            PaintLog log;
+            picture_->installEventFilter(&log);
+            const uint8_t colour = minimised ? 77 : 66;
+            target->lock().fill(colour);
+            target->unlock({0, 0, 200, 100});
+            QCoreApplication::processEvents();
+            QVERIFY(log.painted.isEmpty());
+            form_->showNormal();
+            QTRY_VERIFY(plat::is_visible(picture_->window()));
+            QTRY_COMPARE(ShownPixel(QPoint(50, 50)), qRgb(colour, 0, 0));
+        }
+    }
+
     void paint_runs_the_hook_first() {
         int painted = 0;
         picture_->set_paint_hook([&] { ++painted; });
@@ -272,6 +344,17 @@ class EngineWindowWidgetTest : public QObject {
     }
 
   private:
+    // What the form's window holds on the screen: its backing store.
+    QImage Shown() const {
+        QPaintDevice* device = form_->backingStore()->paintDevice();
+        if (device == nullptr || device->devType() != QInternal::Image) return {};
+        return *static_cast<QImage*>(device);
+    }
+    QRgb ShownPixel(QPoint at) const {
+        const QImage shown = Shown();
+        return shown.isNull() ? 0 : shown.pixel(picture_->mapTo(form_.get(), at));
+    }
+
     std::vector<Message> messages_;
     std::unique_ptr<ui::EngineWindowHost> host_;
     std::unique_ptr<Form> form_;

@@ -1,15 +1,9 @@
 #include "ui/widgets/engine_window_host.h"
 
-#include <QTimer>
-#include <chrono>
-
 namespace ui {
 
 namespace {
 EngineWindowHost* g_installed = nullptr;
-// Presented areas are shown a frame after the first of them, so that the worker's drawing of a
-// pass over the tank, made one sprite at a time, reaches the screen as one paint.
-constexpr std::chrono::milliseconds kFrame{16};
 }  // namespace
 
 EngineWindowHost::EngineWindowHost() {
@@ -52,31 +46,34 @@ void EngineWindowHost::window_changed(plat::Window window, plat::WindowChange ch
 }
 
 void EngineWindowHost::present(plat::Window window, const plat::Bounds& area) {
+    present_all({{window, area}});
+}
+
+void EngineWindowHost::present_all(
+    const std::vector<std::pair<plat::Window, plat::Bounds>>& areas) {
     // The areas gather until they are shown: one queued call serves every present made before
-    // it, so the worker wakes the interface thread once per frame at most.
+    // it. The worker hands over a whole pass over the tank at once (it holds its presents back
+    // until it rests), so the interface thread wakes once for it.
     {
         const std::lock_guard lock(presents_mutex_);
         const bool queued = !presents_.empty();
-        presents_[window] += QRect(area.x, area.y, area.width, area.height);
+        for (const auto& [window, area] : areas)
+            presents_[window].emplace_back(area.x, area.y, area.width, area.height);
         if (queued) return;
     }
-    QMetaObject::invokeMethod(this, &EngineWindowHost::schedule_presents, Qt::QueuedConnection);
-}
-
-void EngineWindowHost::schedule_presents() {
-    QTimer::singleShot(kFrame, this, &EngineWindowHost::show_presents);
+    QMetaObject::invokeMethod(this, &EngineWindowHost::show_presents, Qt::QueuedConnection);
 }
 
 void EngineWindowHost::show_presents() {
-    std::map<plat::Window, QRegion> presents;
+    std::map<plat::Window, std::vector<QRect>> presents;
     {
         const std::lock_guard lock(presents_mutex_);
         presents.swap(presents_);
     }
-    for (const auto& [window, region] : presents) {
-        for (const QRect& area : region) {
-            repaint(window, {area.x(), area.y(), area.width(), area.height()});
-        }
+    for (const auto& [window, areas] : presents) {
+        QRegion region;
+        for (const QRect& area : areas) region += area;
+        repaint(window, region);
     }
 }
 
@@ -97,15 +94,14 @@ EngineWindowView* EngineWindowHost::widget_of(plat::Window window) const {
     return nullptr;
 }
 
-void EngineWindowHost::repaint(plat::Window window, plat::Bounds area) {
+void EngineWindowHost::repaint(plat::Window window, QRegion area) {
     EngineWindowView* widget = widget_of(window);
     if (widget == nullptr) return;
     // The area is in `window`'s coordinates; move it into the picture's.
     for (plat::Window w = window; w != widget->window(); w = plat::parent_of(w)) {
         const auto bounds = plat::bounds_of(w);
         if (!bounds) return;
-        area.x += bounds->x;
-        area.y += bounds->y;
+        area.translate(bounds->x, bounds->y);
     }
     widget->ShowArea(area);
 }

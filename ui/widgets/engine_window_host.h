@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/window/window.h"
 
@@ -18,7 +19,7 @@ class EngineWindowView {
   public:
     virtual plat::Window window() const = 0;
     // Repaints `area` of window() (in its coordinates, inside the frame).
-    virtual void ShowArea(const plat::Bounds& area) = 0;
+    virtual void ShowArea(const QRegion& area) = 0;
     // A window shown here changed: its scroll bars, its cursor and the whole picture anew.
     virtual void ShowWindowChange() = 0;
 
@@ -37,6 +38,7 @@ class EngineWindowHost : public QObject, public plat::WindowHost {
 
     void window_changed(plat::Window window, plat::WindowChange change) override;
     void present(plat::Window window, const plat::Bounds& area) override;
+    void present_all(const std::vector<std::pair<plat::Window, plat::Bounds>>& areas) override;
     void wake() override;
 
     // The widget that shows `window` (and its child windows); nullptr: none.
@@ -47,19 +49,18 @@ class EngineWindowHost : public QObject, public plat::WindowHost {
 
   private:
     void pump();
-    // Shows the presented areas a frame from now.
-    void schedule_presents();
     // Repaints the areas presented since the last call.
     void show_presents();
-    void repaint(plat::Window window, plat::Bounds area);
+    void repaint(plat::Window window, QRegion area);
     EngineWindowView* widget_of(plat::Window window) const;
 
     std::atomic<bool> pump_queued_{false};
     std::map<plat::Window, EngineWindowView*> widgets_;
     // Areas presented (any thread) and not yet repainted, by window; a call to show_presents()
-    // is queued while this is not empty.
+    // is queued while this is not empty. Kept as plain rectangles: joining them into a region is
+    // the interface thread's work, not the presenting worker's.
     std::mutex presents_mutex_;
-    std::map<plat::Window, QRegion> presents_;
+    std::map<plat::Window, std::vector<QRect>> presents_;
 };
 
 }  // namespace ui

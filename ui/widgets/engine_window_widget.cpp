@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -66,8 +67,9 @@ EngineWindowWidget::EngineWindowWidget(EngineWindowHost& host, const QString& na
              return handler_ ? handler_(message, wparam, lparam) : 0;
          },
          ""});
-    window_ =
-        plat::create_window(class_name_, name.toStdString(), plat::kNoWindow, ClientBounds(), true);
+    // Not yet on the screen: visible once it is shown there.
+    window_ = plat::create_window(class_name_, name.toStdString(), plat::kNoWindow, ClientBounds(),
+                                  false);
     host_.attach(window_, this);
     horizontal_ = new QScrollBar(Qt::Horizontal, this);
     vertical_ = new QScrollBar(Qt::Vertical, this);
@@ -97,9 +99,9 @@ plat::Bounds EngineWindowWidget::ClientBounds() const {
     return {0, 0, std::max(0, width() - 2 * kBorder), std::max(0, height() - 2 * kBorder)};
 }
 
-void EngineWindowWidget::ShowArea(const plat::Bounds& area) {
+void EngineWindowWidget::ShowArea(const QRegion& area) {
     presented_ = true;
-    update(kBorder + area.x, kBorder + area.y, area.width, area.height);
+    update(area.translated(kBorder, kBorder));
 }
 
 void EngineWindowWidget::FollowSize() {
@@ -110,6 +112,46 @@ void EngineWindowWidget::resizeEvent(QResizeEvent* event) {
     FollowSize();
     QWidget::resizeEvent(event);
     SyncScrollBars();
+}
+
+void EngineWindowWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWindow* handle = QWidget::window()->windowHandle();
+    if (handle != watched_window_) {
+        if (watched_window_ != nullptr) watched_window_->removeEventFilter(this);
+        watched_window_ = handle;
+        if (handle != nullptr) handle->installEventFilter(this);
+    }
+    FollowOnScreen();
+}
+
+void EngineWindowWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FollowOnScreen();
+}
+
+bool EngineWindowWidget::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == watched_window_ && (type == QEvent::Expose || type == QEvent::WindowStateChange))
+        FollowOnScreen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EngineWindowWidget::FollowOnScreen() {
+    const QWidget* top = QWidget::window();
+    const QWindow* handle = top->windowHandle();
+    const bool on_screen =
+        isVisible() && !top->isMinimized() && handle != nullptr && handle->isExposed();
+    if (on_screen == plat::is_visible(window_)) return;
+    plat::set_visible(window_, on_screen);
+    if (!on_screen) return;
+    // Back on the screen: the engine's windows inside paint now (an engine that put its drawing
+    // off rebuilds its picture), before this picture shows them.
+    for (const plat::Window child : plat::children_of(window_)) {
+        plat::invalidate(child, std::nullopt, false);
+        plat::update_window(child);
+    }
+    update();
 }
 
 void EngineWindowWidget::SyncCursor() {

@@ -14,6 +14,7 @@
 #include "ui/widgets/engine_window_host.h"
 
 class QScrollBar;
+class QWindow;
 
 namespace ui {
 
@@ -33,7 +34,7 @@ class EngineWindowWidget : public QWidget, public EngineWindowView {
     // Runs before each paint (the owner asks the engine to show its tank here).
     void set_paint_hook(std::function<void()> hook) { paint_hook_ = std::move(hook); }
     // Repaints `area` of window() (in its coordinates, inside the frame).
-    void ShowArea(const plat::Bounds& area) override;
+    void ShowArea(const QRegion& area) override;
     // Gives window() the widget's size now (a hidden widget hears of its resize only when shown).
     void FollowSize();
     // Shows the scroll bars of the engine window inside, as that window's state says.
@@ -51,6 +52,10 @@ class EngineWindowWidget : public QWidget, public EngineWindowView {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Hears the exposure and the state of the window this picture lies in.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -66,12 +71,16 @@ class EngineWindowWidget : public QWidget, public EngineWindowView {
     // Sends `message` to `child` with the mouse's place in it, inside or not.
     void SendMouse(plat::Window child, QMouseEvent* event, uint32_t message, QPoint at) const;
     void Scroll(plat::ScrollAxis axis, uint16_t code, int position);
+    // window() is visible while this picture can be seen: shown, in a window that is neither
+    // minimised nor covered up by the system. An engine puts off drawing what cannot be seen.
+    void FollowOnScreen();
 
     EngineWindowHost& host_;
     std::string class_name_;
     plat::Window window_ = plat::kNoWindow;
     Handler handler_;
     std::function<void()> paint_hook_;
+    QWindow* watched_window_ = nullptr;
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
     // The engine window the left button went down on: it has the mouse until the button is

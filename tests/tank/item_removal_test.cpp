@@ -650,6 +650,28 @@ TEST_F(RemovalFile, AResourceThatCannotBeLoaded_FailsTheRemovalAndKeepsEveryReso
     }
 }
 
+// A removal that takes every resource out of the open tank's file passes silently: no note.
+TEST_F(RemovalFile, ASuccessfulRemoval_PostsNoNote) {
+    AnsweringHost host;
+    const i16 file = Aquarium_File();
+    {
+        CurrentResFile current(file);
+        add(type_of("Fd_I"), 300, "", {1, 0});
+        add(type_of("Fd_H"), 300, "", {1, 0});
+        ASSERT_EQ(Update_Res_File(file), 1);
+    }
+    Food_Record food;
+    Init_Food_Record(food);
+    food.id = 300;
+    i16 at = 0;
+    ASSERT_EQ(world().foods.append(food, at), 0);
+    Remove_Food(at);
+    EXPECT_TRUE(host.shown.empty());
+    const auto stored = stored_resources(tank_);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->count({type_of("Fd_I"), 300}), 0u);
+}
+
 // A removal whose resources could not all be taken out of the file is noted (3021) with what went
 // wrong in words: the manager's own number never reaches the keeper.
 TEST_F(RemovalFile, AFailedRemoval_IsNotedInWords_NotByTheSystemsNumber) {

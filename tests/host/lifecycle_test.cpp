@@ -256,6 +256,23 @@ TEST_F(LifecycleTest, New_ReplacesAnExistingAquarium) {
     EXPECT_TRUE(stray_files().empty());
 }
 
+// A file of several names (hard links) is never replaced by a new tank: the other names would keep
+// the old content. The New is refused with the alert, told as refused, and every name keeps its
+// bytes.
+TEST_F(LifecycleTest, NewAtAFileOfSeveralNames_IsRefusedAndEveryNameKeepsItsContent) {
+    const std::string path = make_aquarium("linked.lmn", 640, 480);
+    const std::string other = path_in_work("other_name.lmn");
+    fs::create_hard_link(path, other);
+    const std::string before = file_bytes(path);
+    pictures_->clear_messages();
+    EXPECT_EQ(api_.New(aquarium_, path.c_str(), 800, 600), 0);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop)) << "the New was not said to have failed";
+    EXPECT_EQ(file_bytes(path), before);
+    EXPECT_EQ(file_bytes(other), before);
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_TRUE(stray_files().empty());
+}
+
 TEST_F(LifecycleTest, PathsThatDoNotFit_AreRefusedWithoutCutting) {
     // 255 bytes fit the files' length-prefixed strings; 256 do not.
     const std::string folder = work_.string() + "/";

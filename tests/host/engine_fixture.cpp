@@ -79,7 +79,8 @@ std::string EngineTest::make_aquarium(const std::string& name, int32_t width, in
 
 std::string EngineTest::run_host_tool(const std::string& arguments, int& status, bool with_messages,
                                       const std::string& runner) const {
-    const std::string command = runner + std::string(LUMARIND_HOST_TOOL) + " --engine " +
+    const std::string tool = host_tool_.empty() ? std::string(LUMARIND_HOST_TOOL) : host_tool_;
+    const std::string command = runner + tool + " --engine " +
                                 (engine_dir_ / "Lumarind.so").string() + " " + arguments +
                                 (with_messages ? " 2>&1" : " 2>/dev/null");
     FILE* child = popen(command.c_str(), "r");
@@ -88,6 +89,14 @@ std::string EngineTest::run_host_tool(const std::string& arguments, int& status,
     while (child != nullptr && fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
     status = child != nullptr ? pclose(child) : -1;
     return output;
+}
+
+void EngineTest::run_host_tool_from(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const fs::path file : {LUMARIND_HOST_TOOL, LUMARIND_PLATFORM_LIBRARY})
+        fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
+    host_tool_ = "env LD_LIBRARY_PATH=" + folder.string() + " " +
+                 (folder / fs::path(LUMARIND_HOST_TOOL).filename()).string();
 }
 
 bool EngineTest::pump_until_presented(uint64_t presents) {

@@ -63,11 +63,15 @@ class EngineTest : public ::testing::Test {
     // (shell words) comes before the tool, e.g. to run it as another user.
     std::string run_host_tool(const std::string& arguments, int& status, bool with_messages = false,
                               const std::string& runner = "") const;
+    // Runs the tool from a copy in `folder` (with the build's library it loads), for a user who
+    // may not enter the build folder, as in a checkout inside a private home.
+    void run_host_tool_from(const fs::path& folder);
     // Names of the temporary files left beside the aquariums.
     std::vector<std::string> stray_files() const;
 
     fs::path root_;
     fs::path engine_dir_;
+    std::string host_tool_;
     fs::path work_;
     std::unique_ptr<plat::HeadlessHost> window_host_;
     RecordedDialogs dialogs_;

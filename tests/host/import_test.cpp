@@ -270,7 +270,8 @@ TEST_F(ImportTest, TheHostToolImportsFromAShell) {
 
 // A fish file the user may not write is refused with the write-protection message, not as a full
 // disk, and stays as it was. Root's writes pass permission bits: as root, the tool runs as an
-// unprivileged user who owns everything of the test but the fish file.
+// unprivileged user who owns everything of the test but the fish file, from a copy that user can
+// reach wherever the build lies.
 TEST_F(ImportTest, AFishFileTheUserMayNotWrite_IsRefusedAsNotWritable) {
     // The texts of the two messages told apart; every other code says its number.
     fixtures::EngineRezOptions options;
@@ -288,6 +289,7 @@ TEST_F(ImportTest, AFishFileTheUserMayNotWrite_IsRefusedAsNotWritable) {
     std::string runner;
     if (::geteuid() == 0) {
         constexpr uid_t kNobody = 65534;
+        run_host_tool_from(root_ / "tool");
         ASSERT_EQ(::chown(root_.c_str(), kNobody, kNobody), 0);
         for (const auto& entry : fs::recursive_directory_iterator(root_))
             ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();

@@ -78,6 +78,9 @@ std::string followed(const std::string& path) {
     return ec ? path : target.string();
 }
 
+// What staging one file came to.
+enum Install_File_Result { kFileCopied, kFileNewerStays, kFileCopyFailed };
+
 // The copy of `name` from the source folder beside its target, unless the installed copy is newer.
 Install_File_Result stage_newer_file(const std::string& source_folder, std::string_view name,
                                      const std::string& target_folder, Pending_File& pending) {
@@ -172,18 +175,6 @@ std::string Install_Path(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (!path.empty() && path.back() != '/') path += '/';
     return path + file;
-}
-
-Install_File_Result InstallNewerFile(const std::string& source_folder, std::string_view name,
-                                     const std::string& target_folder) {
-    std::vector<Pending_File> pending(1);
-    const Install_File_Result result =
-        stage_newer_file(source_folder, name, target_folder, pending.front());
-    if (result != kFileCopied) return result;
-    std::vector<std::string> not_put_back;
-    if (commit(pending, not_put_back) != 0) return kFileCopyFailed;
-    settle(pending);
-    return kFileCopied;
 }
 
 bool SufficientDiskSpaceAvailable(const std::string& engine_folder,

@@ -43,15 +43,6 @@ struct Install_Group {
 };
 std::span<const Install_Group> Install_File_Table();
 
-// Results of InstallNewerFile.
-enum Install_File_Result { kFileCopied = 0, kFileNewerStays = 1, kFileCopyFailed = 3 };
-
-// Copies `name` from the source folder into the target folder unless the installed copy has a
-// higher file version number (after Reset_File_Version). The copy is made beside the target and
-// then replaces it, ending up writable; a failed copy leaves the installed file as it was.
-Install_File_Result InstallNewerFile(const std::string& source_folder, std::string_view name,
-                                     const std::string& target_folder);
-
 // The disk-space rule: the bytes staged beside the installed files (Staged_Bytes) + 2 MB must not
 // exceed the free bytes of the engine folder's volume (all in 64 bits). Every new copy is made
 // before any installed file is replaced, so the installed files free nothing meanwhile.

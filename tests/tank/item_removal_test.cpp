@@ -354,7 +354,10 @@ TEST_F(RemovalWorld, RemovingAFish_RenumbersLaterFishAndMarksTheirMatesChanged) 
 }
 
 // Each removal takes out exactly the resources its item brought into the aquarium file.
-class RemovalFile : public OpenTankTest {};
+class RemovalFile : public OpenTankTest {
+  protected:
+    void store_a_food(i16 file, i16& at);
+};
 
 struct Res {
     const char* type;
@@ -650,10 +653,8 @@ TEST_F(RemovalFile, AResourceThatCannotBeLoaded_FailsTheRemovalAndKeepsEveryReso
     }
 }
 
-// A removal that takes every resource out of the open tank's file passes silently: no note.
-TEST_F(RemovalFile, ASuccessfulRemoval_PostsNoNote) {
-    AnsweringHost host;
-    const i16 file = Aquarium_File();
+// A food (id 300) in the world, its two resources stored in the open tank's file; `at` its index.
+void RemovalFile::store_a_food(i16 file, i16& at) {
     {
         CurrentResFile current(file);
         add(type_of("Fd_I"), 300, "", {1, 0});
@@ -663,8 +664,15 @@ TEST_F(RemovalFile, ASuccessfulRemoval_PostsNoNote) {
     Food_Record food;
     Init_Food_Record(food);
     food.id = 300;
-    i16 at = 0;
     ASSERT_EQ(world().foods.append(food, at), 0);
+}
+
+// A removal that takes every resource out of the open tank's file passes silently: no note.
+TEST_F(RemovalFile, ASuccessfulRemoval_PostsNoNote) {
+    AnsweringHost host;
+    const i16 file = Aquarium_File();
+    i16 at = 0;
+    ASSERT_NO_FATAL_FAILURE(store_a_food(file, at));
     Remove_Food(at);
     EXPECT_TRUE(host.shown.empty());
     const auto stored = stored_resources(tank_);
@@ -689,17 +697,8 @@ TEST_F(RemovalFile, AFailedRemoval_IsNotedInWords_NotByTheSystemsNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            CurrentResFile current(file);
-            add(type_of("Fd_I"), 300, "", {1, 0});
-            add(type_of("Fd_H"), 300, "", {1, 0});
-            ASSERT_EQ(Update_Res_File(file), 1);
-        }
-        Food_Record food;
-        Init_Food_Record(food);
-        food.id = 300;
         i16 at = 0;
-        ASSERT_EQ(world().foods.append(food, at), 0);
+        ASSERT_NO_FATAL_FAILURE(store_a_food(file, at));
         plat::FileFaults faults;
         faults.fail_writes_from = 0;
         faults.write_error = c.error;

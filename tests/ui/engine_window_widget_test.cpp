@@ -220,7 +220,8 @@ class EngineWindowWidgetTest : public QObject {
     }
 
     // After many presents of small changed areas, what the picture shows on the screen (its
-    // window's backing store) is what a full repaint shows: no area is left stale.
+    // window's backing store) is what a full repaint shows: no area is left stale, and none lands
+    // beside its place, wherever the picture lies in its window.
     void presented_areas_leave_no_stale_pixel() {
         plat::Palette palette;
         for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i)};
@@ -232,28 +233,37 @@ class EngineWindowWidgetTest : public QObject {
                 for (int x = area.left; x < area.right; ++x) pixels.at(x, y) = index;
             target->unlock(area);
         };
-        fill({0, 0, 200, 100}, 1);
         uint32_t seed = 12345;
         const auto next = [&](int below) {
             seed = seed * 1103515245u + 12345u;
             return int((seed >> 16) % uint32_t(below));
         };
-        for (int step = 0; step < 60; ++step) {
-            const int x = next(190), y = next(90);
-            fill({x, y, x + 1 + next(200 - x), y + 1 + next(100 - y)}, uint8_t(2 + step));
-            if (step % 7 == 0) QCoreApplication::processEvents();
+        for (const QPoint place : {QPoint(0, 0), QPoint(13, 17)}) {
+            picture_->move(place);
+            QCoreApplication::processEvents();
+            fill({0, 0, 200, 100}, 1);
+            for (int step = 0; step < 60; ++step) {
+                const int x = next(190), y = next(90);
+                fill({x, y, x + 1 + next(200 - x), y + 1 + next(100 - y)}, uint8_t(2 + step));
+                if (step % 7 == 0) QCoreApplication::processEvents();
+            }
+            PaintLog log;
+            picture_->installEventFilter(&log);
+            QTRY_VERIFY(!log.painted.isEmpty());
+            QCoreApplication::processEvents();
+            const QImage shown = Shown().copy(picture_->geometry());
+            QVERIFY(!shown.isNull());
+            const QImage repainted = picture_->grab().toImage();
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != repainted.pixel(x, y))
+                        QFAIL(qPrintable(QString("stale pixel at (%1, %2) with the picture at "
+                                                 "(%3, %4)")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(place.x())
+                                             .arg(place.y())));
         }
-        PaintLog log;
-        picture_->installEventFilter(&log);
-        QTRY_VERIFY(!log.painted.isEmpty());
-        QCoreApplication::processEvents();
-        const QImage shown = Shown().copy(picture_->geometry());
-        QVERIFY(!shown.isNull());
-        const QImage repainted = picture_->grab().toImage();
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != repainted.pixel(x, y))
-                    QFAIL(qPrintable(QString("stale pixel at (%1, %2)").arg(x).arg(y)));
     }
 
     // The picture's window is visible only while the picture can be seen: hidden or minimised,

@@ -40,6 +40,37 @@ QImage::Format PictureFormat(QPainter& painter) {
     return QImage::Format_RGB32;
 }
 
+// The image the paint lands in, when this picture may write opaque colours into it directly (the
+// painter has made it its own): a 32-bit image reached from the widget by a whole-pixel shift,
+// which is put in `offset`. nullptr otherwise (a grab into a pixmap, a scaled screen).
+QImage* DirectTarget(QPainter& painter, QPoint& offset) {
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+        format != QImage::Format_ARGB32)
+        return nullptr;
+    const QTransform shift = painter.deviceTransform();
+    if (shift.type() > QTransform::TxTranslate) return nullptr;
+    offset = QPoint(qRound(shift.dx()), qRound(shift.dy()));
+    if (offset != QPointF(shift.dx(), shift.dy())) return nullptr;
+    return image;
+}
+
+// Turns `part` of `pixels` into colours in `target`, its corner at `to` (what falls outside
+// `target` is left out).
+void Convert(const plat::Surface& pixels, const std::array<QRgb, 256>& colours, QRect part,
+             QImage& target, QPoint to) {
+    const QRect landed = QRect(to, part.size()).intersected(target.rect());
+    part = QRect(part.topLeft() + (landed.topLeft() - to), landed.size());
+    for (int row = 0; row < part.height(); ++row) {
+        const uint8_t* from = pixels.row(part.top() + row) + part.left();
+        auto* into = reinterpret_cast<QRgb*>(target.scanLine(landed.top() + row)) + landed.left();
+        for (int x = 0; x < part.width(); ++x) into[x] = colours[from[x]];
+    }
+}
+
 uint16_t ScrollCode(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
@@ -293,10 +324,13 @@ void EngineWindowWidget::SyncScrollBars() {
 }
 
 // Only the damaged part of each engine window is turned into colours: its 8-bit pixels go through
-// the palette into the window's colour picture, which is then drawn under the paint's clip.
+// the palette straight into the image the paint lands in when it can (the window's backing store),
+// else into the window's colour picture, which is then drawn under the paint's clip.
 void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     if (paint_hook_) paint_hook_();
     QPainter painter(this);
+    QPoint device_offset;
+    QImage* device = DirectTarget(painter, device_offset);
     const QImage::Format format = PictureFormat(painter);
     const QRegion damaged = event->region();
     struct Shown {
@@ -311,24 +345,23 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
         const QPoint at(kBorder + bounds->x, kBorder + bounds->y);
         plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
             if (!pixels.valid()) return;
-            QImage& picture = pictures_[child];
-            if (picture.size() != QSize(pixels.width(), pixels.height()) ||
-                picture.format() != format)
-                picture = QImage(pixels.width(), pixels.height(), format);
-            // Opaque colours: the same words in every format the picture is kept in.
+            const QRect area(at, QSize(pixels.width(), pixels.height()));
+            covered += area;
+            // Opaque colours: the same words in every format the pictures are kept in.
             std::array<QRgb, 256> colours;
             for (int i = 0; i < 256; ++i) colours[i] = qRgb(palette[i].r, palette[i].g, palette[i].b);
-            const QRect area(at, picture.size());
-            for (const QRect& part : damaged.intersected(area)) {
-                const QRect in_picture = part.translated(-at);
-                for (int y = in_picture.top(); y <= in_picture.bottom(); ++y) {
-                    const uint8_t* from = pixels.row(y) + in_picture.left();
-                    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y)) + in_picture.left();
-                    for (int x = 0; x < in_picture.width(); ++x) to[x] = colours[from[x]];
-                }
+            if (device != nullptr) {
+                for (const QRect& part : damaged.intersected(area))
+                    Convert(pixels, colours, part.translated(-at), *device,
+                            part.topLeft() + device_offset);
+                return;
             }
+            QImage& picture = pictures_[child];
+            if (picture.size() != area.size() || picture.format() != format)
+                picture = QImage(area.size(), format);
+            for (const QRect& part : damaged.intersected(area))
+                Convert(pixels, colours, part.translated(-at), picture, part.topLeft() - at);
             shown.push_back({at, &picture});
-            covered += area;
         });
     }
     // Keep only the colour pictures of windows still shown.
@@ -361,7 +394,7 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
                                horizontal_->height()),
                          palette().color(QPalette::Window));
     }
-    if (presented_ && !shown.empty()) {
+    if (presented_ && !covered.isEmpty()) {
         presented_ = false;
         emit engineDrawingPainted();
     }

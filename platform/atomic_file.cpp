@@ -28,33 +28,6 @@ class Fd {
     int fd_;
 };
 
-// What a failure means, for the error text.
-const char* describe(FileError error) {
-    switch (error) {
-        case FileError::None:
-            return "done";
-        case FileError::NotFound:
-            return "no such file or folder";
-        case FileError::Exists:
-            return "the name is taken";
-        case FileError::Access:
-            return "no permission to write";
-        case FileError::Locked:
-            return "the file may not be changed (locked or immutable)";
-        case FileError::ReadOnlyVolume:
-            return "the volume is read-only";
-        case FileError::Linked:
-            return "the file has other names (hard links) that a replacement would leave behind";
-        case FileError::NoSpace:
-            return "no space left";
-        case FileError::Io:
-            return "input/output error";
-        case FileError::Other:
-            break;
-    }
-    return "the file cannot be written";
-}
-
 }  // namespace
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
@@ -62,7 +35,8 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
     static std::atomic<unsigned> counter{0};
     FileError why = FileError::None;
     const auto fail = [&](const char* what) {
-        if (error != nullptr) *error = path.string() + ": " + what + ": " + describe(why);
+        if (error != nullptr)
+            *error = path.string() + ": " + what + ": " + describe_file_error(why);
         return false;
     };
     const auto target = replace_target(path.string(), &why);

@@ -29,6 +29,9 @@ enum class FileError {
     Other
 };
 
+// What a failure means, in words for an error message ("the disk is full").
+const char* describe_file_error(FileError error);
+
 enum class OpenMode { Read, ReadWrite };
 
 // An open file descriptor; closed when destroyed. Every read and write is positioned.

@@ -65,7 +65,7 @@ TEST_F(AtomicFileTest, AFailedWriteSaysWhyInWords) {
         {plat::FileError::ReadOnlyVolume, "the volume is read-only"},
         {plat::FileError::Linked,
          "the file has other names (hard links) that a replacement would leave behind"},
-        {plat::FileError::NoSpace, "no space left"},
+        {plat::FileError::NoSpace, "the disk is full"},
         {plat::FileError::Io, "input/output error"},
         {plat::FileError::Other, "the file cannot be written"},
     };

@@ -98,17 +98,17 @@ TEST_F(ItemStock, FirstStockingAppearsWholeOrNotAtAll) {
     }
 }
 
-// A copy that fails says why in words of its own, for each kind of failure; nothing is left.
+// A copy that fails says why in words, for each kind of failure; nothing is left.
 TEST_F(ItemStock, AFailedCopySaysWhy) {
     const struct {
         plat::FileError error;
         const char* told;
     } cases[] = {
-        {plat::FileError::NotFound, "not found"},
-        {plat::FileError::Exists, "already there"},
-        {plat::FileError::Access, "not allowed (write-protected)"},
+        {plat::FileError::NotFound, "no such file or folder"},
+        {plat::FileError::Exists, "the name is taken"},
+        {plat::FileError::Access, "no permission to write"},
         {plat::FileError::NoSpace, "the disk is full"},
-        {plat::FileError::Io, "a read or write error"},
+        {plat::FileError::Io, "input/output error"},
     };
     for (const auto& c : cases) {
         plat::FileFaults faults;

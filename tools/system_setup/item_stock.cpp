@@ -19,21 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPartialMark = ".partial-";
 
-std::string reason(plat::FileError error) {
-    switch (error) {
-        case plat::FileError::NotFound:
-            return "not found";
-        case plat::FileError::Exists:
-            return "already there";
-        case plat::FileError::Access:
-            return "not allowed (write-protected)";
-        case plat::FileError::NoSpace:
-            return "the disk is full";
-        default:
-            return "a read or write error";
-    }
-}
-
 // The mode of a file the user makes: 0666 less the umask.
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
@@ -100,8 +85,8 @@ bool copy_missing_items(const fs::path& templates, const fs::path& stock, StockR
         }
         const plat::FileError error = plat::copy_file_new(it->path().string(), target.string());
         if (error != plat::FileError::None) {
-            problem =
-                "copying " + it->path().string() + " to " + target.string() + ": " + reason(error);
+            problem = "copying " + it->path().string() + " to " + target.string() + ": " +
+                      plat::describe_file_error(error);
             return false;
         }
         if (::chmod(target.c_str(), mode) != 0) {

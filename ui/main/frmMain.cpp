@@ -135,7 +135,7 @@ EngineWindowWidget* frmMain::picFullScreen() const {
     return maxMain_->picAquarium();
 }
 
-QMenu* frmMain::AddMenu(QMenu* parent, const char* name, const char* caption) {
+QMenu* frmMain::AddMenu(QMenu* parent, const QString& name, const char* caption) {
     QMenu* menu =
         parent != nullptr ? parent->addMenu(tr(caption)) : menuBar()->addMenu(tr(caption));
     menu->setObjectName(name);
@@ -144,11 +144,26 @@ QMenu* frmMain::AddMenu(QMenu* parent, const char* name, const char* caption) {
     return menu;
 }
 
-QAction* frmMain::AddItem(QMenu* parent, const char* name, const char* caption) {
+QAction* frmMain::AddItem(QMenu* parent, const QString& name, const char* caption) {
     QAction* item = parent->addAction(tr(caption));
     item->setObjectName(name);
     items_.insert(name, item);
     return item;
+}
+
+// The items of the information menu, in the menu bar and in the pop-up menu; `prefix` ("mnu" or
+// "mnuPopup") begins each item's name.
+void frmMain::AddLibraryItems(QMenu* library, const QString& prefix) {
+    QMenu* fish = AddMenu(library, prefix + "Fish", QT_TR_NOOP("魚(&F)"));
+    AddItem(fish, prefix + "FishType", QT_TR_NOOP("種類の情報(&T)..."));
+    AddItem(fish, prefix + "FishPersonal", QT_TR_NOOP("個体の情報(&P)..."));
+    AddItem(fish, prefix + "FishEgg", QT_TR_NOOP("魚卵の情報(&E)..."));
+    QMenu* plants = AddMenu(library, prefix + "Plants", QT_TR_NOOP("水草(&P)"));
+    AddItem(plants, prefix + "PlantType", QT_TR_NOOP("種類の情報(&T)..."));
+    AddItem(plants, prefix + "PlantPersonal", QT_TR_NOOP("個体の情報(&P)..."));
+    AddItem(library, prefix + "Accesories", QT_TR_NOOP("アクセサリー(&A)..."));
+    AddItem(library, prefix + "Water", QT_TR_NOOP("水(&W)..."));
+    AddItem(library, prefix + "Pathogens", QT_TR_NOOP("病原体(&D)..."));
 }
 
 void frmMain::BuildMenus() {
@@ -174,16 +189,7 @@ void frmMain::BuildMenus() {
     AddItem(edit, "mnuAquariumInfo", QT_TR_NOOP("水槽情報(&A)..."));
 
     QMenu* library = AddMenu(nullptr, "mnuLibrary", QT_TR_NOOP("情報(&L)"));
-    QMenu* fish = AddMenu(library, "mnuFish", QT_TR_NOOP("魚(&F)"));
-    AddItem(fish, "mnuFishType", QT_TR_NOOP("種類の情報(&T)..."));
-    AddItem(fish, "mnuFishPersonal", QT_TR_NOOP("個体の情報(&P)..."));
-    AddItem(fish, "mnuFishEgg", QT_TR_NOOP("魚卵の情報(&E)..."));
-    QMenu* plants = AddMenu(library, "mnuPlants", QT_TR_NOOP("水草(&P)"));
-    AddItem(plants, "mnuPlantType", QT_TR_NOOP("種類の情報(&T)..."));
-    AddItem(plants, "mnuPlantPersonal", QT_TR_NOOP("個体の情報(&P)..."));
-    AddItem(library, "mnuAccesories", QT_TR_NOOP("アクセサリー(&A)..."));
-    AddItem(library, "mnuWater", QT_TR_NOOP("水(&W)..."));
-    AddItem(library, "mnuPathogens", QT_TR_NOOP("病原体(&D)..."));
+    AddLibraryItems(library, "mnu");
 
     QMenu* attend = AddMenu(nullptr, "mnuAttend", QT_TR_NOOP("世話(&A)"));
     connect(AddItem(attend, "mnuFood", QT_TR_NOOP("餌(&F)...")), &QAction::triggered, this,
@@ -247,16 +253,7 @@ void frmMain::BuildMenus() {
     QMenu* popupLibrary = AddMenu(mnuPopup_, "mnuPopupLibrary", QT_TR_NOOP("情報(&L)"));
     // Its own translation: the pop-up menu's other items take the menu bar's letter.
     popupLibrary->setTitle(tr("情報(&L)", "pop-up menu"));
-    QMenu* popupFish = AddMenu(popupLibrary, "mnuPopupFish", QT_TR_NOOP("魚(&F)"));
-    AddItem(popupFish, "mnuPopupFishType", QT_TR_NOOP("種類の情報(&T)..."));
-    AddItem(popupFish, "mnuPopupFishPersonal", QT_TR_NOOP("個体の情報(&P)..."));
-    AddItem(popupFish, "mnuPopupFishEgg", QT_TR_NOOP("魚卵の情報(&E)..."));
-    QMenu* popupPlants = AddMenu(popupLibrary, "mnuPopupPlants", QT_TR_NOOP("水草(&P)"));
-    AddItem(popupPlants, "mnuPopupPlantType", QT_TR_NOOP("種類の情報(&T)..."));
-    AddItem(popupPlants, "mnuPopupPlantPersonal", QT_TR_NOOP("個体の情報(&P)..."));
-    AddItem(popupLibrary, "mnuPopupAccesories", QT_TR_NOOP("アクセサリー(&A)..."));
-    AddItem(popupLibrary, "mnuPopupWater", QT_TR_NOOP("水(&W)..."));
-    AddItem(popupLibrary, "mnuPopupPathogens", QT_TR_NOOP("病原体(&D)..."));
+    AddLibraryItems(popupLibrary, "mnuPopup");
     mnuPopup_->addSeparator();
     QAction* popupMenuBar = AddItem(mnuPopup_, "mnuPopupMenuBar", QT_TR_NOOP("メニューバー(&M)"));
     popupMenuBar->setCheckable(true);

@@ -102,8 +102,9 @@ class frmMain : public QMainWindow, public ToolBarOwner {
     void BuildTestMenu(QAction* before);
     void ShowTestEvent(int code, const QString& text);
     void SendTestCommand(int code);
-    QMenu* AddMenu(QMenu* parent, const char* name, const char* caption);
-    QAction* AddItem(QMenu* parent, const char* name, const char* caption);
+    QMenu* AddMenu(QMenu* parent, const QString& name, const char* caption);
+    QAction* AddItem(QMenu* parent, const QString& name, const char* caption);
+    void AddLibraryItems(QMenu* library, const QString& prefix);
     intptr_t SetupProgress(uintptr_t step);
     intptr_t LedgerFile(bool save, intptr_t lp);
     bool ToolbarMemory();

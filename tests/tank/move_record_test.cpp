@@ -99,6 +99,61 @@ class MoveRecord : public InterruptedMove {
         out["engine"] = *plat::read_file_bytes(toolbox::Get_Res_File_Path(engine_));
         return out;
     }
+
+    // Takes the version record of its fish type out of the item file `name`.
+    void drop_version_record(const std::string& name) {
+        const i16 file = Open_Res_File(std::string_view((root_ / name).string()));
+        ASSERT_GT(file, 0);
+        {
+            CurrentResFile current(file);
+            i16 id = 0;
+            {
+                files::LoadedRes type;
+                ASSERT_EQ(toolbox::Load_Cur_File_Res_By_Index(type.out(), Four_CC("FsTI"), 1), 0);
+                toolbox::Get_Res_Id(&id, type.get());
+            }
+            toolbox::ResTransaction change(file);
+            ASSERT_EQ(toolbox::Remove_Res_By_Id_No_Update(id, Four_CC("FiVe"), file), 0);
+            ASSERT_TRUE(change.commit());
+        }
+        Close_Res_File(file);
+        ASSERT_EQ(Get_Res_Error(), 0);
+    }
+
+    // Imports the moving fish, or the item file's last clutch, from the item file `item` of the
+    // state `state` in child processes killed at one write after another, from the last one back,
+    // until a kill leaves the record of the move with the individual in the aquarium file and still
+    // in the item file: whether one did. The files are left so.
+    bool interrupt_import(const std::string& state, const std::string& item, bool clutch) {
+        i64 writes = 0;
+        const auto run = [&](const plat::FileFaults& faults) {
+            if (open_all() != 0) return false;
+            plat::set_file_faults(faults);
+            const bool done = import_from(item, clutch) == 0;
+            writes = plat::file_writes_counted();
+            plat::clear_file_faults();
+            return done;
+        };
+        restore(state);
+        const std::string tank_name = fs::path(tank_).filename().string();
+        const ItemOnDisk tank_before = on_disk(tank_name);
+        const ItemOnDisk item_before = on_disk(item);
+        EXPECT_TRUE(run({}));
+        close_all();
+        for (i64 at = writes - 1; at >= 0; --at) {
+            restore(state);
+            plat::FileFaults faults;
+            faults.end_process_at_write = at;
+            test_support::run_in_child([&] { return run(faults); });
+            const ItemOnDisk in_tank = on_disk(tank_name);
+            const ItemOnDisk in_item = on_disk(item);
+            const bool in_both = clutch ? in_tank.clutches > tank_before.clutches &&
+                                              in_item.clutches == item_before.clutches
+                                        : in_tank.fish_id != 0 && in_item.fish_id != 0;
+            if (in_both && records_in_tank() > 0) return true;
+        }
+        return false;
+    }
 };
 
 // Each hostile record (or set of records), opened on the tank of the import's state: the tank
@@ -292,6 +347,167 @@ TEST_F(MoveRecord, AnImportInterruptedBetweenItsFiles_IsFinishedFromAnotherFolde
     close_all();
     EXPECT_EQ(on_disk("ann.fsh").fish_id, 0) << "Ann is in both files";
     EXPECT_EQ(records_in_tank(), 0);
+}
+
+// An item file holds the tokens of several individuals: a move of one of them that a kill
+// interrupted between the two files' commits is still proven, and finished, at the next opening
+// when a move of another individual (from another tank) put its token into the file meanwhile.
+// The item file holds Bob and the laid clutch 601; each in turn is the one whose import is
+// interrupted, the other the one whose token comes after.
+TEST_F(MoveRecord, AnInterruptedMoveStaysProven_WhenAnotherIndividualsTokenJoinsTheFile) {
+    restore("export-existing");
+    moving_ = "Bob";
+    // Bob's id in the item file is not the clutch's: a file holding a fish record of the clutch's
+    // id is open while he is exported.
+    const i16 clutch_id = on_disk("out.fsh").last_clutch_id;
+    const std::string taken = (root_ / "taken.rsrc").string();
+    Create_Res_File(std::string_view(taken));
+    const i16 taken_file = Open_Res_File(std::string_view(taken));
+    ASSERT_GT(taken_file, 0);
+    const u8 no_name[1] = {0};
+    ASSERT_EQ(
+        toolbox::Add_Res_To_File(files::new_handle_of(std::vector<u8>(4)),
+                                 disk::Fish_Info_Record::kType, clutch_id, no_name, taken_file),
+        0);
+    ASSERT_EQ(open_all(), 0);
+    ASSERT_EQ(export_to("out.fsh", true), 0);
+    close_all();
+    Close_Res_File(taken_file);
+    keep("shared");
+    const ItemOnDisk shared = on_disk("out.fsh");
+    ASSERT_EQ(shared.clutches, 1);
+    ASSERT_NE(shared.fish_id, 0);
+    ASSERT_NE(shared.fish_id, shared.last_clutch_id);
+    const std::string item_path = (root_ / "out.fsh").string();
+    struct Case {
+        const char* what;
+        bool clutch_interrupted;
+    };
+    for (const Case& c : {Case{"Bob's import, then the clutch's token", false},
+                          Case{"the clutch's import, then Bob's token", true}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(interrupt_import("shared", "out.fsh", c.clutch_interrupted))
+            << "no kill left the move half-way";
+        {
+            PendingMove other;
+            if (c.clutch_interrupted) {
+                other.item_fish = static_cast<u16>(shared.fish_id);
+            } else {
+                other.item_clutch = static_cast<u16>(shared.last_clutch_id);
+            }
+            ASSERT_EQ(New_Move_Token(other), 0);
+            const i16 item = Open_Res_File(std::string_view(item_path));
+            ASSERT_GT(item, 0);
+            toolbox::ResTransaction token(item);
+            EXPECT_EQ(Put_Move_Token(other, item), 0);
+            EXPECT_TRUE(token.commit());
+            Close_Res_File(item);
+            ASSERT_EQ(Get_Res_Error(), 0);
+        }
+        AnsweringHost host;
+        ASSERT_EQ(open_all(), 0);
+        EXPECT_TRUE(c.clutch_interrupted ? laid_clutch_in_tank() : fish_named("Bob") >= 0)
+            << "the move was not finished into the tank";
+        close_all();
+        const ItemOnDisk left = on_disk("out.fsh");
+        EXPECT_EQ(left.fish_id != 0, c.clutch_interrupted) << "Bob is not where he should be";
+        EXPECT_EQ(left.clutches, c.clutch_interrupted ? 0 : 1)
+            << "the clutch is not where it should be";
+        EXPECT_EQ(records_in_tank(), 0);
+        EXPECT_EQ(std::ranges::count(host.shown, kNoteMoveUnproven, &ShownAlert::alert), 0);
+    }
+}
+
+// An item file without its fish type's version record keeps the tokens all the same: an import
+// from it that a kill interrupted between the two files' commits is finished at the next opening,
+// the fish in the tank alone.
+TEST_F(MoveRecord, AnItemFileWithoutAVersionRecord_KeepsTheTokenThatProvesAnInterruptedImport) {
+    restore("import");
+    drop_version_record("ann.fsh");
+    keep("unversioned");
+    ASSERT_TRUE(interrupt_import("unversioned", "ann.fsh", false))
+        << "no kill left the move half-way";
+    AnsweringHost host;
+    ASSERT_EQ(open_all(), 0);
+    EXPECT_GE(fish_named(kAnn), 0);
+    close_all();
+    EXPECT_EQ(on_disk("ann.fsh").fish_id, 0) << "Ann is in both files";
+    EXPECT_EQ(records_in_tank(), 0);
+    EXPECT_EQ(std::ranges::count(host.shown, kNoteMoveUnproven, &ShownAlert::alert), 0);
+}
+
+// Putting Ann's token into her item file, with its fish type's version record or without one,
+// while memory runs out at any one allocation or the disk has no room: the put fails and frees
+// what it made, or it says done and the token is stored, so that a record of her move proves
+// itself at the next opening.
+TEST_F(MoveRecord, ATokenThatCannotBePut_IsToldAndFreed_OneThatWasProvesItsMove) {
+    restore("import");
+    const auto held = ann_and_clutch_in("ann.fsh").first;
+    ASSERT_TRUE(held);
+    const Individual ann{static_cast<u16>(on_disk("ann.fsh").fish_id), held->own_id, kAnn};
+    const std::string item_path = (root_ / "ann.fsh").string();
+    drop_version_record("ann.fsh");
+    keep("unversioned");
+    // Puts Ann's token with the allocation after `after` more failing (-1: none) or with the
+    // disk full, and commits it when the put said done: the put's code, and whether the
+    // allocation failure was reached. A failed put leaves no memory behind once the file is
+    // closed.
+    const auto put = [&](long after, bool disk_full, std::array<u8, 16>& token) {
+        PendingMove move;
+        move.item_fish = ann.item_fish;
+        EXPECT_EQ(New_Move_Token(move), 0);
+        token = *move.token;
+        const std::size_t blocks = toolbox::pool().live_blocks();
+        const i16 item = Open_Res_File(std::string_view(item_path));
+        EXPECT_GT(item, 0);
+        i16 e = 0;
+        bool reached = false;
+        {
+            toolbox::ResTransaction change(item);
+            plat::FileFaults faults;
+            if (disk_full) faults.free_space = 0;
+            plat::set_file_faults(faults);
+            toolbox::pool().fail_after(after);
+            e = Put_Move_Token(move, item);
+            reached = after >= 0 && !toolbox::pool().failure_pending();
+            toolbox::pool().fail_after(-1);
+            plat::clear_file_faults();
+            if (e == 0) {
+                EXPECT_TRUE(change.commit());
+            }
+        }
+        Close_Res_File(item);
+        Get_Res_Error();
+        if (e != 0) {
+            EXPECT_EQ(toolbox::pool().live_blocks(), blocks) << "the failed put left memory behind";
+        }
+        return std::pair{e, reached};
+    };
+    // Whether a record of Ann's export into the item file with `token` proves itself: the opening
+    // tells no unproven move.
+    const auto proves = [&](const std::array<u8, 16>& token) {
+        write_records({record(4, ann, *plat::utf8_to_cp932(item_path), token)});
+        AnsweringHost host;
+        EXPECT_EQ(open_all(), 0);
+        close_all();
+        return std::ranges::count(host.shown, kNoteMoveUnproven, &ShownAlert::alert) == 0;
+    };
+    for (const char* state : {"import", "unversioned"}) {
+        SCOPED_TRACE(state);
+        std::array<u8, 16> token{};
+        restore(state);
+        EXPECT_NE(put(-1, true, token).first, 0) << "a put onto a full disk said done";
+        for (long after = 0;; ++after) {
+            SCOPED_TRACE(testing::Message() << "allocation " << after);
+            ASSERT_LT(after, 1000);
+            restore(state);
+            const auto [e, reached] = put(after, false, token);
+            if (e == 0) {
+                EXPECT_TRUE(proves(token)) << "the put said done, but the token is not stored";
+            }
+            if (HasFailure() || !reached) break;
+        }
+    }
 }
 
 }  // namespace

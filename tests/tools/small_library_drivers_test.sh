@@ -82,12 +82,20 @@ refused lumarind-spawn "lumarind-spawn: $work/none.fsh: not copied: no such file
 full=(env LD_PRELOAD="$preload" LUMARIND_TEST_DISK_FULL_FROM=0 LUMARIND_TEST_FREE_SPACE=1000)
 refused lumarind-spawn "lumarind-spawn: result 0: not copied: the disk is full (1000 bytes free" \
   "${full[@]}" "$bin/lumarind-spawn" copy "$work/out/3200-guppy.fsh" "$work/into/full.fsh"
+# A disk full from the first write keeps the fish file from being made (result 2); one full from
+# the second lets it be made but not hold the species (result 6): both are told as a full disk.
 mkdir "$work/full"
-if out=$("${full[@]}" "$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 4 "$work/full"); then
-  fail "a generation on a full disk succeeded: $out"
-fi
-[[ $out == "result "[26]": "*"; the disk is full (1000 bytes free"* ]] || fail "generation on a full disk: $out"
-[ -z "$(ls -A "$work/full")" ] && [ ! -e "$work/into/full.fsh" ] || fail "a full disk left files"
+for case in "0 2" "1 6"; do
+  read -r from result <<<"$case"
+  if out=$(env LD_PRELOAD="$preload" LUMARIND_TEST_DISK_FULL_FROM="$from" LUMARIND_TEST_FREE_SPACE=1000 \
+           "$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 4 "$work/full"); then
+    fail "a generation on a disk full from write $from succeeded: $out"
+  fi
+  [[ $out == "result $result: "*"; the disk is full (1000 bytes free"* ]] ||
+    fail "generation on a disk full from write $from: $out"
+  [ -z "$(ls -A "$work/full")" ] || fail "a disk full from write $from left files"
+done
+[ ! -e "$work/into/full.fsh" ] || fail "a full disk left a copy"
 # What `japanese` answers means, and count 21 of a fish type without egg records is refused
 # with the reason before anything is written.
 out=$(LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 "$bin/lumarind-spawn" japanese)

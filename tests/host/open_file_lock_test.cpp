@@ -2,6 +2,7 @@
 // that another opener is refused. A lock of the test's own stands in for another process: two
 // locks on one file conflict within a process just as between two.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,40 @@ TEST_F(OpenFileLockTest, ImportSource_IsLockedFromOpenImportToCloseImport) {
     EXPECT_EQ(api_.CloseImport(aquarium_, source), 1);
     EXPECT_EQ(other_opener(fish), Status::Locked);
     ASSERT_EQ(api_.Close(aquarium_), 1);
+}
+
+// A new aquarium is held from its making until it is closed, whether it replaced a file or not,
+// as an opened one is.
+TEST_F(OpenFileLockTest, NewTank_IsLockedUntilClosed) {
+    const std::string replaced = make_aquarium("replaced.lmn");
+    for (const std::string& tank : {path_in_work("new.lmn"), replaced}) {
+        SCOPED_TRACE(tank);
+        ASSERT_EQ(api_.New(aquarium_, tank.c_str(), 640, 480), 1);
+        EXPECT_EQ(other_opener(tank), Status::InUse);
+        ASSERT_EQ(api_.Close(aquarium_), 1);
+        EXPECT_EQ(other_opener(tank), Status::Locked);
+    }
+}
+
+// A file that the opening refuses as no aquarium file is let go at once: another opener takes it.
+TEST_F(OpenFileLockTest, FileRefusedAsNoAquarium_IsLetGo) {
+    const std::string notes = path_in_work("notes.lmn");
+    std::ofstream(notes) << "a keeper's notes\n";
+    EXPECT_EQ(api_.Open(aquarium_, notes.c_str()), 0);
+    EXPECT_EQ(other_opener(notes), Status::Locked);
+}
+
+// An import source that the program never closed is let go, with the tank, when the engine is
+// unregistered.
+TEST_F(OpenFileLockTest, ImportSourceLeftOpen_IsLetGoAtUnregistration) {
+    const std::string tank = make_aquarium("tank.lmn");
+    const std::string fish = fish_file("ann.fsh");
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    ASSERT_GT(api_.OpenImport(aquarium_, fish.c_str()), 0);
+    EXPECT_EQ(other_opener(fish), Status::InUse);
+    unregister_engine();
+    EXPECT_EQ(other_opener(fish), Status::Locked);
+    EXPECT_EQ(other_opener(tank), Status::Locked);
 }
 
 }  // namespace

@@ -41,9 +41,11 @@ class UpdaterLibraryTest : public UpdaterTest {
         std::string err;  // standard error: each refusal and its reason
         int status = -1;
     };
-    DriverRun run_driver(const std::string& arguments) {
+    // `environment` goes before the driver's command ("env NAME=VALUE ... ").
+    DriverRun run_driver(const std::string& arguments, const std::string& environment = "") {
         const std::string err_file = path("driver.err");
-        const std::string command = std::string(DRIVER) + " " + arguments + " 2>" + err_file;
+        const std::string command =
+            environment + std::string(DRIVER) + " " + arguments + " 2>" + err_file;
         FILE* pipe = popen(command.c_str(), "r");
         DriverRun run;
         std::array<char, 256> chunk{};
@@ -125,6 +127,38 @@ TEST_F(UpdaterLibraryTest, Driver_ConvertsEachFileAndReportsTheOnesItCannot) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find(tank + ": up to date: nothing to do"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
+}
+
+// A disk that fills up from one write or another of the run: the file is converted, or the
+// conversion is refused with the reason (the opening's or the conversion's) and the file is left
+// of its older version, which a run with room converts.
+TEST_F(UpdaterLibraryTest, Driver_OnADiskThatFillsUp_ConvertsOrRefusesSaying_TheFileLeftOld) {
+    bool conversion_refused = false;
+    for (int from = 0; from < 20; ++from) {
+        SCOPED_TRACE(testing::Message() << "disk full from write " << from);
+        const std::string fish =
+            write_old("guppy" + std::to_string(from) + ".fsh", old_fish_file());
+        const std::string converted = fish + ": of an older version: converted\n";
+        DriverRun run = run_driver(fish, "env LD_PRELOAD=" DISK_FAULTS_PRELOAD
+                                         " LUMARIND_TEST_DISK_FULL_FROM=" +
+                                             std::to_string(from) + " ");
+        if (run.status == 0) {
+            EXPECT_EQ(run.out, converted);
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("lumarind-update: " + fish + ": not converted: ", 0), 0u)
+            << run.err;
+        if (run.err.find(": not converted: of an older version, ") != std::string::npos) {
+            conversion_refused = true;
+            EXPECT_NE(run.err.find("; the file is unchanged\n"), std::string::npos) << run.err;
+        }
+        run = run_driver(fish);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, converted);
+    }
+    EXPECT_TRUE(conversion_refused) << "no full disk reached the conversion";
 }
 
 }  // namespace

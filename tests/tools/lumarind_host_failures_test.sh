@@ -70,6 +70,16 @@ lacks "not done"
 fish=$("${host[@]}" info "$work/t.lmn" | sed -n 's/^fish \([0-9]*\),.*/\1/p')
 [ "$fish" = 3 ] || { echo "FAILED: the tank holds $fish fish, not 3"; failures=$((failures + 1)); }
 expect 1 "not done: the engine reported a failure" "${renames[@]}" run "$work/t.lmn" 0
+# A picture that the disk has no room for, from one write or another, or that cannot be renamed
+# into place, leaves no work file beside it.
+mkdir "$work/pictures"
+for fault in $(seq -f "LUMARIND_TEST_DISK_FULL_FROM=%g" 0 8) LUMARIND_TEST_FAIL_RENAMES_FROM=0; do
+  env LD_PRELOAD="$preload" LUMARIND_TEST_FREE_SPACE=1000 "$fault" \
+    "${host[@]}" picture "$work/t.lmn" 1 0 "$work/pictures/p.png" 32 32 >/dev/null 2>&1
+  left=$(ls -A "$work/pictures" | grep -v '^p\.png$')
+  [ -z "$left" ] || { echo "FAILED: $fault left $left"; failures=$((failures + 1)); }
+  rm -f "$work/pictures/"*
+done
 
 # A tank whose accessory record claims more bytes than the file holds is refused as damaged at
 # open, never run while every save fails.

@@ -65,6 +65,18 @@ expect 1 "is a folder, not an aquarium file" "${host[@]}" snapshot "$work/tanks"
 expect 1 "was not opened" "$bin/lumarind-host" --engine "$work/engine-en/Lumarind.so" \
   --lang en run "$work/tanks/victim.txt" 1
 expect 0 "" "${host[@]}" run "$work/tanks/t1.lmn" 1
+# A picture is not written over a file of several names (the others would keep the old one) nor
+# through a link that loops, each refusal with its own reason; the file and its other name stay.
+echo "a keeper's picture" > "$work/pic.png"
+ln "$work/pic.png" "$work/pic-also.png"
+ln -s "$work/loop.png" "$work/loop.png"
+pic_sum=$(md5sum < "$work/pic.png")
+expect 1 "NOT written: the file has other names (hard links), which a replacement would leave behind" \
+  "${host[@]}" picture "$work/tanks/t1.lmn" 1 0 "$work/pic.png" 32 32
+expect 1 "NOT written: the file cannot be replaced (it may not be written, or its link leads nowhere)" \
+  "${host[@]}" picture "$work/tanks/t1.lmn" 1 0 "$work/loop.png" 32 32
+unchanged "$work/pic.png" "$pic_sum"
+unchanged "$work/pic-also.png" "$pic_sum"
 # A damaged tank is called damaged, never locked or read-only; a read-only one is called so.
 head -c 3000 "$work/tanks/t1.lmn" > "$work/tanks/truncated.lmn"
 head -c 3000 /dev/urandom > "$work/tanks/garbage.lmn"

@@ -101,6 +101,21 @@ expect 0 "lumarind-host " "${host[@]}" --version
 expect 1 "so there is no item 5" "${host[@]}" import "$work/tanks/t1.lmn" \
   "$(ls "$data"/items/foods/*.fd | head -1)" 9 5
 
+# --later alone puts the engine's clock whole days on, --clock-rate alone makes it run faster: the
+# tank's clock, stored at closing, is that far ahead of one run at the same time without them.
+clock_of() { "${host[@]}" info "$1" | sed -n 's/^clock \([0-9]*\) .*/\1/p'; }
+for tank in later rate plain; do cp "$work/tanks/t1.lmn" "$work/tanks/$tank.lmn"; done
+expect 0 "" "${host[@]}" --later 1 run "$work/tanks/later.lmn" 0
+expect 0 "" "${host[@]}" --clock-rate 100 run "$work/tanks/rate.lmn" 30
+expect 0 "" "${host[@]}" run "$work/tanks/plain.lmn" 0
+plain=$(clock_of "$work/tanks/plain.lmn")
+later=$(( $(clock_of "$work/tanks/later.lmn") - plain ))
+rate=$(( $(clock_of "$work/tanks/rate.lmn") - plain ))
+(( later > 86400 - 60 && later <= 86400 )) ||
+  { echo "FAILED: --later 1 put the clock $later seconds on"; failures=$((failures + 1)); }
+(( rate >= 20 )) ||
+  { echo "FAILED: --clock-rate 100 left the clock $rate seconds ahead"; failures=$((failures + 1)); }
+
 LUMARIND_SYSTEM_ROOT=$work/bare-root expect 1 "is not set up for this user; run once:" \
   "${host[@]}" new "$work/tanks/t2.lmn" 640 480
 

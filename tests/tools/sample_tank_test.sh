@@ -75,6 +75,21 @@ rose=$(join <(echo "$before") <(echo "$after") | awk '$3 > $2' | wc -l)
 [ "$rose" -gt 0 ] || fail "no fish ate; fullness before and after:
 $(join <(echo "$before") <(echo "$after"))"
 
+# A description that names its fish gets each of them of the sex it names (the neon tetra's genes
+# do not decide it).
+python3 - "$recipe" "$work/named.json" <<'PY'
+import json, sys
+recipe = json.load(open(sys.argv[1]))
+recipe.pop("left_out", None)
+recipe["fish"] = [{"type": "0200-neon-tetra", "sex": sex} for sex in ("M", "F", "F")]
+json.dump(recipe, open(sys.argv[2], "w"))
+PY
+"${host[@]}" new "$work/named.lmn" 640 480 >/dev/null 2>&1 || fail "a tank for the named fish"
+"$bin/lumarind-sample-tank" "$work/named.lmn" "$work/named.json" "$data" ||
+  fail "stocking the named fish"
+sexes=$("${host[@]}" list "$work/named.lmn" 2 201 2>/dev/null | cut -f3 | tr '\n' ' ')
+[ "$sexes" = "オス メス メス " ] || fail "the named fish are of the sexes $sexes, not male, female, female"
+
 # A description naming a plant file that does not exist: refused, the tank unchanged.
 sed 's/"vallisneria"/"no-such-plant"/' "$recipe" > "$work/bad.json"
 before=$(md5sum < "$tank")

@@ -19,6 +19,12 @@ void HeadlessHost::window_changed(Window, WindowChange) {
 
 void HeadlessHost::present(Window, const Bounds&) {
     presents_.fetch_add(1);
+    shows_.fetch_add(1);
+}
+
+void HeadlessHost::present_all(const std::vector<std::pair<Window, Bounds>>& areas) {
+    presents_.fetch_add(areas.size());
+    shows_.fetch_add(1);
 }
 
 bool HeadlessHost::pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

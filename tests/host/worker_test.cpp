@@ -109,14 +109,43 @@ TEST_F(Worker, Drawing_ShownWhenTheWorkerRestsOrAFrameLater) {
             plat::present(tank, {0, 0, 10, 10});
             drawn.fetch_add(1);
         };
-        const uint64_t before = display.presents();
+        const uint64_t before = display.presents(), shows_before = display.shows();
         engine.start_worker();
         EXPECT_TRUE(pump_until([&] { return display.presents() >= before + 3; }));
         engine.stop_worker();
         // Nothing drawn is lost: the worker shows what it still held when it stopped.
         EXPECT_EQ(display.presents(), before + drawn.load());
+        // A busy worker's turns of a frame reach the screen together.
+        if (busy) {
+            EXPECT_LT(display.shows() - shows_before, drawn.load());
+        }
         steps.on_tick = nullptr;
     }
+}
+
+// The interface takes the lock just after a turn drew: what that turn drew is shown while the
+// interface keeps the lock, not held back until the worker gets a turn again.
+TEST_F(Worker, Drawing_ShownWhileTheInterfaceHoldsTheLock) {
+    steps.busy = true;
+    std::atomic<bool> in_turn{false}, drew{false};
+    steps.on_tick = [&] {
+        if (drew.load()) return;
+        in_turn.store(true);
+        // Drawn once the interface waits for the lock, so that it is the next to get it.
+        ASSERT_TRUE(
+            test_support::wait_until([&] { return engine.lock().read_mutex().waiting() > 0; }));
+        plat::present(tank, {0, 0, 10, 10});
+        drew.store(true);
+    };
+    const uint64_t before = display.presents();
+    engine.start_worker();
+    ASSERT_TRUE(pump_until([&] { return in_turn.load(); }));
+    ASSERT_EQ(LMGetReadSignalObject(), 1);
+    EXPECT_TRUE(drew.load());
+    EXPECT_TRUE(pump_until([&] { return display.presents() >= before + 1; }));
+    EXPECT_EQ(LMReleaseReadSignalObject(), 1);
+    engine.stop_worker();
+    steps.on_tick = nullptr;
 }
 
 TEST_F(Worker, FailingAnimation_SkipsTheSimulationStep) {

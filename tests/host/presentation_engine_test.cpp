@@ -254,6 +254,38 @@ TEST_F(PresentationEngineTest, TankOffTheScreen_IsDrawnWhenBackNotBefore) {
     ASSERT_EQ(api_.Close(aquarium_), 1);
 }
 
+// Back on the screen without a paint (the program's paint does not wait for a worker that holds
+// the lock): the worker's next turn rebuilds the whole picture, not only what moved meanwhile.
+TEST_F(PresentationEngineTest, TankOffTheScreen_IsRebuiltWholeByTheWorkerWhenBack) {
+    const std::string path = make_aquarium("off_worker.lmn");
+    fill_tank(path, Get_Current_Seconds());
+    const auto window = static_cast<plat::Window>(aquarium_);
+    const plat::Window picture = pictures_->tank_picture();
+    ASSERT_TRUE(plat::set_visible(picture, false));
+    ASSERT_EQ(api_.Open(aquarium_, path.c_str()), 1);
+    plat::pump_messages();
+    const WindowPicture hidden = window_picture(window, "engine_tank_off_screen_worker");
+    ASSERT_EQ(hidden.colours, 1);
+    size_t blank = 0;
+    while (!hidden.used[blank]) ++blank;
+    // The bottom row (the tank's floor) in the colour the window had while off the screen: only
+    // a whole picture draws it, the fish that move meanwhile never reach it.
+    const auto floor_blank = [&] {
+        bool blank_seen = true;
+        plat::read_surface(window, [&](const plat::Surface& s, const plat::Palette&) {
+            blank_seen = false;
+            for (int x = 0; x < s.width(); ++x) blank_seen |= s.at(x, s.height() - 1) == blank;
+        });
+        return blank_seen;
+    };
+    ASSERT_TRUE(floor_blank());
+    ASSERT_TRUE(plat::set_visible(picture, true));
+    // No message is served meanwhile: the paint that showing the window asks for does not run.
+    EXPECT_TRUE(test_support::wait_until([&] { return !floor_blank(); }));
+    window_picture(window, "engine_tank_back_by_the_worker");
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+}
+
 TEST_F(PresentationEngineTest, LargeTank_ScrollsByLinesPagesAndReleasedThumb) {
     const std::string path = make_aquarium("large.lmn", 1200, 900);
     const auto window = static_cast<plat::Window>(aquarium_);

@@ -3,9 +3,9 @@
 # lumarind-spawn writes a fish file from a generated fish-type file, refuses a bad count and
 # copies a file; lumarind-upgrade brings a set-up installation up to version 1700, and names
 # what is missing when it cannot; lumarind-update converts a file or says why it does not.
-#   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP DISK_FAULTS_PRELOAD
+#   small_library_drivers_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP DISK_FAULTS_PRELOAD REZ
 set -euo pipefail
-bin=$1 data=$2 setup=$3 preload=$4
+bin=$1 data=$2 setup=$3 preload=$4 rez=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LUMARIND_SYSTEM_ROOT=$work/root
@@ -105,6 +105,28 @@ out=$(LC_ALL=C "$bin/lumarind-spawn" japanese)
 [[ $out == "japanese: 0: "*"is not Japanese" ]] || fail "japanese: $out"
 refused lumarind-spawn "lumarind-spawn: COUNT 21 also copies the species' egg records, and $data/fish-types/3200-guppy.fty has no EggI, EggH, EGPP; give a count from 2 to 20" \
   "$bin/lumarind-spawn" "$data/fish-types/3200-guppy.fty" 21 "$work/out22"
+# A fish type that holds its species' egg records (the guppy's records, and an EggI, EggH and
+# EGPP under its species) is taken with COUNT 21, and the fish file gets the egg records.
+guppy=$data/fish-types/3200-guppy.fty
+mkdir "$work/eggs" "$work/out21"
+species=$("$rez" list "$guppy" | awk '$1 == "FsTI" {print $2}')
+n=0
+while IFS= read -r line; do
+  # The type is the line's first four characters: it may end in a space.
+  type=${line:0:4}
+  read -r id _ name <<<"${line:4}"
+  n=$((n + 1))
+  "$rez" extract "$guppy" "$type" "$id" "$work/eggs/$n"
+  echo "\"$type\" $id ${name:+name \"$name\" }file $n"
+done < <("$rez" list "$guppy") > "$work/eggs/manifest"
+"$rez" extract "$guppy" EGPC "$species" "$work/eggs/picture"
+printf '%s\n' "EggI $species hex 00000000" "EggH $species hex 00000000" \
+  "EGPP $species file picture" >> "$work/eggs/manifest"
+"$rez" build "$work/eggs/manifest" "$work/eggs.fty" >/dev/null
+out=$("$bin/lumarind-spawn" "$work/eggs.fty" 21 "$work/out21" 2>&1) || fail "COUNT 21 with egg records: $out"
+for type in EggI EggH EGPP; do
+  "$rez" list "$work/out21/eggs.fsh" | grep -q "^$type " || fail "COUNT 21 copied no $type"
+done
 # The Save As answer as an option, for the copy and for a generation that asks for its file.
 out=$("$bin/lumarind-spawn" --save-as "$work/copy2.fsh" copy "$work/out/3200-guppy.fsh" 2>/dev/null)
 cmp -s "$work/out/3200-guppy.fsh" "$work/copy2.fsh" || fail "copy --save-as: $out"

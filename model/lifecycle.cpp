@@ -106,6 +106,7 @@ OsErr Reset_Simulation() {
     w.tablets.clear();
     w.display.window_port = nullptr;
     w.display.work_offscreen = nullptr;
+    w.display.still_layer = nullptr;
     w.display.scroll_origin = Point16{};
     w.display.update_region = nullptr;
     w.pending_gift = kNoIndex;

@@ -12,9 +12,11 @@ namespace toolbox {
 struct Offscreen_Port;
 struct Region_Block;
 }  // namespace toolbox
-// Defined by the tank presentation: one group of frame sets with its step tables.
+// Defined by the tank presentation: one group of frame sets with its step tables, and the tank's
+// background with its still objects kept between redraws.
 namespace presentation {
 struct SpriteGroup;
+class StillLayer;
 }
 namespace sim {
 // Defined by the group processes: the care duty of a parent fish.
@@ -28,6 +30,7 @@ namespace model {
 using OffscreenRef = std::shared_ptr<toolbox::Offscreen_Port>;
 using RegionRef = std::shared_ptr<toolbox::Region_Block>;
 using SpriteGroupRef = std::shared_ptr<presentation::SpriteGroup>;
+using StillLayerRef = std::shared_ptr<presentation::StillLayer>;
 using CareRef = std::shared_ptr<sim::Care_Record>;
 using LinkRef = std::shared_ptr<sim::LinkRecord>;
 

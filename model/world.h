@@ -58,6 +58,9 @@ struct TankDisplayState {
     // update region.
     OffscreenRef window_port;
     OffscreenRef work_offscreen;
+    // The background and the objects that stood still, which a redraw of the whole tank starts
+    // from.
+    StillLayerRef still_layer;
     toolbox::Point16 scroll_origin;
     RegionRef update_region;
     // Work regions of the animation, made when the tank picture is opened.

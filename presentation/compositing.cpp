@@ -37,6 +37,7 @@ using toolbox::kCopyTransparent;
 using toolbox::kModeBlend;
 using toolbox::Make_Sprite_Scale_Tables;
 using toolbox::Map_Rect;
+using toolbox::Mark_Pixel_Maps;
 using toolbox::New_Region;
 using toolbox::Offscreen_Port;
 using toolbox::OwnedRegion;
@@ -79,6 +80,22 @@ Offscreen_Port* background_picture() {
 void copy_picture(Offscreen_Port* picture, const Rect16& from, Offscreen_Port* tank,
                   const Rect16& onto, i16 mode, Region mask) {
     Copy_Offscreen_Bits(picture->pixel_map, tank->pixel_map, &from, &onto, mode, mask);
+}
+
+// Copies the part of a picture placed at `rect` that meets the area; with a mark of 0..255 the
+// pixels it would write take the mark instead.
+void copy_placed_picture(Offscreen_Port* picture, const Rect16& rect, const Rect16& area,
+                         Region mask, int mark, Offscreen_Port* tank) {
+    Rect16 part;
+    if (picture == nullptr || !Intersect_Rect(&rect, &area, &part)) return;
+    Rect16 from = part;
+    Map_Rect(&from, &rect, &picture->port_rect);
+    if (mark < 0) {
+        copy_picture(picture, from, tank, part, kCopyTransparent, mask);
+    } else {
+        Mark_Pixel_Maps(Port_Pixel_Map(picture), Port_Pixel_Map(tank), &from, &part,
+                        static_cast<u8>(mark));
+    }
 }
 
 void draw_packed(const Scene_Object& object, const Packed_Sprite& sprite, const Rect16& rect,
@@ -145,17 +162,23 @@ void Draw_Scene_Object(const Scene_Object& object, const Rect16& area, Region ma
     if (object.pose == kHiddenPose) return;
     Rect16 part;
     if (!Intersect_Rect(&object.rect, &area, &part)) return;
-    if (object.type == kSceneFish && !Is_Fish_Species_3400(object.index)) {
+    if (!Drawn_From_Picture(object)) {
         Rect16 clip = part;
         Map_Rect(&clip, &object.rect, &object.sprite.frame);
         draw_packed(object, object.sprite, object.rect, clip, tank);
         return;
     }
-    Offscreen_Port* picture = object.picture.get();
-    if (picture == nullptr) return;
-    Rect16 from = part;
-    Map_Rect(&from, &object.rect, &picture->port_rect);
-    copy_picture(picture, from, tank, part, kCopyTransparent, mask);
+    copy_placed_picture(object.picture.get(), object.rect, area, mask, -1, tank);
+}
+
+void Mark_Pictured_Object(const Scene_Object& object, const Rect16& area, u8 mark,
+                          Offscreen_Port* marks) {
+    if (object.pose != kHiddenPose)
+        copy_placed_picture(object.picture.get(), object.rect, area, nullptr, mark, marks);
+}
+
+bool Drawn_From_Picture(const Scene_Object& object) {
+    return object.type != kSceneFish || Is_Fish_Species_3400(object.index);
 }
 
 void Draw_Sprites_Below(i16 index, Rect16 area, Region mask, Offscreen_Port* tank) {
@@ -168,15 +191,12 @@ void Draw_Sprites_Above(i16 index, Rect16 area, Region mask, Offscreen_Port* tan
 
 void Draw_Food_Pieces_In_Rect(i16 count, Rect16 area, Region mask, Offscreen_Port* tank) {
     const FoodPieceList& pieces = world().food_pieces;
-    for (i16 i = 0; i < count && i < pieces.count(); ++i) {
-        const Food_Piece& piece = pieces[i];
-        Offscreen_Port* picture = piece.picture.get();
-        Rect16 part;
-        if (picture == nullptr || !Intersect_Rect(&piece.rect, &area, &part)) continue;
-        Rect16 from = part;
-        Map_Rect(&from, &piece.rect, &picture->port_rect);
-        copy_picture(picture, from, tank, part, kCopyTransparent, mask);
-    }
+    for (i16 i = 0; i < count && i < pieces.count(); ++i)
+        Draw_Food_Piece(pieces[i], area, mask, tank);
+}
+
+void Draw_Food_Piece(const Food_Piece& piece, Rect16 area, Region mask, Offscreen_Port* tank) {
+    copy_placed_picture(piece.picture.get(), piece.rect, area, mask, -1, tank);
 }
 
 void Ripple_Rect(i16 radius, Point16 centre, Rect16& out) {

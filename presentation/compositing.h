@@ -26,9 +26,17 @@ void Draw_Sprites_Above(i16 index, toolbox::Rect16 area, toolbox::Region mask,
 // Draws one scene object where it meets the area (hidden objects never).
 void Draw_Scene_Object(const model::Scene_Object& object, const toolbox::Rect16& area,
                        toolbox::Region mask, toolbox::Offscreen_Port* tank);
-// The food pieces 0 .. count - 1 that meet the area.
+// Whether the object is drawn from its picture (every object but the fish drawn from frames).
+bool Drawn_From_Picture(const model::Scene_Object& object);
+// Writes `mark` into `marks` where Draw_Scene_Object would draw a shown object drawn from its
+// picture (same area, marks of the tank's size).
+void Mark_Pictured_Object(const model::Scene_Object& object, const toolbox::Rect16& area, u8 mark,
+                          toolbox::Offscreen_Port* marks);
+// The food pieces 0 .. count - 1 that meet the area, and one piece.
 void Draw_Food_Pieces_In_Rect(i16 count, toolbox::Rect16 area, toolbox::Region mask,
                               toolbox::Offscreen_Port* tank);
+void Draw_Food_Piece(const model::Food_Piece& piece, toolbox::Rect16 area, toolbox::Region mask,
+                     toolbox::Offscreen_Port* tank);
 // The lower half discs of the dissolving medicine tablets that meet the area.
 void Draw_Dropped_Items_Over(toolbox::Rect16 area, toolbox::Region mask,
                              toolbox::Offscreen_Port* tank);

@@ -5,6 +5,7 @@
 #include "presentation/compositing.h"
 #include "presentation/display_flags.h"
 #include "presentation/name_labels.h"
+#include "presentation/still_layer.h"
 #include "presentation/tank_off_screen.h"
 #include "presentation/tank_world.h"
 #include "simulation/fish_traits.h"
@@ -71,12 +72,23 @@ void clamp_fish_to_world(const Rect16& world_rect) {
     }
 }
 
-// Every layer of one rectangle of the tank, each clipped to it.
-void rebuild_rect(const Rect16& area, Offscreen_Port* background, Offscreen_Port* tank) {
+StillLayer& still_layer() {
+    model::StillLayerRef& layer = world().display.still_layer;
+    if (!layer) layer = std::make_shared<StillLayer>();
+    return *layer;
+}
+
+// Every layer of one rectangle of the tank, each clipped to it; in a redraw of the whole tank the
+// still layer stands for the background and the objects that stood still.
+void rebuild_rect(const Rect16& area, Offscreen_Port* background, Offscreen_Port* tank,
+                  bool whole_tank) {
     const World& w = world();
-    Copy_Offscreen_Bits(background->pixel_map, tank->pixel_map, &area, &area, kCopyOpaque, nullptr);
-    Draw_Food_Pieces_In_Rect(w.food_pieces.count(), area, nullptr, tank);
-    Draw_Sprites_Above(0, area, nullptr, tank);
+    if (!whole_tank || !still_layer().draw_tank(background, tank)) {
+        Copy_Offscreen_Bits(background->pixel_map, tank->pixel_map, &area, &area, kCopyOpaque,
+                            nullptr);
+        Draw_Food_Pieces_In_Rect(w.food_pieces.count(), area, nullptr, tank);
+        Draw_Sprites_Above(0, area, nullptr, tank);
+    }
     {
         // Ripples are painted whole: the clip keeps them inside the rectangle.
         const CurrentPortScope keep(tank);
@@ -117,13 +129,14 @@ i16 Redraw_Tank_Region(Region region) {
     clamp_fish_to_world(world_rect);
     if (Put_Off_Tank_Drawing()) return 0;
     if (region == nullptr || !region->handle) {
-        rebuild_rect(world_rect, background, tank);
+        rebuild_rect(world_rect, background, tank, true);
     } else {
         for (const plat::Rect& r : region->handle->rects()) {
             const Rect16 area{static_cast<i16>(r.top), static_cast<i16>(r.left),
                               static_cast<i16>(r.bottom), static_cast<i16>(r.right)};
             Rect16 inside;
-            if (Intersect_Rect(&area, &world_rect, &inside)) rebuild_rect(inside, background, tank);
+            if (Intersect_Rect(&area, &world_rect, &inside))
+                rebuild_rect(inside, background, tank, false);
         }
     }
     if (Offscreen_Port* port = Tank_Window_Port()) Copy_Tank_To_Window(port, region);

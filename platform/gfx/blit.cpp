@@ -156,6 +156,47 @@ struct Transparent {
     }
 };
 
+struct Mark {
+    uint8_t key;
+    uint8_t value;
+    void run(uint8_t* d, const uint8_t* s, size_t n) const {
+        for (size_t i = 0; i < n; ++i) d[i] = s[i] == key ? d[i] : value;
+    }
+    void scaled(uint8_t* d, const uint8_t* s, const int32_t* cols, size_t n) const {
+        for (size_t i = 0; i < n; ++i)
+            if (s[cols[i]] != key) d[i] = value;
+    }
+};
+
+// One chunk: the source's bytes where the rank is above `rank`, the destination's elsewhere.
+template <typename Chunk>
+inline void ranked_chunk(uint8_t* d, const uint8_t* s, const uint8_t* ranks, Chunk rank) {
+    Chunk from, onto, r;
+    std::memcpy(&from, s, sizeof(Chunk));
+    std::memcpy(&onto, d, sizeof(Chunk));
+    std::memcpy(&r, ranks, sizeof(Chunk));
+    const auto taken = reinterpret_cast<Chunk>(r > rank);
+    onto = (from & taken) | (onto & ~taken);
+    std::memcpy(d, &onto, sizeof(Chunk));
+}
+
+// As blend_chunks: whole chunks, then one more ending at the row's end.
+LUMARIND_ROW_CLONES void ranked_row(uint8_t* __restrict d, const uint8_t* __restrict s,
+                                    const uint8_t* __restrict ranks, size_t n, uint8_t rank) {
+    if (n >= sizeof(Bytes32)) {
+        const Bytes32 r = Bytes32{} + rank;
+        size_t i = 0;
+        for (; i + sizeof(Bytes32) <= n; i += sizeof(Bytes32))
+            ranked_chunk(d + i, s + i, ranks + i, r);
+        if (i < n) {
+            const size_t last = n - sizeof(Bytes32);
+            ranked_chunk(d + last, s + last, ranks + last, r);
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) d[i] = ranks[i] > rank ? s[i] : d[i];
+}
+
 struct Combine {
     RasterOp op;
     uint8_t apply(uint8_t s, uint8_t d) const {
@@ -198,6 +239,16 @@ bool blit(const Surface& dst, const Rect& dst_rect, const Surface& src, const Re
         return copy_rows(dst, dst_rect, src, src_rect, clip,
                          Transparent{static_cast<uint8_t>(transparent)});
     return copy_rows(dst, dst_rect, src, src_rect, clip, Opaque{});
+}
+
+bool blit_mark(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+               const Rect& clip, uint8_t transparent, uint8_t value) {
+    return copy_rows(dst, dst_rect, src, src_rect, clip, Mark{transparent, value});
+}
+
+void copy_bytes_ranked_above(uint8_t* d, const uint8_t* s, const uint8_t* ranks, size_t n,
+                             uint8_t rank) {
+    ranked_row(d, s, ranks, n, rank);
 }
 
 bool blit_rop(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,

@@ -24,6 +24,14 @@ void copy_opaque_bytes(uint8_t* d, const uint8_t* s, size_t n, uint8_t key);
 bool blit(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
           const Rect& clip, int transparent = kNoTransparency);
 
+// Writes `value` where the same copy with `transparent` would write a source pixel.
+bool blit_mark(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
+               const Rect& clip, uint8_t transparent, uint8_t value);
+
+// Copies s[i] onto d[i] for every i < n where ranks[i] > rank.
+void copy_bytes_ranked_above(uint8_t* d, const uint8_t* s, const uint8_t* ranks, size_t n,
+                             uint8_t rank);
+
 // The same copy combining source and destination with a raster operation.
 bool blit_rop(const Surface& dst, const Rect& dst_rect, const Surface& src, const Rect& src_rect,
               const Rect& clip, RasterOp op);

@@ -109,6 +109,57 @@ TEST(Blit, OpaqueBytes_EveryLengthAndOffsetAsByteByByte) {
     }
 }
 
+// The still layer's pixels are put back a chunk at a time where a rank lies above the given one:
+// every length and offset as byte by byte, nothing touched around the row.
+TEST(Blit, RankedBytes_EveryLengthAndOffsetAsByteByByte) {
+    constexpr uint8_t kRank = 2;
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    for (size_t n = 0; n <= 100; ++n) {
+        for (size_t offset = 0; offset < 3; ++offset) {
+            std::vector<uint8_t> source(n + offset), ranks(n + offset), onto(n + offset + 40);
+            for (uint8_t& b : source) b = next();
+            // Ranks on both sides of the given one, and ranks above 127 (compared unsigned).
+            for (uint8_t& r : ranks) r = next() % 4 == 0 ? 200 : next() % 5;
+            for (uint8_t& b : onto) b = next();
+            std::vector<uint8_t> expected = onto;
+            for (size_t i = 0; i < n; ++i)
+                if (ranks[offset + i] > kRank) expected[20 + i] = source[offset + i];
+            plat::copy_bytes_ranked_above(onto.data() + 20, source.data() + offset,
+                                          ranks.data() + offset, n, kRank);
+            ASSERT_EQ(onto, expected) << n << " bytes from offset " << offset;
+        }
+    }
+}
+
+// A mark lands exactly where the same transparent copy writes, scaled and clipped alike.
+TEST(Blit, Mark_WritesWhereTheTransparentCopyWrites) {
+    plat::OwnedSurface src(4, 3);
+    paint(src.view(), {"1.34", ".6.8", "9.1."});
+    const struct {
+        plat::Rect onto;
+        plat::Rect clip;
+    } cases[] = {
+        {{0, 0, 4, 3}, {0, 0, 9, 7}},   // unscaled
+        {{1, 1, 9, 7}, {0, 0, 9, 7}},   // grown both ways
+        {{2, 0, 5, 2}, {0, 0, 9, 7}},   // shrunk
+        {{-2, 1, 6, 6}, {1, 2, 4, 5}},  // off the edge and clipped
+    };
+    for (const auto& c : cases) {
+        plat::OwnedSurface copied(9, 7, 0);
+        plat::OwnedSurface marked(9, 7, 0);
+        plat::blit(copied.view(), c.onto, src.view(), {0, 0, 4, 3}, c.clip, 255);
+        plat::blit_mark(marked.view(), c.onto, src.view(), {0, 0, 4, 3}, c.clip, 255, 5);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x)
+                ASSERT_EQ(marked.view().at(x, y), copied.view().at(x, y) != 0 ? 5 : 0)
+                    << x << "," << y << " onto " << c.onto.left << "," << c.onto.top;
+    }
+}
+
 TEST(Blit, ScaledBothWays_NearestNeighbour) {
     plat::OwnedSurface src(4, 2);
     paint(src.view(), {"1234", "5678"});

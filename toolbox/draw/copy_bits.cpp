@@ -91,9 +91,13 @@ OsErr copy_into_window(Pixel_Map* source, Pixel_Map* destination, const Rect16& 
 
 }  // namespace
 
-OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* source_rect,
-                      const Rect16* destination_rect, i16 mode, Region mask) {
+namespace {
+
+// Copy_Pixel_Maps; with a mark of 0..255 the pixels a transparent copy would write take the mark.
+OsErr copy_pixel_maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* source_rect,
+                      const Rect16* destination_rect, i16 mode, Region mask, int mark) {
     if (source == nullptr || destination == nullptr) return 24;
+    if (destination->kind == kPixelMapWindow && mark >= 0) return 26;
     if (destination->kind == kPixelMapWindow)
         return copy_into_window(source, destination, *source_rect, *destination_rect, mask);
 
@@ -110,7 +114,13 @@ OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* s
     const plat::Rect dr = on_surface(d, destination->bounds);
     const plat::Rect sr = on_surface(s, source->bounds);
     const auto clips = clip_rects(mask, destination->bounds, plat::intersect(dr, dst.bounds()));
+    ++destination->changes;
 
+    if (mark >= 0) {
+        for (const plat::Rect& clip : clips)
+            plat::blit_mark(dst, dr, src, sr, clip, Get_Transparent_Index(), static_cast<u8>(mark));
+        return 0;
+    }
     plat::RasterOp op;
     if (rop_of(mode, &op)) {
         for (const plat::Rect& clip : clips) plat::blit_rop(dst, dr, src, sr, clip, op);
@@ -119,6 +129,19 @@ OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* s
     const int key = mode == kCopyTransparent ? Get_Transparent_Index() : plat::kNoTransparency;
     for (const plat::Rect& clip : clips) plat::blit(dst, dr, src, sr, clip, key);
     return 0;
+}
+
+}  // namespace
+
+OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* source_rect,
+                      const Rect16* destination_rect, i16 mode, Region mask) {
+    return copy_pixel_maps(source, destination, source_rect, destination_rect, mode, mask, -1);
+}
+
+OsErr Mark_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* source_rect,
+                      const Rect16* destination_rect, u8 mark) {
+    return copy_pixel_maps(source, destination, source_rect, destination_rect, kCopyTransparent,
+                           nullptr, mark);
 }
 
 void Copy_Offscreen_Bits(Mem_Handle source, Mem_Handle destination, const Rect16* source_rect,

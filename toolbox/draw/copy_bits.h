@@ -26,6 +26,11 @@ void Copy_Offscreen_Bits(Mem_Handle source, Mem_Handle destination, const Rect16
 OsErr Copy_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* source_rect,
                       const Rect16* destination_rect, i16 mode, Region mask);
 
+// Writes `mark` into the destination's pixels that the same copy in the transparent mode would
+// write: 0, 24 (no pixels to draw into), 26 (a window).
+OsErr Mark_Pixel_Maps(Pixel_Map* source, Pixel_Map* destination, const Rect16* source_rect,
+                      const Rect16* destination_rect, u8 mark);
+
 // Copies the whole offscreen onto `destination_rect` of `destination`, through the mask when
 // given, with black-on-white colours in the destination port. Returns 0.
 OsErr Copy_Offscreen(Rect16 destination_rect, Offscreen_Port* source, Drawing_Port* destination,

@@ -58,6 +58,8 @@ struct Pixel_Map {
     u8* dib = nullptr;
     u8* bits = nullptr;
     Rect16 bounds;
+    // Counts the drawings into the pixels, so that a copy made from them knows when it is stale.
+    u32 changes = 0;
 };
 
 // Transfer modes of shape drawing.

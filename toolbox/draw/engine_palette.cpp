@@ -118,6 +118,7 @@ void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind) 
     if (map == nullptr || (map->kind != kPixelMapDib && map->kind != kPixelMapTopDown)) return;
     const plat::Surface surface = Pixel_Map_Surface(*map);
     if (!surface.valid()) return;
+    ++map->changes;
     const plat::Rect bounds{map->bounds.left, map->bounds.top, map->bounds.right,
                             map->bounds.bottom};
     const plat::Rect working =

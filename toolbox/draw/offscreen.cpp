@@ -97,6 +97,7 @@ void Init_Offscreen_Port(Offscreen_Port* offscreen, i16 left, i16 top, i16 right
     map->bounds = rect;
     map->kind = kPixelMapDib;
     map->window = nullptr;
+    ++map->changes;
     if (map->dib == nullptr) return;
     const bool bit_fields = get_u32(map->dib + 16) == 3;
     map->bits = map->dib + kDibHeaderSize + (bit_fields ? 12 : kDibPaletteBytes);
@@ -173,6 +174,7 @@ bool attach_section(Pixel_Map& map, i32 width, i32 height) {
     map.section = section;
     map.bits = section;
     map.kind = kPixelMapTopDown;
+    ++map.changes;
     return true;
 }
 

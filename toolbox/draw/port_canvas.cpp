@@ -22,6 +22,7 @@ std::optional<PortCanvas> Get_Port_DC(Drawing_Port* port) {
         Set_Draw_Failure(46);
         return std::nullopt;
     }
+    ++map->changes;  // a canvas is taken to draw
     PortCanvas canvas;
     canvas.port = port;
     canvas.map = map;

@@ -339,6 +339,11 @@ void Make_Sprite_Scale_Tables(const Rect16* destination_rect, i32 source_width, 
         s.row_keep.fill(0);
 }
 
+bool Sprite_Fills_Gaps(const Rect16& destination_rect, i32 frame_width) {
+    const i32 destination_width = destination_rect.right - destination_rect.left;
+    return static_cast<i32>(destination_width * 100.0 / frame_width) < 80;
+}
+
 namespace {
 
 enum class SpritePath { Fastest, RunByRun };
@@ -364,11 +369,11 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
     RunDrawer d;
     d.surface = Pixel_Map_Surface(*destination);
     if (!d.surface.valid()) return 0;
+    ++destination->changes;
     d.w = w;
     d.h = h;
     d.transparent = Get_Transparent_Index();
-    const i32 destination_width = destination_rect->right - destination_rect->left;
-    d.fill_gaps = static_cast<i32>(destination_width * 100.0 / w) < 80;
+    d.fill_gaps = Sprite_Fills_Gaps(*destination_rect, w);
     if (const u8* table = current_variant_table()) {
         d.recolour = true;
         for (int i = 0; i < 256; ++i) d.variant_map[i] = s.mac_to_system[table[s.system_to_mac[i]]];

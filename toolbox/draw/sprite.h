@@ -22,6 +22,9 @@ i16 Draw_Packed_Picture(i16 variant, const Packed_Sprite* sprite, Pixel_Map* des
 // that its row-wise copying is checked against.
 i16 draw_packed_picture_run_by_run(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
                                    const Rect16* destination_rect, Rect16* clip_rect);
+// Whether a frame of that width drawn onto `destination_rect` fills the gaps its shrinking leaves
+// (below 80 % of its width): such a drawing reads the pixels under it.
+bool Sprite_Fills_Gaps(const Rect16& destination_rect, i32 frame_width);
 void Draw_Sprite_Scaled(i16 variant, const Rect16* destination_rect, Packed_Sprite sprite,
                         Offscreen_Port* destination);
 // Replaces every colour byte of the stream (second colour order) by its engine index, once.

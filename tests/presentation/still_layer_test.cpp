@@ -1,0 +1,249 @@
+// A redraw of the whole tank starts from the still layer (the background with the objects that
+// stood still): over a scripted run of a small tank in which fish swim, food falls and plants,
+// accessories and the background change in every way the engine changes them, each redraw must
+// give the picture the layers give drawn one by one (a redraw of the tank's rectangle, which
+// never uses the layer).
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/fish_access.h"
+#include "model/scene_list.h"
+#include "presentation/scene_objects.h"
+#include "presentation/tank_off_screen.h"
+#include "presentation/tank_redraw.h"
+#include "presentation/tank_world.h"
+#include "tests/presentation/presentation_fixture.h"
+#include "toolbox/bytes.h"
+#include "toolbox/draw/copy_bits.h"
+#include "toolbox/draw/geometry.h"
+
+using namespace model;
+using namespace toolbox;
+using namespace presentation;
+
+namespace {
+
+using namespace presentation_test;
+
+constexpr i16 kWidth = 96, kHeight = 64;
+constexpr u16 kHidden = 65535;
+
+// A picture of varied colours from `base` with holes of the transparent index, so that a pixel
+// out of place and a layer drawn in the wrong order both show.
+OffscreenRef patterned(i16 w, i16 h, u8 base) {
+    OffscreenRef picture = offscreen(w, h, 0);
+    const plat::Surface s = Pixel_Map_Surface(*Port_Pixel_Map(picture.get()));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.at(x, y) = (x + 2 * y) % 5 == 0 ? Get_Transparent_Index()
+                                              : static_cast<u8>(base + (3 * x + y) % 7);
+    return picture;
+}
+
+// A fish-like frame: per row a transparent run, a literal run and a transparent run. The literal
+// runs hold transparent bytes in the middle and, on odd rows, at their start: a young fish fills
+// those from the pixel under the run's start.
+Packed_Sprite fish_frame(i16 w, i16 h, u8 colour) {
+    std::vector<u8> stream;
+    auto put16 = [&](i32 v) {
+        stream.push_back(static_cast<u8>(v));
+        stream.push_back(static_cast<u8>(v >> 8));
+    };
+    for (i16 y = 0; y < h; ++y) {
+        const i16 margin = static_cast<i16>(y == 0 || y == h - 1 ? w / 4 : 1);
+        put16(-margin);
+        stream.push_back(Get_Transparent_Index());
+        put16(w - 2 * margin);
+        for (i16 x = 0; x < w - 2 * margin; ++x)
+            stream.push_back(x == w / 2 || (y % 2 == 1 && x < 3) ? Get_Transparent_Index()
+                                                                 : static_cast<u8>(colour + x % 5));
+        put16(-margin);
+        stream.push_back(Get_Transparent_Index());
+    }
+    put16(0);
+    Packed_Sprite s;
+    s.frame = {0, 0, h, w};
+    s.stream = New_Handle(static_cast<i32>(stream.size()));
+    s.stream_size = static_cast<u32>(stream.size());
+    std::memcpy(*s.stream, stream.data(), stream.size());
+    return s;
+}
+
+class StillLayerRedraw : public PresentationTest {
+  public:  // the steps of the run reach the tank through the fixture
+    void SetUp() override {
+        PresentationTest::SetUp();
+        World& w = world();
+        w.aquarium.tank_rect = {0, 0, kHeight, kWidth};
+        w.light.lamp_on = 1;
+        ASSERT_EQ(Open_Tank_World(), 0);
+        window_ = std::make_unique<plat::PlainSurfaceTarget>(kWidth, kHeight);
+        ASSERT_TRUE(Attach_Tank_Window_Port(window_.get()));
+        ASSERT_EQ(New_Background_Scene_Object(patterned(kWidth, kHeight, 10)), 0);
+        Species_Record species;
+        species.id = 600;
+        i16 s = -1;
+        ASSERT_EQ(Add_Species_Record(species, s), 0);
+        build_tank();
+    }
+    void TearDown() override {
+        for (const Packed_Sprite& f : frames_) Dispose_Handle(f.stream);
+        Reset_Simulation();
+        Dispose_World();
+        window_.reset();
+        PresentationTest::TearDown();
+    }
+
+    // Inserts the object, then puts it at `rect` (insertion may lift a plant by its depth).
+    i16 add(i16 type, i16 depth, Rect16 rect, OffscreenRef picture, Packed_Sprite sprite = {}) {
+        Scene_Object o;
+        o.type = type;
+        o.depth = depth;
+        o.rect = rect;
+        o.picture = std::move(picture);
+        o.sprite = sprite;
+        i16 at = -1;
+        EXPECT_EQ(Insert_Sprite(o, at), 0);
+        world().scene[at].rect = rect;
+        return at;
+    }
+    i16 add_fish(i16 depth, Rect16 rect, i16 frame_width, u8 colour) {
+        Fish_Record fish;
+        fish.species = 0;
+        i16 f = -1;
+        EXPECT_EQ(Add_Fish_Record(fish, f), 0);
+        const i16 frame_height = static_cast<i16>(frame_width / 2);
+        frames_.push_back(fish_frame(frame_width, frame_height, colour));
+        const i16 at = add(kSceneFish, depth, rect, nullptr, frames_.back());
+        world().scene[at].index = f;
+        return at;
+    }
+    void add_food(Rect16 rect) {
+        Food_Piece piece;
+        piece.rect = rect;
+        piece.picture = patterned(static_cast<i16>(rect.right - rect.left),
+                                  static_cast<i16>(rect.bottom - rect.top), 200);
+        i16 at = -1;
+        ASSERT_EQ(world().food_pieces.append(piece, at), 0);
+    }
+
+    // Plants and accessories around and over fish, one drawn scaled, food under a plant and in
+    // open water, and a young fish (drawn at half its frame, filling its gaps) in open water.
+    void build_tank() {
+        add(kScenePlant, 50, {30, 5, 60, 17}, patterned(12, 30, 40));
+        add_fish(80, {40, 8, 48, 24}, 16, 100);
+        add(kScenePlant, 120, {28, 14, 58, 30}, patterned(10, 20, 60));  // grown half again
+        add(kSceneAccessory, 150, {45, 40, 59, 54}, patterned(14, 14, 80));
+        add_fish(200, {44, 44, 52, 60}, 16, 120);
+        add_fish(250, {5, 70, 9, 78}, 16, 140);  // young
+        add(kSceneAccessory, 300, {2, 2, 12, 14}, patterned(12, 10, 160));
+        add_food({35, 8, 38, 11});
+        add_food({20, 50, 23, 53});
+    }
+
+    i16 find(i16 type, i16 nth = 0) const {
+        const SceneList& scene = world().scene;
+        for (i16 i = 1; i < scene.count(); ++i)
+            if (scene[i].type == type && nth-- == 0) return i;
+        ADD_FAILURE() << "no object of type " << type;
+        return 1;
+    }
+    Scene_Object& object(i16 type, i16 nth = 0) { return world().scene[find(type, nth)]; }
+
+    static std::vector<u8> pixels(const plat::Surface& s) {
+        std::vector<u8> out;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) out.push_back(s.at(x, y));
+        return out;
+    }
+    std::vector<u8> tank() const {
+        return pixels(Pixel_Map_Surface(*Port_Pixel_Map(Tank_Offscreen())));
+    }
+
+    // The whole-tank redraw, in the tank and the window, against the layers drawn one by one.
+    void expect_redraw_as_layers(const char* step) {
+        ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+        const std::vector<u8> redrawn = tank();
+        EXPECT_EQ(pixels(window_->surface().view()), redrawn) << step << ": window";
+        Pixel_Map_Surface(*Port_Pixel_Map(Tank_Offscreen())).fill(0);
+        Redraw_Tank_Rect(world().aquarium.tank_rect);
+        const std::vector<u8> layers = tank();
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (redrawn[i] != layers[i]) {
+                ADD_FAILURE() << step << ": pixel " << i % kWidth << "," << i / kWidth << " is "
+                              << int{redrawn[i]} << ", the layers give " << int{layers[i]};
+                return;
+            }
+    }
+
+    std::unique_ptr<plat::PlainSurfaceTarget> window_;
+    std::vector<Packed_Sprite> frames_;
+};
+
+// Draws a patch of colour into a picture the scene shows, in place.
+void draw_on(OffscreenRef& picture, u8 colour) {
+    OffscreenRef patch = offscreen(4, 4, colour);
+    const Rect16 from{0, 0, 4, 4}, onto{1, 1, 5, 5};
+    Copy_Offscreen_Bits(patch->pixel_map, picture->pixel_map, &from, &onto, kCopyOpaque, nullptr);
+}
+
+TEST_F(StillLayerRedraw, ScriptedRun_EveryRedrawIsTheLayersDrawnInOrder) {
+    const struct {
+        const char* step;
+        std::function<void(StillLayerRedraw&)> change;
+    } steps[] = {
+        {"first redraws", [](StillLayerRedraw&) {}},
+        {"fish swim",
+         [](StillLayerRedraw& t) {
+             Offset_Rect(&t.object(kSceneFish, 0).rect, 3, -2);
+             Offset_Rect(&t.object(kSceneFish, 1).rect, -20, 1);
+         }},
+        {"food falls under a plant",
+         [](StillLayerRedraw&) {
+             for (i16 i = 0; i < world().food_pieces.count(); ++i)
+                 Offset_Rect(&world().food_pieces[i].rect, 0, 2);
+         }},
+        {"a plant's picture is drawn on",
+         [](StillLayerRedraw& t) { draw_on(t.object(kScenePlant, 0).picture, 33); }},
+        {"a plant shows another picture",
+         [](StillLayerRedraw& t) { t.object(kScenePlant, 1).picture = patterned(10, 20, 70); }},
+        {"an accessory moves",
+         [](StillLayerRedraw& t) { Offset_Rect(&t.object(kSceneAccessory, 0).rect, -6, -3); }},
+        {"a plant is hidden", [](StillLayerRedraw& t) { t.object(kScenePlant, 0).pose = kHidden; }},
+        {"the plant is shown again",
+         [](StillLayerRedraw& t) { t.object(kScenePlant, 0).pose = 0; }},
+        {"two plants change places in the order",
+         [](StillLayerRedraw& t) { Swap_Sprites(t.find(kScenePlant, 0), t.find(kScenePlant, 1)); }},
+        {"an accessory is removed",
+         [](StillLayerRedraw& t) { Remove_Sprite_At(t.find(kSceneAccessory, 0)); }},
+        {"a plant is added over a fish",
+         [](StillLayerRedraw& t) {
+             t.add(kScenePlant, 260, {38, 60, 62, 72}, patterned(12, 24, 90));
+         }},
+        {"the background is drawn on",
+         [](StillLayerRedraw&) { draw_on(world().scene[0].picture, 44); }},
+        {"the background is replaced",
+         [](StillLayerRedraw&) { world().scene[0].picture = patterned(kWidth, kHeight, 20); }},
+        {"the young fish swims under an accessory",
+         [](StillLayerRedraw& t) {
+             t.object(kSceneFish, 2).rect = {6, 6, 10, 14};
+         }},
+        {"the young fish swims out again",
+         [](StillLayerRedraw& t) {
+             t.object(kSceneFish, 2).rect = {20, 80, 24, 88};
+         }},
+    };
+    for (const auto& s : steps) {
+        s.change(*this);
+        // The first redraw after a change draws the changed object as a moving one, the next
+        // takes it into the layer.
+        for (int redraw = 0; redraw < 3; ++redraw) {
+            expect_redraw_as_layers(s.step);
+            if (HasFailure()) return;
+        }
+    }
+}
+
+}  // namespace

@@ -104,6 +104,25 @@ class EggInfoTest : public QObject {
         QCOMPARE(Text(&form, control.toUtf8()), shown);
     }
 
+    // Each button of the egg window tells in its balloon what it opens.
+    void balloons_of_the_buttons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("type") << "Info" << U("種類情報");
+        QTest::newRow("note") << "InfoNote" << U("メモ");
+        QTest::newRow("parents") << "ParentInfo" << U("両親の情報");
+    }
+    void balloons_of_the_buttons() {
+        QFETCH(QString, button);
+        QFETCH(QString, balloon);
+        PutEgg(0, "E1", "たまご");
+        ui::frmEggPersonalInfo form(nullptr, "E1");
+        QVERIFY(form.found());
+        auto* control = form.findChild<QPushButton*>(button);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->property("balloonText").toString(), balloon);
+    }
+
     // An unknown birth date ("0") shows "-"; empty texts stay empty.
     void parents() {
         PutEgg(0, "E1", "たまご");

@@ -196,6 +196,11 @@ class WaterChangeTest : public QObject {
             const int32_t detail = QString(c.box) == "AddVolume" ? 600 : 601;
             QTRY_COMPARE(QString::fromStdString(Details()[{0, 15, 1, detail}]), QString(c.written));
             QTRY_COMPARE(user.seen().size(), size_t{c.told ? 1u : 0u});
+            // The range told is the box's own: litres for the volume, degrees for the heat.
+            if (c.told) {
+                QVERIFY2(user.seen()[0].text.contains(detail == 600 ? "リットル" : "℃"),
+                         qPrintable(user.seen()[0].text));
+            }
             QCOMPARE(box->text(), QString(c.written));
             form.hide();
         }

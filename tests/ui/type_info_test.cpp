@@ -4,6 +4,7 @@
 // that is not there, and the generic description window.
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,34 @@ class TypeInfoTest : public QObject {
         emit asked.Types()->activated(1);
         QCOMPARE(asked.lblScientific->text(), QString("Scientific 1"));
         QVERIFY(list_fixture::ShowsPicture(asked.Picture(), kListFishType, 1));
+    }
+
+    // Each row of the type windows has its caption in the captions' column, beside its value.
+    void captions_of_the_rows() {
+        PutSpecies();
+        PutPlantTypes();
+        ui::frmFishType species(nullptr, QString());
+        ui::frmPlantType plants(nullptr, "600001");
+        const struct {
+            QWidget* form;
+            QStringList captions;
+        } cases[] = {
+            {&species,
+             {QString::fromUtf8("名前："), QString::fromUtf8("学名："),
+              QString::fromUtf8("ジャンル："), QString::fromUtf8("生息地域：")}},
+            {&plants, {QString::fromUtf8("種類："), QString::fromUtf8("学名：")}},
+        };
+        for (const auto& c : cases) {
+            auto* grid = c.form->findChild<QGridLayout*>();
+            QVERIFY(grid != nullptr);
+            for (int row = 0; row < c.captions.size(); ++row) {
+                QLayoutItem* item = grid->itemAtPosition(row, 1);
+                auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+                QVERIFY2(label != nullptr,
+                         qPrintable(c.form->objectName() + " row " + QString::number(row)));
+                QCOMPARE(label->text(), c.captions[row]);
+            }
+        }
     }
 
     // Asked again for X while the user shows Y: the species window keeps Y (X is still its

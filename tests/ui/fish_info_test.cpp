@@ -124,6 +124,23 @@ class FishInfoTest : public QObject {
         QCOMPARE(Text(&form, control.toUtf8()), shown);
     }
 
+    // Each button of the fish window tells in its balloon what it opens.
+    void balloons_of_the_buttons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("type") << "Info" << U("種類の情報");
+        QTest::newRow("notes") << "Notes" << U("メモ");
+        QTest::newRow("family") << "ParentInfo" << U("ファミリーツリー");
+    }
+    void balloons_of_the_buttons() {
+        QFETCH(QString, button);
+        QFETCH(QString, balloon);
+        PutFish(0, "F1", "ハナ");
+        ui::frmFishPersonalInfo form(nullptr, "F1");
+        QCOMPARE(Child<QWidget>(&form, button.toUtf8())->property("balloonText").toString(),
+                 balloon);
+    }
+
     void age_of_one_day() {
         PutFish(0, "F1", "ハナ");
         Put(kListFish, 0, kDetailAge, "1");

@@ -104,23 +104,25 @@ void StillLayer::rebuild(Offscreen_Port* background, const std::vector<Placed>& 
     transparent_ = Get_Transparent_Index();
 }
 
+size_t StillLayer::first_member_above(i16 index) const {
+    return static_cast<size_t>(std::lower_bound(member_at_.begin(), member_at_.end(), index) -
+                               member_at_.begin());
+}
+
 bool StillLayer::member_above_meets(i16 index, const Rect16& rect) const {
-    const SceneList& scene = world().scene;
-    for (auto m = std::upper_bound(member_at_.begin(), member_at_.end(), index);
-         m != member_at_.end(); ++m)
-        if (meet(scene[*m].rect, rect)) return true;
+    for (size_t m = first_member_above(index); m < members_.size(); ++m)
+        if (meet(members_[m].rect, rect)) return true;
     return false;
 }
 
 // Puts the layer's pixels back inside `part` where a member above the scene object at `index`
 // (0: every member) lies topmost.
 void StillLayer::restore_members_above(i16 index, const Rect16& part, Offscreen_Port* tank) {
-    const auto below = std::lower_bound(member_at_.begin(), member_at_.end(), index);
+    const size_t above = first_member_above(index);
     // Only the rows and columns that such members reach.
-    const SceneList& scene = world().scene;
     Rect16 reached{part.bottom, part.right, part.top, part.left};
-    for (auto m = below; m != member_at_.end(); ++m) {
-        const Rect16& r = scene[*m].rect;
+    for (size_t m = above; m < members_.size(); ++m) {
+        const Rect16& r = members_[m].rect;
         if (!meet(r, part)) continue;
         reached = {std::min(reached.top, std::max(r.top, part.top)),
                    std::min(reached.left, std::max(r.left, part.left)),
@@ -128,7 +130,7 @@ void StillLayer::restore_members_above(i16 index, const Rect16& part, Offscreen_
                    std::max(reached.right, std::min(r.right, part.right))};
     }
     if (reached.top >= reached.bottom || reached.left >= reached.right) return;
-    const auto rank = static_cast<u8>(below - member_at_.begin());
+    const auto rank = static_cast<u8>(above);
     toolbox::Pixel_Map* onto = Port_Pixel_Map(tank);
     const toolbox::Pixel_Map* layer = Port_Pixel_Map(picture_.get());
     const toolbox::Pixel_Map* ranks = Port_Pixel_Map(ranks_.get());

@@ -44,6 +44,8 @@ class StillLayer {
                  const std::vector<i16>& at);
     void restore_members_above(i16 index, const toolbox::Rect16& part,
                                toolbox::Offscreen_Port* tank);
+    // The order among the members of the first member above the scene object at `index`.
+    size_t first_member_above(i16 index) const;
     bool member_above_meets(i16 index, const toolbox::Rect16& rect) const;
 
     model::OffscreenRef picture_;
@@ -52,7 +54,7 @@ class StillLayer {
     model::OffscreenRef ranks_;
     Placed background_;
     u8 transparent_ = 0;
-    std::vector<Placed> members_;  // in scene order
+    std::vector<Placed> members_;  // in scene order (their rects are where they stand)
     std::vector<Placed> seen_;     // every object drawn from a picture at the last redraw
     std::vector<i16> member_at_;   // the members' scene indices in this redraw, ascending
     std::vector<bool> is_member_;  // by scene index

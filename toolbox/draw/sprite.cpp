@@ -227,11 +227,66 @@ u32 unpack_runs(u8* data, u32 size, i16 run_limit, u8* out, u32 total) {
     return at;
 }
 
+// The drawing of draw_unpacked when the written columns are one block (`first` and the `count`
+// columns after it, landing side by side), straight from the runs: a transparent run is skipped,
+// a run of one colour filled and literal bytes copied where they are not transparent, each cut
+// at the rows' ends and to the block. The rows after `last_row` are not read.
+void draw_runs_in_block(const RunDrawer& d, u8* data, u32 size, i16 run_limit, i32 first,
+                        i32 count, i32 last_row) {
+    const i32 end = first + count;
+    const u8 key = d.transparent;
+    i32 row = 0;
+    i32 col = 0;
+    // Moves over the next n pixels; `span(out, at, len)` gets each written piece: its place, its
+    // offset in the run and its length. False once past the last row.
+    auto advance = [&](i32 n, auto&& span) {
+        i32 consumed = 0;
+        while (n > 0) {
+            if (row > last_row) return false;
+            const i32 take = std::min(n, d.w - col);
+            const i32 from = std::max(col, first);
+            const i32 to = std::min(col + take, end);
+            if (from < to && d.row_flags[row] == (kInClip | kOnSurface))
+                span(d.surface.row(d.row_y[row]) + d.col_x[from], consumed + from - col, to - from);
+            consumed += take;
+            col += take;
+            n -= take;
+            if (col == d.w) {
+                col = 0;
+                ++row;
+            }
+        }
+        return true;
+    };
+    walk_runs(
+        data, size, run_limit,
+        [&](u8* bytes, i32 n) {
+            return advance(n, [&](u8* out, i32 at, i32 len) {
+                const u8* from = bytes + at;
+                if (!d.recolour) return copy_opaque(out, from, len, key);
+                for (i32 i = 0; i < len; ++i)
+                    if (from[i] != key) out[i] = d.variant_map[from[i]];
+            });
+        },
+        [&](u8& b, i32 n) {
+            if (b == key) {
+                if (row > last_row) return false;
+                const i32 at = col + n;
+                row += at / d.w;
+                col = at % d.w;
+                return true;
+            }
+            const u8 v = d.recolour ? d.variant_map[b] : b;
+            return advance(n, [&](u8* out, i32, i32 len) { fill_span(out, v, len); });
+        });
+}
+
 // Without gap filling, a drawing writes each opaque pixel of a kept row and column inside the
-// clip and on the surface, and nothing else: the sprite is unpacked first, so that its runs need
-// no cutting at the ends of rows, then copied row by row (recoloured on the way when a variant
-// applies). The written columns land one after the other whatever the scale, so an unscaled
-// sprite's row is one block and a scaled one's a gather through the kept columns.
+// clip and on the surface, and nothing else. The written columns land one after the other
+// whatever the scale: where they are one block of the frame's columns (an unscaled or grown
+// width) the runs are drawn as they come; otherwise the sprite is unpacked first, so that its
+// runs need no cutting at the ends of rows, then gathered row by row through the kept columns
+// (recoloured on the way when a variant applies).
 void draw_unpacked(const RunDrawer& d, u8* data, u32 size, i16 run_limit) {
     std::array<u8, kKeepTableSize> columns;
     i32 count = 0;
@@ -241,12 +296,13 @@ void draw_unpacked(const RunDrawer& d, u8* data, u32 size, i16 run_limit) {
     for (i32 r = 0; r < d.h; ++r)
         if (d.row_flags[r] == (kInClip | kOnSurface)) last_row = r;
     if (count == 0 || last_row < 0) return;
+    const i32 first = columns[0];
+    if (columns[count - 1] - first == count - 1)
+        return draw_runs_in_block(d, data, size, run_limit, first, count, last_row);
 
     std::array<u8, kKeepTableSize * kKeepTableSize + kUnpackSlack> pixels;
     const u32 given = unpack_runs(data, size, run_limit, pixels.data(),
                                   static_cast<u32>(d.w) * static_cast<u32>(last_row + 1));
-    const i32 first = columns[0];
-    const bool block = columns[count - 1] - first == count - 1;
     const u8 key = d.transparent;
     for (i32 r = 0; r <= last_row && static_cast<u32>(r * d.w) < given; ++r) {
         if (d.row_flags[r] != (kInClip | kOnSurface)) continue;
@@ -256,15 +312,7 @@ void draw_unpacked(const RunDrawer& d, u8* data, u32 size, i16 run_limit) {
         i32 n = count;
         while (n > 0 && columns[n - 1] >= row_end) --n;
         u8* out = d.surface.row(d.row_y[r]) + d.col_x[first];
-        if (block) {
-            from += first;
-            if (d.recolour) {
-                for (i32 i = 0; i < n; ++i)
-                    if (from[i] != key) out[i] = d.variant_map[from[i]];
-            } else {
-                copy_opaque(out, from, n, key);
-            }
-        } else if (d.recolour) {
+        if (d.recolour) {
             for (i32 i = 0; i < n; ++i) {
                 const u8 b = from[columns[i]];
                 if (b != key) out[i] = d.variant_map[b];

@@ -374,7 +374,7 @@ class ImportDialogsTest : public QObject {
     }
 
     // The fish dialog: fish first, then eggs with their count; importing moves the chosen one
-    // out of the file's list; the last one gone leaves empty details and no import.
+    // out of the file's list; the last one gone leaves empty details, no picture and no import.
     void fish_dialog_imports_one_at_a_time() {
         Counts()[{kHandle, kListFish}] = 1;
         Counts()[{kHandle, kListEgg}] = 1;
@@ -400,19 +400,27 @@ class ImportDialogsTest : public QObject {
         QCOMPARE(Text(&form, "pnlInfo(2)"), QString::fromUtf8("1 日"));
 
         form.show();
+        list->setCurrentRow(0);
+        QCOMPARE(Text(&form, "lblName(3)"), QString::fromUtf8("性  別："));
         Commands().clear();
-        QTest::keyClick(&form, Qt::Key_Return);  // the egg
-        QCOMPARE(ImportCalls(), Strings{"Import 5 4 0"});
-        QCOMPARE(Entries(&form, "ImportFishList"), QStringList{"Ann"});
+        QTest::keyClick(&form, Qt::Key_Return);  // the fish
+        QCOMPARE(ImportCalls(), Strings{"Import 5 2 0"});
+        QCOMPARE(Entries(&form, "ImportFishList"), QStringList{QString::fromUtf8("卵1")});
+        QCOMPARE(Text(&form, "lblName(3)"), QString::fromUtf8("個体数："));
         QVERIFY(!form.findChild<ui::PictureButton*>("ccImport")->isDown());
         Commands().clear();
-        form.findChild<ui::PictureButton*>("ccImport")->click();
-        QCOMPARE(ImportCalls(), Strings{"Import 5 2 0"});
+        form.findChild<ui::PictureButton*>("ccImport")->click();  // the egg
+        QCOMPARE(ImportCalls(), Strings{"Import 5 4 0"});
         QVERIFY(Entries(&form, "ImportFishList").isEmpty());
         for (const char* label : {"pnlInfo(1)", "pnlInfo(2)", "pnlInfo(3)"})
             QVERIFY(Text(&form, label).isEmpty());
         QCOMPARE(Text(&form, "lblName(3)"), QString::fromUtf8("性  別："));
         QVERIFY(!ButtonEnabled(&form, "ccImport"));
+        // Nor a picture: none is asked of the engine, the preview is blank.
+        Commands().clear();
+        const QImage& preview = form.findChild<ui::ListPictureView*>("ccPicture")->picture();
+        QVERIFY(Commands().empty());
+        QCOMPARE(preview.pixel(1, 1), QColor(Qt::white).rgb());
         Commands().clear();
         form.ImportAction();
         QVERIFY(ImportCalls().empty());

@@ -1,7 +1,9 @@
 // A replaced file stays what it was: links stay links, mode and group are kept, and a file with
 // several names (hard links) is refused rather than split. Every way of replacing a file is tried.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -194,6 +196,38 @@ TEST_F(Replace, ModeAndGroupAreKept_ANewFileTakesTheUmask) {
                                     ? status(source_).st_mode & 07777
                                     : 0666 & ~mask;
         EXPECT_EQ(status(path).st_mode & 07777, expected);
+    }
+}
+
+// A user who is not root replaces a file of another owner in a folder the user may write: the new
+// file is the user's and keeps the old one's mode and group, a group the user is in. Root runs it,
+// in a child process that becomes that user.
+TEST_F(Replace, AnotherOwnersFile_ReplacedByAnotherUser_KeepsItsGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can become another user";
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kUsersOtherGroup = 4242;
+    const std::string path = dir_ + "/data/real.lmn";
+    for (const Replacer& r : replacers()) {
+        SCOPED_TRACE(r.name);
+        write(path, "old", 0664);
+        ASSERT_EQ(::chown(path.c_str(), 0, kUsersOtherGroup), 0);
+        ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
+        ASSERT_EQ(::chmod((dir_ + "/data").c_str(), 0777), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const gid_t groups[] = {kUsersOtherGroup};
+            const bool became =
+                ::setgroups(1, groups) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
+            _exit(became && r.replace(path, "new") == plat::FileError::None ? 0 : 1);
+        }
+        int ended = 0;
+        ASSERT_EQ(::waitpid(child, &ended, 0), child);
+        ASSERT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << "the user's replacement failed";
+        const struct stat after = status(path);
+        EXPECT_EQ(read(path), "new");
+        EXPECT_EQ(after.st_uid, kUser);
+        EXPECT_EQ(after.st_gid, kUsersOtherGroup);
+        EXPECT_EQ(after.st_mode & 07777, 0664u);
     }
 }
 

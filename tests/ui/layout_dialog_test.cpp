@@ -42,6 +42,8 @@ class LayoutDialogTest : public QObject {
         QCOMPARE(Commands(), std::vector<std::string>{"TankLayout 2000"});
         const plat::Window picture = form.findChild<ui::EngineWindowWidget*>("picTank")->window();
         auto* bin = form.findChild<QWidget*>("ccTrash");
+        // Its balloon names it.
+        QCOMPARE(bin->property("balloonText").toString(), QString::fromUtf8("ごみ箱"));
         // The editor's window sits inside the picture's one-pixel frame.
         const QPoint origin = form.findChild<QWidget*>("picTank")->pos() + QPoint(1, 1);
         const QPoint over = bin->geometry().center() - origin;

@@ -2,7 +2,10 @@
 // their names and IDs, single details, and what the program wrote back, all in Unicode.
 #pragma once
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,6 +30,19 @@ class ListSession {
   private:
     std::unique_ptr<ui::EngineSession> session_;
 };
+
+// The texts in the captions' column (column 1) of the information window's grid, row by row
+// from the top for `rows` rows; an empty text where a row has no caption.
+inline QStringList GridCaptions(const QWidget* form, int rows) {
+    QStringList out;
+    const auto* grid = form->findChild<QGridLayout*>();
+    for (int row = 0; row < rows; ++row) {
+        QLayoutItem* item = grid != nullptr ? grid->itemAtPosition(row, 1) : nullptr;
+        const auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        out << (label != nullptr ? label->text() : QString());
+    }
+    return out;
+}
 
 inline void Put(int32_t kind, int32_t index, int32_t detail, const QString& text) {
     fake_engine::Details()[{0, kind, index, detail}] =

@@ -4,7 +4,6 @@
 // that is not there, and the generic description window.
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,26 +121,11 @@ class TypeInfoTest : public QObject {
         PutPlantTypes();
         ui::frmFishType species(nullptr, QString());
         ui::frmPlantType plants(nullptr, "600001");
-        const struct {
-            QWidget* form;
-            QStringList captions;
-        } cases[] = {
-            {&species,
-             {QString::fromUtf8("名前："), QString::fromUtf8("学名："),
-              QString::fromUtf8("ジャンル："), QString::fromUtf8("生息地域：")}},
-            {&plants, {QString::fromUtf8("種類："), QString::fromUtf8("学名：")}},
-        };
-        for (const auto& c : cases) {
-            auto* grid = c.form->findChild<QGridLayout*>();
-            QVERIFY(grid != nullptr);
-            for (int row = 0; row < c.captions.size(); ++row) {
-                QLayoutItem* item = grid->itemAtPosition(row, 1);
-                auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-                QVERIFY2(label != nullptr,
-                         qPrintable(c.form->objectName() + " row " + QString::number(row)));
-                QCOMPARE(label->text(), c.captions[row]);
-            }
-        }
+        QCOMPARE(list_fixture::GridCaptions(&species, 4),
+                 (QStringList{QString::fromUtf8("名前："), QString::fromUtf8("学名："),
+                              QString::fromUtf8("ジャンル："), QString::fromUtf8("生息地域：")}));
+        QCOMPARE(list_fixture::GridCaptions(&plants, 2),
+                 (QStringList{QString::fromUtf8("種類："), QString::fromUtf8("学名：")}));
     }
 
     // Asked again for X while the user shows Y: the species window keeps Y (X is still its

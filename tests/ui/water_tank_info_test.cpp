@@ -81,6 +81,8 @@ class WaterTankInfoTest : public QObject {
         QCOMPARE(unknown.lblHeading->text(), QString("Only"));
 
         ui::frmVirusInfo form(nullptr, "Fungus");
+        QCOMPARE(list_fixture::GridCaptions(&form, 2),
+                 (QStringList{QString::fromUtf8("病原体名："), QString::fromUtf8("学名：")}));
         QCOMPARE(form.VirusType->currentIndex(), 1);
         QCOMPARE(form.lblScientific->text(), QString("Saprolegnia"));
         QCOMPARE(form.lblHeading->text(), QString("Cause"));

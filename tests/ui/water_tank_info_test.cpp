@@ -3,6 +3,7 @@
 // and slider feeding each other, the clamp at 100 and the single write on OK).
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,6 +166,31 @@ class WaterTankInfoTest : public QObject {
         QCOMPARE(form.lblWaterVolume->text(), QString("123.5  litres"));
         QCOMPARE(form.pnlPopUpMsg[2]->text(), QString::fromUtf8("78.8 ﾟF"));
         QCOMPARE(form.ccGraph[5]->fillColour(), QColor(102, 102, 204));
+        // Each bar has its caption above it.
+        const QStringList captions{QString::fromUtf8("Temp (ﾟC)"),
+                                   "pH",
+                                   "GH",
+                                   "O2",
+                                   "CO2",
+                                   "HNO3",
+                                   "NH3",
+                                   "Cl",
+                                   "Mg",
+                                   "Ca",
+                                   "Protein",
+                                   "Carbohydrate",
+                                   "Fat",
+                                   "Vitamin"};
+        const auto* rows = form.findChild<QGridLayout*>();
+        QVERIFY(rows != nullptr);
+        for (int i = 0; i < ui::frmWaterInfo::kBars; ++i) {
+            QCOMPARE(rows->itemAtPosition(2 * i + 1, 1)->widget(), form.ccGraph[i]);
+            QLayoutItem* above = rows->itemAtPosition(2 * i, 0);
+            const auto* caption =
+                above != nullptr ? qobject_cast<QLabel*>(above->widget()) : nullptr;
+            QVERIFY2(caption != nullptr, qPrintable(captions[i]));
+            QCOMPARE(caption->text(), captions[i]);
+        }
     }
 
     // A notice naming 602 changes only the Fahrenheit line; 601 the Celsius line and bar 0 but

@@ -232,13 +232,20 @@ class EngineMessagesTest : public QObject {
         main.set_session(nullptr);
     }
 
-    // The set-up progress form follows the steps from 2300 and closes itself after 2311.
+    // The set-up progress form says what it waits for, follows the steps from 2300 and closes
+    // itself after 2311.
     void setup_progress() {
         ui::EngineWindowHost host;
         ui::frmMain main(host);
         QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2300, QString()), intptr_t{1});
         auto* setup = main.findChild<ui::frmSetupTank*>("frmSetupTank");
         QVERIFY(setup != nullptr && setup->isVisible());
+        // It says what is happening.
+        QStringList said;
+        for (const QLabel* label : setup->findChildren<QLabel*>()) said << label->text();
+        for (const char* text :
+             {"ただいま水槽を準備しています。", "少々お待ちください。", "読み込み中："})
+            QVERIFY2(said.contains(QString::fromUtf8(text)), text);
         QCOMPARE(SendFromEngine(main, HOST_MSG_PROGRESS, 2301, QString()), intptr_t{1});
         QCOMPARE(setup->findChild<QLabel*>("lblLoading")->text(),
                  QString::fromUtf8("アクセサリー"));

@@ -44,6 +44,18 @@ inline QStringList GridCaptions(const QWidget* form, int rows) {
     return out;
 }
 
+// The text of the label in the grid cell above `control` (its caption); empty without one.
+inline QString CaptionAbove(const QWidget* form, QWidget* control) {
+    const auto* grid = form->findChild<QGridLayout*>();
+    const int at = grid != nullptr ? grid->indexOf(control) : -1;
+    if (at < 0) return {};
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    QLayoutItem* item = row > 0 ? grid->itemAtPosition(row - 1, column) : nullptr;
+    const auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return label != nullptr ? label->text() : QString();
+}
+
 inline void Put(int32_t kind, int32_t index, int32_t detail, const QString& text) {
     fake_engine::Details()[{0, kind, index, detail}] =
         plat::utf8_to_cp932(text.toStdString()).value();

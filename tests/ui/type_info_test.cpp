@@ -115,7 +115,8 @@ class TypeInfoTest : public QObject {
         QVERIFY(list_fixture::ShowsPicture(asked.Picture(), kListFishType, 1));
     }
 
-    // Each row of the type windows has its caption in the captions' column, beside its value.
+    // Each row of the type windows has its caption in the captions' column, beside its value,
+    // and the description its caption above it.
     void captions_of_the_rows() {
         PutSpecies();
         PutPlantTypes();
@@ -126,6 +127,8 @@ class TypeInfoTest : public QObject {
                               QString::fromUtf8("ジャンル："), QString::fromUtf8("生息地域：")}));
         QCOMPARE(list_fixture::GridCaptions(&plants, 2),
                  (QStringList{QString::fromUtf8("種類："), QString::fromUtf8("学名：")}));
+        QCOMPARE(list_fixture::CaptionAbove(&species, species.Memo), QString::fromUtf8("概説"));
+        QCOMPARE(list_fixture::CaptionAbove(&plants, plants.Memo), QString::fromUtf8("概説"));
     }
 
     // Asked again for X while the user shows Y: the species window keeps Y (X is still its

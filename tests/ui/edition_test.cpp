@@ -2,8 +2,12 @@
 // never overridden by the locale), and the translations installed as the program installs them.
 #include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTranslator>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "engine/lumarind_api.h"
 #include "tests/ui/offscreen_main.h"
@@ -21,6 +25,22 @@ void RemoveTranslators() {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
+}
+
+// What the process writes to standard error while `call` runs.
+template <class Call>
+QString StandardError(Call call) {
+    std::fflush(stderr);
+    QTemporaryFile file;
+    if (!file.open()) return "(no file for standard error)";
+    const int saved = ::dup(2);
+    ::dup2(file.handle(), 2);
+    call();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace
@@ -97,7 +117,7 @@ class EditionTest : public QObject {
         QCOMPARE(ui::EditionLanguage(), 0);
     }
     // Settings that cannot be written: Japanese, which is what the engine and the import dialog
-    // read without a setting, so that the windows and the engine agree.
+    // read without a setting, so that the windows and the engine agree; the user is told why.
     void a_choice_that_cannot_be_kept_is_japanese() {
         qputenv("LANG", "en_US.UTF-8");
         const QString blocked = root_->filePath("not-a-folder");
@@ -105,7 +125,10 @@ class EditionTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         qputenv("LUMARIND_SYSTEM_ROOT", blocked.toLocal8Bit());
-        QCOMPARE(ui::ChooseProgramEdition(), ui::Edition::Japanese);
+        ui::Edition chosen = ui::Edition::English;
+        const QString said = StandardError([&] { chosen = ui::ChooseProgramEdition(); });
+        QCOMPARE(chosen, ui::Edition::Japanese);
+        QVERIFY2(said.contains("cannot keep the edition in the settings"), qPrintable(said));
         QCOMPARE(ui::EditionLanguage(), 0);
     }
 

@@ -2,10 +2,7 @@
 // their names and IDs, single details, and what the program wrote back, all in Unicode.
 #pragma once
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,31 +27,6 @@ class ListSession {
   private:
     std::unique_ptr<ui::EngineSession> session_;
 };
-
-// The texts in the captions' column (column 1) of the information window's grid, row by row
-// from the top for `rows` rows; an empty text where a row has no caption.
-inline QStringList GridCaptions(const QWidget* form, int rows) {
-    QStringList out;
-    const auto* grid = form->findChild<QGridLayout*>();
-    for (int row = 0; row < rows; ++row) {
-        QLayoutItem* item = grid != nullptr ? grid->itemAtPosition(row, 1) : nullptr;
-        const auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-        out << (label != nullptr ? label->text() : QString());
-    }
-    return out;
-}
-
-// The text of the label in the grid cell above `control` (its caption); empty without one.
-inline QString CaptionAbove(const QWidget* form, QWidget* control) {
-    const auto* grid = form->findChild<QGridLayout*>();
-    const int at = grid != nullptr ? grid->indexOf(control) : -1;
-    if (at < 0) return {};
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(at, &row, &column, &rows, &columns);
-    QLayoutItem* item = row > 0 ? grid->itemAtPosition(row - 1, column) : nullptr;
-    const auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-    return label != nullptr ? label->text() : QString();
-}
 
 inline void Put(int32_t kind, int32_t index, int32_t detail, const QString& text) {
     fake_engine::Details()[{0, kind, index, detail}] =

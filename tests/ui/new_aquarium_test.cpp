@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/ui/grid_captions.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
@@ -30,7 +31,8 @@ class NewAquariumTest : public QObject {
     }
 
   private slots:
-    // The screen's size first; a list entry fills both boxes; typing switches to "カスタム".
+    // The screen's size first, each row with its caption; a list entry fills both boxes; typing
+    // switches to "カスタム".
     void sizes() {
         ui::frmNewAquarium form(nullptr);
         form.show();
@@ -39,6 +41,9 @@ class NewAquariumTest : public QObject {
         QCOMPARE(Box(form, "txtWidth")->text(), QString::number(screen.width()));
         QCOMPARE(Box(form, "txtHeight")->text(), QString::number(screen.height()));
         QCOMPARE(List(form)->count(), 9);
+        QCOMPARE(grid_captions::OfRows(&form, 3, 0),
+                 (QStringList{QString::fromUtf8("水槽サイズ"), QString::fromUtf8("縦"),
+                              QString::fromUtf8("横")}));
         SaveScreenshot(&form, "ui-new-aquarium.png");
         List(form)->setCurrentIndex(7);
         emit List(form)->activated(7);

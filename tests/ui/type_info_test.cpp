@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/grid_captions.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
@@ -122,13 +123,13 @@ class TypeInfoTest : public QObject {
         PutPlantTypes();
         ui::frmFishType species(nullptr, QString());
         ui::frmPlantType plants(nullptr, "600001");
-        QCOMPARE(list_fixture::GridCaptions(&species, 4),
+        QCOMPARE(grid_captions::OfRows(&species, 4),
                  (QStringList{QString::fromUtf8("名前："), QString::fromUtf8("学名："),
                               QString::fromUtf8("ジャンル："), QString::fromUtf8("生息地域：")}));
-        QCOMPARE(list_fixture::GridCaptions(&plants, 2),
+        QCOMPARE(grid_captions::OfRows(&plants, 2),
                  (QStringList{QString::fromUtf8("種類："), QString::fromUtf8("学名：")}));
-        QCOMPARE(list_fixture::CaptionAbove(&species, species.Memo), QString::fromUtf8("概説"));
-        QCOMPARE(list_fixture::CaptionAbove(&plants, plants.Memo), QString::fromUtf8("概説"));
+        QCOMPARE(grid_captions::Above(&species, species.Memo), QString::fromUtf8("概説"));
+        QCOMPARE(grid_captions::Above(&plants, plants.Memo), QString::fromUtf8("概説"));
     }
 
     // Asked again for X while the user shows Y: the species window keeps Y (X is still its

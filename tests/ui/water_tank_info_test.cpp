@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "tests/ui/fake_engine.h"
+#include "tests/ui/grid_captions.h"
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
@@ -82,7 +83,7 @@ class WaterTankInfoTest : public QObject {
         QCOMPARE(unknown.lblHeading->text(), QString("Only"));
 
         ui::frmVirusInfo form(nullptr, "Fungus");
-        QCOMPARE(list_fixture::GridCaptions(&form, 2),
+        QCOMPARE(grid_captions::OfRows(&form, 2),
                  (QStringList{QString::fromUtf8("病原体名："), QString::fromUtf8("学名：")}));
         QCOMPARE(form.VirusType->currentIndex(), 1);
         QCOMPARE(form.lblScientific->text(), QString("Saprolegnia"));

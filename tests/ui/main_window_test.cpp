@@ -423,6 +423,7 @@ class MainWindowTest : public QObject {
         bool quit = false;
         auto* welcome = new ui::frmStartup(main_.get(), [&] { quit = true; });
         welcome->show();
+        QCOMPARE(welcome->windowTitle(), QString("Welcome to LUMARIND"));
         {
             ModalUser user({ModalUser::Key(Qt::Key_Escape)});
             welcome->findChild<QPushButton*>("ccNew")->click();

@@ -2,9 +2,11 @@
 // the width, item pictures drawn by the engine only when asked, and text boxes limited in code
 // page 932 bytes.
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 #include "tests/ui/fake_engine.h"
@@ -13,6 +15,7 @@
 #include "tests/ui/offscreen_main.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/dialogs/info_layout.h"
 #include "ui/widgets/cp932_text_limit.h"
 #include "ui/widgets/value_bar.h"
 
@@ -162,6 +165,36 @@ class InfoWidgetsTest : public QObject {
         int at = -1;
         QCOMPARE(ui::FitEdit(before, after, limit, at), fitted);
         QCOMPARE(at, cursor);
+    }
+
+    // Captions that fit stay as designed; one too long for its place widens every caption alike
+    // and moves the values right by as much, keeping their right edges (a bar keeps a fixed
+    // width, at its new width); a caption without a value is passed as null.
+    void captions_fit_their_texts_data() {
+        QTest::addColumn<QString>("longest");
+        QTest::newRow("fits") << "Age:";
+        QTest::newRow("too long") << "The age of this fish in days:";
+    }
+    void captions_fit_their_texts() {
+        QFETCH(QString, longest);
+        QWidget form;
+        auto* first = new QLabel("Sex:", &form);
+        auto* second = new QLabel(longest, &form);
+        first->setGeometry(10, 10, 60, 20);
+        second->setGeometry(10, 40, 60, 20);
+        auto* value = new QLabel("F", &form);
+        value->setGeometry(70, 10, 200, 20);
+        auto* bar = new QWidget(&form);
+        bar->setGeometry(70, 40, 200, 20);
+        bar->setFixedWidth(200);
+        const int needed = second->fontMetrics().horizontalAdvance(longest + ' ');
+        const int excess = std::max(0, needed - 60);
+        ui::FitCaptions({first, second}, {value, nullptr, bar});
+        QCOMPARE(first->width(), 60 + excess);
+        QCOMPARE(second->width(), 60 + excess);
+        QCOMPARE(value->geometry(), QRect(70 + excess, 10, 200 - excess, 20));
+        QCOMPARE(bar->geometry(), QRect(70 + excess, 40, 200 - excess, 20));
+        QCOMPARE(bar->minimumWidth(), bar->maximumWidth());
     }
 
     // Typing (through the input method, as Japanese arrives) stops at the byte limit; a paste

@@ -218,6 +218,7 @@ OsErr Dispose_World() {
     dispose_handles(w.tablets);
     Dispose_Picture_Entry(w.display.window_port);
     Dispose_Picture_Entry(w.display.work_offscreen);
+    w.display.still_layer = nullptr;
     w.display.update_region = nullptr;
     w.display.work_regions.fill(nullptr);
     w.display.shuffle_stamp = 0;

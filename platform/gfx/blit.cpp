@@ -170,12 +170,12 @@ struct Mark {
 
 // One chunk: the source's bytes where the rank is above `rank`, the destination's elsewhere.
 template <typename Chunk>
-inline void ranked_chunk(uint8_t* d, const uint8_t* s, const uint8_t* ranks, Chunk rank) {
+inline void ranked_chunk(uint8_t* d, const uint8_t* s, const uint8_t* ranks, uint8_t rank) {
     Chunk from, onto, r;
     std::memcpy(&from, s, sizeof(Chunk));
     std::memcpy(&onto, d, sizeof(Chunk));
     std::memcpy(&r, ranks, sizeof(Chunk));
-    const auto taken = reinterpret_cast<Chunk>(r > rank);
+    const auto taken = reinterpret_cast<Chunk>(r > (Chunk{} + rank));
     onto = (from & taken) | (onto & ~taken);
     std::memcpy(d, &onto, sizeof(Chunk));
 }
@@ -184,13 +184,12 @@ inline void ranked_chunk(uint8_t* d, const uint8_t* s, const uint8_t* ranks, Chu
 LUMARIND_ROW_CLONES void ranked_row(uint8_t* __restrict d, const uint8_t* __restrict s,
                                     const uint8_t* __restrict ranks, size_t n, uint8_t rank) {
     if (n >= sizeof(Bytes32)) {
-        const Bytes32 r = Bytes32{} + rank;
         size_t i = 0;
         for (; i + sizeof(Bytes32) <= n; i += sizeof(Bytes32))
-            ranked_chunk(d + i, s + i, ranks + i, r);
+            ranked_chunk<Bytes32>(d + i, s + i, ranks + i, rank);
         if (i < n) {
             const size_t last = n - sizeof(Bytes32);
-            ranked_chunk(d + last, s + last, ranks + last, r);
+            ranked_chunk<Bytes32>(d + last, s + last, ranks + last, rank);
         }
         return;
     }

@@ -44,16 +44,7 @@ class Compositing : public PresentationTest {
 
     static i16 add_object(i16 type, i16 depth, Rect16 rect, OffscreenRef picture,
                           Packed_Sprite sprite = {}) {
-        Scene_Object o;
-        o.type = type;
-        o.depth = depth;
-        o.rect = rect;
-        o.picture = std::move(picture);
-        o.sprite = sprite;
-        o.index = 0;
-        i16 at = -1;
-        EXPECT_EQ(Insert_Sprite(o, at), 0);
-        return at;
+        return insert_object(type, depth, rect, std::move(picture), sprite);
     }
     // A fish of an ordinary species, so that it is drawn from its packed frame.
     static void add_fish_record() {

@@ -11,6 +11,7 @@
 
 #include "model/aquarium_file_source.h"
 #include "model/lifecycle.h"
+#include "model/scene_list.h"
 #include "model/world.h"
 #include "tests/common/aquarium_file_in.h"
 #include "tests/common/temp_folder.h"
@@ -124,6 +125,30 @@ inline toolbox::Packed_Sprite frame(i16 w, i16 h, u8 colour) {
     (*s.stream)[2] = colour;
     bytes::store_i16_le(*s.stream + 3, 0);
     return s;
+}
+
+// A packed frame of w x h from its run stream (the handle is the caller's to dispose).
+inline toolbox::Packed_Sprite packed_frame(i16 w, i16 h, const Bytes& stream) {
+    toolbox::Packed_Sprite s;
+    s.frame = {0, 0, h, w};
+    s.stream = toolbox::New_Handle(static_cast<i32>(stream.size()));
+    s.stream_size = static_cast<u32>(stream.size());
+    std::memcpy(*s.stream, stream.data(), stream.size());
+    return s;
+}
+
+// Inserts a scene object of that type, depth, place and picture or frame; its list index.
+inline i16 insert_object(i16 type, i16 depth, toolbox::Rect16 rect, model::OffscreenRef picture,
+                         toolbox::Packed_Sprite sprite = {}) {
+    model::Scene_Object o;
+    o.type = type;
+    o.depth = depth;
+    o.rect = rect;
+    o.picture = std::move(picture);
+    o.sprite = sprite;
+    i16 at = -1;
+    EXPECT_EQ(model::Insert_Sprite(o, at), 0);
+    return at;
 }
 
 class PresentationTest : public model_test::ModelTest {

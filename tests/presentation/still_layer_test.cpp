@@ -46,29 +46,21 @@ OffscreenRef patterned(i16 w, i16 h, u8 base) {
 // runs hold transparent bytes in the middle and, on odd rows, at their start: a young fish fills
 // those from the pixel under the run's start.
 Packed_Sprite fish_frame(i16 w, i16 h, u8 colour) {
-    std::vector<u8> stream;
-    auto put16 = [&](i32 v) {
-        stream.push_back(static_cast<u8>(v));
-        stream.push_back(static_cast<u8>(v >> 8));
-    };
+    Bytes stream;
+    const u8 clear = Get_Transparent_Index();
     for (i16 y = 0; y < h; ++y) {
         const i16 margin = static_cast<i16>(y == 0 || y == h - 1 ? w / 4 : 1);
-        put16(-margin);
-        stream.push_back(Get_Transparent_Index());
-        put16(w - 2 * margin);
+        put16(stream, -margin);
+        stream.push_back(clear);
+        put16(stream, w - 2 * margin);
         for (i16 x = 0; x < w - 2 * margin; ++x)
-            stream.push_back(x == w / 2 || (y % 2 == 1 && x < 3) ? Get_Transparent_Index()
+            stream.push_back(x == w / 2 || (y % 2 == 1 && x < 3) ? clear
                                                                  : static_cast<u8>(colour + x % 5));
-        put16(-margin);
-        stream.push_back(Get_Transparent_Index());
+        put16(stream, -margin);
+        stream.push_back(clear);
     }
-    put16(0);
-    Packed_Sprite s;
-    s.frame = {0, 0, h, w};
-    s.stream = New_Handle(static_cast<i32>(stream.size()));
-    s.stream_size = static_cast<u32>(stream.size());
-    std::memcpy(*s.stream, stream.data(), stream.size());
-    return s;
+    put16(stream, 0);
+    return packed_frame(w, h, stream);
 }
 
 class StillLayerRedraw : public PresentationTest {
@@ -98,14 +90,7 @@ class StillLayerRedraw : public PresentationTest {
 
     // Inserts the object, then puts it at `rect` (insertion may lift a plant by its depth).
     i16 add(i16 type, i16 depth, Rect16 rect, OffscreenRef picture, Packed_Sprite sprite = {}) {
-        Scene_Object o;
-        o.type = type;
-        o.depth = depth;
-        o.rect = rect;
-        o.picture = std::move(picture);
-        o.sprite = sprite;
-        i16 at = -1;
-        EXPECT_EQ(Insert_Sprite(o, at), 0);
+        const i16 at = insert_object(type, depth, rect, std::move(picture), sprite);
         world().scene[at].rect = rect;
         return at;
     }

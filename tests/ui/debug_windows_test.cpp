@@ -368,6 +368,27 @@ class DebugWindowsTest : public QObject {
         QTRY_VERIFY(credits.isNull());
     }
 
+    // Every slide shows a line under its heading, the first the program's version.
+    void credits_every_slide_has_its_line() {
+        ui::frmTessoCredits form(nullptr, {});
+        form.show();
+        auto* slides = form.findChild<QWidget*>("ccCredits");
+        QVERIFY(slides != nullptr);
+        for (int slide = 1; slide <= 10; ++slide) {
+            if (slide > 1) form.Timer_Timer();
+            QCOMPARE(form.Slide(), slide);
+            const QImage picture = slides->grab().toImage();
+            // The band of the line: from just below the middle down a fifth of the height.
+            const int top = picture.height() / 2 + 8, bottom = top + picture.height() / 5;
+            bool written = false;
+            for (int y = top; y < bottom && !written; ++y) {
+                for (int x = 0; x < picture.width() && !written; ++x)
+                    written = qGray(picture.pixel(x, y)) < 128;
+            }
+            QVERIFY2(written, qPrintable(QString("slide %1").arg(slide)));
+        }
+    }
+
     // A click, Enter or Escape closes the slide show; other keys leave it running.
     void credits_close_on_click_enter_or_escape_data() {
         QTest::addColumn<int>("key");  // 0: a click on the picture

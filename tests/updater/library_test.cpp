@@ -130,8 +130,8 @@ TEST_F(UpdaterLibraryTest, Driver_ConvertsEachFileAndReportsTheOnesItCannot) {
 }
 
 // A disk that fills up from one write or another of the run: the file is converted, or the
-// conversion is refused with the reason (the opening's or the conversion's) and the file is left
-// of its older version, which a run with room converts.
+// conversion is refused saying that the disk is full (at the opening or in the conversion) and
+// the file is left of its older version, which a run with room converts.
 TEST_F(UpdaterLibraryTest, Driver_OnADiskThatFillsUp_ConvertsOrRefusesSaying_TheFileLeftOld) {
     bool conversion_refused = false;
     for (int from = 0; from < 20; ++from) {
@@ -150,6 +150,10 @@ TEST_F(UpdaterLibraryTest, Driver_OnADiskThatFillsUp_ConvertsOrRefusesSaying_The
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("lumarind-update: " + fish + ": not converted: ", 0), 0u)
             << run.err;
+        // Whichever write it was, the keeper reads that the disk is full, not that the file is
+        // of no use.
+        EXPECT_NE(run.err.find("the disk is full"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("not a resource file"), std::string::npos) << run.err;
         if (run.err.find(": not converted: of an older version, ") != std::string::npos) {
             conversion_refused = true;
             EXPECT_NE(run.err.find("; the file is unchanged\n"), std::string::npos) << run.err;

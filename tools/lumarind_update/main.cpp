@@ -67,6 +67,23 @@ void refuse(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "lumarind-update: %s: not converted: %s\n", path.c_str(), reason.c_str());
 }
 
+// The words for a write that the system refused during the library's last call (a full disk,
+// no permission, a write-protected volume): the library runs on this thread over the same
+// platform, and its message boxes tell such a refusal as a file it cannot open or convert. Empty
+// when no write was refused.
+std::string refused_write() {
+    switch (const plat::FileError error = plat::last_file_failure()) {
+        case plat::FileError::NoSpace:
+        case plat::FileError::Access:
+        case plat::FileError::Locked:
+        case plat::FileError::ReadOnlyVolume:
+        case plat::FileError::Linked:
+            return plat::describe_file_error(error);
+        default:
+            return {};
+    }
+}
+
 // The library's questions go to the person at the machine.
 plat::DialogHook& person() {
     static update_driver::PersonDialogs dialogs;
@@ -81,10 +98,18 @@ bool convert_one(const Updater& u, const std::string& path) {
         return false;
     }
     std::vector<std::string> said;
+    plat::clear_last_file_failure();
     if (update_driver::gather_messages([&] { return u.open(path.c_str()); }, said, person()) != 1) {
+        // The opening converts a file of an older format in place: a refused write there is the
+        // reason, whatever the library took the file for.
+        const std::string refused = refused_write();
         u.close();
         const std::string why = update_driver::reasons_in_english(said);
-        refuse(path, why.empty() ? "the updater cannot open it" : why);
+        if (!refused.empty()) {
+            refuse(path, "it could not be opened: " + refused + "; the file is unchanged");
+        } else {
+            refuse(path, why.empty() ? "the updater cannot open it" : why);
+        }
         return false;
     }
     char status[32] = {};
@@ -96,15 +121,18 @@ bool convert_one(const Updater& u, const std::string& path) {
     bool ok = true;
     if (std::string(needs) == "YES") {
         said.clear();
+        plat::clear_last_file_failure();
         ok = update_driver::gather_messages([&] { return u.update(); }, said, person()) == 1;
         if (ok) {
             std::printf("%s: %s: converted\n", path.c_str(), state.c_str());
         } else {
             std::string why = update_driver::reasons_in_english(said);
             if (why.empty()) why = "the conversion failed";
-            // The work copy is made beside the file: a folder or disk that refuses it is told.
-            const std::string disk = driver_files::write_failure(plat::folder_of(path),
-                                                                 plat::file_size(path).value_or(0));
+            // The work copy is made beside the file: a folder or disk that refuses it is told,
+            // from what can be seen of it, else from the write the system refused.
+            std::string disk = driver_files::write_failure(plat::folder_of(path),
+                                                           plat::file_size(path).value_or(0));
+            if (disk.empty()) disk = refused_write();
             if (!disk.empty()) why += ": " + disk;
             refuse(path, state + ", " + why + "; the file is unchanged");
         }

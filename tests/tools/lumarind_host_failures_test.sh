@@ -80,6 +80,12 @@ for fault in $(seq -f "LUMARIND_TEST_DISK_FULL_FROM=%g" 0 8) LUMARIND_TEST_FAIL_
   [ -z "$left" ] || { echo "FAILED: $fault left $left"; failures=$((failures + 1)); }
   rm -f "$work/pictures/"*
 done
+# A picture written whole whose rename into place fails is told as that failure (the harness
+# fails it as an input/output error), not as a disk that refused the write.
+expect 1 "picture $work/pictures/p.png NOT written: input/output error" \
+  env LD_PRELOAD="$preload" LUMARIND_TEST_FAIL_RENAMES_FROM=0 \
+  "${host[@]}" picture "$work/t.lmn" 1 0 "$work/pictures/p.png" 32 32
+lacks "refused the write"
 
 # A tank whose accessory record claims more bytes than the file holds is refused as damaged at
 # open, never run while every save fails.

@@ -28,11 +28,17 @@ std::string write_beside(const std::string& path, const char* tag, uint64_t need
     auto made_file = plat::create_temp(temp, *target);
     const bool written = made_file && made_file->close() && write(temp);
     auto finished = written ? plat::File::open(temp, plat::OpenMode::ReadWrite) : std::nullopt;
-    if (finished && plat::commit_replace(*finished, temp, *target) == plat::FileError::None)
-        return {};
+    const plat::FileError replaced =
+        finished ? plat::commit_replace(*finished, temp, *target) : plat::FileError::None;
+    if (finished && replaced == plat::FileError::None) return {};
     plat::remove_file(temp);
-    const std::string why = write_failure(folder, needed);
-    return why.empty() ? "the disk refused the write" : why;
+    // The sync or the rename that failed says why (a full disk with the room seen, when it can
+    // be); a writer that failed says nothing, and the folder and the disk are looked at instead.
+    if (replaced != plat::FileError::None && replaced != plat::FileError::NoSpace)
+        return plat::describe_file_error(replaced);
+    if (std::string why = write_failure(folder, needed); !why.empty()) return why;
+    return replaced != plat::FileError::None ? plat::describe_file_error(replaced)
+                                             : "the disk refused the write";
 }
 
 }  // namespace driver_files

@@ -6,6 +6,7 @@
 
 #include "genetics/pattern_files.h"
 #include "platform/gfx/png_writer.h"
+#include "tests/common/snapshot_folder.h"
 #include "tests/content/data_files.h"
 #include "toolbox/draw/engine_palette.h"
 
@@ -72,8 +73,7 @@ TEST_F(PatternArtTest, EverySetIsWholeAndLooksLikeNoOther) {
                     f.pixels[static_cast<std::size_t>(y / kScale) * f.width + x / kScale];
     }
     const plat::Surface sheet(pixels.data(), width, kCell * rows, width);
-    const fs::path folder = fs::current_path() / "snapshots";
-    fs::create_directories(folder);
+    const fs::path folder = snapshot_folder();
     EXPECT_TRUE(plat::write_png((folder / "pattern_sets.png").string(), sheet,
                                 plat::Palette(Make_Mac_Colour_Table())));
 }

@@ -11,6 +11,7 @@
 #include "model/disk/codes.h"
 #include "model/disk/stored_values.h"
 #include "tests/common/fast_clock.h"
+#include "tests/common/snapshot_folder.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
@@ -207,8 +208,7 @@ TEST_F(FeedingTest, HostTool_FeedsBeforeTheSnapshot) {
     ASSERT_EQ(set_foods(path, 1, 1000, 40, 4), "");
     ASSERT_EQ(set_clock_and_speed(path, Get_Current_Seconds(), 1.0), "");
     unregister_engine();  // one engine per machine: the tool's
-    const std::string folder = std::filesystem::current_path().string() + "/snapshots";
-    std::filesystem::create_directories(folder);
+    const std::string folder = snapshot_folder().string();
     const std::string picture = folder + "/engine_feeding.png";
     std::filesystem::remove(picture);
     int status = -1;

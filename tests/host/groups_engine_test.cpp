@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "tests/common/snapshot_folder.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
@@ -138,8 +139,7 @@ TEST_F(GroupsEngineTest, ClosedDays_TheSchoolHuntsTheLoneMaleSick_TheParentsWith
 TEST_F(GroupsEngineTest, HostTool_SnapshotsOfTheYoungAndTheSchool) {
     ASSERT_NE(register_engine("1.1", 32, 1), 0);
     const std::string path = family_tank();
-    const std::string folder = std::filesystem::current_path().string() + "/snapshots";
-    std::filesystem::create_directories(folder);
+    const std::string folder = snapshot_folder().string();
     for (const char* seconds : {"2", "20"}) {
         const std::string picture = folder + "/groups_" + seconds + "s.png";
         std::filesystem::remove(picture);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "model/disk/item_records.h"
+#include "tests/common/snapshot_folder.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/clock.h"
@@ -119,8 +120,7 @@ TEST_F(SpecialMonthTest, AClosedMonth_DropsTurnsRewardsAndDeliversLetters) {
     EXPECT_EQ(std::set<u16>(mail.begin(), mail.end()), (std::set<u16>{10600, 10601, 10602}));
 
     // The tank as the user sees it now.
-    const std::string folder = std::filesystem::current_path().string() + "/snapshots";
-    std::filesystem::create_directories(folder);
+    const std::string folder = snapshot_folder().string();
     const std::string picture = folder + "/special_month.png";
     std::filesystem::remove(picture);
     int status = -1;

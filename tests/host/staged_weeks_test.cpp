@@ -21,6 +21,7 @@
 #include "simulation/staged/stage_frames.h"
 #include "simulation/staged/stage_table.h"
 #include "simulation/staged/staged_swimming.h"
+#include "tests/common/snapshot_folder.h"
 #include "tests/host/linked_engine_fixture.h"
 #include "toolbox/draw/draw_types.h"
 #include "tools/fixtures/engine_rez_fixture.h"
@@ -229,8 +230,7 @@ TEST_F(StagedWeeks, EveryStageIsDrawnFromItsOwnFrames) {
     // Paused: opened later for a look, the tank shows them as they are now.
     w.aquarium.speed = 0.0;
     tend_and_close();
-    const fs::path kept = fs::current_path() / "snapshots" / "staged-stages.lmn";
-    fs::create_directories(kept.parent_path());
+    const fs::path kept = snapshot_folder() / "staged-stages.lmn";
     fs::copy_file(path_, kept, fs::copy_options::overwrite_existing);
 
     open_after(0);

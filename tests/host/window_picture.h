@@ -11,6 +11,7 @@
 #include "platform/gfx/palette.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/window/window.h"
+#include "tests/common/snapshot_folder.h"
 
 namespace host_test {
 
@@ -30,8 +31,7 @@ inline WindowPicture window_picture(plat::Window window, const std::string& png_
             for (int x = 0; x < s.width(); ++x) seen.used.set(s.at(x, y));
         seen.colours = static_cast<int>(seen.used.count());
         seen.palette = palette;
-        const std::string folder = std::filesystem::current_path().string() + "/snapshots";
-        std::filesystem::create_directories(folder);
+        const std::string folder = snapshot_folder().string();
         EXPECT_TRUE(plat::write_png(folder + "/" + png_name + ".png", s, palette));
     });
     return seen;

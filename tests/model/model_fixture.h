@@ -31,16 +31,13 @@ inline int& live_objects() {
     return live;
 }
 
-struct FakeObject {
-    int tag = 0;
-};
-
+// An empty object of its type (a picture of no size, a region of nothing), counted while it lives.
 template <class T>
 std::shared_ptr<T> counted() {
     ++live_objects();
-    return std::shared_ptr<T>(reinterpret_cast<T*>(new FakeObject), [](T* p) {
+    return std::shared_ptr<T>(new T{}, [](T* p) {
         --live_objects();
-        delete reinterpret_cast<FakeObject*>(p);
+        delete p;
     });
 }
 

@@ -14,6 +14,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "tests/common/aquarium_file_in.h"
+#include "tests/common/snapshot_folder.h"
 #include "tests/common/temp_folder.h"
 #include "tests/model/model_fixture.h"
 #include "tests/toolbox/res_fixture.h"
@@ -181,11 +182,9 @@ class PresentationTest : public model_test::ModelTest {
 
     static size_t live_blocks() { return toolbox::pool().live_blocks(); }
 
-    // Writes the port as build/<...>/snapshots/<name>.png; the path.
+    // Writes the port as <name>.png in the snapshot folder; the path.
     static std::string snapshot(const toolbox::Drawing_Port* port, const std::string& name) {
-        const std::string folder = std::filesystem::current_path().string() + "/snapshots";
-        std::filesystem::create_directories(folder);
-        const std::string path = folder + "/" + name + ".png";
+        const std::string path = (snapshot_folder() / (name + ".png")).string();
         EXPECT_TRUE(toolbox::Write_Port_Png(port, path));
         return path;
     }

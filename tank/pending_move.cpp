@@ -160,9 +160,10 @@ bool left_file(const TokenEntry& entry) {
 }
 
 // Rewrites the item file's tokens with `added` in place of an earlier token of the same
-// individual, and without the tokens of individuals that left the file, for the caller's commit
-// or write-back of the file: 0, or the failing step's code. The move that takes an individual
-// out of the file leaves its token, so that its commit only removes and needs no new room.
+// individual, and without the tokens of individuals that left the file, inside the caller's
+// change of the file when one is open: 0, or the failing step's code. The move that takes an
+// individual out of the file leaves its token, so that its commit only removes and needs no new
+// room.
 i16 put_token(i16 file, const TokenEntry& added) {
     CurrentResFile current(file);
     files::LoadedRes record;
@@ -182,18 +183,20 @@ i16 put_token(i16 file, const TokenEntry& added) {
         bytes::store_u16_le(at + 2, entries[i].id);
         std::copy(entries[i].token.begin(), entries[i].token.end(), at + 4);
     }
-    // Marked only: the change's commit, or the file's write-back, stores it with the rest.
+    // Written at once, inside the caller's change of the file when one is open, and then let
+    // go: a resource left marked changed stays in memory after the file is closed.
     if (loaded != 0) {
         const toolbox::Mem_Handle own = files::new_handle_of(stored);
-        const i16 e = toolbox::Add_Res_To_Cur_File(own, kOwnTokensType, kOwnTokensId, kNoName);
-        if (e != 0 && own != nullptr) toolbox::Dispose_Handle(own);
+        // A failed add or write frees the handle, or leaves it to the file's map.
+        const i16 e = toolbox::Add_Res_To_File(own, kOwnTokensType, kOwnTokensId, kNoName, file);
+        if (e == 0) toolbox::Release_Res(own);
         return e;
     }
     const u32 size = static_cast<u32>(stored.size());
     if (const toolbox::OsErr e = toolbox::Set_Handle_Size(record.get(), size); e != 0)
         return Map_Os_Error(e);
     std::copy(stored.begin(), stored.end(), *record.get());
-    return toolbox::Mark_Res_Changed(record.get());
+    return toolbox::Mark_And_Write_Res(record.get());  // the holder lets it go once written
 }
 
 // The record's bytes, the item file's path given in its code page 932 form.

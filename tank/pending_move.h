@@ -34,9 +34,10 @@ struct PendingMove {
 
 // Draws the move's token: 0, or the code of a random source that failed.
 i16 New_Move_Token(PendingMove& move);
-// Puts the move's token into the item file (after its fish type's version) for the caller's commit
-// or write-back of the file, in place of an earlier move's token of the same individual; the tokens
-// of individuals no longer in the file go: 0 or the failing step's code.
+// Puts the move's token into the item file (after its fish type's version), written at once and
+// inside the caller's change of the file when one is open, in place of an earlier move's token of
+// the same individual; the tokens of individuals no longer in the file go: 0 or the failing step's
+// code. The token alone proves no move: the opening also looks for the individual.
 i16 Put_Move_Token(const PendingMove& move, i16 item_file);
 
 // Adds the record to the aquarium file, inside the caller's change of it: 0 and its id in

@@ -510,4 +510,68 @@ TEST_F(MoveRecord, ATokenThatCannotBePut_IsToldAndFreed_OneThatWasProvesItsMove)
     }
 }
 
+// Ann's token put into her item file, with its fish type's version record or without one, then
+// the change committed or dropped: once the file is closed, the put holds no memory.
+TEST_F(MoveRecord, APutToken_HoldsNoMemoryOnceItsItemFileIsClosed_CommittedOrNot) {
+    restore("import");
+    drop_version_record("ann.fsh");
+    keep("unversioned");
+    const std::string item_path = (root_ / "ann.fsh").string();
+    for (const char* state : {"import", "unversioned"}) {
+        for (const bool committed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << state << (committed ? ", committed" : ", dropped"));
+            restore(state);
+            PendingMove move;
+            move.item_fish = static_cast<u16>(on_disk("ann.fsh").fish_id);
+            ASSERT_EQ(New_Move_Token(move), 0);
+            const std::size_t blocks = toolbox::pool().live_blocks();
+            const i16 item = Open_Res_File(std::string_view(item_path));
+            ASSERT_GT(item, 0);
+            {
+                toolbox::ResTransaction change(item);
+                EXPECT_EQ(Put_Move_Token(move, item), 0);
+                if (committed) {
+                    EXPECT_TRUE(change.commit());
+                }
+            }
+            Close_Res_File(item);
+            Get_Res_Error();
+            EXPECT_EQ(toolbox::pool().live_blocks(), blocks);
+        }
+    }
+}
+
+// Ann and then her clutch alone moved out into an item file and back, again and again, and a move
+// that a full disk stops: after the first round, which sets up what the tank keeps, every round
+// ends with the memory it began with.
+TEST_F(MoveRecord, MovesBetweenTheTankAndAnItemFile_LeaveNoMemoryBehind) {
+    restore("export-new");
+    ASSERT_EQ(open_all(), 0);
+    // One round: out into ann.fsh and back in, Ann with her clutch or the laid clutch alone.
+    const auto round = [&](bool ann) {
+        EXPECT_EQ(export_to("ann.fsh", ann), 0);
+        EXPECT_EQ(import_from("ann.fsh", !ann), 0);
+    };
+    for (const bool ann : {true, false}) {
+        SCOPED_TRACE(ann ? "Ann" : "the clutch");
+        round(ann);
+        const std::size_t blocks = toolbox::pool().live_blocks();
+        round(ann);
+        EXPECT_EQ(toolbox::pool().live_blocks(), blocks) << "a round kept memory";
+        plat::FileFaults faults;
+        faults.free_space = 0;
+        plat::set_file_faults(faults);
+        EXPECT_NE(export_to("ann.fsh", ann), 0) << "an export onto a full disk said done";
+        plat::clear_file_faults();
+        EXPECT_EQ(toolbox::pool().live_blocks(), blocks) << "a failed export kept memory";
+        EXPECT_EQ(export_to("ann.fsh", ann), 0);
+        const std::size_t out = toolbox::pool().live_blocks();
+        plat::set_file_faults(faults);
+        EXPECT_NE(import_from("ann.fsh", !ann), 0) << "an import onto a full disk said done";
+        plat::clear_file_faults();
+        EXPECT_EQ(toolbox::pool().live_blocks(), out) << "a failed import kept memory";
+        EXPECT_EQ(import_from("ann.fsh", !ann), 0);
+    }
+}
+
 }  // namespace

@@ -70,7 +70,10 @@ i16 add_copy(Mem_Handle source, Res_Type type, i16 id, i16 dst) {
     if (info != 0) return info;
     Mem_Handle copy = Duplicate_Res_Data(type, source);
     if (copy == nullptr) return Map_Os_Error(kMemFullErr);
-    return Add_Res_To_File(copy, type, id, name, dst);
+    const i16 code = Add_Res_To_File(copy, type, id, name, dst);
+    // Written: the copy is let go, as nothing holds it (a failed one stays with the map).
+    if (code == 0) Release_Res(copy);
+    return code;
 }
 
 // Removal of one id in `file` as the removing helpers do it: 0, a load code (>0), or a raw

@@ -3,6 +3,10 @@
 //   LUMARIND_TEST_FREE_SPACE=N          the volume reports N free bytes
 //   LUMARIND_TEST_FAIL_RENAMES_FROM=N   every rename from the N-th on (0 the first) fails
 //   LUMARIND_TEST_DISK_FULL_FROM=N      from the N-th write on (0 the first) no file can grow
+//   LUMARIND_TEST_SIGNAL_AT_RENAME=S    signal S comes to the process just before its first rename
+#include <dlfcn.h>
+
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/file.h"
@@ -21,3 +25,16 @@ __attribute__((constructor)) void install_disk_faults() {
 }
 
 }  // namespace
+
+// Stands in for the C library's rename, so that a stop signal comes while the tool is mid-work.
+extern "C" __attribute__((visibility("default"))) int rename(const char* from, const char* to) {
+    static bool signalled = false;
+    const char* signal_number = std::getenv("LUMARIND_TEST_SIGNAL_AT_RENAME");
+    if (signal_number != nullptr && !signalled) {
+        signalled = true;
+        std::raise(std::atoi(signal_number));
+    }
+    using Rename = int (*)(const char*, const char*);
+    static const auto real_rename = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    return real_rename(from, to);
+}

@@ -182,6 +182,17 @@ out=$("$bin/lumarind-upgrade" "$work/release")
 [[ $out == "result 1:"* ]] || fail "upgrade: $out"
 cmp -s "$work/release/kf.rez" "$work/engine/kf.rez" || fail "kf.rez not installed"
 cmp -s "$work/release/lumarind-update" "$work/program/lumarind-update" || fail "no updater program"
+# A stop signal that comes mid-upgrade waits until the upgrade has ended and said so, then ends
+# the tool: nothing is left half-installed and the result is not lost with the process.
+echo newer > "$work/release/kf.rez"
+status=0
+out=$(LD_PRELOAD=$preload LUMARIND_TEST_SIGNAL_AT_RENAME=15 "$bin/lumarind-upgrade" "$work/release" \
+      2>"$work/err") || status=$?
+[ "$status" == 143 ] || fail "upgrade stopped by SIGTERM: exit $status, $(cat "$work/err")"
+[[ $out == "result 1:"* ]] || fail "upgrade stopped by SIGTERM told no result: $out"
+[ "$(cat "$work/err")" == "lumarind-upgrade: stopped by signal 15, held back until the upgrade had ended" ] ||
+  fail "the held-back signal is not told: $(cat "$work/err")"
+cmp -s "$work/release/kf.rez" "$work/engine/kf.rez" || fail "the upgrade stopped by SIGTERM was cut short"
 # A file or the whole folder missing from the release: named, and nothing installed changes.
 installed=$(cd "$work" && find engine program -type f -exec md5sum {} + | sort)
 mv "$work/release/aw1.rez" "$work/aw1.rez"

@@ -150,7 +150,22 @@ reason() { grep -q "lumarind-upgrade: result [0-9]*: ." "$work/out"; }
 # The next run after a fault cannot finish (the release lacks a file): it puts right what the fault
 # left, fails and puts everything back. An upgrade that ended after all was in stays in: the
 # installation is all old or all new, never mixed, and nothing of an upgrade is left beside it.
-next_run() { ! "$bin/lumarind-upgrade" "$work/partial"; }
+# What the fault left is told, with the word of what became of it: finished (all new) or undone.
+next_run() {
+  local left out status=0
+  left=$(find "$dir" -name '*.upgrade.*' -o -name '*.replaced.*')
+  out=$("$bin/lumarind-upgrade" "$work/partial" 2>&1) || status=$?
+  echo "$out"
+  [ "$status" != 0 ] || return 1
+  local told=none
+  [[ $out != *"stopped half-way earlier was undone: its files are as they were before it"* ]] || told=old
+  [[ $out != *"stopped half-way earlier was finished: all its files were in"* ]] || told=new
+  if [ -z "$left" ]; then
+    [ "$told" = none ]
+  else
+    [ "$told" = "$(versions | sort -u)" ]
+  fi
+}
 clean() {
   [ -z "$(find "$dir" -name '*.upgrade.*' -o -name '*.replaced.*')" ] &&
     [ "$(versions | sort -u | wc -l)" = 1 ] && [ -L "$dir/bin/lumarind-update" ]

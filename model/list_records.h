@@ -25,6 +25,9 @@ constexpr i16 kMoverDead = 8;
 constexpr i16 kMoverFree = 16;
 constexpr i16 kMoverWandering = 32;
 
+// The pose of a scene object that is not drawn.
+constexpr u16 kHiddenPose = 65535;
+
 // The packed frame a fish is drawn from (the drawing layer's Packed_Sprite). The stream belongs
 // to the species' sprite set, never to the object.
 struct Scene_Object {
@@ -54,7 +57,7 @@ struct Scene_Object {
     toolbox::Packed_Sprite sprite;
     u8 level_only = 0;
     i16 colour_variant = kNoIndex;
-    u16 pose = 0;  // 65535: hidden
+    u16 pose = 0;  // kHiddenPose: not drawn
 };
 
 // Process kinds.

@@ -73,7 +73,7 @@ constexpr size_t kSpriteList = 1;
 constexpr size_t kTabletList = 2;
 constexpr i16 kQuestionStepFailed = 2011;
 constexpr i16 kDropObject = 10400;
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 
 TankMovers g_still;
 TankMovers* g_installed_movers = nullptr;

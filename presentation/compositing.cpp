@@ -61,7 +61,7 @@ namespace presentation {
 
 namespace {
 
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 
 // A new region covering `rect`.
 OwnedRegion rect_region(const Rect16& rect) {

@@ -62,7 +62,7 @@ namespace presentation {
 
 namespace {
 
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 constexpr Res_Type kFishHeader = Four_CC("FshH");
 constexpr Res_Type kEggHeader = Four_CC("EggH");
 constexpr Rgb48 kBalloonFill{49151, 47117, 46645};

@@ -79,7 +79,7 @@ namespace {
 
 constexpr i16 kAdultStage = 3;
 constexpr i16 kMatingSubKind = 14;
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 constexpr i16 kHeadingDownRight = 5;
 constexpr i16 kImportMargin = 35;
 constexpr i16 kImportTop = 20;

@@ -32,7 +32,7 @@ namespace presentation {
 
 namespace {
 
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 
 using Placed = StillLayer::Placed;
 

@@ -66,7 +66,7 @@ void clamp_fish_to_world(const Rect16& world_rect) {
     SceneList& scene = world().scene;
     for (i16 i = 1; i < scene.count(); ++i) {
         Scene_Object& object = scene[i];
-        if (object.type == kSceneFish && object.pose != 65535 &&
+        if (object.type == kSceneFish && object.pose != model::kHiddenPose &&
             !Is_Fish_Species_3400(object.index))
             Clamp_Rect_To_World(world_rect, object.rect);
     }

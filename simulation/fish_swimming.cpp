@@ -226,7 +226,7 @@ void Fish_Behaviour_At_Target(Scene_Object& object, Packed_Sprite& frame, Rect16
 void Fish_Behaviour_Tick(Scene_Object& object, Packed_Sprite& frame, Rect16& rect, i16) {
     frame = object.sprite;
     rect = object.rect;
-    if (object.pose == 65535 || world().fish.get(object.index) == nullptr) return;
+    if (object.pose == model::kHiddenPose || world().fish.get(object.index) == nullptr) return;
     if (object.mover & kMoverFood) {
         if (object.held_piece != nullptr) object.target = object.held_piece->position;
         if (fighting(object)) Compute_Follow_Target(object);

@@ -96,7 +96,7 @@ constexpr i16 kEggLoss = 6;
 constexpr i16 kYoungStage = 2;
 constexpr u16 kSpecies3200 = 3200;
 constexpr u16 kSpecies3600 = 3600;
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 constexpr u16 kSpecies11200 = 11200;
 constexpr u16 kSpecies11000 = 11000;
 

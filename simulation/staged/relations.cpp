@@ -29,7 +29,7 @@ using toolbox::Rect16;
 namespace {
 
 constexpr i16 kOwnFather = 999;
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 constexpr i16 kTurning = 3;
 
 struct MouthTableRow {

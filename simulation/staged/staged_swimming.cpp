@@ -45,7 +45,7 @@ using model::world;
 
 namespace {
 
-constexpr u16 kHiddenPose = 65535;
+using model::kHiddenPose;
 
 Fish_Record& fish_of(const Scene_Object& object) {
     return world().fish[object.index];

@@ -86,6 +86,7 @@ void StillLayer::rebuild(Offscreen_Port* background, const std::vector<Placed>& 
     const SceneList& scene = world().scene;
     const Rect16 whole = background->port_rect;
     members_.clear();
+    reach_.assign(1, Rect16{});
     if (!make_pictures(whole)) return;
     Copy_Offscreen_Bits(background->pixel_map, picture_->pixel_map, &whole, &whole, kCopyOpaque,
                         nullptr);
@@ -102,6 +103,15 @@ void StillLayer::rebuild(Offscreen_Port* background, const std::vector<Placed>& 
     }
     background_ = placed(scene[0]);
     transparent_ = Get_Transparent_Index();
+    reach_.assign(members_.size() + 1, Rect16{});
+    for (size_t m = members_.size(); m-- > 0;) {
+        const Rect16& r = members_[m].rect;
+        const Rect16& after = reach_[m + 1];
+        reach_[m] = m + 1 == members_.size()
+                        ? r
+                        : Rect16{std::min(r.top, after.top), std::min(r.left, after.left),
+                                 std::max(r.bottom, after.bottom), std::max(r.right, after.right)};
+    }
 }
 
 size_t StillLayer::first_member_above(i16 index) const {
@@ -110,7 +120,9 @@ size_t StillLayer::first_member_above(i16 index) const {
 }
 
 bool StillLayer::member_above_meets(i16 index, const Rect16& rect) const {
-    for (size_t m = first_member_above(index); m < members_.size(); ++m)
+    const size_t above = first_member_above(index);
+    if (!meet(reach_[above], rect)) return false;
+    for (size_t m = above; m < members_.size(); ++m)
         if (meet(members_[m].rect, rect)) return true;
     return false;
 }
@@ -119,6 +131,7 @@ bool StillLayer::member_above_meets(i16 index, const Rect16& rect) const {
 // (0: every member) lies topmost.
 void StillLayer::restore_members_above(i16 index, const Rect16& part, Offscreen_Port* tank) {
     const size_t above = first_member_above(index);
+    if (!meet(reach_[above], part)) return;
     // Only the rows and columns that such members reach.
     Rect16 reached{part.bottom, part.right, part.top, part.left};
     for (size_t m = above; m < members_.size(); ++m) {

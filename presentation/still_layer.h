@@ -57,6 +57,8 @@ class StillLayer {
     std::vector<Placed> members_;  // in scene order (their rects are where they stand)
     std::vector<Placed> seen_;     // every object drawn from a picture at the last redraw
     std::vector<i16> member_at_;   // the members' scene indices in this redraw, ascending
+    // reach_[m]: the rectangle around members m and after (empty past the last)
+    std::vector<toolbox::Rect16> reach_;
     std::vector<bool> is_member_;  // by scene index
 };
 

@@ -227,12 +227,31 @@ u32 unpack_runs(u8* data, u32 size, i16 run_limit, u8* out, u32 total) {
     return at;
 }
 
+// Where the rows of a drawing land: the kept and clipped rows through the drawer's tables.
+struct TableRows {
+    const RunDrawer& d;
+    bool written(i32 row) const { return d.row_flags[row] == (kInClip | kOnSurface); }
+    u8* line(i32 row) const { return d.surface.row(d.row_y[row]); }
+};
+
+// The rows of an unscaled drawing: frame row r lands on surface row `origin_y` + r, and the rows
+// from `first` on are written.
+struct StraightRows {
+    const RunDrawer& d;
+    i32 origin_y;
+    i32 first;
+    bool written(i32 row) const { return row >= first; }
+    u8* line(i32 row) const { return d.surface.row(origin_y + row); }
+};
+
 // The drawing of draw_unpacked when the written columns are one block (`first` and the `count`
-// columns after it, landing side by side), straight from the runs: a transparent run is skipped,
-// a run of one colour filled and literal bytes copied where they are not transparent, each cut
-// at the rows' ends and to the block. The rows after `last_row` are not read.
-void draw_runs_in_block(const RunDrawer& d, u8* data, u32 size, i16 run_limit, i32 first,
-                        i32 count, i32 last_row) {
+// columns after it, landing side by side from surface column `first_x`), straight from the runs:
+// a transparent run is skipped, a run of one colour filled and literal bytes copied where they
+// are not transparent, each cut at the rows' ends and to the block. The rows after `last_row`
+// are not read.
+template <typename Rows>
+void draw_runs_in_block(const RunDrawer& d, const Rows& rows, u8* data, u32 size, i16 run_limit,
+                        i32 first, i32 count, i32 first_x, i32 last_row) {
     const i32 end = first + count;
     const u8 key = d.transparent;
     i32 row = 0;
@@ -246,8 +265,8 @@ void draw_runs_in_block(const RunDrawer& d, u8* data, u32 size, i16 run_limit, i
             const i32 take = std::min(n, d.w - col);
             const i32 from = std::max(col, first);
             const i32 to = std::min(col + take, end);
-            if (from < to && d.row_flags[row] == (kInClip | kOnSurface))
-                span(d.surface.row(d.row_y[row]) + d.col_x[from], consumed + from - col, to - from);
+            if (from < to && rows.written(row))
+                span(rows.line(row) + first_x + (from - first), consumed + from - col, to - from);
             consumed += take;
             col += take;
             n -= take;
@@ -272,8 +291,12 @@ void draw_runs_in_block(const RunDrawer& d, u8* data, u32 size, i16 run_limit, i
             if (b == key) {
                 if (row > last_row) return false;
                 const i32 at = col + n;
-                row += at / d.w;
-                col = at % d.w;
+                if (at < d.w) {
+                    col = at;
+                } else {
+                    row += at / d.w;
+                    col = at % d.w;
+                }
                 return true;
             }
             const u8 v = d.recolour ? d.variant_map[b] : b;
@@ -298,7 +321,8 @@ void draw_unpacked(const RunDrawer& d, u8* data, u32 size, i16 run_limit) {
     if (count == 0 || last_row < 0) return;
     const i32 first = columns[0];
     if (columns[count - 1] - first == count - 1)
-        return draw_runs_in_block(d, data, size, run_limit, first, count, last_row);
+        return draw_runs_in_block(d, TableRows{d}, data, size, run_limit, first, count,
+                                  d.col_x[first], last_row);
 
     std::array<u8, kKeepTableSize * kKeepTableSize + kUnpackSlack> pixels;
     const u32 given = unpack_runs(data, size, run_limit, pixels.data(),
@@ -396,6 +420,16 @@ namespace {
 
 enum class SpritePath { Fastest, RunByRun };
 
+// Whether the keep table keeps each of its first n entries once (an unscaled side).
+bool keeps_every(const std::array<i8, kKeepTableSize>& table, i32 n) {
+    static constexpr auto kOnes = [] {
+        std::array<i8, kKeepTableSize> ones{};
+        ones.fill(1);
+        return ones;
+    }();
+    return std::memcmp(table.data(), kOnes.data(), static_cast<size_t>(n)) == 0;
+}
+
 i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination,
                 const Rect16* destination_rect, Rect16* clip_rect, SpritePath path) {
     auto& s = draw_state();
@@ -430,6 +464,20 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
     // Surface coordinates of the frame's corner.
     d.origin_x = destination_rect->left - frame.left - destination->bounds.left;
     const i32 origin_y = destination_rect->top - frame.top - destination->bounds.top;
+    const u32 size = sprite->stream_size;
+    if (!d.fill_gaps && path == SpritePath::Fastest && keeps_every(s.column_keep, w) &&
+        keeps_every(s.row_keep, h)) {
+        // Unscaled: the written columns and rows are each one block, found without the tables.
+        const i32 first_col = std::max({0, i32{clip_rect->left}, -d.origin_x});
+        const i32 end_col = std::min({w, i32{clip_rect->right}, d.surface.width() - d.origin_x});
+        const i32 first_row = std::max({0, i32{clip_rect->top}, -origin_y});
+        const i32 end_row = std::min({h, i32{clip_rect->bottom}, d.surface.height() - origin_y});
+        if (first_col < end_col && first_row < end_row)
+            draw_runs_in_block(d, StraightRows{d, origin_y, first_row}, *sprite->stream, size,
+                               sprite->run_count, first_col, end_col - first_col,
+                               d.origin_x + first_col, end_row - 1);
+        return 0;
+    }
     i32 x = d.origin_x;
     for (i32 c = 0; c < w; ++c) {
         const bool kept = s.column_keep[c] != 0;
@@ -448,7 +496,6 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
                             (y >= 0 && y < d.surface.height() ? kOnSurface : 0));
         if (kept) ++y;
     }
-    const u32 size = sprite->stream_size;
     if (!d.fill_gaps && path == SpritePath::Fastest) {
         draw_unpacked(d, *sprite->stream, size, sprite->run_count);
         return 0;

@@ -27,8 +27,11 @@ trap 'rm -rf "$work"' EXIT
 tools/sample_tank/make_sample.sh "$work/idle.lmn" content/sample/sample.json \
   "$stage/share/lumarind" "$build/bin/lumarind-sample-tank" "$engine_folder/lumarind-host"
 
-# Clock ticks (utime + stime) of a process or thread, from its stat line.
-ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "$1" 2>/dev/null || echo 0; }
+# Nanoseconds a thread has run, from its schedstat (clock ticks are too coarse: one is 0.05 % of
+# a 20-second spell).
+run_ns() { awk '{ print $1 }' "$1/schedstat" 2>/dev/null || echo 0; }
+# Nanoseconds all of a process's present threads have run.
+process_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { print n + 0 }'; }
 # Context switches (voluntary and forced) of a process or thread, from its status.
 switches() { awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$1" 2>/dev/null || echo 0; }
 
@@ -77,24 +80,23 @@ fi
 
 declare -A before woken
 for task in /proc/"$program"/task/*; do
-  before[$task]=$(ticks "$task/stat")
+  before[$task]=$(run_ns "$task")
   woken[$task]=$(switches "$task/status")
 done
-program0=$(ticks /proc/"$program"/stat)
-x0=$(ticks /proc/"$xvfb"/stat)
+program0=$(process_ns "$program")
+x0=$(process_ns "$xvfb")
 start=$(date +%s.%N)
 sleep "$seconds"
 elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
-hz=$(getconf CLK_TCK)
-percent() { echo "scale=2; 100 * $1 / $hz / $elapsed" | bc -l; }
+percent() { echo "scale=3; 100 * $1 / 1000000000 / $elapsed" | bc -l; }
 
-printf 'program (all threads)   %6s %% of one core\n' "$(percent $(( $(ticks /proc/"$program"/stat) - program0 )))"
+printf 'program (all threads)   %6s %% of one core\n' "$(percent $(( $(process_ns "$program") - program0 )))"
 for task in /proc/"$program"/task/*; do
-  used=$(( $(ticks "$task/stat") - ${before[$task]:-0} ))
+  used=$(( $(run_ns "$task") - ${before[$task]:-0} ))
   [ "$used" -gt 0 ] || continue
   name=$(cat "$task/comm" 2>/dev/null || echo "?")
   [ "${task##*/}" = "$program" ] && name="$name (main)"
   wakes=$(echo "scale=0; ($(switches "$task/status") - ${woken[$task]:-0}) / $elapsed" | bc -l)
   printf '  thread %-16s %6s %%  %5s wake-ups/s\n' "$name" "$(percent "$used")" "$wakes"
 done
-printf 'X server                %6s %% of one core\n' "$(percent $(( $(ticks /proc/"$xvfb"/stat) - x0 )))"
+printf 'X server                %6s %% of one core\n' "$(percent $(( $(process_ns "$xvfb") - x0 )))"

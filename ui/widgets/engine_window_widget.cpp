@@ -58,16 +58,34 @@ QImage* DirectTarget(QPainter& painter, QPoint& offset) {
     return image;
 }
 
+// How many rows ahead Convert asks for the memory of the rows it will reach.
+constexpr int kRowsAhead = 4;
+
 // Turns `part` of `pixels` into colours in `target`, its corner at `to` (what falls outside
-// `target` is left out).
+// `target` is left out). The parts are narrow and their rows lie far apart in both pictures, so
+// each row would wait for its memory in turn: the rows a few ahead are asked for meanwhile.
 void Convert(const plat::Surface& pixels, const std::array<QRgb, 256>& colours, QRect part,
              QImage& target, QPoint to) {
     const QRect landed = QRect(to, part.size()).intersected(target.rect());
     part = QRect(part.topLeft() + (landed.topLeft() - to), landed.size());
+    const auto from_row = [&](int row) { return pixels.row(part.top() + row) + part.left(); };
+    // One detach for the whole part (scanLine() would look at the sharing on every call).
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const auto into_row = [&](int row) {
+        return reinterpret_cast<QRgb*>(bits + (landed.top() + row) * stride) + landed.left();
+    };
+    const int width = part.width();
     for (int row = 0; row < part.height(); ++row) {
-        const uint8_t* from = pixels.row(part.top() + row) + part.left();
-        auto* into = reinterpret_cast<QRgb*>(target.scanLine(landed.top() + row)) + landed.left();
-        for (int x = 0; x < part.width(); ++x) into[x] = colours[from[x]];
+        if (row + kRowsAhead < part.height()) {
+            __builtin_prefetch(from_row(row + kRowsAhead));
+            QRgb* ahead = into_row(row + kRowsAhead);
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + width - 1, 1);
+        }
+        const uint8_t* from = from_row(row);
+        QRgb* into = into_row(row);
+        for (int x = 0; x < width; ++x) into[x] = colours[from[x]];
     }
 }
 

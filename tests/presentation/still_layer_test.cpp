@@ -231,4 +231,19 @@ TEST_F(StillLayerRedraw, ScriptedRun_EveryRedrawIsTheLayersDrawnInOrder) {
     }
 }
 
+// Objects that stood still are copied from the layer, not drawn again: pixels written into a
+// plant's picture without counting a change stay unseen by the whole-tank redraw, while a redraw
+// of the tank's rectangle, which draws every object, shows them.
+TEST_F(StillLayerRedraw, SettledObjects_ComeFromTheLayerNotFromTheirPictures) {
+    for (int redraw = 0; redraw < 3; ++redraw) ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    const std::vector<u8> settled = tank();
+
+    Pixel_Map_Surface(*Port_Pixel_Map(object(kScenePlant, 0).picture.get())).fill(250);
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    EXPECT_EQ(tank(), settled) << "the plant was drawn again from its picture";
+
+    Redraw_Tank_Rect(world().aquarium.tank_rect);
+    EXPECT_NE(tank(), settled) << "the plant's new pixels do not show at all";
+}
+
 }  // namespace

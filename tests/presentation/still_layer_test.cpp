@@ -231,6 +231,21 @@ TEST_F(StillLayerRedraw, ScriptedRun_EveryRedrawIsTheLayersDrawnInOrder) {
     }
 }
 
+// More still objects than the layer's ranks can tell apart: the first 255 in the order join it,
+// the rest are drawn as moving ones. The 256th here is a plant over a fish.
+TEST_F(StillLayerRedraw, MoreStillObjectsThanRanks_TheRestAreDrawnAsMoving) {
+    for (i16 n = 0; n < 252; ++n) {
+        const i16 x = static_cast<i16>(n % kWidth), y = static_cast<i16>(kHeight - 1 - n / kWidth);
+        add(kSceneAccessory, 10, {y, x, static_cast<i16>(y + 1), static_cast<i16>(x + 1)},
+            offscreen(1, 1, static_cast<u8>(170 + n % 7)));
+    }
+    add(kScenePlant, 260, {40, 40, 56, 64}, patterned(24, 16, 90));  // over the fish at 200
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        expect_redraw_as_layers("256 still objects");
+        if (HasFailure()) return;
+    }
+}
+
 // Objects that stood still are copied from the layer, not drawn again: pixels written into a
 // plant's picture without counting a change stay unseen by the whole-tank redraw, while a redraw
 // of the tank's rectangle, which draws every object, shows them.

@@ -1,5 +1,7 @@
 #include "ui/widgets/engine_window_host.h"
 
+#include "ui/widgets/joined_area.h"
+
 namespace ui {
 
 namespace {
@@ -70,11 +72,7 @@ void EngineWindowHost::show_presents() {
         const std::lock_guard lock(presents_mutex_);
         presents.swap(presents_);
     }
-    for (const auto& [window, areas] : presents) {
-        QRegion region;
-        for (const QRect& area : areas) region += area;
-        repaint(window, region);
-    }
+    for (auto& [window, areas] : presents) repaint(window, JoinedArea(std::move(areas)));
 }
 
 void EngineWindowHost::attach(plat::Window window, EngineWindowView* widget) {

@@ -170,30 +170,35 @@ class InfoWidgetsTest : public QObject {
     // Captions that fit stay as designed; one too long for its place widens every caption alike
     // and moves the values right by as much, keeping their right edges (a bar keeps a fixed
     // width, at its new width); a caption without a value is passed as null.
+    // `room`: the captions' width, 0 for one pixel less than the longest text needs.
     void captions_fit_their_texts_data() {
         QTest::addColumn<QString>("longest");
-        QTest::newRow("fits") << "Age:";
-        QTest::newRow("too long") << "The age of this fish in days:";
+        QTest::addColumn<int>("room");
+        QTest::newRow("fits") << "Age:" << 60;
+        QTest::newRow("too long") << "The age of this fish in days:" << 60;
+        QTest::newRow("one pixel short") << "The age of this fish in days:" << 0;
     }
     void captions_fit_their_texts() {
         QFETCH(QString, longest);
+        QFETCH(int, room);
         QWidget form;
         auto* first = new QLabel("Sex:", &form);
         auto* second = new QLabel(longest, &form);
-        first->setGeometry(10, 10, 60, 20);
-        second->setGeometry(10, 40, 60, 20);
-        auto* value = new QLabel("F", &form);
-        value->setGeometry(70, 10, 200, 20);
-        auto* bar = new QWidget(&form);
-        bar->setGeometry(70, 40, 200, 20);
-        bar->setFixedWidth(200);
         const int needed = second->fontMetrics().horizontalAdvance(longest + ' ');
-        const int excess = std::max(0, needed - 60);
+        if (room == 0) room = needed - 1;
+        first->setGeometry(10, 10, room, 20);
+        second->setGeometry(10, 40, room, 20);
+        auto* value = new QLabel("F", &form);
+        value->setGeometry(10 + room, 10, 200, 20);
+        auto* bar = new QWidget(&form);
+        bar->setGeometry(10 + room, 40, 200, 20);
+        bar->setFixedWidth(200);
+        const int excess = std::max(0, needed - room);
         ui::FitCaptions({first, second}, {value, nullptr, bar});
-        QCOMPARE(first->width(), 60 + excess);
-        QCOMPARE(second->width(), 60 + excess);
-        QCOMPARE(value->geometry(), QRect(70 + excess, 10, 200 - excess, 20));
-        QCOMPARE(bar->geometry(), QRect(70 + excess, 40, 200 - excess, 20));
+        QCOMPARE(first->width(), room + excess);
+        QCOMPARE(second->width(), room + excess);
+        QCOMPARE(value->geometry(), QRect(10 + room + excess, 10, 200 - excess, 20));
+        QCOMPARE(bar->geometry(), QRect(10 + room + excess, 40, 200 - excess, 20));
         QCOMPARE(bar->minimumWidth(), bar->maximumWidth());
     }
 

@@ -151,7 +151,58 @@ void Region::coalesce() {
         for (auto [l, r] : band.spans) rects_.push_back({l, band.top, r, band.bottom});
 }
 
+Region Region::unite_rects(const Rect& a, const Rect& b) {
+    Region out;
+    if (a.empty() || b.empty()) {
+        if (!a.empty() || !b.empty()) out.rects_.push_back(a.empty() ? b : a);
+        return out;
+    }
+    int32_t ys[] = {a.top, a.bottom, b.top, b.bottom};
+    std::sort(std::begin(ys), std::end(ys));
+    const auto end = std::unique(std::begin(ys), std::end(ys));
+    // The rows from band_top on hold `spans` (one or two), the last band added.
+    size_t band_first = 0;
+    int32_t band_bottom = 0;
+    for (auto y = std::begin(ys); y + 1 < end; ++y) {
+        const bool in_a = a.top <= *y && *y < a.bottom;
+        const bool in_b = b.top <= *y && *y < b.bottom;
+        if (!in_a && !in_b) continue;
+        std::pair<int32_t, int32_t> spans[2];
+        size_t count = 1;
+        if (in_a && in_b && a.left <= b.right && b.left <= a.right) {
+            spans[0] = {std::min(a.left, b.left), std::max(a.right, b.right)};
+        } else if (in_a && in_b) {
+            const Rect& first = a.left < b.left ? a : b;
+            const Rect& second = a.left < b.left ? b : a;
+            spans[0] = {first.left, first.right};
+            spans[1] = {second.left, second.right};
+            count = 2;
+        } else {
+            const Rect& r = in_a ? a : b;
+            spans[0] = {r.left, r.right};
+        }
+        // A band touching the last one with the same spans lengthens it.
+        bool same = band_bottom == *y && out.rects_.size() - band_first == count;
+        for (size_t i = 0; same && i < count; ++i)
+            same = out.rects_[band_first + i].left == spans[i].first &&
+                   out.rects_[band_first + i].right == spans[i].second;
+        if (same) {
+            for (size_t i = band_first; i < out.rects_.size(); ++i) out.rects_[i].bottom = y[1];
+        } else {
+            band_first = out.rects_.size();
+            for (size_t i = 0; i < count; ++i)
+                out.rects_.push_back({spans[i].first, *y, spans[i].second, y[1]});
+        }
+        band_bottom = y[1];
+    }
+    return out;
+}
+
 Region unite(const Region& a, const Region& b) {
+    // Two rects (a moved object's old and new places) are the common case.
+    if (a.rects_.size() <= 1 && b.rects_.size() <= 1)
+        return Region::unite_rects(a.empty() ? Rect{} : a.rects_[0],
+                                   b.empty() ? Rect{} : b.rects_[0]);
     return Region::combine(a, b, Region::Op::Union);
 }
 Region intersect(const Region& a, const Region& b) {

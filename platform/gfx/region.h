@@ -43,6 +43,8 @@ class Region {
   private:
     enum class Op { Union, Intersect, Subtract };
     static Region combine(const Region& a, const Region& b, Op op);
+    // The union of two rects (either may be empty), as combine gives it.
+    static Region unite_rects(const Rect& a, const Rect& b);
     static Region from_rows(const std::vector<std::vector<std::pair<int32_t, int32_t>>>& rows,
                             int32_t first_row);
     void coalesce();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/blit.h"
@@ -44,6 +45,65 @@ TEST(Region, Arithmetic_GivesCanonicalBands) {
         {"side by side merges", plat::unite(a, Region(Rect{4, 0, 8, 4})), {{0, 0, 8, 4}}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got.rects(), c.want) << c.name;
+}
+
+// The canonical bands of a set of pixels: each row's runs, rows with the same runs one band.
+std::vector<Rect> canonical_bands(const std::function<bool(int, int)>& inside, int size) {
+    std::vector<Rect> out;
+    std::vector<std::pair<int, int>> band_runs;
+    size_t band_first = 0;
+    for (int y = 0; y < size; ++y) {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < size; ++x)
+            if (inside(x, y)) {
+                if (!runs.empty() && runs.back().second == x)
+                    ++runs.back().second;
+                else
+                    runs.emplace_back(x, x + 1);
+            }
+        const bool lengthens =
+            !runs.empty() && runs == band_runs && !out.empty() && out.back().bottom == y;
+        if (lengthens) {
+            for (size_t i = band_first; i < out.size(); ++i) out[i].bottom = y + 1;
+            continue;
+        }
+        band_first = out.size();
+        for (auto [l, r] : runs) out.push_back({l, y, r, y + 1});
+        band_runs = runs;
+    }
+    return out;
+}
+
+// Unions of two rects (the old and new places of a moved object) and of larger regions give the
+// canonical bands of their pixels: seeded rects on a small grid, nested, overlapping, touching,
+// apart and empty.
+TEST(Region, Union_OfRectsAndRegions_IsTheCanonicalBandsOfItsPixels) {
+    uint32_t seed = 99;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    constexpr int kSize = 12;
+    auto random_rect = [&] {
+        const int left = next(kSize), top = next(kSize);
+        return Rect{left, top, left + next(kSize - left + 1), top + next(kSize - top + 1)};
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const Rect a = random_rect(), b = random_rect(), c = random_rect();
+        const Region two = plat::unite(Region(a), Region(b));
+        ASSERT_EQ(two.rects(),
+                  canonical_bands(
+                      [&](int x, int y) { return a.contains(x, y) || b.contains(x, y); }, kSize))
+            << "round " << round;
+        const Region three = plat::unite(two, Region(c));
+        ASSERT_EQ(three.rects(), canonical_bands(
+                                     [&](int x, int y) {
+                                         return a.contains(x, y) || b.contains(x, y) ||
+                                                c.contains(x, y);
+                                     },
+                                     kSize))
+            << "round " << round;
+    }
 }
 
 TEST(Region, Queries_RectInRegionAndBounds) {

@@ -19,8 +19,9 @@ namespace toolbox {
 namespace {
 
 // The region's pixels, empty for a null region or handle.
-plat::Region pixels_of(Region region) {
-    return region != nullptr && region->handle ? *region->handle : plat::Region();
+const plat::Region& pixels_of(Region region) {
+    static const plat::Region kEmpty;
+    return region != nullptr && region->handle ? *region->handle : kEmpty;
 }
 
 // Replaces the region's contents; records `point` when memory runs out.

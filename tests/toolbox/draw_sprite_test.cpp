@@ -142,6 +142,26 @@ TEST_F(Sprite, EdgeCases_Table) {
     }
 }
 
+// Gaps are filled below 80 % of the frame's width, on both sides of that edge.
+TEST_F(Sprite, FillsGaps_BelowEightyPercentOfTheFrame) {
+    const struct {
+        i16 width;
+        i32 frame_width;
+        bool fills;
+    } cases[] = {
+        {19, 24, true},    // 79.2 %
+        {79, 100, true},   // 79 %
+        {80, 100, false},  // 80 %
+        {4, 5, false},     // 80 %
+        {3, 5, true},      // 60 %
+        {24, 24, false},   // full size
+        {48, 24, false},   // twice the size
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Sprite_Fills_Gaps(Rect16{0, 0, 1, c.width}, c.frame_width), c.fills)
+            << c.width << " of " << c.frame_width;
+}
+
 TEST_F(Sprite, ClipRect_FirstRowOnly) {
     const Packed_Sprite s = Stream().repeat(8, 7).sprite(4, 2);
     Offscreen_Port* dst = make(4, 2, {"....", "...."});

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "model/lifecycle.h"
@@ -29,82 +28,24 @@ namespace {
 
 constexpr i16 kWidth = 1920, kHeight = 1035;
 
-using bench_tank::fish_frame;
-using bench_tank::offscreen;
-
-struct Tank {
-    OffscreenRef picture;
-    OffscreenRef window;
-    std::vector<Packed_Sprite> frames;
+struct Tank : bench_tank::Tank {
     i16 moved = -1;
-
-    Tank() {
-        Init_Drawing();
-        World& w = world();
-        w.aquarium.tank_rect = {0, 0, kHeight, kWidth};
-        w.light.lamp_on = 1;
-        picture = offscreen(kWidth, kHeight);
-        Attach_Port_To_Dib(picture.get());
-        window = offscreen(kWidth, kHeight);
-        w.display.window_port = window;
-        w.display.work_offscreen = picture;
-        auto background = offscreen(kWidth, kHeight);
-        Pixel_Map_Surface(*Port_Pixel_Map(background.get())).fill(30);
-        New_Background_Scene_Object(background);
-        Species_Record species;
-        species.id = 600;
-        i16 s = -1;
-        Add_Species_Record(species, s);
-        std::mt19937 rng(7);
-        for (int i = 0; i < 100; ++i) {
-            auto p = offscreen(80 + rng() % 80, 100 + rng() % 150);
-            Pixel_Map_Surface(*Port_Pixel_Map(p.get())).fill(static_cast<u8>(40 + i));
-            Scene_Object o;
-            o.type = i % 2 ? kScenePlant : kSceneAccessory;
-            o.depth = static_cast<i16>(1 + rng() % 400);
-            const i16 left = static_cast<i16>(rng() % (kWidth - 200));
-            o.rect = {static_cast<i16>(kHeight - p->port_rect.bottom), left, kHeight,
-                      static_cast<i16>(left + p->port_rect.right)};
-            o.picture = p;
-            i16 at = -1;
-            Insert_Sprite(o, at);
-        }
-        for (int i = 0; i < 256; ++i) {
-            Fish_Record fish;
-            fish.species = s;
-            i16 f = -1;
-            Add_Fish_Record(fish, f);
-            const i16 fw = static_cast<i16>(40 + rng() % 80), fh = static_cast<i16>(fw / 2);
-            frames.push_back(fish_frame(fw, fh, static_cast<u8>(100 + i % 100)));
-            Scene_Object o;
-            o.type = kSceneFish;
-            o.index = f;
-            o.depth = static_cast<i16>(1 + rng() % 400);
-            const i16 top = static_cast<i16>(rng() % (kHeight - fh)),
-                      left = static_cast<i16>(rng() % (kWidth - fw));
-            o.rect = {top, left, static_cast<i16>(top + fh), static_cast<i16>(left + fw)};
-            o.sprite = frames.back();
-            i16 at = -1;
-            Insert_Sprite(o, at);
-        }
-        for (int i = 0; i < 100; ++i) {
-            Food_Piece piece;
-            piece.picture = offscreen(6, 6);
-            Pixel_Map_Surface(*Port_Pixel_Map(piece.picture.get())).fill(200);
-            const i16 top = static_cast<i16>(rng() % (kHeight - 6)),
-                      left = static_cast<i16>(rng() % (kWidth - 6));
-            piece.rect = {top, left, static_cast<i16>(top + 6), static_cast<i16>(left + 6)};
-            i16 at = -1;
-            w.food_pieces.append(piece, at);
-        }
+    Tank()
+        : bench_tank::Tank({.width = kWidth,
+                            .height = kHeight,
+                            .still_objects = 100,
+                            .still_width = 80,
+                            .still_width_span = 80,
+                            .still_height = 100,
+                            .still_height_span = 150,
+                            .still_room = 200,
+                            .fish = 256,
+                            .fish_width = 40,
+                            .fish_width_span = 80,
+                            .fish_margin = 0,
+                            .food_pieces = 100,
+                            .seed = 7}) {
         moved = Find_Sprite(kSceneFish, 128);
-    }
-    ~Tank() {
-        Set_Port(nullptr);
-        Dispose_World();
-        picture = nullptr;
-        window = nullptr;
-        Shutdown_Graphics();
     }
 };
 

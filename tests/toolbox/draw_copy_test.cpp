@@ -47,6 +47,32 @@ TEST_F(Copy, Transparent_SkipsWhite) {
     EXPECT_TRUE(pixels_are(pixels(dst), {"37", "73"}));
 }
 
+// A mark takes the place of every pixel a transparent copy would write, 0 included; a window is
+// refused whatever the mark.
+TEST_F(Copy, Mark_WritesTheMarkWhereATransparentCopyWould) {
+    const struct {
+        u8 mark;
+        std::vector<std::string> want;
+    } cases[] = {{0, {"30", "03"}}, {5, {"35", "53"}}, {9, {"39", "93"}}};
+    for (const auto& c : cases) {
+        Offscreen_Port* src = make(2, 2, {".7", "7."});
+        Offscreen_Port* dst = make(2, 2, {"33", "33"});
+        EXPECT_EQ(Mark_Pixel_Maps(Port_Pixel_Map(src), Port_Pixel_Map(dst), &src->port_rect,
+                                  &dst->port_rect, c.mark),
+                  0);
+        EXPECT_TRUE(pixels_are(pixels(dst), c.want)) << "mark " << int{c.mark};
+
+        plat::PlainSurfaceTarget window(2, 2);
+        Offscreen_Port* view = make(2, 2);
+        Attach_Port_To_Window(view, &window);
+        window.surface().view().fill(3);
+        EXPECT_EQ(Mark_Pixel_Maps(Port_Pixel_Map(src), Port_Pixel_Map(view), &src->port_rect,
+                                  &view->port_rect, c.mark),
+                  26);
+        EXPECT_TRUE(pixels_are(window.surface().view(), {"33", "33"})) << "mark " << int{c.mark};
+    }
+}
+
 TEST_F(Copy, Scaled_UpAndDownOn8x6) {
     Offscreen_Port* src = make(4, 3, {"1234", "5678", "9012"});
     Offscreen_Port* big = make(8, 6);

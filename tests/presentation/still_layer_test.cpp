@@ -219,6 +219,11 @@ TEST_F(StillLayerRedraw, ScriptedRun_EveryRedrawIsTheLayersDrawnInOrder) {
          [](StillLayerRedraw& t) {
              t.object(kSceneFish, 2).rect = {20, 80, 24, 88};
          }},
+        {"a fish swims along the bottom under a plant that stands on it",
+         [](StillLayerRedraw& t) {
+             t.object(kScenePlant, 1).rect = {kHeight - 20, 14, kHeight, 24};
+             t.object(kSceneFish, 0).rect = {kHeight - 8, 8, kHeight, 24};
+         }},
     };
     for (const auto& s : steps) {
         s.change(*this);
@@ -259,6 +264,27 @@ TEST_F(StillLayerRedraw, SettledObjects_ComeFromTheLayerNotFromTheirPictures) {
 
     Redraw_Tank_Rect(world().aquarium.tank_rect);
     EXPECT_NE(tank(), settled) << "the plant's new pixels do not show at all";
+}
+
+// A plant whose picture changes at every redraw stays out of the layer and does not make the
+// layer be drawn again: the other plant's pixels, written without counting a change, stay unseen.
+TEST_F(StillLayerRedraw, AnObjectThatKeepsChanging_LeavesTheLayerAsItIs) {
+    for (int redraw = 0; redraw < 3; ++redraw) ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    OffscreenRef& changing = object(kScenePlant, 1).picture;
+    draw_on(changing, 33);
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);  // it leaves the layer
+
+    const plat::Surface still = Pixel_Map_Surface(*Port_Pixel_Map(object(kScenePlant, 0).picture.get()));
+    const std::vector<u8> kept = pixels(still);
+    still.fill(250);
+    draw_on(changing, 34);
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    const std::vector<u8> redrawn = tank();
+
+    for (int y = 0, i = 0; y < still.height(); ++y)  // the still plant as the layer holds it
+        for (int x = 0; x < still.width(); ++x) still.at(x, y) = kept[static_cast<size_t>(i++)];
+    Redraw_Tank_Rect(world().aquarium.tank_rect);
+    EXPECT_EQ(redrawn, tank());
 }
 
 }  // namespace

@@ -90,9 +90,10 @@ void Worker::run(WorkerEngine& engine) {
             drawn.flush();
             std::unique_lock lock(sleep_mutex_);
             awake_.wait_for(lock, turn.idle_for, [this] { return stop_.load(); });
-        } else {
-            if (drawn.held_for() >= kFrame) drawn.flush();
-            std::this_thread::yield();
+        } else if (drawn.held_for() >= kFrame) {
+            // No yield between busy turns: the mutexes hand themselves to a thread waiting for
+            // them when released, so an interface call is served after this turn all the same.
+            drawn.flush();
         }
     }
     finished_.store(true);

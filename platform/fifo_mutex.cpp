@@ -36,10 +36,11 @@ bool FifoRecursiveMutex::try_lock() {
 }
 
 bool FifoRecursiveMutex::try_lock_for(std::chrono::microseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     const auto me = std::this_thread::get_id();
     std::unique_lock guard(state_);
     if (take_now(me)) return true;
+    // The clock is read only by a caller that has to wait.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     Waiter waiter;
     waiter.id = me;
     waiters_.push_back(&waiter);

@@ -266,6 +266,41 @@ TEST_F(StillLayerRedraw, SettledObjects_ComeFromTheLayerNotFromTheirPictures) {
     EXPECT_NE(tank(), settled) << "the plant's new pixels do not show at all";
 }
 
+// An object joins the layer at its second redraw unchanged, drawn then from its picture: pixels
+// written into the picture without counting a change after one redraw show at the next, after two
+// they stay unseen.
+TEST_F(StillLayerRedraw, AnObjectJoinsTheLayerAtItsSecondRedrawUnchanged) {
+    const struct {
+        int redraws;
+        Rect16 rect;
+        bool seen;
+    } cases[] = {{1, {10, 30, 20, 40}, true}, {2, {10, 50, 20, 60}, false}};
+    for (const auto& c : cases) {
+        const i16 at = add(kScenePlant, 400, c.rect, patterned(10, 10, 40));
+        for (int redraw = 0; redraw < c.redraws; ++redraw)
+            ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+        Pixel_Map_Surface(*Port_Pixel_Map(world().scene[at].picture.get())).fill(250);
+        ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+        const plat::Surface t = Pixel_Map_Surface(*Port_Pixel_Map(Tank_Offscreen()));
+        EXPECT_EQ(t.at(c.rect.left + 5, c.rect.top + 5) == 250, c.seen) << c.redraws << " redraws";
+    }
+}
+
+// An object removed and another put at its place with a picture of the same size: the freed
+// picture's memory is often handed out again, and the new picture at the old one's address must
+// not pass for the old picture.
+TEST_F(StillLayerRedraw, AnObjectReplacedAtItsPlace_ShowsTheNewPicture) {
+    for (int redraw = 0; redraw < 3; ++redraw) ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    const i16 at = find(kSceneAccessory, 1);
+    const Rect16 rect = world().scene[at].rect;
+    Remove_Sprite_At(at);
+    add(kSceneAccessory, 300, rect, patterned(12, 10, 180));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        expect_redraw_as_layers("the accessory replaced");
+        if (HasFailure()) return;
+    }
+}
+
 // A plant whose picture changes at every redraw stays out of the layer and does not make the
 // layer be drawn again: the other plant's pixels, written without counting a change, stay unseen.
 TEST_F(StillLayerRedraw, AnObjectThatKeepsChanging_LeavesTheLayerAsItIs) {

@@ -55,6 +55,11 @@ class JoinedAreaTest : public QObject {
             << std::vector<QRect>{QRect(0, 0, 10, 30), QRect(20, 10, 5, 10)};
         QTest::newRow("negative places")
             << std::vector<QRect>{QRect(-10, -5, 8, 8), QRect(-4, -2, 8, 8)};
+        // A column of fish all starting at one left edge: the band's many runs of one start must
+        // sort as equals.
+        std::vector<QRect> one_edge;
+        for (int i = 0; i < 40; ++i) one_edge.emplace_back(5, i % 3, 1 + (i * 7) % 23, 10);
+        QTest::newRow("many on one left edge") << one_edge;
         // Moving fish: each an old and a new place joined, many crossing one another.
         uint32_t seed = 7;
         const auto next = [&](int below) {

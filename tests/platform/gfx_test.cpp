@@ -75,8 +75,8 @@ std::vector<Rect> canonical_bands(const std::function<bool(int, int)>& inside, i
 }
 
 // Unions of two rects (the old and new places of a moved object) and of larger regions give the
-// canonical bands of their pixels: seeded rects on a small grid, nested, overlapping, touching,
-// apart and empty.
+// canonical bands of their pixels, whichever comes first: seeded rects on a small grid, nested,
+// overlapping, touching, apart and empty.
 TEST(Region, Union_OfRectsAndRegions_IsTheCanonicalBandsOfItsPixels) {
     uint32_t seed = 99;
     auto next = [&seed](int range) {
@@ -95,14 +95,11 @@ TEST(Region, Union_OfRectsAndRegions_IsTheCanonicalBandsOfItsPixels) {
                   canonical_bands(
                       [&](int x, int y) { return a.contains(x, y) || b.contains(x, y); }, kSize))
             << "round " << round;
-        const Region three = plat::unite(two, Region(c));
-        ASSERT_EQ(three.rects(), canonical_bands(
-                                     [&](int x, int y) {
-                                         return a.contains(x, y) || b.contains(x, y) ||
-                                                c.contains(x, y);
-                                     },
-                                     kSize))
-            << "round " << round;
+        const std::vector<Rect> three = canonical_bands(
+            [&](int x, int y) { return a.contains(x, y) || b.contains(x, y) || c.contains(x, y); },
+            kSize);
+        ASSERT_EQ(plat::unite(two, Region(c)).rects(), three) << "round " << round;
+        ASSERT_EQ(plat::unite(Region(c), two).rects(), three) << "round " << round << ", c first";
     }
 }
 

@@ -237,7 +237,8 @@ TEST_F(StillLayerRedraw, ScriptedRun_EveryRedrawIsTheLayersDrawnInOrder) {
 }
 
 // More still objects than the layer's ranks can tell apart: the first 255 in the order join it,
-// the rest are drawn as moving ones. The 256th here is a plant over a fish.
+// the rest are drawn as moving ones, and the layer stays as it is. The 256th here is a plant over a
+// fish.
 TEST_F(StillLayerRedraw, MoreStillObjectsThanRanks_TheRestAreDrawnAsMoving) {
     for (i16 n = 0; n < 252; ++n) {
         const i16 x = static_cast<i16>(n % kWidth), y = static_cast<i16>(kHeight - 1 - n / kWidth);
@@ -249,6 +250,14 @@ TEST_F(StillLayerRedraw, MoreStillObjectsThanRanks_TheRestAreDrawnAsMoving) {
         expect_redraw_as_layers("256 still objects");
         if (HasFailure()) return;
     }
+    // The full layer is not drawn again at each redraw: pixels written into a member's picture
+    // without counting a change stay unseen.
+    const Scene_Object& member = object(kSceneAccessory);
+    const plat::Surface t = Pixel_Map_Surface(*Port_Pixel_Map(Tank_Offscreen()));
+    const u8 kept = t.at(member.rect.left, member.rect.top);
+    Pixel_Map_Surface(*Port_Pixel_Map(member.picture.get())).fill(250);
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    EXPECT_EQ(t.at(member.rect.left, member.rect.top), kept);
 }
 
 // Objects that stood still are copied from the layer, not drawn again: pixels written into a

@@ -237,8 +237,8 @@ TEST_F(StillLayerRedraw, ScriptedRun_EveryRedrawIsTheLayersDrawnInOrder) {
 }
 
 // More still objects than the layer's ranks can tell apart: the first 255 in the order join it,
-// the rest are drawn as moving ones, and the layer stays as it is. The 256th here is a plant over a
-// fish.
+// the rest are drawn as moving ones, and the layer stays as it is until it is drawn again. The
+// 256th here is a plant over a fish.
 TEST_F(StillLayerRedraw, MoreStillObjectsThanRanks_TheRestAreDrawnAsMoving) {
     for (i16 n = 0; n < 252; ++n) {
         const i16 x = static_cast<i16>(n % kWidth), y = static_cast<i16>(kHeight - 1 - n / kWidth);
@@ -255,9 +255,20 @@ TEST_F(StillLayerRedraw, MoreStillObjectsThanRanks_TheRestAreDrawnAsMoving) {
     const Scene_Object& member = object(kSceneAccessory);
     const plat::Surface t = Pixel_Map_Surface(*Port_Pixel_Map(Tank_Offscreen()));
     const u8 kept = t.at(member.rect.left, member.rect.top);
-    Pixel_Map_Surface(*Port_Pixel_Map(member.picture.get())).fill(250);
+    const plat::Surface written = Pixel_Map_Surface(*Port_Pixel_Map(member.picture.get()));
+    written.fill(250);
     ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
     EXPECT_EQ(t.at(member.rect.left, member.rect.top), kept);
+    written.fill(kept);  // as the layer holds it
+
+    // A still object put below them all takes a rank when the layer is next drawn (here for a
+    // new background), and the last member then is drawn as a moving one.
+    add(kSceneAccessory, 5, {20, 80, 30, 90}, patterned(10, 10, 60));
+    for (int redraw = 0; redraw < 3 && !HasFailure(); ++redraw)
+        expect_redraw_as_layers("a still object below them all");
+    draw_on(world().scene[0].picture, 44);
+    for (int redraw = 0; redraw < 3 && !HasFailure(); ++redraw)
+        expect_redraw_as_layers("the background drawn on");
 }
 
 // Objects that stood still are copied from the layer, not drawn again: pixels written into a

@@ -133,11 +133,15 @@ rm "$work/partial/aw1.rez"
 dir=$work/inst
 cp -a "$work/inst.orig" "$dir"
 "$setup" "$dir/lib/lumarind" || fail "set-up of the installation"
-# The installation's files as old or new, one word a file.
+# The installation's files as old or new, one word a file. The shell reads them itself: a process
+# started for each file made this most of the sweep's time.
 versions() {
-  local f
-  for f in "${names[@]}"; do head -c 3 "$dir/lib/lumarind/$f"; echo; done
-  head -c 3 "$dir/bin/lumarind"; echo
+  local f word
+  for f in "${names[@]/#/lib/lumarind/}" bin/lumarind; do
+    word=
+    IFS= read -r -n 3 word <"$dir/$f" || true
+    echo "$word"
+  done
 }
 disk=()
 prepare() { rm -rf "$dir"; cp -a "$work/inst.orig" "$dir"; }

@@ -204,6 +204,46 @@ class EngineWindowWidgetTest : public QObject {
         }
     }
 
+    // A paint into an image of another pixel size, or through a painter that scales, shows the
+    // window's pixels as a plain paint does: the colours are not written there as 32-bit words.
+    void paint_into_other_images_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("16-bit") << int(QImage::Format_RGB16) << 1;
+        QTest::newRow("24-bit") << int(QImage::Format_RGB888) << 1;
+        QTest::newRow("scaled twice") << int(QImage::Format_RGB32) << 2;
+    }
+    void paint_into_other_images() {
+        QFETCH(int, format);
+        QFETCH(int, scale);
+        // Each channel full or empty: the same colours in every format.
+        plat::Palette palette;
+        for (int i = 0; i < 256; ++i)
+            palette[i] = {uint8_t(i & 1 ? 255 : 0), uint8_t(i & 2 ? 255 : 0),
+                          uint8_t(i & 4 ? 255 : 0)};
+        QVERIFY(plat::set_palette(tank_, palette));
+        plat::SurfaceTarget* target = plat::surface_target(tank_);
+        const plat::Surface pixels = target->lock();
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) pixels.at(x, y) = uint8_t(x / 3 + y);
+        target->unlock({0, 0, 200, 100});
+        QImage painted(picture_->size() * scale, QImage::Format(format));
+        painted.fill(Qt::black);
+        {
+            QPainter painter(&painted);
+            painter.scale(scale, scale);
+            picture_->render(&painter);
+        }
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const int tx = x / scale - 11, ty = y / scale - 6;
+                if (tx < 0 || tx >= 200 || ty < 0 || ty >= 100) continue;
+                if (painted.pixel(x, y) != Colour(palette, uint8_t(tx / 3 + ty)))
+                    QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(y)));
+            }
+        }
+    }
+
     // A present of an area of the engine window repaints that area of the picture, which lies
     // inside the frame and the window's place; many presents before Qt's loop runs are one paint.
     void presents_repaint_their_areas() {

@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QMenu>
 #include <QTest>
+#include <functional>
 
 #include "tests/ui/offscreen_main.h"
 #include "ui/main/frmMain.h"
@@ -133,6 +135,33 @@ class MenuRulesTest : public QObject {
               "mnuPopupLayout"}) {
             QVERIFY2(form.MenuItem(built)->isEnabled(), built);
         }
+    }
+
+    // The pop-up menu's information menu offers what the menu bar's does: the same items and
+    // submenus in the same order under the same captions, each named as its twin in the menu bar
+    // with "mnuPopup" for "mnu" (the name by which its form is connected).
+    void popup_library_as_the_menu_bar() {
+        ui::EngineWindowHost host;
+        ui::frmMain form(host);
+        const auto tree = [&](const char* menu, const QString& prefix) {
+            QStringList lines;
+            const std::function<void(const QMenu*, const QString&)> walk =
+                [&](const QMenu* m, const QString& indent) {
+                    for (const QAction* item : m->actions()) {
+                        const QString name =
+                            item->menu() ? item->menu()->objectName() : item->objectName();
+                        QVERIFY2(name.startsWith(prefix), qPrintable(name));
+                        lines << indent + name.mid(prefix.size()) + " " + item->text();
+                        if (item->menu()) walk(item->menu(), indent + "  ");
+                    }
+                };
+            const auto* top = form.findChild<QMenu*>(menu);
+            if (top != nullptr) walk(top, "");
+            return lines;
+        };
+        const QStringList bar = tree("mnuLibrary", "mnu");
+        QVERIFY(bar.contains(QString::fromUtf8("  FishType 種類の情報(&T)...")));
+        QCOMPARE(tree("mnuPopupLibrary", "mnuPopup"), bar);
     }
 };
 

@@ -120,9 +120,9 @@ TEST_F(Windows, MessagesFromOtherThreads_WakeTheHost) {
     plat::set_window_host(&host);
 }
 
-// A thread's batch holds its presents back until it is flushed (or closes), and flushes them
-// before the thread sends, so the receiver answers over what was drawn. Other threads' presents
-// are not held.
+// A thread's batch holds its presents back until it is flushed (or closes), when they are shown
+// together, and flushes them before the thread sends, so the receiver answers over what was drawn.
+// Other threads' presents are not held.
 TEST_F(Windows, PresentBatch_HoldsPresentsUntilFlushedOrASend) {
     std::atomic<uint64_t> seen_by_handler{0};
     ASSERT_TRUE(plat::register_class({"Seeing",
@@ -155,15 +155,17 @@ TEST_F(Windows, PresentBatch_HoldsPresentsUntilFlushedOrASend) {
     const auto at_step = [&](int wanted) {
         return host.pump_until([&] { return step.load() == wanted; }, test_support::kEventLimit);
     };
-    const uint64_t before = host.presents();
+    const uint64_t before = host.presents(), shows_before = host.shows();
     ASSERT_TRUE(at_step(1));
     EXPECT_GT(held_for_ns.load(), 0u);
     EXPECT_EQ(host.presents(), before);
     EXPECT_TRUE(plat::present(top, {0, 0, 1, 1}));  // this thread has no batch
     EXPECT_EQ(host.presents(), before + 1);
+    EXPECT_EQ(host.shows(), shows_before + 1);
     step.store(2);
     ASSERT_TRUE(at_step(3));
     EXPECT_EQ(host.presents(), before + 4);
+    EXPECT_EQ(host.shows(), shows_before + 2);  // the batch's three areas in one show
     step.store(4);
     ASSERT_TRUE(at_step(5));
     drawer.join();

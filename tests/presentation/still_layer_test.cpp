@@ -315,10 +315,12 @@ TEST_F(StillLayerRedraw, AnObjectReplacedAtItsPlace_ShowsTheNewPicture) {
     const Rect16 rect = world().scene[at].rect;
     Remove_Sprite_At(at);
     add(kSceneAccessory, 300, rect, patterned(12, 10, 180));
-    for (int redraw = 0; redraw < 3; ++redraw) {
-        expect_redraw_as_layers("the accessory replaced");
-        if (HasFailure()) return;
-    }
+    expect_redraw_as_layers("the accessory replaced");
+    // The new picture's redraws are counted from its own first: written on then without counting
+    // a change, it is drawn into the layer as it is now.
+    Pixel_Map_Surface(*Port_Pixel_Map(object(kSceneAccessory, 1).picture.get())).fill(250);
+    for (int redraw = 0; redraw < 2 && !HasFailure(); ++redraw)
+        expect_redraw_as_layers("the new picture written on");
 }
 
 // A plant whose picture changes at every redraw stays out of the layer and does not make the

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include <random>
@@ -13,6 +12,7 @@
 #include "model/scene_list.h"
 #include "model/world.h"
 #include "presentation/scene_objects.h"
+#include "tests/presentation/packed_frame.h"
 #include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/port.h"
@@ -50,12 +50,7 @@ inline toolbox::Packed_Sprite fish_frame(i16 w, i16 h, u8 colour) {
         }
     }
     put16(0);
-    toolbox::Packed_Sprite s;
-    s.frame = {0, 0, h, w};
-    s.stream = toolbox::New_Handle(static_cast<i32>(stream.size()));
-    s.stream_size = static_cast<u32>(stream.size());
-    std::memcpy(*s.stream, stream.data(), stream.size());
-    return s;
+    return presentation_test::packed_frame(w, h, stream);
 }
 
 struct TankSpec {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "tests/common/snapshot_folder.h"
 #include "tests/common/temp_folder.h"
 #include "tests/model/model_fixture.h"
+#include "tests/presentation/packed_frame.h"
 #include "tests/toolbox/res_fixture.h"
 #include "toolbox/bytes.h"
 #include "toolbox/context.h"
@@ -118,24 +118,11 @@ inline model::OffscreenRef offscreen(i16 w, i16 h, u8 colour) {
 
 // A packed frame of w x h in one colour (a single repeat run).
 inline toolbox::Packed_Sprite frame(i16 w, i16 h, u8 colour) {
-    toolbox::Packed_Sprite s;
-    s.frame = {0, 0, h, w};
-    s.stream = toolbox::New_Handle(5);
-    s.stream_size = 5;
-    bytes::store_i16_le(*s.stream, static_cast<i16>(-w * h));
-    (*s.stream)[2] = colour;
-    bytes::store_i16_le(*s.stream + 3, 0);
-    return s;
-}
-
-// A packed frame of w x h from its run stream (the handle is the caller's to dispose).
-inline toolbox::Packed_Sprite packed_frame(i16 w, i16 h, const Bytes& stream) {
-    toolbox::Packed_Sprite s;
-    s.frame = {0, 0, h, w};
-    s.stream = toolbox::New_Handle(static_cast<i32>(stream.size()));
-    s.stream_size = static_cast<u32>(stream.size());
-    std::memcpy(*s.stream, stream.data(), stream.size());
-    return s;
+    Bytes stream(5);
+    bytes::store_i16_le(stream.data(), static_cast<i16>(-w * h));
+    stream[2] = colour;
+    bytes::store_i16_le(stream.data() + 3, 0);
+    return packed_frame(w, h, stream);
 }
 
 // Inserts a scene object of that type, depth, place and picture or frame; its list index.

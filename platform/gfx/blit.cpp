@@ -89,7 +89,7 @@ using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 // One chunk of the row: the destination keeps its bytes where the source has `key`.
 template <typename Chunk>
-inline void blend_chunk(uint8_t* d, const uint8_t* s, Chunk key) {
+inline void blend_chunk(uint8_t* d, const uint8_t* s, const Chunk& key) {
     Chunk from, onto;
     std::memcpy(&from, s, sizeof(Chunk));
     std::memcpy(&onto, d, sizeof(Chunk));

@@ -63,11 +63,13 @@ $(grep -A3 "code 2405 " "$work/week")"
 "${host[@]}" snapshot "$tank" "$out_png" 2 >/dev/null 2>&1 || fail "snapshot"
 
 # Fed once and left a minute, some fish has eaten: its fullness (detail 211) rose. The engine's
-# clock runs twenty times as fast, so the minute passes in three seconds.
+# clock runs a hundred times as fast, so the minute passes in 0.6 seconds; what is still in the
+# water when the tank closes goes to the fish that like it, so the rise does not depend on how far
+# the worker got meanwhile.
 fullness() { "${host[@]}" list "$tank" 2 211 2>/dev/null | cut -f1,3 | sort -k1,1; }
 before=$(fullness)
 [ -n "$before" ] || fail "no fish fullness listed"
-"${host[@]}" --clock-rate 20 --feed run "$tank" 60 >/dev/null 2>"$work/fed" ||
+"${host[@]}" --clock-rate 100 --feed run "$tank" 60 >/dev/null 2>"$work/fed" ||
   fail "feeding run: $(cat "$work/fed")"
 grep -q "food dropped" "$work/fed" || fail "no food dropped: $(cat "$work/fed")"
 after=$(fullness)

@@ -244,6 +244,36 @@ class EngineWindowWidgetTest : public QObject {
         }
     }
 
+    // The engine window made larger between two paints that go through its colour picture (into
+    // a 16-bit image): the second shows the new pixels over the whole of the larger window.
+    void paint_after_the_window_grew() {
+        // Each channel full or empty: the same colours in 16 bits.
+        plat::Palette palette;
+        for (int i = 0; i < 256; ++i)
+            palette[i] = {uint8_t(i & 1 ? 255 : 0), uint8_t(i & 2 ? 255 : 0),
+                          uint8_t(i & 4 ? 255 : 0)};
+        QVERIFY(plat::set_palette(tank_, palette));
+        const auto paint = [&] {
+            plat::SurfaceTarget* target = plat::surface_target(tank_);
+            const plat::Surface pixels = target->lock();
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) pixels.at(x, y) = uint8_t(x / 3 + y);
+            target->unlock({0, 0, pixels.width(), pixels.height()});
+            QImage painted(picture_->size(), QImage::Format_RGB16);
+            picture_->render(&painted);
+            return painted;
+        };
+        paint();
+        QVERIFY(plat::set_bounds(tank_, {10, 5, 205, 108}));
+        const QImage painted = paint();
+        for (int y = 0; y < 108; ++y) {
+            for (int x = 0; x < 205; ++x) {
+                if (painted.pixel(x + 11, y + 6) != Colour(palette, uint8_t(x / 3 + y)))
+                    QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(y)));
+            }
+        }
+    }
+
     // A present of an area of the engine window repaints that area of the picture, which lies
     // inside the frame and the window's place; many presents before Qt's loop runs are one paint.
     void presents_repaint_their_areas() {

@@ -114,6 +114,21 @@ TEST_F(ResAccess, CopyOfAChangedResource_LeavesTheSourceHandleWithItsMap) {
     EXPECT_EQ(data_of(Get_Cur_File_Res(kData, 600)), (Bytes{1, 2, 3}));
 }
 
+// A copy onto a full disk is refused with the full disk's code (47), one resource or a range.
+TEST_F(ResAccess, CopiesOntoAFullDisk_AreRefused) {
+    const i16 src = fresh("src.rez");
+    add(kData, 1000, {0}, "zero");
+    add(kData, 1001, {1});
+    const i16 dst = fresh("dst.rez");
+    plat::FileFaults full;
+    full.free_space = 0;
+    plat::set_file_faults(full);
+    EXPECT_EQ(Copy_Res_By_Id(1000, kData, src, dst), 47);
+    EXPECT_EQ(Copy_Res_By_Id_As(1001, 1101, kData, src, dst), 47);
+    EXPECT_EQ(Copy_Res_Range_By_Id(1000, 1001, kData, src, dst), 47);
+    plat::clear_file_faults();
+}
+
 TEST_F(ResAccess, CopyOfAPicture_DuplicatesItsDib) {
     const i16 src = fresh("src.rez");
     Mem_Handle pic = New_Handle(sizeof(Picture_Rec));

@@ -86,6 +86,23 @@ expect 1 "picture $work/pictures/p.png NOT written: input/output error" \
   env LD_PRELOAD="$preload" LUMARIND_TEST_FAIL_RENAMES_FROM=0 \
   "${host[@]}" picture "$work/t.lmn" 1 0 "$work/pictures/p.png" 32 32
 lacks "refused the write"
+# A picture whose writes the disk refuses says why: the disk is full when its room is seen to be
+# too small, and that the disk refused the write when there seems to be room.
+for room in LUMARIND_TEST_FREE_SPACE=1000 ""; do
+  want="the disk refused the write"
+  [ -n "$room" ] && want="the disk is full (1000 bytes free"
+  told=0
+  for from in $(seq 0 8); do
+    out=$(env LD_PRELOAD="$preload" $room LUMARIND_TEST_DISK_FULL_FROM="$from" \
+      "${host[@]}" picture "$work/t.lmn" 1 0 "$work/pictures/p.png" 32 32 2>&1)
+    [[ $out == *"NOT written: "* ]] || continue  # refused at the opening
+    told=$((told + 1))
+    [[ $out == *"NOT written: $want"* ]] ||
+      { echo "FAILED: write $from refused, not \"$want\":"; echo "$out"; failures=$((failures + 1)); }
+    rm -f "$work/pictures/"*
+  done
+  [ "$told" -gt 0 ] || { echo "FAILED: no refused write reached the picture ($room)"; failures=$((failures + 1)); }
+done
 
 # A tank whose accessory record claims more bytes than the file holds is refused as damaged at
 # open, never run while every save fails.

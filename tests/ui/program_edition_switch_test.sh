@@ -14,7 +14,9 @@ mkdir -p "$LUMARIND_SYSTEM_ROOT"
 "$host" --engine "$engine_folder/Lumarind.so" new "$work/switch.lmn" 640 480 2>/dev/null
 unset DISPLAY WAYLAND_DISPLAY
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# -noreset: the X server resets when its last client leaves, and the second start, which follows
+# the first program's exit, would find it resetting and fail to connect.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$1 tank=$2 setup=$3
   export QT_QPA_PLATFORM=xcb
   fail() { echo "$1" >&2; exit 1; }

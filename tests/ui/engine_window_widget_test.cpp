@@ -336,9 +336,9 @@ class EngineWindowWidgetTest : public QObject {
         }
     }
 
-    // The picture's window is visible only while the picture can be seen: hidden or minimised,
-    // the engine's drawing is not shown (nothing is painted); back on the screen, the picture
-    // shows what was drawn meanwhile at once.
+    // The picture's window is visible only while the picture can be seen: hidden (with its form or
+    // alone) or minimised, the engine's drawing is not shown (nothing is painted); back on the
+    // screen, the picture shows what was drawn meanwhile at once.
     void off_the_screen_nothing_is_shown() {
         QTRY_VERIFY(plat::is_visible(picture_->window()));
         plat::Palette palette;
@@ -346,21 +346,24 @@ class EngineWindowWidgetTest : public QObject {
         QVERIFY(plat::set_palette(tank_, palette));
         plat::SurfaceTarget* target = plat::surface_target(tank_);
         QCoreApplication::processEvents();
-        for (const bool minimised : {false, true}) {
-            if (minimised) {
-                form_->showMinimized();
-            } else {
-                form_->hide();
-            }
+        enum class Away { FormHidden, Minimised, PictureHidden };
+        for (const Away away : {Away::FormHidden, Away::Minimised, Away::PictureHidden}) {
+            if (away == Away::FormHidden) form_->hide();
+            if (away == Away::Minimised) form_->showMinimized();
+            if (away == Away::PictureHidden) picture_->hide();
             QTRY_VERIFY(!plat::is_visible(picture_->window()));
             PaintLog log;
             picture_->installEventFilter(&log);
-            const uint8_t colour = minimised ? 77 : 66;
+            const uint8_t colour = uint8_t(66 + 11 * int(away));
             target->lock().fill(colour);
             target->unlock({0, 0, 200, 100});
             QCoreApplication::processEvents();
             QVERIFY(log.painted.isEmpty());
-            form_->showNormal();
+            if (away == Away::PictureHidden) {
+                picture_->show();
+            } else {
+                form_->showNormal();
+            }
             QTRY_VERIFY(plat::is_visible(picture_->window()));
             QTRY_COMPARE(ShownPixel(QPoint(50, 50)), qRgb(colour, 0, 0));
         }

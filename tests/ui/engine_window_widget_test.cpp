@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "tests/ui/offscreen_main.h"
 #include "ui/widgets/engine_window_host.h"
@@ -359,12 +360,16 @@ class EngineWindowWidgetTest : public QObject {
             target->unlock({0, 0, 200, 100});
             QCoreApplication::processEvents();
             QVERIFY(log.painted.isEmpty());
+            messages_.clear();
             if (away == Away::PictureHidden) {
                 picture_->show();
             } else {
                 form_->showNormal();
             }
             QTRY_VERIFY(plat::is_visible(picture_->window()));
+            // The engine's window is asked to paint afresh (a paint it put off rebuilds it).
+            QVERIFY(std::any_of(messages_.begin(), messages_.end(),
+                                [](const Message& m) { return m.message == plat::kMsgPaint; }));
             QTRY_COMPARE(ShownPixel(QPoint(50, 50)), qRgb(colour, 0, 0));
         }
     }

@@ -3,8 +3,10 @@
 
 #include <cstring>
 #include <vector>
+
+#include "platform/sanitizer_build.h"
 // Sanitizer builds keep the portable rows (masked loads and stores are not checked by them).
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && !defined(LUMARIND_SANITIZER_BUILD)
 #define LUMARIND_MASKED_ROWS 1
 #include <immintrin.h>
 #endif
@@ -79,7 +81,7 @@ struct Opaque {
 // Written as a select over every byte so that the compiler vectorises it; the AVX2 build is
 // picked at load time where the processor has it. Sanitizer builds keep one build: the load-time
 // choice runs before the sanitizer's runtime is ready, and its instrumented code would crash.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#ifdef LUMARIND_SANITIZER_BUILD
 #define LUMARIND_ROW_CLONES
 #else
 #define LUMARIND_ROW_CLONES __attribute__((target_clones("avx2", "default")))

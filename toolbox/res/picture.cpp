@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/sanitizer_build.h"
 #include "toolbox/bytes.h"
 #include "toolbox/context.h"
 // Sanitizer builds keep the portable loop (masked loads and stores are not checked by them).
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && !defined(LUMARIND_SANITIZER_BUILD)
 #define LUMARIND_VECTOR_REMAP 1
 #include <immintrin.h>
 #endif

@@ -101,6 +101,12 @@ class FormHelpersTest : public QObject {
         QCOMPARE(ui::TrimNul("abcd", 2), std::string("ab"));
     }
 
+    // The open and save dialogs offer the aquarium files first, then every file.
+    void aquarium_file_filter() {
+        QCOMPARE(ui::AquariumFileFilter().split(";;"),
+                 QStringList({QString::fromUtf8("水槽ファイル (*.lmn)"), "All Files (*)"}));
+    }
+
     // The extension is added to a name without one; an existing file asks before it is replaced;
     // a missing folder is refused with its message.
     void check_save_file_name() {
@@ -109,10 +115,15 @@ class FormHelpersTest : public QObject {
         QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), base + ".lmn");
         std::ofstream((base + ".lmn").toStdString()) << "x";
         {
-            ModalUser user({ModalUser::Press(QMessageBox::No)});
+            QString title;
+            ModalUser user({[&title](QWidget* modal) {
+                title = modal->windowTitle();
+                ModalUser::Press(QMessageBox::No)(modal);
+            }});
             QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), QString());
             QCOMPARE(user.seen().size(), size_t{1});
             QVERIFY(user.seen()[0].text.contains(QString::fromUtf8("入れ替えますか？")));
+            QCOMPARE(title, QString::fromUtf8("水槽名をつけてください"));
         }
         {
             ModalUser user({ModalUser::Press(QMessageBox::Yes)});

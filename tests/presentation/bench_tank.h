@@ -53,7 +53,9 @@ inline toolbox::Packed_Sprite fish_frame(i16 w, i16 h, u8 colour) {
     return presentation_test::packed_frame(w, h, stream);
 }
 
-struct TankSpec {
+// What a benchmark tank holds: its size, its still objects, fish and food, and the seed that places
+// them.
+struct TankLayout {
     i16 width = 0;
     i16 height = 0;
     int still_objects = 0;
@@ -70,73 +72,74 @@ struct TankSpec {
     u32 seed = 0;
 };
 
-// The world made after the spec, drawn into `picture` and shown in `window`.
+// A world laid out by `layout` (its size, objects and seed), drawn into `picture` and shown in
+// `window`.
 struct Tank {
     model::OffscreenRef picture;
     model::OffscreenRef window;
     std::vector<toolbox::Packed_Sprite> frames;
 
-    explicit Tank(const TankSpec& spec) {
+    explicit Tank(const TankLayout& layout) {
         using namespace model;
         using toolbox::Pixel_Map_Surface;
         using toolbox::Port_Pixel_Map;
         toolbox::Init_Drawing();
         World& w = world();
-        w.aquarium.tank_rect = {0, 0, spec.height, spec.width};
+        w.aquarium.tank_rect = {0, 0, layout.height, layout.width};
         w.light.lamp_on = 1;
-        picture = offscreen(spec.width, spec.height);
+        picture = offscreen(layout.width, layout.height);
         toolbox::Attach_Port_To_Dib(picture.get());
-        window = offscreen(spec.width, spec.height);
+        window = offscreen(layout.width, layout.height);
         w.display.window_port = window;
         w.display.work_offscreen = picture;
-        auto background = offscreen(spec.width, spec.height);
+        auto background = offscreen(layout.width, layout.height);
         Pixel_Map_Surface(*Port_Pixel_Map(background.get())).fill(30);
         presentation::New_Background_Scene_Object(background);
         Species_Record species;
         species.id = 600;
         i16 s = -1;
         Add_Species_Record(species, s);
-        std::mt19937 rng(spec.seed);
-        for (int i = 0; i < spec.still_objects; ++i) {
-            auto p = offscreen(spec.still_width + rng() % spec.still_width_span,
-                               spec.still_height + rng() % spec.still_height_span);
+        std::mt19937 rng(layout.seed);
+        for (int i = 0; i < layout.still_objects; ++i) {
+            auto p = offscreen(layout.still_width + rng() % layout.still_width_span,
+                               layout.still_height + rng() % layout.still_height_span);
             Pixel_Map_Surface(*Port_Pixel_Map(p.get())).fill(static_cast<u8>(40 + i));
             Scene_Object o;
             o.type = i % 2 ? kScenePlant : kSceneAccessory;
             o.depth = static_cast<i16>(1 + rng() % 400);
-            const i16 left = static_cast<i16>(rng() % (spec.width - spec.still_room));
-            o.rect = {static_cast<i16>(spec.height - p->port_rect.bottom), left, spec.height,
+            const i16 left = static_cast<i16>(rng() % (layout.width - layout.still_room));
+            o.rect = {static_cast<i16>(layout.height - p->port_rect.bottom), left, layout.height,
                       static_cast<i16>(left + p->port_rect.right)};
             o.picture = p;
             i16 at = -1;
             Insert_Sprite(o, at);
         }
-        for (int i = 0; i < spec.fish; ++i) {
+        for (int i = 0; i < layout.fish; ++i) {
             Fish_Record fish;
             fish.species = s;
             i16 f = -1;
             Add_Fish_Record(fish, f);
-            const i16 fw = static_cast<i16>(spec.fish_width + rng() % spec.fish_width_span),
+            const i16 fw = static_cast<i16>(layout.fish_width + rng() % layout.fish_width_span),
                       fh = static_cast<i16>(fw / 2);
             frames.push_back(fish_frame(fw, fh, static_cast<u8>(100 + i % 100)));
             Scene_Object o;
             o.type = kSceneFish;
             o.index = f;
             o.depth = static_cast<i16>(1 + rng() % 400);
-            const i16 margin = spec.fish_margin;
-            const i16 top = static_cast<i16>(margin + rng() % (spec.height - fh - 2 * margin)),
-                      left = static_cast<i16>(margin + rng() % (spec.width - fw - 2 * margin));
+            const i16 margin = layout.fish_margin;
+            const i16 top = static_cast<i16>(margin + rng() % (layout.height - fh - 2 * margin)),
+                      left = static_cast<i16>(margin + rng() % (layout.width - fw - 2 * margin));
             o.rect = {top, left, static_cast<i16>(top + fh), static_cast<i16>(left + fw)};
             o.sprite = frames.back();
             i16 at = -1;
             Insert_Sprite(o, at);
         }
-        for (int i = 0; i < spec.food_pieces; ++i) {
+        for (int i = 0; i < layout.food_pieces; ++i) {
             Food_Piece piece;
             piece.picture = offscreen(6, 6);
             Pixel_Map_Surface(*Port_Pixel_Map(piece.picture.get())).fill(200);
-            const i16 top = static_cast<i16>(rng() % (spec.height - 6)),
-                      left = static_cast<i16>(rng() % (spec.width - 6));
+            const i16 top = static_cast<i16>(rng() % (layout.height - 6)),
+                      left = static_cast<i16>(rng() % (layout.width - 6));
             piece.rect = {top, left, static_cast<i16>(top + 6), static_cast<i16>(left + 6)};
             i16 at = -1;
             w.food_pieces.append(piece, at);

@@ -11,14 +11,14 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
 
-# Test code is compiled at -O1 in a release tree: its cost is the compile, not the run (-O3 takes
-# some 15 % more compiler time for no test that runs faster). In a sanitized tree it is compiled
-# without optimisation, with line tables only (what a sanitizer's report shows) and without the
-# fuzz tree's coverage probes: instrumenting optimised code is what makes a sanitized compile slow
-# (a unit of tank tests took 75 s of CPU at -O2 against 19 s), while a sanitized test spends its
-# time in the code under test, and every access of the test code is checked all the same. The code
-# under test keeps the tree's flags; tests/CMakeLists.txt applies this to everything below it,
-# benchmarks excepted.
+# Test code is compiled at -Og in a release tree: its cost is the compile, not the run (-O1 takes
+# some 20 % more compiler time, -O3 more again, for no test that runs faster). In a sanitized tree
+# it is compiled without optimisation, with line tables only (what a sanitizer's report shows) and
+# without the fuzz tree's coverage probes: instrumenting optimised code is what makes a sanitized
+# compile slow (a unit of tank tests took 75 s of CPU at -O2 against 19 s), while a sanitized test
+# spends its time in the code under test, and every access of the test code is checked all the
+# same. The code under test keeps the tree's flags; tests/CMakeLists.txt applies this to everything
+# below it, benchmarks excepted.
 if(LUMARIND_SANITIZE)
   set(LUMARIND_TEST_COMPILE_OPTIONS -O0)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -30,7 +30,7 @@ if(LUMARIND_SANITIZE)
     list(APPEND LUMARIND_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
   endif()
 else()
-  set(LUMARIND_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+  set(LUMARIND_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-Og>)
 endif()
 
 # The label of a test in the current folder: tests/<folder>/... -> <folder>.
@@ -53,6 +53,8 @@ set(LUMARIND_TEST_COSTS
   GeneratorFaultTest.GeneratedFilesAreTheSameBytesOnEveryRun=35
   ItemExportFault.AnExportRunningOutOfMemoryAtAnyAllocation_KeepsTheHeaderNamesInTheLedger=31
   SampleTank.EverySpeciesPlantsAndDecor=24
+  ToolFaults.KilledOrOutOfSpace_LeaveFilesWholeAndNoStrays/spawn-generation=22
+  ToolFaults.KilledOrOutOfSpace_LeaveFilesWholeAndNoStrays/upgrade=20
   GeneratorFaultTest.FaultsAreNamedAndNoFileIsLeftHalfWritten=17
   ItemExportFault.TankAndItemFileBothFailingAfterTheCommit_LeaveTheFishInOnePlaceAfterARetry=16
   StockedTankMonth.Kept_WithAnArowana_ItEatsTheFishSmallEnoughForIt=13

@@ -13,7 +13,7 @@
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/draw/copy_bits.h"
 #include "toolbox/draw/picture_offscreen.h"
-#include "tools/contentgen/pictures.h"
+#include "tools/contentgen/shapes.h"
 
 using namespace model;
 using namespace toolbox;

@@ -1,20 +1,27 @@
 // The pieces the information windows are drawn with: bars whose fill ends at the value's share of
-// the width, item pictures drawn by the engine only when asked, and text boxes limited in code
-// page 932 bytes.
+// the width, item pictures drawn by the engine only when asked, text boxes limited in code page
+// 932 bytes, and captions that make room for a translation longer than their designed place.
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
+#include "tests/ui/cut_texts.h"
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
+#include "tests/ui/longer_captions.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/dialogs/frmEggParentInfo.h"
+#include "ui/dialogs/frmEggPersonalInfo.h"
+#include "ui/dialogs/frmFishName.h"
+#include "ui/dialogs/frmFishPersonalInfo.h"
 #include "ui/dialogs/info_layout.h"
 #include "ui/widgets/cp932_text_limit.h"
 #include "ui/widgets/value_bar.h"
@@ -35,6 +42,22 @@ class PaintWatch : public QObject {
         return true;
     }
 };
+
+using FormMaker = std::function<QWidget*()>;
+Q_DECLARE_METATYPE(FormMaker)
+
+// The fish "200001", healthy unless `sickness`, `death` or `pregnancy` say otherwise, in its
+// information window.
+FormMaker FishWindow(const char* sickness, const char* death, const char* pregnancy) {
+    return [=] {
+        fake_engine::Counts()[{0, kListFish}] = 1;
+        list_fixture::Put(kListFish, 0, kDetailId, "200001");
+        list_fixture::Put(kListFish, 0, kDetailSicknessLevel, sickness);
+        list_fixture::Put(kListFish, 0, kDetailDeathDate, death);
+        list_fixture::Put(kListFish, 0, kDetailPregnantDate, pregnancy);
+        return new ui::frmFishPersonalInfo(nullptr, "200001");
+    };
+}
 
 class InfoWidgetsTest : public QObject {
     Q_OBJECT
@@ -200,6 +223,67 @@ class InfoWidgetsTest : public QObject {
         QCOMPARE(value->geometry(), QRect(10 + room + excess, 10, 200 - excess, 20));
         QCOMPARE(bar->geometry(), QRect(10 + room + excess, 40, 200 - excess, 20));
         QCOMPARE(bar->minimumWidth(), bar->maximumWidth());
+    }
+
+    // The information windows whose captions sit at designed places: a translation longer than
+    // a caption's place widens the captions beside it, so that no caption or value is cut.
+    // `tail`: what the translation adds, enough to take a caption past its place and little
+    // enough to leave the values their room.
+    void longer_captions_stay_whole_data() {
+        QTest::addColumn<FormMaker>("make");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("tail");
+        const auto list = [](std::initializer_list<const char*> texts) {
+            QStringList out;
+            for (const char* text : texts) out << QString::fromUtf8(text);
+            return out;
+        };
+        QTest::newRow("fish, sick")
+            << FishWindow("40", "", "")
+            << list({"名  前：", "種  類：", "性  別：", "年  齢：", "出生日：", "出生地：",
+                     "健康度：", "満腹度：", "元気度：", "勇敢度：", "パワー：", "病　名",
+                     "病気度"})
+            << "++";
+        QTest::newRow("fish, dead")
+            << FishWindow("0", "2026/12/17", "") << list({"死亡日"}) << "++";
+        QTest::newRow("fish, pregnant")
+            << FishWindow("0", "", "2026/12/17") << list({"抱卵日"}) << "++";
+        QTest::newRow("egg") << FormMaker([] {
+            fake_engine::Counts()[{0, kListEgg}] = 1;
+            list_fixture::Put(kListEgg, 0, kDetailId, "400001");
+            return new ui::frmEggPersonalInfo(nullptr, "400001");
+        }) << list({"名  前：", "種  類：", "個体数：", "産卵日：", "出生地：", "年  齢："})
+                             << "++++";
+        QTest::newRow("egg's parents") << FormMaker([] {
+            fake_engine::Counts()[{0, kListEgg}] = 1;
+            list_fixture::Put(kListEgg, 0, kDetailId, "400001");
+            return new ui::frmEggParentInfo(nullptr, "400001");
+        }) << list({"母親の名前 ：", "出生地：", "出生日：", "父親の名前 ："})
+                                       << "++++++";
+        QTest::newRow("naming") << FormMaker([] { return new ui::frmFishName(nullptr); })
+                                << list({"種  類：", "性  別：", "母親の名前 ：", "父親の名前 ：",
+                                         "卵 の 名前：", "新しい名前："})
+                                << "++++";
+    }
+    void longer_captions_stay_whole() {
+        QFETCH(FormMaker, make);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, tail);
+        LongerCaptions translator(captions, tail);
+        QCoreApplication::installTranslator(&translator);
+        const std::unique_ptr<QWidget> form(make());
+        QCoreApplication::removeTranslator(&translator);
+        // Each caption shows its longer translation.
+        const auto shown = [&form](const QString& text) {
+            const auto labels = form->findChildren<QLabel*>();
+            return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+                return label->isVisibleTo(form.get()) && label->text() == text;
+            });
+        };
+        for (const QString& caption : captions)
+            QVERIFY2(shown(caption + tail), qPrintable(caption));
+        const QStringList cut = cut_texts::CutTexts(form.get());
+        QVERIFY2(cut.isEmpty(), qPrintable("cut off:\n" + cut.join("\n")));
     }
 
     // Typing (through the input method, as Japanese arrives) stops at the byte limit; a paste

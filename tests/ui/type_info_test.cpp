@@ -1,7 +1,8 @@
 // The species and plant-type windows (their choice against the requested ID, refills that keep
-// or drop the shown type), the plant window (name and memo stored together under the engine's
-// lock, closing when the plant is gone), the accessory window, no window for a plant or accessory
-// that is not there, and the generic description window.
+// or drop the shown type, their designed width made wider for longer captions), the plant window
+// (name and memo stored together under the engine's lock, closing when the plant is gone), the
+// accessory window, no window for a plant or accessory that is not there, and the generic
+// description window.
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,17 +12,20 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/grid_captions.h"
 #include "tests/ui/list_fixture.h"
+#include "tests/ui/longer_captions.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
 #include "ui/core/list_picture_view.h"
+#include "ui/core/twips.h"
 #include "ui/dialogs/frmAccInfo.h"
 #include "ui/dialogs/frmFishType.h"
 #include "ui/dialogs/frmGenericInfo.h"
@@ -130,6 +134,37 @@ class TypeInfoTest : public QObject {
                  (QStringList{QString::fromUtf8("種類："), QString::fromUtf8("学名：")}));
         QCOMPARE(grid_captions::Above(&species, species.Memo), QString::fromUtf8("概説"));
         QCOMPARE(grid_captions::Above(&plants, plants.Memo), QString::fromUtf8("概説"));
+    }
+
+    // The type windows keep their designed width, fixed; a caption translated longer than its
+    // source widens them, so that the list of types keeps its room.
+    void designed_width_grows_with_the_captions_data() {
+        QTest::addColumn<std::function<ui::TypeInfoForm*()>>("make");
+        QTest::addColumn<int>("designed");  // twips
+        QTest::newRow("species") << std::function<ui::TypeInfoForm*()>([] {
+            return new ui::frmFishType(nullptr, QString());
+        }) << 5400;
+        QTest::newRow("plant types") << std::function<ui::TypeInfoForm*()>([] {
+            return new ui::frmPlantType(nullptr, "600001");
+        }) << 5265;
+    }
+    void designed_width_grows_with_the_captions() {
+        QFETCH(std::function<ui::TypeInfoForm*()>, make);
+        QFETCH(int, designed);
+        PutSpecies();
+        PutPlantTypes();
+        const std::unique_ptr<ui::TypeInfoForm> as_designed(make());
+        as_designed->show();
+        QCOMPARE(as_designed->minimumWidth(), ui::TwipsToPixels(designed));
+        QCOMPARE(as_designed->maximumWidth(), ui::TwipsToPixels(designed));
+        LongerCaptions translator({QString::fromUtf8("学名：")}, QString(20, '+'));
+        QCoreApplication::installTranslator(&translator);
+        const std::unique_ptr<ui::TypeInfoForm> longer(make());
+        QCoreApplication::removeTranslator(&translator);
+        longer->show();
+        QCOMPARE_GT(longer->width(), as_designed->width());
+        QCOMPARE(longer->minimumWidth(), longer->maximumWidth());
+        QCOMPARE_GE(longer->Types()->width(), as_designed->Types()->width());
     }
 
     // Asked again for X while the user shows Y: the species window keeps Y (X is still its

@@ -1,6 +1,7 @@
 // The water-change dialog against the fake engine: the bounds of the two inputs, what is written
-// and when, the three columns and the bars, change notices, and the engine's water change begun,
-// committed and ended (a forced close never blocked by a refused end).
+// and when, the three columns and the bars with their headings and names, change notices, and the
+// engine's water change begun, committed and ended (a forced close never blocked by a refused end).
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -107,6 +108,39 @@ class WaterChangeTest : public QObject {
         QCOMPARE(form.Tag(), QString("1500000"));
         // Nothing is written while the dialog fills itself.
         QCOMPARE(QString::fromStdString(Details()[{0, 15, 1, 600}]), QString("190"));
+    }
+
+    // The columns' headings above them, and the thirteen bars in two columns, each with its name
+    // to its left: the first seven in the left column, the rest in the right one.
+    void headings_and_bar_names() {
+        ui::frmChangeWater form(nullptr);
+        // The widget at a cell of a grid, null for an empty cell.
+        const auto widget_at = [](QGridLayout* grid, int row, int column) -> QWidget* {
+            QLayoutItem* item = grid->itemAtPosition(row, column);
+            return item != nullptr ? item->widget() : nullptr;
+        };
+        auto* grid = qobject_cast<QGridLayout*>(form.layout());
+        const char* const headings[] = {"現在", "追加", "結果"};
+        for (int column = 1; column <= 3; ++column) {
+            auto* heading = qobject_cast<QPushButton*>(widget_at(grid, 0, column));
+            QVERIFY2(heading != nullptr, headings[column - 1]);
+            QCOMPARE(heading->text(), QString::fromUtf8(headings[column - 1]));
+        }
+        auto* bars = qobject_cast<QGridLayout*>(grid->itemAtPosition(3, 0)->layout());
+        QVERIFY(bars != nullptr);
+        const char* const names[] = {
+            "pH",           "GH",         "酸素",       "二酸化炭素", "硝酸", "アンモニア", "塩素",
+            "マグネシウム", "カルシウム", "タンパク質", "炭水化物",   "脂肪", "ビタミン"};
+        for (int bar = 0; bar < ui::frmChangeWater::kBars; ++bar) {
+            const int row = bar % 7;
+            const int column = bar < 7 ? 0 : 2;
+            auto* name = qobject_cast<QLabel*>(widget_at(bars, row, column));
+            QVERIFY2(name != nullptr, names[bar]);
+            QCOMPARE(name->text(), QString::fromUtf8(names[bar]));
+            QWidget* graph = widget_at(bars, row, column + 1);
+            QVERIFY(graph != nullptr);
+            QCOMPARE(graph->objectName(), QString("ccBarGraph(%1)").arg(bar));
+        }
     }
 
     // A bar: three stripes, each filled to its fraction with its row's colour, the rest grey;

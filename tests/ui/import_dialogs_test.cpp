@@ -114,8 +114,10 @@ class ImportDialogsTest : public QObject {
                  (QStringList{"B.FSH", "a.fsh", "c.plt", "d.acc", "e.bmp", "f.grv"}));
         const QStringList by_kind[] = {
             {"B.FSH", "a.fsh"}, {"c.plt"}, {"d.acc"}, {"e.bmp"}, {"f.grv"}};
+        const char* const kind_names[] = {"魚/魚卵", "水草", "アクセサリー", "背景", "底砂"};
         for (int i = 0; i < 5; ++i) {
             kinds->setCurrentIndex(i);
+            QCOMPARE(kinds->currentText(), QString::fromUtf8(kind_names[i]));
             QCOMPARE(Entries(&full, "lstFiles"), by_kind[i]);
         }
         QVERIFY(

@@ -1,13 +1,14 @@
 // The picture that holds engine windows: mouse presses reach the engine window under them in its
 // own coordinates (elsewhere they go on to the form), the window's scroll bars are shown and
 // their actions arrive as scroll messages, and each paint first runs the owner's hook.
-#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -275,24 +276,105 @@ class EngineWindowWidgetTest : public QObject {
         }
     }
 
-    // A present of an area of the engine window repaints that area of the picture, which lies
-    // inside the frame and the window's place; many presents before Qt's loop runs are one paint.
-    void presents_repaint_their_areas() {
+    // A present shows its area of the engine window on the screen at once, without a paint (a
+    // paint would first wait for the window system to read the last frame's upload): only that
+    // area, inside the frame at the window's place, and a run waiting for the engine's drawing
+    // hears of it. So too for a picture that reaches out of its form.
+    void presents_are_shown_without_a_paint_data() {
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("inside its form") << QPoint(0, 0);
+        QTest::newRow("reaching out of its form") << QPoint(100, 100);
+    }
+    void presents_are_shown_without_a_paint() {
+        QFETCH(QPoint, place);
+        picture_->move(place);
+        plat::Palette palette;
+        for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i * 40), uint8_t(255 - i), 0};
+        QVERIFY(plat::set_palette(tank_, palette));
+        plat::SurfaceTarget* target = plat::surface_target(tank_);
+        const auto fill = [&](uint8_t index, const plat::Rect& presented) {
+            const plat::Surface pixels = target->lock();
+            pixels.fill(index);
+            target->unlock(presented);
+        };
+        fill(1, {0, 0, 200, 100});
+        QTRY_COMPARE(ShownPixel(QPoint(11, 6)), Colour(palette, 1));
+        QTRY_COMPARE(ShownPixel(QPoint(161, 86)), Colour(palette, 1));
         QCoreApplication::processEvents();
         PaintLog log;
         picture_->installEventFilter(&log);
-        plat::SurfaceTarget* target = plat::surface_target(tank_);
-        for (const plat::Rect changed : {plat::Rect{30, 40, 80, 60}, plat::Rect{199, 99, 200, 100}}) {
-            target->lock();
-            target->unlock(changed);
-        }
-        QTRY_VERIFY(!log.painted.isEmpty());
-        QCOMPARE(log.painted, QRegion(QRect(41, 46, 50, 20)) + QRect(210, 105, 1, 1));
+        QSignalSpy drawn(picture_, &ui::EngineWindowWidget::engineDrawingPainted);
+        fill(2, {30, 40, 80, 60});
+        fill(2, {150, 80, 151, 81});
+        QTRY_COMPARE(ShownPixel(QPoint(41, 46)), Colour(palette, 2));
+        QCOMPARE(ShownPixel(QPoint(90, 65)), Colour(palette, 2));
+        QCOMPARE(ShownPixel(QPoint(161, 86)), Colour(palette, 2));
+        // Beside the presented areas the window's pixels changed too, but are not shown yet.
+        for (const QPoint beside : {QPoint(40, 46), QPoint(91, 65), QPoint(41, 66), QPoint(11, 6)})
+            QCOMPARE(ShownPixel(beside), Colour(palette, 1));
+        QVERIFY(log.painted.isEmpty());
+        QCOMPARE(drawn.count(), 1);
     }
 
-    // After many presents of small changed areas, what the picture shows on the screen (its
-    // window's backing store) is what a full repaint shows: no area is left stale, and none lands
-    // beside its place, wherever the picture lies in its window.
+    // Where another widget lies over the picture, a present leaves it on the screen: a widget
+    // stacked above the picture in the form, the engine window's scroll bars and the corner
+    // between them. The rest of the presented area shows the new pixels.
+    void presents_leave_covering_widgets_shown_data() {
+        QTest::addColumn<bool>("scroll_bars");
+        QTest::newRow("a widget above") << false;
+        QTest::newRow("scroll bars") << true;
+    }
+    void presents_leave_covering_widgets_shown() {
+        QFETCH(bool, scroll_bars);
+        plat::Palette palette;
+        for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i * 40), 0, uint8_t(255 - i)};
+        QVERIFY(plat::set_palette(tank_, palette));
+        QPoint covered, corner;
+        // Where the picture may still be painted: under what covers it.
+        QRegion under;
+        if (scroll_bars) {
+            plat::set_scroll_bar(tank_, plat::ScrollAxis::Horizontal, {true, 0, 100, 20});
+            plat::set_scroll_bar(tank_, plat::ScrollAxis::Vertical, {true, 0, 30, 0});
+            QTRY_VERIFY(Bar(*picture_, Qt::Vertical)->isVisible());
+            QTRY_VERIFY(Bar(*picture_, Qt::Horizontal)->isVisible());
+            covered = Bar(*picture_, Qt::Vertical)->geometry().center();
+            corner = QPoint(Bar(*picture_, Qt::Vertical)->x() + 8,
+                            Bar(*picture_, Qt::Horizontal)->y() + 8);
+            under = picture_->rect();
+        } else {
+            auto* above = new QWidget(form_.get());
+            above->setAutoFillBackground(true);
+            QPalette red = above->palette();
+            red.setColor(QPalette::Window, Qt::red);
+            above->setPalette(red);
+            above->setGeometry(50, 50, 30, 30);
+            above->show();
+            covered = QPoint(60, 60);
+            under = above->geometry();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        PaintLog log;
+        picture_->installEventFilter(&log);
+        const QRgb before = ShownPixel(covered);
+        const QRgb corner_before = ShownPixel(corner);
+        if (!scroll_bars) QCOMPARE(before, qRgb(255, 0, 0));
+        plat::SurfaceTarget* target = plat::surface_target(tank_);
+        for (const uint8_t index : {uint8_t(3), uint8_t(4)}) {
+            const plat::Surface pixels = target->lock();
+            pixels.fill(index);
+            target->unlock({0, 0, 200, 100});
+            QTRY_COMPARE(ShownPixel(QPoint(20, 20)), Colour(palette, index));
+            QCoreApplication::processEvents();
+            QCOMPARE(ShownPixel(covered), before);
+            if (scroll_bars) QCOMPARE(ShownPixel(corner), corner_before);
+        }
+        QVERIFY(log.painted.subtracted(under).isEmpty());
+    }
+
+    // After many presents of small changed areas, what the picture shows on the screen is what a
+    // full repaint shows: no area is left stale, and none lands beside its place, wherever the
+    // picture lies in its window (a picture moved in the window system's copy of it included).
     void presented_areas_leave_no_stale_pixel() {
         plat::Palette palette;
         for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i)};
@@ -309,31 +391,34 @@ class EngineWindowWidgetTest : public QObject {
             seed = seed * 1103515245u + 12345u;
             return int((seed >> 16) % uint32_t(below));
         };
-        for (const QPoint place : {QPoint(0, 0), QPoint(13, 17)}) {
+        for (const QPoint place : {QPoint(0, 0), QPoint(13, 17), QPoint(13, 30)}) {
+            fill({0, 0, 200, 100}, 1);
+            QCoreApplication::processEvents();
             picture_->move(place);
             QCoreApplication::processEvents();
-            fill({0, 0, 200, 100}, 1);
             for (int step = 0; step < 60; ++step) {
                 const int x = next(190), y = next(90);
                 fill({x, y, x + 1 + next(200 - x), y + 1 + next(100 - y)}, uint8_t(2 + step));
                 if (step % 7 == 0) QCoreApplication::processEvents();
             }
-            PaintLog log;
-            picture_->installEventFilter(&log);
-            QTRY_VERIFY(!log.painted.isEmpty());
-            QCoreApplication::processEvents();
-            const QImage shown = Shown().copy(picture_->geometry());
-            QVERIFY(!shown.isNull());
-            const QImage repainted = picture_->grab().toImage();
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    if (shown.pixel(x, y) != repainted.pixel(x, y))
-                        QFAIL(qPrintable(QString("stale pixel at (%1, %2) with the picture at "
-                                                 "(%3, %4)")
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(place.x())
-                                             .arg(place.y())));
+            QPoint stale;
+            const auto shown_as_repainted = [&] {
+                const QImage shown = Shown().copy(picture_->geometry());
+                const QImage repainted = picture_->grab().toImage();
+                for (int y = 0; y < repainted.height(); ++y)
+                    for (int x = 0; x < repainted.width(); ++x)
+                        if (shown.isNull() || shown.pixel(x, y) != repainted.pixel(x, y)) {
+                            stale = QPoint(x, y);
+                            return false;
+                        }
+                return true;
+            };
+            QTRY_VERIFY2(shown_as_repainted(),
+                         qPrintable(QString("stale pixel at (%1, %2) with the picture at (%3, %4)")
+                                        .arg(stale.x())
+                                        .arg(stale.y())
+                                        .arg(place.x())
+                                        .arg(place.y())));
         }
     }
 
@@ -432,12 +517,8 @@ class EngineWindowWidgetTest : public QObject {
     }
 
   private:
-    // What the form's window holds on the screen: its backing store.
-    QImage Shown() const {
-        QPaintDevice* device = form_->backingStore()->paintDevice();
-        if (device == nullptr || device->devType() != QInternal::Image) return {};
-        return *static_cast<QImage*>(device);
-    }
+    // What the form's window holds on the screen (on an X server, what the server shows).
+    QImage Shown() const { return form_->screen()->grabWindow(form_->winId()).toImage(); }
     QRgb ShownPixel(QPoint at) const {
         const QImage shown = Shown();
         return shown.isNull() ? 0 : shown.pixel(picture_->mapTo(form_.get(), at));

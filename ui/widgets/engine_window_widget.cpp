@@ -1,5 +1,6 @@
 #include "ui/widgets/engine_window_widget.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -89,6 +90,13 @@ void Convert(const plat::Surface& pixels, const std::array<QRgb, 256>& colours, 
     }
 }
 
+// A palette's colours, opaque: the same words in every format the pictures are kept in.
+std::array<QRgb, 256> Colours(const plat::Palette& palette) {
+    std::array<QRgb, 256> colours;
+    for (int i = 0; i < 256; ++i) colours[i] = qRgb(palette[i].r, palette[i].g, palette[i].b);
+    return colours;
+}
+
 uint16_t ScrollCode(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
@@ -150,7 +158,89 @@ plat::Bounds EngineWindowWidget::ClientBounds() const {
 
 void EngineWindowWidget::ShowArea(const QRegion& area) {
     presented_ = true;
-    update(area.translated(kBorder, kBorder));
+    const QRegion shown = area.translated(kBorder, kBorder);
+    const QRegion rest = shown.subtracted(ShowInPlace(shown));
+    if (!rest.isEmpty()) update(rest);
+}
+
+// A paint of the picture first waits for the window system to finish reading what the last
+// flush of the window's backing store uploaded, as the two areas overlap, and each frame of an
+// animated tank overlaps the last one (an object's old place is where the last frame put it).
+// The engine windows' pixels are turned into colours straight in the backing store's image
+// instead, and that part of the store is flushed: the window system reads, at worst, newer
+// pixels of the same picture than a flush still waiting asked for, and the flush after it shows
+// them all. Only where the store is a plain 32-bit image of the window's own pixels, and where no
+// other widget lies over the picture; the rest is left to a paint.
+QRegion EngineWindowWidget::ShowInPlace(const QRegion& area) {
+    QWidget* top = QWidget::window();
+    QBackingStore* store = top->backingStore();
+    QWindow* handle = top->windowHandle();
+    if (!isVisible() || !updatesEnabled() || store == nullptr || handle == nullptr ||
+        !handle->isExposed() || nativeParentWidget() != top)
+        return {};
+    QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image || device->paintingActive())
+        return {};
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    // A shared image would be copied on the first write, away from what the store flushes.
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+         format != QImage::Format_ARGB32) ||
+        image->devicePixelRatio() != 1.0 || !image->isDetached())
+        return {};
+    // Scroll bars, and the corner between them, are painted over the engine's window.
+    if (horizontal_->isVisible() || vertical_->isVisible()) return {};
+    // A moved picture's pixels may have been moved in the window system's copy of the store,
+    // which its flushes then show there until a paint goes over them: the picture is painted
+    // whole once at its new place.
+    const QPoint at = mapTo(top, QPoint());
+    if (painted_whole_at_ != at) {
+        update();
+        return {};
+    }
+    const QRegion open = Uncovered(at).translated(-at).intersected(area);
+    QRegion shown;
+    for (const plat::Window child : plat::children_of(window_)) {
+        const auto bounds = plat::bounds_of(child);
+        if (!bounds || !plat::is_visible(child)) continue;
+        const QPoint corner(kBorder + bounds->x, kBorder + bounds->y);
+        plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
+            if (!pixels.valid()) return;
+            const QRegion part =
+                open.intersected(QRect(corner, QSize(pixels.width(), pixels.height())));
+            const std::array<QRgb, 256> colours = Colours(palette);
+            for (const QRect& r : part)
+                Convert(pixels, colours, r.translated(-corner), *image, r.topLeft() + at);
+            shown += part;
+        });
+    }
+    if (shown.isEmpty()) return {};
+    store->flush(shown.translated(at), handle);
+    if (presented_) {
+        presented_ = false;
+        emit engineDrawingPainted();
+    }
+    return shown;
+}
+
+QRegion EngineWindowWidget::Uncovered(QPoint at) const {
+    const QWidget* top = QWidget::window();
+    QRegion open(QRect(at, size()));
+    const auto cover = [&](const QObject* object) {
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        if (widget != nullptr && widget->isVisible() && !widget->isWindow())
+            open -= QRect(widget->mapTo(top, QPoint()), widget->size());
+    };
+    for (const QObject* child : children()) cover(child);
+    // Up to the window: each parent's bounds, and its children stacked above the way down.
+    for (const QWidget* w = this; w != top; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        open &= QRect(parent->mapTo(top, QPoint()), parent->size());
+        const QObjectList& siblings = parent->children();
+        for (auto it = std::find(siblings.begin(), siblings.end(), w); it != siblings.end(); ++it)
+            if (*it != w) cover(*it);
+    }
+    return open;
 }
 
 void EngineWindowWidget::FollowSize() {
@@ -351,6 +441,11 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     QImage* device = DirectTarget(painter, device_offset);
     const QImage::Format format = PictureFormat(painter);
     const QRegion damaged = event->region();
+    if (QBackingStore* store = QWidget::window()->backingStore();
+        store != nullptr && device != nullptr && device == store->paintDevice()) {
+        const QPoint at = mapTo(QWidget::window(), QPoint());
+        if (Uncovered(at).translated(-at).subtracted(damaged).isEmpty()) painted_whole_at_ = at;
+    }
     struct Shown {
         QPoint at;
         const QImage* picture;
@@ -365,9 +460,7 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
             if (!pixels.valid()) return;
             const QRect area(at, QSize(pixels.width(), pixels.height()));
             covered += area;
-            // Opaque colours: the same words in every format the pictures are kept in.
-            std::array<QRgb, 256> colours;
-            for (int i = 0; i < 256; ++i) colours[i] = qRgb(palette[i].r, palette[i].g, palette[i].b);
+            const std::array<QRgb, 256> colours = Colours(palette);
             if (device != nullptr) {
                 for (const QRect& part : damaged.intersected(area))
                     Convert(pixels, colours, part.translated(-at), *device,

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/window/window.h"
@@ -63,6 +64,10 @@ class EngineWindowWidget : public QWidget, public EngineWindowView {
   private:
     // The area inside the frame, which window() covers.
     plat::Bounds ClientBounds() const;
+    // Shows what it can of `area` (picture coordinates) without a paint; the part shown.
+    QRegion ShowInPlace(const QRegion& area);
+    // The part of the picture that no other widget covers, in its window's coordinates.
+    QRegion Uncovered(QPoint at) const;
     // The shown engine window under `point` (picture coordinates), with `point` made its own.
     plat::Window ChildAt(QPoint& point) const;
     plat::Window ShownChild() const;
@@ -90,6 +95,9 @@ class EngineWindowWidget : public QWidget, public EngineWindowView {
     std::map<plat::Window, QImage> pictures_;
     // The engine presented an area that no paint has shown yet.
     bool presented_ = false;
+    // Where in its window the picture was when a paint last went over all of it that no other
+    // widget covers, in the window's backing store: only there may ShowInPlace flush the store.
+    std::optional<QPoint> painted_whole_at_;
 };
 
 }  // namespace ui

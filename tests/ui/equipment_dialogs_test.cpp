@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "platform/cp932.h"
 #include "tests/ui/fake_engine.h"
@@ -546,6 +548,38 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(form.Button("OK")->isDown(), false);
         QCOMPARE(Box(&form, "HeaterTempC")->text(), box_after);
         QTRY_COMPARE(user.seen().size(), size_t(box_after != typed ? 1 : 0));
+    }
+
+    // Cancel closes the heater and the light timer without writing what was typed.
+    void cancel_keeps_the_settings_data() {
+        QTest::addColumn<std::function<ui::CareDialog*()>>("make");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("heater") << std::function<ui::CareDialog*()>(
+                                       [] { return new ui::frmHeaterSetup(nullptr); })
+                                << "HeaterTempC" << kListHeater << kDetailHeaterCelsius << "25.0";
+        QTest::newRow("light timer")
+            << std::function<ui::CareDialog*()>([] { return new ui::frmLightTimer(nullptr); })
+            << "DurationOn" << kListLight << kDetailLitHours << "12";
+    }
+    void cancel_keeps_the_settings() {
+        QFETCH(std::function<ui::CareDialog*()>, make);
+        QFETCH(QString, box);
+        QFETCH(int, kind);
+        QFETCH(int, detail);
+        QFETCH(QString, kept);
+        SetHeater("25.0", "77.0");
+        SetLightTimer("OFF", "12", "12");
+        const std::unique_ptr<ui::CareDialog> form(make());
+        form->show();
+        Box(form.get(), box.toUtf8().constData())->setText("30");
+        QPushButton* cancel = form->Button("Cancel");
+        QVERIFY(cancel != nullptr);
+        cancel->click();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(QString::fromStdString(Written(kind, detail)), kept);
     }
 
     // Leaving the box for the slider bounds the setting; the slider follows.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <optional>
+#include <utility>
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/list_fixture.h"
@@ -54,6 +55,18 @@ class DrugSetupTest : public QObject {
         QCOMPARE(Text(form, "AddAmount"), QString("0"));
         for (const char* name : {"AddAmount", "Info", "DrugDelete", "OK"}) {
             QVERIFY2(!Enabled(form, name), name);
+        }
+    }
+
+    // The captions of the remainder and of the dose.
+    void captions() {
+        ui::frmDrugSetup form(nullptr);
+        const std::pair<const char*, const char*> captions[] = {{"lblRemaining", "残  量："},
+                                                                {"Label1", "投入量："}};
+        for (const auto& [name, text] : captions) {
+            const auto* label = form.findChild<QLabel*>(name);
+            QVERIFY2(label != nullptr, name);
+            QCOMPARE(label->text(), QString::fromUtf8(text));
         }
     }
 

@@ -57,6 +57,12 @@ QString Text(const QWidget* form, const char* label) {
     return form->findChild<QLabel*>(label)->text();
 }
 
+QStringList U(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* text : texts) out << QString::fromUtf8(text);
+    return out;
+}
+
 QLineEdit* Box(const QWidget* form, const char* name) {
     return form->findChild<QLineEdit*>(name);
 }
@@ -548,6 +554,40 @@ class EquipmentDialogsTest : public QObject {
         QCOMPARE(form.Button("OK")->isDown(), false);
         QCOMPARE(Box(&form, "HeaterTempC")->text(), box_after);
         QTRY_COMPARE(user.seen().size(), size_t(box_after != typed ? 1 : 0));
+    }
+
+    // The captions of the feeder's timer, the light timer and the heater, each in its place.
+    void captions_data() {
+        QTest::addColumn<std::function<ui::CareDialog*()>>("make");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("feeder's timer")
+            << std::function<ui::CareDialog*()>([] { return new ui::frmFoodTimer(nullptr); })
+            << QStringList{"lblAddIn", "Label2", "Label3", "lblInterval", "Label4", "lblSetTime"}
+            << U({"次回作動時間", "時間", "分後", "作動間隔", "時間", "次回作動時刻"});
+        // (Label2, the speed's caption, shows the timer's state once filled.)
+        QTest::newRow("light timer")
+            << std::function<ui::CareDialog*()>([] { return new ui::frmLightTimer(nullptr); })
+            << QStringList{"Label4", "Label5", "Label3", "Label6", "Label8"}
+            << U({"ON作動時間", "時間", "OFF作動時間", "時間", "次回作動日時"});
+        QTest::newRow("heater") << std::function<ui::CareDialog*()>([] {
+            return new ui::frmHeaterSetup(nullptr);
+        }) << QStringList{"Label1", "lblC(0)", "ssPanel3", "lblWaterTemp"}
+                                << U({"設定温度", "ﾟC", "ﾟF", "現在の水温"});
+    }
+    void captions() {
+        QFETCH(std::function<ui::CareDialog*()>, make);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, texts);
+        SetFeeder("OFF", "1", "1", "1");
+        SetLightTimer("OFF", "12", "12");
+        SetHeater("25.0", "77.0");
+        const std::unique_ptr<ui::CareDialog> form(make());
+        for (int i = 0; i < names.size(); ++i) {
+            const auto* label = form->findChild<QLabel*>(names[i]);
+            QVERIFY2(label != nullptr, qPrintable(names[i]));
+            QCOMPARE(label->text(), texts[i]);
+        }
     }
 
     // Cancel closes the heater and the light timer without writing what was typed.

@@ -88,6 +88,17 @@ class FoodSetupTest : public QObject {
         QVERIFY(Enabled(form, "Timer") && Enabled(form, "Import"));
     }
 
+    // The captions of the kind, the remainder, the amount and its unit.
+    void captions() {
+        ui::frmFoodSetup form(nullptr);
+        const char* const texts[] = {"種類：", "残量：", "投入する量：", "杯"};
+        for (int i = 0; i < 4; ++i) {
+            const auto* label = form.findChild<QLabel*>(QString("lblName(%1)").arg(i));
+            QVERIFY2(label != nullptr, texts[i]);
+            QCOMPARE(label->text(), QString::fromUtf8(texts[i]));
+        }
+    }
+
     void rows_and_selection() {
         AddFood(0, "Flakes", "901", "1000", "2");
         AddFood(1, "Pellets", "902", "500", "3");

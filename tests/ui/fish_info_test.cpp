@@ -249,7 +249,10 @@ class FishInfoTest : public QObject {
         auto* pregnancy = Child<QFrame>(&form, "pnlPregnantFish");
         QCOMPARE(pregnancy->isHidden() ? -1 : pregnancy->y(), pregnancy_top);
         if (sick) QCOMPARE(Text(&form, "pnlInfo(6)"), U("白点病"));
-        if (dead) QCOMPARE(Text(&form, "pnlInfo(8)"), U("老衰"));
+        if (dead) {
+            QCOMPARE(Text(&form, "lblDeathCause"), U("死　因"));
+            QCOMPARE(Text(&form, "pnlInfo(8)"), U("老衰"));
+        }
     }
 
     // A fish that dies while its window is open keeps its life signs shown.

@@ -107,6 +107,9 @@ class ImportDialogsTest : public QObject {
     void kinds_list_their_files() {
         ui::frmImportFilesDialog full(nullptr, QString());
         QCOMPARE(full.windowTitle(), QString::fromUtf8("ファイル取り込み"));
+        const auto* choose = full.findChild<QLabel*>("lblChoose");
+        QVERIFY(choose != nullptr);
+        QCOMPARE(choose->text(), QString::fromUtf8("アイテムを選びOKをクリックして下さい"));
         auto* kinds = full.findChild<QComboBox*>("ImportItemNameList");
         QCOMPARE(kinds->count(), 6);
         QCOMPARE(kinds->currentText(), QString::fromUtf8("全種類表示"));

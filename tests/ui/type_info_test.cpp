@@ -228,6 +228,9 @@ class TypeInfoTest : public QObject {
         Put(kListPlant, 1, kDetailMemo, "line 1\r\nline 2");
         ui::frmPlantPersonal form(nullptr, "500002");
         QCOMPARE(form.windowTitle(), QString::fromUtf8("水草個体情報"));
+        QCOMPARE(grid_captions::OfRows(&form, 2),
+                 (QStringList{QString::fromUtf8("名前："), QString::fromUtf8("種類：")}));
+        QCOMPARE(form.Info->property("balloonText").toString(), QString::fromUtf8("種類の情報"));
         QCOMPARE(form.txtPlantName->text(), QString("Fern 1"));
         QCOMPARE(form.lblSpecies->text(), QString("Fern"));
         QCOMPARE(form.Memo->toPlainText(), QString("line 1\nline 2"));

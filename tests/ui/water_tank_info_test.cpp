@@ -264,6 +264,13 @@ class WaterTankInfoTest : public QObject {
         QCOMPARE(form.SimulationSpeedSlider->value(), 123);
         QCOMPARE(form.SimulationSpeedSlider->maximum(), 1000);
         QCOMPARE(form.SimulationSpeedSlider->pageStep(), 10);
+        // The captions down the left, and the speed's unit after its box.
+        QCOMPARE(grid_captions::OfRows(&form, 6, 0),
+                 (QStringList{QString::fromUtf8("名  前："), QString::fromUtf8("作成日："),
+                              QString::fromUtf8("サイズ："), QString(),
+                              QString::fromUtf8("シミュレーション速度設定"),
+                              QString::fromUtf8("現在速度")}));
+        QCOMPARE(grid_captions::OfRows(&form, 6, 2).last(), QString::fromUtf8("倍"));
         // Without a creation date there is no date line.
         PutTank(kDetailTankCreated, "");
         ui::frmTankInfo undated(nullptr);

@@ -486,6 +486,17 @@ def main() -> int:
 
     # The runners built with a mutant in them, to build again from the restored file at the end.
     runners_built: set[str] = set()
+    # The tests must pass on the tree as it is: a test already failing, or a runner that is not a
+    # GoogleTest program (a Qt Test program refuses --gtest_brief), would count every mutant as
+    # caught. Each folder's runners once; --runner and ctest run the same tests for every mutant.
+    for folder in dict.fromkeys(m.path.parts[0] for m in mutants):
+        mutant = next(m for m in mutants if m.path.parts[0] == folder)
+        passed, out = tests_pass(args, mutant, build_dir, runners_built)
+        if passed is False:
+            sys.exit("the tests fail without a mutant, so every mutant would count as caught:\n" +
+                     out[-3000:])
+        if args.runner or args.ctest_regex or args.ctest_label:
+            break
     survivors, killed, unbuilt, untested = [], 0, 0, 0
     try:
         for index, mutant in enumerate(mutants, 1):

@@ -34,20 +34,44 @@ before=$(state)
 export LUMARIND_SYSTEM_ROOT=$work/root QT_QPA_PLATFORM=offscreen
 # The program ends as soon as its event loop runs (the set-up is done before it).
 export LUMARIND_SCREENSHOT=$work/first.png LUMARIND_SCREENSHOT_SECONDS=0
+# Runs PROGRAM with the environment settings NAME=VALUE... given after it; what it wrote goes to
+# $out. A program whose first-start set-up failed finds no engine and waits on a message nobody
+# answers here (a signal does not end it either): it is killed as soon as it says so, or when it
+# has not ended after a minute, and this fails.
+run_program() {
+  local program=$1
+  shift
+  env "$@" "$program" >"$work/program.out" 2>&1 &
+  local pid=$! deadline=$(($(date +%s) + 60)) status=0
+  while kill -0 $pid 2>/dev/null; do
+    if grep -q "set-up .* failed" "$work/program.out"; then
+      { kill -KILL $pid; wait $pid; } 2>/dev/null || true
+      fail "the first start's set-up failed: $(cat "$work/program.out")"
+    fi
+    if [ "$(date +%s)" -ge $deadline ]; then
+      { kill -KILL $pid; wait $pid; } 2>/dev/null || true
+      fail "the program did not end within a minute: $(cat "$work/program.out")"
+    fi
+    sleep 0.1
+  done
+  wait $pid || status=$?
+  out=$(cat "$work/program.out")
+  return $status
+}
 # Its first start in a Japanese locale keeps the Japanese edition; the locale changed later does
 # not switch it.
-out=$(LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 "$prefix/bin/lumarind" 2>&1) || fail "first start: $out"
+run_program "$prefix/bin/lumarind" LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 || fail "first start: $out"
 [[ $out == *"first start: the settings for $prefix/lib/lumarind were written"* ]] ||
   fail "the first start did not set up: $out"
 grep -q "^Edition=text:ja\$" "$work/root/settings/current_user.txt" ||
   fail "the first start did not keep the locale's edition: $(cat "$work/root/settings/current_user.txt")"
 [ -f "$work/root/windows/lumarind.bin" ] || fail "no global data file after the first start"
-out=$(LC_ALL=en_US.UTF-8 "$prefix/bin/lumarind" 2>&1) || fail "second start: $out"
+run_program "$prefix/bin/lumarind" LC_ALL=en_US.UTF-8 || fail "second start: $out"
 [[ $out != *"first start"* ]] || fail "the set-up ran twice"
 grep -q "^Edition=text:ja\$" "$work/root/settings/current_user.txt" ||
   fail "another locale switched the edition: $(cat "$work/root/settings/current_user.txt")"
 # The English edition's windows find their texts in the installation.
-out=$(LUMARIND_SYSTEM_ROOT=$work/english LC_ALL=en_US.UTF-8 "$prefix/bin/lumarind" 2>&1) ||
+run_program "$prefix/bin/lumarind" LUMARIND_SYSTEM_ROOT="$work/english" LC_ALL=en_US.UTF-8 ||
   fail "English first start: $out"
 grep -q "^Edition=text:en\$" "$work/english/settings/current_user.txt" ||
   fail "an English locale did not choose English: $(cat "$work/english/settings/current_user.txt")"

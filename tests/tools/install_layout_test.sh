@@ -76,6 +76,15 @@ run_program "$prefix/bin/lumarind" LUMARIND_SYSTEM_ROOT="$work/english" LC_ALL=e
 grep -q "^Edition=text:en\$" "$work/english/settings/current_user.txt" ||
   fail "an English locale did not choose English: $(cat "$work/english/settings/current_user.txt")"
 [[ $out != *"cannot load the English texts"* ]] || fail "the English texts are not found: $out"
+# A copy of the program away from the installation's shared files says that it cannot load them
+# and starts all the same.
+mkdir -p "$work/moved/bin"
+cp "$prefix/bin/lumarind" "$work/moved/bin/"
+ln -s "$prefix/lib" "$work/moved/lib"
+run_program "$work/moved/bin/lumarind" LUMARIND_SYSTEM_ROOT="$work/english" LC_ALL=en_US.UTF-8 ||
+  fail "start without the English texts: $out"
+[[ $out == *"lumarind: cannot load the English texts from $work/moved/bin/"* ]] ||
+  fail "the missing English texts were not said: $out"
 
 # The tools a user types are on the PATH of the installation, and each answers --help (on
 # standard output, nothing else written) and --version.

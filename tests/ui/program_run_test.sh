@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The real program under Xvfb on a generated tank with three fish: its screenshot shows the window
-# with its menu bar over the tank picture and the fish in it; SIGTERM ends it cleanly (the
+# with its menu bar over the tank picture and the fish in it; with LUMARIND_START_TIMING it prints
+# when the tank picture first showed the engine's drawing and ends; SIGTERM ends it cleanly (the
 # aquarium closed and written back, the engine unregistered, the one-copy lock given up).
 # Arguments: lumarind, lumarind-host, lumarind-system-setup, the engine's folder, the checker,
 # the tool that stocks a tank with fish, the screenshot to write.
 set -euo pipefail
 program=$1 host=$2 setup=$3 engine_folder=$4 checker=$5 stock=$6 screenshot=$7
-# Both runs of the program keep within one deadline, well inside CTest's limit of 120 s, so that
+# The runs of the program keep within one deadline, well inside CTest's limit of 120 s, so that
 # a step that never comes is named, with what the program wrote, instead of the test being cut
 # off without a word.
 deadline=$(($(date +%s) + 90))
@@ -36,6 +37,23 @@ elif [ "$status" != 0 ]; then
   exit 1
 fi
 "$checker" "$screenshot" --fish
+
+# LUMARIND_START_TIMING (tools/start_time.sh): the wall clock of the first drawing, between the
+# launch and the end, printed on standard output; then the program ends by itself.
+launched=$(date +%s)
+status=0
+out=$(LUMARIND_START_TIMING=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timeout -k 5 $((deadline - $(date +%s))) "$program" "$work/sample.lmn" 2>"$work/stderr") ||
+  status=$?
+ended=$(date +%s)
+drawn=$(sed -n 's/^first drawing at \([0-9]*\)\.[0-9]\{9\}$/\1/p' <<<"$out")
+if [ "$status" != 0 ] || [ -z "$drawn" ] || [ "$drawn" -lt "$launched" ] ||
+   [ "$drawn" -gt "$ended" ]; then
+  cat "$work/stderr" >&2
+  echo "LUMARIND_START_TIMING: status $status (124, 137: it did not end by itself); printed:" >&2
+  echo "$out" >&2
+  exit 1
+fi
 
 # SIGTERM while the tank runs: exit status 0 and the file written back by Close (its modification
 # time, to the nanosecond, and size). The signal comes once the aquarium is open: its name is in

@@ -494,7 +494,8 @@ class EngineWindowWidgetTest : public QObject {
     }
 
     // A cursor's picture and hot spot are read once: the engine sets its window's cursor hundreds
-    // of times while a tank opens, and each reading held up the first picture of the tank.
+    // of times while a tank opens, and each reading held up the first picture of the tank. Another
+    // pictures folder chosen, the cursors are read from it.
     void engine_cursor_read_once() {
         QTemporaryDir pictures;
         QDir(pictures.path()).mkdir("cursors");
@@ -514,6 +515,9 @@ class EngineWindowWidgetTest : public QObject {
         QVERIFY(again);
         QCOMPARE(again->hotSpot(), QPoint(7, 2));
         QCOMPARE(again->pixmap().size(), QSize(16, 16));
+        QTemporaryDir without_cursors;
+        ui::SetProgramPicturesFolder(without_cursors.path().toStdString());
+        QVERIFY(!ui::EngineCursor("CRSR600"));
     }
 
   private:

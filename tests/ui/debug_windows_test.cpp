@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "platform/settings.h"
 #include "tests/ui/fake_engine.h"
@@ -76,6 +77,17 @@ void Choose(QComboBox* box, const QString& entry) {
     QVERIFY2(index >= 0, qPrintable(entry));
     box->setCurrentIndex(index);
 }
+
+// Notes each text looked up through it as "CONTEXT|TEXT" and translates none.
+class LookUpLog : public QTranslator {
+  public:
+    QString translate(const char* context, const char* text, const char*, int) const override {
+        asked << QString::fromUtf8(context) + "|" + QString::fromUtf8(text);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+    mutable QStringList asked;
+};
 
 }  // namespace
 
@@ -386,6 +398,25 @@ class DebugWindowsTest : public QObject {
                     written = qGray(picture.pixel(x, y)) < 128;
             }
             QVERIFY2(written, qPrintable(QString("slide %1").arg(slide)));
+        }
+    }
+
+    // The slides' headings and lines are the edition's: each is looked up among the credits' texts.
+    void credits_texts_are_translated() {
+        LookUpLog log;
+        QCoreApplication::installTranslator(&log);
+        ui::frmTessoCredits form(nullptr, {});
+        form.show();
+        auto* slides = form.findChild<QWidget*>("ccCredits");
+        QVERIFY(slides != nullptr);
+        for (int slide = 1; slide <= 10; ++slide) {
+            if (slide > 1) form.Timer_Timer();
+            slides->grab();
+        }
+        QCoreApplication::removeTranslator(&log);
+        for (const char* text : {"企画", "プログラム", "グラフィック", "サウンド", "魚類データ",
+                                 "テスト", "Special Thanks", "すべてのアクアリストへ"}) {
+            QVERIFY2(log.asked.contains("ui::frmTessoCredits|" + QString::fromUtf8(text)), text);
         }
     }
 

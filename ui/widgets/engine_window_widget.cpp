@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/widgets/engine_window_host.h"
+#include "ui/widgets/joined_area.h"
 #include "ui/widgets/program_pictures.h"
 
 namespace ui {
@@ -88,6 +89,28 @@ void Convert(const plat::Surface& pixels, const std::array<QRgb, 256>& colours, 
         QRgb* into = into_row(row);
         for (int x = 0; x < width; ++x) into[x] = colours[from[x]];
     }
+}
+
+// A flush sends the window system one request per rectangle of its area, each clipped by the whole
+// area: the tank's changed area, some hundred small rectangles a frame, is flushed widened to whole
+// cells of this grid, about half as many for a few more pixels.
+constexpr int kFlushCellWidth = 32;
+constexpr int kFlushCellHeight = 16;
+
+// `area` widened to whole cells of the flush grid, kept inside `bounds`.
+QRegion WidenedToFlushCells(const QRegion& area, const QRect& bounds) {
+    std::vector<QRect> cells;
+    cells.reserve(static_cast<size_t>(area.rectCount()));
+    // The start of the cell that holds `v` (negative values too).
+    const auto cell_start = [](int v, int cell) { return (v >= 0 ? v : v - cell + 1) / cell * cell; };
+    for (const QRect& r : area) {
+        const int left = cell_start(r.left(), kFlushCellWidth);
+        const int top = cell_start(r.top(), kFlushCellHeight);
+        const int right = cell_start(r.right(), kFlushCellWidth) + kFlushCellWidth;
+        const int bottom = cell_start(r.bottom(), kFlushCellHeight) + kFlushCellHeight;
+        cells.push_back(QRect(left, top, right - left, bottom - top).intersected(bounds));
+    }
+    return JoinedArea(std::move(cells));
 }
 
 // A palette's colours, opaque: the same words in every format the pictures are kept in.
@@ -215,7 +238,9 @@ QRegion EngineWindowWidget::ShowInPlace(const QRegion& area) {
         });
     }
     if (shown.isEmpty()) return {};
-    store->flush(shown.translated(at), handle);
+    // Every pixel of the store is what the screen shows or is about to: a wider flush shows
+    // nothing else there.
+    store->flush(WidenedToFlushCells(shown.translated(at), QRect(at, size())), handle);
     if (presented_) {
         presented_ = false;
         emit engineDrawingPainted();

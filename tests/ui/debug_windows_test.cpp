@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <functional>
 
 #include "platform/settings.h"
 #include "tests/ui/fake_engine.h"
@@ -382,13 +383,7 @@ class DebugWindowsTest : public QObject {
 
     // Every slide shows a line under its heading, the first the program's version.
     void credits_every_slide_has_its_line() {
-        ui::frmTessoCredits form(nullptr, {});
-        form.show();
-        auto* slides = form.findChild<QWidget*>("ccCredits");
-        QVERIFY(slides != nullptr);
-        for (int slide = 1; slide <= 10; ++slide) {
-            if (slide > 1) form.Timer_Timer();
-            QCOMPARE(form.Slide(), slide);
+        ThroughTheCredits([](int slide, QWidget* slides) {
             const QImage picture = slides->grab().toImage();
             // The band of the line: from just below the middle down a fifth of the height.
             const int top = picture.height() / 2 + 8, bottom = top + picture.height() / 5;
@@ -398,21 +393,14 @@ class DebugWindowsTest : public QObject {
                     written = qGray(picture.pixel(x, y)) < 128;
             }
             QVERIFY2(written, qPrintable(QString("slide %1").arg(slide)));
-        }
+        });
     }
 
     // The slides' headings and lines are the edition's: each is looked up among the credits' texts.
     void credits_texts_are_translated() {
         LookUpLog log;
         QCoreApplication::installTranslator(&log);
-        ui::frmTessoCredits form(nullptr, {});
-        form.show();
-        auto* slides = form.findChild<QWidget*>("ccCredits");
-        QVERIFY(slides != nullptr);
-        for (int slide = 1; slide <= 10; ++slide) {
-            if (slide > 1) form.Timer_Timer();
-            slides->grab();
-        }
+        ThroughTheCredits([](int, QWidget* slides) { slides->grab(); });
         QCoreApplication::removeTranslator(&log);
         for (const char* text : {"企画", "プログラム", "グラフィック", "サウンド", "魚類データ",
                                  "テスト", "Special Thanks", "すべてのアクアリストへ"}) {
@@ -454,6 +442,20 @@ class DebugWindowsTest : public QObject {
     }
 
   private:
+    // The credits shown from their first slide to their last: `each` with the slide's number and
+    // the widget that paints the slides, at each.
+    static void ThroughTheCredits(const std::function<void(int, QWidget*)>& each) {
+        ui::frmTessoCredits form(nullptr, {});
+        form.show();
+        auto* slides = form.findChild<QWidget*>("ccCredits");
+        QVERIFY(slides != nullptr);
+        for (int slide = 1; slide <= 10; ++slide) {
+            if (slide > 1) form.Timer_Timer();
+            QCOMPARE(form.Slide(), slide);
+            each(slide, slides);
+        }
+    }
+
     void MakeMain() {
         host_ = std::make_unique<ui::EngineWindowHost>();
         main_ = std::make_unique<ui::frmMain>(*host_);

@@ -102,7 +102,9 @@ QRegion WidenedToFlushCells(const QRegion& area, const QRect& bounds) {
     std::vector<QRect> cells;
     cells.reserve(static_cast<size_t>(area.rectCount()));
     // The start of the cell that holds `v` (negative values too).
-    const auto cell_start = [](int v, int cell) { return (v >= 0 ? v : v - cell + 1) / cell * cell; };
+    const auto cell_start = [](int v, int cell) {
+        return (v >= 0 ? v : v - cell + 1) / cell * cell;
+    };
     for (const QRect& r : area) {
         const int left = cell_start(r.left(), kFlushCellWidth);
         const int top = cell_start(r.top(), kFlushCellHeight);
@@ -223,20 +225,15 @@ QRegion EngineWindowWidget::ShowInPlace(const QRegion& area) {
     }
     const QRegion open = Uncovered(at).translated(-at).intersected(area);
     QRegion shown;
-    for (const plat::Window child : plat::children_of(window_)) {
-        const auto bounds = plat::bounds_of(child);
-        if (!bounds || !plat::is_visible(child)) continue;
-        const QPoint corner(kBorder + bounds->x, kBorder + bounds->y);
-        plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
-            if (!pixels.valid()) return;
-            const QRegion part =
-                open.intersected(QRect(corner, QSize(pixels.width(), pixels.height())));
-            const std::array<QRgb, 256> colours = Colours(palette);
-            for (const QRect& r : part)
-                Convert(pixels, colours, r.translated(-corner), *image, r.topLeft() + at);
-            shown += part;
-        });
-    }
+    ReadShownWindows([&](plat::Window, QPoint corner, const plat::Surface& pixels,
+                         const plat::Palette& palette) {
+        const QRegion part =
+            open.intersected(QRect(corner, QSize(pixels.width(), pixels.height())));
+        const std::array<QRgb, 256> colours = Colours(palette);
+        for (const QRect& r : part)
+            Convert(pixels, colours, r.translated(-corner), *image, r.topLeft() + at);
+        shown += part;
+    });
     if (shown.isEmpty()) return {};
     // Every pixel of the store is what the screen shows or is about to: a wider flush shows
     // nothing else there.
@@ -246,6 +243,17 @@ QRegion EngineWindowWidget::ShowInPlace(const QRegion& area) {
         emit engineDrawingPainted();
     }
     return shown;
+}
+
+void EngineWindowWidget::ReadShownWindows(const ShownWindowReader& read) const {
+    for (const plat::Window child : plat::children_of(window_)) {
+        const auto bounds = plat::bounds_of(child);
+        if (!bounds || !plat::is_visible(child)) continue;
+        const QPoint corner(kBorder + bounds->x, kBorder + bounds->y);
+        plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
+            if (pixels.valid()) read(child, corner, pixels, palette);
+        });
+    }
 }
 
 QRegion EngineWindowWidget::Uncovered(QPoint at) const {
@@ -477,29 +485,24 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     };
     std::vector<Shown> shown;
     QRegion covered;
-    for (const plat::Window child : plat::children_of(window_)) {
-        const auto bounds = plat::bounds_of(child);
-        if (!bounds || !plat::is_visible(child)) continue;
-        const QPoint at(kBorder + bounds->x, kBorder + bounds->y);
-        plat::read_surface(child, [&](const plat::Surface& pixels, const plat::Palette& palette) {
-            if (!pixels.valid()) return;
-            const QRect area(at, QSize(pixels.width(), pixels.height()));
-            covered += area;
-            const std::array<QRgb, 256> colours = Colours(palette);
-            if (device != nullptr) {
-                for (const QRect& part : damaged.intersected(area))
-                    Convert(pixels, colours, part.translated(-at), *device,
-                            part.topLeft() + device_offset);
-                return;
-            }
-            QImage& picture = pictures_[child];
-            if (picture.size() != area.size() || picture.format() != format)
-                picture = QImage(area.size(), format);
+    ReadShownWindows([&](plat::Window child, QPoint at, const plat::Surface& pixels,
+                         const plat::Palette& palette) {
+        const QRect area(at, QSize(pixels.width(), pixels.height()));
+        covered += area;
+        const std::array<QRgb, 256> colours = Colours(palette);
+        if (device != nullptr) {
             for (const QRect& part : damaged.intersected(area))
-                Convert(pixels, colours, part.translated(-at), picture, part.topLeft() - at);
-            shown.push_back({at, &picture});
-        });
-    }
+                Convert(pixels, colours, part.translated(-at), *device,
+                        part.topLeft() + device_offset);
+            return;
+        }
+        QImage& picture = pictures_[child];
+        if (picture.size() != area.size() || picture.format() != format)
+            picture = QImage(area.size(), format);
+        for (const QRect& part : damaged.intersected(area))
+            Convert(pixels, colours, part.translated(-at), picture, part.topLeft() - at);
+        shown.push_back({at, &picture});
+    });
     // Keep only the colour pictures of windows still shown.
     std::erase_if(pictures_, [&](const auto& entry) {
         return std::none_of(shown.begin(), shown.end(),
@@ -526,9 +529,9 @@ void EngineWindowWidget::paintEvent(QPaintEvent* event) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // The corner between two scroll bars is theirs, not the tank's.
     if (horizontal_->isVisible() && vertical_->isVisible()) {
-        painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(),
-                               horizontal_->height()),
-                         palette().color(QPalette::Window));
+        painter.fillRect(
+            QRect(vertical_->x(), horizontal_->y(), vertical_->width(), horizontal_->height()),
+            palette().color(QPalette::Window));
     }
     if (presented_ && !covered.isEmpty()) {
         presented_ = false;

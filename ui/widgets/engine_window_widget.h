@@ -68,6 +68,11 @@ class EngineWindowWidget : public QWidget, public EngineWindowView {
     QRegion ShowInPlace(const QRegion& area);
     // The part of the picture that no other widget covers, in its window's coordinates.
     QRegion Uncovered(QPoint at) const;
+    // Calls `read` with each shown engine window that has pixels, its corner in the widget, its
+    // pixels and its palette, while they are read.
+    using ShownWindowReader =
+        std::function<void(plat::Window, QPoint, const plat::Surface&, const plat::Palette&)>;
+    void ReadShownWindows(const ShownWindowReader& read) const;
     // The shown engine window under `point` (picture coordinates), with `point` made its own.
     plat::Window ChildAt(QPoint& point) const;
     plat::Window ShownChild() const;

@@ -97,14 +97,12 @@ void Convert(const plat::Surface& pixels, const std::array<QRgb, 256>& colours, 
 constexpr int kFlushCellWidth = 32;
 constexpr int kFlushCellHeight = 16;
 
-// `area` widened to whole cells of the flush grid, kept inside `bounds`.
+// `area` (in its window, so never left of or above it) widened to whole cells of the flush grid,
+// kept inside `bounds`.
 QRegion WidenedToFlushCells(const QRegion& area, const QRect& bounds) {
     std::vector<QRect> cells;
     cells.reserve(static_cast<size_t>(area.rectCount()));
-    // The start of the cell that holds `v` (negative values too).
-    const auto cell_start = [](int v, int cell) {
-        return (v >= 0 ? v : v - cell + 1) / cell * cell;
-    };
+    const auto cell_start = [](int v, int cell) { return v / cell * cell; };
     for (const QRect& r : area) {
         const int left = cell_start(r.left(), kFlushCellWidth);
         const int top = cell_start(r.top(), kFlushCellHeight);

@@ -311,7 +311,8 @@ struct Shuffled : ColourVariantTables {
 // Without gap filling a sprite is unpacked and copied row by row; run by run is the reference.
 // Seeded streams of runs, some cut short or limited in count, some recoloured, drawn unscaled and
 // scaled (80 % to twice the width, any height), partly off the surface and clipped, draw the
-// same pixels both ways.
+// same pixels both ways. Frames up to 69 wide and literal runs up to 80 bytes give rows copied in
+// several blocks of 16 bytes.
 TEST_F(Sprite, RandomRuns_RowWiseAndRunByRunAgree) {
     u32 seed = 777;
     auto next = [&seed](int range) {
@@ -321,16 +322,17 @@ TEST_F(Sprite, RandomRuns_RowWiseAndRunByRunAgree) {
     const u8 transparent = Get_Transparent_Index();
     Shuffled tables;
     Set_Colour_Variant_Tables(&tables);
-    Offscreen_Port* row_wise = make(24, 12);
-    Offscreen_Port* run_by_run = make(24, 12);
+    constexpr i16 kWide = 80;
+    Offscreen_Port* row_wise = make(kWide, 12);
+    Offscreen_Port* run_by_run = make(kWide, 12);
     for (int round = 0; round < 3000; ++round) {
-        const auto w = static_cast<i16>(2 + next(18));
+        const auto w = static_cast<i16>(2 + next(68));
         const auto h = static_cast<i16>(1 + next(8));
         Stream stream;
         for (int runs = next(14); runs > 0; --runs) {
             const auto colour = [&] { return next(4) == 0 ? transparent : u8(next(256)); };
             if (next(2) == 0) {
-                std::vector<u8> bytes(static_cast<size_t>(1 + next(30)));
+                std::vector<u8> bytes(static_cast<size_t>(1 + next(80)));
                 for (u8& b : bytes) b = colour();
                 stream.literal(bytes);
             } else {
@@ -343,8 +345,8 @@ TEST_F(Sprite, RandomRuns_RowWiseAndRunByRunAgree) {
         const bool scaled = next(3) != 0;
         const auto width = static_cast<i16>(scaled ? (w * (80 + next(121)) + 99) / 100 : w);
         const auto height = static_cast<i16>(scaled ? 1 + next(2 * h) : h);
-        const auto left =
-            static_cast<i16>(next(4) == 0 || width > 24 ? next(12) - 8 : next(24 - width + 1));
+        const auto left = static_cast<i16>(next(4) == 0 || width > kWide ? next(12) - 8
+                                                                         : next(kWide - width + 1));
         const auto top = static_cast<i16>(next(4) == 0 ? next(10) - 5 : next(4));
         const Rect16 at{top, left, static_cast<i16>(top + height), static_cast<i16>(left + width)};
         const Rect16 clip =
@@ -358,7 +360,7 @@ TEST_F(Sprite, RandomRuns_RowWiseAndRunByRunAgree) {
         Draw_Packed_Picture(variant, &s, Port_Pixel_Map(row_wise), &at, &clip_a);
         draw_packed_picture_run_by_run(variant, &s, Port_Pixel_Map(run_by_run), &at, &clip_b);
         for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 24; ++x)
+            for (int x = 0; x < kWide; ++x)
                 ASSERT_EQ(pixels(row_wise).at(x, y), pixels(run_by_run).at(x, y))
                     << "round " << round << " at " << x << "," << y << ", " << w << "x" << h
                     << " drawn " << width << "x" << height << " at " << left << "," << top;

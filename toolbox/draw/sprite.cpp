@@ -67,9 +67,31 @@ inline void fill_span(u8* out, u8 v, i32 n) {
     }
 }
 
-// Copies the `n` bytes of `data` that are not `key`.
+using Bytes16 = u8 __attribute__((vector_size(16)));
+
+// Copies the `n` bytes of `data` that are not `key`, 16 at a time. The last block, which ends at
+// the run's end and may overlap the one before it, is worked out before anything is stored: a
+// load that overlaps a store just made waits for the store to reach the cache, on every row.
 inline void copy_opaque(u8* out, const u8* data, i32 n, u8 key) {
-    if (n > 0) plat::copy_opaque_bytes(out, data, static_cast<size_t>(n), key);
+    if (n < 16) {
+        for (i32 i = 0; i < n; ++i)
+            if (data[i] != key) out[i] = data[i];
+        return;
+    }
+    const Bytes16 keys = Bytes16{} + key;
+    const auto blend = [&](i32 at) {
+        Bytes16 from, onto;
+        std::memcpy(&from, data + at, sizeof from);
+        std::memcpy(&onto, out + at, sizeof onto);
+        const auto kept = reinterpret_cast<Bytes16>(from == keys);
+        return (from & ~kept) | (onto & kept);
+    };
+    const Bytes16 last = blend(n - 16);
+    for (i32 i = 0; i + 16 < n; i += 16) {
+        const Bytes16 block = blend(i);
+        std::memcpy(out + i, &block, sizeof block);
+    }
+    std::memcpy(out + n - 16, &last, sizeof last);
 }
 
 // Per-column and per-row facts of one drawing.
@@ -293,6 +315,9 @@ void draw_runs_in_block(const RunDrawer& d, const Rows& rows, u8* data, u32 size
                 const i32 at = col + n;
                 if (at < d.w) {
                     col = at;
+                } else if (at < 2 * d.w) {  // most often: the end of one row, the next one's start
+                    ++row;
+                    col = at - d.w;
                 } else {
                     row += at / d.w;
                     col = at % d.w;

@@ -1,6 +1,7 @@
 // Failures while writing: the file on disk stays as it was, the manager's state too.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "res_fixture.h"
@@ -204,12 +205,22 @@ TEST_F(ResFaults, WriteBatch_FreesTheHandlesReleasedWhileTheyWaited) {
         const u32 taken_again = change_and_release(201);
         Mem_Handle holder = Get_Res(kData, 201);
         ASSERT_EQ(Handle_Id(holder), taken_again);
+        // Two more, released in the opposite order of their loads.
+        Mem_Handle first = Get_Res(kData, 202);
+        Mem_Handle second = Get_Res(kData, 203);
+        const std::array<u32, 2> released_later = {Handle_Id(first), Handle_Id(second)};
+        for (Mem_Handle h : {second, first}) {
+            Set_Res_Changed(h);
+            Write_Res(h);
+            Release_Res(h);
+        }
         plat::FileFaults faults;
         faults.fail_sync = commit_fails;
         plat::set_file_faults(faults);
         EXPECT_EQ(batch.commit(), !commit_fails);
         plat::clear_file_faults();
         EXPECT_EQ(Handle_From_Id(released) == nullptr, !commit_fails);
+        for (u32 id : released_later) EXPECT_EQ(Handle_From_Id(id) == nullptr, !commit_fails);
         EXPECT_EQ(Handle_From_Id(taken_again), holder);
     }
     Close_Res_Manager();

@@ -156,12 +156,9 @@ void cut_back(ResFile& f, Appending& a) {
 
 void stored_changes_left(ResFile& f) {
     f.changes_left = false;
-    const std::vector<u32> released = std::move(f.released_left);
+    std::vector<u32> released = std::move(f.released_left);
     f.released_left.clear();
-    const OsErr error = res_state().error;
-    for (const u32 id : released)
-        if (Mem_Handle h = Handle_From_Id(id)) Release_Res(h);
-    res_state().error = error;
+    release_waiting(f, std::move(released));
 }
 
 }  // namespace res

@@ -659,6 +659,20 @@ void Release_Res(Mem_Handle handle) {
     free_data(entry_type(m, found->type_entry), handle);
 }
 
+void res::release_waiting(ResFile& f, std::vector<u32> ids) {
+    // One walk of the map: releasing by handle would search the map for each of them.
+    std::sort(ids.begin(), ids.end());
+    Map& m = f.map;
+    for_each_ref(m, [&](size_t te, size_t r) {
+        const u32 slot = ref_slot(m, r);
+        if (slot == 0 || !std::binary_search(ids.begin(), ids.end(), slot)) return;
+        if (Mem_Handle h = Handle_From_Id(slot)) {
+            set_ref_slot(m, r, 0);
+            free_data(entry_type(m, te), h);
+        }
+    });
+}
+
 void Detach_Res(Mem_Handle handle) {
     auto found = locate(handle);
     if (!found) {

@@ -79,6 +79,9 @@ void cut_back(ResFile& f, Appending& a);
 // After a store that wrote every resource marked changed: the changes a transaction left to the
 // write-back are stored, and the handles that waited for it without a holder are released.
 void stored_changes_left(ResFile& f);
+// After a store of `f` that wrote every resource marked changed: frees the handles `ids` that
+// waited for it without a holder.
+void release_waiting(ResFile& f, std::vector<u32> ids);
 
 // A name for a temporary file beside the one being written ("~LM", `tag`, the process id, a
 // count): anything else may write another file of the folder meanwhile (this process or another

@@ -456,17 +456,14 @@ namespace {
 
 // Ends a batch's gathering; after a commit that wrote the file, the handles released while they
 // waited for it are released now (a failed commit leaves them marked and loaded for the next).
-void end_gathering(i16 previous, bool written) {
+void end_gathering(i16 file, i16 previous, bool written) {
     auto& s = res_state();
     s.gathering_file = previous;
     s.gathering_free.reset();
-    const std::vector<u32> released = std::move(s.gathering_released);
+    std::vector<u32> released = std::move(s.gathering_released);
     s.gathering_released.clear();
-    if (!written) return;
-    const OsErr error = s.error;
-    for (u32 id : released)
-        if (Mem_Handle h = Handle_From_Id(id)) Release_Res(h);
-    s.error = error;
+    ResFile* f = file_by_number(file);
+    if (written && f != nullptr) release_waiting(*f, std::move(released));
 }
 
 }  // namespace
@@ -478,20 +475,20 @@ ResWriteBatch::ResWriteBatch(i16 file) : file_(file), previous_(res_state().gath
 }
 
 ResWriteBatch::~ResWriteBatch() {
-    end_gathering(previous_, false);
+    end_gathering(file_, previous_, false);
 }
 
 bool ResWriteBatch::commit() {
     res_state().gathering_file = previous_;
     const bool written = Update_Res_File(file_) == 1;
-    end_gathering(previous_, written);
+    end_gathering(file_, previous_, written);
     return written;
 }
 
 bool ResWriteBatch::commit_in_background() {
     res_state().gathering_file = previous_;
     const bool written = update_file(file_, true) == 1;
-    end_gathering(previous_, written);
+    end_gathering(file_, previous_, written);
     return written;
 }
 

@@ -18,7 +18,7 @@ using namespace resmap;
 
 namespace {
 
-constexpr u32 kCopyChunk = 100000;
+constexpr u32 kCopyChunk = 262144;
 constexpr i32 kCompactionWasted = 350000;
 
 bool any_changed(const Map& m) {
@@ -120,22 +120,23 @@ class WindowReader {
     size_t length_ = 0;
 };
 
-// Writes the new file from its start on, in pieces of at most kCopyChunk bytes: new bytes, and the
-// unchanged records of the old file, neighbours read together straight into the piece.
+// Writes the new file from its start on, in pieces that end where the file's offset is a multiple
+// of kCopyChunk: new bytes, and the unchanged records of the old file, neighbours read together
+// straight into the piece. Few large writes of whole pages: the sync of a file written in many
+// smaller ones takes longer.
 class GatherWriter {
   public:
     GatherWriter(plat::File& file, plat::File& source, u64 at)
         : file_(file), source_(source), at_(at) {}
     bool append(std::span<const u8> data) {
         if (!flush_run()) return false;
-        if (filled_ + data.size() > kCopyChunk && !flush_piece()) return false;
-        if (data.size() > kCopyChunk) {
-            if (!file_.write_at(at_, data)) return false;
-            at_ += data.size();
-            return true;
+        while (!data.empty()) {
+            const size_t part = std::min(data.size(), room());
+            std::memcpy(piece_ + filled_, data.data(), part);
+            filled_ += part;
+            data = data.subspan(part);
+            if (room() == 0 && !flush_piece()) return false;
         }
-        if (!data.empty()) std::memcpy(piece_ + filled_, data.data(), data.size());
-        filled_ += data.size();
         return true;
     }
     // Adds `length` bytes of the old file at `from`.
@@ -152,6 +153,8 @@ class GatherWriter {
     bool flush() { return flush_run() && flush_piece(); }
 
   private:
+    // What the piece still takes.
+    size_t room() const { return kCopyChunk - static_cast<size_t>(at_ % kCopyChunk) - filled_; }
     bool flush_piece() {
         if (filled_ == 0) return true;
         const bool ok = file_.write_at(at_, {piece_, filled_});
@@ -161,12 +164,12 @@ class GatherWriter {
     }
     bool flush_run() {
         while (run_length_ > 0) {
-            if (filled_ == kCopyChunk && !flush_piece()) return false;
-            const auto part = static_cast<size_t>(std::min<u64>(run_length_, kCopyChunk - filled_));
+            const auto part = static_cast<size_t>(std::min<u64>(run_length_, room()));
             if (!source_.read_at(run_from_, {piece_ + filled_, part})) return false;
             filled_ += part;
             run_from_ += part;
             run_length_ -= part;
+            if (room() == 0 && !flush_piece()) return false;
         }
         return true;
     }

@@ -41,7 +41,7 @@ define configure_preset
 	fi
 endef
 
-# Seven test programs also run in the fuzz tree (clang with AddressSanitizer, UndefinedBehavior-
+# Eight test programs also run in the fuzz tree (clang with AddressSanitizer, UndefinedBehavior-
 # Sanitizer and the standard library's bounds checks), which `make test` builds anyway: a read one
 # slot past a table of the simulation, the tank or the layout, a file lock's look at a holder
 # already freed, or a vector copy of a picture's row that reaches past its end, finds stale bytes
@@ -51,7 +51,7 @@ endef
 # code as the plain tests, hundreds of times, and are left to the release run; the timeout allows
 # for the sanitizers' slower pace.
 SANITIZED_TESTS := simulation_tests tank_tests host_list_tests platform_file_tests \
-                   platform_gfx_tests toolbox_draw_tests presentation_tests
+                   platform_gfx_tests toolbox_draw_tests presentation_tests res_tests
 SANITIZED_CTEST = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
                   $(call timed,sanitized tests) $(ON_MEMORY_FS) ctest --preset fuzz -j$(TEST_JOBS) \
                   --timeout 900 -L '^($(subst $(eval) ,|,$(strip $(SANITIZED_TESTS))))$$' \

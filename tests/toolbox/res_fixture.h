@@ -32,7 +32,7 @@ struct PStr {
     u8 bytes[257] = {};
     explicit PStr(std::string_view text) {
         bytes[0] = static_cast<u8>(text.size());
-        std::memcpy(bytes + 1, text.data(), text.size());
+        if (!text.empty()) std::memcpy(bytes + 1, text.data(), text.size());
     }
     operator const u8*() const { return bytes; }
 };

@@ -234,8 +234,10 @@ TEST_F(ResModel, RandomEdits_MatchTheModelIncludingWastedBytes) {
                     break;
                 }
                 case 7: {  // write back
+                    // The model reads the stored map before the write-back replaces it.
                     const u64 size = read_file(file).size();
-                    ASSERT_EQ(Update_Res_File(f), model.update(size, stored_map_length(file)));
+                    const int expected = model.update(size, stored_map_length(file));
+                    ASSERT_EQ(Update_Res_File(f), expected);
                     break;
                 }
                 case 8: {  // close and reopen

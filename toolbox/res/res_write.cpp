@@ -72,9 +72,10 @@ bool write_in_place(ResFile& f) {
 // The buffers of a rewrite, kept for the next one: memory freshly taken from the system costs a
 // page fault per 4 KiB, more than the copying through it.
 struct RewriteBuffers {
-    // As large as a piece: every read of the old file is a system call, and small records are
-    // read a window at a time.
-    static constexpr u64 kWindow = kCopyChunk;
+    // Small records are read a window at a time, as every read of the old file is a system call;
+    // a wider window reads more bytes past the records it is read for (the write-back of 100
+    // fish read 831 KB with windows of 256 KiB, 664 KB with these).
+    static constexpr u64 kWindow = 65536;
     std::unique_ptr<u8[]> window = std::make_unique_for_overwrite<u8[]>(kWindow);
     std::unique_ptr<u8[]> piece = std::make_unique_for_overwrite<u8[]>(kCopyChunk);
 };

@@ -71,7 +71,9 @@ using Bytes16 = u8 __attribute__((vector_size(16)));
 
 // Copies the `n` bytes of `data` that are not `key`, 16 at a time. The last block, which ends at
 // the run's end and may overlap the one before it, is worked out before anything is stored: a
-// load that overlaps a store just made waits for the store to reach the cache, on every row.
+// load that overlaps a store just made waits for the store to reach the cache, on every row. Up
+// to 64 bytes are two or four blocks without a loop, whose length changes from row to row of a
+// fish and is mispredicted.
 inline void copy_opaque(u8* out, const u8* data, i32 n, u8 key) {
     if (n < 16) {
         for (i32 i = 0; i < n; ++i)
@@ -86,6 +88,23 @@ inline void copy_opaque(u8* out, const u8* data, i32 n, u8 key) {
         const auto kept = reinterpret_cast<Bytes16>(from == keys);
         return (from & ~kept) | (onto & kept);
     };
+    const auto put = [&](i32 at, const Bytes16& block) {
+        std::memcpy(out + at, &block, sizeof block);
+    };
+    if (n <= 32) {
+        const Bytes16 a = blend(0), b = blend(n - 16);
+        put(0, a);
+        put(n - 16, b);
+        return;
+    }
+    if (n <= 64) {
+        const Bytes16 a = blend(0), b = blend(16), c = blend(n - 32), e = blend(n - 16);
+        put(0, a);
+        put(16, b);
+        put(n - 32, c);
+        put(n - 16, e);
+        return;
+    }
     const Bytes16 last = blend(n - 16);
     for (i32 i = 0; i + 16 < n; i += 16) {
         const Bytes16 block = blend(i);
@@ -329,6 +348,54 @@ void draw_runs_in_block(const RunDrawer& d, const Rows& rows, u8* data, u32 size
         });
 }
 
+// The drawing of draw_runs_in_block for an unscaled sprite that lands whole on the surface and is
+// not recoloured: each run goes straight to its place, cut only at the ends of rows.
+void draw_runs_whole(const RunDrawer& d, i32 origin_y, u8* data, u32 size, i16 run_limit) {
+    const u8 key = d.transparent;
+    i32 row = 0;
+    i32 col = 0;
+    // Puts the next n pixels with `span(out, at, len)`: their place, offset and length in each row.
+    auto advance = [&](i32 n, auto&& span) {
+        i32 consumed = 0;
+        while (n > 0) {
+            if (row >= d.h) return false;
+            const i32 take = std::min(n, d.w - col);
+            span(d.surface.row(origin_y + row) + d.origin_x + col, consumed, take);
+            consumed += take;
+            col += take;
+            n -= take;
+            if (col == d.w) {
+                col = 0;
+                ++row;
+            }
+        }
+        return true;
+    };
+    walk_runs(
+        data, size, run_limit,
+        [&](u8* bytes, i32 n) {
+            return advance(
+                n, [&](u8* out, i32 at, i32 len) { copy_opaque(out, bytes + at, len, key); });
+        },
+        [&](u8& b, i32 n) {
+            if (b == key) {
+                if (row >= d.h) return false;
+                const i32 at = col + n;
+                if (at < d.w) {
+                    col = at;
+                } else if (at < 2 * d.w) {
+                    ++row;
+                    col = at - d.w;
+                } else {
+                    row += at / d.w;
+                    col = at % d.w;
+                }
+                return true;
+            }
+            return advance(n, [&](u8* out, i32, i32 len) { fill_span(out, b, len); });
+        });
+}
+
 // Without gap filling, a drawing writes each opaque pixel of a kept row and column inside the
 // clip and on the surface, and nothing else. The written columns land one after the other
 // whatever the scale: where they are one block of the frame's columns (an unscaled or grown
@@ -497,7 +564,9 @@ i16 draw_packed(i16 variant, const Packed_Sprite* sprite, Pixel_Map* destination
         const i32 end_col = std::min({w, i32{clip_rect->right}, d.surface.width() - d.origin_x});
         const i32 first_row = std::max({0, i32{clip_rect->top}, -origin_y});
         const i32 end_row = std::min({h, i32{clip_rect->bottom}, d.surface.height() - origin_y});
-        if (first_col < end_col && first_row < end_row)
+        if (first_col == 0 && end_col == w && first_row == 0 && end_row == h && !d.recolour)
+            draw_runs_whole(d, origin_y, *sprite->stream, size, sprite->run_count);
+        else if (first_col < end_col && first_row < end_row)
             draw_runs_in_block(d, StraightRows{d, origin_y, first_row}, *sprite->stream, size,
                                sprite->run_count, first_col, end_col - first_col,
                                d.origin_x + first_col, end_row - 1);

@@ -171,7 +171,8 @@ TEST_F(ResFaults, WriteBatch_ReachesTheFileOnlyAtItsCommitAndAFailedCommitKeepsT
         EXPECT_EQ(change(Get_Res(kData, 200), 5), 0);
         EXPECT_TRUE(batch.commit());
     }
-    // After the commit, a write goes straight to the file again.
+    { ResWriteBatch given_up(f); }
+    // After the commit, and after a batch given up without one, a write goes straight to the file.
     EXPECT_EQ(change(Get_Res(kData, 204), 4), 0);
     Close_Res_Manager();
     Init_Res_Manager();
@@ -198,8 +199,15 @@ TEST_F(ResFaults, WriteBatch_FreesTheHandlesReleasedWhileTheyWaited) {
         EXPECT_NE(Handle_From_Id(handle_id), nullptr) << "freed before its commit";
         return handle_id;
     };
-    for (bool commit_fails : {true, false}) {
-        SCOPED_TRACE(commit_fails ? "failed commit" : "commit");
+    struct Commit {
+        const char* name;
+        bool fails;
+        bool in_background;
+    };
+    for (const Commit& c : {Commit{"failed commit", true, false}, Commit{"commit", false, false},
+                            Commit{"commit in the background", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool commit_fails = c.fails;
         ResWriteBatch batch(f);
         const u32 released = change_and_release(200);
         const u32 taken_again = change_and_release(201);
@@ -217,8 +225,11 @@ TEST_F(ResFaults, WriteBatch_FreesTheHandlesReleasedWhileTheyWaited) {
         plat::FileFaults faults;
         faults.fail_sync = commit_fails;
         plat::set_file_faults(faults);
-        EXPECT_EQ(batch.commit(), !commit_fails);
+        EXPECT_EQ(c.in_background ? batch.commit_in_background() : batch.commit(), !commit_fails);
         plat::clear_file_faults();
+        if (c.in_background) {
+            EXPECT_TRUE(Settle_Res_File(f));
+        }
         EXPECT_EQ(Handle_From_Id(released) == nullptr, !commit_fails);
         for (u32 id : released_later) EXPECT_EQ(Handle_From_Id(id) == nullptr, !commit_fails);
         EXPECT_EQ(Handle_From_Id(taken_again), holder);

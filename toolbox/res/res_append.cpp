@@ -7,6 +7,7 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
@@ -156,9 +157,7 @@ void cut_back(ResFile& f, Appending& a) {
 
 void stored_changes_left(ResFile& f) {
     f.changes_left = false;
-    std::vector<u32> released = std::move(f.released_left);
-    f.released_left.clear();
-    release_waiting(f, std::move(released));
+    release_waiting(f, std::exchange(f.released_left, {}));
 }
 
 }  // namespace res

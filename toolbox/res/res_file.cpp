@@ -665,7 +665,7 @@ void res::release_waiting(ResFile& f, std::vector<u32> ids) {
     Map& m = f.map;
     for_each_ref(m, [&](size_t te, size_t r) {
         const u32 slot = ref_slot(m, r);
-        if (slot == 0 || !std::binary_search(ids.begin(), ids.end(), slot)) return;
+        if (!std::binary_search(ids.begin(), ids.end(), slot)) return;
         if (Mem_Handle h = Handle_From_Id(slot)) {
             set_ref_slot(m, r, 0);
             free_data(entry_type(m, te), h);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "toolbox/res/picture.h"
 #include "toolbox/res/res_file.h"
@@ -464,8 +465,7 @@ void end_gathering(i16 file, i16 previous, bool written) {
     auto& s = res_state();
     s.gathering_file = previous;
     s.gathering_free.reset();
-    std::vector<u32> released = std::move(s.gathering_released);
-    s.gathering_released.clear();
+    std::vector<u32> released = std::exchange(s.gathering_released, {});
     ResFile* f = file_by_number(file);
     if (written && f != nullptr) release_waiting(*f, std::move(released));
 }

@@ -285,6 +285,20 @@ struct StraightRows {
     u8* line(i32 row) const { return d.surface.row(origin_y + row); }
 };
 
+// Moves a walk's place (row, col) in a frame `w` pixels wide on by `n` pixels (a transparent run).
+inline void skip_pixels(i32& row, i32& col, i32 n, i32 w) {
+    const i32 at = col + n;
+    if (at < w) {
+        col = at;
+    } else if (at < 2 * w) {  // most often: the end of one row, the next one's start
+        ++row;
+        col = at - w;
+    } else {
+        row += at / w;
+        col = at % w;
+    }
+}
+
 // The drawing of draw_unpacked when the written columns are one block (`first` and the `count`
 // columns after it, landing side by side from surface column `first_x`), straight from the runs:
 // a transparent run is skipped, a run of one colour filled and literal bytes copied where they
@@ -331,16 +345,7 @@ void draw_runs_in_block(const RunDrawer& d, const Rows& rows, u8* data, u32 size
         [&](u8& b, i32 n) {
             if (b == key) {
                 if (row > last_row) return false;
-                const i32 at = col + n;
-                if (at < d.w) {
-                    col = at;
-                } else if (at < 2 * d.w) {  // most often: the end of one row, the next one's start
-                    ++row;
-                    col = at - d.w;
-                } else {
-                    row += at / d.w;
-                    col = at % d.w;
-                }
+                skip_pixels(row, col, n, d.w);
                 return true;
             }
             const u8 v = d.recolour ? d.variant_map[b] : b;
@@ -380,16 +385,7 @@ void draw_runs_whole(const RunDrawer& d, i32 origin_y, u8* data, u32 size, i16 r
         [&](u8& b, i32 n) {
             if (b == key) {
                 if (row >= d.h) return false;
-                const i32 at = col + n;
-                if (at < d.w) {
-                    col = at;
-                } else if (at < 2 * d.w) {
-                    ++row;
-                    col = at - d.w;
-                } else {
-                    row += at / d.w;
-                    col = at % d.w;
-                }
+                skip_pixels(row, col, n, d.w);
                 return true;
             }
             return advance(n, [&](u8* out, i32, i32 len) { fill_span(out, b, len); });

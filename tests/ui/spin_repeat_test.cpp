@@ -18,8 +18,10 @@ class SpinRepeatTest : public QObject {
         form.show();
         ui::SpinRepeat spin(&form);
         int up_steps = 0, down_steps = 0, up_released = 0;
-        // When each step of the up button ran: the test reads the delays from these, so that a
-        // slow machine only makes the wait longer.
+        // When each step of the up button ran: the test reads the delays from these, measured from
+        // a reading taken before the press, so that a slow or busy machine only makes them longer
+        // (the press starts the timer before its step is recorded, and the process may be preempted
+        // in between).
         QElapsedTimer clock;
         clock.start();
         std::vector<qint64> up_at;
@@ -33,6 +35,7 @@ class SpinRepeatTest : public QObject {
         spin.attach(
             down, [&] { ++down_steps; }, [] {});
 
+        const qint64 pressed_at = clock.elapsed();
         QTest::mousePress(up, Qt::LeftButton);
         QCOMPARE(up_steps, 1);
         QCOMPARE(spin.held(), up);
@@ -48,14 +51,16 @@ class SpinRepeatTest : public QObject {
         // Qt's timers may fire up to 5 % early, and the clock counts whole milliseconds (one more
         // for each of the two readings); a loaded machine only makes the delays longer.
         constexpr qint64 kReadingSlackMs = 2;
-        QVERIFY2(up_at[1] - up_at[0] >= ui::SpinRepeat::kFirstRepeatMs * 95 / 100 - kReadingSlackMs,
-                 qPrintable(QString::number(up_at[1] - up_at[0])));
-        // The repeats keep their cadence, so one late step may be followed by a shorter gap: their
-        // sum is what is bounded.
+        constexpr qint64 kFirstDelayMs = ui::SpinRepeat::kFirstRepeatMs * 95 / 100;
+        QVERIFY2(up_at[1] - pressed_at >= kFirstDelayMs - kReadingSlackMs,
+                 qPrintable(QString::number(up_at[1] - pressed_at)));
+        // Each repeat restarts the timer before its step is recorded: the steps after the first
+        // delay take at least a repeat each.
         const qint64 repeats = static_cast<qint64>(up_at.size()) - 2;
-        QVERIFY2(up_at.back() - up_at[1] >=
-                     repeats * ui::SpinRepeat::kRepeatMs * 95 / 100 - kReadingSlackMs,
-                 qPrintable(QString::number(up_at.back() - up_at[1])));
+        QVERIFY2(up_at.back() - pressed_at >=
+                     kFirstDelayMs + repeats * ui::SpinRepeat::kRepeatMs * 95 / 100 -
+                         kReadingSlackMs,
+                 qPrintable(QString::number(up_at.back() - pressed_at)));
         QCOMPARE(up_released, 0);
 
         QTest::mouseRelease(up, Qt::LeftButton);

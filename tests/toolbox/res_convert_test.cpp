@@ -126,6 +126,20 @@ TEST_F(ResConvert, Format1000_LongNamesAreCutTo63) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), 63), name.substr(0, 63));
 }
 
+// An old map may list one type and id twice: the later reference is the one kept, once.
+TEST_F(ResConvert, Format1000_TheLaterOfTwoReferencesWithOneIdStays) {
+    const std::vector<OldEntry> entries = {entry("FshI", 1280, "first", {1}),
+                                           entry("FshI", 1281, "", {2}),
+                                           entry("FshI", 1280, "later", {3})};
+    write_file(path("old.rez"), old_format_image(entries, false));
+    ASSERT_GE(Open_Res_File(path("old.rez")), 0);
+    EXPECT_EQ(Count_Res(Four_CC("FshI")), 2);
+    EXPECT_EQ(data_of(Get_Res(Four_CC("FshI"), 1280)), Bytes{3});
+    EXPECT_EQ(data_of(Get_Named_Res(Four_CC("FshI"), PStr("later"))), Bytes{3});
+    EXPECT_EQ(Get_Named_Res(Four_CC("FshI"), PStr("first")), nullptr);
+    EXPECT_EQ(data_of(Get_Res(Four_CC("FshI"), 1281)), Bytes{2});
+}
+
 TEST_F(ResConvert, Format1500_OpensUnchanged_OldFileWithoutTypesIsRefused) {
     Create_Res_File(path("new.rez"));
     const Bytes before = read_file(path("new.rez"));

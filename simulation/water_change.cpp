@@ -12,10 +12,6 @@
 #include "simulation/numerics.h"
 #include "simulation/water_adders.h"
 #include "simulation/water_shocks.h"
-#include "toolbox/result_codes.h"
-
-using toolbox::kCodeStopped;
-
 namespace sim {
 
 using model::Drug_Record;
@@ -53,7 +49,7 @@ bool add_difference(ShockingAdder adder, double now, double target) {
 
 i16 stop_restoring(const Water_Record& old) {
     Set_Water_Record(old);
-    return kCodeStopped;
+    return kCodeWaterChangeFailed;
 }
 
 i16 diluted(double amount, double keep) {
@@ -94,7 +90,7 @@ i16 Change_Water(const Water_Record& result, double exchanged) {
         if (Mineral_Shock(fish, minerals_per_litre) == kShockStopped ||
             PH_Shock(fish, result.ph - old.ph) == kShockStopped ||
             Hardness_Shock(fish, result.gh - old.gh) == kShockStopped) {
-            return kCodeStopped;
+            return kCodeWaterChangeFailed;
         }
     }
     Dilute_Tank_Items(fraction);

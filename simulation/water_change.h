@@ -8,10 +8,11 @@
 namespace sim {
 
 // Moves the tank water to `result` (the tank water mixed with the new portion) after
-// `exchanged` litres were replaced. 0; kCodeStopped when a shock ended in the user's stop: a stop
-// while a value is changed leaves the tank water exactly as before; a stop in the closing round
-// of mineral, pH and hardness shocks (fish by fish) keeps the new water and dilutes nothing.
-// While paused the water changes but no fish is shocked.
+// `exchanged` litres were replaced. 0; kCodeWaterChangeFailed when a shock ended in the user's
+// stop: a stop while a value is changed leaves the tank water exactly as before; a stop in the
+// closing round of mineral, pH and hardness shocks (fish by fish) keeps the new water and dilutes
+// nothing. While paused the water changes but no fish is shocked.
+constexpr i16 kCodeWaterChangeFailed = 18;
 i16 Change_Water(const model::Water_Record& result, double exchanged);
 // Takes out everything still falling, then keeps 1 - `fraction` of the food lying in the tank,
 // of the dissolved medicine and of the pending waste; what falls below one unit ends.

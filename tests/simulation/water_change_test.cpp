@@ -25,7 +25,6 @@ using namespace model;
 
 namespace {
 
-using toolbox::kCodeStopped;
 using toolbox::random_draw_for;
 using toolbox::Round_Double;
 
@@ -314,9 +313,30 @@ TEST_F(WaterChange, ChangeWater_StoppedShockRestoresTheWater) {
     result.chlorine = 0;
     fill_process_list();
     toolbox::context().random.scripted = {random_draw_for(1, 100, 1)};
-    EXPECT_EQ(Change_Water(result, 10.0), kCodeStopped);
+    EXPECT_EQ(Change_Water(result, 10.0), kCodeWaterChangeFailed);
     EXPECT_EQ(w.water.temperature, before.temperature);
     EXPECT_EQ(w.water.chlorine, before.chlorine);
+}
+
+// A stop in the closing round of shocks (a pH shock whose illness finds no room) keeps the new
+// water and dilutes nothing.
+TEST_F(WaterChange, ChangeWater_StopInTheClosingShocksKeepsTheNewWater) {
+    World& w = world();
+    tolerate(kPh, 0);
+    w.species[species].susceptibilities.count = 1;
+    w.species[species].susceptibilities.sickness_ids[0] = 401;
+    fish(fish_index).condition.health = 31;
+    const i16 waste = add_process(kProcessWaste, 1, 0, now());
+    w.processes[waste].value = 3;
+    Water_Record result = w.water;
+    result.ph += 0.16;  // 0.16 / 1 x 250 = 40: two points, below the threshold of 30
+    result.chlorine += 0.5;
+    fill_process_list();
+    toolbox::context().random.scripted = {random_draw_for(1, 5, 1), random_draw_for(0, 0, 0)};
+    EXPECT_EQ(Change_Water(result, 50.0), kCodeWaterChangeFailed);
+    EXPECT_EQ(health(), 29);
+    EXPECT_EQ(w.water.chlorine, result.chlorine);
+    EXPECT_EQ(w.processes[waste].value, 3);
 }
 
 // While paused the water still changes, but no fish is shocked.

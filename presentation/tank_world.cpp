@@ -3,11 +3,15 @@
 
 #include "presentation/display_flags.h"
 #include "toolbox/clock.h"
+#include "toolbox/draw/engine_palette.h"
+#include "toolbox/draw/geometry.h"
 #include "toolbox/draw/offscreen.h"
 #include "toolbox/draw/region.h"
 #include "toolbox/errors.h"
 #include "toolbox/result_codes.h"
 
+using toolbox::Empty_Rect;
+using toolbox::Get_Screen_Rect;
 using toolbox::Get_Ticks;
 using toolbox::kCodeOutOfMemory;
 using toolbox::kCodeStopped;
@@ -71,16 +75,17 @@ Offscreen_Port* Tank_Window_Port() {
 bool Attach_Tank_Window_Port(plat::SurfaceTarget* target) {
     World& w = world();
     if (!w.display.window_port) {
-        // The port covers the tank (not the screen): the window shows no more than the tank, and
-        // its bounds carry the scroll position. It draws into the window, so the picture an
-        // offscreen comes with is never used: it is made one pixel large, and the port then takes
-        // the tank's rectangle.
+        // The port has the screen's size (the tank's where there is no display): the largest
+        // area a tank window shows; its bounds carry the scroll position. It draws into the
+        // window, so the picture an offscreen comes with is never used: it is made one pixel
+        // large, and the port then takes its rectangle.
         const CurrentPortScope keep;
         Offscreen_Port* port = nullptr;
         const Rect16 pixel{0, 0, 1, 1};
         if (New_Offscreen(&port, 8, &pixel) != 0 || port == nullptr) return false;
-        const Rect16 tank = w.aquarium.tank_rect;
-        Init_Offscreen_Port(port, tank.left, tank.top, tank.right, tank.bottom);
+        const Rect16 screen = Get_Screen_Rect();
+        const Rect16 area = Empty_Rect(&screen) != 0 ? w.aquarium.tank_rect : screen;
+        Init_Offscreen_Port(port, area.left, area.top, area.right, area.bottom);
         w.display.window_port = OffscreenRef(port, &Dispose_Offscreen);
     }
     Attach_Port_To_Window(w.display.window_port.get(), target);

@@ -190,6 +190,16 @@ void set_window_host(WindowHost* host) {
     queue.host = host;
 }
 
+std::optional<Bounds> screen_of_host() {
+    ThreadQueue& queue = my_queue();
+    const WindowHost* host = nullptr;
+    {
+        std::lock_guard guard(queue.mutex);
+        host = queue.host;
+    }
+    return host != nullptr ? host->screen() : std::nullopt;
+}
+
 bool register_class(WindowClass window_class) {
     if (!window_class.proc || window_class.name.empty()) return false;
     auto& reg = registry();

@@ -111,10 +111,14 @@ class WindowHost {
     }
     // A message arrived for the host's thread: it should call pump_messages() soon.
     virtual void wake() = 0;
+    // The size of the screen its windows are shown on; none for a host without a display.
+    virtual std::optional<Bounds> screen() const { return std::nullopt; }
 };
 
 // Installs the host of the calling thread's windows (nullptr: none); it outlives them.
 void set_window_host(WindowHost* host);
+// The screen of the calling thread's host; none without a host or a display.
+std::optional<Bounds> screen_of_host();
 
 // False when the name is taken or the procedure is empty.
 bool register_class(WindowClass window_class);

@@ -16,8 +16,10 @@
 #include "presentation/tank_picture.h"
 #include "presentation/tank_window_port.h"
 #include "presentation/tank_world.h"
+#include "platform/window/window.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "toolbox/clock.h"
+#include "toolbox/draw/engine_palette.h"
 #include "toolbox/draw/geometry.h"
 #include "toolbox/draw/region.h"
 #include "toolbox/engine_values.h"
@@ -308,6 +310,35 @@ TEST_F(TankRedraw, ScrolledWindow_ShowsTheTankFromTheScrollPosition) {
             ASSERT_EQ(window().at(x, y), shown ? expected_sample_pixel(x + dx, y + dy) : kSentinel)
                 << "window at " << x << "," << y;
         }
+}
+
+// Where the window host has a display, the window's port takes the screen's size, which the
+// drawing layer took at its start; a host without one leaves it the tank's.
+TEST_F(TankRedraw, WindowPort_HasTheScreensSizeWhereThereIsADisplay) {
+    struct ScreenHost : plat::WindowHost {
+        void window_changed(plat::Window, plat::WindowChange) override {}
+        void present(plat::Window, const plat::Bounds&) override {}
+        void wake() override {}
+        std::optional<plat::Bounds> screen() const override { return plat::Bounds{0, 0, 200, 90}; }
+    } host;
+    plat::set_window_host(&host);
+    toolbox::Init_Drawing();
+    plat::set_window_host(nullptr);
+    world().display.window_port.reset();
+    ASSERT_TRUE(Attach_Tank_Window_Port(window_.get()));
+    EXPECT_EQ(Tank_Window_Port()->port_rect, (Rect16{0, 0, 90, 200}));
+    EXPECT_EQ(Tank_Window_Bounds(), (Rect16{0, 0, 90, 200}));
+    // The tank still reaches the window whole.
+    build_sample_tank();
+    ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(window().at(x, y), expected_sample_pixel(x, y)) << x << "," << y;
+
+    toolbox::Init_Drawing();
+    world().display.window_port.reset();
+    ASSERT_TRUE(Attach_Tank_Window_Port(window_.get()));
+    EXPECT_EQ(Tank_Window_Port()->port_rect, world().aquarium.tank_rect);
 }
 
 TEST(ClampRectToWorld, MovesWithoutResizing) {

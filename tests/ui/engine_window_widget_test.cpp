@@ -101,6 +101,13 @@ class EngineWindowWidgetTest : public QObject {
         host_.reset();
     }
 
+    // The engine takes the screen's size through the platform from the host the program
+    // installed for its thread.
+    void the_host_tells_the_engine_the_screens_size() {
+        const QSize size = QGuiApplication::primaryScreen()->size();
+        QCOMPARE(plat::screen_of_host(), (plat::Bounds{0, 0, size.width(), size.height()}));
+    }
+
     // The picture's one-pixel frame lies around the engine's windows: (41, 46) in the picture is
     // (30, 40) in the window at (10, 5).
     void presses_reach_the_window_under_them() {

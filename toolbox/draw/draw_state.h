@@ -28,6 +28,9 @@ struct DrawState {
     Drawing_Port* current_port = nullptr;
     OsErr draw_error = 0;
 
+    // The screen (0, 0, height, width), taken by Init_Drawing; empty without a display.
+    Rect16 screen_rect{};
+
     // Palette and colour orders, set up by Init_Drawing.
     bool palette_ready = false;
     plat::Palette palette;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gfx/draw.h"
+#include "platform/window/window.h"
 #include "toolbox/draw/draw_state.h"
 #include "toolbox/random.h"
 
@@ -72,6 +73,9 @@ void Reset_Palette_State() {
 
 void Init_Drawing() {
     auto& s = draw_state();
+    const std::optional<plat::Bounds> screen = plat::screen_of_host();
+    const auto side = [](int v) { return static_cast<i16>(std::clamp(v, 0, 32767)); };
+    s.screen_rect = screen ? Rect16{0, 0, side(screen->height), side(screen->width)} : Rect16{};
     Reset_Random();
     s.palette = plat::Palette(Make_Engine_Colour_Table());
     s.palette_ready = true;
@@ -83,8 +87,13 @@ void Init_Drawing() {
     Reset_Palette_State();
 }
 
+Rect16 Get_Screen_Rect() {
+    return draw_state().screen_rect;
+}
+
 void Shutdown_Graphics() {
     auto& s = draw_state();
+    s.screen_rect = {};
     s.palette_ready = false;
     s.palette = plat::Palette();
     s.mac_to_system.fill(0);

@@ -14,8 +14,11 @@ namespace toolbox {
 std::array<plat::Rgb, 256> Make_Engine_Colour_Table();
 std::array<plat::Rgb, 256> Make_Mac_Colour_Table();
 
-// Sets up the palette, the transparent index, both colour-order maps and the blend cache.
+// Takes the screen's rectangle from the window host and sets up the palette, the transparent
+// index, both colour-order maps and the blend cache.
 void Init_Drawing();
+// The screen (0, 0, height, width) as Init_Drawing found it; empty where there is no display.
+Rect16 Get_Screen_Rect();
 // Forgets the palette and the maps.
 void Shutdown_Graphics();
 void Reset_Palette_State();

@@ -1,5 +1,8 @@
 #include "ui/widgets/engine_window_host.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "ui/widgets/joined_area.h"
 
 namespace ui {
@@ -26,6 +29,12 @@ void EngineWindowHost::wake() {
     // One queued pump serves everything waiting; more wakes before it runs add nothing.
     if (pump_queued_.exchange(true)) return;
     QMetaObject::invokeMethod(this, &EngineWindowHost::pump, Qt::QueuedConnection);
+}
+
+std::optional<plat::Bounds> EngineWindowHost::screen() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return std::nullopt;
+    return plat::Bounds{0, 0, screen->size().width(), screen->size().height()};
 }
 
 void EngineWindowHost::pump() {

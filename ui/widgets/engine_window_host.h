@@ -40,6 +40,7 @@ class EngineWindowHost : public QObject, public plat::WindowHost {
     void present(plat::Window window, const plat::Bounds& area) override;
     void present_all(const std::vector<std::pair<plat::Window, plat::Bounds>>& areas) override;
     void wake() override;
+    std::optional<plat::Bounds> screen() const override;
 
     // The widget that shows `window` (and its child windows); nullptr: none.
     void attach(plat::Window window, EngineWindowView* widget);

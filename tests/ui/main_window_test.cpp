@@ -188,7 +188,8 @@ class MainWindowTest : public QObject {
 
     // "file|width|height" reaches New; an empty name creates nothing. The new tank asks whether
     // to import items, gravel first (a plant is refused until gravel is in): only OK opens the
-    // import dialog, on the gravel kind and the shipped items' gravel folder.
+    // import dialog, on the gravel kind and the stock's gravel folder, whatever folder the
+    // dialog showed last.
     void new_aquarium() {
         ui::WriteProgramSetting("ToolBar", "NO");
         main_->NewAquarium("|640|480");
@@ -198,7 +199,8 @@ class MainWindowTest : public QObject {
         QFile gravel(items + "/gravel/sand.grv");
         QVERIFY(gravel.open(QIODevice::WriteOnly));
         gravel.close();
-        ui::frmImportFilesDialog::KeptFolder() = items;
+        QVERIFY(QDir().mkpath(items + "/accessories"));
+        ui::frmImportFilesDialog::KeptFolder() = items + "/accessories";
         const QString question = QString::fromUtf8(
             "魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？\n"
             "水草を植えるには、先に底砂を取り込んでください。");
@@ -231,7 +233,8 @@ class MainWindowTest : public QObject {
             QCOMPARE(seen, c.seen);
             QCOMPARE(user.seen()[0].text, question);
             QCOMPARE(import_shown, c.seen.size() == 2
-                                       ? QString::fromUtf8("底砂|") + items + "/gravel|sand.grv"
+                                       ? QString::fromUtf8("底砂|") + QDir(items).canonicalPath() +
+                                             "/gravel|sand.grv"
                                        : QString());
             main_->CloseAquariumSub();
         }

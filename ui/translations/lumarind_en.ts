@@ -849,6 +849,14 @@ Run the set-up program again.</translation>
         <source>そのファイルに、魚は入っていません。</source>
         <translation>That file holds no fish.</translation>
     </message>
+    <message>
+        <source>マイアイテム</source>
+        <translation>My items</translation>
+    </message>
+    <message>
+        <source>ホーム</source>
+        <translation>Home</translation>
+    </message>
 </context>
 <context>
     <name>ui::frmImportFish</name>

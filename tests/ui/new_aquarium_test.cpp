@@ -1,6 +1,7 @@
 // The new-aquarium dialog: the size list, the size boxes' limits and the answer it hands back.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,7 @@ class NewAquariumTest : public QObject {
         QCOMPARE(Box(form, "txtWidth")->text(), QString::number(screen.width()));
         QCOMPARE(Box(form, "txtHeight")->text(), QString::number(screen.height()));
         QCOMPARE(List(form)->count(), 9);
+        QCOMPARE(form.findChild<QPushButton*>("Cancel")->text(), QString::fromUtf8("キャンセル"));
         QCOMPARE(grid_captions::OfRows(&form, 3, 0),
                  (QStringList{QString::fromUtf8("水槽サイズ"), QString::fromUtf8("縦"),
                               QString::fromUtf8("横")}));

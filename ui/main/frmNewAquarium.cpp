@@ -62,7 +62,7 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
     txtWidth = add_side(2, tr("横"), "txtWidth");
     OK = new QPushButton("OK", this);
     OK->setObjectName("OK");
-    Cancel = new QPushButton("Cancel", this);
+    Cancel = new QPushButton(tr("キャンセル"), this);
     Cancel->setObjectName("Cancel");
     OK->setAutoDefault(false);
     Cancel->setAutoDefault(false);

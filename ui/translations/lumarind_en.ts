@@ -45,7 +45,7 @@
 <context>
     <name>ui::ItemListForm</name>
     <message>
-        <source>Cancel</source>
+        <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
 </context>
@@ -1224,6 +1224,10 @@ Import gravel first: plants need it to grow in.</translation>
     <message>
         <source>タンクの縦幅を 250 pixel以上 2000 pixel以下に設定して下さい</source>
         <translation>Set the tank&apos;s height to between 250 and 2000 pixels.</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

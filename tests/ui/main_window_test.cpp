@@ -171,6 +171,24 @@ class MainWindowTest : public QObject {
                                               folder + "|"}));
     }
 
+    // "Current screen" is the largest tank that the main window shows whole: a new tank of that
+    // size keeps the window inside the screen's available area and the tank picture whole, with
+    // no scroll bars at once.
+    void a_current_screen_tank_fits_the_screen() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        main_->show();
+        main_->SizeMainWindow();
+        ui::frmNewAquarium form(main_.get());
+        QCOMPARE(form.findChild<QComboBox*>("cmbAquariumSize")->currentIndex(), 0);
+        const int width = form.findChild<QLineEdit*>("txtWidth")->text().toInt();
+        const int height = form.findChild<QLineEdit*>("txtHeight")->text().toInt();
+        Details()[{0, kListTank, 0, ui::kDetailTankWidthPixels}] = std::to_string(width);
+        Details()[{0, kListTank, 0, ui::kDetailTankHeightPixels}] = std::to_string(height);
+        QVERIFY(main_->OpenAquarium("/tanks/big.lmn"));
+        QVERIFY(main_->screen()->availableGeometry().contains(main_->frameGeometry()));
+        QCOMPARE(main_->findChild<QWidget*>("picAquarium")->size(), QSize(width + 2, height + 2));
+    }
+
     // Opening another file closes the open one first; the toolbar comes back with the new one.
     void open_while_open_keeps_toolbar() {
         QVERIFY(main_->OpenAquarium("/tanks/a.lmn"));  // no "ToolBar" setting: shown

@@ -217,8 +217,10 @@ class ImportDialogsTest : public QObject {
                 QVERIFY(button->isEnabled());
                 button->click();
             };
+            form.show();
             click("cmdPlaceStock");
             QCOMPARE(form.Folder(), QDir(stock).canonicalPath());
+            form.grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-import-places.png");
             QVERIFY(!form.findChild<QListWidget*>("DirImport")
                          ->findItems("foods", Qt::MatchEndsWith)
                          .isEmpty());

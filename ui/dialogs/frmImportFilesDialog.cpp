@@ -123,11 +123,12 @@ QString StockFolder(bool english) {
     return items.exists() ? items.canonicalPath() : QString();
 }
 
-}  // namespace
-
+// The user's own stock of items of the edition the program runs in; empty when it is missing.
 QString ImportStockFolder() {
     return StockFolder(EnglishEdition());
 }
+
+}  // namespace
 
 QString FirstImportFolder(bool english) {
     const QString stock = StockFolder(english);

@@ -26,10 +26,6 @@ class ListPictureView;
 // current folder when there is none. Never the installed items: a fish moves out of its file.
 QString FirstImportFolder(bool english);
 
-// The user's own stock of items of the edition the program runs in (canonical); empty when it
-// does not exist.
-QString ImportStockFolder();
-
 class frmImportFilesDialog : public CareDialog {
     Q_OBJECT
   public:
@@ -65,9 +61,9 @@ class frmImportFilesDialog : public CareDialog {
     // Chooses the gravel kind in the stock's "gravel" folder (in the shown folder's when there is
     // no stock): a new tank takes plants only once gravel is in.
     void ShowGravelFirst();
-    // The places beside the drive list: the stock, the shipped backdrops (chosen with their
-    // kind when the full kind list is offered) and the home folder. A place whose folder does
-    // not exist is disabled.
+    // Shows `folder`, one of the places beside the drive list (the stock, the shipped backdrops,
+    // the home folder; a place whose folder is missing is disabled). The backdrops' place
+    // (`backdrops`) also chooses their kind when the full kind list is offered.
     void PlaceChosen(const QString& folder, bool backdrops);
 
   protected:

@@ -241,7 +241,8 @@ class ImportDialogsTest : public QObject {
             const char* folder;
             const char* file;
         };
-        for (const Case& c : {Case{"Food", "foods", "x.fd"}, Case{"Medication", "medicines", "y.med"}}) {
+        for (const Case& c :
+             {Case{"Food", "foods", "x.fd"}, Case{"Medication", "medicines", "y.med"}}) {
             ui::frmImportFilesDialog own(nullptr, c.message);
             QCOMPARE(own.Folder(), QDir(stock).canonicalPath() + "/" + c.folder);
             QCOMPARE(Entries(&own, "lstFiles"), QStringList{c.file});

@@ -26,6 +26,8 @@ unchanged() {
 
 expect 0 "usage: lumarind-host" "${host[@]}" --help
 expect 0 "--replace" "${host[@]}" -h
+# --later is no rehearsal: the days it lets a tank live are saved.
+expect 0 "That is saved for good" "${host[@]}" --help
 [ -z "$("${host[@]}" --help 2>&1 >/dev/null)" ] || { echo "FAILED: --help wrote to stderr"; failures=$((failures + 1)); }
 for width in 0 -640 40000 abc 249 ""; do
   expect 2 "WIDTH must be a whole number from 250 to 32767, not '$width'" \

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "ui/main/program_settings.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/picture_button.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace {
 
@@ -185,11 +187,72 @@ class ImportDialogsTest : public QObject {
             QCOMPARE(first.Folder(), QDir(edition.shown).canonicalPath());
         }
         {
-            ui::frmImportFilesDialog first(nullptr, "Food");
+            ui::frmImportFilesDialog first(nullptr, QString());
             first.FolderChosen(folder_.filePath("sub"));
         }
         ui::frmImportFilesDialog later(nullptr, QString());
         QCOMPARE(later.Folder(), folder_.filePath("sub"));
+    }
+
+    // Beside the drive list the keeper's stock (of their edition, in a hidden folder that the
+    // folder list does not show), the shipped backdrops and the home folder are one click away;
+    // the backdrops place also chooses their kind. The food and medication openings show the
+    // stock's foods and medicines whatever the full list showed last, and leave its folder kept.
+    // A place whose folder is missing is disabled.
+    void places_and_the_care_dialogs_own_folders() {
+        const QString root = root_->filePath(".local/share/lumarind");
+        setenv("LUMARIND_SYSTEM_ROOT", root.toLocal8Bit().constData(), 1);
+        QVERIFY(ui::WriteProgramSetting(kEditionSettingName, "en"));
+        const QString stock = root + "/en/items";
+        for (const char* file : {"foods/x.fd", "medicines/y.med"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(stock + "/" + file).path()));
+            QVERIFY(QFile(stock + "/" + file).open(QIODevice::WriteOnly));
+        }
+        const QString kept = folder_.path();
+        {
+            ui::frmImportFilesDialog form(nullptr, QString());
+            QCOMPARE(form.Folder(), kept);
+            const auto click = [&](const char* place) {
+                auto* button = form.findChild<ui::PictureButton*>(place);
+                QVERIFY(button->isEnabled());
+                button->click();
+            };
+            form.show();
+            click("cmdPlaceStock");
+            QCOMPARE(form.Folder(), QDir(stock).canonicalPath());
+            form.grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-import-places.png");
+            QVERIFY(!form.findChild<QListWidget*>("DirImport")
+                         ->findItems("foods", Qt::MatchEndsWith)
+                         .isEmpty());
+            click("cmdPlaceHome");
+            QCOMPARE(form.Folder(), QDir::homePath());
+            const QString shipped =
+                QString::fromStdString(ui::ProgramDataFolder("backdrops").string());
+            QCOMPARE(form.findChild<ui::PictureButton*>("cmdPlaceBackdrops")->isEnabled(),
+                     QDir(shipped).exists());
+            auto* kinds = form.findChild<QComboBox*>("ImportItemNameList");
+            kinds->setCurrentIndex(0);
+            form.PlaceChosen(kept, true);
+            QCOMPARE(kinds->currentText(), QString::fromUtf8("背景"));
+            QCOMPARE(Entries(&form, "lstFiles"), QStringList{"e.bmp"});
+        }
+        struct Case {
+            const char* message;
+            const char* folder;
+            const char* file;
+        };
+        for (const Case& c :
+             {Case{"Food", "foods", "x.fd"}, Case{"Medication", "medicines", "y.med"}}) {
+            ui::frmImportFilesDialog own(nullptr, c.message);
+            QCOMPARE(own.Folder(), QDir(stock).canonicalPath() + "/" + c.folder);
+            QCOMPARE(Entries(&own, "lstFiles"), QStringList{c.file});
+            own.FolderChosen(folder_.filePath("sub"));
+        }
+        QCOMPARE(ui::frmImportFilesDialog::KeptFolder(), kept);
+        QVERIFY(QDir(stock).removeRecursively());
+        ui::frmImportFilesDialog without(nullptr, "Food");
+        QVERIFY(!without.findChild<ui::PictureButton*>("cmdPlaceStock")->isEnabled());
+        QCOMPARE(without.Folder(), kept);
     }
 
     // Choosing a file opens it as the one import source (the one before closed first) and

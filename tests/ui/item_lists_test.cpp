@@ -87,7 +87,7 @@ class ItemListsTest : public QObject {
                                      << "AccessoryList" << false;
     }
     // Names in the engine's order, each carrying its ID; the first selected and OK enabled. With
-    // no item the list is empty and OK disabled.
+    // no item the list is empty and OK disabled. Cancel speaks Japanese as every dialog does.
     void filled() {
         QFETCH(ListMaker, make);
         QFETCH(int, kind);
@@ -99,7 +99,9 @@ class ItemListsTest : public QObject {
         QCOMPARE(empty->List()->objectName(), list);
         QCOMPARE(empty->List()->count(), 0);
         QVERIFY(!empty->OkButton()->isEnabled());
-        QCOMPARE(empty->findChild<QPushButton*>("Cancel") != nullptr, cancel);
+        const auto* cancel_button = empty->findChild<QPushButton*>("Cancel");
+        QCOMPARE(cancel_button != nullptr, cancel);
+        if (cancel) QCOMPARE(cancel_button->text(), QString::fromUtf8("キャンセル"));
 
         PutItems(kind, {{QString::fromUtf8("ネオン"), "200007"}, {"Bob", "200012"}});
         std::unique_ptr<ui::ItemListForm> form(make());

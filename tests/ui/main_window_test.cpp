@@ -171,6 +171,24 @@ class MainWindowTest : public QObject {
                                               folder + "|"}));
     }
 
+    // "Current screen" is the largest tank that the main window shows whole: a new tank of that
+    // size keeps the window inside the screen's available area and the tank picture whole, with
+    // no scroll bars at once.
+    void a_current_screen_tank_fits_the_screen() {
+        ui::WriteProgramSetting("ToolBar", "no");
+        main_->show();
+        main_->SizeMainWindow();
+        ui::frmNewAquarium form(main_.get());
+        QCOMPARE(form.findChild<QComboBox*>("cmbAquariumSize")->currentIndex(), 0);
+        const int width = form.findChild<QLineEdit*>("txtWidth")->text().toInt();
+        const int height = form.findChild<QLineEdit*>("txtHeight")->text().toInt();
+        Details()[{0, kListTank, 0, ui::kDetailTankWidthPixels}] = std::to_string(width);
+        Details()[{0, kListTank, 0, ui::kDetailTankHeightPixels}] = std::to_string(height);
+        QVERIFY(main_->OpenAquarium("/tanks/big.lmn"));
+        QVERIFY(main_->screen()->availableGeometry().contains(main_->frameGeometry()));
+        QCOMPARE(main_->findChild<QWidget*>("picAquarium")->size(), QSize(width + 2, height + 2));
+    }
+
     // Opening another file closes the open one first; the toolbar comes back with the new one.
     void open_while_open_keeps_toolbar() {
         QVERIFY(main_->OpenAquarium("/tanks/a.lmn"));  // no "ToolBar" setting: shown
@@ -188,7 +206,8 @@ class MainWindowTest : public QObject {
 
     // "file|width|height" reaches New; an empty name creates nothing. The new tank asks whether
     // to import items, gravel first (a plant is refused until gravel is in): only OK opens the
-    // import dialog, on the gravel kind and the shipped items' gravel folder.
+    // import dialog, on the gravel kind and the stock's gravel folder, whatever folder the
+    // dialog showed last.
     void new_aquarium() {
         ui::WriteProgramSetting("ToolBar", "NO");
         main_->NewAquarium("|640|480");
@@ -198,7 +217,8 @@ class MainWindowTest : public QObject {
         QFile gravel(items + "/gravel/sand.grv");
         QVERIFY(gravel.open(QIODevice::WriteOnly));
         gravel.close();
-        ui::frmImportFilesDialog::KeptFolder() = items;
+        QVERIFY(QDir().mkpath(items + "/accessories"));
+        ui::frmImportFilesDialog::KeptFolder() = items + "/accessories";
         const QString question = QString::fromUtf8(
             "魚、底砂、水草、アクセサリーなどのアイテムを取り込みますか？\n"
             "水草を植えるには、先に底砂を取り込んでください。");
@@ -231,7 +251,8 @@ class MainWindowTest : public QObject {
             QCOMPARE(seen, c.seen);
             QCOMPARE(user.seen()[0].text, question);
             QCOMPARE(import_shown, c.seen.size() == 2
-                                       ? QString::fromUtf8("底砂|") + items + "/gravel|sand.grv"
+                                       ? QString::fromUtf8("底砂|") + QDir(items).canonicalPath() +
+                                             "/gravel|sand.grv"
                                        : QString());
             main_->CloseAquariumSub();
         }

@@ -1,6 +1,7 @@
 // The new-aquarium dialog: the size list, the size boxes' limits and the answer it hands back.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,15 +32,19 @@ class NewAquariumTest : public QObject {
     }
 
   private slots:
-    // The screen's size first, each row with its caption; a list entry fills both boxes; typing
-    // switches to "カスタム".
+    // A size that fits the screen first (the main window's own test sizes a window around it),
+    // each row with its caption; a list entry fills both boxes; typing switches to "カスタム",
+    // which starts at the same size as the first; the buttons speak the edition's language.
     void sizes() {
         ui::frmNewAquarium form(nullptr);
         form.show();
-        const QSize screen = form.screen()->size();
+        const QSize area = form.screen()->availableGeometry().size();
         QCOMPARE(List(form)->currentText(), QString::fromUtf8("現在のモニター"));
-        QCOMPARE(Box(form, "txtWidth")->text(), QString::number(screen.width()));
-        QCOMPARE(Box(form, "txtHeight")->text(), QString::number(screen.height()));
+        const QSize first(Box(form, "txtWidth")->text().toInt(),
+                          Box(form, "txtHeight")->text().toInt());
+        QVERIFY(first.width() + 2 <= area.width() && first.height() + 2 <= area.height());
+        QVERIFY(first.width() > area.width() / 2 && first.height() > area.height() / 2);
+        QCOMPARE(form.findChild<QPushButton*>("Cancel")->text(), QString::fromUtf8("キャンセル"));
         QCOMPARE(List(form)->count(), 9);
         QCOMPARE(grid_captions::OfRows(&form, 3, 0),
                  (QStringList{QString::fromUtf8("水槽サイズ"), QString::fromUtf8("縦"),
@@ -64,6 +69,9 @@ class NewAquariumTest : public QObject {
         List(form)->setCurrentIndex(3);
         emit List(form)->activated(3);
         QCOMPARE(width->text(), QString("640"));
+        List(form)->setCurrentIndex(8);
+        emit List(form)->activated(8);
+        QCOMPARE(QSize(width->text().toInt(), Box(form, "txtHeight")->text().toInt()), first);
     }
 
     // Sides out of range are put back to the nearest limit with their messages (the height's

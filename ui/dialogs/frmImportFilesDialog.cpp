@@ -22,7 +22,9 @@
 #include "ui/dialogs/frmImportFish.h"
 #include "ui/dialogs/frmImportPlants.h"
 #include "ui/main/program_settings.h"
+#include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/picture_button.h"
+#include "ui/widgets/program_pictures.h"
 
 namespace ui {
 namespace {
@@ -102,12 +104,35 @@ QString DriveOf(const QString& folder, const QStringList& drives) {
     return best;
 }
 
+bool EnglishEdition() {
+    return ReadProgramSetting(kEditionSettingName) == kEditionEnglish;
+}
+
+// `name` inside `folder` when both exist, else empty.
+QString SubFolder(const QString& folder, const char* name) {
+    if (folder.isEmpty()) return QString();
+    const QDir inside(QDir(folder).filePath(name));
+    return inside.exists() ? inside.absolutePath() : QString();
+}
+
+// The user's stock of `english` or Japanese items (canonical); empty when it does not exist.
+QString StockFolder(bool english) {
+    const auto stock = plat::item_stock_folder(english);
+    if (!stock) return QString();
+    const QDir items(QString::fromStdString(stock->string()));
+    return items.exists() ? items.canonicalPath() : QString();
+}
+
+// The user's own stock of items of the edition the program runs in; empty when it is missing.
+QString ImportStockFolder() {
+    return StockFolder(EnglishEdition());
+}
+
 }  // namespace
 
 QString FirstImportFolder(bool english) {
-    const auto stock = plat::item_stock_folder(english);
-    const QDir items(stock ? QString::fromStdString(stock->string()) : QString());
-    return stock && items.exists() ? items.canonicalPath() : QDir::currentPath();
+    const QString stock = StockFolder(english);
+    return stock.isEmpty() ? QDir::currentPath() : stock;
 }
 
 QString& frmImportFilesDialog::KeptFolder() {
@@ -131,10 +156,18 @@ frmImportFilesDialog::frmImportFilesDialog(QWidget* owner, const QString& messag
     drvImport = new QComboBox(this);
     drvImport->setObjectName("drvImport");
     grid->addWidget(drvImport, 2, 0);
+    // Hidden folders are not listed, so the stock (in ~/.local/share) is reached through its
+    // place.
+    auto* places = new QHBoxLayout;
+    AddPlace(places, "cmdPlaceStock", tr("マイアイテム"), ImportStockFolder());
+    AddPlace(places, "cmdPlaceBackdrops", tr("背景"),
+             QString::fromStdString(ProgramDataFolder("backdrops").string()), true);
+    AddPlace(places, "cmdPlaceHome", tr("ホーム"), QDir::homePath());
+    grid->addLayout(places, 3, 0);
     DirImport = new QListWidget(this);
     DirImport->setObjectName("DirImport");
     DirImport->setMinimumSize(200, 200);
-    grid->addWidget(DirImport, 3, 0, 2, 1);
+    grid->addWidget(DirImport, 4, 0);
     lstFiles = new QListWidget(this);
     lstFiles->setObjectName("lstFiles");
     lstFiles->setSortingEnabled(true);
@@ -182,10 +215,14 @@ frmImportFilesDialog::frmImportFilesDialog(QWidget* owner, const QString& messag
     SetKeys(
         ok, [this] { OkAction(); }, [this] { reject(); }, [ok] { return ok->isEnabled(); });
 
-    // The kinds this opening offers.
+    // The kinds this opening offers, and the folder it opens on.
     ImportItemNameList->blockSignals(true);
-    if (message == "Medication" || message == "Food") {
+    folder_ = !KeptFolder().isEmpty() ? KeptFolder() : FirstImportFolder(EnglishEdition());
+    full_ = message != "Medication" && message != "Food";
+    if (!full_) {
         const bool food = message == "Food";
+        const QString own = SubFolder(ImportStockFolder(), food ? "foods" : "medicines");
+        if (!own.isEmpty()) folder_ = own;
         setWindowTitle(food ? tr("餌の取り込み") : tr("薬品の取り込み"));
         ImportItemNameList->addItem(food ? tr("餌の設定") : tr("薬品"),
                                     food ? kListFood : kListDrug);
@@ -212,13 +249,29 @@ frmImportFilesDialog::~frmImportFilesDialog() {
     CloseOpenImport();
 }
 
-QString frmImportFilesDialog::Folder() const {
-    if (!KeptFolder().isEmpty()) return KeptFolder();
-    return FirstImportFolder(ReadProgramSetting(kEditionSettingName) == kEditionEnglish);
+void frmImportFilesDialog::AddPlace(QHBoxLayout* row, const char* name, const QString& text,
+                                    const QString& folder, bool backdrops) {
+    PictureButton* place = AddButton(name, text, QDir::toNativeSeparators(folder));
+    place->setEnabled(!folder.isEmpty() && QDir(folder).exists());
+    connect(place, &QPushButton::clicked, this,
+            [this, folder, backdrops] { PlaceChosen(folder, backdrops); });
+    row->addWidget(place);
+}
+
+void frmImportFilesDialog::PlaceChosen(const QString& folder, bool backdrops) {
+    BalloonTip::HideBalloon(picBalloon);
+    if (backdrops && full_) {
+        // The kind first, so that the file list is filled once, in the new folder.
+        ImportItemNameList->blockSignals(true);
+        ImportItemNameList->setCurrentIndex(ImportItemNameList->findData(kListBackdrop));
+        ImportItemNameList->blockSignals(false);
+    }
+    FolderChosen(folder);
 }
 
 void frmImportFilesDialog::FolderChosen(const QString& folder) {
-    KeptFolder() = QDir(folder).absolutePath();
+    folder_ = QDir(folder).absolutePath();
+    if (full_) KeptFolder() = folder_;
     FillFolderList();
     const QString drive = DriveOf(Folder(), Drives());
     const int at = drvImport->findData(drive);
@@ -265,8 +318,9 @@ void frmImportFilesDialog::FillFolderList() {
 void frmImportFilesDialog::ShowGravelFirst() {
     const int at = ImportItemNameList->findData(kListGravel);
     if (at < 0) return;
-    const QDir gravel(QDir(Folder()).filePath("gravel"));
-    if (gravel.exists()) FolderChosen(gravel.absolutePath());
+    const QString stock = ImportStockFolder();
+    const QString gravel = SubFolder(stock.isEmpty() ? Folder() : stock, "gravel");
+    if (!gravel.isEmpty()) FolderChosen(gravel);
     ImportItemNameList->setCurrentIndex(at);
 }
 

@@ -1,7 +1,9 @@
 // The import's file dialog: a kind, a drive, a folder and a file of that kind, its first picture
 // as a preview; OK imports an accessory, food, medicine, gravel or backdrop at once, or opens the
-// fish or plant dialog to pick the items. The dialog holds at most one import source open and
-// closes it before opening another, before refilling the file list and when it goes.
+// fish or plant dialog to pick the items. Beside the drive list, the places a keeper imports from
+// are one click away: their own stock of items, the shipped backdrops and their home folder. The
+// dialog holds at most one import source open and closes it before opening another, before
+// refilling the file list and when it goes.
 #pragma once
 
 #include <QString>
@@ -11,6 +13,7 @@
 
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QListWidget;
 
 namespace ui {
@@ -34,14 +37,16 @@ class frmImportFilesDialog : public CareDialog {
     // next full opening selects it again.
     static int& RememberedKind();
 
-    // The folder the lists show, kept for the next opening; empty until the first opening.
+    // The folder the full kind list showed last, kept for its next opening; empty until the
+    // first opening. The food and medication openings neither use nor change it.
     static QString& KeptFolder();
 
     // The open import source, -1 for none.
     int ImportHandle() const { return handle_; }
-    // The folder the lists show: the kept one, or at the first opening FirstImportFolder of the
-    // user's edition.
-    QString Folder() const;
+    // The folder the lists show. The full kind list opens on the kept one, or at the first
+    // opening on FirstImportFolder of the user's edition; the food and medication openings on
+    // the stock's "foods" or "medicines" folder (the kept or first folder when it has none).
+    QString Folder() const { return folder_; }
     // Makes `folder` the shown folder and fills the folder and file lists for it.
     void FolderChosen(const QString& folder);
     // Makes the drive at `index` of the drive list the shown one; a drive that cannot be read
@@ -53,9 +58,13 @@ class frmImportFilesDialog : public CareDialog {
     void UpdateFileListType(int code);
     // What OK (or a double-click on a file) does for the chosen file.
     void OkAction();
-    // Chooses the gravel kind, in the shown folder's "gravel" folder when it has one (the shipped
-    // items keep their gravel there): a new tank takes plants only once gravel is in.
+    // Chooses the gravel kind in the stock's "gravel" folder (in the shown folder's when there is
+    // no stock): a new tank takes plants only once gravel is in.
     void ShowGravelFirst();
+    // Shows `folder`, one of the places beside the drive list (the stock, the shipped backdrops,
+    // the home folder; a place whose folder is missing is disabled). The backdrops' place
+    // (`backdrops`) also chooses their kind when the full kind list is offered.
+    void PlaceChosen(const QString& folder, bool backdrops);
 
   protected:
     void done(int result) override;
@@ -68,6 +77,9 @@ class frmImportFilesDialog : public CareDialog {
     bool CloseOpenImport();
     void ShowPreview(bool on);
     void FillFolderList();
+    // Adds the place button `name` for `folder` to `row`.
+    void AddPlace(QHBoxLayout* row, const char* name, const QString& text, const QString& folder,
+                  bool backdrops = false);
     // After the file's version check, the fish dialog (`fish`) or the plant dialog.
     // Checks the open fish or plant file and opens its item dialog; `lock` (held) is given up
     // before the dialog shows.
@@ -82,6 +94,9 @@ class frmImportFilesDialog : public CareDialog {
     QFrame* ccShadowBackground;
     ListPictureView* ccPicture;
     int handle_ = -1;
+    QString folder_;
+    // The full kind list is offered: the folder is kept for its next opening.
+    bool full_ = false;
     // The name of the file `handle_` belongs to.
     QString openFile_;
 };

@@ -22,7 +22,7 @@ ItemListForm::ItemListForm(QWidget* owner, const char* name, const QString& capt
     OK = AddButton(this, "OK", "OK");
     buttons->addWidget(OK);
     if (with_cancel) {
-        QPushButton* cancel = AddButton(this, "Cancel", tr("Cancel"));
+        QPushButton* cancel = AddButton(this, "Cancel", tr("キャンセル"));
         buttons->addWidget(cancel);
         connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     }

@@ -1,14 +1,18 @@
 #include "ui/main/frmNewAquarium.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include "ui/core/event_guard.h"
@@ -24,6 +28,33 @@ QString AskSaveName(QWidget* owner) {
         AquariumFileFilter(), nullptr, QFileDialog::DontUseNativeDialog);
 }
 
+// The frame a window manager puts around `window` (its title bar and borders); nothing while the
+// window has not been shown.
+QSize FrameOf(const QWidget* window) {
+    if (window == nullptr || !window->isVisible()) return {};
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    return frame.width() > 0 || frame.height() > 0 ? frame : QSize();
+}
+
+// The largest tank whose main window (`owner`) fits the screen's available area, the screen less
+// its panels: the window adds its frame, its menu bar and the tank picture's border of a pixel
+// on each side, as it sizes itself around the tank. Before the main window was first shown, the
+// frame of the window the user works in (the welcome window) stands in for its own.
+QSize TankFittingScreen(QWidget* owner, const QWidget* dialog) {
+    const QWidget* main = owner != nullptr ? owner->window() : nullptr;
+    const QRect area = (main != nullptr ? main : dialog)->screen()->availableGeometry();
+    QSize frame = FrameOf(main);
+    if (!frame.isValid()) frame = FrameOf(QApplication::activeWindow());
+    if (!frame.isValid()) {
+        const QStyle* style = dialog->style();
+        const int border = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        frame = QSize(2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
+    const auto* window = qobject_cast<const QMainWindow*>(main);
+    const int menu = window != nullptr ? window->menuBar()->sizeHint().height() : 0;
+    return {area.width() - frame.width() - 2, area.height() - frame.height() - menu - 2};
+}
+
 }  // namespace
 
 frmNewAquarium::frmNewAquarium(QWidget* owner)
@@ -32,8 +63,9 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
     setStyleSheet("QDialog { background: white; }");
     ask_file_name = AskSaveName;
 
-    const QSize screen = this->screen()->size();
-    sizes_ = {{{screen.width(), screen.height(), QT_TR_NOOP("現在のモニター")},
+    // "Current screen": the largest tank that the main window shows whole on this screen.
+    const QSize fitting = TankFittingScreen(owner, this);
+    sizes_ = {{{fitting.width(), fitting.height(), QT_TR_NOOP("現在のモニター")},
                {512, 342, "512 * 342 pixels"},
                {512, 384, "512 * 384 pixels"},
                {640, 480, "640 * 480 pixels"},
@@ -41,7 +73,7 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
                {1024, 768, "1024 * 768 pixels"},
                {1152, 870, "1152 * 870 pixels"},
                {1920, 1035, "HDTV"},
-               {screen.width(), screen.height(), QT_TR_NOOP("カスタム")}}};
+               {fitting.width(), fitting.height(), QT_TR_NOOP("カスタム")}}};
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("水槽サイズ"), this), 0, 0);
@@ -62,7 +94,7 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
     txtWidth = add_side(2, tr("横"), "txtWidth");
     OK = new QPushButton("OK", this);
     OK->setObjectName("OK");
-    Cancel = new QPushButton("Cancel", this);
+    Cancel = new QPushButton(tr("キャンセル"), this);
     Cancel->setObjectName("Cancel");
     OK->setAutoDefault(false);
     Cancel->setAutoDefault(false);

@@ -45,7 +45,7 @@
 <context>
     <name>ui::ItemListForm</name>
     <message>
-        <source>Cancel</source>
+        <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
 </context>
@@ -849,6 +849,14 @@ Run the set-up program again.</translation>
         <source>そのファイルに、魚は入っていません。</source>
         <translation>That file holds no fish.</translation>
     </message>
+    <message>
+        <source>マイアイテム</source>
+        <translation>My items</translation>
+    </message>
+    <message>
+        <source>ホーム</source>
+        <translation>Home</translation>
+    </message>
 </context>
 <context>
     <name>ui::frmImportFish</name>
@@ -1216,6 +1224,10 @@ Import gravel first: plants need it to grow in.</translation>
     <message>
         <source>タンクの縦幅を 250 pixel以上 2000 pixel以下に設定して下さい</source>
         <translation>Set the tank&apos;s height to between 250 and 2000 pixels.</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -84,12 +84,14 @@ TEST_F(ImportTest, AFishMovesIntoTheTankOnce_AndAnEarlierCopyOfItsFileIsRefused)
     EXPECT_EQ(api_.ListCount(aquarium_, source, kListFish), 0);  // it left its file
     EXPECT_EQ(api_.CloseImport(aquarium_, source), 1);
 
+    const auto copy_bytes = plat::read_file_bytes(copy);
     const int32_t earlier = api_.OpenImport(aquarium_, copy.c_str());
     ASSERT_GT(earlier, 0);
     EXPECT_EQ(api_.Import(0, earlier, kListFish, 0), 0);
     EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
     EXPECT_EQ(api_.ListCount(aquarium_, earlier, kListFish), 1);  // the copy keeps it
     EXPECT_EQ(api_.CloseImport(aquarium_, earlier), 1);
+    EXPECT_EQ(plat::read_file_bytes(copy), copy_bytes) << "the refused import wrote the copy";
     ASSERT_EQ(api_.Close(aquarium_), 1);
 
     // The reopened tank holds the fish.

@@ -5,14 +5,16 @@
 
 #include <cstdlib>
 
+#include "engine/lumarind_api.h"
 #include "fishgen/fish_individuals.h"
 #include "fishgen/generator_files.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/file_copy.h"
+#include "platform/settings.h"
+#include "platform/system_root.h"
 #include "toolbox/random.h"
 #include "toolbox/res/res_file.h"
-#include "upgrade/install_lookup.h"
 
 using toolbox::Clock_Seconds;
 using toolbox::Restart_Random;
@@ -29,7 +31,6 @@ constexpr std::pair<std::string_view, std::string_view> kFilters[] = {
 
 constexpr i32 kFewestFish = 2;
 constexpr i32 kMostFishAsked = 21;
-constexpr std::string_view kItemsFolderName = "Items";
 
 std::string_view file_part(std::string_view path) {
     const size_t cut = path.find_last_of("/\\");
@@ -122,9 +123,13 @@ std::string Default_Ext_From_Filter(std::string_view filter) {
 }
 
 std::optional<std::string> Get_Items_Folder() {
-    const auto program = upgrade::Find_Program_Dir();
-    if (!program) return std::nullopt;
-    return joined(*program, kItemsFolderName);
+    const auto key =
+        plat::SettingsKey::open(plat::SettingsHive::CurrentUser, lumarind_api::kProgramSettingsKey);
+    const bool english =
+        key && key->read_text(lumarind_api::kEditionSettingName) == lumarind_api::kEditionEnglish;
+    const auto stock = plat::item_stock_folder(english);
+    if (!stock) return std::nullopt;
+    return stock->string();
 }
 
 std::optional<std::string> Get_Save_File_Name(std::string_view filter, std::string_view name,

@@ -28,8 +28,9 @@ std::string Setup_Filter(std::string_view file_name);
 // The extension after the last "." of a filter ("fsh"), empty for an empty filter.
 std::string Default_Ext_From_Filter(std::string_view filter);
 
-// The installation's Items folder: the program folder followed by "/Items"; nothing when no
-// installation is found.
+// The Items folder: the user's own stock of items, of the edition the program is set to (the
+// folder the program's import starts in); the installation's folders are not the user's to
+// write. Nothing when no home folder can be found.
 std::optional<std::string> Get_Items_Folder();
 
 // Asks for a destination in the Save As dialog: with `full_path` it starts in the name's folder

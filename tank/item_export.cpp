@@ -173,13 +173,14 @@ class TankSide {
     TankSide& operator=(const TankSide&) = delete;
     void saved_fish(i16 fish) { fish_.push_back(fish); }
     void saved_egg(i16 egg) { eggs_.push_back(egg); }
-    // Puts the move's token into the item file, to be committed with the individual, and stores
-    // the state written so far with the record of the move: 0 or the failure's code, after which
-    // the aquarium file is as before.
+    // Names the move in the aquarium's change (a move it cannot name is refused before the item
+    // file takes anything more), puts the move's token into the item file, to be committed with
+    // the individual, and stores the state written so far with the record: 0 or the failure's
+    // code, after which the aquarium file is as before.
     i16 announce(PendingMove move, i16 item_file) {
         i16 e = New_Move_Token(move);
-        if (e == 0) e = Put_Move_Token(move, item_file);
         if (e == 0) e = Note_Pending_Move(move, record_);
+        if (e == 0) e = Put_Move_Token(move, item_file);
         if (e == 0 && !change_->commit()) e = Map_Os_Error(Get_Res_Error());
         if (e != 0) return e;
         stored_ = true;

@@ -68,15 +68,19 @@ constexpr i16 kCodeRandomFailed = 18;  // as for memory running out: nothing was
 using Token = std::array<u8, 16>;
 
 // 'MvPd': the fixed part; the move's token and then the item file's path follow it to the
-// record's end, the path absolute and in code page 932. A record of an older version holds
-// directions 1 and 2 and the path (as given, maybe relative) right after the fixed part.
+// record's end, the path absolute and as the file system names it (UTF-8), so that a move goes
+// through any folder the system can open. Records of older versions are read as they were
+// written: directions 3 and 4 hold the token and the absolute path in code page 932, directions
+// 1 and 2 the path (as given, maybe relative) right after the fixed part.
 struct PendingMoveDisk {
     static constexpr Res_Type kType = Four_CC("MvPd");
     static constexpr std::size_t kSize = 48;
     static constexpr i16 kIntoTankUntokened = 1;
     static constexpr i16 kOutOfTankUntokened = 2;
-    static constexpr i16 kIntoTank = 3;
-    static constexpr i16 kOutOfTank = 4;
+    static constexpr i16 kIntoTankCp932 = 3;
+    static constexpr i16 kOutOfTankCp932 = 4;
+    static constexpr i16 kIntoTank = 5;
+    static constexpr i16 kOutOfTank = 6;
     i16 direction = kIntoTank;
     u16 tank_fish = 0;
     u16 tank_clutch = 0;
@@ -199,8 +203,8 @@ i16 put_token(i16 file, const TokenEntry& added) {
     return toolbox::Mark_And_Write_Res(record.get());  // the holder lets it go once written
 }
 
-// The record's bytes, the item file's path given in its code page 932 form.
-std::vector<u8> pack_move(const PendingMove& move, const std::string& stored_path) {
+// The record's bytes, the item file's path given absolute.
+std::vector<u8> pack_move(const PendingMove& move, const std::string& absolute_path) {
     PendingMoveDisk d;
     d.direction = move.into_tank ? PendingMoveDisk::kIntoTank : PendingMoveDisk::kOutOfTank;
     d.tank_fish = move.tank_fish;
@@ -211,7 +215,7 @@ std::vector<u8> pack_move(const PendingMove& move, const std::string& stored_pat
     d.name = move.name;
     std::vector<u8> bytes = disk::pack(d);
     bytes.insert(bytes.end(), move.token->begin(), move.token->end());
-    bytes.insert(bytes.end(), stored_path.begin(), stored_path.end());
+    bytes.insert(bytes.end(), absolute_path.begin(), absolute_path.end());
     return bytes;
 }
 
@@ -220,9 +224,13 @@ std::optional<PendingMove> unpack_move(std::span<const u8> bytes) {
     if (!d) return std::nullopt;
     PendingMove move;
     std::size_t path_at = PendingMoveDisk::kSize;
+    const bool file_system_path =
+        d->direction == PendingMoveDisk::kIntoTank || d->direction == PendingMoveDisk::kOutOfTank;
     switch (d->direction) {
         case PendingMoveDisk::kIntoTank:
         case PendingMoveDisk::kOutOfTank:
+        case PendingMoveDisk::kIntoTankCp932:
+        case PendingMoveDisk::kOutOfTankCp932:
             if (bytes.size() < PendingMoveDisk::kSize + Token().size()) return std::nullopt;
             move.token.emplace();
             std::copy_n(bytes.begin() + PendingMoveDisk::kSize, Token().size(),
@@ -237,6 +245,7 @@ std::optional<PendingMove> unpack_move(std::span<const u8> bytes) {
     }
     if (bytes.size() == path_at) return std::nullopt;
     move.into_tank = d->direction == PendingMoveDisk::kIntoTank ||
+                     d->direction == PendingMoveDisk::kIntoTankCp932 ||
                      d->direction == PendingMoveDisk::kIntoTankUntokened;
     move.tank_fish = d->tank_fish;
     move.tank_clutch = d->tank_clutch;
@@ -245,8 +254,8 @@ std::optional<PendingMove> unpack_move(std::span<const u8> bytes) {
     move.own_id = d->own_id;
     move.name = d->name;
     const auto path = bytes.subspan(path_at);
-    move.item_path = toolbox::path_of_record(
-        std::string_view(reinterpret_cast<const char*>(path.data()), path.size()));
+    const std::string_view stored(reinterpret_cast<const char*>(path.data()), path.size());
+    move.item_path = file_system_path ? std::string(stored) : toolbox::path_of_record(stored);
     return move;
 }
 
@@ -431,9 +440,7 @@ i16 Put_Move_Token(const PendingMove& move, i16 item_file) {
 i16 Note_Pending_Move(const PendingMove& move, i16& record_id) {
     if (!move.token) return kCodeRandomFailed;  // a record of this version proves its move
     // A path the record cannot hold would lead the next opening to no file, or to another one.
-    const std::optional<std::string> absolute = absolute_path(move.item_path);
-    const std::optional<std::string> path =
-        absolute ? toolbox::stored_path(*absolute) : std::nullopt;
+    const std::optional<std::string> path = absolute_path(move.item_path);
     if (!path) return toolbox::kCodeBadFileName;
     const i16 tank = Aquarium_File();
     CurrentResFile current(tank);
@@ -485,16 +492,18 @@ MoveIntoTank::MoveIntoTank(i16 item_file)
     : item_file_(item_file), tank_change_(std::in_place, Aquarium_File()) {}
 
 i16 MoveIntoTank::store(PendingMove move, i16 brought_species) {
-    // The token reaches the item file before the aquarium file names the move: an opening after
-    // a kill between the two files' commits finds it there.
+    // The record is made first, in the aquarium's change: a move that it cannot name (its path,
+    // its room) is refused before anything reaches the item file. The token is committed into
+    // the item file before the aquarium file names the move: an opening after a kill between
+    // the two files' commits finds it there.
+    i16 record = 0;
     i16 e = New_Move_Token(move);
+    if (e == 0) e = Note_Pending_Move(move, record);
     if (e == 0) {
         ResTransaction token(item_file_);
         e = Put_Move_Token(move, item_file_);
         if (e == 0 && !token.commit()) e = Map_Os_Error(Get_Res_Error());
     }
-    i16 record = 0;
-    if (e == 0) e = Note_Pending_Move(move, record);
     // The item file's side is made ready before the aquarium's is stored, its room taken, so that
     // once the aquarium holds the individual a full disk cannot keep the item file from letting
     // it go.

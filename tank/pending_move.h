@@ -41,8 +41,8 @@ i16 New_Move_Token(PendingMove& move);
 i16 Put_Move_Token(const PendingMove& move, i16 item_file);
 
 // Adds the record to the aquarium file, inside the caller's change of it: 0 and its id in
-// `record_id`, 56 when the item file's absolute path has a character that code page 932 lacks
-// (the record keeps the path in that code page) or is too long to open, or the add's code.
+// `record_id`, 56 when the item file's absolute path is too long to open, or the add's code.
+// The record keeps the path as the file system names it.
 i16 Note_Pending_Move(const PendingMove& move, i16& record_id);
 // Takes the record out of the aquarium file's map, within the caller's change of the file when
 // one is open; else its removal reaches the file with the file's next commit or write-back. 0 or

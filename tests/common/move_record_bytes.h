@@ -1,7 +1,8 @@
 // The record of a move ('MvPd') as a stranger may write it into an aquarium file: the fixed part
-// (direction 1 import or 2 export for an older version's record without a token, 3 or 4 for one
-// with it; the ids in the aquarium and item files; the individual's own id and name), then the
-// token, then the item file's path as the record's bytes.
+// (direction 5 import or 6 export, the path as the file system names it; 3 or 4 for an older
+// version's record, its path in code page 932; 1 or 2 for one without a token; the ids in the
+// aquarium and item files; the individual's own id and name), then the token, then the item
+// file's path as the record's bytes.
 #pragma once
 
 #include <algorithm>

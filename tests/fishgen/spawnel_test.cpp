@@ -13,11 +13,13 @@
 #include "model/disk/fish_records.h"
 #include "model/disk/genes_record.h"
 #include "model/disk/layout_io.h"
+#include "model/files/install_folder.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/module.h"
+#include "platform/settings.h"
 #include "tests/platform/fake_portal.h"
 #include "tests/upgrade/upgrade_fixture.h"
 #include "toolbox/memory.h"
@@ -482,12 +484,26 @@ TEST_F(Spawnel, SpecialSpeciesGetTheirObjectResources) {
     EXPECT_EQ(ids_of(all, Four_CC("FshI")).size(), 3u);
 }
 
+// A fish name without its folder goes into the user's own stock of items, of the edition the
+// program is set to, never into the installation's folders.
 TEST_F(Spawnel, DestinationFromTheItemsFolderOrSaveAs) {
     install_old_release();
-    fs::create_directories(program_ / "Items");
+    const fs::path stock = root_ / "system" / "items";
+    const fs::path english_stock = root_ / "system" / "en" / "items";
+    fs::create_directories(stock);
+    fs::create_directories(english_stock);
     const std::string source = fish_type(200);
     EXPECT_EQ(generate(source, "neon.fsh", "2", "FALSE"), 1);
-    EXPECT_TRUE(fs::exists(program_ / "Items" / "neon.fsh"));
+    EXPECT_TRUE(fs::exists(stock / "neon.fsh"));
+    {
+        const auto key =
+            plat::SettingsKey::create(plat::SettingsHive::CurrentUser, files::kProgramSettingsKey);
+        ASSERT_TRUE(key && key->write_text("Edition", "en"));
+    }
+    EXPECT_EQ(generate(source, "tetra.fsh", "2", "FALSE"), 1);
+    EXPECT_TRUE(fs::exists(english_stock / "tetra.fsh"));
+    EXPECT_FALSE(fs::exists(stock / "tetra.fsh"));
+    EXPECT_FALSE(fs::exists(program_ / "Items"));
 
     auto& dialogs = plat::scripted_dialogs();
     dialogs.save_answers = {std::nullopt};
@@ -550,7 +566,7 @@ TEST_F(Spawnel, FileCopyLeavesNoWorkFileBehind) {
 // none can be shown the copy fails (0) and the generation ends as cancelled (4).
 TEST_F(Spawnel, SaveAsThroughTheDesktopDialog) {
     install_old_release();
-    fs::create_directories(program_ / "Items");
+    fs::create_directories(root_ / "system" / "items");
     const std::string source = fish_type(200);
     std::string error;
     const auto portal = portal_test::FakePortal::start(true, error);
@@ -568,7 +584,7 @@ TEST_F(Spawnel, SaveAsThroughTheDesktopDialog) {
         const auto asked = portal->requests();
         ASSERT_EQ(asked.size(), 3u);
         EXPECT_EQ(asked[0].current_name, "0200-neon.fty");
-        EXPECT_EQ(asked[0].current_folder, (program_ / "Items").string());
+        EXPECT_EQ(asked[0].current_folder, (root_ / "system" / "items").string());
         EXPECT_EQ(asked[1].filters, std::vector<std::string>{"Fish Files (*.fsh): *.fsh"});
     }
     const portal_test::SessionBusAddress no_bus(nullptr);

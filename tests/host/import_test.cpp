@@ -84,17 +84,64 @@ TEST_F(ImportTest, AFishMovesIntoTheTankOnce_AndAnEarlierCopyOfItsFileIsRefused)
     EXPECT_EQ(api_.ListCount(aquarium_, source, kListFish), 0);  // it left its file
     EXPECT_EQ(api_.CloseImport(aquarium_, source), 1);
 
+    const auto copy_bytes = plat::read_file_bytes(copy);
     const int32_t earlier = api_.OpenImport(aquarium_, copy.c_str());
     ASSERT_GT(earlier, 0);
     EXPECT_EQ(api_.Import(0, earlier, kListFish, 0), 0);
     EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
     EXPECT_EQ(api_.ListCount(aquarium_, earlier, kListFish), 1);  // the copy keeps it
     EXPECT_EQ(api_.CloseImport(aquarium_, earlier), 1);
+    EXPECT_EQ(plat::read_file_bytes(copy), copy_bytes) << "the refused import wrote the copy";
     ASSERT_EQ(api_.Close(aquarium_), 1);
 
     // The reopened tank holds the fish.
     ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
     EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+}
+
+// Through the engine as the program drives it, a fish moves through a folder "Müller" and a file
+// "出力 ü.fsh" (characters code page 932 lacks): in, out into the same file and in again. A move
+// whose record could not find its file again (a relative path from a folder so deep that the
+// absolute path is too long to open) is refused, and the tank and the fish file stay byte for
+// byte as they were.
+TEST_F(ImportTest, AFishMovesThroughAFolderOfAnyName_AndAMoveItsRecordCannotNameChangesNoFile) {
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("b.lmn");
+    fs::create_directories(path_in_work("Müller"));
+    const std::string item = fish_file("Müller/出力 ü.fsh", "Ann", 1);
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    const auto import_first = [&](const std::string& path) {
+        const int32_t source = api_.OpenImport(aquarium_, path.c_str());
+        EXPECT_GT(source, 0);
+        const int32_t done = api_.Import(0, source, kListFish, 0);
+        api_.CloseImport(aquarium_, source);
+        return done;
+    };
+    EXPECT_EQ(import_first(item), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+    EXPECT_EQ(api_.Export(aquarium_, 0, kListFish, 0, item.c_str()), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 0);
+    EXPECT_EQ(import_first(item), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+
+    const fs::path deep = fs::path(path_in_work(std::string(150, 'd'))) / std::string(150, 'e');
+    fs::create_directories(deep);
+    fs::copy_file(item, deep / "back.fsh");
+    fish_file("bob.fsh", "Bob", 2);
+    fs::copy_file(path_in_work("bob.fsh"), deep / "bob.fsh");
+    const fs::path folder = fs::current_path();
+    fs::current_path(deep);
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    const auto tank_bytes = plat::read_file_bytes(tank);
+    const auto item_bytes = plat::read_file_bytes("bob.fsh");
+    EXPECT_EQ(import_first("bob.fsh"), 0);
+    EXPECT_EQ(api_.Export(aquarium_, 0, kListFish, 0, "back.fsh"), 0);
+    EXPECT_EQ(api_.Export(aquarium_, 0, kListFish, 0, "new.fsh"), 0);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+    EXPECT_EQ(plat::read_file_bytes(tank), tank_bytes) << "a refused move wrote the tank";
+    EXPECT_EQ(plat::read_file_bytes("bob.fsh"), item_bytes) << "a refused import wrote its file";
+    EXPECT_FALSE(fs::exists("new.fsh"));
+    fs::current_path(folder);
 }
 
 TEST_F(ImportTest, OpenImport_TellsItemFilesBitmapsAndTheRestApart) {

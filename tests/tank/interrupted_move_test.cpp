@@ -240,16 +240,14 @@ TEST_F(InterruptedMove, AnOpeningRunningOutOfMemoryAtAnyAllocation_KeepsTheLedge
     }
 }
 
-// The record of a move keeps the item file's path in code page 932: an import from a folder named
-// in Japanese that a kill interrupts between its two files is finished by the next opening, the
-// fish in one place; an item file whose path has a character code page 932 lacks is refused
-// before anything moves, with the code of a file name that cannot be used, and without a write
-// to the aquarium file.
-TEST_F(InterruptedMove, TheMovesRecordKeepsTheItemFilesPathInCodePage932) {
-    const std::string item = "水槽/ann.fsh";
+// The record of a move keeps the item file's path as the file system names it: an import from a
+// folder "Müller" of a file "出力 ü.fsh" (characters code page 932 lacks) that a kill interrupts
+// between its two files is finished by the next opening, the fish in one place.
+TEST_F(InterruptedMove, TheMovesRecordKeepsTheItemFilesPathAsTheFileSystemNamesIt) {
+    const std::string item = "Müller/出力 ü.fsh";
     const auto put_back = [&] {
         restore("import");
-        fs::create_directories(root_ / "水槽");
+        fs::create_directories(root_ / "Müller");
         fs::rename(root_ / "ann.fsh", root_ / item);
     };
     put_back();
@@ -265,7 +263,7 @@ TEST_F(InterruptedMove, TheMovesRecordKeepsTheItemFilesPathInCodePage932) {
     ASSERT_TRUE(run({}));
     close_all();
     put_back();
-    const std::string stored = *plat::utf8_to_cp932((root_ / item).string());
+    const std::string stored = (root_ / item).string();
     int interrupted = 0;
     test_support::for_each_killed_write(
         writes, [&](const plat::FileFaults& faults) { return open_all() == 0 && run(faults); },
@@ -280,19 +278,103 @@ TEST_F(InterruptedMove, TheMovesRecordKeepsTheItemFilesPathInCodePage932) {
             put_back();
         });
     EXPECT_GT(interrupted, 0) << "no kill fell between the two files' commits";
+}
 
-    restore("import");
-    fs::create_directories(root_ / "한국");
-    fs::rename(root_ / "ann.fsh", root_ / "한국" / "ann.fsh");
-    ASSERT_EQ(open_all(), 0);
-    // The opening's own records stored first: from here on, only an import writes the file.
-    ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
-    Get_Res_Error();
-    const auto tank_bytes = plat::read_file_bytes(tank_);
-    EXPECT_EQ(import_from("한국/ann.fsh", false), toolbox::kCodeBadFileName);
-    EXPECT_EQ(plat::read_file_bytes(tank_), tank_bytes) << "the refused import wrote the tank";
-    EXPECT_LT(fish_named(kAnn), 0);
-    EXPECT_NE(on_disk("한국/ann.fsh").fish_id, 0);
+// Ann (with her clutch) moves out into an item file and back in through folders of any name. The
+// ledgers keep a place code page 932 can hold as that code page's bytes of the file's name (fish)
+// or path (clutch); a place holding characters it lacks, which the ledgers only show, keeps the
+// others readable with a '?' for each of those.
+TEST_F(InterruptedMove, AFishMovesOutAndBackThroughFoldersOfAnyName_TheLedgerShowsWhereSheIs) {
+    struct Case {
+        const char* item;
+        const char* fish_place;  // the ledger's places, as code page 932 bytes of UTF-8 text
+        const char* clutch_place;
+    };
+    for (const Case& c : {Case{"水槽/出力.fsh", "出力.fsh", "水槽/出力.fsh"},
+                          Case{"Müller/出力 ü.fsh", "出力 ?.fsh", "M?ller/出力 ?.fsh"},
+                          Case{"Téléchargements/ann.fsh", "ann.fsh", "T?l?chargements/ann.fsh"}}) {
+        SCOPED_TRACE(c.item);
+        restore("export-new");
+        fs::create_directories((root_ / c.item).parent_path());
+        ASSERT_EQ(open_all(), 0);
+        const auto ann = world().fish[fish_named(kAnn)];
+        const auto clutch = world().eggs[world().fish[fish_named(kAnn)].pregnancy.carried_egg];
+        ASSERT_EQ(export_to(c.item, true), 0);
+        EXPECT_LT(fish_named(kAnn), 0);
+        const disk::Fish_Ledger_Entry* fish = nullptr;
+        for (const auto& entry : ledgers_.fish)
+            if (entry.key.own_id == ann.own_id) fish = &entry;
+        const disk::Egg_Ledger_Entry* eggs = nullptr;
+        for (const auto& entry : ledgers_.eggs)
+            if (entry.key.own_id == clutch.own_id) eggs = &entry;
+        ASSERT_TRUE(fish && eggs);
+        EXPECT_EQ(fish->exported, 1);
+        EXPECT_EQ(fish->place.view(), *plat::utf8_to_cp932(c.fish_place));
+        EXPECT_EQ(eggs->place.view(), *plat::utf8_to_cp932((root_ / c.clutch_place).string()));
+        close_all();
+        EXPECT_NE(on_disk(c.item).fish_id, 0);
+
+        ASSERT_EQ(open_all(), 0);
+        EXPECT_EQ(import_from(c.item, false), 0);
+        EXPECT_GE(fish_named(kAnn), 0);
+        close_all();
+        EXPECT_EQ(on_disk(c.item).fish_id, 0);
+    }
+}
+
+// A move whose record could not find its item file again (the absolute path of a relative one,
+// from a deep folder, is too long to be opened) is refused before anything moves, with the code
+// of a file name that cannot be used, and leaves the tank and the item file byte for byte as they
+// were: an import, an export into an existing file, an export into a new one.
+TEST_F(InterruptedMove, AMoveItsRecordCannotName_IsRefusedAndChangesNoFile) {
+    const fs::path deep = root_ / std::string(150, 'd') / std::string(150, 'e');
+    ASSERT_GT((deep / "ann.fsh").string().size(), toolbox::kMaxPathLength);
+    const fs::path folder = fs::current_path();
+    struct Case {
+        const char* what;
+        const char* state;
+        const char* item;  // beside the tank in the state, moved into the deep folder
+        bool import;
+    };
+    for (const Case& c : {Case{"import", "import", "ann.fsh", true},
+                          Case{"export into an existing file", "export-existing", "out.fsh", false},
+                          Case{"export into a new file", "export-new", "", false}}) {
+        SCOPED_TRACE(c.what);
+        restore(c.state);
+        fs::remove_all(root_ / std::string(150, 'd'));
+        fs::create_directories(deep);
+        const std::string item = *c.item ? c.item : "new.fsh";
+        if (*c.item) fs::rename(root_ / item, deep / item);
+        ASSERT_EQ(open_all(), 0);
+        // The opening's own records stored first: from here on, only the move writes the file.
+        ASSERT_EQ(Update_Res_File(Aquarium_File()), 1);
+        Get_Res_Error();
+        const auto tank_bytes = plat::read_file_bytes(tank_);
+        const auto item_bytes = plat::read_file_bytes((deep / item).string());
+        fs::current_path(deep);
+        i16 e = 0;
+        if (c.import) {
+            const i16 id = on_disk((deep / item).string()).fish_id;
+            const i16 file = Open_Res_File(std::string_view(item));
+            Use_Res_File(engine_);
+            i16 new_id = 0;
+            e = Import_Fish_From_File(id, file, new_id);
+            Close_Res_File(file);
+            Get_Res_Error();
+        } else {
+            Set_Import_Path(item);
+            e = Export_To_Item_File(true, fish_named(kAnn), item, {}).outcome.status;
+        }
+        fs::current_path(folder);
+        EXPECT_EQ(e, toolbox::kCodeBadFileName);
+        EXPECT_EQ(plat::read_file_bytes(tank_), tank_bytes) << "the tank was written";
+        EXPECT_EQ(plat::read_file_bytes((deep / item).string()), item_bytes)
+            << "the item file was written";
+        EXPECT_EQ(fs::directory_iterator(deep) == fs::directory_iterator(), !*c.item)
+            << "a file was left in the item file's folder";
+        EXPECT_EQ(fish_named(kAnn) >= 0, !c.import) << "Ann moved";
+        close_all();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

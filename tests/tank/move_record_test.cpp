@@ -240,6 +240,16 @@ TEST_F(MoveRecord, HostileRecords_ChangeNoOtherFile_AndTheTankOpens) {
          0,
          true},
         {"an unknown direction", {record(9, ann, cp932_ann)}, 0, true},
+        {"another tank, this version", {record(5, ann_in_victim, at("victim.lmn"))}, 0, true},
+        {"another tank, export, this version",
+         {record(6, ann_in_victim, at("victim.lmn"))},
+         0,
+         true},
+        {"a relative path, this version", {record(5, ann, "ann.fsh")}, 0, true},
+        {".., this version", {record(5, ann, at("sub/../ann.fsh"))}, 0, true},
+        {"a FIFO, this version", {record(5, ann, at("pipe.fsh"))}, 1, false},
+        {"an export's missing file, this version", {record(6, ann, at("gone.fsh"))}, 0, false},
+        {"another token, this version", {record(5, ann, at("ann.fsh"))}, 0, true},
         {"another token", {wrong_token}, 0, true},
         {"an older version's record", {record(1, ann, cp932_ann, {})}, 0, true},
         {"a fish that is not there", {record(3, {999, ann.own_id, kAnn}, cp932_ann)}, 0, false},
@@ -347,6 +357,51 @@ TEST_F(MoveRecord, AnImportInterruptedBetweenItsFiles_IsFinishedFromAnotherFolde
     close_all();
     EXPECT_EQ(on_disk("ann.fsh").fish_id, 0) << "Ann is in both files";
     EXPECT_EQ(records_in_tank(), 0);
+}
+
+// An import interrupted between its two files by an engine that kept the item file's path in code
+// page 932 (directions 3 and 4) is still finished by the next opening: the record's path is read
+// in that code page, here a folder named in Japanese whose UTF-8 bytes name no file.
+TEST_F(MoveRecord, AnInterruptedMoveRecordedByAnOlderVersion_IsFinished) {
+    ASSERT_TRUE(interrupt_import("import", "ann.fsh", false)) << "no kill left the move half-way";
+    fs::create_directories(root_ / "水槽");
+    fs::rename(root_ / "ann.fsh", root_ / "水槽" / "ann.fsh");
+    const std::string older_path = *plat::utf8_to_cp932((root_ / "水槽" / "ann.fsh").string());
+    {
+        const i16 previous = Get_Cur_Res_File();
+        const i16 file = Open_Res_File(std::string_view(tank_));
+        ASSERT_GT(file, 0);
+        Use_Res_File(file);
+        ASSERT_EQ(Count_Cur_File_Res(kMoveType), 1);
+        std::vector<u8> bytes;
+        i16 id = 0;
+        {
+            files::LoadedRes res;
+            ASSERT_EQ(toolbox::Load_Cur_File_Res_By_Index(res.out(), kMoveType, 1), 0);
+            toolbox::Get_Res_Id(&id, res.get());
+            const auto held = res.bytes();
+            bytes.assign(held.begin(), held.begin() + 64);  // the fixed part and the token
+        }
+        ASSERT_EQ(bytes[0], 5) << "the engine wrote a record of another version";
+        bytes[0] = 3;
+        bytes.insert(bytes.end(), older_path.begin(), older_path.end());
+        toolbox::ResTransaction change(file);
+        ASSERT_EQ(toolbox::Remove_Res_By_Id_No_Update(id, kMoveType, file), 0);
+        const u8 no_name[1] = {0};
+        ASSERT_EQ(
+            toolbox::Add_Res_To_File(files::new_handle_of(bytes), kMoveType, id, no_name, file), 0);
+        ASSERT_TRUE(change.commit());
+        Close_Res_File(file);
+        ASSERT_EQ(Get_Res_Error(), 0);
+        Use_Res_File(previous);
+    }
+    AnsweringHost host;
+    ASSERT_EQ(open_all(), 0);
+    EXPECT_GE(fish_named(kAnn), 0);
+    close_all();
+    EXPECT_EQ(on_disk("水槽/ann.fsh").fish_id, 0) << "Ann is in both files";
+    EXPECT_EQ(records_in_tank(), 0);
+    EXPECT_EQ(std::ranges::count(host.shown, kNoteMoveUnproven, &ShownAlert::alert), 0);
 }
 
 // An item file holds the tokens of several individuals: a move of one of them that a kill

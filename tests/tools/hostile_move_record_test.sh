@@ -22,7 +22,7 @@ fish=$(fish_in "$victim")
 hostile=$work/hostile.lmn
 "${host[@]}" new "$hostile" 640 480 >/dev/null 2>&1 || fail "new hostile"
 "$writer" "$hostile" "$victim" || fail "the records were not written"
-[ "$("$rez" list "$hostile" | awk '$1 == "MvPd"' | wc -l)" = 2 ] || fail "no records in the tank"
+[ "$("$rez" list "$hostile" | awk '$1 == "MvPd"' | wc -l)" = 3 ] || fail "no records in the tank"
 sum=$(md5sum < "$victim")
 
 "${host[@]}" run "$hostile" 0 >"$work/log" 2>&1 || { cat "$work/log"; fail "the hostile tank did not open"; }

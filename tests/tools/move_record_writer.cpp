@@ -1,12 +1,13 @@
 // Writes into an aquarium file the records of a move that name another file, as a stranger's
 // editor would: they say that the first fish of VICTIM was imported into TANK and is still to be
-// taken out of VICTIM; one of this version (with a token VICTIM never held) and one of an older
-// version (without a token).
+// taken out of VICTIM; one of this version and one of the older version that kept the path in
+// code page 932 (each with a token VICTIM never held), and one of the version without a token.
 //   move_record_writer TANK VICTIM
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/disk/fish_records.h"
 #include "model/files/res_scope.h"
@@ -43,9 +44,11 @@ bool add_records(const std::string& tank, const test_support::MovedIndividual& w
     const Res_Type type = Four_CC("MvPd");
     const u8 no_name[1] = {0};
     bool added = true;
-    for (const auto& token : {std::optional<std::array<u8, 16>>(std::array<u8, 16>{1, 2, 3}),
-                              std::optional<std::array<u8, 16>>()}) {
-        const auto bytes = test_support::move_record_bytes(token ? 3 : 1, who, victim, token);
+    const std::optional<std::array<u8, 16>> token(std::array<u8, 16>{1, 2, 3});
+    for (const auto& [direction, token] :
+         {std::pair{i16{5}, token}, std::pair{i16{3}, token},
+          std::pair{i16{1}, std::optional<std::array<u8, 16>>()}}) {
+        const auto bytes = test_support::move_record_bytes(direction, who, victim, token);
         added = added && Add_Res_To_File(files::new_handle_of(bytes), type, New_Res_Id(type),
                                          no_name, file) == 0;
     }

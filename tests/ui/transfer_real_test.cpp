@@ -1,6 +1,8 @@
 // A fish given from one aquarium to another in the program with the real engine (Lumarind.so):
 // the export dialog moves a fish of the sample aquarium (tank A) into a new fish file, the import
-// dialogs move it from that file into tank B, and a copy of the file made before is refused.
+// dialogs move it from that file into tank B, and a copy of the file made before is refused. The
+// file is "出力 ü.fsh" in a folder "Müller": the dialogs' paths reach the engine as the file
+// system names them.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,8 +91,10 @@ class TransferRealTest : public QObject {
                                    {tank_a, LUMARIND_SAMPLE_RECIPE, LUMARIND_DATA_DIR}),
                  0);
         ui::WriteProgramSetting("ToolBar", "no");
-        const QString given = root.filePath("given/gift.fsh");
-        QDir(root.path()).mkdir("given");
+        const QString folder_given = root.filePath(QString::fromUtf8("Müller"));
+        const QString given_name = QString::fromUtf8("出力 ü.fsh");
+        const QString given = folder_given + "/" + given_name;
+        QVERIFY(QDir(root.path()).mkdir(folder_given));
 
         ui::Program program;
         QStringList told;
@@ -115,14 +119,14 @@ class TransferRealTest : public QObject {
         QStringList rest_of_a = fish_of_a;
         rest_of_a.removeOne(gift);
         QTRY_COMPARE(FishNames(), rest_of_a);
-        QVERIFY(QFile::copy(given, root.filePath("given/copy.fsh")));
+        QVERIFY(QFile::copy(given, folder_given + "/copy.fsh"));
 
         QVERIFY(main->OpenAquarium(tank_b));
         QTRY_VERIFY(main->windowTitle().endsWith("B.LMN"));
         QCOMPARE(FishNames(), QStringList());
         {
             ui::frmImportFilesDialog files(main, QString());
-            files.FolderChosen(root.filePath("given"));
+            files.FolderChosen(folder_given);
             auto* file_list = files.findChild<QListWidget*>("lstFiles");
             QCOMPARE(file_list->count(), 2);
             // Chooses `name`, presses OK and, in the fish dialog, imports its first entry; the
@@ -163,7 +167,7 @@ class TransferRealTest : public QObject {
 
             // The fish moves into tank B and leaves its file.
             QStringList before, after, said;
-            import_first("gift.fsh", before, after, said);
+            import_first(given_name, before, after, said);
             QCOMPARE(before, QStringList{gift});
             QVERIFY2(after.isEmpty(), qPrintable(said.join(" | ")));
             QTRY_COMPARE(FishNames(), QStringList{gift});

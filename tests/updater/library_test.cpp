@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/file.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/module.h"
 #include "platform/settings.h"
@@ -131,13 +132,16 @@ TEST_F(UpdaterLibraryTest, Driver_ConvertsEachFileAndReportsTheOnesItCannot) {
 
 // A disk that fills up from one write or another of the run: the file is converted, or the
 // conversion is refused saying that the disk is full (at the opening or in the conversion) and
-// the file is left of its older version, which a run with room converts.
+// what is on disk: the file as it was, or in the current resource format (the opening converts
+// an older one in place) with its data of the older version, which a run with room converts.
 TEST_F(UpdaterLibraryTest, Driver_OnADiskThatFillsUp_ConvertsOrRefusesSaying_TheFileLeftOld) {
     bool conversion_refused = false;
+    bool converted_by_opening = false;
     for (int from = 0; from < 20; ++from) {
         SCOPED_TRACE(testing::Message() << "disk full from write " << from);
         const std::string fish =
             write_old("guppy" + std::to_string(from) + ".fsh", old_fish_file());
+        const auto old_bytes = plat::read_file_bytes(fish);
         const std::string converted = fish + ": of an older version: converted\n";
         DriverRun run = run_driver(fish, "env LD_PRELOAD=" DISK_FAULTS_PRELOAD
                                          " LUMARIND_TEST_DISK_FULL_FROM=" +
@@ -156,13 +160,25 @@ TEST_F(UpdaterLibraryTest, Driver_OnADiskThatFillsUp_ConvertsOrRefusesSaying_The
         EXPECT_EQ(run.err.find("not a resource file"), std::string::npos) << run.err;
         if (run.err.find(": not converted: of an older version, ") != std::string::npos) {
             conversion_refused = true;
+        }
+        // What the keeper reads of the file is what is on disk: the opening converts the older
+        // resource format in place, before the conversion that failed.
+        if (plat::read_file_bytes(fish) == old_bytes) {
             EXPECT_NE(run.err.find("; the file is unchanged\n"), std::string::npos) << run.err;
+        } else {
+            converted_by_opening = true;
+            EXPECT_NE(run.err.find("; the file is in the current resource format now (the "
+                                   "opening converted it in place), its data still of the older "
+                                   "version\n"),
+                      std::string::npos)
+                << run.err;
         }
         run = run_driver(fish);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, converted);
     }
     EXPECT_TRUE(conversion_refused) << "no full disk reached the conversion";
+    EXPECT_TRUE(converted_by_opening) << "no full disk came after the opening's conversion";
 }
 
 }  // namespace

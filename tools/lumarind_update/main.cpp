@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ std::string refused_write() {
     }
 }
 
+// What a failed run left on disk, told from the file's bytes before the opening: the opening
+// converts a file of an older resource format in place, even when the conversion of its data
+// then fails.
+std::string left_on_disk(const std::string& path,
+                         const std::optional<std::vector<uint8_t>>& before) {
+    if (before && plat::read_file_bytes(path) == before) return "the file is unchanged";
+    return "the file is in the current resource format now (the opening converted it in place), "
+           "its data still of the older version";
+}
+
 // The library's questions go to the person at the machine.
 plat::DialogHook& person() {
     static update_driver::PersonDialogs dialogs;
@@ -97,6 +108,7 @@ bool convert_one(const Updater& u, const std::string& path) {
         refuse(path, problem);
         return false;
     }
+    const std::optional<std::vector<uint8_t>> before = plat::read_file_bytes(path);
     std::vector<std::string> said;
     plat::clear_last_file_failure();
     if (update_driver::gather_messages([&] { return u.open(path.c_str()); }, said, person()) != 1) {
@@ -106,7 +118,7 @@ bool convert_one(const Updater& u, const std::string& path) {
         u.close();
         const std::string why = update_driver::reasons_in_english(said);
         if (!refused.empty()) {
-            refuse(path, "it could not be opened: " + refused + "; the file is unchanged");
+            refuse(path, "it could not be opened: " + refused + "; " + left_on_disk(path, before));
         } else {
             refuse(path, why.empty() ? "the updater cannot open it" : why);
         }
@@ -134,7 +146,7 @@ bool convert_one(const Updater& u, const std::string& path) {
                                                            plat::file_size(path).value_or(0));
             if (disk.empty()) disk = refused_write();
             if (!disk.empty()) why += ": " + disk;
-            refuse(path, state + ", " + why + "; the file is unchanged");
+            refuse(path, state + ", " + why + "; " + left_on_disk(path, before));
         }
     } else {
         std::printf("%s: %s: nothing to do\n", path.c_str(), state.c_str());

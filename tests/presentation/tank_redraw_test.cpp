@@ -387,6 +387,23 @@ TEST_F(TankRedraw, NamesShown_NothingMovesAndNoCursorChanges) {
     EXPECT_EQ(world().display.sprite_cursor, 1);
 }
 
+// The worker sleeps while nothing is due: with names shown the tick moves nothing, so nothing is
+// ever due, however long the lists have rested; hidden again, the rested fish are due at once.
+TEST_F(TankRedraw, NamesShown_NothingIsDueSoTheWorkerRests) {
+    add_fish(10, {10, 10, 14, 18}, kFishA);
+    add_food_piece({2, 30, 4, 32});
+    world().display.last_pass.fill(0);
+    ASSERT_GT(Get_Ticks(), u64{10});
+    ASSERT_EQ(Ticks_Until_Animation_Due(), 0);
+    Display_Flags().names_shown = 1;
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_EQ(Animate_Tank(), 0);
+        EXPECT_EQ(Ticks_Until_Animation_Due(), -1);
+    }
+    Display_Flags().names_shown = 0;
+    EXPECT_EQ(Ticks_Until_Animation_Due(), 0);
+}
+
 TEST_F(TankRedraw, MovingFish_IsDrawnAtItsNewPlaceInTheWindow) {
     ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
     const i16 fish = add_fish(10, {10, 10, 14, 18}, kFishA);

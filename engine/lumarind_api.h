@@ -49,6 +49,9 @@ constexpr std::string_view kPathSettingName = "Path";
 constexpr std::string_view kEditionSettingName = "Edition";
 constexpr std::string_view kEditionJapanese = "ja";
 constexpr std::string_view kEditionEnglish = "en";
+// The per-user lock that lets one engine run at a time, the program's or a lumarind-host's:
+// Register refuses ("LUMARIND is already running") while another process holds it.
+constexpr std::string_view kEngineInstanceLockName = "LUMARIND APPLICATION";
 // The global data file that set-up writes into the system root's Windows folder; without it the
 // engine does not register.
 constexpr std::string_view kGlobalDataFileName = "lumarind.bin";

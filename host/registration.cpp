@@ -111,8 +111,7 @@ constexpr const char* kTextReinstallJapanese =
     "古いバージョンのファイルが見つかりました。LUMARINDを再インストールしてください。";
 constexpr const char* kMessageBoxCaption = "LUMARIND";
 
-// The name of the single-instance lock and of the engine's resource file.
-constexpr const char* kInstanceLockName = "LUMARIND APPLICATION";
+// The name of the engine's resource file.
 constexpr const char* kEngineResFileName = "lumarind.rez";
 // The folder beside the engine that holds the English edition's "lumarind.rez".
 constexpr const char* kEnglishEditionFolder = "en";
@@ -375,7 +374,7 @@ i32 Register(plat::Window tank_host, plat::Window full_screen_host, const char* 
         tell_user(in_language(kTextAlreadyRunningEnglish, kTextAlreadyRunningJapanese));
         return 0;
     }
-    r.instance = plat::InstanceLock::try_acquire(kInstanceLockName);
+    r.instance = plat::InstanceLock::try_acquire(lumarind_api::kEngineInstanceLockName);
     if (r.instance.status() != plat::InstanceLock::Status::Acquired) {
         if (r.instance.status() == plat::InstanceLock::Status::HeldElsewhere) {
             tell_user(in_language(kTextAlreadyRunningEnglish, kTextAlreadyRunningJapanese));

@@ -86,6 +86,12 @@ TankDisplayState& display() {
     return world().display;
 }
 
+// Nothing moves while names are shown (the labels stay where the fish were) or before movers are
+// installed.
+bool tick_moves_nothing() {
+    return Display_Flags().names_shown != 0 || g_installed_movers == nullptr;
+}
+
 // Whether a list that finished its pass at `stamp` may be walked again at `clock`.
 bool rested(u64 clock, u64 stamp) {
     return static_cast<i64>(clock - stamp) > display().rest_interval;
@@ -308,7 +314,7 @@ void Shuffle_Fish_Depth() {
 }
 
 i16 Animate_Tank() {
-    if (Display_Flags().names_shown != 0 || g_installed_movers == nullptr) return 0;
+    if (tick_moves_nothing()) return 0;
     TankDisplayState& d = display();
     i16 r = 0;
     {
@@ -333,6 +339,8 @@ i16 Animate_Tank() {
 }
 
 i64 Ticks_Until_Animation_Due() {
+    // Nothing is due however long the lists have rested.
+    if (tick_moves_nothing()) return -1;
     const World& w = world();
     const TankDisplayState& d = w.display;
     const u64 now = Get_Ticks();

@@ -48,7 +48,7 @@ i16 Step_Ripple(model::Drug_Tablet& tablet, toolbox::Rect16& changed);
 // error.
 i16 Redraw_Food_Piece(i16 index, const model::OffscreenRef& picture, toolbox::Rect16 new_rect);
 // Ticks until a list is next due: 0 when one is due now or in the middle of a pass; -1 when
-// nothing in the tank animates.
+// nothing in the tank animates or the tick would move nothing (names shown, no movers).
 i64 Ticks_Until_Animation_Due();
 
 }  // namespace presentation

@@ -1,6 +1,8 @@
 // Rebuilding the part of the tank picture that one moved or changed object touches.
 #include "presentation/compositing.h"
 
+#include <optional>
+
 #include "model/scene_list.h"
 #include "presentation/tank_off_screen.h"
 #include "simulation/fish_traits.h"
@@ -30,6 +32,7 @@ using toolbox::Copy_Offscreen_Bits;
 using toolbox::CurrentPortScope;
 using toolbox::Draw_Packed_Picture;
 using toolbox::Fill_Offscreen;
+using toolbox::Get_Clip_Region;
 using toolbox::Get_Draw_Error;
 using toolbox::Intersect_Rect;
 using toolbox::kCopyOpaque;
@@ -49,7 +52,9 @@ using toolbox::Rect16;
 using toolbox::Region;
 using toolbox::Reset_Pen;
 using toolbox::Rgb48;
+using toolbox::Sect_Region;
 using toolbox::Set_Back_Color;
+using toolbox::Set_Clip_Region;
 using toolbox::Set_Fore_Color;
 using toolbox::Set_Highlight_Color;
 using toolbox::Set_Pen_Mode;
@@ -129,6 +134,27 @@ void rebuild_above(i16 index, const Rect16& area, Region exact, Offscreen_Port* 
     if (Offscreen_Port* window = world().display.window_port.get())
         Copy_Offscreen_Bits(tank->pixel_map, window->pixel_map, &area, &area, kCopyOpaque, exact);
 }
+
+// The tank clipped to the area being rebuilt (and its mask) while ripples are painted: a ripple
+// is painted whole and blends what lies under it, so a pixel outside the area, which was not
+// rebuilt, would be blended once more and drift towards the medicine's colour.
+class RebuiltAreaClip {
+  public:
+    RebuiltAreaClip(Offscreen_Port* tank, const Rect16& area, Region mask)
+        : keep_(tank), saved_(New_Region()) {
+        Get_Clip_Region(saved_.get());
+        const OwnedRegion clip = rect_region(area);
+        if (mask != nullptr && mask->handle) Sect_Region(clip.get(), mask, clip.get());
+        Set_Clip_Region(clip.get());
+    }
+    ~RebuiltAreaClip() { Set_Clip_Region(saved_.get()); }
+    RebuiltAreaClip(const RebuiltAreaClip&) = delete;
+    RebuiltAreaClip& operator=(const RebuiltAreaClip&) = delete;
+
+  private:
+    const CurrentPortScope keep_;
+    const OwnedRegion saved_;
+};
 
 // Runs one recomposition of the object at `index` moving to `new_rect`; `draw_object` draws it.
 // Off the screen only the object's place changes (the picture is rebuilt when it is back).
@@ -222,13 +248,15 @@ void Paint_Shaded_Arc(Rect16 rect, i16 start_angle, i16 arc_angle, Rgb48 highlig
     Reset_Pen();
 }
 
-void Draw_Dropped_Items_Over(Rect16 area, Region /*mask*/, Offscreen_Port* tank) {
+void Draw_Dropped_Items_Over(Rect16 area, Region mask, Offscreen_Port* tank) {
     const World& w = world();
+    std::optional<RebuiltAreaClip> clip;
     for (i16 i = 0; i < w.tablets.count(); ++i) {
         const Drug_Tablet& tablet = w.tablets[i];
         Rect16 half, ring, part;
         Ripple_Half_Rect(tablet.radius, tablet.position, half);
         if (!Intersect_Rect(&half, &area, &part)) continue;
+        if (!clip) clip.emplace(tank, area, mask);
         Ripple_Rect(tablet.radius, tablet.position, ring);
         const Drug_Record* drug = w.drugs.get(tablet.medicine);
         Paint_Shaded_Arc(ring, 90, 180, tablet.colour, drug ? drug->colour : Rgb48{}, tank);

@@ -37,7 +37,8 @@ void Draw_Food_Pieces_In_Rect(i16 count, toolbox::Rect16 area, toolbox::Region m
                               toolbox::Offscreen_Port* tank);
 void Draw_Food_Piece(const model::Food_Piece& piece, toolbox::Rect16 area, toolbox::Region mask,
                      toolbox::Offscreen_Port* tank);
-// The lower half discs of the dissolving medicine tablets that meet the area.
+// The lower half discs of the dissolving medicine tablets that meet the area, blended into the
+// area (and the mask, when given) only.
 void Draw_Dropped_Items_Over(toolbox::Rect16 area, toolbox::Region mask,
                              toolbox::Offscreen_Port* tank);
 

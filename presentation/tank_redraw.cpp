@@ -89,13 +89,7 @@ void rebuild_rect(const Rect16& area, Offscreen_Port* background, Offscreen_Port
         Draw_Food_Pieces_In_Rect(w.food_pieces.count(), area, nullptr, tank);
         Draw_Sprites_Above(0, area, nullptr, tank);
     }
-    {
-        // Ripples are painted whole: the clip keeps them inside the rectangle.
-        const CurrentPortScope keep(tank);
-        Clip_To_Rect(&area);
-        Draw_Dropped_Items_Over(area, nullptr, tank);
-        Clip_To_Rect(&tank->port_rect);
-    }
+    Draw_Dropped_Items_Over(area, nullptr, tank);
     if (w.light.lamp_on == 0) {
         const Region shade = New_Region();
         Set_Rect_Region(shade, &area);

@@ -3,15 +3,17 @@
 # program (as `make run` stages it) on a new sample under its own Xvfb, lets it settle, then reads
 # the CPU time of the program (each thread) and of the X server from /proc over a measured spell.
 # Prints each as a percentage of one core, with each thread's wake-ups (context switches) per
-# second. Usage: tools/idle_cpu.sh [build] [seconds] [shown|minimised|hidden]
-# minimised: the main window iconified through a window manager (openbox); hidden: withdrawn.
+# second. Usage: tools/idle_cpu.sh [build] [seconds] [shown|minimised|hidden|names]
+# minimised: the main window iconified through a window manager (openbox); hidden: withdrawn;
+# names: shown with the fish's names on, switched on as a keeper does from the keyboard (Alt+O,
+# N: the options menu's names item, which the toolbar's names button also runs), under openbox.
 set -euo pipefail
 build=${1:-build/release}
 seconds=${2:-20}
 window_state=${3:-shown}
 case "$window_state" in
-  shown | minimised | hidden) ;;
-  *) echo "unknown window state: $window_state (shown, minimised or hidden)" >&2; exit 2 ;;
+  shown | minimised | hidden | names) ;;
+  *) echo "unknown window state: $window_state (shown, minimised, hidden or names)" >&2; exit 2 ;;
 esac
 settle=${LUMARIND_IDLE_SETTLE:-8}
 stage=$(realpath -m "$build/stage")
@@ -30,8 +32,9 @@ tools/sample_tank/make_sample.sh "$work/idle.lmn" content/sample/sample.json \
 # Nanoseconds a thread has run, from its schedstat (clock ticks are too coarse: one is 0.05 % of
 # a 20-second spell).
 run_ns() { awk '{ print $1 }' "$1/schedstat" 2>/dev/null || echo 0; }
-# Nanoseconds all of a process's present threads have run.
-process_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { print n + 0 }'; }
+# Nanoseconds all of a process's present threads have run, as a whole number (awk would print a
+# large sum with an exponent).
+process_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
 # Context switches (voluntary and forced) of a process or thread, from its status.
 switches() { awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$1" 2>/dev/null || echo 0; }
 
@@ -41,7 +44,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=$(cat "$work/display")
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; kill "$xvfb"; exit 1; }
 manager=
-if [ "$window_state" = minimised ]; then
+if [ "$window_state" = minimised ] || [ "$window_state" = names ]; then
   DISPLAY=":$display" openbox --sm-disable >/dev/null 2>&1 &
   manager=$!
 fi
@@ -63,16 +66,60 @@ if [ "$window_state" != shown ]; then
     awk '!found && $2 ~ /^"LUMARIND/ { print $1; found = 1 }')
   [ -n "$main_window" ] || { echo "the main window was not found" >&2; exit 1; }
   DISPLAY=":$display" python3 - "$main_window" "$window_state" <<'PY'
-import ctypes, sys
+import ctypes, sys, time
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
-display = x11.XOpenDisplay(None)
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
 window = ctypes.c_ulong(int(sys.argv[1], 16))
 if sys.argv[2] == "minimised":
-    done = x11.XIconifyWindow(ctypes.c_void_p(display), window, 0)
+    done = x11.XIconifyWindow(display, window, 0)
+elif sys.argv[2] == "hidden":
+    done = x11.XWithdrawWindow(display, window, 0)
 else:
-    done = x11.XWithdrawWindow(ctypes.c_void_p(display), window, 0)
-x11.XSync(ctypes.c_void_p(display), 0)
+    # The keys go to the focused main window through the XTEST extension, as if typed.
+    xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                    ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                    ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                    ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int)]
+    class Attributes(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                    ("height", ctypes.c_int), ("rest", ctypes.c_byte * 256)]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    # Pixels of the labels' fill (the palette's grey BB) in the main window.
+    def label_grey():
+        attributes = Attributes()
+        x11.XGetWindowAttributes(display, window, ctypes.byref(attributes))
+        image = x11.XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                              ctypes.c_ulong(0xFFFFFFFF), 2)  # ZPixmap
+        if not image or image.contents.bits_per_pixel != 32:
+            return 0
+        i = image.contents
+        pixels = ctypes.string_at(i.data, i.bytes_per_line * i.height)
+        grey = bytes((0xBB, 0xBB, 0xBB))
+        return sum(1 for k in range(0, len(pixels), 4) if pixels[k:k + 3] == grey)
+    def key(symbol, press):
+        code = x11.XKeysymToKeycode(display, ctypes.c_ulong(symbol))
+        xtst.XTestFakeKeyEvent(display, code, press, 0)
+        x11.XSync(display, 0)
+        time.sleep(0.5)
+    grey_before = label_grey()
+    x11.XRaiseWindow(display, window)
+    x11.XSetInputFocus(display, window, 2, 0)  # RevertToParent, CurrentTime
+    x11.XSync(display, 0)
+    time.sleep(1)
+    alt, o, n = 0xFFE9, 0x6F, 0x6E
+    for symbol, press in ((alt, 1), (o, 1), (o, 0), (alt, 0), (n, 1), (n, 0)):
+        key(symbol, press)
+    time.sleep(1)
+    # The labels came: far more of their grey than fish of that colour could make.
+    done = label_grey() > grey_before + 1000
+    if not done:
+        print("the names did not come on (no labels in the window)", file=sys.stderr)
+x11.XSync(display, 0)
 sys.exit(0 if done else 1)
 PY
   sleep 2

@@ -385,6 +385,62 @@ TEST_F(TankRedraw, Ripple_RestsAndGrowsInTurnAndIsRemovedAtItsThirdGrowth) {
     EXPECT_EQ(changed, (Rect16{20, 25, 25, 35}));  // the lower half of the new ring
 }
 
+// A ripple blends what lies under it, so each of its pixels may be blended once per rebuild: a
+// redraw of part of it, or a fish moving over it, leaves every pixel outside the rebuilt area as
+// it was, and the area as a whole redraw paints it. Each case runs three times in a row.
+TEST_F(TankRedraw, RipplePartlyRebuilt_IsBlendedOnceAndOnlyInsideTheArea) {
+    struct Case {
+        const char* name;
+        Rect16 rebuilt;           // what the three runs rebuild between them
+        void (*run)();            // one run
+    } cases[] = {
+        {"redraw of a 6 x 6 rectangle", {24, 30, 30, 36},
+         [] { Redraw_Tank_Rect({24, 30, 30, 36}); }},
+        {"a fish moving 2 pixels to the right", {22, 24, 26, 38},
+         [] {
+             CountingMovers::fish_dx = 2;
+             ASSERT_EQ(Animate_Sprites(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().scene.clear();
+        world().tablets.clear();
+        world().drugs.clear();
+        ASSERT_EQ(New_Background_Scene_Object(offscreen(64, 48, kBackground)), 0);
+        Drug_Record red;
+        red.colour = {65535, 0, 0};
+        i16 at = -1;
+        ASSERT_EQ(world().drugs.append(red, at), 0);
+        Drug_Tablet tablet;
+        tablet.medicine = at;
+        tablet.radius = 12;
+        tablet.position = {20, 32};  // (vertical, horizontal): the half disc {20, 20, 32, 44}
+        tablet.colour = {40000, 40000, 40000};
+        ASSERT_EQ(world().tablets.append(tablet, at), 0);
+        add_fish(10, {22, 24, 26, 32}, kFishA);
+        ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+        plat::OwnedSurface before(64, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) before.view().at(x, y) = tank().at(x, y);
+        ASSERT_NE(before.view().at(32, 30), kBackground);  // the ripple is there
+        for (int run = 0; run < 3; ++run) c.run();
+        plat::OwnedSurface rebuilt(64, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) rebuilt.view().at(x, y) = tank().at(x, y);
+        ASSERT_EQ(Redraw_Tank_Region(nullptr), 0);
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Rect16& r = c.rebuilt;
+                const bool inside = y >= r.top && y < r.bottom && x >= r.left && x < r.right;
+                const u8 want = inside ? tank().at(x, y) : before.view().at(x, y);
+                if (rebuilt.view().at(x, y) != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(TankRedraw, TickBudgets_FivePerTickThenTheListRests) {
     for (int i = 0; i < 12; ++i) add_fish(static_cast<i16>(10 + i), {10, 10, 14, 18}, kFishA);
     add_fish(100, {20, 10, 24, 18}, kFishB, 0);  // a dead fish: visited, never counted
@@ -416,6 +472,23 @@ TEST_F(TankRedraw, NamesShown_NothingMovesAndNoCursorChanges) {
     ASSERT_EQ(Animate_Tank(), 0);
     EXPECT_EQ(CountingMovers::fish_ticks, 0);
     EXPECT_EQ(world().display.sprite_cursor, 1);
+}
+
+// The worker sleeps while nothing is due: with names shown the tick moves nothing, so nothing is
+// ever due, however long the lists have rested; hidden again, the rested fish are due at once.
+TEST_F(TankRedraw, NamesShown_NothingIsDueSoTheWorkerRests) {
+    add_fish(10, {10, 10, 14, 18}, kFishA);
+    add_food_piece({2, 30, 4, 32});
+    world().display.last_pass.fill(0);
+    ASSERT_GT(Get_Ticks(), u64{10});
+    ASSERT_EQ(Ticks_Until_Animation_Due(), 0);
+    Display_Flags().names_shown = 1;
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_EQ(Animate_Tank(), 0);
+        EXPECT_EQ(Ticks_Until_Animation_Due(), -1);
+    }
+    Display_Flags().names_shown = 0;
+    EXPECT_EQ(Ticks_Until_Animation_Due(), 0);
 }
 
 TEST_F(TankRedraw, MovingFish_IsDrawnAtItsNewPlaceInTheWindow) {

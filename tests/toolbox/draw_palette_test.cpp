@@ -113,4 +113,34 @@ TEST_F(Palette, BlendFill_RegionRestrictsToItsRects) {
     Dispose_Region(rb);
 }
 
+// The port's clip limits the blend as every other drawing: a rect, a region and an arc each
+// blend only their pixels inside it.
+TEST_F(Palette, BlendFill_KeepsToThePortsClip) {
+    Offscreen_Port* o = make(8, 8);
+    const Rect16 whole = o->port_rect;
+    const Rect16 clip{0, 3, 8, 5};  // the middle two columns
+    const Region region = New_Region();
+    Set_Rect_Region(region, &whole);
+    const Rgb48 full{65535, 65535, 65535}, red{65535, 0, 0};
+    for (int shape = 0; shape < 3; ++shape) {
+        SCOPED_TRACE(shape);
+        pixels(o).fill(255);
+        Clip_To_Rect(&clip);
+        Set_Highlight_Color(&full);
+        Set_Fore_Color(&red);
+        Set_Pen_Mode(kModeBlend);
+        if (shape == 0) Paint_Rect(&whole);
+        if (shape == 1) Paint_Region(region);
+        if (shape == 2) Paint_Arc(&whole, 0, 360);
+        Set_Pen_Mode(kModeNormal);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= 3 && x < 5;
+                if (!inside) EXPECT_EQ(pixels(o).at(x, y), 255) << x << "," << y;
+            }
+        EXPECT_EQ(pixels(o).at(4, 4), index_of({0xFF, 0, 0}));
+    }
+    Dispose_Region(region);
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 # Two processes of different system roots on one tank: while the first keeps it open, the second
 # is refused as the tank's opener, as an import source, as an export target and as a new tank's
 # place, and says the file is in use; nothing is lost, and once the first has closed the tank the
-# second gets it.
+# second gets it. A second process of the first's own root is refused on any tank (one engine per
+# user) and told to close the other copy.
 #   tank_lock_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP
 set -uo pipefail
 bin=$1 data=$2 setup=$3
@@ -52,6 +53,15 @@ expect 1 "$in_use" "${second[@]}" import "$work/t.lmn" "$work/p.fsh" 2 0
 expect 1 "$in_use" "${second[@]}" import "$work/u.lmn" "$work/t.lmn" 2 0
 expect 1 "$in_use" "${second[@]}" export "$work/u.lmn" 2 0 "$work/t.lmn"
 expect 1 "$in_use" "${second[@]}" --replace new "$work/t.lmn" 640 480
+
+# One engine per user: a second process of the first's system root is refused even on another
+# tank, and told to close the other copy; the other tank is left as it was.
+u_file=$(sha1sum <"$work/u.lmn")
+expect 1 "another is running (the Lumarind program or another lumarind-host, on any aquarium): close it" \
+  "${first[@]}" run "$work/u.lmn" 0
+[[ $last == *"LUMARIND"* ]] || { echo "FAILED: the engine's own refusal is not shown"; failures=$((failures + 1)); }
+[ "$(sha1sum <"$work/u.lmn")" = "$u_file" ] ||
+  { echo "FAILED: a refused run changed u.lmn"; failures=$((failures + 1)); }
 
 kill -TERM "$keeper"
 wait "$keeper"

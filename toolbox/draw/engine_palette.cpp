@@ -166,6 +166,9 @@ void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind) 
     }
     // Pixel-map coordinates: the surface starts at the bounds' corner.
     area.offset(-bounds.left, -bounds.top);
+    // The port's clip limits the blend as it limits every other drawing.
+    if (port->clip_region != nullptr && port->clip_region->handle)
+        area = plat::intersect(area, *port->clip_region->handle);
     plat::map_region(surface, area, s.blend_map);
 }
 

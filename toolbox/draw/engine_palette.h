@@ -51,7 +51,8 @@ struct System_Rect {
 
 // The blend fill of transfer mode 32 into the current port's pixel map: each covered pixel p
 // becomes the palette colour nearest to p's colour blended with the foreground by the highlight's
-// weights. Kind 201 covers the rect, kinds 101 and 102 the region's rects inside it.
+// weights. Kind 201 covers the rect, kinds 101 and 102 the region's rects inside it; the port's
+// clip (device coordinates) limits either.
 void Fill_Region_Pattern(const System_Rect& rect, Region region, i32 area_kind);
 
 }  // namespace toolbox

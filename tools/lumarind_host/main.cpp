@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/gfx/png_writer.h"
+#include "platform/instance_lock.h"
 #include "platform/module.h"
 #include "platform/settings.h"
 #include "platform/system_root.h"
@@ -153,6 +154,8 @@ constexpr const char* kUsage =
     "the message (1025 event, 1027 alert or question, 1028 naming, 1034 close; with --verbose\n"
     "also 1026 set-up step and 1033 change notice), C its code and A what lumarind-host answered.\n"
     "A text of several lines goes on in indented lines.\n"
+    "One engine runs per user at a time: while the Lumarind program or another lumarind-host\n"
+    "runs, on any aquarium, the engine refuses to start (\"LUMARIND is already running\").\n"
     "The exit status is 0 when the command was done, 1 when it was refused or failed (also when\n"
     "the engine reported a failure, such as an aquarium it could not save), 2 for a wrong command\n"
     "line, and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
@@ -286,6 +289,16 @@ void explain_missing_set_up(const std::filesystem::path& engine_folder) {
                  (engine_folder / kSetUpProgram).c_str(), engine_folder.c_str());
 }
 
+// One engine runs per user at a time: when another holds the user's engine lock, say what to close.
+void explain_another_engine() {
+    const auto lock = plat::InstanceLock::try_acquire(lumarind_api::kEngineInstanceLockName);
+    if (lock.status() != plat::InstanceLock::Status::HeldElsewhere) return;
+    std::fprintf(stderr,
+                 "lumarind-host: one Lumarind engine runs per user at a time, and another is "
+                 "running (the Lumarind program or another lumarind-host, on any aquarium): close "
+                 "it, or let it finish, and try again\n");
+}
+
 // Like the program on its first start: a user not set up yet is set up by the set-up program of
 // the engine's own installation. False (with the reason told) when that failed.
 bool set_up_first_start(const std::filesystem::path& engine_folder) {
@@ -384,6 +397,7 @@ int with_engine(const std::string& engine_path, bool yes, int32_t language, Body
     const int32_t aquarium = register_engine(*api, pictures, language);
     if (aquarium == 0) {
         std::fprintf(stderr, "lumarind-host: the engine refused to start (its message above says why)\n");
+        explain_another_engine();
         explain_missing_set_up(engine_folder);
         return 1;
     }

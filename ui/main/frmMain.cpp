@@ -35,6 +35,7 @@
 #include "ui/main/frmToolBar.h"
 #include "ui/main/library_forms.h"
 #include "ui/main/program_settings.h"
+#include "ui/core/quiet_alerts.h"
 #include "ui/widgets/engine_window_widget.h"
 
 using lumarind_api::HOST_MSG_ALERT;
@@ -398,6 +399,10 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
             return form.ChildResult();
         }
         case HOST_MSG_ALERT: {
+            if (EngineAlertsQuiet()) {
+                return wp == kAlertBoxQuestionGoOn || wp == kAlertBoxQuestion ? kHostAnswerCancel
+                                                                              : kHostAnswerGoOn;
+            }
             const QString text = MessageText(lp);
             if (wp == kAlertBoxStop || wp == kAlertBoxStop + 1 || wp == kAlertBoxNote) {
                 const auto icon =

@@ -14,6 +14,7 @@
 #include "ui/core/event_guard.h"
 #include "ui/core/form_numbers.h"
 #include "ui/core/save_file_name.h"
+#include "ui/main/replace_tank.h"
 
 namespace ui {
 namespace {
@@ -21,7 +22,9 @@ namespace {
 QString AskSaveName(QWidget* owner) {
     return QFileDialog::getSaveFileName(
         owner, QString(), SaveDialogStart(frmNewAquarium::tr("名称未設定.lmn")),
-        AquariumFileFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+        AquariumFileFilter(), nullptr,
+        // The replace question is the program's own, saying what the file holds.
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
 }  // namespace
@@ -31,6 +34,7 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     ask_file_name = AskSaveName;
+    confirm_replace = ConfirmReplaceTank;
 
     const QSize screen = this->screen()->size();
     sizes_ = {{{screen.width(), screen.height(), QT_TR_NOOP("現在のモニター")},
@@ -169,7 +173,8 @@ void frmNewAquarium::OkAction() {
     for (;;) {
         const QString chosen = ask_file_name(this);
         if (chosen.isEmpty()) return;
-        const QString name = CheckSaveFileName(this, chosen, ".lmn", true);
+        const QString name = CheckSaveFileName(
+            this, chosen, ".lmn", [this](const QString& file) { return confirm_replace(this, file); });
         if (name.isEmpty()) continue;
         child_result_ = name + "|" + txtWidth->text() + "|" + txtHeight->text();
         accept();

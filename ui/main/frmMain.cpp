@@ -17,6 +17,7 @@
 #include "ui/core/form_text.h"
 #include "ui/core/list_access.h"
 #include "ui/core/loaded_forms.h"
+#include "ui/core/quiet_alerts.h"
 #include "ui/core/save_file_name.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
@@ -35,7 +36,6 @@
 #include "ui/main/frmToolBar.h"
 #include "ui/main/library_forms.h"
 #include "ui/main/program_settings.h"
-#include "ui/core/quiet_alerts.h"
 #include "ui/widgets/engine_window_widget.h"
 
 using lumarind_api::HOST_MSG_ALERT;

@@ -173,8 +173,9 @@ void frmNewAquarium::OkAction() {
     for (;;) {
         const QString chosen = ask_file_name(this);
         if (chosen.isEmpty()) return;
-        const QString name = CheckSaveFileName(
-            this, chosen, ".lmn", [this](const QString& file) { return confirm_replace(this, file); });
+        const QString name = CheckSaveFileName(this, chosen, ".lmn", [this](const QString& file) {
+            return confirm_replace(this, file);
+        });
         if (name.isEmpty()) continue;
         child_result_ = name + "|" + txtWidth->text() + "|" + txtHeight->text();
         accept();

@@ -27,8 +27,10 @@ ModalUser::Step Choose(const QString& path) {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY2(dialog != nullptr, qPrintable("not the save dialog: " + modal->objectName()));
-        dialog->selectFile(path);
-        // Save, once this step has returned: a question it raises is answered by the next step.
+        // Typed into the name box (selectFile leaves the box alone while it has the focus), then
+        // saved once this step has returned: a question the saving raises is answered by the next
+        // step.
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     };
 }
@@ -108,7 +110,8 @@ class ReplaceTankRealTest : public QObject {
             if (!c.yes) steps.push_back(CancelSaveDialog);
             ModalUser user(steps);
             form.findChild<QPushButton*>("OK")->click();
-            QVERIFY2(user.seen().size() >= 2, c.name);
+            QVERIFY2(user.seen().size() >= 2,
+                     qPrintable(QString(c.name) + ": " + form.ChildResult()));
             QCOMPARE(user.seen()[1].form, QString("QMessageBox"));
             const QString name = QFileInfo(c.file).fileName();
             QVERIFY2(user.seen()[1].text.startsWith(QString::fromUtf8("「") + name +

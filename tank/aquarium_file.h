@@ -19,6 +19,9 @@ constexpr i16 kAlertOutOfMemory = 1091;
 constexpr i16 kQuestionSaveFailed = 2012;  // go on although the tank could not be saved?
 constexpr i16 kQuestionFemaleEvents = 2023;
 constexpr i16 kNoteLoadFailed = 3011;
+// The write-back after an opening's catch-up failed: the tank opens either way, so nothing is
+// asked.
+constexpr i16 kNoteLoadSaveFailed = 3025;
 
 // Fills a newly created and opened aquarium file: marker, version, header, tank record, the
 // feeder, filter, heater and light templates of the engine's data file, fresh water for the tank

@@ -354,7 +354,7 @@ i16 Load_Aquarium() {
     // The new file's sync runs beside the rest of the load and the first turns of the worker,
     // which finishes the write-back; the file keeps its previous content, whole, until then.
     const i16 saved = Start_Load_Write_Back();
-    if (saved != 0) Report_Error(kQuestionSaveFailed, saved, 1);
+    if (saved != 0) Report_Error(kNoteLoadSaveFailed, saved, 0);
     if (caught_up != 0) return caught_up;
     After_Catch_Up();
     // A stage whose frames cannot be had was reported when the fish aged into it at load; the

@@ -159,7 +159,7 @@ i16 Start_Load_Write_Back() {
 void Finish_Load_Write_Back() {
     if (!g_load_write_back_pending) return;
     g_load_write_back_pending = false;
-    if (const i16 e = Finish_Save_All_Records(); e != 0) Report_Error(kQuestionSaveFailed, e, 1);
+    if (const i16 e = Finish_Save_All_Records(); e != 0) Report_Error(kNoteLoadSaveFailed, e, 0);
 }
 
 i16 Run_And_Start_Save() {

@@ -95,6 +95,7 @@ TEST_F(LoadFaults, AnOpeningWhoseWritesFail_StoresItsRecordsTogetherOrStopsWithA
             plat::FileFaults faults;
             (full_disk ? faults.fail_writes_from : faults.fail_write_at) = at;
             const int alerts = alerts_.shown;
+            const int noted = alerts_.noted;
             const int asked = alerts_.asked;
             const i16 r = open_with(faults);
             if (r == 0) Finish_Load_Write_Back();
@@ -104,9 +105,10 @@ TEST_F(LoadFaults, AnOpeningWhoseWritesFail_StoresItsRecordsTogetherOrStopsWithA
                 EXPECT_GT(alerts_.shown, alerts);
             }
             if (r == 0 && !stored) {
-                // The opening's write-back failed, which the keeper is told; the next one stores
-                // what the opening derived.
-                EXPECT_GT(alerts_.asked, asked) << "the failed write-back was not told";
+                // The opening's write-back failed, which the keeper is told (and not asked: the
+                // tank opens either way); the next one stores what the opening derived.
+                EXPECT_GT(alerts_.noted, noted) << "the failed write-back was not told";
+                EXPECT_EQ(alerts_.asked, asked) << "asked what the answer does not change";
                 EXPECT_EQ(Save_All_Records(), 0);
                 EXPECT_TRUE(together(stored));
                 EXPECT_TRUE(stored) << "opened, and what it derived is lost";

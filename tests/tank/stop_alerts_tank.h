@@ -1,5 +1,5 @@
-// A tank test that counts the stop alerts the engine shows while it runs, for tests in which a
-// failure must be told to the keeper.
+// A tank test that counts the stop alerts, notes and questions the engine shows while it runs,
+// for tests in which a failure must be told to the keeper.
 #pragma once
 
 #include "tests/tank/open_tank_fixture.h"
@@ -18,9 +18,11 @@ class StopAlertsTankTest : public OpenTankTest {
 
     struct StopAlerts : toolbox::HostServices {
         int shown = 0;
+        int noted = 0;
         int asked = 0;  // questions, each answered no
         i16 show_alert(i16 kind) override {
             if (kind == toolbox::kAlertKindStop) ++shown;
+            if (kind == toolbox::kAlertKindNote) ++noted;
             return 0;
         }
         bool ask_user(toolbox::AlertBox, const char*) override {

@@ -4,7 +4,9 @@
 # gravel and backdrop of the sample description and every shipped food and medicine, and the
 # shipped files stay as they were (they may be an installation's templates); the engine opens it
 # and draws it; no fish is eaten in its first month and none dies in its first week; fish fed once
-# eat within a minute; a description that names a missing item leaves the tank as it was.
+# eat within a minute; a description that names a missing item leaves the tank as it was. The
+# sample of the English edition (the edition the program starts in, as `make run` asks
+# lumarind-system-setup for it) holds the English edition's fish, their names English.
 #   sample_tank_test.sh BIN_DIR DATA_DIR SYSTEM_SETUP REZ RECIPE OUT_PNG
 set -uo pipefail
 bin=$1 data=$2 setup=$3 rez=$4 recipe=$5 out_png=$6
@@ -16,6 +18,7 @@ tank=$work/sample.lmn
 maker=$(dirname "$0")/../../tools/sample_tank/make_sample.sh
 shipped() { (cd "$data" && find items backdrops fish-types -type f -print0 | sort -z | xargs -0 sha256sum); }
 before=$(shipped)
+before_shipped=$before
 bash "$maker" "$tank" "$recipe" "$data" "$bin/lumarind-sample-tank" "${host[@]}" ||
   fail "making the sample"
 [ "$(shipped)" = "$before" ] || fail "making the sample changed the shipped items"
@@ -114,4 +117,34 @@ for args in "$work/none.lmn|$recipe|$data|$work/none.lmn: no such aquarium file"
   ! grep -q "filesystem error" "$work/err" || fail "a raw error: $(cat "$work/err")"
 done
 [ "$(md5sum < "$tank")" = "$before" ] || fail "a refused stocking changed the tank"
+
+# The edition the program starts in: the one set, else the locale's (ja: Japanese, else English).
+for row in "ja_JP.UTF-8||ja" "en_US.UTF-8||en" "C||en" "||en" "en_US.UTF-8|ja|ja" \
+           "ja_JP.UTF-8|en|en"; do
+  IFS='|' read -r locale set want <<<"$row"
+  root=$work/edition-root
+  rm -rf "$root" && mkdir -p "$root"
+  if [ -n "$set" ]; then
+    LUMARIND_SYSTEM_ROOT=$root "$setup" --edition "$set" >/dev/null 2>&1 || fail "--edition $set"
+  fi
+  got=$(env -u LC_ALL -u LC_MESSAGES LANG="$locale" LUMARIND_SYSTEM_ROOT="$root" \
+        "$setup" --print-edition) || fail "--print-edition"
+  [ "$got" = "$want" ] || fail "locale '$locale', edition set '$set': --print-edition $got"
+done
+
+# The English sample: its fish are the English edition's, named in English, and so are its foods.
+# The Japanese sample's fish are named in Japanese.
+has_japanese() { LC_ALL=C grep -q '[^ -~]'; }
+mkdir -p "$work/engine/en"
+cp "$bin/en/lumarind.rez" "$work/engine/en/"
+bash "$maker" --edition en "$work/english.lmn" "$recipe" "$data" "$bin/lumarind-sample-tank" \
+  "${host[@]}" || fail "making the English sample"
+[ "$(shipped)" = "$before_shipped" ] || fail "making the English sample changed the shipped items"
+english=$("${host[@]}" --lang en list "$work/english.lmn" 2 100 2>/dev/null | cut -f3)
+[ "$(wc -l <<<"$english")" = "$species" ] || fail "the English sample lists $english"
+! has_japanese <<<"$english" || fail "the English sample's fish are named $english"
+foods=$("${host[@]}" --lang en list "$work/english.lmn" 9 100 2>/dev/null | cut -f3)
+[ -n "$foods" ] && ! has_japanese <<<"$foods" || fail "the English sample's foods: $foods"
+japanese=$("${host[@]}" list "$tank" 2 100 2>/dev/null | cut -f3)
+has_japanese <<<"$japanese" || fail "the Japanese sample's fish are named $japanese"
 echo "sample tank: ok"

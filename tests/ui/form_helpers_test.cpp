@@ -107,35 +107,32 @@ class FormHelpersTest : public QObject {
                  QStringList({QString::fromUtf8("水槽ファイル (*.lmn)"), "All Files (*)"}));
     }
 
-    // The extension is added to a name without one; an existing file asks before it is replaced;
-    // a missing folder is refused with its message.
+    // The extension is added to a name without one; an existing file is the caller's to accept or
+    // refuse, asked by its full name; a missing folder is refused with its message.
     void check_save_file_name() {
         QTemporaryDir dir;
         const QString base = dir.path() + "/tank";
-        QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), base + ".lmn");
+        QStringList asked;
+        const auto answer = [&asked](bool yes) {
+            return [&asked, yes](const QString& file) {
+                asked << file;
+                return yes;
+            };
+        };
+        QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", answer(false)), base + ".lmn");
+        QCOMPARE(asked, QStringList());
         std::ofstream((base + ".lmn").toStdString()) << "x";
-        {
-            QString title;
-            ModalUser user({[&title](QWidget* modal) {
-                title = modal->windowTitle();
-                ModalUser::Press(QMessageBox::No)(modal);
-            }});
-            QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), QString());
-            QCOMPARE(user.seen().size(), size_t{1});
-            QVERIFY(user.seen()[0].text.contains(QString::fromUtf8("入れ替えますか？")));
-            QCOMPARE(title, QString::fromUtf8("水槽名をつけてください"));
-        }
-        {
-            ModalUser user({ModalUser::Press(QMessageBox::Yes)});
-            QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", true), base + ".lmn");
-        }
-        QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", false), base + ".lmn");
+        QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", answer(false)), QString());
+        QCOMPARE(ui::CheckSaveFileName(nullptr, base + ".lmn", ".lmn", answer(true)),
+                 base + ".lmn");
+        QCOMPARE(asked, QStringList({base + ".lmn", base + ".lmn"}));
+        QCOMPARE(ui::CheckSaveFileName(nullptr, base, ".lmn", nullptr), base + ".lmn");
         // A dot in a folder's name is not an extension.
         QVERIFY(QDir(dir.path()).mkdir("a.b"));
-        QCOMPARE(ui::CheckSaveFileName(nullptr, dir.path() + "/a.b/tank", ".lmn", true),
+        QCOMPARE(ui::CheckSaveFileName(nullptr, dir.path() + "/a.b/tank", ".lmn", nullptr),
                  dir.path() + "/a.b/tank.lmn");
         ModalUser user({ModalUser::Press(QMessageBox::Ok)});
-        QCOMPARE(ui::CheckSaveFileName(nullptr, dir.path() + "/gone/tank", ".lmn", true),
+        QCOMPARE(ui::CheckSaveFileName(nullptr, dir.path() + "/gone/tank", ".lmn", nullptr),
                  QString());
         QVERIFY(user.seen().at(0).text.endsWith(QString::fromUtf8("このパスは正しくありません")));
     }

@@ -3,10 +3,12 @@
 // Quit; the splash, the welcome window and About show the version the tools print.
 #include <QEventLoop>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "engine/lumarind_api.h"
 #include "tests/ui/installed_engine.h"
@@ -123,6 +125,65 @@ class StartUpTest : public QObject {
         QVERIFY(!splash_under_message);
         if (running_copy) QTRY_COMPARE(come_forward, 1);
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
+    }
+
+    // A termination signal while a message of the start waits for its OK (the second copy's, the
+    // ledger file's, the missing engine's, the first start's note) closes the message and ends
+    // the start, as the signal ends the running program.
+    void signal_ends_a_message_of_the_start_data() {
+        QTest::addColumn<QString>("command_line");
+        QTest::addColumn<bool>("running_copy");
+        QTest::addColumn<bool>("engine_installed");
+        QTest::addColumn<bool>("first_start");
+        QTest::addColumn<ui::StartRefusal>("refusal");
+        QTest::newRow("second copy") << "" << true << true << false << ui::StartRefusal::SecondCopy;
+        QTest::newRow("ledger file")
+            << "/tanks/lumarind.ljn" << false << true << false << ui::StartRefusal::LedgerFile;
+        QTest::newRow("no engine")
+            << "" << false << false << false << ui::StartRefusal::MissingEngine;
+        QTest::newRow("first start") << "" << false << true << true << ui::StartRefusal::Stopped;
+    }
+
+    void signal_ends_a_message_of_the_start() {
+        QFETCH(QString, command_line);
+        QFETCH(bool, running_copy);
+        QFETCH(bool, engine_installed);
+        QFETCH(bool, first_start);
+        QFETCH(ui::StartRefusal, refusal);
+        if (engine_installed) {
+            Install();
+        } else {
+            ui::WriteProgramSetting(ui::kPathSettingName, root_->path().toStdString());
+        }
+        ui::SingleInstance::Outcome outcome;
+        QString error;
+        std::unique_ptr<ui::SingleInstance> first;
+        if (running_copy) first = ui::SingleInstance::claim(outcome, error);
+        int shown = 0;
+        bool left_waiting = false;
+        {
+            ui::Program program;
+            ui::QuitOnTerminationSignals(program);
+            if (first_start) program.first_start_notice = "set up";
+            program.tell_user = [&](const QString& text) {
+                ++shown;
+                QMessageBox box(QMessageBox::Information, "LUMARIND", text, QMessageBox::Ok);
+                // Never left open for good: a box still there at the limit fails the test.
+                QTimer::singleShot(kEventLimitMs, &box, [&] {
+                    left_waiting = true;
+                    box.accept();
+                });
+                QTimer::singleShot(0, [] { raise(SIGTERM); });
+                box.exec();
+            };
+            const auto result = program.Start(command_line);
+            QVERIFY(result.has_value());
+            QCOMPARE(*result, refusal);
+            QVERIFY(program.session() == nullptr);
+            QVERIFY(!SplashShown());
+        }
+        QCOMPARE(shown, 1);
+        QVERIFY2(!left_waiting, "the message waited for its OK after the signal");
     }
 
     // The real engine: registered, the splash, then the welcome window (no aquarium named);

@@ -12,6 +12,7 @@
 #include "model/files/install_folder.h"
 #include "model/files/ledger_files.h"
 #include "platform/file.h"
+#include "platform/locale_language.h"
 #include "platform/module.h"
 #include "platform/settings.h"
 #include "platform/system_root.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lumarind-system-setup [--edition ja|en] [--restock] [ENGINE_FOLDER[;FOLDER...]]\n"
+    "       lumarind-system-setup --print-edition\n"
     "\n"
     "Sets Lumarind up for this user: creates the global data file when it is missing and, given\n"
     "ENGINE_FOLDER (the folder that holds Lumarind.so, e.g. /usr/local/lib/lumarind; more\n"
@@ -47,6 +49,8 @@ constexpr const char* kUsage =
     "                   Japanese\n"
     "  --restock        copies the shipped item files that the stock lacks again (a file the\n"
     "                   stock holds is never replaced)\n"
+    "  --print-edition  prints the edition the program starts in (ja or en: the one set, else\n"
+    "                   the locale's) and sets nothing up\n"
     "  -h, --help       prints this text\n"
     "  --version        prints the version\n";
 
@@ -57,6 +61,20 @@ struct EditionItems {
     bool english;
 };
 constexpr EditionItems kEditionItems[] = {{"items", false}, {"en/items", true}};
+
+// The edition the program starts in: the user's setting, else the one its first start takes from
+// the locale.
+std::string_view program_edition() {
+    const auto key =
+        plat::SettingsKey::open(plat::SettingsHive::CurrentUser, files::kProgramSettingsKey);
+    const auto set = key ? key->read_text(lumarind_api::kEditionSettingName) : std::nullopt;
+    if (set) {
+        return *set == lumarind_api::kEditionEnglish ? lumarind_api::kEditionEnglish
+                                                     : lumarind_api::kEditionJapanese;
+    }
+    return plat::messages_locale_is_japanese() ? lumarind_api::kEditionJapanese
+                                               : lumarind_api::kEditionEnglish;
+}
 
 int usage_error(const std::string& problem) {
     std::fprintf(stderr, "lumarind-system-setup: %s\n%s", problem.c_str(), kUsage);
@@ -156,6 +174,11 @@ int main(int argc, char** argv) {
                 return usage_error("--edition needs ja or en");
             }
             edition = args[++i];
+        } else if (arg == "--print-edition") {
+            if (args.size() != 1) return usage_error("--print-edition takes nothing else");
+            std::printf("%.*s\n", static_cast<int>(program_edition().size()),
+                        program_edition().data());
+            return 0;
         } else if (arg == "--restock") {
             restock = true;
         } else if (arg.rfind("-", 0) == 0) {

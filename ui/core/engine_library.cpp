@@ -64,18 +64,21 @@ std::optional<EngineLibrary> LoadEngineLibrary(std::string& error) {
 bool EngineSession::open(const char* path) {
     if (library_.api.Open(aquarium_, path) == 0) return false;
     aquarium_open_ = true;
+    aquarium_path_ = path;
     return true;
 }
 
 bool EngineSession::create(const char* path, int32_t width, int32_t height) {
     if (library_.api.New(aquarium_, path, width, height) == 0) return false;
     aquarium_open_ = true;
+    aquarium_path_ = path;
     return true;
 }
 
 bool EngineSession::close() {
     if (library_.api.Close(aquarium_) != 1) return false;
     aquarium_open_ = false;
+    aquarium_path_.clear();
     return true;
 }
 
@@ -91,6 +94,7 @@ void EngineSession::unregister() {
     library_.api.UnRegister(aquarium_);
     aquarium_ = 0;
     aquarium_open_ = false;
+    aquarium_path_.clear();
 }
 
 void EngineSession::end() {

@@ -59,6 +59,8 @@ class EngineSession {
         return aquarium_ != 0 && routine != nullptr ? routine(aquarium_, args...) : 0;
     }
     bool open_aquarium() const { return aquarium_open_; }
+    // The path the open aquarium was opened or made with (empty when none is open).
+    const std::string& aquarium_path() const { return aquarium_path_; }
     // Open, New and Close of the aquarium file: true when the engine did it, and the session then
     // knows whether an aquarium is open (end() closes it).
     bool open(const char* path);
@@ -76,6 +78,7 @@ class EngineSession {
     EngineLibrary library_;
     int32_t aquarium_;
     bool aquarium_open_ = false;
+    std::string aquarium_path_;
     bool ended_ = false;  // the library is unloaded: nothing can be registered again
 };
 

@@ -20,10 +20,9 @@ QString InvalidPathText(const QString& path) {
 }
 
 QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& extension,
-                          bool confirm) {
+                          const std::function<bool(const QString&)>& may_replace) {
     QString full = name;
-    const bool has_extension = FileTitle(name).contains('.');
-    if (!has_extension) full += extension;
+    if (!FileTitle(name).contains('.')) full += extension;
     const std::filesystem::path path(full.toStdString());
     std::error_code ec;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -36,16 +35,7 @@ QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& ex
         QMessageBox::information(owner, "LUMARIND", QString::fromStdString(ec.message()));
         return QString();
     }
-    if (!has_extension && exists && confirm) {
-        const auto answer = QMessageBox::question(
-            owner, QCoreApplication::translate("ui::SaveFileName", "水槽名をつけてください"),
-            full + "\n" +
-                QCoreApplication::translate("ui::SaveFileName",
-                                            "このファイルは既に存在しています") +
-                "\n" + QCoreApplication::translate("ui::SaveFileName", "入れ替えますか？"),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) return QString();
-    }
+    if (exists && may_replace && !may_replace(full)) return QString();
     return full;
 }
 

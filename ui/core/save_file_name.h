@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -12,11 +13,11 @@ QString AquariumFileFilter();
 // The message for a path that cannot be used: the path, then why.
 QString InvalidPathText(const QString& path);
 
-// The name to save to: `extension` appended when the file name has no '.', and, when `confirm`
-// is set and the file exists, the user's leave to replace it. Empty when the user refused or the
-// folder does not exist (after saying so in a message box owned by `owner`).
+// The name to save to: `extension` appended when the file name has no '.', and, when the file
+// exists and `may_replace` is given, its answer for that name (false: refused). Empty when it
+// refused or the folder does not exist (after saying so in a message box owned by `owner`).
 QString CheckSaveFileName(QWidget* owner, const QString& name, const QString& extension,
-                          bool confirm);
+                          const std::function<bool(const QString&)>& may_replace);
 
 // The save dialogs start in the folder of the aquarium opened or made last: the keeper's tanks and
 // the fish files written from them lie there.

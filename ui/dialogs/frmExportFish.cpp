@@ -136,7 +136,7 @@ void frmExportFish::ExportAction() {
     while (name.isEmpty()) {
         const QString answer = ask_file_name(this);
         if (answer.isEmpty()) return;  // cancelled: the lock goes with `lock`
-        name = CheckSaveFileName(this, answer, ".fsh", false);
+        name = CheckSaveFileName(this, answer, ".fsh", nullptr);
     }
     if (kind == 0 || id.isEmpty()) {
         AquariumFishList->setFocus();

@@ -17,6 +17,7 @@
 #include "ui/core/form_text.h"
 #include "ui/core/list_access.h"
 #include "ui/core/loaded_forms.h"
+#include "ui/core/quiet_alerts.h"
 #include "ui/core/save_file_name.h"
 #include "ui/dialogs/frmChangeWater.h"
 #include "ui/dialogs/frmDrugSetup.h"
@@ -398,6 +399,10 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
             return form.ChildResult();
         }
         case HOST_MSG_ALERT: {
+            if (EngineAlertsQuiet()) {
+                return wp == kAlertBoxQuestionGoOn || wp == kAlertBoxQuestion ? kHostAnswerCancel
+                                                                              : kHostAnswerGoOn;
+            }
             const QString text = MessageText(lp);
             if (wp == kAlertBoxStop || wp == kAlertBoxStop + 1 || wp == kAlertBoxNote) {
                 const auto icon =
@@ -410,6 +415,7 @@ intptr_t frmMain::SubClassAquarium_WndMessage(uint32_t msg, uintptr_t wp, intptr
                 RestoreMain(this);
                 frmError form(this, text);
                 ShowChildForm(this, &form, true);
+                if (form.ChildResult() != 1) ++questionsDeclined_;
                 return form.ChildResult();
             }
             return 0;
@@ -530,23 +536,39 @@ void frmMain::NewAquarium(QString text) {
     ShowChildForm(this, &form, true);
 }
 
+frmMain::CloseOutcome frmMain::CloseTank(bool toolbar) {
+    const int declined = questionsDeclined_;
+    if (session_->close()) return CloseOutcome::Closed;
+    // The toolbar went with the other forms; the tank stays, and so does the toolbar.
+    if (toolbar && !items_["mnuToolBar"]->isChecked()) mnuToolbar_Click();
+    return questionsDeclined_ != declined ? CloseOutcome::KeptByKeeper : CloseOutcome::Refused;
+}
+
 void frmMain::CloseAquariumSub() {
+    const bool toolbar = items_["mnuToolBar"]->isChecked();
     UnloadFormsExcept(this, maxMain_);
     if (isMaximized() || isFullScreen()) showNormal();
     items_["mnuDisplayFullscreen"]->setChecked(false);
     if (!items_["mnuMenuBar"]->isChecked()) mnuMenuBar_Click();
     if (session_ == nullptr || !session_->open_aquarium()) return;
-    if (!session_->close()) return;
+    // A close the engine refused (the keeper kept the tank, or its lock was busy) leaves it open.
+    if (CloseTank(toolbar) != CloseOutcome::Closed) return;
     SetAquariumCaption(QString());
     SetMenuBar();
     SizeMainWindow();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (AquariumOpen()) {
-        WriteProgramSetting(kToolBarSetting, items_["mnuToolBar"]->isChecked() ? "yes" : "no");
-    }
+    const bool toolbar = items_["mnuToolBar"]->isChecked();
+    if (AquariumOpen()) WriteProgramSetting(kToolBarSetting, toolbar ? "yes" : "no");
     UnloadFormsExcept(this, maxMain_);
+    // The keeper who answers Cancel to a failed save keeps the tank and the program: ending the
+    // engine now would close the tank anyway, unsaved.
+    if (session_ != nullptr && session_->open_aquarium() &&
+        CloseTank(toolbar) == CloseOutcome::KeptByKeeper) {
+        event->ignore();
+        return;
+    }
     maxMain_->hide();
     // Close (the aquarium is saved), UnRegister and the library's unloading, in that order.
     if (session_ != nullptr) session_->end();

@@ -108,6 +108,12 @@ class frmMain : public QMainWindow, public ToolBarOwner {
     intptr_t SetupProgress(uintptr_t step);
     intptr_t LedgerFile(bool save, intptr_t lp);
     bool ToolbarMemory();
+    // Asks the engine to close the tank; a tank left open gets its toolbar back when `toolbar`
+    // (it was shown before the forms were unloaded). KeptByKeeper: the
+    // keeper declined a question of the engine's while it closed (a failed save, and they chose
+    // to keep the tank open); Refused: the engine refused for another reason (its lock busy).
+    enum class CloseOutcome { Closed, KeptByKeeper, Refused };
+    CloseOutcome CloseTank(bool toolbar);
     void ShowPopup();
     void OwnLoadedFormsBy(QWidget* owner);
     // Opens a dialog of the care menu, modal, owned by this window.
@@ -127,6 +133,8 @@ class frmMain : public QMainWindow, public ToolBarOwner {
     QPointer<frmSetupTank> setup_;
     // True while the aquarium being set up is a new one (its first set-up plays a sound).
     bool creatingAquarium_ = false;
+    // The engine's questions the keeper has answered with anything but OK.
+    int questionsDeclined_ = 0;
     EngineSession* session_ = nullptr;
 };
 

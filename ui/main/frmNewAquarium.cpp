@@ -18,6 +18,7 @@
 #include "ui/core/event_guard.h"
 #include "ui/core/form_numbers.h"
 #include "ui/core/save_file_name.h"
+#include "ui/main/replace_tank.h"
 
 namespace ui {
 namespace {
@@ -25,7 +26,9 @@ namespace {
 QString AskSaveName(QWidget* owner) {
     return QFileDialog::getSaveFileName(
         owner, QString(), SaveDialogStart(frmNewAquarium::tr("名称未設定.lmn")),
-        AquariumFileFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+        AquariumFileFilter(), nullptr,
+        // The replace question is the program's own, saying what the file holds.
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
 // The frame a window manager puts around `window` (its title bar and borders); nothing while the
@@ -62,6 +65,7 @@ frmNewAquarium::frmNewAquarium(QWidget* owner)
                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setStyleSheet("QDialog { background: white; }");
     ask_file_name = AskSaveName;
+    confirm_replace = ConfirmReplaceTank;
 
     // "Current screen": the largest tank that the main window shows whole on this screen.
     const QSize fitting = TankFittingScreen(owner, this);
@@ -201,7 +205,9 @@ void frmNewAquarium::OkAction() {
     for (;;) {
         const QString chosen = ask_file_name(this);
         if (chosen.isEmpty()) return;
-        const QString name = CheckSaveFileName(this, chosen, ".lmn", true);
+        const QString name = CheckSaveFileName(this, chosen, ".lmn", [this](const QString& file) {
+            return confirm_replace(this, file);
+        });
         if (name.isEmpty()) continue;
         child_result_ = name + "|" + txtWidth->text() + "|" + txtHeight->text();
         accept();

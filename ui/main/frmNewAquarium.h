@@ -25,6 +25,9 @@ class frmNewAquarium : public FormDialog {
 
     // The save dialog; replaceable so that tests can answer it. Empty: cancelled.
     std::function<QString(QWidget*)> ask_file_name;
+    // Asked when the chosen file exists: whether it may be replaced (the keeper told what it
+    // holds); true for yes.
+    std::function<bool(QWidget*, const QString&)> confirm_replace;
 
     static constexpr int kMinSide = 250;
     static constexpr int kMaxSide = 2000;

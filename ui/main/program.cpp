@@ -35,6 +35,7 @@ QString RefusalMessage(StartRefusal refusal) {
                 "セットアッププログラムを再実行してください。");
         case StartRefusal::RegisterRefused:
         case StartRefusal::LockFailed:
+        case StartRefusal::Stopped:
             break;
     }
     return QString();
@@ -67,15 +68,15 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
     QString lock_error;
     instance_ = SingleInstance::claim(outcome, lock_error);
     if (outcome == SingleInstance::Outcome::SecondCopy) {
-        tell_user(RefusalMessage(StartRefusal::SecondCopy));
+        Tell(RefusalMessage(StartRefusal::SecondCopy));
         return StartRefusal::SecondCopy;
     }
     if (outcome == SingleInstance::Outcome::Failed) {
-        tell_user("LUMARIND: " + lock_error);
+        Tell("LUMARIND: " + lock_error);
         return StartRefusal::LockFailed;
     }
     if (IsLedgerFile(command_line)) {
-        tell_user(RefusalMessage(StartRefusal::LedgerFile));
+        Tell(RefusalMessage(StartRefusal::LedgerFile));
         return StartRefusal::LedgerFile;
     }
 
@@ -94,14 +95,18 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
     splash_ = new frmAbout(nullptr, true);
     connect(splash_, &QDialog::finished, this, &Program::SplashClosed);
     ShowChildForm(nullptr, splash_, false);
-    if (!first_start_notice.isEmpty()) tell_user(first_start_notice);
+    if (!first_start_notice.isEmpty()) Tell(first_start_notice);
+    if (stop_requested_) {
+        splash_->hide();
+        return StartRefusal::Stopped;
+    }
 
     std::string error;
     auto library = LoadEngineLibrary(error);
     if (!library) {
         std::fprintf(stderr, "lumarind: %s\n", error.c_str());
         splash_->hide();
-        tell_user(RefusalMessage(StartRefusal::MissingEngine));
+        Tell(RefusalMessage(StartRefusal::MissingEngine));
         return StartRefusal::MissingEngine;
     }
     // Register already sends messages (set-up, alerts) to the pictures, which answer them.
@@ -121,7 +126,41 @@ std::optional<StartRefusal> Program::Start(const QString& command_line) {
         // deleted only after the loop ends, and would stay loaded for the whole run.
         QTimer::singleShot(0, splash_, &QWidget::close);
     }
+    started_ = true;
+    // A signal that came while the start was under way ends the program once its loop runs.
+    if (stop_requested_) {
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Program::Quit);
+    }
     return std::nullopt;
+}
+
+void Program::Tell(const QString& text) {
+    if (!stop_requested_) tell_user(text);
+}
+
+void Program::Stop() {
+    if (started_) {
+        Quit();
+        return;
+    }
+    // Before the main loop runs a message or dialog of the start waits for its answer inside the
+    // start: it goes now, and so does any that the start shows afterwards.
+    if (!stop_requested_) qApp->installEventFilter(this);
+    stop_requested_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isModal()) window->close();
+    }
+}
+
+bool Program::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window != nullptr && window->isWindow() && window->isModal()) {
+            QTimer::singleShot(0, window, &QWidget::close);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Program::SplashClosed() {
@@ -150,11 +189,12 @@ void OnTerminationSignal(int) {
 void QuitOnTerminationSignals(Program& program) {
     if (g_signal_pipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_pipe) != 0) return;
     auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, &program);
-    QObject::connect(notifier, &QSocketNotifier::activated, &program, [&program, notifier] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &program, [&program] {
         char byte;
         [[maybe_unused]] const ssize_t got = read(g_signal_pipe[0], &byte, 1);
-        notifier->setEnabled(false);
-        program.Quit();
+        // Stays armed: a program whose keeper kept the tank open (its save failed) ends at the
+        // next signal as at the next Exit.
+        program.Stop();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

@@ -22,7 +22,15 @@ class frmAbout;
 class frmMain;
 
 // Why the program ended before its main window was up.
-enum class StartRefusal { SecondCopy, LedgerFile, MissingEngine, RegisterRefused, LockFailed };
+// Stopped: a termination signal came before the engine was loaded.
+enum class StartRefusal {
+    SecondCopy,
+    LedgerFile,
+    MissingEngine,
+    RegisterRefused,
+    LockFailed,
+    Stopped
+};
 
 // The message the user sees for a refusal (empty: the engine has shown its own).
 QString RefusalMessage(StartRefusal refusal);
@@ -49,6 +57,10 @@ class Program : public QObject {
 
     // Ends the program: the aquarium closed, the engine unregistered, the event loop left.
     void Quit();
+    // A termination signal: Quit once the program runs; during the start, every message or
+    // dialog shown before the main loop is closed (none waits for an answer) and the program
+    // ends where the start stands.
+    void Stop();
 
     frmMain* main_form() const { return main_.get(); }
     EngineSession* session() const { return session_.get(); }
@@ -56,8 +68,13 @@ class Program : public QObject {
   signals:
     void finished();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void SplashClosed();
+    // Tells the user `text` unless a signal is ending the program.
+    void Tell(const QString& text);
 
     QtDialogs dialogs_;
     plat::DialogHook* previous_dialogs_ = nullptr;
@@ -66,9 +83,12 @@ class Program : public QObject {
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<EngineSession> session_;
     QPointer<frmAbout> splash_;
+    // Start has finished: the program's loop runs (or is about to).
+    bool started_ = false;
+    bool stop_requested_ = false;
 };
 
-// Closes the program cleanly (as Quit) on SIGTERM, SIGINT or SIGHUP.
+// Ends the program cleanly on SIGTERM, SIGINT or SIGHUP (Program::Stop), at every signal.
 void QuitOnTerminationSignals(Program& program);
 
 }  // namespace ui

@@ -73,6 +73,25 @@ Run the set-up program again.</translation>
     </message>
 </context>
 <context>
+    <name>ui::ReplaceTank</name>
+    <message>
+        <source>「%1」は既にあります。新しい水槽で置き換えると、その中身はすべて失われ、元に戻せません。
+置き換えますか？</source>
+        <translation>&quot;%1&quot; already exists. Replacing it with a new aquarium loses everything it holds, for good.
+Replace it?</translation>
+    </message>
+    <message>
+        <source>「%1」には魚 %2 匹と卵 %3 組がいます。新しい水槽で置き換えると、このファイルとその魚と卵はすべて失われ、元に戻せません。
+置き換えますか？</source>
+        <translation>&quot;%1&quot; holds fish: %2, clutches of eggs: %3. Replacing it with a new aquarium loses this file with its fish and eggs, for good.
+Replace it?</translation>
+    </message>
+    <message>
+        <source>水槽名をつけてください</source>
+        <translation>Name the Aquarium</translation>
+    </message>
+</context>
+<context>
     <name>ui::SaveFileName</name>
     <message>
         <source>水槽ファイル (*.lmn);;All Files (*)</source>
@@ -81,18 +100,6 @@ Run the set-up program again.</translation>
     <message>
         <source>このパスは正しくありません</source>
         <translation>This path is not valid.</translation>
-    </message>
-    <message>
-        <source>水槽名をつけてください</source>
-        <translation>Name the Aquarium</translation>
-    </message>
-    <message>
-        <source>このファイルは既に存在しています</source>
-        <translation>This file already exists.</translation>
-    </message>
-    <message>
-        <source>入れ替えますか？</source>
-        <translation>Replace it?</translation>
     </message>
 </context>
 <context>

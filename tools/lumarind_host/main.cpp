@@ -153,9 +153,11 @@ constexpr const char* kUsage =
     "The exit status is 0 when the command was done, 1 when it was refused or failed (also when\n"
     "the engine reported a failure, such as an aquarium it could not save), 2 for a wrong command\n"
     "line, and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
-    "aquarium is closed. An import, export or new that the engine stored is done (0) even when\n"
-    "the engine also reports a failure, such as the aquarium not saved at closing: the failure\n"
-    "is told after it.\n";
+    "aquarium is closed. A change that the engine stored at once is done (0) even when the\n"
+    "engine also reports a failure, such as the aquarium not saved at closing: the failure is\n"
+    "told after it. Stored at once are a new aquarium, an export, an import (except more stock\n"
+    "of a food or medicine the tank already has) and a name or memo given by set; every other\n"
+    "change is stored by the save at closing.\n";
 
 constexpr const char* kUsageHint = "Try 'lumarind-host --help' for the commands and options.\n";
 
@@ -180,6 +182,10 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
             [&] { return (count = api.ListCount(aquarium, source, list_kind)) > 0; },
             std::chrono::seconds(1));
     }
+    // A food or medicine the tank lacks is stored as a new entry at once; one it has only gets
+    // more stock, which the aquarium's save at closing stores.
+    const bool stock_only = kind == lumarind_api::kListFood || kind == lumarind_api::kListDrug;
+    const int32_t entries_before = stock_only ? api.ListCount(aquarium, 0, list_kind) : 0;
     std::string refusal;
     if (index >= count) {
         refusal = item_file + " holds " + std::to_string(count) + " item(s) of kind " +
@@ -196,7 +202,7 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
         return 1;
     }
     g_done_text = "import done";
-    g_change_stored = true;
+    g_change_stored = !stock_only || api.ListCount(aquarium, 0, list_kind) > entries_before;
     return 0;
 }
 
@@ -240,6 +246,16 @@ int export_item(const driver::EngineApi& api, int32_t aquarium, long kind, long 
     g_done_text = "export done";
     g_change_stored = true;
     return 0;
+}
+
+// Whether the engine writes the setting into the aquarium file when it takes it: the name and the
+// memo of the tank, a fish, a clutch or a plant live in the item's own record, written at once;
+// every other setting is stored by the aquarium's save at closing.
+bool stored_when_set(long kind, long detail) {
+    if (detail != lumarind_api::kDetailName && detail != lumarind_api::kDetailMemo) return false;
+    if (kind == lumarind_api::kListTank) return detail == lumarind_api::kDetailMemo;
+    return kind == lumarind_api::kListFish || kind == lumarind_api::kListEgg ||
+           kind == lumarind_api::kListPlant;
 }
 
 // SECONDS of the engine's clock as the real time they last.
@@ -666,6 +682,7 @@ int main(int argc, char** argv) {
                     driver::set_list_detail(api, aquarium, kind, index, detail, args[5]);
                 if (status != 0) std::fprintf(stderr, "lumarind-host: set refused\n");
                 g_done_text = "set done";
+                g_change_stored = status == 0 && stored_when_set(kind, detail);
                 return status;
             });
     }

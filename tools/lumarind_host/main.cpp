@@ -567,10 +567,13 @@ int main(int argc, char** argv) {
         return with_engine(
             engine_path, yes, language,
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
-                driver::HostPictures&) {
+                driver::HostPictures& pictures) {
                 const int32_t made = api.New(aquarium, args[1].c_str(), width, height);
                 if (made == 0) {
-                    std::fprintf(stderr, "lumarind-host: New refused\n");
+                    std::fprintf(stderr, "lumarind-host: New refused (%s)\n",
+                                 pictures.failures().empty()
+                                     ? "the engine gave no reason"
+                                     : "the engine's message above says why");
                     return 1;
                 }
                 g_done_text = "New done";

@@ -237,8 +237,8 @@ i16 load_fish_and_eggs() {
     // carried clutches and young find their father again.
     Relink_Egg_Guards();
     Relink_Guarding_Fish();
-    if (Init_Female_Fish_Events() != 0 &&
-        Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
+    if (const i16 e = Init_Female_Fish_Events();
+        e != 0 && Report_Error(kQuestionFemaleEvents, e, 0) == kCodeStopped) {
         return kCodeStopped;
     }
     Place_Resting_Fish();

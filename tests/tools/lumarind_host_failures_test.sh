@@ -71,24 +71,29 @@ fish=$("${host[@]}" info "$work/t.lmn" | sed -n 's/^fish \([0-9]*\),.*/\1/p')
 [ "$fish" = 3 ] || { echo "FAILED: the tank holds $fish fish, not 3"; failures=$((failures + 1)); }
 expect 1 "not done: the engine reported a failure" "${renames[@]}" run "$work/t.lmn" 0
 
-# What each command says while the aquarium's save fails is what the file holds afterwards: a new
-# food or medicine, a name and a memo are stored at once; more stock of a food or medicine the
-# tank has, and the speed, only by the save.
-# Columns: exit, phrase, command, then a list query and what it must print afterwards.
+# What each command says while the aquarium's save fails is what the file holds afterwards. A
+# new food or medicine, a name and a memo are stored at once; more stock of a food or medicine
+# the tank has, and the speed, by the save: not at all when its renames fail, in place (the stock
+# here) on a full disk.
+# Columns: the fault, exit, phrase, command, then a list query and what it must print afterwards.
 cp "$data/items/foods/flakes.fd" "$data/items/medicines/minerals.med" "$work/"
 stored_cases=(
-  "0|import done: stored|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	600"
-  "1|not done|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	600"
-  "0|import done: stored|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	100"
-  "1|not done|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	100"
-  "0|set done: stored|set $work/t.lmn 2 0 100 Nemo|2 100|0	100	Nemo"
-  "0|set done: stored|set $work/t.lmn 1 0 101 Memo|1 101|0	101	Memo"
-  "1|not done|set $work/t.lmn 1 0 502 5|1 502|0	502	1"
+  "renames|0|import done: stored|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	600"
+  "renames|1|not done|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	600"
+  "full|0|import done: stored|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	1200"
+  "renames|0|import done: stored|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	100"
+  "renames|1|not done|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	100"
+  "full|0|import done: stored|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	200"
+  "renames|0|set done: stored|set $work/t.lmn 2 0 100 Nemo|2 100|0	100	Nemo"
+  "full|1|set refused|set $work/t.lmn 2 0 100 Dory|2 100|0	100	Nemo"
+  "renames|0|set done: stored|set $work/t.lmn 1 0 101 Memo|1 101|0	101	Memo"
+  "renames|1|not done|set $work/t.lmn 1 0 502 5|1 502|0	502	1"
 )
 for case in "${stored_cases[@]}"; do
-  IFS='|' read -r status phrase command query held <<<"$case"
+  IFS='|' read -r fault status phrase command query held <<<"$case"
+  if [ "$fault" = full ]; then runner=("${full[@]}"); else runner=("${renames[@]}"); fi
   # shellcheck disable=SC2086
-  expect "$status" "$phrase" "${renames[@]}" $command
+  expect "$status" "$phrase" "${runner[@]}" $command
   # shellcheck disable=SC2086
   now=$("${host[@]}" list "$work/t.lmn" $query 2>/dev/null)
   [[ $now == *"$held"* ]] ||

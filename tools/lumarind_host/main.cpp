@@ -4,16 +4,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/disk/item_records.h"
 #include "model/files/ledger_files.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -42,6 +45,9 @@ std::string g_done_text;
 // The engine stored the command's own change in the files (an item imported or exported, a new
 // tank made): the command is done whatever fails after it, such as the aquarium's save at closing.
 bool g_change_stored = false;
+// What the command reads from the aquarium file once the engine has closed it (whether its
+// change was stored), when it needs to.
+std::function<void()> g_after_close;
 // The termination signal (SIGTERM, SIGINT, SIGHUP) that asked us to stop; 0 while none did.
 volatile std::sig_atomic_t g_stop_signal = 0;
 
@@ -155,16 +161,30 @@ constexpr const char* kUsage =
     "line, and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
     "aquarium is closed. A change that the engine stored at once is done (0) even when the\n"
     "engine also reports a failure, such as the aquarium not saved at closing: the failure is\n"
-    "told after it. Stored at once are a new aquarium, an export, an import (except more stock\n"
-    "of a food or medicine the tank already has) and a name or memo given by set; every other\n"
-    "change is stored by the save at closing.\n";
+    "told after it. Stored at once are a new aquarium, an export, an import and a name or memo\n"
+    "given by set; more stock of a food or medicine the tank already has is stored by the save\n"
+    "at closing and told as stored when the file holds it then; every other change is stored\n"
+    "by the save at closing.\n";
 
 constexpr const char* kUsageHint = "Try 'lumarind-host --help' for the commands and options.\n";
 
+// The stock of every food (kind 9) or medicine (kind 10) of the open aquarium, by index.
+std::vector<std::string> tank_stocks(const driver::EngineApi& api, int32_t aquarium,
+                                     int32_t kind) {
+    std::vector<std::string> stocks;
+    std::array<char, lumarind_api::kListTextSize> text{};
+    for (int32_t i = 0, n = api.ListCount(aquarium, 0, kind); i < n; ++i) {
+        text[0] = '\0';
+        api.List(aquarium, 0, kind, i, lumarind_api::kDetailStock, nullptr, text.data());
+        stocks.emplace_back(text.data());
+    }
+    return stocks;
+}
+
 // Opens the item file as the program's import dialogs do, checks its version where the engine
 // asks for one, imports the item and closes the file. 0 when the item was imported.
-int import_item(const driver::EngineApi& api, int32_t aquarium, const std::string& item_file,
-                long kind, long index) {
+int import_item(const driver::EngineApi& api, int32_t aquarium, const std::string& tank,
+                const std::string& item_file, long kind, long index) {
     const int32_t source = api.OpenImport(aquarium, item_file.c_str());
     if (source <= 0) {
         std::fprintf(stderr, "lumarind-host: import refused: %s cannot be opened as an item file\n",
@@ -183,9 +203,10 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
             std::chrono::seconds(1));
     }
     // A food or medicine the tank lacks is stored as a new entry at once; one it has only gets
-    // more stock, which the aquarium's save at closing stores.
+    // more stock, which reaches the file with the aquarium's save, whole or in part.
     const bool stock_only = kind == lumarind_api::kListFood || kind == lumarind_api::kListDrug;
-    const int32_t entries_before = stock_only ? api.ListCount(aquarium, 0, list_kind) : 0;
+    const std::vector<std::string> stocks_before =
+        stock_only ? tank_stocks(api, aquarium, list_kind) : std::vector<std::string>{};
     std::string refusal;
     if (index >= count) {
         refusal = item_file + " holds " + std::to_string(count) + " item(s) of kind " +
@@ -202,7 +223,22 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
         return 1;
     }
     g_done_text = "import done";
-    g_change_stored = !stock_only || api.ListCount(aquarium, 0, list_kind) > entries_before;
+    const std::vector<std::string> stocks_after =
+        stock_only ? tank_stocks(api, aquarium, list_kind) : std::vector<std::string>{};
+    g_change_stored = !stock_only || stocks_after.size() > stocks_before.size();
+    if (stock_only && stocks_after.size() == stocks_before.size()) {
+        // Stored when the file, once the aquarium is closed, holds the stock the tank has now.
+        const toolbox::Res_Type type =
+            kind == lumarind_api::kListFood ? disk::FoodDisk::kType : disk::DrugDisk::kType;
+        const auto item = driver::read_item_stock(item_file, type);
+        for (size_t i = 0; item && i < stocks_after.size(); ++i) {
+            if (stocks_after[i] == stocks_before[i]) continue;
+            g_after_close = [tank, type, id = item->id, stock = stocks_after[i]] {
+                const auto stored = driver::read_item_stock(tank, type, id);
+                g_change_stored = stored && std::to_string(stored->stock) == stock;
+            };
+        }
+    }
     return 0;
 }
 
@@ -486,6 +522,7 @@ int with_open_tank(const std::string& engine_path, bool yes, int32_t language,
                            }
                            const int status = body(api, aquarium);
                            api.Close(aquarium);
+                           if (g_after_close) g_after_close();
                            return status;
                        });
 }
@@ -741,7 +778,8 @@ int main(int argc, char** argv) {
         }
         return with_open_tank(engine_path, yes, language, args[1],
                               [&](const driver::EngineApi& api, int32_t aquarium) {
-                                  return import_item(api, aquarium, args[2], kind, index);
+                                  return import_item(api, aquarium, args[1], args[2], kind,
+                                                     index);
                               });
     }
     if (command == "export" && args.size() == 5) {

@@ -46,6 +46,7 @@ using toolbox::Open_Res_File;
 using toolbox::OsErr;
 using toolbox::Play_Sound;
 using toolbox::Report_Error;
+using toolbox::Res_Write_Error_Of;
 using toolbox::Reset_Palette_Settings;
 using toolbox::Set_Import_Path;
 using toolbox::Set_Res_Write_Mode;
@@ -235,10 +236,13 @@ i16 create_new_aquarium(const std::string& path, i32 width, i32 height) {
     }
     // A link stays a link: the file it leads to is the one replaced. A file of several names
     // (hard links) is refused: replaced, the other names would keep the old content.
-    const std::optional<std::string> target = plat::replace_target(path);
+    plat::FileError refused = plat::FileError::None;
+    const std::optional<std::string> target = plat::replace_target(path, &refused);
     if (!target) {
-        Report_Error(kAlertNewFailed, kCodeCannotCreate, 0);
-        return kCodeCannotCreate;
+        const OsErr why = Res_Write_Error_Of(refused);
+        const i16 code = why != 0 ? Map_Os_Error(why) : kCodeCannotCreate;
+        Report_Error(kAlertNewFailed, code, 0);
+        return code;
     }
     if (!close_open_aquarium()) return kCodeStopped;
     // A tank that another opener has is not replaced; the lock goes over to the new file.
@@ -303,8 +307,8 @@ Export_Outcome export_into(const std::string& path, i32 kind, i16 item) {
             return {kCodeCannotCreate, false};
         case Item_File_Problem::CannotOpen:
             Report_Error(done.existing ? kAlertExportExistingFile : kAlertExportNewFile,
-                         kCodeCannotOpenFile, 0);
-            return {kCodeCannotOpenFile, false};
+                         done.outcome.status, 0);
+            return {done.outcome.status, false};
         case Item_File_Problem::None:
             break;
     }

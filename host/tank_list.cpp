@@ -16,6 +16,7 @@
 #include "toolbox/result_codes.h"
 
 using toolbox::Clock_Seconds;
+using toolbox::kCodeNoDetail;
 using toolbox::kCodeStopped;
 using toolbox::Rect16;
 using toolbox::Report_Error;
@@ -73,8 +74,10 @@ i32 store_speed(std::string_view input) {
     }
     if (speed == 0.0) {
         const World& w = world();
-        if (w.food_timer.on && Report_Error(kAskPauseFeeder, 0, 0) == kCodeStopped) return 0;
-        if (w.light.timer_on && Report_Error(kAskPauseTimer, 0, 0) == kCodeStopped) return 0;
+        if (w.food_timer.on && Report_Error(kAskPauseFeeder, kCodeNoDetail, 0) == kCodeStopped)
+            return 0;
+        if (w.light.timer_on && Report_Error(kAskPauseTimer, kCodeNoDetail, 0) == kCodeStopped)
+            return 0;
         Stop_Food_Timer();
         Light_Record light = w.light;
         light.timer_on = 0;

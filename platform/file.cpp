@@ -55,6 +55,8 @@ FileError errno_error(int err) {
         case EDQUOT:
         case EFBIG:
             return FileError::NoSpace;
+        case ELOOP:
+            return FileError::LinkLoop;
         case EIO:
             return FileError::Io;
         default:
@@ -64,6 +66,12 @@ FileError errno_error(int err) {
 
 FileError from_errno(int err) {
     return failed(errno_error(err));
+}
+
+// A create, rename or link refused for want of permission is the folder's: the file's own bits
+// do not matter to it.
+FileError from_folder_errno(int err) {
+    return failed(err == EACCES ? FileError::FolderAccess : errno_error(err));
 }
 
 // Tells the caller why, when it asks; the failure is recorded (failed) whether it asks or not.
@@ -167,7 +175,7 @@ std::optional<File> File::create_new(const std::string& path, FileError* error) 
 std::optional<File> File::create_excl(const std::string& path, unsigned mode, FileError* error) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
-        tell(error, from_errno(errno));
+        tell(error, from_folder_errno(errno));
         return std::nullopt;
     }
     tell(error, FileError::None);
@@ -320,7 +328,7 @@ FileError finish_replace(const std::string& temp_path, const std::string& target
     } else if (rename_fault()) {
         result = failed(FileError::Io);
     } else if (::rename(temp_path.c_str(), target.c_str()) != 0) {
-        result = from_errno(errno);
+        result = from_folder_errno(errno);
     }
     if (result != FileError::None) {
         ::unlink(temp_path.c_str());
@@ -334,7 +342,7 @@ FileError finish_replace(const std::string& temp_path, const std::string& target
 
 FileError finish_create(const std::string& temp_path, const std::string& target) {
     const FileError result =
-        ::link(temp_path.c_str(), target.c_str()) == 0 ? FileError::None : from_errno(errno);
+        ::link(temp_path.c_str(), target.c_str()) == 0 ? FileError::None : from_folder_errno(errno);
     ::unlink(temp_path.c_str());
     if (result == FileError::None) sync_folder(target);
     return result;
@@ -363,7 +371,7 @@ std::optional<std::string> replace_target(const std::string& path, FileError* er
             break;
         }
         if (links == kMaxLinks) {  // a loop
-            tell(error, failed(FileError::Other));
+            tell(error, failed(FileError::LinkLoop));
             return std::nullopt;
         }
         std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
@@ -391,7 +399,7 @@ std::optional<File> create_temp(const std::string& temp_path, const std::string&
     auto created = File::create_excl(temp_path, mode, &first);
     if (!created) {
         if (first != FileError::Exists || ::unlink(temp_path.c_str()) != 0) {
-            tell(error, first == FileError::Exists ? from_errno(errno) : first);
+            tell(error, first == FileError::Exists ? from_folder_errno(errno) : first);
             return std::nullopt;
         }
         created = File::create_excl(temp_path, mode, error);
@@ -428,7 +436,7 @@ FileError commit_replace(File& temp, const std::string& temp_path, const std::st
     } else if (rename_fault()) {
         result = failed(FileError::Io);
     } else if (::rename(temp_path.c_str(), target.c_str()) != 0) {
-        result = from_errno(errno);
+        result = from_folder_errno(errno);
     }
     if (result != FileError::None) {
         temp.close();
@@ -598,7 +606,7 @@ bool link_file(const std::string& from, const std::string& to) {
 
 FileError rename_file(const std::string& from, const std::string& to) {
     if (rename_fault()) return failed(FileError::Io);
-    return ::rename(from.c_str(), to.c_str()) == 0 ? FileError::None : from_errno(errno);
+    return ::rename(from.c_str(), to.c_str()) == 0 ? FileError::None : from_folder_errno(errno);
 }
 
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {

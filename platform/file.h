@@ -12,18 +12,22 @@
 
 namespace plat {
 
-// Why a file operation failed. The write protections are told apart: Access, no permission
-// (EACCES); Locked, a file that may not be changed at all, e.g. immutable (EPERM); ReadOnlyVolume,
-// a volume mounted read-only (EROFS). Linked: a replacement refused because the file has other
-// names (hard links).
+// Why a file operation failed. The write protections are told apart: Access, no permission for
+// the file itself (EACCES); FolderAccess, no permission to make, rename or remove a file in its
+// folder (EACCES from a create, rename or link); Locked, a file that may not be changed at all,
+// e.g. immutable (EPERM); ReadOnlyVolume, a volume mounted read-only (EROFS). Linked: a
+// replacement refused because the file has other names (hard links). LinkLoop: symbolic links
+// that lead round in a loop (ELOOP).
 enum class FileError {
     None,
     NotFound,
     Exists,
     Access,
+    FolderAccess,
     Locked,
     ReadOnlyVolume,
     Linked,
+    LinkLoop,
     NoSpace,
     Io,
     Other

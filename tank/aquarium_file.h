@@ -9,6 +9,7 @@ namespace tank {
 
 // Alerts and questions of these operations.
 constexpr i16 kAlertLoadFailed = 1002;  // stop: marker, version, tank record or a pathogen
+constexpr i16 kAlertTankNotWritable = 1032;  // stop: the file refuses writes, so it is not opened
 constexpr i16 kAlertWaterFailed = 1003;
 constexpr i16 kAlertLightFailed = 1004;
 constexpr i16 kAlertFeederFailed = 1005;

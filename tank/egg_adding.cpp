@@ -5,6 +5,7 @@
 #include "genetics/genes_records.h"
 #include "model/disk/fish_records.h"
 #include "model/fish_access.h"
+#include "model/fish_links.h"
 #include "model/item_families.h"
 #include "model/item_removal.h"
 #include "model/lifecycle.h"

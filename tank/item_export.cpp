@@ -48,6 +48,7 @@ using toolbox::Open_Res_File;
 using toolbox::OsErr;
 using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Report_Error;
+using toolbox::Res_Write_Error_Of;
 using toolbox::ResTransaction;
 using toolbox::Touch_LMCh_Res;
 using toolbox::Update_Res_File;
@@ -444,14 +445,18 @@ Item_File_Export Export_To_Item_File(bool fish, i16 item, const std::string& giv
     Item_File_Export result;
     // A link stays a link: the file it leads to is the one replaced. A file of several names
     // (hard links) is refused: replaced, the other names would keep the old content.
-    const std::optional<std::string> target = plat::replace_target(given);
+    plat::FileError refused = plat::FileError::None;
+    const std::optional<std::string> target = plat::replace_target(given, &refused);
+    std::error_code ec;
     if (!target) {
+        // Why the file may not be replaced (read-only, hard links, a link loop) is told.
+        result.existing = fs::exists(fs::symlink_status(given, ec));
         result.problem = Item_File_Problem::CannotOpen;
-        result.outcome.status = kCodeCannotOpenFile;
+        const OsErr why = Res_Write_Error_Of(refused);
+        result.outcome.status = why != 0 ? Map_Os_Error(why) : kCodeCannotOpenFile;
         return result;
     }
     const std::string& path = *target;
-    std::error_code ec;
     result.existing = fs::exists(path, ec);
     const std::optional<std::string> work = Fresh_Sibling_Path(path, "EXP");
     const auto fail = [&](Item_File_Problem problem) {

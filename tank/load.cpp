@@ -49,6 +49,7 @@ using toolbox::End_Load_Progress;
 using toolbox::Four_CC;
 using toolbox::Get_Current_Seconds;
 using toolbox::Get_Res_Error;
+using toolbox::Is_Write_Refusal;
 using toolbox::kCodeCancelled;
 using toolbox::kCodeGenesFailed;
 using toolbox::kCodeOutOfMemory;
@@ -236,8 +237,8 @@ i16 load_fish_and_eggs() {
     // carried clutches and young find their father again.
     Relink_Egg_Guards();
     Relink_Guarding_Fish();
-    if (Init_Female_Fish_Events() != 0 &&
-        Report_Error(kQuestionFemaleEvents, 0, 0) == kCodeStopped) {
+    if (const i16 e = Init_Female_Fish_Events();
+        e != 0 && Report_Error(kQuestionFemaleEvents, e, 0) == kCodeStopped) {
         return kCodeStopped;
     }
     Place_Resting_Fish();
@@ -292,11 +293,16 @@ std::function<i16(i16)> by_index(i16 (*loader)(i16, const u8*, i16)) {
     return [loader](i16 index) { return loader(0, nullptr, index); };
 }
 
+// A load stopped by a write the file or the disk refused says so; it is not a damaged file.
+i16 report_load_failure(i16 code) {
+    return Report_Error(Is_Write_Refusal(code) ? kAlertTankNotWritable : kAlertLoadFailed, code, 0);
+}
+
 }  // namespace
 
 i16 Load_Aquarium() {
     const i16 file = Aquarium_File();
-    if (i16 e = Touch_LMCh_Res(file); e != 0) return Report_Error(kAlertLoadFailed, e, 0);
+    if (i16 e = Touch_LMCh_Res(file); e != 0) return report_load_failure(e);
     {
         CurrentResFile current(file);
         const i16 v =
@@ -307,7 +313,7 @@ i16 Load_Aquarium() {
         return Report_Error(kAlertLoadFailed, kCodeResFileDamaged, 0);
     // A move to or from an item file that a process ended half-way is finished first, so that
     // the tables load the fish where it lives.
-    if (i16 e = Settle_Pending_Moves(); e != 0) return Report_Error(kAlertLoadFailed, e, 0);
+    if (i16 e = Settle_Pending_Moves(); e != 0) return report_load_failure(e);
     // What the load stores itself (the light's new period, records it derives or converts, a
     // gift, a changed look) reaches the file in one step: the write-back after the catch-up; a
     // load that stops before then leaves the file exactly as it was.
@@ -348,7 +354,7 @@ i16 Load_Aquarium() {
     // outlives the aquarium, must not be stored before the gift is.
     const bool committed =
         Dated_Gift_Marker_Due() ? derived.commit() : derived.leave_to_write_back();
-    if (!committed) return Report_Error(kAlertLoadFailed, Map_Os_Error(Get_Res_Error()), 0);
+    if (!committed) return report_load_failure(Map_Os_Error(Get_Res_Error()));
     if (i16 e = Mark_Given_Dated_Gift(); e != 0) return e;
     const i16 caught_up = Catch_Up_Simulation();
     // The new file's sync runs beside the rest of the load and the first turns of the worker,

@@ -29,10 +29,16 @@ i16 Map_Os_Error(i16 code) {
             return 75;
         case -46:
             return 76;
+        case -47:
+            return 41;
         case -49:
             return 57;
         case -51:
             return 55;
+        case -53:
+            return 48;
+        case -54:
+            return 42;
         case -61:
             return 77;
         case -108:
@@ -55,6 +61,21 @@ i16 Map_Os_Error(i16 code) {
             return 70;
         default:
             return code;
+    }
+}
+
+bool Is_Write_Refusal(i16 message_code) {
+    switch (message_code) {
+        case 27:  // the data could not be written
+        case 41:  // hard links
+        case 42:  // the folder may not be written
+        case 47:  // the disk is full
+        case 74:  // the volume is read-only
+        case 75:  // the file is locked
+        case 77:  // the file may not be written
+            return true;
+        default:
+            return false;
     }
 }
 

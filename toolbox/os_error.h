@@ -9,4 +9,9 @@ namespace toolbox {
 // the table is returned unchanged).
 i16 Map_Os_Error(i16 code);
 
+// Whether a message code tells that the disk or the file refused a write (a full disk, a
+// write-protected volume, a locked or hard-linked file, no permission for the file or its
+// folder): the file is not damaged, and a message about it must not say so.
+bool Is_Write_Refusal(i16 message_code);
+
 }  // namespace toolbox

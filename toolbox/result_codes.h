@@ -8,6 +8,9 @@ namespace toolbox {
 // The operation was stopped: the user answered a question with "stop", an alert ended it, or a
 // simulation step failed.
 constexpr i16 kCodeStopped = 4001;
+// The message code that adds no text: the place's own text says all (code 0 would show as an
+// unexpected error numbered 0).
+constexpr i16 kCodeNoDetail = 2;
 // The user cancelled in the set-up progress window.
 constexpr i16 kCodeCancelled = -1;
 // Memory ran out (a table, a handle or an offscreen).

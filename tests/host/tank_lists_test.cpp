@@ -136,6 +136,11 @@ TEST_F(TankLists, Tank_SpeedWrittenAndPausingAsksFirst) {
             EXPECT_EQ(w.light.timer_on, 0);
             EXPECT_EQ(w.light.changed, 1);
         }
+        // A question that needs no detail is its own text, not "an unexpected error 0".
+        for (const auto& r : received_copy()) {
+            if (r.message == HOST_MSG_ALERT)
+                EXPECT_EQ(r.text.find("[6100.1]"), std::string::npos) << r.text;
+        }
         EXPECT_EQ(take_alerts(), (std::vector<std::string>{"[6001.31]", "[6001.33]"}));
     }
     handlers[HOST_MSG_ALERT] = [](uintptr_t, intptr_t) { return intptr_t{0}; };

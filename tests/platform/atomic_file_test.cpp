@@ -61,6 +61,8 @@ TEST_F(AtomicFileTest, AFailedWriteSaysWhyInWords) {
         {plat::FileError::NotFound, "no such file or folder"},
         {plat::FileError::Exists, "the name is taken"},
         {plat::FileError::Access, "no permission to write"},
+        {plat::FileError::FolderAccess, "no permission to write in the folder"},
+        {plat::FileError::LinkLoop, "its symbolic links lead round in a loop"},
         {plat::FileError::Locked, "the file may not be changed (locked or immutable)"},
         {plat::FileError::ReadOnlyVolume, "the volume is read-only"},
         {plat::FileError::Linked,

@@ -288,14 +288,49 @@ TEST_F(Replace, AFileThatMayNotBeWrittenIsRefused) {
     }
 }
 
+// A file in a folder the process may not write is writable itself: the replacement is refused
+// for the folder's sake, and says so.
+TEST_F(Replace, AFolderThatMayNotBeWrittenIsToldAsTheFolders) {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    const std::string path = dir_ + "/shut/real.lmn";
+    write(path, "old", 0666);
+    ASSERT_EQ(::chmod((dir_ + "/shut").c_str(), 0555), 0);
+    const bool root = ::geteuid() == 0;
+    for (const Replacer& r : replacers()) {
+        SCOPED_TRACE(r.name);
+        if (root) {
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        plat::clear_last_file_failure();
+        const plat::FileError error = r.replace(path, "new");
+        const plat::FileError why = plat::last_file_failure();
+        plat::FileError made = plat::FileError::None;
+        const bool created = plat::File::create_new(dir_ + "/shut/other", &made).has_value();
+        if (root) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        EXPECT_NE(error, plat::FileError::None);
+        EXPECT_EQ(why, plat::FileError::FolderAccess);
+        EXPECT_FALSE(created);
+        EXPECT_EQ(made, plat::FileError::FolderAccess);
+        EXPECT_EQ(read(path), "old");
+    }
+    ASSERT_EQ(::chmod((dir_ + "/shut").c_str(), 0755), 0);
+}
+
 TEST_F(Replace, ReplaceTarget_FollowsLinksToWhereTheyLead) {
     fs::create_directories(dir_ + "/a/b");
     fs::create_symlink("b/../../loop2", dir_ + "/a/loop1");
     fs::create_symlink("a/loop1", dir_ + "/loop2");
     fs::create_symlink("nowhere/new.lmn", dir_ + "/a/dangling");
+    fs::create_symlink("circle", dir_ + "/circle");
     plat::FileError error = plat::FileError::None;
+    // Links that lead round in a loop, as the last step or on the way, are told as a loop.
     EXPECT_FALSE(plat::replace_target(dir_ + "/a/loop1", &error));
-    EXPECT_NE(error, plat::FileError::None);
+    EXPECT_EQ(error, plat::FileError::LinkLoop);
+    error = plat::FileError::None;
+    EXPECT_FALSE(plat::replace_target(dir_ + "/circle/x.lmn", &error));
+    EXPECT_EQ(error, plat::FileError::LinkLoop);
     std::ofstream(dir_ + "/a/file") << "a file, no folder";
     error = plat::FileError::None;
     EXPECT_FALSE(plat::replace_target(dir_ + "/a/file/x.lmn", &error));

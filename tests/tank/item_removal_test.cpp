@@ -694,6 +694,8 @@ TEST_F(RemovalFile, AFailedRemoval_IsNotedInWords_NotByTheSystemsNumber) {
         {"no permission", plat::FileError::Access, 77},
         {"a locked file", plat::FileError::Locked, 75},
         {"a read-only volume", plat::FileError::ReadOnlyVolume, 74},
+        {"no permission for the folder", plat::FileError::FolderAccess, 42},
+        {"a file of several names", plat::FileError::Linked, 41},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

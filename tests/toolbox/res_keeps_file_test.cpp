@@ -34,6 +34,8 @@ constexpr i16 kDiskWriteProtected = 74;
 constexpr i16 kFileLocked = 75;
 constexpr i16 kNoWritePermission = 77;
 constexpr i16 kDiskFull = 47;
+constexpr i16 kHardLinks = 41;
+constexpr i16 kNoFolderPermission = 42;
 
 using ResKeepsFile = ResTest;
 
@@ -143,6 +145,8 @@ TEST_F(ResKeepsFile, AFileThatMayNotBeWritten_IsToldWhyNotAsAFullDisk) {
         std::optional<plat::FileError> injected;  // every write fails so
         i16 code;
         bool unprivileged = false;  // run as a user whom permission bits stop
+        // The marker is written in place, so only the write-back (a file made beside) fails.
+        bool marker_written = false;
     };
     const Case cases[] = {
         {"no permission (injected)", nullptr, plat::FileError::Access, kNoWritePermission},
@@ -152,9 +156,15 @@ TEST_F(ResKeepsFile, AFileThatMayNotBeWritten_IsToldWhyNotAsAFullDisk) {
         {"a full disk (injected)", nullptr, plat::FileError::NoSpace, kDiskFull},
         {"a file of two names",
          [&](const std::string& file) { ASSERT_TRUE(plat::link_file(file, file + ".2")); },
-         std::nullopt, kFileLocked},
+         std::nullopt, kHardLinks},
         {"a file only readable", [](const std::string& file) { ::chmod(file.c_str(), 0444); },
          std::nullopt, kNoWritePermission, true},
+        {"a writable file in a folder only readable",
+         [](const std::string& file) {
+             ::chmod(file.c_str(), 0666);
+             ::chmod(plat::folder_of(file).c_str(), 0555);
+         },
+         std::nullopt, kNoFolderPermission, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +204,7 @@ TEST_F(ResKeepsFile, AFileThatMayNotBeWritten_IsToldWhyNotAsAFullDisk) {
         } else {
             touch();
         }
-        EXPECT_EQ(touched, c.code);
+        EXPECT_EQ(touched, c.marker_written ? 0 : c.code);
         EXPECT_FALSE(stored);
         EXPECT_EQ(Map_Os_Error(Res_Write_Failure()), c.code);
         EXPECT_EQ(read_file(path(name)), before);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # lumarind-host tells a failure as a failure: on a full disk (a preloaded fault makes the volume
 # report 1000 free bytes: the tank opens, nothing more can be saved) every command that saves
-# exits 1 and says what the engine reported, while an import that the engine stored is done; the
+# exits 1 and says what the engine reported, while a change that the engine stored is done; the
 # test actions that answer 0 once carried out are done; a stopping signal closes the aquarium;
 # an export of a fish that does not exist says so; a damaged record is refused at open; a wrong
 # number gets a short hint.
@@ -70,6 +70,35 @@ lacks "not done"
 fish=$("${host[@]}" info "$work/t.lmn" | sed -n 's/^fish \([0-9]*\),.*/\1/p')
 [ "$fish" = 3 ] || { echo "FAILED: the tank holds $fish fish, not 3"; failures=$((failures + 1)); }
 expect 1 "not done: the engine reported a failure" "${renames[@]}" run "$work/t.lmn" 0
+
+# What each command says while the aquarium's save fails is what the file holds afterwards. A
+# new food or medicine, a name and a memo are stored at once; more stock of a food or medicine
+# the tank has, and the speed, by the save: not at all when its renames fail, in place (the stock
+# here) on a full disk.
+# Columns: the fault, exit, phrase, command, then a list query and what it must print afterwards.
+cp "$data/items/foods/flakes.fd" "$data/items/medicines/minerals.med" "$work/"
+stored_cases=(
+  "renames|0|import done: stored|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	600"
+  "renames|1|not done|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	600"
+  "full|0|import done: stored|import $work/t.lmn $work/flakes.fd 9 0|9 800|0	800	1200"
+  "renames|0|import done: stored|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	100"
+  "renames|1|not done|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	100"
+  "full|0|import done: stored|import $work/t.lmn $work/minerals.med 10 0|10 800|0	800	200"
+  "renames|0|set done: stored|set $work/t.lmn 2 0 100 Nemo|2 100|0	100	Nemo"
+  "full|1|set refused|set $work/t.lmn 2 0 100 Dory|2 100|0	100	Nemo"
+  "renames|0|set done: stored|set $work/t.lmn 1 0 101 Memo|1 101|0	101	Memo"
+  "renames|1|not done|set $work/t.lmn 1 0 502 5|1 502|0	502	1"
+)
+for case in "${stored_cases[@]}"; do
+  IFS='|' read -r fault status phrase command query held <<<"$case"
+  if [ "$fault" = full ]; then runner=("${full[@]}"); else runner=("${renames[@]}"); fi
+  # shellcheck disable=SC2086
+  expect "$status" "$phrase" "${runner[@]}" $command
+  # shellcheck disable=SC2086
+  now=$("${host[@]}" list "$work/t.lmn" $query 2>/dev/null)
+  [[ $now == *"$held"* ]] ||
+    { echo "FAILED: after $command the file holds \"$now\", not \"$held\""; failures=$((failures + 1)); }
+done
 # A picture that the disk has no room for, from one write or another, or that cannot be renamed
 # into place, leaves no work file beside it.
 mkdir "$work/pictures"

@@ -361,16 +361,28 @@ OsErr Get_Res_Error() {
 }
 
 OsErr Res_Write_Failure() {
-    switch (plat::last_file_failure()) {
+    const OsErr told = Res_Write_Error_Of(plat::last_file_failure());
+    return told != 0 ? told : kDskFulErr;
+}
+
+OsErr Res_Write_Error_Of(plat::FileError why) {
+    switch (why) {
         case plat::FileError::ReadOnlyVolume:
             return kWPrErr;
         case plat::FileError::Locked:
-        case plat::FileError::Linked:
             return kFLckdErr;
+        case plat::FileError::Linked:
+            return kLinkedErr;
         case plat::FileError::Access:
             return kWrPermErr;
-        default:
+        case plat::FileError::FolderAccess:
+            return kFolderPermErr;
+        case plat::FileError::LinkLoop:
+            return kLinkLoopErr;
+        case plat::FileError::NoSpace:
             return kDskFulErr;
+        default:
+            return 0;
     }
 }
 

@@ -9,13 +9,20 @@
 #include "toolbox/res/res_config.h"
 #include "toolbox/types.h"
 
+namespace plat {
+enum class FileError;
+}
+
 namespace toolbox {
 
 // Error codes of the manager (the resource-error slot).
 constexpr OsErr kDskFulErr = -34;      // no room on the disk, or a data write failed
 constexpr OsErr kWPrErr = -44;         // the volume is read-only
-constexpr OsErr kFLckdErr = -45;       // the file may not be changed (locked, or several names)
+constexpr OsErr kFLckdErr = -45;       // the file may not be changed (locked or immutable)
 constexpr OsErr kWrPermErr = -61;      // no permission to write the file
+constexpr OsErr kLinkedErr = -47;      // the file has other names (hard links): not replaced
+constexpr OsErr kLinkLoopErr = -53;    // the file's symbolic links lead round in a loop
+constexpr OsErr kFolderPermErr = -54;  // no permission to write in the file's folder
 constexpr OsErr kDupFNErr = -48;       // the file could not be created (exists)
 constexpr OsErr kIoErr = -36;          // a stored resource could not be read
 constexpr OsErr kResNotFound = -192;   // resource or handle not found, or its stored bytes damaged
@@ -38,9 +45,12 @@ void Close_Res_Manager();
 // The error slot, cleared by the call.
 OsErr Get_Res_Error();
 // Why the last store of a file on this thread failed: a write protection (kWPrErr, kFLckdErr,
-// kWrPermErr) when the system told one, else kDskFulErr. For callers that learn only that a
-// write-back failed.
+// kWrPermErr, kFolderPermErr, kLinkedErr) or a link loop when the system told one, else
+// kDskFulErr. For callers that learn only that a write-back failed.
 OsErr Res_Write_Failure();
+// The manager's error code for a file that could not be written for `why`, as Res_Write_Failure
+// gives it; 0 when `why` names no write protection, link trouble or full disk.
+OsErr Res_Write_Error_Of(plat::FileError why);
 
 // Writes a new empty file (286 bytes) that must not exist; error 0 or -48. Not opened.
 void Create_Res_File(const u8* path);

@@ -4,16 +4,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/disk/item_records.h"
 #include "model/files/ledger_files.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -43,6 +46,9 @@ std::string g_done_text;
 // The engine stored the command's own change in the files (an item imported or exported, a new
 // tank made): the command is done whatever fails after it, such as the aquarium's save at closing.
 bool g_change_stored = false;
+// What the command reads from the aquarium file once the engine has closed it (whether its
+// change was stored), when it needs to.
+std::function<void()> g_after_close;
 // The termination signal (SIGTERM, SIGINT, SIGHUP) that asked us to stop; 0 while none did.
 volatile std::sig_atomic_t g_stop_signal = 0;
 
@@ -159,16 +165,32 @@ constexpr const char* kUsage =
     "The exit status is 0 when the command was done, 1 when it was refused or failed (also when\n"
     "the engine reported a failure, such as an aquarium it could not save), 2 for a wrong command\n"
     "line, and signal N (SIGTERM, SIGINT, SIGHUP) ends it as such (128 + N in a shell) once the\n"
-    "aquarium is closed. An import, export or new that the engine stored is done (0) even when\n"
-    "the engine also reports a failure, such as the aquarium not saved at closing: the failure\n"
-    "is told after it.\n";
+    "aquarium is closed. A change that the engine stored at once is done (0) even when the\n"
+    "engine also reports a failure, such as the aquarium not saved at closing: the failure is\n"
+    "told after it. Stored at once are a new aquarium, an export, an import and a name or memo\n"
+    "given by set; more stock of a food or medicine the tank already has is stored by the save\n"
+    "at closing and told as stored when the file holds it then; every other change is stored\n"
+    "by the save at closing.\n";
 
 constexpr const char* kUsageHint = "Try 'lumarind-host --help' for the commands and options.\n";
 
+// The stock of every food (kind 9) or medicine (kind 10) of the open aquarium, by index.
+std::vector<std::string> tank_stocks(const driver::EngineApi& api, int32_t aquarium,
+                                     int32_t kind) {
+    std::vector<std::string> stocks;
+    std::array<char, lumarind_api::kListTextSize> text{};
+    for (int32_t i = 0, n = api.ListCount(aquarium, 0, kind); i < n; ++i) {
+        text[0] = '\0';
+        api.List(aquarium, 0, kind, i, lumarind_api::kDetailStock, nullptr, text.data());
+        stocks.emplace_back(text.data());
+    }
+    return stocks;
+}
+
 // Opens the item file as the program's import dialogs do, checks its version where the engine
 // asks for one, imports the item and closes the file. 0 when the item was imported.
-int import_item(const driver::EngineApi& api, int32_t aquarium, const std::string& item_file,
-                long kind, long index) {
+int import_item(const driver::EngineApi& api, int32_t aquarium, const std::string& tank,
+                const std::string& item_file, long kind, long index) {
     const int32_t source = api.OpenImport(aquarium, item_file.c_str());
     if (source <= 0) {
         std::fprintf(stderr, "lumarind-host: import refused: %s cannot be opened as an item file\n",
@@ -186,6 +208,11 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
             [&] { return (count = api.ListCount(aquarium, source, list_kind)) > 0; },
             std::chrono::seconds(1));
     }
+    // A food or medicine the tank lacks is stored as a new entry at once; one it has only gets
+    // more stock, which reaches the file with the aquarium's save, whole or in part.
+    const bool stock_only = kind == lumarind_api::kListFood || kind == lumarind_api::kListDrug;
+    const std::vector<std::string> stocks_before =
+        stock_only ? tank_stocks(api, aquarium, list_kind) : std::vector<std::string>{};
     std::string refusal;
     if (index >= count) {
         refusal = item_file + " holds " + std::to_string(count) + " item(s) of kind " +
@@ -202,7 +229,22 @@ int import_item(const driver::EngineApi& api, int32_t aquarium, const std::strin
         return 1;
     }
     g_done_text = "import done";
-    g_change_stored = true;
+    const std::vector<std::string> stocks_after =
+        stock_only ? tank_stocks(api, aquarium, list_kind) : std::vector<std::string>{};
+    g_change_stored = !stock_only || stocks_after.size() > stocks_before.size();
+    if (stock_only && stocks_after.size() == stocks_before.size()) {
+        // Stored when the file, once the aquarium is closed, holds the stock the tank has now.
+        const toolbox::Res_Type type =
+            kind == lumarind_api::kListFood ? disk::FoodDisk::kType : disk::DrugDisk::kType;
+        const auto item = driver::read_item_stock(item_file, type);
+        for (size_t i = 0; item && i < stocks_after.size(); ++i) {
+            if (stocks_after[i] == stocks_before[i]) continue;
+            g_after_close = [tank, type, id = item->id, stock = stocks_after[i]] {
+                const auto stored = driver::read_item_stock(tank, type, id);
+                g_change_stored = stored && std::to_string(stored->stock) == stock;
+            };
+        }
+    }
     return 0;
 }
 
@@ -246,6 +288,16 @@ int export_item(const driver::EngineApi& api, int32_t aquarium, long kind, long 
     g_done_text = "export done";
     g_change_stored = true;
     return 0;
+}
+
+// Whether the engine writes the setting into the aquarium file when it takes it: the name and the
+// memo of the tank, a fish, a clutch or a plant live in the item's own record, written at once;
+// every other setting is stored by the aquarium's save at closing.
+bool stored_when_set(long kind, long detail) {
+    if (detail != lumarind_api::kDetailName && detail != lumarind_api::kDetailMemo) return false;
+    if (kind == lumarind_api::kListTank) return detail == lumarind_api::kDetailMemo;
+    return kind == lumarind_api::kListFish || kind == lumarind_api::kListEgg ||
+           kind == lumarind_api::kListPlant;
 }
 
 // SECONDS of the engine's clock as the real time they last.
@@ -487,6 +539,7 @@ int with_open_tank(const std::string& engine_path, bool yes, int32_t language,
                            }
                            const int status = body(api, aquarium);
                            api.Close(aquarium);
+                           if (g_after_close) g_after_close();
                            return status;
                        });
 }
@@ -568,10 +621,13 @@ int main(int argc, char** argv) {
         return with_engine(
             engine_path, yes, language,
             [&](const driver::EngineApi& api, int32_t aquarium, plat::HeadlessHost&,
-                driver::HostPictures&) {
+                driver::HostPictures& pictures) {
                 const int32_t made = api.New(aquarium, args[1].c_str(), width, height);
                 if (made == 0) {
-                    std::fprintf(stderr, "lumarind-host: New refused\n");
+                    std::fprintf(stderr, "lumarind-host: New refused (%s)\n",
+                                 pictures.failures().empty()
+                                     ? "the engine gave no reason"
+                                     : "the engine's message above says why");
                     return 1;
                 }
                 g_done_text = "New done";
@@ -683,6 +739,7 @@ int main(int argc, char** argv) {
                     driver::set_list_detail(api, aquarium, kind, index, detail, args[5]);
                 if (status != 0) std::fprintf(stderr, "lumarind-host: set refused\n");
                 g_done_text = "set done";
+                g_change_stored = status == 0 && stored_when_set(kind, detail);
                 return status;
             });
     }
@@ -738,7 +795,8 @@ int main(int argc, char** argv) {
         }
         return with_open_tank(engine_path, yes, language, args[1],
                               [&](const driver::EngineApi& api, int32_t aquarium) {
-                                  return import_item(api, aquarium, args[2], kind, index);
+                                  return import_item(api, aquarium, args[1], args[2], kind,
+                                                     index);
                               });
     }
     if (command == "export" && args.size() == 5) {

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "model/disk/item_records.h"
 #include "model/disk/stored_values.h"
 #include "toolbox/clock.h"
 #include "toolbox/memory.h"
@@ -13,8 +14,10 @@ using toolbox::Count_Cur_File_Res;
 using toolbox::Date_Rec;
 using toolbox::Four_CC;
 using toolbox::Get_Cur_File_Res;
+using toolbox::Get_Cur_File_Res_By_Index;
 using toolbox::Get_Handle_Size;
 using toolbox::Get_Res_Error;
+using toolbox::Get_Res_Info;
 using toolbox::Init_Res_Manager;
 using toolbox::Mem_Handle;
 using toolbox::Open_Res_File;
@@ -66,6 +69,34 @@ std::optional<TankInfo> read_tank_info(const std::string& path) {
     // Forgetting the chain closes the file without writing anything back.
     Close_Res_Manager();
     return info;
+}
+
+std::optional<ItemStock> read_item_stock(const std::string& path, Res_Type type,
+                                         std::optional<u16> id) {
+    Init_Res_Manager();
+    const i16 file = Open_Res_File(std::string_view(path));
+    Get_Res_Error();
+    std::optional<ItemStock> found;
+    Mem_Handle h = nullptr;
+    if (file >= 0) h = id ? Get_Cur_File_Res(type, *id) : Get_Cur_File_Res_By_Index(type, 1);
+    Get_Res_Error();
+    if (h != nullptr) {
+        const std::span<const u8> bytes(*h, Get_Handle_Size(h));
+        ItemStock item;
+        Get_Res_Info(h, &item.id, nullptr, nullptr);
+        const auto food = type == disk::FoodDisk::kType ? disk::unpack<disk::FoodDisk>(bytes)
+                                                         : std::nullopt;
+        const auto drug = type == disk::DrugDisk::kType ? disk::unpack<disk::DrugDisk>(bytes)
+                                                         : std::nullopt;
+        if (food || drug) {
+            item.stock = food ? food->stock : drug->stock;
+            found = item;
+        }
+        Release_Res(h);
+    }
+    // Forgetting the chain closes the file without writing anything back.
+    Close_Res_Manager();
+    return found;
 }
 
 int print_tank_info(const std::string& path, std::FILE* out) {

@@ -25,6 +25,16 @@ struct TankInfo {
 // not a resource file.
 std::optional<TankInfo> read_tank_info(const std::string& path);
 
+// A food's or medicine's record: its resource id and the stock it holds.
+struct ItemStock {
+    u16 id = 0;
+    i16 stock = 0;
+};
+// The record of `type` ('Fd_I' or 'DrgI') in the file at `path`: the one of resource id `id`, or
+// the file's first when no id is given; nothing when there is none or the file cannot be read.
+std::optional<ItemStock> read_item_stock(const std::string& path, toolbox::Res_Type type,
+                                         std::optional<u16> id = std::nullopt);
+
 // Prints the tank record, the water values, the fish count and the clock: exit status 0, or 1
 // when the file cannot be read.
 int print_tank_info(const std::string& path, std::FILE* out);

@@ -76,6 +76,7 @@ std::string refused_write() {
     switch (const plat::FileError error = plat::last_file_failure()) {
         case plat::FileError::NoSpace:
         case plat::FileError::Access:
+        case plat::FileError::FolderAccess:
         case plat::FileError::Locked:
         case plat::FileError::ReadOnlyVolume:
         case plat::FileError::Linked:

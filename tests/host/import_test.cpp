@@ -11,6 +11,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file.h"
+#include "tests/common/wait_until.h"
 #include "tests/host/engine_fixture.h"
 #include "tests/host/stored_tank.h"
 #include "toolbox/bytes.h"
@@ -131,7 +132,14 @@ TEST_F(ImportTest, AFishMovesThroughAFolderOfAnyName_AndAMoveItsRecordCannotName
     fs::copy_file(path_in_work("bob.fsh"), deep / "bob.fsh");
     const fs::path folder = fs::current_path();
     fs::current_path(deep);
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(tank.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t closed = inode();
     ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    // The opening's write-back puts a new file in place on one of the worker's first turns.
+    ASSERT_TRUE(test_support::wait_until([&] { return inode() != closed; }));
     const auto tank_bytes = plat::read_file_bytes(tank);
     const auto item_bytes = plat::read_file_bytes("bob.fsh");
     EXPECT_EQ(import_first("bob.fsh"), 0);

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/file_lock.h"
+#include "toolbox/result_codes.h"
 #include "toolbox/types.h"
 
 namespace host {
 
-// Another opener (another process) has the file.
-constexpr i16 kCodeFileInUse = 57;
+using toolbox::kCodeFileInUse;
 
 // Locks the data file at `path` for this engine into `lock`: false, with stop alert `alert`
 // (code 57) shown, when another opener has it. A file that cannot be locked for another reason is

@@ -151,21 +151,87 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-std::optional<File> File::open(const std::string& path, OpenMode mode, FileError* error) {
-    const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-    const int fd = ::open(path.c_str(), flags);
+namespace {
+
+// The descriptor `fd` just opened (-1: the open failed, errno says why) when it is a regular
+// file, switched back to blocking reads and writes; else it is closed and -1 returned.
+int regular_file(int fd, FileError* error) {
     if (fd < 0) {
         tell(error, from_errno(errno));
-        return std::nullopt;
+        return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // folders and devices are no files
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {  // folders and devices are no files
         ::close(fd);
+        tell(error, failed(FileError::Other));
+        return -1;
+    }
+    tell(error, FileError::None);
+    return fd;
+}
+
+int open_flags(OpenMode mode) {
+    return (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+}
+
+// Opens `path` with the flags of `mode`, unless an injected fault refuses writing to the file:
+// the descriptor, or -1 with errno set.
+int open_existing(const std::string& path, OpenMode mode) {
+    const int fd = ::open(path.c_str(), open_flags(mode));
+    std::optional<FileIdentity> refused;
+    FileError why = FileError::None;
+    if (fd >= 0 && mode == OpenMode::ReadWrite) {
+        std::lock_guard lock(g_faults_mutex);
+        refused = g_faults.refuse_writes_to;
+        why = g_faults.write_refused;
+    }
+    struct stat st {};
+    if (!refused || ::fstat(fd, &st) != 0 ||
+        FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)} !=
+            *refused) {
+        return fd;
+    }
+    ::close(fd);
+    errno = why == FileError::Locked ? EPERM : why == FileError::ReadOnlyVolume ? EROFS : EACCES;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<File> File::open(const std::string& path, OpenMode mode, FileError* error) {
+    const int fd = regular_file(open_existing(path, mode), error);
+    if (fd < 0) return std::nullopt;
+    return File(fd);
+}
+
+std::optional<FileIdentity> File::identity() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<File> File::duplicate() const {
+    const int fd = fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0) return std::nullopt;
+    return File(fd);
+}
+
+std::optional<File> File::reopen(OpenMode mode, FileError* error) const {
+    if (fd_ < 0) {
         tell(error, failed(FileError::Other));
         return std::nullopt;
     }
-    tell(error, FileError::None);
-    return File(fd);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const int fd = regular_file(open_existing(self, mode), error);
+    if (fd < 0) return std::nullopt;
+    File reopened(fd);
+    if (reopened.identity() != identity()) {  // not this file after all
+        tell(error, failed(FileError::Other));
+        return std::nullopt;
+    }
+    return reopened;
 }
 
 std::optional<File> File::create_new(const std::string& path, FileError* error) {

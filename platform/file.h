@@ -38,6 +38,13 @@ const char* describe_file_error(FileError error);
 
 enum class OpenMode { Read, ReadWrite };
 
+// What names one file whatever path leads to it: its device and inode.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // An open file descriptor; closed when destroyed. Every read and write is positioned.
 class File {
   public:
@@ -48,7 +55,9 @@ class File {
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens an existing file; nothing on failure (`error` tells why when given).
+    // Opens an existing regular file; nothing on failure (`error` tells why when given). The
+    // open never waits (a FIFO or a device put at the path is refused, not waited on) and never
+    // makes a terminal the process's own.
     static std::optional<File> open(const std::string& path, OpenMode mode,
                                     FileError* error = nullptr);
     // Creates a file that must not exist yet (O_EXCL), opened for reading and writing, with the
@@ -56,6 +65,15 @@ class File {
     static std::optional<File> create_new(const std::string& path, FileError* error = nullptr);
 
     bool is_open() const { return fd_ >= 0; }
+    // The open file's device and inode; nothing when they cannot be read.
+    std::optional<FileIdentity> identity() const;
+    // A second descriptor of this open file (the same offset-free reads and writes, the same
+    // locks); nothing on failure.
+    std::optional<File> duplicate() const;
+    // Opens this descriptor's file anew with `mode`: the file itself, whatever its path leads to
+    // by now (through /proc/self/fd). The file's permissions and its volume decide as for any
+    // opening (`error`: Access, Locked, ReadOnlyVolume for a file that may not be written).
+    std::optional<File> reopen(OpenMode mode, FileError* error = nullptr) const;
     // Reads exactly out.size() bytes at `offset`; false on an error or a short read.
     bool read_at(uint64_t offset, std::span<uint8_t> out);
     // Writes all of `data` at `offset`; false on an error (see last_error()).
@@ -71,6 +89,7 @@ class File {
 
   private:
     friend class BackgroundSync;
+    friend class FileLock;
     friend std::optional<File> create_temp(const std::string&, const std::string&, FileError*);
     friend FileError keep_access(File&, const std::string&);
     explicit File(int fd) : fd_(fd) {}
@@ -161,12 +180,6 @@ std::optional<uint64_t> free_disk_space(const std::string& path);
 
 bool file_exists(const std::string& path);
 
-// What names one file whatever path leads to it: its device and inode.
-struct FileIdentity {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
 std::optional<FileIdentity> file_identity(const std::string& path);
 
 // Removes from `folder` the temporary files that writers of this system left behind when their
@@ -203,6 +216,10 @@ struct FileFaults {
     // (0 = the next one): what the disk holds then is what a kill at that moment leaves. -1 none.
     int64_t end_process_at_write = -1;
     bool fail_reads = false;  // every read fails with Io (a disk that can no longer be read)
+    // Every opening for writing of the file of this device and inode fails with `write_refused`
+    // (a file or volume protected against writing: Access, Locked, ReadOnlyVolume). None: no fault.
+    std::optional<FileIdentity> refuse_writes_to;
+    FileError write_refused = FileError::Access;
 };
 void set_file_faults(const FileFaults& faults);
 void clear_file_faults();

@@ -113,6 +113,33 @@ FileLock FileLock::lock(const std::string& path) {
     return result;
 }
 
+FileLock FileLock::lock(const File& file, const std::string& path) {
+    FileLock result;
+    const int fd = file.fd_ >= 0 ? ::fcntl(file.fd_, F_DUPFD_CLOEXEC, 0) : -1;
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        close_quietly(fd);
+        return result;
+    }
+    if (const int refused = try_flock(fd); refused != 0) {
+        ::close(fd);
+        if (refused == EWOULDBLOCK) result.status_ = Status::InUse;
+        return result;
+    }
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev ||
+        now.st_ino != opened.st_ino) {
+        ::close(fd);
+        result.status_ = Status::InUse;
+        return result;
+    }
+    result.held_ = std::make_unique<Held>(Held{fd, opened.st_dev, opened.st_ino});
+    result.status_ = Status::Locked;
+    const std::lock_guard guard(registry_mutex());
+    registry().push_back(result.held_.get());
+    return result;
+}
+
 void FileLock::release() {
     if (!held_) return;
     {

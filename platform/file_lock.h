@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/file.h"
+
 namespace plat {
 
 // An exclusive lock (flock) on the file a path leads to (a symbolic link is followed), held while
@@ -32,6 +34,10 @@ class FileLock {
     // path when the lock was granted, checked after the grant, so that a file replaced meanwhile
     // by its holder is never taken for a free one.
     static FileLock lock(const std::string& path);
+    // Locks the open `file` itself without waiting; a file that no longer is at `path` (replaced
+    // by its holder meanwhile) counts as in use. The lock stays with the open file until every
+    // descriptor of it is closed (file.h: duplicate), at the latest when this object goes.
+    static FileLock lock(const File& file, const std::string& path);
 
     Status status() const { return status_; }
     bool held() const { return held_ != nullptr; }

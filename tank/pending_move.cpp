@@ -15,7 +15,9 @@
 #include "model/disk/tank_records.h"
 #include "model/files/res_scope.h"
 #include "model/item_removal.h"
+#include "platform/cp932.h"
 #include "platform/file.h"
+#include "platform/file_lock.h"
 #include "tank/aquarium_state.h"
 #include "tank/fish_items.h"
 #include "toolbox/bytes.h"
@@ -36,7 +38,6 @@ using toolbox::Add_Res_To_File;
 using toolbox::Close_Res_File;
 using toolbox::Count_Cur_File_Res;
 using toolbox::CurrentResFile;
-using toolbox::Find_Open_Res_File;
 using toolbox::Four_CC;
 using toolbox::Get_Cur_Res_File;
 using toolbox::Get_Res_Error;
@@ -45,7 +46,6 @@ using toolbox::Load_Cur_File_Res_By_Id;
 using toolbox::Load_Cur_File_Res_By_Index;
 using toolbox::Map_Os_Error;
 using toolbox::New_Res_Id;
-using toolbox::Open_Res_File;
 using toolbox::Remove_Res_By_Id_No_Update;
 using toolbox::Report_Error;
 using toolbox::Res_Type;
@@ -62,6 +62,8 @@ namespace fs = std::filesystem;
 constexpr i16 kNoteItemFileOwed = 3022;
 // A record that proved nothing was dropped, and it named an individual that is there.
 constexpr i16 kNoteMoveUnproven = 3024;
+// An individual that moved into the tank is still in its item file, which cannot be changed now.
+constexpr i16 kNoteItemFileHeldBack = 3026;
 constexpr u8 kNoName[1] = {0};
 constexpr i16 kCodeRandomFailed = 18;  // as for memory running out: nothing was changed
 
@@ -300,12 +302,19 @@ enum class Settling {
     Drop,       // finished, or nothing to finish
     DropNoted,  // it proves nothing and may name an individual that is there: the keeper is told
     Keep,       // its item file cannot be reached now: a later opening tries again
+    KeepNoted,  // its item file holds the individual back and cannot be changed now: the keeper
+                // is told which file, and a later opening tries again
 };
 
 struct Settled {
     i16 code = 0;  // a step that failed: the opening fails and keeps the record
     Settling settling = Settling::Drop;
+    i16 why = 0;  // KeepNoted: why the item file cannot be changed (a message code)
 };
+
+Settled keep_noted(i16 why) {
+    return {0, Settling::KeepNoted, why};
+}
 
 // An absolute path without "." or ".." parts, short enough to be opened: the only kind of path a
 // record of this version holds.
@@ -317,15 +326,29 @@ bool plain_absolute(const std::string& path) {
                         [](const fs::path& part) { return part == "." || part == ".."; });
 }
 
-// Whether the regular file at `path` is a resource file of the current format, read without
-// changing it: opening converts an older format in place.
-bool current_res_file(const std::string& path) {
-    auto file = plat::File::open(path, plat::OpenMode::Read);
+// Whether the open file is a resource file of the current format: opening converts an older
+// format in place.
+bool current_res_file(plat::File& file) {
     std::array<u8, 256> first{};
     std::array<u8, 16> map_start{};
-    return file && file->read_at(0, first) &&
-           file->read_at(bytes::load_u32_le(first.data() + 4), map_start) &&
+    return file.read_at(0, first) &&
+           file.read_at(bytes::load_u32_le(first.data() + 4), map_start) &&
            toolbox::Recognise_Res_Format(first, map_start) == toolbox::ResFormat::Format1500;
+}
+
+// The message code of a file that may not be written: no permission, a file that may not be
+// changed at all, a read-only volume; else a failed read or write.
+i16 write_refusal(plat::FileError why) {
+    switch (why) {
+        case plat::FileError::Access:
+            return Map_Os_Error(toolbox::kWrPermErr);
+        case plat::FileError::Locked:
+            return Map_Os_Error(toolbox::kFLckdErr);
+        case plat::FileError::ReadOnlyVolume:
+            return Map_Os_Error(toolbox::kWPrErr);
+        default:
+            return Map_Os_Error(toolbox::kIoErr);
+    }
 }
 
 // Whether the item file (current) holds the move's token, in `holds`: 0, or the code of a load
@@ -343,49 +366,82 @@ i16 holds_token(const PendingMove& move, bool& holds) {
 }
 
 // Finishes the move in the open item file, which holds its token, where the file that was to
-// change second still holds the individual. Changes to the aquarium file join the caller's
-// change. 0 or the failing step's code.
-i16 finish_proven(const PendingMove& move, i16 item) {
+// change second still holds the individual and the other file holds it too: a record naming
+// another individual of the item file changes nothing. `unwritable` is 0 when the item file was
+// opened for writing, else why it could not be. Changes to the aquarium file join the caller's
+// change.
+Settled finish_proven(const PendingMove& move, i16 item, i16 unwritable) {
     const i16 tank = Aquarium_File();
     bool in_item = false;
     i16 e = holds_individual(move, item, move.item_fish, move.item_clutch, in_item);
-    if (e != 0 || !in_item) return e;
+    if (e != 0 || !in_item) return {e, Settling::Drop};
+    bool in_tank = false;
     if (move.into_tank) {
+        e = holds_individual(move, tank, move.tank_fish, move.tank_clutch, in_tank);
+        if (e != 0) return {e, Settling::Drop};
+        if (!in_tank) return {0, Settling::DropNoted};
+        // The individual lives in the tank and still in the item file, which is changed now or,
+        // when it cannot be, at a later opening.
+        if (unwritable != 0) return keep_noted(unwritable);
         ResTransaction leaving(item);
         e = remove_individual(move.item_fish, move.item_clutch, item);
-        if (e == 0 && !leaving.commit()) e = Map_Os_Error(Get_Res_Error());
-        return e;
+        if (e != 0) return {e, Settling::Drop};  // memory, or a record that cannot be read
+        if (!leaving.commit()) return keep_noted(Map_Os_Error(Get_Res_Error()));
+        return {};
     }
     // Marked first, as an export does: a tank whose removal then fails keeps the record and
     // finishes the move at its next opening. The tank may have let the individual go already,
     // its ledger entry not written.
     CurrentResFile current(item);
     e = register_moved_out(move);
-    bool in_tank = false;
     if (e == 0) e = holds_individual(move, tank, move.tank_fish, move.tank_clutch, in_tank);
     if (e == 0 && in_tank) e = remove_individual(move.tank_fish, move.tank_clutch, tank);
-    return e;
+    return {e, Settling::Drop};
 }
 
-// Settles one record. Only a regular file of the current format that the engine does not have
-// open is opened, and it is changed only when it holds the record's token: a record read from a
-// file makes the engine change no other file unless the engine wrote that move.
+// Called between the opening's look at an item file and its use (Set_Settle_Hook).
+Settle_Hook g_settle_hook = nullptr;
+
+// Settles one record through one descriptor of its item file, opened once by the record's path:
+// only a regular file of the current format that is none of the files the engine has open and
+// that no other opener holds is read, and it is changed only when it holds the record's token: a
+// record read from a file makes the engine change no other file unless the engine wrote that
+// move. Whatever comes to be at the path meanwhile is never touched.
 Settled settle(const PendingMove& move) {
-    if (!plain_absolute(move.item_path) || Find_Open_Res_File(move.item_path) >= 0)
-        return {0, Settling::DropNoted};
-    std::error_code ec;
-    const fs::file_status status = fs::status(move.item_path, ec);
+    if (!plain_absolute(move.item_path)) return {0, Settling::DropNoted};
+    plat::FileError why = plat::FileError::None;
+    std::optional<plat::File> opened = plat::File::open(move.item_path, plat::OpenMode::Read, &why);
     // An export that never reached its item file leaves the individual in the tank alone; an
-    // import's item file may come back (a removable disk, a share).
-    if (status.type() == fs::file_type::not_found && !move.into_tank) return {0, Settling::Drop};
-    // A FIFO or a device would block the opening, or change when read.
-    if (ec || status.type() != fs::file_type::regular || !current_res_file(move.item_path))
-        return {0, Settling::Keep};
+    // import's item file may come back (a removable disk, a share). A FIFO or a device is no
+    // item file.
+    if (!opened) {
+        const bool gone = why == plat::FileError::NotFound && !move.into_tank;
+        return {0, gone ? Settling::Drop : Settling::Keep};
+    }
+    const std::optional<plat::FileIdentity> identity = opened->identity();
+    if (!identity) return {0, Settling::Keep};
+    if (toolbox::Find_Open_Res_File(*identity) >= 0) return {0, Settling::DropNoted};
+    // Another opener that holds the file may commit what it read before: the move waits for it.
+    const plat::FileLock lock = plat::FileLock::lock(*opened, move.item_path);
+    if (lock.status() == plat::FileLock::Status::InUse)
+        return move.into_tank ? keep_noted(toolbox::kCodeFileInUse) : Settled{0, Settling::Keep};
+    if (!current_res_file(*opened)) return {0, Settling::Keep};
+    if (g_settle_hook != nullptr) g_settle_hook(move.item_path);
+    // An import's item file is changed: the same file is opened for writing too, when it may be.
+    i16 unwritable = 0;
+    if (move.into_tank) {
+        plat::FileError refused = plat::FileError::None;
+        if (auto writable = opened->reopen(plat::OpenMode::ReadWrite, &refused)) {
+            opened = std::move(writable);
+        } else {
+            unwritable = write_refusal(refused);
+        }
+    }
     const i16 previous = Get_Cur_Res_File();
-    const i16 item = Open_Res_File(std::string_view(move.item_path));
+    const i16 item = toolbox::Open_Res_File_On(std::move(*opened), move.item_path);
     Get_Res_Error();
     Use_Res_File(previous);
-    if (item <= 0) return {0, Settling::Keep};
+    if (item < 0) return {0, Settling::Keep};
     Settled settled;
     bool proven = false;
     {
@@ -393,7 +449,7 @@ Settled settle(const PendingMove& move) {
         settled.code = holds_token(move, proven);
     }
     if (settled.code == 0 && proven) {
-        settled.code = finish_proven(move, item);
+        settled = finish_proven(move, item, unwritable);
     } else if (settled.code == 0) {
         bool in_item = false;
         settled.code = holds_individual(move, item, move.item_fish, move.item_clutch, in_item);
@@ -474,18 +530,33 @@ i16 Settle_Pending_Moves() {
     }
     if (records.empty()) return 0;
     ResTransaction settled(tank);
+    bool dropped = false;
     bool noted = false;
+    // The item files that hold an individual back, each told once: path and why.
+    std::vector<std::pair<std::string, i16>> held_back;
     for (const auto& [id, move] : records) {
         // A record that cannot be read names no move that can be finished.
         const Settled s = move ? settle(*move) : Settled{0, Settling::DropNoted};
         if (s.code != 0) return s.code;
-        if (s.settling == Settling::Keep) continue;
+        if (s.settling == Settling::KeepNoted &&
+            std::ranges::find(held_back, move->item_path, &std::pair<std::string, i16>::first) ==
+                held_back.end()) {
+            held_back.emplace_back(move->item_path, s.why);
+        }
+        if (s.settling == Settling::Keep || s.settling == Settling::KeepNoted) continue;
         if (i16 e = Drop_Pending_Move(id); e != 0) return e;
+        dropped = true;
         noted = noted || s.settling == Settling::DropNoted;
     }
-    if (!settled.commit()) return Map_Os_Error(Get_Res_Error());
+    if (dropped && !settled.commit()) return Map_Os_Error(Get_Res_Error());
     if (noted) Report_Error(kNoteMoveUnproven, 0, 0);
+    for (const auto& [path, why] : held_back)
+        toolbox::Report_Note_About(kNoteItemFileHeldBack, why, plat::utf8_to_cp932_lossy(path));
     return 0;
+}
+
+void Set_Settle_Hook(Settle_Hook hook) {
+    g_settle_hook = hook;
 }
 
 MoveIntoTank::MoveIntoTank(i16 item_file)

@@ -51,15 +51,25 @@ i16 Note_Pending_Move(const PendingMove& move, i16& record_id);
 i16 Drop_Pending_Move(i16 record_id);
 // Before the tables load: every move recorded in the aquarium file whose item file holds the
 // record's token is finished where the file that was to be changed second still holds the
-// individual (its copy in the item file removed after an import; after an export, its resources
-// removed from the aquarium file and its ledger entry marked exported), and its record dropped.
-// A record that proves nothing (no token, another token, a path that is not absolute and plain,
-// a file the engine has open) is dropped and changes no file; note 3024 tells the keeper when
-// it named an individual that is there. An item file that cannot be reached now (missing after
-// an import, not a regular file, not a resource file of the current format, not opening) keeps
-// its record for a later opening. 0, or the code of the first step that failed; the aquarium
-// file is then as before and the next opening tries again.
+// individual and the other file holds it too (its copy in the item file removed after an import;
+// after an export, its resources removed from the aquarium file and its ledger entry marked
+// exported), and its record dropped. The item file is opened once by the record's path and read
+// and changed only through that descriptor, under its lock (plat::FileLock). A record that proves
+// nothing (no token, another token, a path that is not absolute and plain, a file the engine has
+// open, an individual the tank does not hold) is dropped and changes no file; note 3024 tells the
+// keeper when it named an individual that is there. An item file that cannot be reached now
+// (missing after an import, not a regular file, not a resource file of the current format, not
+// opening) or that another opener holds keeps its record for a later opening; so does an import's
+// item file that still holds the individual and cannot be changed now (no permission, a read-only
+// file or volume, held by another opener, a failed write), and note 3026 names it to the keeper.
+// 0, or the code of the first step that failed; the aquarium file is then as before and the next
+// opening tries again.
 i16 Settle_Pending_Moves();
+
+// A seam for tests: called by Settle_Pending_Moves with a record's item file path between its
+// look at the file (opened, checked and locked) and its use of it; none by default.
+using Settle_Hook = void (*)(const std::string& item_path);
+void Set_Settle_Hook(Settle_Hook hook);
 
 // An import's two commits around the record of its move. Everything the import stores in the
 // aquarium file joins one change of it, opened when this is made and dropped when this goes

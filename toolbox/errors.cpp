@@ -18,15 +18,17 @@ constexpr i16 kListNote = 6002;
 constexpr i16 kListFatal = 6003;
 constexpr i16 kListMessages = 6100;
 
-// Builds the alert text of item `item` of `list` about `code` into the host's alert text.
-void compose_alert(i16 list, i16 item, i16 code, bool fatal) {
+// Builds the alert text of item `item` of `list` about `code` into the host's alert text, with
+// `detail` on a line of its own after it when given.
+void compose_alert(i16 list, i16 item, i16 code, bool fatal, std::string_view detail = {}) {
     std::string number_text;
     if (code < 2 || code >= 94) {
         // Codes without a text of their own show "no text" (item 1) followed by the number.
         number_text = std::to_string(code) + ".  ";
         code = 1;
     }
-    const std::string place_text = toolbox::string_list_item(list, item);
+    std::string place_text = toolbox::string_list_item(list, item);
+    if (!detail.empty()) place_text.append("\n").append(detail);
     std::string code_text = toolbox::string_list_item(kListMessages, code);
     if (code != 2 || fatal) code_text += "  ";
     if (code == 1) {
@@ -44,6 +46,13 @@ i16 Ask_Host_Continue(i16 alert, i16 code, i16 flag) {
         flag == 1 ? toolbox::AlertBox::QuestionGoOn : toolbox::AlertBox::Question;
     toolbox::HostServices& host = toolbox::host_services();
     return host.ask_user(box, host.alert_text()) ? 0 : kCodeStopped;
+}
+
+i16 Report_Note_About(i16 alert, i16 code, std::string_view detail) {
+    const CurrentPortScope keep;
+    compose_alert(kListNote, static_cast<i16>(alert - 3000), code, false, detail);
+    Show_Alert(kAlertKindNote);
+    return 0;
 }
 
 i16 Report_Error(i16 alert, i16 code, i16 flag) {

@@ -22,6 +22,8 @@ constexpr i16 kNoteSoundFailed = 3002;
 constexpr i16 kCodeCannotOpenFile = 45;
 // A file's name cannot be used: a record that keeps it cannot hold one of its characters.
 constexpr i16 kCodeBadFileName = 56;
+// Another opener (another process) has a data file.
+constexpr i16 kCodeFileInUse = 57;
 // The genes of a fish or clutch could not be read; also the stop alert that says so.
 constexpr i16 kCodeGenesFailed = 1096;
 

@@ -1,6 +1,9 @@
 // Importing through the engine library as the program does it: a fish moves from its file into
 // the tank once, a copy of the file made beforehand is refused, and OpenImport tells item files,
 // bitmaps and everything else apart.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -360,6 +363,127 @@ TEST_F(ImportTest, AFishFileTheUserMayNotWrite_IsRefusedAsNotWritable) {
     EXPECT_NE(said.find("ファイルに書き込む権限がありません。"), std::string::npos) << said;
     EXPECT_EQ(said.find("ディスクの空き容量が足りません。"), std::string::npos) << said;
     EXPECT_EQ(plat::read_file_bytes(item), before);
+}
+
+// Makes the file one that may not be changed, for as long as it lives: immutable as root (whose
+// writes pass permission bits), read-only for anyone else. Nothing when the file system cannot.
+class WriteProtection {
+  public:
+    explicit WriteProtection(const std::string& path) : path_(path) {
+        if (::geteuid() == 0) {
+            immutable_ = set_immutable(true);
+            protected_ = immutable_;
+        } else {
+            protected_ = ::chmod(path.c_str(), 0444) == 0;
+        }
+    }
+    ~WriteProtection() { lift(); }
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+    bool made() const { return protected_; }
+    // The message code of a write refused by it: a file that may not be changed, or no permission.
+    i16 code() const { return immutable_ ? 75 : 77; }
+    void lift() {
+        if (immutable_) set_immutable(false);
+        if (protected_ && !immutable_) ::chmod(path_.c_str(), 0644);
+        protected_ = immutable_ = false;
+    }
+
+  private:
+    bool set_immutable(bool on) {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) ::close(fd);
+        return done;
+    }
+    std::string path_;
+    bool immutable_ = false;
+    bool protected_ = false;
+};
+
+// An import through the engine that leaves Ann in the tank and still in her fish file (the fish
+// file's commit and the tank's withdrawal fail: every write from one on fails), and a fish file
+// that may not be changed at the next opening: the tank opens with Ann, a note names the fish file
+// and why, and the file keeps every byte; once it may be changed again, the next opening takes
+// Ann out of it.
+TEST_F(ImportTest, AMoveLeftInAFishFileThatMayNotBeChanged_OpensTheTankAndNamesTheFile) {
+    // The message codes' texts say which code an alert carries.
+    fixtures::EngineRezOptions options;
+    std::vector<std::string> codes;
+    for (int code = 1; code < 94; ++code) codes.push_back("code " + std::to_string(code));
+    options.string_lists.push_back({6100, codes});
+    write_rez(options);
+    ASSERT_NE(register_engine(), 0);
+    const std::string tank = make_aquarium("b.lmn");
+    const std::string item = fish_file("ann.fsh", "Ann", 1);
+    // Every data file, the ledgers included (they would refuse Ann once she lived in the tank),
+    // as it is before the import.
+    std::vector<std::pair<fs::path, std::string>> before;
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() &&
+            (ext == ".lmn" || ext == ".fsh" || ext == ".ljn" || ext == ".bin"))
+            before.emplace_back(entry.path(), file_bytes(entry.path().string()));
+    }
+    // Imports Ann with every write from `from` on failing (-1: none), the engine started afresh
+    // on the files as they were: whether she is then in the tank and in her file.
+    const auto import_failing_from = [&](int64_t from, int64_t& writes) {
+        unregister_engine();
+        for (const auto& [path, bytes] : before) std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_NE(register_engine(), 0);
+        EXPECT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+        const int32_t source = api_.OpenImport(aquarium_, item.c_str());
+        EXPECT_GT(source, 0);
+        plat::FileFaults faults;
+        faults.fail_writes_from = from;
+        plat::set_file_faults(faults);
+        api_.Import(0, source, kListFish, 0);
+        writes = plat::file_writes_counted();
+        plat::clear_file_faults();
+        const bool in_tank = api_.ListCount(aquarium_, 0, kListFish) == 1;
+        const bool in_item = api_.ListCount(aquarium_, source, kListFish) == 1;
+        api_.CloseImport(aquarium_, source);
+        EXPECT_EQ(api_.Close(aquarium_), 1);
+        return in_tank && in_item;
+    };
+    int64_t writes = 0;
+    ASSERT_FALSE(import_failing_from(-1, writes));
+    bool half_way = false;
+    for (int64_t from = writes - 1; from >= 0 && !half_way; --from) {
+        int64_t ignored = 0;
+        half_way = import_failing_from(from, ignored);
+    }
+    ASSERT_TRUE(half_way) << "no failing write left the move half-way";
+    const std::string item_half_way = file_bytes(item);
+
+    WriteProtection protection(item);
+    if (!protection.made()) GTEST_SKIP() << "the file system cannot protect the fish file";
+    pictures_->clear_messages();
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    std::vector<std::string> notes;
+    for (const auto& m : pictures_->messages())
+        if (m.message == HOST_MSG_ALERT && m.code == kAlertBoxNote) notes.push_back(m.text);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("code " + std::to_string(protection.code()) + "  ", 0), 0u)
+        << notes[0];
+    EXPECT_NE(notes[0].find("\n" + item + "\n"), std::string::npos) << notes[0];
+    EXPECT_EQ(file_bytes(item), item_half_way);
+
+    protection.lift();
+    pictures_->clear_messages();
+    ASSERT_EQ(api_.Open(aquarium_, tank.c_str()), 1);
+    EXPECT_EQ(api_.ListCount(aquarium_, 0, kListFish), 1);
+    const int32_t source = api_.OpenImport(aquarium_, item.c_str());
+    ASSERT_GT(source, 0);
+    EXPECT_EQ(api_.ListCount(aquarium_, source, kListFish), 0) << "Ann is in both files";
+    api_.CloseImport(aquarium_, source);
+    ASSERT_EQ(api_.Close(aquarium_), 1);
+    EXPECT_FALSE(saw(HOST_MSG_ALERT, kAlertBoxNote));
 }
 
 }  // namespace

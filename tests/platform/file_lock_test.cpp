@@ -178,4 +178,29 @@ TEST_F(FileLockTest, NewFileThatCannotBeLocked_DoesNotReplaceALockedOne) {
     EXPECT_EQ(status_in_child(tank_), Status::InUse);
 }
 
+// A lock taken on an open file holds that file against every other opener; a file that left its
+// path before the lock was granted counts as in use.
+TEST_F(FileLockTest, LockOnAnOpenFile_HoldsThatFile_AndRefusesOneThatLeftItsPath) {
+    auto opened = plat::File::open(tank_, plat::OpenMode::Read);
+    ASSERT_TRUE(opened);
+    {
+        const plat::FileLock held = plat::FileLock::lock(*opened, tank_);
+        EXPECT_EQ(held.status(), Status::Locked);
+        EXPECT_EQ(status_in_child(tank_), Status::InUse);
+        EXPECT_EQ(plat::FileLock::lock(tank_).status(), Status::InUse);
+    }
+    opened.reset();  // the lock stays with the open file until its last descriptor is closed
+    EXPECT_EQ(status_in_child(tank_), Status::Locked);
+
+    opened = plat::File::open(tank_, plat::OpenMode::Read);
+    ASSERT_TRUE(opened);
+    {
+        const plat::FileLock other = plat::FileLock::lock(tank_);
+        EXPECT_EQ(plat::FileLock::lock(*opened, tank_).status(), Status::InUse);
+    }
+    write(dir_ + "/new.lmn", "new");
+    fs::rename(dir_ + "/new.lmn", tank_);
+    EXPECT_EQ(plat::FileLock::lock(*opened, tank_).status(), Status::InUse);
+}
+
 }  // namespace

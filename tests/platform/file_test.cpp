@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -173,6 +174,55 @@ TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {
     ASSERT_TRUE(f);
     uint8_t two[2];
     EXPECT_FALSE(f->read_at(0, two));  // a short read is a failure
+}
+
+// A FIFO or a device at a path is refused at once, for reading or writing, with no writer or
+// reader at the other end: opening one would wait for good.
+TEST_F(PlatFile, Open_RefusesAFifoOrADeviceWithoutWaiting) {
+    const std::string fifo = dir_ + "/pipe.fsh";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        for (const plat::OpenMode mode : {plat::OpenMode::Read, plat::OpenMode::ReadWrite}) {
+            SCOPED_TRACE(path);
+            plat::FileError error = plat::FileError::None;
+            EXPECT_FALSE(plat::File::open(path, mode, &error));
+            EXPECT_EQ(error, plat::FileError::Other);
+        }
+    }
+}
+
+// An open file reopened for writing is the file itself, whatever its path names by now; a file
+// that may not be written, as the fault makes one, is refused with the protection's error.
+TEST_F(PlatFile, Reopen_OpensTheFileItselfAndTellsWhyWritingIsRefused) {
+    make("a", "first");
+    make("b", "other");
+    auto a = plat::File::open(dir_ + "/a", plat::OpenMode::Read);
+    ASSERT_TRUE(a);
+    std::filesystem::rename(dir_ + "/b", dir_ + "/a");
+    auto writable = a->reopen(plat::OpenMode::ReadWrite);
+    ASSERT_TRUE(writable);
+    EXPECT_EQ(writable->identity(), a->identity());
+    EXPECT_NE(writable->identity(), plat::file_identity(dir_ + "/a"));
+    const std::string text = "FIRST";
+    ASSERT_TRUE(writable->write_at(0, {reinterpret_cast<const uint8_t*>(text.data()), 5}));
+    uint8_t read_back[5];
+    ASSERT_TRUE(a->read_at(0, read_back));
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read_back), 5), "FIRST");
+    EXPECT_EQ(read(dir_ + "/a"), "other");
+
+    for (const plat::FileError refused :
+         {plat::FileError::Access, plat::FileError::Locked, plat::FileError::ReadOnlyVolume}) {
+        plat::FileFaults faults;
+        faults.refuse_writes_to = a->identity();
+        faults.write_refused = refused;
+        plat::set_file_faults(faults);
+        plat::FileError error = plat::FileError::None;
+        EXPECT_FALSE(a->reopen(plat::OpenMode::ReadWrite, &error));
+        EXPECT_EQ(error, refused);
+        EXPECT_TRUE(a->reopen(plat::OpenMode::Read));
+        EXPECT_TRUE(plat::File::open(dir_ + "/a", plat::OpenMode::ReadWrite));  // another file
+        plat::clear_file_faults();
+    }
 }
 
 // A truncation and a second name tell whether they were made.

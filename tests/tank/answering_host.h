@@ -32,6 +32,7 @@ class AnsweringHost : public toolbox::HostServices, public toolbox::StringListSo
 
     std::set<i16> stop_at;          // questions answered "stop"
     std::vector<ShownAlert> shown;  // every stop alert, question and note, in order
+    std::vector<std::string> texts;  // the text of each stop alert and note, in order
 
     bool ask_user(toolbox::AlertBox, const char* text) override {
         const ShownAlert a = parse(text);
@@ -40,6 +41,7 @@ class AnsweringHost : public toolbox::HostServices, public toolbox::StringListSo
     }
     i16 show_alert(i16) override {
         shown.push_back(parse(text_));
+        texts.push_back(text_);
         return 0;
     }
     void set_alert_texts(std::string_view t1, std::string_view t2, std::string_view t3,

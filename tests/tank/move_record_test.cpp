@@ -4,6 +4,7 @@
 // was, and every fish stays in exactly one place; an import interrupted between its two files is
 // finished whatever folder the next opening runs from.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file.h"
+#include "platform/file_lock.h"
 #include "tank/pending_move.h"
 #include "tests/common/move_record_bytes.h"
 #include "tests/common/write_faults.h"
@@ -626,6 +628,184 @@ TEST_F(MoveRecord, MovesBetweenTheTankAndAnItemFile_LeaveNoMemoryBehind) {
         plat::clear_file_faults();
         EXPECT_EQ(toolbox::pool().live_blocks(), out) << "a failed import kept memory";
         EXPECT_EQ(import_from("ann.fsh", !ann), 0);
+    }
+}
+
+constexpr i16 kNoteItemFileHeldBack = 3026;
+
+// The symbolic link that flip_link turns, between the opening's look at an item file and its use,
+// to lead to `g_flip_target` instead.
+std::string g_flip_link;
+std::string g_flip_target;
+
+void flip_link(const std::string&) {
+    fs::remove(g_flip_link);
+    fs::create_symlink(g_flip_target, g_flip_link);
+}
+
+class SettlingMove : public MoveRecord {
+  protected:
+    void SetUp() override {
+        MoveRecord::SetUp();
+        if (HasFatalFailure()) return;
+        restore("import");
+        const auto held = ann_and_clutch_in("ann.fsh").first;
+        ASSERT_TRUE(held);
+        ann_ = {static_cast<u16>(on_disk("ann.fsh").fish_id), held->own_id, kAnn};
+    }
+    void TearDown() override {
+        Set_Settle_Hook(nullptr);
+        MoveRecord::TearDown();
+    }
+    // Ann's import from the item file `item`, interrupted by a kill between the two files'
+    // commits, kept as the state "interrupted".
+    void interrupt_ann(const std::string& item) {
+        ASSERT_TRUE(interrupt_import("import", item, false)) << "no kill left the move half-way";
+        ASSERT_EQ(records_in_tank(), 1);
+        keep("interrupted");
+    }
+    // Where Ann is on disk: in the tank, in her item file.
+    std::pair<bool, bool> ann_in_tank_and_item() {
+        return {on_disk(fs::path(tank_).filename().string()).fish_id != 0,
+                on_disk("ann.fsh").fish_id != 0};
+    }
+    Individual ann_;
+};
+
+// The item file's path is a symbolic link that another process turns between the opening's look at
+// the file and its use: to the engine's own ledger file, to another tank that holds Ann, to a
+// FIFO, to the tank itself. The opening acts only on the file it looked at: it does not wait, Ann
+// leaves her item file (where the link led), the files the link comes to name are left as they
+// were, and the record goes.
+TEST_F(SettlingMove, AnItemFileSwappedBetweenTheLookAndTheUse_IsNeverTouched) {
+    fs::copy_file(root_ / "export-new" / "tank.lmn", root_ / "victim.lmn");
+    ASSERT_NE(on_disk("victim.lmn").fish_id, 0);
+    ASSERT_EQ(mkfifo((root_ / "pipe.fsh").c_str(), 0600), 0);
+    const fs::path link = root_ / "link.fsh";
+    fs::create_symlink(root_ / "ann.fsh", link);
+    interrupt_ann("link.fsh");
+    ASSERT_EQ(moves_recorded_in(tank_), std::vector<std::string>{link.string()});
+    // What the opening leaves in the ledger file when nothing is swapped.
+    const auto open_in_child = [&] {
+        return test_support::run_in_child([&] {
+            alarm(60);  // an opening that waits on the FIFO ends the child
+            const bool opened = open_all() == 0 && fish_named(kAnn) >= 0;
+            close_all();
+            return opened;
+        });
+    };
+    ASSERT_EQ(open_in_child(), ChildEnd::Done);
+    ASSERT_EQ(ann_in_tank_and_item(), std::pair(true, false));
+    const auto ledger_after = plat::read_file_bytes((root_ / "ledger.ljn").string());
+
+    g_flip_link = link.string();
+    Set_Settle_Hook(flip_link);
+    for (const char* target : {"ledger.ljn", "victim.lmn", "pipe.fsh", "tank.lmn"}) {
+        SCOPED_TRACE(target);
+        restore("interrupted");
+        fs::remove(link);
+        fs::create_symlink(root_ / "ann.fsh", link);
+        g_flip_target = (root_ / target).string();
+        const auto victim = plat::read_file_bytes((root_ / "victim.lmn").string());
+        EXPECT_EQ(open_in_child(), ChildEnd::Done);
+        EXPECT_EQ(fs::read_symlink(link), root_ / target) << "the seam did not run";
+        EXPECT_EQ(ann_in_tank_and_item(), std::pair(true, false));
+        EXPECT_EQ(records_in_tank(), 0);
+        EXPECT_EQ(plat::read_file_bytes((root_ / "victim.lmn").string()), victim);
+        EXPECT_EQ(plat::read_file_bytes((root_ / "ledger.ljn").string()), ledger_after);
+    }
+}
+
+// An interrupted import whose item file another opener holds, or that may not be written (no
+// permission, a file that may not be changed, a read-only volume): the tank opens with Ann, the
+// item file keeps her and every byte, the record stays, and note 3026 names the file and says why.
+// Once the file is free, the next opening finishes the move.
+TEST_F(SettlingMove, AnItemFileThatCannotBeChangedNow_KeepsTheRecord_AndTheKeeperIsTold) {
+    interrupt_ann("ann.fsh");
+    const std::string item = (root_ / "ann.fsh").string();
+    struct Case {
+        const char* what;
+        bool held;  // another opener holds the file
+        plat::FileError refused;
+        i16 code;
+    };
+    const Case cases[] = {
+        {"held by another opener", true, plat::FileError::None, 57},
+        {"no permission", false, plat::FileError::Access, 77},
+        {"a file that may not be changed", false, plat::FileError::Locked, 75},
+        {"a read-only volume", false, plat::FileError::ReadOnlyVolume, 74},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore("interrupted");
+        const auto item_before = plat::read_file_bytes(item);
+        {
+            AnsweringHost host;
+            plat::FileLock other;
+            if (c.held) other = plat::FileLock::lock(item);
+            plat::FileFaults faults;
+            if (c.refused != plat::FileError::None) {
+                faults.refuse_writes_to = plat::file_identity(item);
+                faults.write_refused = c.refused;
+            }
+            plat::set_file_faults(faults);
+            EXPECT_EQ(open_all(), 0);
+            plat::clear_file_faults();
+            EXPECT_GE(fish_named(kAnn), 0);
+            close_all();
+            EXPECT_EQ(plat::read_file_bytes(item), item_before);
+            EXPECT_EQ(records_in_tank(), 1);
+            const std::vector<ShownAlert> held_back = {{kNoteItemFileHeldBack, c.code}};
+            EXPECT_EQ(host.shown, held_back);
+            EXPECT_EQ(std::ranges::count_if(host.texts,
+                                            [&](const std::string& text) {
+                                                return text.find(item) != std::string::npos;
+                                            }),
+                      1);
+        }
+        AnsweringHost host;
+        EXPECT_EQ(open_all(), 0);
+        EXPECT_GE(fish_named(kAnn), 0);
+        close_all();
+        EXPECT_EQ(ann_in_tank_and_item(), std::pair(true, false));
+        EXPECT_EQ(records_in_tank(), 0);
+        EXPECT_TRUE(host.shown.empty());
+    }
+}
+
+// A record of an import that names Ann in her item file, with the token the file holds for her,
+// while the tank does not hold her (under no id, or under an id another fish has): the opening
+// changes no file, Ann stays in her item file, and the record goes with note 3024.
+TEST_F(SettlingMove, AProvenRecordOfAnIndividualTheTankDoesNotHold_RemovesNothing) {
+    const std::string item_path = (root_ / "ann.fsh").string();
+    PendingMove move;
+    move.item_fish = ann_.item_fish;
+    ASSERT_EQ(New_Move_Token(move), 0);
+    {
+        const i16 item = Open_Res_File(std::string_view(item_path));
+        ASSERT_GT(item, 0);
+        toolbox::ResTransaction token(item);
+        ASSERT_EQ(Put_Move_Token(move, item), 0);
+        ASSERT_TRUE(token.commit());
+        Close_Res_File(item);
+        ASSERT_EQ(Get_Res_Error(), 0);
+    }
+    keep("token");
+    for (const u16 tank_fish : {u16{0}, kAnnInLinkedTank}) {
+        SCOPED_TRACE(tank_fish);
+        restore("token");
+        const auto item_before = plat::read_file_bytes(item_path);
+        std::vector<u8> bytes = record(3, ann_, *plat::utf8_to_cp932(item_path), move.token);
+        bytes::store_u16_le(bytes.data() + 2, tank_fish);
+        write_records({bytes});
+        AnsweringHost host;
+        ASSERT_EQ(open_all(), 0);
+        EXPECT_LT(fish_named(kAnn), 0) << "Ann moved into the tank";
+        close_all();
+        EXPECT_EQ(plat::read_file_bytes(item_path), item_before);
+        EXPECT_EQ(records_in_tank(), 0);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_EQ(host.shown[0].alert, kNoteMoveUnproven);
     }
 }
 

@@ -213,4 +213,55 @@ TEST_F(ResKeepsFile, AFileThatMayNotBeWritten_IsToldWhyNotAsAFullDisk) {
     }
 }
 
+// A file opened from its descriptor is read and changed through it alone: the file its path
+// comes to name meanwhile (a link turned to another file) is neither read nor written; a change
+// that only a rewrite would store fails instead of replacing the file. A file already open and
+// one of an older format are refused.
+TEST_F(ResKeepsFile, AFileOpenedFromItsDescriptor_IsReadAndChangedThroughItAlone) {
+    toolbox::Close_Res_File(stocked("real.rez"));
+    const i16 other = fresh("other.rez");
+    add(kData, 300, Bytes(8, 3));
+    ASSERT_EQ(Update_Res_File(other), 1);
+    toolbox::Close_Res_File(other);
+    const std::string link = path("link.rez");
+    fs::create_symlink(path("real.rez"), link);
+    auto opened = plat::File::open(link, plat::OpenMode::ReadWrite);
+    ASSERT_TRUE(opened);
+    fs::remove(link);
+    fs::create_symlink(path("other.rez"), link);
+    const Bytes other_before = read_file(path("other.rez"));
+
+    const i16 f = toolbox::Open_Res_File_On(std::move(*opened), link);
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(data_of(toolbox::Get_Res(kData, 200)), Bytes(300, 200));
+    EXPECT_EQ(toolbox::Get_Res(kData, 300), nullptr);
+    {
+        toolbox::ResTransaction change(f);
+        add(kData, 210, Bytes(4, 9));
+        EXPECT_TRUE(change.commit());
+    }
+    add(kData, 211, Bytes(4, 9));
+    EXPECT_EQ(Update_Res_File(f), 0) << "the file was rewritten";
+    toolbox::Close_Res_File(f);
+    Get_Res_Error();
+    EXPECT_EQ(read_file(path("other.rez")), other_before);
+    EXPECT_EQ(fs::read_symlink(link), path("other.rez"));
+    const auto real = stored("real.rez");
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->count({kData, 210}), 1u);
+    EXPECT_EQ(real->count({kData, 211}), 0u);
+
+    const i16 open = toolbox::Open_Res_File(path("real.rez"));
+    ASSERT_GE(open, 0);
+    auto again = plat::File::open(path("real.rez"), plat::OpenMode::Read);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(toolbox::Open_Res_File_On(std::move(*again), path("real.rez")), -1);
+    EXPECT_EQ(Get_Res_Error(), toolbox::kResFNotFound);
+    toolbox::Close_Res_File(open);
+    write_file(path("old.rez"), old_format_image({{kData, 200, "", Bytes(4, 1)}}, false));
+    auto old = plat::File::open(path("old.rez"), plat::OpenMode::ReadWrite);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(toolbox::Open_Res_File_On(std::move(*old), path("old.rez")), -1);
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ Map image_to_store(const Map& m, const Map& stored) {
 
 Appending begin_append(ResFile& f) {
     Appending a;
-    auto file = plat::File::open(f.path, plat::OpenMode::ReadWrite);
+    auto file = f.own ? f.own->duplicate() : plat::File::open(f.path, plat::OpenMode::ReadWrite);
     const auto size = file ? file->size() : std::nullopt;
     auto stored = size ? read_stored_map(*file, *size, a.head) : std::nullopt;
     if (!stored) return a;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "toolbox/res/picture.h"
+#include "toolbox/res/res_convert.h"
 #include "toolbox/res/res_internal.h"
 
 namespace toolbox {
@@ -127,7 +128,7 @@ std::optional<Map> read_stored_map(plat::File& file, u64 size, std::span<u8> hea
 
 plat::File* reader_of(ResFile& f) {
     if (!f.reader || !f.reader->is_open()) {
-        f.reader = plat::File::open(f.path, plat::OpenMode::Read);
+        f.reader = f.own ? f.own->duplicate() : plat::File::open(f.path, plat::OpenMode::Read);
         if (!f.reader) return nullptr;
         const auto size = f.reader->size();
         if (!size) {
@@ -308,6 +309,28 @@ std::optional<Map> read_map_for_open(const std::string& path) {
     return read_stored_map(*file);
 }
 
+// Adds a file of map `map` to the chain and makes it current: its number.
+i16 add_to_chain(const std::string& path, Map map, std::optional<plat::File> own) {
+    auto& s = res_state();
+    auto f = std::make_unique<ResFile>();
+    f->ref_num = s.chain.empty() ? i16{0} : static_cast<i16>(s.chain.back()->ref_num + 1);
+    f->path = path;
+    f->map = std::move(map);
+    f->own = std::move(own);
+    Map& m = f->map;
+    for_each_ref(m, [&](size_t, size_t r) {
+        set_ref_slot(m, r, 0);
+        set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
+    });
+    ResFile& added = *s.chain.emplace_back(std::move(f));
+    for_each_ref(m, [&](size_t te, size_t r) {
+        OsErr ignored = 0;  // a preload that fails is tried again at the first use
+        if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r, ignored);
+    });
+    s.current = added.ref_num;
+    return added.ref_num;
+}
+
 // Within a write batch on the current file, the volume is asked once and what was granted since
 // is taken off, as all of it reaches the disk together.
 bool has_room(u32 needed) {
@@ -411,7 +434,6 @@ i16 Open_Res_File(const u8* path) {
 }
 
 i16 Open_Res_File(std::string_view path) {
-    auto& s = res_state();
     if (path.empty() || path.size() > kMaxPathLength) {
         set_error(kResFNotFound);
         return -1;
@@ -427,34 +449,53 @@ i16 Open_Res_File(std::string_view path) {
         set_error(kResFNotFound);
         return -1;
     }
-    auto f = std::make_unique<ResFile>();
-    f->ref_num = s.chain.empty() ? i16{0} : static_cast<i16>(s.chain.back()->ref_num + 1);
-    f->path = p;
-    f->map = std::move(*map);
-    Map& m = f->map;
-    for_each_ref(m, [&](size_t, size_t r) {
-        set_ref_slot(m, r, 0);
-        set_ref_attr(m, r, ref_attr(m, r) & ~RES_ATTR_CHANGED);
-    });
-    ResFile& added = *s.chain.emplace_back(std::move(f));
-    for_each_ref(m, [&](size_t te, size_t r) {
-        OsErr ignored = 0;  // a preload that fails is tried again at the first use
-        if (ref_attr(m, r) & RES_ATTR_PRELOAD) load_data(added, entry_type(m, te), r, ignored);
-    });
-    s.current = added.ref_num;
+    const i16 number = add_to_chain(p, std::move(*map), std::nullopt);
     plat::remove_abandoned_temps(plat::folder_of(p));
     set_error(0);
-    return added.ref_num;
+    return number;
+}
+
+i16 Open_Res_File_On(plat::File file, std::string_view path) {
+    const auto identity = file.identity();
+    std::array<u8, kDataOffset> first{};
+    std::array<u8, kHeaderSize> map_start{};
+    const auto size = file.size();
+    std::optional<Map> map;
+    if (path.empty() || path.size() > kMaxPathLength || !identity ||
+        Find_Open_Res_File(*identity) >= 0 || !size || !file.read_at(0, first) ||
+        !file.read_at(bytes::load_u32_le(first.data() + 4), map_start) ||
+        Recognise_Res_Format(first, map_start) != ResFormat::Format1500 ||
+        !(map = read_stored_map(file))) {
+        set_error(kResFNotFound);
+        return -1;
+    }
+    const i16 number = add_to_chain(std::string(path), std::move(*map), std::move(file));
+    set_error(0);
+    return number;
 }
 
 i16 Find_Open_Res_File(std::string_view path) {
     const std::string p(path);
     // One file may be reached by several paths, and two paths differing in letter case are two
     // files: an open file is recognised by what the path leads to.
-    const auto identity = plat::file_identity(p);
+    if (const auto identity = plat::file_identity(p)) return Find_Open_Res_File(*identity);
     for (auto& f : res_state().chain) {
-        // Asked afresh: a write-back replaces the file, and with it its inode.
-        if (identity ? plat::file_identity(f->path) == identity : f->path == p) return f->ref_num;
+        if (f->path == p) return f->ref_num;
+    }
+    return -1;
+}
+
+i16 Find_Open_Res_File(const plat::FileIdentity& identity) {
+    for (auto& f : res_state().chain) {
+        // The file a descriptor holds open, what is read now (a replacement waiting for its
+        // rename is read while the path still leads to the previous file), and, for a file
+        // opened by its path, what the path leads to now: identities that no descriptor holds
+        // may have been given to another file since.
+        const bool by_path = !f->own && plat::file_identity(f->path) == identity;
+        if ((f->own && f->own->identity() == identity) ||
+            (f->reader && f->reader->identity() == identity) || by_path) {
+            return f->ref_num;
+        }
     }
     return -1;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "toolbox/memory.h"
 #include "toolbox/res/res_config.h"
 #include "toolbox/types.h"
@@ -61,9 +62,20 @@ void Create_Res_File(std::string_view path);
 // the file's folder are removed (plat::remove_abandoned_temps).
 i16 Open_Res_File(const u8* path);
 i16 Open_Res_File(std::string_view path);
+// Opens the resource file that `file` has open, found at `path` (which names it to the keeper and
+// in Get_Res_File_Path, and is never opened): every read and write of it goes through `file` (and
+// descriptors of it), so that whatever comes to be at the path meanwhile is never touched. Only a
+// file of the current format is taken (nothing is converted), and none that is open already (the
+// same device and inode); it is changed only by appending (ResTransaction, Write_Res), which needs
+// `file` opened for writing, and is never replaced: a write-back that would rewrite it fails, and
+// its compaction is left to an opening by path. The file number, or -1 and -193.
+i16 Open_Res_File_On(plat::File file, std::string_view path);
 // The number of the open file that `path` leads to (the same device and inode, by whatever name),
 // or -1 when none is; opens nothing.
 i16 Find_Open_Res_File(std::string_view path);
+// The number of the open file of that device and inode: the file a descriptor of it holds open,
+// or, for a file opened by its path, the one that path leads to now; -1 when none is.
+i16 Find_Open_Res_File(const plat::FileIdentity& identity);
 // Writes the file back and closes it; -193 unknown number; -34 when the write-back failed (the
 // file is closed all the same). Loaded data handles stay with their holders.
 void Close_Res_File(i16 file);

@@ -41,6 +41,10 @@ struct ResFile {
     std::vector<u8> map;
     // Finds references in `map`; cleared at every change of the map's shape.
     resmap::RefLookup lookup;
+    // The file as it was opened (Open_Res_File_On): every read and write goes through this
+    // descriptor, never through the path, and the file is never replaced. None for a file opened
+    // by its path.
+    std::optional<plat::File> own;
     std::optional<plat::File> reader;  // kept open for loading data; dropped after every write
     u64 reader_size = 0;               // the file's size when `reader` was opened
     // Bytes read ahead through `reader`: `length` of them from `at` (the buffer is not cleared

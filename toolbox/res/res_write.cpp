@@ -348,6 +348,9 @@ i16 update_file(i16 number, bool in_background) {
     }
     set_error(0);
     if (f->transaction) return 1;  // stored by the transaction's commit
+    // A file opened from its descriptor is never replaced: only its map is stored, in place, and
+    // its compaction waits for an opening by path.
+    if (f->own) return !any_changed(f->map) && write_in_place(*f) ? 1 : 0;
     if (!f->unstored) {
         if (!any_changed(f->map) && !compaction_due(*f)) return write_in_place(*f) ? 1 : 0;
         // A map without types has no data to pack: its empty map is written in place, so that

@@ -165,10 +165,13 @@ TEST_F(FamilyTreeEngineTest, ThirdGenerationFishShowsParentsGrandparentsAndChild
     EXPECT_EQ(*v, (plat::ScrollBar{true, 0, 412 - 159, 0}));
 
     // The first view, drawn straight onto the window at the open: the tree's bottom rows, where
-    // the fish and its children are (their connectors red), inside a frame round the window.
+    // the fish and its children are (their connectors red), inside a frame round the window. The
+    // view's 173 rows from 412 - 173 = 239 down leave the lines up to the parents (blue, rows 182
+    // to 226) above it.
     EXPECT_TRUE(framed(window));
     const WindowPicture first = window_picture(window, "family_tree_first_view");
     EXPECT_TRUE(first.shows({255, 0, 0}));
+    EXPECT_FALSE(first.shows({0, 0, 255}));
     // The first repaint shows the view the scroll bars tell: at the top the grandparents'
     // connectors (blue) show; the children's (red) lie below.
     EXPECT_EQ(tree(kTreeRepaint), 0u);

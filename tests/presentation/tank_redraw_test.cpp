@@ -442,12 +442,15 @@ TEST_F(TankRedraw, RipplePartlyRebuilt_IsBlendedOnceAndOnlyInsideTheArea) {
 }
 
 TEST_F(TankRedraw, TickBudgets_FivePerTickThenTheListRests) {
-    for (int i = 0; i < 12; ++i) add_fish(static_cast<i16>(10 + i), {10, 10, 14, 18}, kFishA);
-    add_fish(100, {20, 10, 24, 18}, kFishB, 0);  // a dead fish: visited, never counted
+    for (int i = 0; i < 12; ++i) add_fish(static_cast<i16>(10 + 2 * i), {10, 10, 14, 18}, kFishA);
+    // Visited, never counted: a dead fish at position 3, in the first tick's five, and a still
+    // plant at position 9, in the second's.
+    add_fish(13, {20, 10, 24, 18}, kFishB, 0);
+    add_object(kScenePlant, 23, {20, 30, 30, 40}, offscreen(10, 10, kPlant));
     struct Step {
         int ticks_total;
         i16 cursor_after;
-    } steps[] = {{5, 6}, {10, 11}, {12, 1}};
+    } steps[] = {{5, 7}, {10, 13}, {12, 1}};
     for (const Step& s : steps) {
         world().display.last_pass.fill(0);
         world().display.last_pass[0] = world().display.last_pass[2] = Get_Ticks();

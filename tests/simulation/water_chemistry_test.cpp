@@ -122,6 +122,18 @@ TEST_F(WaterRecords, MixWater_ByFraction) {
     // Oxygen is held to 10 per litre here, not to the saturation.
     EXPECT_DOUBLE_EQ(half.oxygen, 0.5 * tank.oxygen + added.oxygen);
 
+    // Hard water with 30 mg/l of carbon dioxide (gH 10, pH 7.10) half mixed with tap water:
+    // 22.5 mg/l and gH 7, so pH 7.00 + 0.75 x (7.10 - 7.00) from row 7 between 30 and 20 mg/l.
+    Water_Record hard = tank;
+    hard.carbon_dioxide = 3000;
+    hard.calcium = 12000;
+    hard.gh = 10;
+    hard.ph = 7.10;
+    Mix_Water(&hard, added);
+    EXPECT_DOUBLE_EQ(hard.carbon_dioxide, 2250);
+    EXPECT_NEAR(hard.gh, 7.0, 1e-12);
+    EXPECT_NEAR(hard.ph, 7.075, 1e-12);
+
     Water_Record hot = added;
     hot.temperature = 40;
     Water_Record warmed = tank;

@@ -27,9 +27,9 @@ class NewTank : public StopAlertsTankTest {
     // `faults` say and memory failing after `allocations` successful ones (never when negative):
     // the path and New_Aquarium_File's result. With `open` false only the file is made, as `new`
     // makes it before opening the tank, and closed again. memory_failed_ says whether the making
-    // came to the allocation set to fail.
+    // came to the allocation set to fail. The tank is `corner` (bottom, right) pixels.
     std::pair<std::string, i16> make_tank(const plat::FileFaults& faults, bool open = true,
-                                          long allocations = -1) {
+                                          long allocations = -1, Point16 corner = {480, 640}) {
         if (Aquarium_File() > 0) Close_Tank_File();
         model::Dispose_World();
         model::Reset_Simulation();
@@ -43,8 +43,8 @@ class NewTank : public StopAlertsTankTest {
         record.file_ref = file;
         plat::set_file_faults(faults);
         toolbox::pool().fail_after(allocations);
-        const i16 e = open ? New_Aquarium_File(record, Point16{0, 0}, Point16{480, 640})
-                           : Create_Aquarium_File(file, Point16{0, 0}, Point16{480, 640});
+        const i16 e = open ? New_Aquarium_File(record, Point16{0, 0}, corner)
+                           : Create_Aquarium_File(file, Point16{0, 0}, corner);
         memory_failed_ = allocations >= 0 && !toolbox::pool().failure_pending();
         toolbox::pool().fail_after(-1);
         writes_ = plat::file_writes_counted();
@@ -125,6 +125,30 @@ TEST_F(NewTank, TheNewFileHoldsTheWholeTankBeforeItIsFirstOpened) {
     const auto on_disk = stored_resources(path);
     ASSERT_TRUE(on_disk);
     EXPECT_EQ(on_disk->at({Four_CC("LMCh"), 128}), (std::vector<u8>{0x3E, 0x14}));
+}
+
+// The new water fills the tank by whole units of 72 pixels, 0.254 each: twice the width, by the
+// height, by the width again. Pixels past the last whole unit hold no water.
+TEST_F(NewTank, TheNewWater_FillsWholeUnitsOf72Pixels) {
+    struct Case {
+        i16 width, height;
+        double litres;
+    } cases[] = {
+        {640, 480, 12.5853},  // 8 x 6 units
+        {250, 250, 0.8849},   // 3 x 3
+        {359, 287, 1.5732},   // 4 x 3, as 288 x 216
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const auto [path, e] = make_tank({}, false, -1, Point16{c.height, c.width});
+        ASSERT_EQ(e, 0);
+        const auto on_disk = stored_resources(path);
+        ASSERT_TRUE(on_disk);
+        const auto water =
+            disk::unpack<disk::WaterDisk>(on_disk->at({disk::WaterDisk::kType, 400}));
+        ASSERT_TRUE(water);
+        EXPECT_NEAR(water->volume.stored / 1000.0, c.litres, 0.001);
+    }
 }
 
 }  // namespace

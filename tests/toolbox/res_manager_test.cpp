@@ -144,6 +144,56 @@ TEST_F(ResManager, OpenFailures_AreRefusedWith193) {
     EXPECT_EQ(Get_Res_Error(), kResFNotFound);
 }
 
+// A map whose fields point outside their places is refused at opening, each shape of damage on
+// its own; the intact file opens. The map: type entries at 30 and 38, kData's two unnamed
+// references from 46, kOther's one reference (named "ab") from 70, the name list from 82.
+TEST_F(ResManager, DamagedMaps_AreRefusedAtOpening) {
+    namespace rm = toolbox::resmap;
+    const i16 f = fresh("intact.rez");
+    add(kData, 200, {1});
+    add(kData, 201, {2});
+    add(kOther, 300, {3}, "ab");
+    ASSERT_EQ(Update_Res_File(f), 1);
+    Close_Res_File(f);
+    const Bytes intact = read_file(path("intact.rez"));
+    const u32 map_off = bytes::load_u32_le(intact.data() + 4);
+    const rm::Map map(intact.begin() + map_off, intact.end());
+    ASSERT_EQ(map.size(), 85u);
+    ASSERT_EQ(rm::name_list_offset(map), 82);
+    ASSERT_EQ(rm::entry_type(map, 38), kOther);
+    ASSERT_EQ(rm::ref_pos(map, 30, 0), 46u);
+    ASSERT_EQ(rm::ref_pos(map, 38, 0), 70u);
+    struct Case {
+        const char* shape;
+        size_t at;  // in the map
+        u16 value;
+    } cases[] = {
+        {"intact", 26, 82},
+        // kOther's list (70..82) runs 6 bytes into a name list moved to 76.
+        {"a reference list runs past the name list", 26, 76},
+        {"the type list not at 30", 24, 38},
+        {"two types' lists overlap", 38 + 6, 46 - 30},
+        {"a name past the map's end", 70 + 2, 5},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Bytes file = intact;
+        bytes::store_u16_le(file.data() + map_off + c.at, c.value);
+        const std::string name = "map" + std::to_string(++made) + ".rez";
+        write_file(path(name), file);
+        const i16 opened = Open_Res_File(path(name));
+        const i16 error = Get_Res_Error();
+        if (std::string_view(c.shape) == "intact") {
+            EXPECT_GE(opened, 0);
+        } else {
+            EXPECT_EQ(opened, -1);
+            EXPECT_EQ(error, kResFNotFound);
+        }
+        if (opened >= 0) Close_Res_File(opened);
+    }
+}
+
 TEST_F(ResManager, SearchOrder_GetResSeesOlderFilesOnly_IndexSeesAllNewestFirst) {
     const i16 a = fresh("a.rez");
     add(kData, 1000, {1});

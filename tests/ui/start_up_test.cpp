@@ -19,6 +19,7 @@
 #include "ui/core/engine_library.h"
 #include "ui/core/list_access.h"
 #include "ui/core/loaded_forms.h"
+#include "ui/main/first_start.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmToolBar.h"
@@ -324,6 +325,39 @@ class StartUpTest : public QObject {
             program.tell_user = [](const QString&) {};
             QCOMPARE(*program.Start(QString()), ui::StartRefusal::MissingEngine);
         }
+    }
+
+    // The first start of an installed program runs the installation's set-up: one that ends
+    // with an error (its engine folder holds no engine: exit 2) is told and the start is not
+    // done, so the next start runs it again; one that succeeds is done, and the next start needs
+    // none.
+    void first_start_set_up() {
+        namespace fs = std::filesystem;
+        const fs::path root = root_->path().toStdString();
+        const auto installation = [&](const std::string& name, bool with_engine) {
+            const fs::path folder = root / name;
+            fs::create_directories(folder);
+            fs::create_symlink(LUMARIND_SYSTEM_SETUP, folder / "lumarind-system-setup");
+            if (with_engine) {
+                fs::copy_file(LUMARIND_ENGINE_LIBRARY, folder / "Lumarind.so");
+                fixtures::write_engine_rez((folder / "lumarind.rez").string());
+            }
+            return folder;
+        };
+        const fs::path broken = installation("broken", false);
+        std::string error;
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(!ui::PerformFirstStartSetUp(broken, error));
+            QVERIFY2(error.find("lumarind-system-setup") != std::string::npos, error.c_str());
+            QVERIFY(!ui::ReadProgramSetting(ui::kPathSettingName).has_value());
+        }
+        const fs::path engine = installation("engine", true);
+        QVERIFY2(ui::PerformFirstStartSetUp(engine, error), error.c_str());
+        QVERIFY(error.empty());
+        QCOMPARE(QString::fromStdString(ui::ReadProgramSetting(ui::kPathSettingName).value_or("")),
+                 QString::fromStdString(engine.string()));
+        QVERIFY(!ui::PerformFirstStartSetUp(engine, error));
+        QVERIFY2(error.empty(), error.c_str());
     }
 
   private:

@@ -70,11 +70,12 @@ class WaterChangeTest : public QObject {
             const char* shown;
         };
         const Case cases[] = {
-            {200, true, 1, "2.0"},      {200, true, 999, "180.0"},   {200, true, 2, "2.0"},
-            {200, true, 55.55, "55.5"}, {123, true, 0, "1.3"},       {123, true, 1.3, "1.3"},
-            {123, true, 500, "110.7"},  {123, true, 110.7, "110.7"}, {7, true, 0, "0.1"},
-            {200, false, 40, "36.0"},   {200, false, 9, "16.0"},     {200, false, 25, "25.0"},
-            {200, false, 36, "36.0"},   {200, false, 16, "16.0"},
+            {200, true, 1, "2.0"},       {200, true, 999, "180.0"},   {200, true, 2, "2.0"},
+            {200, true, 55.55, "55.5"},  {123, true, 0, "1.3"},       {123, true, 1.3, "1.3"},
+            {123, true, 500, "110.7"},   {123, true, 110.7, "110.7"}, {7, true, 0, "0.1"},
+            {123.3, true, 500, "110.9"},  // 110.97: cut down to a tenth, not rounded to 111.0
+            {200, false, 40, "36.0"},    {200, false, 9, "16.0"},     {200, false, 25, "25.0"},
+            {200, false, 36, "36.0"},    {200, false, 16, "16.0"},
         };
         for (const Case& c : cases) {
             SetWater(0, 600, std::to_string(c.tank));

@@ -549,7 +549,7 @@ i16 Settle_Pending_Moves() {
         noted = noted || s.settling == Settling::DropNoted;
     }
     if (dropped && !settled.commit()) return Map_Os_Error(Get_Res_Error());
-    if (noted) Report_Error(kNoteMoveUnproven, 0, 0);
+    if (noted) Report_Error(kNoteMoveUnproven, toolbox::kCodeNoDetail, 0);
     for (const auto& [path, why] : held_back)
         toolbox::Report_Note_About(kNoteItemFileHeldBack, why, plat::utf8_to_cp932_lossy(path));
     return 0;

@@ -27,6 +27,7 @@
 #include "tests/tank/answering_host.h"
 #include "tests/tank/move_fixture.h"
 #include "tests/toolbox/res_fixture.h"
+#include "toolbox/result_codes.h"
 
 namespace {
 
@@ -312,7 +313,9 @@ TEST_F(MoveRecord, ARecordOfAMoveWhoseTokenWasReplaced_ChangesNothing) {
     EXPECT_EQ(plat::read_file_bytes(item_path), item_before);
     EXPECT_EQ(on_disk("ann.fsh").fish_id, ann.item_fish) << "Ann left her item file";
     EXPECT_EQ(records_in_tank(), 0);
-    EXPECT_EQ(std::ranges::count(host.shown, kNoteMoveUnproven, &ShownAlert::alert), 1);
+    // The note's own text says all: no "unexpected error" number beside it.
+    EXPECT_EQ(std::ranges::count(host.shown, ShownAlert{kNoteMoveUnproven, toolbox::kCodeNoDetail}),
+              1);
 }
 
 // An import from a relative path killed between its two files' commits, the tank then opened

@@ -457,6 +457,10 @@ std::optional<std::string> replace_target(const std::string& path, FileError* er
     return at;
 }
 
+FileLock FileLock::lock(const File& file, const std::string& path) {
+    return lock_descriptor(file.fd_, path);
+}
+
 std::optional<File> create_temp(const std::string& temp_path, const std::string& target,
                                 FileError* error) {
     // A replacement is its owner's alone until it has the old file's bits.

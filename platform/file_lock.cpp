@@ -113,9 +113,9 @@ FileLock FileLock::lock(const std::string& path) {
     return result;
 }
 
-FileLock FileLock::lock(const File& file, const std::string& path) {
+FileLock FileLock::lock_descriptor(int file_fd, const std::string& path) {
     FileLock result;
-    const int fd = file.fd_ >= 0 ? ::fcntl(file.fd_, F_DUPFD_CLOEXEC, 0) : -1;
+    const int fd = file_fd >= 0 ? ::fcntl(file_fd, F_DUPFD_CLOEXEC, 0) : -1;
     struct stat opened {};
     if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         close_quietly(fd);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/file.h"
-
 namespace plat {
+
+class File;
 
 // An exclusive lock (flock) on the file a path leads to (a symbolic link is followed), held while
 // the object lives. It conflicts with a lock on the same file taken by any other process and by
@@ -47,6 +47,8 @@ class FileLock {
     struct Held;  // the locked descriptor, known to the handover of a replacement
 
   private:
+    // lock(file, path) on the open file's descriptor `fd` (duplicated; the caller keeps `fd`).
+    static FileLock lock_descriptor(int fd, const std::string& path);
     Status status_ = Status::Failed;
     std::unique_ptr<Held> held_;
 };

@@ -59,6 +59,14 @@ void EngineTest::write_rez(const fixtures::EngineRezOptions& options) {
     ASSERT_EQ(error, "");
 }
 
+void EngineTest::write_rez_naming_codes() {
+    fixtures::EngineRezOptions options;
+    std::vector<std::string> codes;
+    for (int code = 1; code < 94; ++code) codes.push_back("code " + std::to_string(code));
+    options.string_lists.push_back({6100, codes});
+    write_rez(options);
+}
+
 int32_t EngineTest::register_engine(const char* version, int32_t width, int32_t language) {
     aquarium_ = api_.Register(pictures_->tank_picture(), pictures_->full_screen_picture(), version,
                               width, language);

@@ -43,6 +43,8 @@ class EngineTest : public ::testing::Test {
 
     // Writes the engine folder's "lumarind.rez" with these options.
     void write_rez(const fixtures::EngineRezOptions& options = {});
+    // The same, with the message codes' texts "code N", which say which code an alert carries.
+    void write_rez_naming_codes();
     // Registers with the standard arguments; the aquarium handle (0: refused).
     int32_t register_engine(const char* version = "1.1", int32_t width = 32, int32_t language = 0);
     void unregister_engine();

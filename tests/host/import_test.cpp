@@ -410,12 +410,7 @@ class WriteProtection {
 // and why, and the file keeps every byte; once it may be changed again, the next opening takes
 // Ann out of it.
 TEST_F(ImportTest, AMoveLeftInAFishFileThatMayNotBeChanged_OpensTheTankAndNamesTheFile) {
-    // The message codes' texts say which code an alert carries.
-    fixtures::EngineRezOptions options;
-    std::vector<std::string> codes;
-    for (int code = 1; code < 94; ++code) codes.push_back("code " + std::to_string(code));
-    options.string_lists.push_back({6100, codes});
-    write_rez(options);
+    write_rez_naming_codes();
     ASSERT_NE(register_engine(), 0);
     const std::string tank = make_aquarium("b.lmn");
     const std::string item = fish_file("ann.fsh", "Ann", 1);

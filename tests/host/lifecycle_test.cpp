@@ -324,13 +324,8 @@ TEST_F(LifecycleTest, EnglishEdition_StartsWithTwoFoodsAndFourMedicines) {
 // Each refusal of Open names its reason: only a file marked read-only is called locked or
 // read-only; a folder and a damaged or foreign file are files that cannot be opened.
 TEST_F(LifecycleTest, OpenRefusals) {
-    // The message codes' texts say which code an alert carries.
-    fixtures::EngineRezOptions options;
-    std::vector<std::string> codes;
-    for (int code = 1; code < 94; ++code) codes.push_back("code " + std::to_string(code));
-    options.string_lists.push_back({6100, codes});
     unregister_engine();
-    write_rez(options);
+    write_rez_naming_codes();
     ASSERT_NE(register_engine(), 0);
 
     const std::string garbage = path_in_work("garbage.lmn");

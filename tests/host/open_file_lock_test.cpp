@@ -23,12 +23,7 @@ class OpenFileLockTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // The message codes' texts say which code an alert carries.
-        fixtures::EngineRezOptions options;
-        std::vector<std::string> codes;
-        for (int code = 1; code < 94; ++code) codes.push_back("code " + std::to_string(code));
-        options.string_lists.push_back({6100, codes});
-        write_rez(options);
+        write_rez_naming_codes();
         ASSERT_NE(register_engine(), 0);
     }
     // The text of the last stop alert since the messages were cleared.

@@ -19,9 +19,6 @@ namespace {
 
 // How often a worker kept from "READMUTEX" looks at its stop flag.
 constexpr std::chrono::milliseconds kStopPoll{20};
-// The longest a turn's drawing waits to be shown while the turns after it keep working: a pass
-// over the tank, drawn a few sprites a turn, is shown as one picture when it is done.
-constexpr std::chrono::milliseconds kFrame{16};
 // Note shown when a turn fails.
 constexpr i16 kAlertTurnFailed = 3019;
 

@@ -18,6 +18,9 @@ namespace host {
 // while it sleeps). A stop request ends the sleep at once.
 constexpr std::chrono::microseconds kMaxIdleSleepOpen{100000};
 constexpr std::chrono::microseconds kIdleSleepNothingOpen{16000};
+// The longest a turn's drawing waits to be shown while the turns after it keep working: a pass
+// over the tank, drawn a few sprites a turn, is shown as one picture when it is done.
+constexpr std::chrono::milliseconds kFrame{16};
 
 // One turn: 0, or the status of the step that failed.
 struct Turn {

@@ -91,8 +91,11 @@ class LayoutEditorEngineTest : public EngineTest {
         plant_id_ = static_cast<i16>(ids.at(kPlantType).at(0));
         for (u16 id : ids.at(kAccessoryType)) accessory_ids_.push_back(static_cast<i16>(id));
         ASSERT_EQ(accessory_ids_.size(), 2u);
+        // The stored places are read before the engine opens the tank: an open tank's file is
+        // the engine's to write back at any moment.
         plant_ = *read_plant(tank_, plant_id_);
-        rock_ = *read_accessory(tank_, accessory_ids_[0]);
+        for (const i16 id : accessory_ids_) accessories_.push_back(*read_accessory(tank_, id));
+        rock_ = accessories_[0];
         ASSERT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
         pictures_->clear_messages();
     }
@@ -157,6 +160,7 @@ class LayoutEditorEngineTest : public EngineTest {
     i16 plant_id_ = 0;
     std::vector<i16> accessory_ids_;
     disk::PlantDisk plant_;
+    std::vector<disk::AccessoryDisk> accessories_;  // in the order of accessory_ids_
     disk::AccessoryDisk rock_;
 };
 
@@ -268,8 +272,7 @@ TEST_F(LayoutEditorEngineTest, GravelStaysWhilePlantsAreOnThePlan) {
 // coarser than the tank, so the place moves by the plan's rounding).
 TEST_F(LayoutEditorEngineTest, GravelGoesOnceThePlantsAreOff) {
     std::vector<Point> untouched;
-    for (const i16 id : accessory_ids_) {
-        const disk::AccessoryDisk before = *read_accessory(tank_, id);
+    for (const disk::AccessoryDisk& before : accessories_) {
         untouched.push_back(tank_place(plan_corner(before.position_h, before.depth)));
         ASSERT_NE(untouched.back().y, before.depth) << "a depth the plan's rounding changes";
     }

@@ -123,6 +123,45 @@ TEST_F(Worker, Drawing_ShownWhenTheWorkerRestsOrAFrameLater) {
     }
 }
 
+// A worker that draws in every turn and never rests shows its drawing a frame after the oldest
+// present it holds, however many turns drew since: the held drawing ages from its first present,
+// not from its newest. Told by the worker's own account, so a busy machine that delays its turns
+// cannot fail it: whenever a turn finds the drawing of earlier turns still held, the turn before
+// it must have begun less than a frame after the oldest of them was drawn (had it been later, that
+// turn's end would have shown them).
+TEST_F(Worker, BusyDrawing_ShownAFrameAfterTheOldestHeldPresent) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kDrawingFor = 200ms;
+    steps.busy = true;
+    const uint64_t before = display.presents();
+    // Worker-side only, read after the worker is stopped.
+    uint64_t drawn = 0;
+    Clock::time_point oldest_held, last_began;
+    Clock::duration longest_held{};
+    std::atomic<bool> done{false};
+    const Clock::time_point start = Clock::now();
+    steps.on_tick = [&] {
+        if (done.load()) return;
+        // The host counts a batch's presents on this thread as the worker hands it over.
+        const bool all_shown = display.presents() - before == drawn;
+        if (!all_shown) longest_held = std::max(longest_held, last_began - oldest_held);
+        const Clock::time_point began = Clock::now();
+        plat::present(tank, {0, 0, 10, 10});
+        if (all_shown) oldest_held = Clock::now();
+        last_began = began;
+        ++drawn;
+        if (began - start >= kDrawingFor) done.store(true);
+    };
+    engine.start_worker();
+    ASSERT_TRUE(pump_until([&] { return done.load(); }));
+    engine.stop_worker();
+    EXPECT_EQ(display.presents(), before + drawn);
+    EXPECT_LT(longest_held, host::kFrame)
+        << "drawing held " << std::chrono::duration<double, std::milli>(longest_held).count()
+        << " ms over " << drawn << " turns";
+    steps.on_tick = nullptr;
+}
+
 // The interface takes the lock just after a turn drew: what that turn drew is shown while the
 // interface keeps the lock, not held back until the worker gets a turn again.
 TEST_F(Worker, Drawing_ShownWhileTheInterfaceHoldsTheLock) {

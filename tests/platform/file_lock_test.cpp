@@ -137,6 +137,24 @@ TEST_F(FileLockTest, Replacement_HandsTheLockToTheNewFile) {
     }
 }
 
+// A tank is written back many times while it is open: each replacement hands the lock on to the
+// file it put at the path, not only the first. Every replaced file keeps a name, so that no new
+// file can be given an inode of one replaced before it.
+TEST_F(FileLockTest, ReplacementsInARow_EachHandTheLockOn) {
+    plat::FileLock held = plat::FileLock::lock(tank_);
+    ASSERT_EQ(held.status(), Status::Locked);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("replacement " + std::to_string(round));
+        const std::string replaced = dir_ + "/replaced-" + std::to_string(round) + ".lmn";
+        ASSERT_TRUE(plat::link_file(tank_, replaced));
+        ASSERT_EQ(replace_tank(round % 2 == 0), plat::FileError::None);
+        EXPECT_EQ(status_in_child(tank_), Status::InUse);
+        EXPECT_EQ(status_in_child(replaced), Status::Locked);
+    }
+    held.release();
+    EXPECT_EQ(status_in_child(tank_), Status::Locked);
+}
+
 // A lock let go is gone: a replacement of the file afterwards hands it to nobody.
 TEST_F(FileLockTest, AReleasedLock_IsHandedToNoReplacement) {
     plat::FileLock held = plat::FileLock::lock(tank_);

@@ -47,6 +47,23 @@ class PaintLog : public QObject {
     }
 };
 
+// Records the areas of the paints a picture receives while its engine window is on the screen.
+class OnScreenPaintLog : public QObject {
+  public:
+    explicit OnScreenPaintLog(plat::Window window) : window_(window) {}
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && plat::is_visible(window_))
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+  private:
+    plat::Window window_;
+};
+
 QRgb Colour(const plat::Palette& palette, uint8_t index) {
     return qRgb(palette[index].r, palette[index].g, palette[index].b);
 }
@@ -445,14 +462,18 @@ class EngineWindowWidgetTest : public QObject {
             if (away == Away::Minimised) form_->showMinimized();
             if (away == Away::PictureHidden) picture_->hide();
             QTRY_VERIFY(!plat::is_visible(picture_->window()));
-            PaintLog log;
-            picture_->installEventFilter(&log);
+            // Told by the picture's own account of shown drawing, not by its paints: a minimised
+            // picture is still painted afresh for its window's change (and, under a window
+            // system, whenever that asks), but a drawing presented now must never reach it.
+            QSignalSpy drawn(picture_, &ui::EngineWindowWidget::engineDrawingPainted);
             const uint8_t colour = uint8_t(66 + 11 * int(away));
             target->lock().fill(colour);
             target->unlock({0, 0, 200, 100});
-            QCoreApplication::processEvents();
-            QVERIFY(log.painted.isEmpty());
+            QCoreApplication::processEvents();  // a present that got through is shown here
+            QCOMPARE(drawn.count(), 0);
             messages_.clear();
+            OnScreenPaintLog back(picture_->window());
+            picture_->installEventFilter(&back);
             if (away == Away::PictureHidden) {
                 picture_->show();
             } else {
@@ -463,6 +484,10 @@ class EngineWindowWidgetTest : public QObject {
             QVERIFY(std::any_of(messages_.begin(), messages_.end(),
                                 [](const Message& m) { return m.message == plat::kMsgPaint; }));
             QTRY_COMPARE(ShownPixel(QPoint(50, 50)), qRgb(colour, 0, 0));
+            // The whole paint the picture asked for on coming back has come (the pixel above may
+            // be shown in place before it): still waiting, it would show this round's drawing
+            // while the next round is away.
+            QTRY_VERIFY(back.painted.contains(picture_->rect()));
         }
     }
 

@@ -224,8 +224,10 @@ TEST_F(LayoutEditorEngineTest, PlantDraggedAndAppliedLandsThereAndIsSaved) {
     ASSERT_TRUE(stored);
     EXPECT_NEAR(stored->position_h, left * kTankWidth / double(kFloorRight - kFloorLeft), 1.0);
     EXPECT_NEAR(stored->depth, bottom * 400.0 / (kFloorBottom - kFloorTop), 1.0);
-    // It opens again with the plant at its new place.
+    // It opens again with the plant at its new place (read once closed: an open tank's file is
+    // the engine's to write back at any moment).
     EXPECT_EQ(api_.Open(aquarium_, tank_.c_str()), 1);
+    ASSERT_TRUE(close_tank());
     EXPECT_EQ(read_plant(tank_, plant_id_)->position_h, stored->position_h);
 }
 

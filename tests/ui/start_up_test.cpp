@@ -69,6 +69,14 @@ class StartUpTest : public QObject {
     }
     // A system root with the engine installed in its own folder ("Path" names it).
     void Install() { QVERIFY(!InstallEngine(root_->path().toStdString()).empty()); }
+    // Installed, or "Path" naming the system root, which holds no engine.
+    void SetUpEngineFolder(bool installed) {
+        if (installed) {
+            Install();
+        } else {
+            ui::WriteProgramSetting(ui::kPathSettingName, root_->path().toStdString());
+        }
+    }
 
   private slots:
     void init() { QVERIFY(UseTestSystemRoot(root_)); }
@@ -91,11 +99,7 @@ class StartUpTest : public QObject {
         QFETCH(bool, running_copy);
         QFETCH(bool, engine_installed);
         QFETCH(ui::StartRefusal, refusal);
-        if (engine_installed) {
-            Install();
-        } else {
-            ui::WriteProgramSetting(ui::kPathSettingName, root_->path().toStdString());
-        }
+        SetUpEngineFolder(engine_installed);
         // The running copy: it holds the lock and is told to come forward.
         ui::SingleInstance::Outcome outcome;
         QString error;
@@ -151,11 +155,7 @@ class StartUpTest : public QObject {
         QFETCH(bool, engine_installed);
         QFETCH(bool, first_start);
         QFETCH(ui::StartRefusal, refusal);
-        if (engine_installed) {
-            Install();
-        } else {
-            ui::WriteProgramSetting(ui::kPathSettingName, root_->path().toStdString());
-        }
+        SetUpEngineFolder(engine_installed);
         ui::SingleInstance::Outcome outcome;
         QString error;
         std::unique_ptr<ui::SingleInstance> first;

@@ -364,18 +364,20 @@ def runners_pass(args, build_dir: Path, built: set[str]) -> tuple[bool | None, s
 
 
 def test_command(args, mutant: Mutant, build_dir: Path) -> list[list[str]]:
+    cmd = ["ctest", "--test-dir", str(build_dir), "-j", str(args.jobs),
+           "--stop-on-failure", "--timeout", str(args.test_timeout)]
     if args.ctest_regex or args.ctest_label:
-        cmd = ["ctest", "--test-dir", str(build_dir), "-j", str(args.jobs),
-               "--stop-on-failure", "--timeout", str(args.test_timeout)]
         if args.ctest_regex:
             cmd += ["-R", args.ctest_regex]
         if args.ctest_label:
             cmd += ["-L", args.ctest_label]
         return [cmd]
-    # The GoogleTest runners built from tests/<the file's top folder>/.
-    folder = build_dir / "tests" / mutant.path.parts[0]
-    runners = sorted(p for p in folder.rglob("*_tests") if p.is_file() and os.access(p, os.X_OK))
-    return [[str(p), "--gtest_brief=1"] for p in runners]
+    # Every test of tests/<the file's top folder>/, which CTest labels with the folder's name:
+    # its GoogleTest programs, Qt Test programs and shell tests alike.
+    folder = mutant.path.parts[0]
+    if not (build_dir / "tests" / folder / "CTestTestfile.cmake").is_file():
+        return []
+    return [cmd + ["-L", f"^{folder}$"]]
 
 
 def build(args, build_dir: Path, targets: list[str] | None = None) -> tuple[bool, str]:
@@ -414,10 +416,10 @@ def main() -> int:
     parser.add_argument("--build-dir", type=Path, default=ROOT / "build" / "release")
     parser.add_argument("--target", action="append", default=[],
                         help="build only these targets (repeatable); all by default")
-    parser.add_argument("--ctest-regex", help="run ctest -R REGEX instead of the folder's runners")
-    parser.add_argument("--ctest-label", help="run ctest -L LABEL instead of the folder's runners")
+    parser.add_argument("--ctest-regex", help="run ctest -R REGEX instead of the folder's tests")
+    parser.add_argument("--ctest-label", help="run ctest -L LABEL instead of the folder's tests")
     parser.add_argument("--runner", action="append", default=[],
-                        help="run this test program instead of the folder's runners (repeatable, "
+                        help="run this test program instead of the folder's tests (repeatable, "
                              "cheapest first: each is built and run only if the ones before "
                              "it passed); NAME=FILTER runs only the tests the GoogleTest filter "
                              "names")
@@ -486,9 +488,8 @@ def main() -> int:
 
     # The runners built with a mutant in them, to build again from the restored file at the end.
     runners_built: set[str] = set()
-    # The tests must pass on the tree as it is: a test already failing, or a runner that is not a
-    # GoogleTest program (a Qt Test program refuses --gtest_brief), would count every mutant as
-    # caught. Each folder's runners once; --runner and ctest run the same tests for every mutant.
+    # The tests must pass on the tree as it is: a test already failing would count every mutant as
+    # caught. Each folder's tests once; --runner and ctest run the same tests for every mutant.
     for folder in dict.fromkeys(m.path.parts[0] for m in mutants):
         mutant = next(m for m in mutants if m.path.parts[0] == folder)
         passed, out = tests_pass(args, mutant, build_dir, runners_built)

@@ -264,4 +264,41 @@ TEST_F(ResKeepsFile, AFileOpenedFromItsDescriptor_IsReadAndChangedThroughItAlone
     EXPECT_EQ(toolbox::Open_Res_File_On(std::move(*old), path("old.rez")), -1);
 }
 
+// Files opened from their descriptors are told apart by what they are: a second file opens beside
+// the first, the first once more is refused, and each is found by its identity. A success leaves
+// no error behind from the refusal before it. A path as long as a stored path may be is taken;
+// one character more is refused.
+TEST_F(ResKeepsFile, FilesOpenedFromDescriptors_AreToldApartByWhatTheyAre) {
+    toolbox::Close_Res_File(stocked("real.rez"));
+    toolbox::Close_Res_File(stocked("other.rez"));
+    auto open_on = [](const std::string& file, std::string_view named) {
+        auto opened = plat::File::open(file, plat::OpenMode::Read);
+        EXPECT_TRUE(opened) << file;
+        return opened ? toolbox::Open_Res_File_On(std::move(*opened), named) : i16{-1};
+    };
+    const i16 real = open_on(path("real.rez"), path("real.rez"));
+    ASSERT_GE(real, 0);
+    EXPECT_EQ(open_on(path("real.rez"), path("real.rez")), -1);
+    const i16 other = open_on(path("other.rez"), path("other.rez"));
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(Get_Res_Error(), 0);
+    const auto real_identity = plat::file_identity(path("real.rez"));
+    const auto other_identity = plat::file_identity(path("other.rez"));
+    ASSERT_TRUE(real_identity && other_identity);
+    EXPECT_EQ(toolbox::Find_Open_Res_File(*real_identity), real);
+    EXPECT_EQ(toolbox::Find_Open_Res_File(*other_identity), other);
+
+    // The folder's path and a name that makes the whole exactly the longest path kept.
+    const std::string folder = path("");
+    ASSERT_LT(folder.size() + 1, toolbox::kMaxPathLength);
+    const std::string longest = folder + std::string(toolbox::kMaxPathLength - folder.size(), 'n');
+    toolbox::Close_Res_File(stocked(longest.substr(folder.size())));
+    const i16 kept = open_on(longest, longest);
+    EXPECT_GE(kept, 0);
+    toolbox::Close_Res_File(kept);
+    EXPECT_EQ(open_on(longest, longest + "n"), -1);
+    toolbox::Close_Res_File(real);
+    toolbox::Close_Res_File(other);
+}
+
 }  // namespace

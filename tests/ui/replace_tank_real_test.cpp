@@ -10,11 +10,13 @@
 #include <QTest>
 #include <fstream>
 
+#include "tests/host/stored_tank.h"
 #include "tests/ui/installed_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
+#include "toolbox/clock.h"
 #include "ui/core/loaded_forms.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNewAquarium.h"
@@ -41,11 +43,12 @@ void CancelSaveDialog(QWidget* modal) {
 }
 
 // The replace question: its default button pressed (Enter); `default_no` tells whether that was
-// No. The question is saved as the picture `picture`.
-ModalUser::Step EnterOnQuestion(bool& default_no, const QString& picture) {
-    return [&default_no, picture](QWidget* modal) {
+// No, `title` is the box's title. The question is saved as the picture `picture`.
+ModalUser::Step EnterOnQuestion(bool& default_no, QString& title, const QString& picture) {
+    return [&default_no, &title, picture](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         default_no = box != nullptr && box->defaultButton() == box->button(QMessageBox::No);
+        title = modal->windowTitle();
         SaveScreenshot(modal, picture);
         QTest::keyClick(modal, Qt::Key_Return);
     };
@@ -73,6 +76,17 @@ class ReplaceTankRealTest : public QObject {
         QCOMPARE(NewTank(engine, kept, 640, 480), 0);
         QCOMPARE(StockTank(open), std::string());
         QCOMPARE(StockTank(kept), std::string());
+        // Two clutches in the open tank, one in the closed: each count is the tank's own.
+        const u32 now = toolbox::Get_Current_Seconds();
+        using host_test::kStoredSpecies;
+        using host_test::stored_clutch;
+        QCOMPARE(host_test::put_clutches(open.toStdString(),
+                                         {stored_clutch(kStoredSpecies, now, 10, 40),
+                                          stored_clutch(kStoredSpecies, now, 10, 41)}),
+                 std::string());
+        QCOMPARE(host_test::put_clutches(kept.toStdString(),
+                                         {stored_clutch(kStoredSpecies, now, 10, 42)}),
+                 std::string());
         std::ofstream(notes.toStdString()) << "not a tank";
 
         ui::Program program;
@@ -88,12 +102,12 @@ class ReplaceTankRealTest : public QObject {
             bool yes;
             QString said;  // what the question says after the file's name
         };
-        const QString holds = QString::fromUtf8("には魚 3 匹と卵 0 組がいます。");
+        const QString kept_holds = QString::fromUtf8("には魚 3 匹と卵 1 組がいます。");
         const Case cases[] = {
-            {"closed tank, No", kept, false, holds},
-            {"open tank, No", open, false, holds},
+            {"closed tank, No", kept, false, kept_holds},
+            {"open tank, No", open, false, QString::fromUtf8("には魚 3 匹と卵 2 組がいます。")},
             {"not a tank, No", notes, false, QString::fromUtf8("は既にあります。")},
-            {"closed tank, Yes", kept, true, holds},
+            {"closed tank, Yes", kept, true, kept_holds},
         };
         for (const Case& c : cases) {
             ui::frmNewAquarium form(main);
@@ -101,10 +115,11 @@ class ReplaceTankRealTest : public QObject {
             form.findChild<QLineEdit*>("txtWidth")->setText("640");
             form.findChild<QLineEdit*>("txtHeight")->setText("480");
             bool default_no = false;
+            QString title;
             std::vector<ModalUser::Step> steps = {
                 Choose(c.file),
                 c.yes ? ModalUser::Press(QMessageBox::Yes)
-                      : EnterOnQuestion(default_no,
+                      : EnterOnQuestion(default_no, title,
                                         "ui-replace-" + QFileInfo(c.file).baseName() + ".png")};
             // No: the save dialog comes again; cancelled, the size dialog stays.
             if (!c.yes) steps.push_back(CancelSaveDialog);
@@ -122,6 +137,7 @@ class ReplaceTankRealTest : public QObject {
                 QCOMPARE(form.ChildResult(), c.file + "|640|480");
             } else {
                 QVERIFY2(default_no, c.name);
+                QCOMPARE(title, QString::fromUtf8("水槽名をつけてください"));
                 QVERIFY2(form.isVisible(), c.name);
                 QCOMPARE(form.ChildResult(), QString());
             }

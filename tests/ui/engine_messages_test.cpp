@@ -20,6 +20,7 @@
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
 #include "ui/core/loaded_forms.h"
+#include "ui/core/quiet_alerts.h"
 #include "ui/main/frmEvent.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSetupTank.h"
@@ -150,6 +151,28 @@ class EngineMessagesTest : public QObject {
         const SeenWindow seen = user.seen().empty() ? SeenWindow{} : user.seen().front();
         QCOMPARE(seen.form, form);
         QCOMPARE(seen.text, shown);
+    }
+
+    // While the program probes a file with the engine's alerts kept quiet, nothing is shown: stop
+    // alerts and notes are answered as read, both kinds of question Cancel.
+    void quiet_answers_data() {
+        QTest::addColumn<uint>("wp");
+        QTest::addColumn<qlonglong>("answer");
+        QTest::newRow("stop") << 2200u << qlonglong(lumarind_api::kHostAnswerGoOn);
+        QTest::newRow("note") << 2202u << qlonglong(lumarind_api::kHostAnswerGoOn);
+        QTest::newRow("question to go on") << 2203u << qlonglong(lumarind_api::kHostAnswerCancel);
+        QTest::newRow("question") << 2204u << qlonglong(lumarind_api::kHostAnswerCancel);
+    }
+
+    void quiet_answers() {
+        QFETCH(uint, wp);
+        QFETCH(qlonglong, answer);
+        ui::EngineWindowHost host;
+        ui::frmMain main(host);
+        ModalUser user({ModalUser::Leave()});
+        const ui::QuietEngineAlerts quiet;
+        QCOMPARE(static_cast<qlonglong>(SendFromEngine(main, 1027u, wp, "not shown")), answer);
+        QVERIFY(user.seen().empty());
     }
 
     // Each event shows its picture animation, four frames from its first picture, and asks the

@@ -27,6 +27,7 @@
 #include "tests/tank/answering_host.h"
 #include "tests/tank/move_fixture.h"
 #include "tests/toolbox/res_fixture.h"
+#include "toolbox/bytes.h"
 #include "toolbox/result_codes.h"
 
 namespace {
@@ -717,6 +718,29 @@ TEST_F(SettlingMove, AnItemFileSwappedBetweenTheLookAndTheUse_IsNeverTouched) {
         EXPECT_EQ(plat::read_file_bytes((root_ / "victim.lmn").string()), victim);
         EXPECT_EQ(plat::read_file_bytes((root_ / "ledger.ljn").string()), ledger_after);
     }
+}
+
+// An interrupted import whose item file is of the current format but whose map is cut off: the
+// opening cannot read the file, so it changes nothing, the tank opens with Ann and the record
+// stays for an opening that finds the file whole again.
+TEST_F(SettlingMove, AnItemFileWhoseMapIsCutOff_KeepsTheRecord) {
+    interrupt_ann("ann.fsh");
+    const std::string item = (root_ / "ann.fsh").string();
+    restest::Bytes cut = restest::read_file(item);
+    ASSERT_GE(cut.size(), 8u);
+    const u32 map_at = bytes::load_u32_le(cut.data() + 4);
+    ASSERT_LT(map_at + 16, cut.size());
+    cut.resize(map_at + 16);  // the format still recognised, the map unreadable
+    restest::write_file(item, cut);
+    {
+        AnsweringHost host;
+        EXPECT_EQ(open_all(), 0);
+        EXPECT_GE(fish_named(kAnn), 0);
+        close_all();
+        EXPECT_TRUE(host.shown.empty());
+    }
+    EXPECT_EQ(restest::read_file(item), cut);
+    EXPECT_EQ(records_in_tank(), 1);
 }
 
 // An interrupted import whose item file another opener holds, or that may not be written (no

@@ -194,7 +194,19 @@ int open_existing(const std::string& path, OpenMode mode) {
         return fd;
     }
     ::close(fd);
-    errno = why == FileError::Locked ? EPERM : why == FileError::ReadOnlyVolume ? EROFS : EACCES;
+    switch (why) {
+        case FileError::Locked:
+            errno = EPERM;
+            break;
+        case FileError::ReadOnlyVolume:
+            errno = EROFS;
+            break;
+        case FileError::Io:
+            errno = EIO;
+            break;
+        default:
+            errno = EACCES;
+    }
     return -1;
 }
 

@@ -217,7 +217,8 @@ struct FileFaults {
     int64_t end_process_at_write = -1;
     bool fail_reads = false;  // every read fails with Io (a disk that can no longer be read)
     // Every opening for writing of the file of this device and inode fails with `write_refused`
-    // (a file or volume protected against writing: Access, Locked, ReadOnlyVolume). None: no fault.
+    // (a file or volume protected against writing: Access, Locked, ReadOnlyVolume; a disk that
+    // fails: Io). None: no fault.
     std::optional<FileIdentity> refuse_writes_to;
     FileError write_refused = FileError::Access;
 };

@@ -744,7 +744,7 @@ TEST_F(SettlingMove, AnItemFileWhoseMapIsCutOff_KeepsTheRecord) {
 }
 
 // An interrupted import whose item file another opener holds, or that may not be written (no
-// permission, a file that may not be changed, a read-only volume): the tank opens with Ann, the
+// permission, a file that may not be changed, a read-only volume, a failing disk): the tank opens with Ann, the
 // item file keeps her and every byte, the record stays, and note 3026 names the file and says why.
 // Once the file is free, the next opening finishes the move.
 TEST_F(SettlingMove, AnItemFileThatCannotBeChangedNow_KeepsTheRecord_AndTheKeeperIsTold) {
@@ -761,6 +761,7 @@ TEST_F(SettlingMove, AnItemFileThatCannotBeChangedNow_KeepsTheRecord_AndTheKeepe
         {"no permission", false, plat::FileError::Access, 77},
         {"a file that may not be changed", false, plat::FileError::Locked, 75},
         {"a read-only volume", false, plat::FileError::ReadOnlyVolume, 74},
+        {"a disk that fails the opening for writing", false, plat::FileError::Io, 53},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // The import dialogs against the fake engine: which files the file dialog lists for each kind,
 // what choosing a file and OK ask of the engine, the one import source it keeps open, and the
 // fish and plant dialogs that pick the items of a file.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include "ui/dialogs/frmImportPlants.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/program_settings.h"
+#include "ui/widgets/balloon_tip.h"
 #include "ui/widgets/engine_window_host.h"
 #include "ui/widgets/picture_button.h"
 #include "ui/widgets/program_pictures.h"
@@ -218,13 +220,31 @@ class ImportDialogsTest : public QObject {
                 button->click();
             };
             form.show();
+            // The places lie in a row of their own, under the drive list, over the folders.
+            const QRect drives = form.findChild<QWidget*>("drvImport")->geometry();
+            const QRect folders = form.findChild<QWidget*>("DirImport")->geometry();
+            QVERIFY(drives.bottom() < folders.top());
+            int left = -1;
+            for (const char* place : {"cmdPlaceStock", "cmdPlaceBackdrops", "cmdPlaceHome"}) {
+                const QRect at = form.findChild<QWidget*>(place)->geometry();
+                QVERIFY2(at.top() > drives.bottom() && at.bottom() < folders.top(), place);
+                QVERIFY2(at.left() > left, place);
+                left = at.right();
+            }
             click("cmdPlaceStock");
             QCOMPARE(form.Folder(), QDir(stock).canonicalPath());
             form.grab().save(QString(LUMARIND_SCREENSHOT_DIR) + "/ui-import-places.png");
             QVERIFY(!form.findChild<QListWidget*>("DirImport")
                          ->findItems("foods", Qt::MatchEndsWith)
                          .isEmpty());
+            // Choosing a place puts away the balloon its resting mouse started.
+            auto* balloon = form.findChild<ui::BalloonTip*>("picBalloon");
+            QVERIFY(balloon != nullptr);
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(form.findChild<QWidget*>("cmdPlaceHome"), &enter);
+            QVERIFY(ui::BalloonTip::Pending(balloon));
             click("cmdPlaceHome");
+            QVERIFY(!ui::BalloonTip::Pending(balloon));
             QCOMPARE(form.Folder(), QDir::homePath());
             const QString shipped =
                 QString::fromStdString(ui::ProgramDataFolder("backdrops").string());

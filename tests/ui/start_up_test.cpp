@@ -187,6 +187,43 @@ class StartUpTest : public QObject {
         QVERIFY2(!left_waiting, "the message waited for its OK after the signal");
     }
 
+    // After a signal while the start is under way, a dialog the start shows next closes as soon
+    // as it shows.
+    void dialog_shown_after_the_signal_closes() {
+        ui::Program program;
+        program.Stop();
+        QMessageBox later(QMessageBox::Information, "LUMARIND", "later", QMessageBox::Ok);
+        bool left_waiting = false;
+        QTimer::singleShot(kEventLimitMs, &later, [&] {
+            left_waiting = true;
+            later.accept();
+        });
+        later.exec();
+        QVERIFY2(!left_waiting, "a dialog shown after the signal waited for its OK");
+    }
+
+    // A signal while the engine's alert of the opening waits (the tank named is missing): the
+    // alert closes, the start goes on to its end, and the program ends once its loop runs,
+    // opening no window after the signal.
+    void signal_during_the_opening_ends_the_program_once_its_loop_runs() {
+        Install();
+        ui::Program program;
+        program.tell_user = [](const QString&) {};
+        bool finished = false;
+        connect(&program, &ui::Program::finished, [&] { finished = true; });
+        ModalUser user({[&program](QWidget*) { program.Stop(); }});
+        QVERIFY(!program.Start(root_->filePath("missing.lmn")).has_value());
+        QCOMPARE(user.seen().size(), size_t(1));
+        QVERIFY(!finished);  // not before the loop runs
+        RunProgramLoopUntil([&] { return finished; });
+        QVERIFY(finished);
+        QCOMPARE(program.session()->aquarium(), 0);  // unregistered
+        // The splash ends in its time, and no welcome window follows it.
+        RunProgramLoopUntil([] { return !SplashShown(); });
+        QVERIFY(!SplashShown());
+        QVERIFY(!ui::IsFormLoaded("frmStartup"));
+    }
+
     // The real engine: registered, the splash, then the welcome window (no aquarium named);
     // Quit unregisters and ends the program. Both windows show the version the tools print. The
     // first start's set-up note is told over the splash, not on an empty screen before it.

@@ -164,7 +164,8 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Program::SplashClosed() {
-    if (main_ == nullptr || main_->AquariumOpen() || main_->isVisible()) return;
+    // A program told to stop opens no window of its own.
+    if (stop_requested_ || main_ == nullptr || main_->AquariumOpen() || main_->isVisible()) return;
     auto* welcome = new frmStartup(main_.get(), [this] { Quit(); });
     ShowChildForm(nullptr, welcome, false);
 }

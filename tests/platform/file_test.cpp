@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +175,26 @@ TEST_F(PlatFile, CreateNew_RefusesAnExistingFile_OpenRefusesFolders) {
     ASSERT_TRUE(f);
     uint8_t two[2];
     EXPECT_FALSE(f->read_at(0, two));  // a short read is a failure
+}
+
+// A second descriptor of an open file, when the process has none left, is no file: nothing is
+// handed back that a later read or write would find closed.
+TEST_F(PlatFile, Duplicate_WithNoDescriptorLeft_IsRefused) {
+    make("a", "x");
+    auto f = plat::File::open(dir_ + "/a", plat::OpenMode::Read);
+    ASSERT_TRUE(f);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    std::vector<int> taken;
+    rlimit low = before;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) taken.push_back(fd);
+    const auto second = f->duplicate();
+    for (const int fd : taken) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(f->duplicate());
 }
 
 // A FIFO or a device at a path is refused at once, for reading or writing, with no writer or

@@ -273,6 +273,18 @@ TEST_F(LifecycleTest, NewAtAFileOfSeveralNames_IsRefusedAndEveryNameKeepsItsCont
     EXPECT_TRUE(stray_files().empty());
 }
 
+// A New whose path leads through a file where a folder should be cannot make a tank: refused
+// with the alert and told as refused, whatever the reason carries no message code of its own.
+TEST_F(LifecycleTest, NewUnderAFileInsteadOfAFolder_IsRefused) {
+    const std::string file = make_aquarium("plain.lmn", 640, 480);
+    const std::string before = file_bytes(file);
+    pictures_->clear_messages();
+    EXPECT_EQ(api_.New(aquarium_, (file + "/t.lmn").c_str(), 800, 600), 0);
+    EXPECT_TRUE(saw(HOST_MSG_ALERT, kAlertBoxStop)) << "the New was not said to have failed";
+    EXPECT_EQ(file_bytes(file), before);
+    EXPECT_TRUE(stray_files().empty());
+}
+
 TEST_F(LifecycleTest, PathsThatDoNotFit_AreRefusedWithoutCutting) {
     // 255 bytes fit the files' length-prefixed strings; 256 do not.
     const std::string folder = work_.string() + "/";

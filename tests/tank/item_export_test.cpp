@@ -31,6 +31,7 @@
 #include "toolbox/memory_pool.h"
 #include "toolbox/res/res_access.h"
 #include "toolbox/res/res_file.h"
+#include "toolbox/result_codes.h"
 #include "tools/fixtures/tank_items.h"
 
 using toolbox::Close_Res_File;
@@ -344,6 +345,17 @@ TEST_F(ItemExport, RefusedExports_LeaveTankAndFileAsTheyWere) {
         }
         EXPECT_EQ(ledger_entry("Ann"), nullptr);
     }
+}
+
+// An export whose path leads through a file where a folder should be cannot be made: refused
+// as a file that cannot be opened, never told as done, and Ann stays home.
+TEST_F(ItemExport, AnExportUnderAFileInsteadOfAFolder_IsRefused) {
+    const std::string file = (root_ / "plain.txt").string();
+    std::ofstream(file) << "x";
+    const Item_File_Export out = Export_To_Item_File(true, fish_named("Ann"), file + "/ann.fsh", {});
+    EXPECT_EQ(out.outcome.status, toolbox::kCodeCannotOpenFile);
+    EXPECT_FALSE(out.outcome.moved);
+    EXPECT_GE(fish_named("Ann"), 0);
 }
 
 // A refused export through its work copy: the copy beside the target goes with the refusal.

@@ -1,7 +1,9 @@
 // The program's start: the refusals before the main window (a second copy, a ledger file, no
 // engine) as a table, and one whole start with the real engine through to the welcome window's
 // Quit; the splash, the welcome window and About show the version the tools print.
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -130,6 +132,21 @@ class StartUpTest : public QObject {
         QVERIFY(!splash_under_message);
         if (running_copy) QTRY_COMPARE(come_forward, 1);
         QVERIFY(!ui::IsFormLoaded("frmAbout"));
+    }
+
+    // The one-copy lock cannot be taken (a file stands where its folder goes): the keeper is told
+    // why, naming the folder, and the start ends.
+    void lock_that_cannot_be_taken_is_told() {
+        Install();
+        const QString run = root_->filePath("run");
+        QVERIFY(QDir(run).removeRecursively());
+        QVERIFY(QFile(run).open(QIODevice::WriteOnly));
+        QStringList told;
+        ui::Program program;
+        program.tell_user = [&](const QString& text) { told << text; };
+        QCOMPARE(program.Start(QString()), std::optional(ui::StartRefusal::LockFailed));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith("LUMARIND: " + run), qPrintable(told.join("|")));
     }
 
     // A termination signal while a message of the start waits for its OK (the second copy's, the

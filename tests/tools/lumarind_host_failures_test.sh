@@ -99,6 +99,10 @@ for case in "${stored_cases[@]}"; do
   [[ $now == *"$held"* ]] ||
     { echo "FAILED: after $command the file holds \"$now\", not \"$held\""; failures=$((failures + 1)); }
 done
+# A name that is no record's own (the naming list's) is stored by the save at closing: not done
+# when that save fails.
+expect 1 "not done" "${renames[@]}" set "$work/t.lmn" 18 0 100 Ripley
+lacks "set done"
 # A picture that the disk has no room for, from one write or another, or that cannot be renamed
 # into place, leaves no work file beside it.
 mkdir "$work/pictures"

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/temp_system_root.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNewAquarium.h"
 #include "ui/widgets/engine_window_host.h"
@@ -18,9 +19,7 @@ class CurrentScreenTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        QVERIFY(UseTempSystemRoot(root_));
     }
 
     void an_unframed_main_window_leaves_room_for_a_frame() {

@@ -24,6 +24,7 @@
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/queued_events.h"
 #include "tests/ui/screenshot.h"
+#include "tests/ui/temp_system_root.h"
 #include "ui/core/item_forms.h"
 #include "ui/core/list_access.h"
 #include "ui/main/frmEvent.h"
@@ -96,9 +97,7 @@ class DebugWindowsTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        QVERIFY(UseTempSystemRoot(root_));
         session_ = fake_engine::Session();
         ui::SetListSession(session_.get());
         pictures_before_ = ui::ProgramPicturesFolder();

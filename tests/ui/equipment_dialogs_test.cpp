@@ -15,6 +15,7 @@
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
+#include "tests/ui/temp_system_root.h"
 #include "ui/dialogs/frmFilterSetup.h"
 #include "ui/dialogs/frmFoodTimer.h"
 #include "ui/dialogs/frmHeaterSetup.h"
@@ -85,8 +86,7 @@ class EquipmentDialogsTest : public QObject {
     // The description window opens through the forms' registry, as in the program.
     void initTestCase() { ui::RegisterLibraryForms(); }
     void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        QVERIFY(UseTempSystemRoot(root_));
         session_ = fake_engine::Session();
         host_ = std::make_unique<ui::EngineWindowHost>();
         main_ = std::make_unique<ui::frmMain>(*host_);

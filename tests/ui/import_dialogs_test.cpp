@@ -16,6 +16,7 @@
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/modal_user.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/temp_system_root.h"
 #include "ui/core/list_picture_view.h"
 #include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmDrugSetup.h"
@@ -89,8 +90,7 @@ class ImportDialogsTest : public QObject {
         QDir(folder_.path()).mkdir("sub");
     }
     void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        QVERIFY(UseTempSystemRoot(root_));
         session_ = fake_engine::Session();
         host_ = std::make_unique<ui::EngineWindowHost>();
         main_ = std::make_unique<ui::frmMain>(*host_);

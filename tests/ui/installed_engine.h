@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/host/stored_tank.h"
+#include "tests/ui/temp_system_root.h"
 #include "toolbox/clock.h"
 #include "tools/fixtures/engine_rez_fixture.h"
 #include "ui/core/list_access.h"
@@ -20,9 +21,7 @@
 // A new temporary system root for the test, named by LUMARIND_SYSTEM_ROOT, with the build's
 // pictures as the program's. False when no folder could be made.
 inline bool UseTestSystemRoot(std::unique_ptr<QTemporaryDir>& root) {
-    root = std::make_unique<QTemporaryDir>();
-    if (!root->isValid()) return false;
-    setenv("LUMARIND_SYSTEM_ROOT", root->path().toLocal8Bit().constData(), 1);
+    if (!UseTempSystemRoot(root)) return false;
     ui::SetProgramPicturesFolder(LUMARIND_PICTURES_DIR);
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "tests/ui/fake_engine.h"
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/temp_system_root.h"
 #include "ui/core/list_access.h"
 #include "ui/core/loaded_forms.h"
 #include "ui/dialogs/frmFamilyTree.h"
@@ -24,8 +25,7 @@ class LayoutDialogTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        QVERIFY(UseTempSystemRoot(root_));
         session_ = fake_engine::Session();
         ui::SetListSession(session_.get());
         host_ = std::make_unique<ui::EngineWindowHost>();

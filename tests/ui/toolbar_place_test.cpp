@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "tests/ui/offscreen_main.h"
+#include "tests/ui/temp_system_root.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmToolBar.h"
 #include "ui/main/program_settings.h"
@@ -24,9 +25,7 @@ class ToolBarPlaceTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        QVERIFY(UseTempSystemRoot(root_));
     }
 
     void place_kept_from_start_to_start() {

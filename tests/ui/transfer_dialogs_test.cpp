@@ -10,6 +10,7 @@
 #include "tests/ui/list_fixture.h"
 #include "tests/ui/offscreen_main.h"
 #include "tests/ui/screenshot.h"
+#include "tests/ui/temp_system_root.h"
 #include "ui/dialogs/frmExportFish.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgets/engine_window_host.h"
@@ -47,8 +48,7 @@ class TransferDialogsTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        root_ = std::make_unique<QTemporaryDir>();
-        setenv("LUMARIND_SYSTEM_ROOT", root_->path().toLocal8Bit().constData(), 1);
+        QVERIFY(UseTempSystemRoot(root_));
         session_ = fake_engine::Session();
         host_ = std::make_unique<ui::EngineWindowHost>();
         main_ = std::make_unique<ui::frmMain>(*host_);

@@ -744,9 +744,9 @@ TEST_F(SettlingMove, AnItemFileWhoseMapIsCutOff_KeepsTheRecord) {
 }
 
 // An interrupted import whose item file another opener holds, or that may not be written (no
-// permission, a file that may not be changed, a read-only volume, a failing disk): the tank opens with Ann, the
-// item file keeps her and every byte, the record stays, and note 3026 names the file and says why.
-// Once the file is free, the next opening finishes the move.
+// permission, a file that may not be changed, a read-only volume, a failing disk): the tank opens
+// with Ann, the item file keeps her and every byte, the record stays, and note 3026 names the file
+// and says why. Once the file is free, the next opening finishes the move.
 TEST_F(SettlingMove, AnItemFileThatCannotBeChangedNow_KeepsTheRecord_AndTheKeeperIsTold) {
     interrupt_ann("ann.fsh");
     const std::string item = (root_ / "ann.fsh").string();

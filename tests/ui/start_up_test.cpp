@@ -1,6 +1,7 @@
 // The program's start: the refusals before the main window (a second copy, a ledger file, no
-// engine) as a table, and one whole start with the real engine through to the welcome window's
-// Quit; the splash, the welcome window and About show the version the tools print.
+// engine, a lock that cannot be taken), a termination signal during the start, and one whole start
+// with the real engine through to the welcome window's Quit; the splash, the welcome window and
+// About show the version the tools print.
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>

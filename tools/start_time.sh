@@ -30,7 +30,9 @@ tools/sample_tank/make_sample.sh "$work/made.lmn" content/sample/sample.json \
   "$stage/share/lumarind" "$build/bin/lumarind-sample-tank" "$engine_folder/lumarind-host" \
   >/dev/null
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# -noreset: each start follows the end of the one before, which would otherwise reset the server
+# and can drop the next start's connection.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }

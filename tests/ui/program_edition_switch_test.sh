@@ -14,8 +14,8 @@ mkdir -p "$LUMARIND_SYSTEM_ROOT"
 "$host" --engine "$engine_folder/Lumarind.so" new "$work/switch.lmn" 640 480 2>/dev/null
 unset DISPLAY WAYLAND_DISPLAY
 
-# -noreset: the X server resets when its last client leaves, and the second start, which follows
-# the first program's exit, would find it resetting and fail to connect.
+# -noreset: the X server resets when its last client leaves and drops a client connecting
+# meanwhile, as the second start, which follows the first program's exit, can be.
 xvfb-run -a -n 230 -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$1 tank=$2 setup=$3
   export QT_QPA_PLATFORM=xcb

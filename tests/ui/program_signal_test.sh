@@ -17,7 +17,9 @@ LUMARIND_SYSTEM_ROOT=$work/lost-root "$setup" --edition ja "$work/lost" >/dev/nu
 rm "$work/lost/Lumarind.so"
 unset DISPLAY WAYLAND_DISPLAY
 
-xvfb-run -a -n 210 -s "-screen 0 1280x1024x24" bash -c '
+# -noreset: a start that follows the end of the copy before it is otherwise dropped by the server's
+# reset when the machine is busy.
+xvfb-run -a -n 210 -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$1 work=$2 deadline=$3
   running() { kill -0 "$1" 2>/dev/null; }
   # shows PID TITLE: a window of process PID titled TITLE is on the screen.

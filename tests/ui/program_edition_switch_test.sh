@@ -16,7 +16,7 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # -noreset: the X server resets when its last client leaves and drops a client connecting
 # meanwhile, as the second start, which follows the first program's exit, can be.
-xvfb-run -a -n 230 -s "-screen 0 1280x1024x24 -noreset" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$1 tank=$2 setup=$3
   export QT_QPA_PLATFORM=xcb
   fail() { echo "$1" >&2; exit 1; }

@@ -19,7 +19,7 @@ mkdir -p "$LUMARIND_SYSTEM_ROOT"
 switch_at=$(($(date +%s) + lamp_off))
 unset DISPLAY WAYLAND_DISPLAY
 
-xvfb-run -a -n 220 -s "-screen 0 1280x1024x24 -noreset" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$1 tank=$2 region_hash=$3 switch_at=$4
   export QT_QPA_PLATFORM=xcb
   "$program" "$tank" 2>/dev/null & pid=$!

@@ -24,7 +24,7 @@ unset DISPLAY WAYLAND_DISPLAY
 # drawing; one that has not by the deadline is stopped and fails.
 rm -f "$screenshot"
 status=0
-LUMARIND_SCREENSHOT="$screenshot" xvfb-run -a -n 180 -s "-screen 0 1280x1024x24 -noreset" \
+LUMARIND_SCREENSHOT="$screenshot" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   timeout -k 5 $((deadline - $(date +%s))) "$program" "$work/sample.lmn" 2>"$work/stderr" ||
   status=$?
 if [ "$status" = 124 ] || [ "$status" = 137 ]; then
@@ -42,7 +42,7 @@ fi
 # launch and the end, printed on standard output; then the program ends by itself.
 launched=$(date +%s)
 status=0
-out=$(LUMARIND_START_TIMING=1 xvfb-run -a -n 190 -s "-screen 0 1280x1024x24 -noreset" \
+out=$(LUMARIND_START_TIMING=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   timeout -k 5 $((deadline - $(date +%s))) "$program" "$work/sample.lmn" 2>"$work/stderr") ||
   status=$?
 ended=$(date +%s)
@@ -61,7 +61,7 @@ fi
 # threads when it still runs (and gdb is at hand), and the program is killed.
 before=$(stat -c '%y %s' "$work/sample.lmn")
 status=0
-xvfb-run -a -n 200 -s "-screen 0 1280x1024x24 -noreset" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$1 tank=$2 deadline=$3
   "$program" "$tank" & pid=$!
   running() { kill -0 $pid 2>/dev/null; }

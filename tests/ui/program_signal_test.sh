@@ -19,7 +19,7 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # -noreset: a start that follows the end of the copy before it is otherwise dropped by the server's
 # reset when the machine is busy.
-xvfb-run -a -n 210 -s "-screen 0 1280x1024x24 -noreset" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$1 work=$2 deadline=$3
   running() { kill -0 "$1" 2>/dev/null; }
   # shows PID TITLE: a window of process PID titled TITLE is on the screen.
